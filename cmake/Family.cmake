@@ -1,0 +1,87 @@
+# family_library(<name> [LINKS <targets>...] [PKG <pkg-config modules>...] [LIBS <plain libs>...])
+#
+# Declares the deliverable lib<name>.so from the directory that calls it:
+#   - every .cpp below the directory (tests/ excepted) and every .c in native/ is compiled in;
+#   - the directory is the public include root (modules are included by dotted path);
+#   - tests/*_test.cpp each become one GoogleTest program registered with CTest;
+#     a test whose file ends in _conc_test.cpp is also labelled "tsan";
+#   - headers, the library and a pkg-config file lib<name>.pc are installed.
+function(family_library name)
+  cmake_parse_arguments(A "" "" "LINKS;PKG;LIBS;REQUIRES" ${ARGN})
+  set(root ${CMAKE_CURRENT_SOURCE_DIR})
+  file(GLOB_RECURSE cxx CONFIGURE_DEPENDS ${root}/*.cpp)
+  list(FILTER cxx EXCLUDE REGEX "^${root}/(tests|bench|examples)/")
+  file(GLOB_RECURSE csrc CONFIGURE_DEPENDS ${root}/native/*.c)
+  if(NOT cxx AND NOT csrc)
+    # A header-only start still gets a real library, so that its name can be linked.
+    set(stub ${CMAKE_CURRENT_BINARY_DIR}/${name}_empty.cpp)
+    file(WRITE ${stub} "// lib${name}: header-only so far\n")
+    set(cxx ${stub})
+  endif()
+  add_library(${name} SHARED ${cxx} ${csrc})
+  set_target_properties(${name} PROPERTIES OUTPUT_NAME ${name} VERSION ${PROJECT_VERSION}
+    SOVERSION ${PROJECT_VERSION_MAJOR})
+  target_include_directories(${name} PUBLIC $<BUILD_INTERFACE:${root}>
+    $<INSTALL_INTERFACE:${CMAKE_INSTALL_INCLUDEDIR}/family>)
+  if(EXISTS ${root}/native)
+    target_include_directories(${name} PRIVATE ${root}/native)
+  endif()
+  if(NOT name STREQUAL "kern")
+    target_link_libraries(${name} PUBLIC kern)
+  endif()
+  target_link_libraries(${name} PUBLIC ${A_LINKS} ${A_LIBS} Threads::Threads)
+  set(pc_requires "")
+  foreach(mod ${A_PKG})
+    pkg_check_modules(PKG_${mod} REQUIRED IMPORTED_TARGET ${mod})
+    target_link_libraries(${name} PUBLIC PkgConfig::PKG_${mod})
+    string(APPEND pc_requires " ${mod}")
+  endforeach()
+  foreach(dep ${A_LINKS})
+    string(APPEND pc_requires " lib${dep}")
+  endforeach()
+  if(NOT name STREQUAL "kern")
+    string(APPEND pc_requires " libkern")
+  endif()
+
+  install(TARGETS ${name} LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR})
+  install(DIRECTORY ${root}/ DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/family
+    FILES_MATCHING PATTERN "*.hpp" PATTERN "*.h"
+    PATTERN "tests" EXCLUDE PATTERN "native" EXCLUDE)
+  set(PC_NAME lib${name})
+  set(PC_LIB ${name})
+  set(PC_REQUIRES ${pc_requires})
+  configure_file(${PROJECT_SOURCE_DIR}/cmake/family.pc.in ${CMAKE_CURRENT_BINARY_DIR}/lib${name}.pc @ONLY)
+  install(FILES ${CMAKE_CURRENT_BINARY_DIR}/lib${name}.pc DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
+
+  if(FAMILY_TESTS AND EXISTS ${root}/tests)
+    file(GLOB tests CONFIGURE_DEPENDS ${root}/tests/*_test.cpp)
+    foreach(t ${tests})
+      get_filename_component(stem ${t} NAME_WE)
+      set(exe ${name}_${stem})
+      add_executable(${exe} ${t})
+      target_link_libraries(${exe} PRIVATE ${name} GTest::gtest GTest::gtest_main GTest::gmock)
+      if(EXISTS ${root}/tests/support)
+        target_include_directories(${exe} PRIVATE ${root}/tests/support)
+      endif()
+      add_test(NAME ${exe} COMMAND ${exe})
+      set_tests_properties(${exe} PROPERTIES TIMEOUT 600)
+      if(stem MATCHES "_conc_test$")
+        set_tests_properties(${exe} PROPERTIES LABELS tsan)
+      endif()
+    endforeach()
+  endif()
+endfunction()
+
+# family_bench(<name> <source> LINKS <targets>... [PKG <modules>...])
+# A Google Benchmark program; ./run bench runs every one of them.
+function(family_bench name source)
+  cmake_parse_arguments(A "" "" "LINKS;PKG;LIBS" ${ARGN})
+  add_executable(${name} ${source})
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/bench/common)
+  target_link_libraries(${name} PRIVATE ${A_LINKS} ${A_LIBS} benchmark::benchmark)
+  foreach(mod ${A_PKG})
+    pkg_check_modules(BPKG_${mod} REQUIRED IMPORTED_TARGET ${mod})
+    target_link_libraries(${name} PRIVATE PkgConfig::BPKG_${mod})
+  endforeach()
+  set_property(GLOBAL APPEND PROPERTY FAMILY_BENCHES ${name})
+endfunction()

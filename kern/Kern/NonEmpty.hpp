@@ -1,0 +1,41 @@
+// A list with at least one element: head and the rest.
+#pragma once
+
+#include <compare>
+#include <cstddef>
+#include <optional>
+#include <vector>
+
+namespace Kern {
+
+template <class T>
+struct NonEmpty {
+  T head;
+  std::vector<T> tail;
+
+  std::size_t size() const noexcept { return 1 + tail.size(); }
+  const T& operator[](std::size_t i) const { return i == 0 ? head : tail[i - 1]; }
+  std::vector<T> toList() const {
+    std::vector<T> out;
+    out.reserve(size());
+    out.push_back(head);
+    out.insert(out.end(), tail.begin(), tail.end());
+    return out;
+  }
+  static std::optional<NonEmpty> fromList(std::vector<T> xs) {
+    if (xs.empty()) return std::nullopt;
+    NonEmpty n{std::move(xs.front()), {}};
+    n.tail.assign(std::make_move_iterator(xs.begin() + 1), std::make_move_iterator(xs.end()));
+    return n;
+  }
+
+  friend bool operator==(const NonEmpty&, const NonEmpty&) = default;
+  friend auto operator<=>(const NonEmpty& a, const NonEmpty& b)
+    requires std::three_way_comparable<T>
+  {
+    if (auto c = a.head <=> b.head; c != 0) return c;
+    return a.tail <=> b.tail;
+  }
+};
+
+}  // namespace Kern

@@ -1,0 +1,123 @@
+// Intrusive atomic reference counting for immutable shared nodes.
+//
+// A node type derives from RefCounted and is held through Ref<T>. A node
+// whose count drops to zero is destroyed; when that destruction releases
+// further nodes, they are queued and destroyed one after another on the same
+// thread, so a long chain never recurses deeply.
+//
+// A type may give `static void destroy(T*) noexcept` to free itself (for
+// nodes allocated with a trailing payload); otherwise `delete` is used.
+#pragma once
+
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+#include <type_traits>
+#include <utility>
+
+namespace Kern {
+
+class RefCounted {
+ public:
+  RefCounted() noexcept = default;
+  RefCounted(const RefCounted&) noexcept {}
+  RefCounted& operator=(const RefCounted&) noexcept { return *this; }
+
+  std::size_t refCount() const noexcept { return refs_.load(std::memory_order_acquire); }
+  void retain() const noexcept { refs_.fetch_add(1, std::memory_order_relaxed); }
+  // True when this was the last reference.
+  bool releaseRef() const noexcept {
+    return refs_.fetch_sub(1, std::memory_order_acq_rel) == 1;
+  }
+
+ private:
+  mutable std::atomic<std::size_t> refs_{1};
+};
+
+namespace detail {
+// Runs del(p) now, or queues it when a destruction is already running on
+// this thread (the outermost call drains the queue).
+void reap(void* p, void (*del)(void*)) noexcept;
+
+template <class T, class = void>
+struct HasDestroy : std::false_type {};
+template <class T>
+struct HasDestroy<T, std::void_t<decltype(T::destroy(static_cast<T*>(nullptr)))>> : std::true_type {};
+
+template <class T>
+void destroyNode(void* p) noexcept {
+  if constexpr (HasDestroy<T>::value)
+    T::destroy(static_cast<T*>(p));
+  else
+    delete static_cast<T*>(p);
+}
+}  // namespace detail
+
+struct AdoptRef {};
+inline constexpr AdoptRef adoptRef{};
+
+template <class T>
+class Ref {
+ public:
+  using element_type = T;
+
+  constexpr Ref() noexcept = default;
+  constexpr Ref(std::nullptr_t) noexcept {}
+  // Takes over the reference that a fresh node starts with.
+  Ref(T* p, AdoptRef) noexcept : p_(p) {}
+  // Adds a reference to a node that is already shared.
+  static Ref retainRaw(T* p) noexcept {
+    if (p) p->retain();
+    return Ref(p, adoptRef);
+  }
+
+  Ref(const Ref& o) noexcept : p_(o.p_) {
+    if (p_) p_->retain();
+  }
+  Ref(Ref&& o) noexcept : p_(std::exchange(o.p_, nullptr)) {}
+  template <class U, class = std::enable_if_t<std::is_convertible_v<U*, T*>>>
+  Ref(const Ref<U>& o) noexcept : p_(o.get()) {
+    if (p_) p_->retain();
+  }
+  template <class U, class = std::enable_if_t<std::is_convertible_v<U*, T*>>>
+  Ref(Ref<U>&& o) noexcept : p_(o.release()) {}
+
+  Ref& operator=(const Ref& o) noexcept {
+    Ref(o).swap(*this);
+    return *this;
+  }
+  Ref& operator=(Ref&& o) noexcept {
+    Ref(std::move(o)).swap(*this);
+    return *this;
+  }
+  ~Ref() { reset(); }
+
+  void reset() noexcept {
+    if (T* p = std::exchange(p_, nullptr)) {
+      if (p->releaseRef()) detail::reap(const_cast<std::remove_const_t<T>*>(p), &detail::destroyNode<std::remove_const_t<T>>);
+    }
+  }
+  // Gives up ownership without releasing.
+  T* release() noexcept { return std::exchange(p_, nullptr); }
+  void swap(Ref& o) noexcept { std::swap(p_, o.p_); }
+
+  T* get() const noexcept { return p_; }
+  T* operator->() const noexcept { return p_; }
+  T& operator*() const noexcept { return *p_; }
+  explicit operator bool() const noexcept { return p_ != nullptr; }
+  bool unique() const noexcept { return p_ && p_->refCount() == 1; }
+
+  // Identity: the same node.
+  friend bool operator==(const Ref& a, const Ref& b) noexcept { return a.p_ == b.p_; }
+  friend bool operator==(const Ref& a, std::nullptr_t) noexcept { return a.p_ == nullptr; }
+
+ private:
+  T* p_ = nullptr;
+};
+
+template <class T, class... Args>
+Ref<T> makeRef(Args&&... args) {
+  return Ref<T>(new T(std::forward<Args>(args)...), adoptRef);
+}
+
+}  // namespace Kern
