@@ -50,6 +50,9 @@ function(family_library name)
   set(PC_NAME lib${name})
   set(PC_LIB ${name})
   set(PC_REQUIRES ${pc_requires})
+  # Relative to the .pc file, so an installed tree can be moved.
+  file(RELATIVE_PATH PC_REL "/${CMAKE_INSTALL_LIBDIR}/pkgconfig" "/")
+  string(REGEX REPLACE "/$" "" PC_REL "${PC_REL}")
   configure_file(${PROJECT_SOURCE_DIR}/cmake/family.pc.in ${CMAKE_CURRENT_BINARY_DIR}/lib${name}.pc @ONLY)
   install(FILES ${CMAKE_CURRENT_BINARY_DIR}/lib${name}.pc DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
 
