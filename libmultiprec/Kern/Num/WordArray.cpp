@@ -1,0 +1,153 @@
+#include <Kern/Num/WordArray.hpp>
+
+#include <cstdlib>
+#include <new>
+
+#include <Kern/Exception.hpp>
+
+namespace Kern::Num {
+
+std::size_t checkedLimbCount(std::int64_t k) {
+  if (k < 0 || std::uint64_t(k) > maxWordArrayLimbs) Kern::raiseOverflow();
+  return std::size_t(k);
+}
+
+WordArrayBuffer* WordArrayBuffer::allocate(std::size_t k) {
+  if (k > maxWordArrayLimbs) Kern::raiseOverflow();
+  void* mem = std::malloc(sizeof(WordArrayBuffer) + k * 8);
+  if (!mem) throw std::bad_alloc();
+  auto* b = new (mem) WordArrayBuffer();
+  b->count = k;
+  b->capacity = k;
+  return b;
+}
+
+void WordArrayBuffer::destroy(WordArrayBuffer* p) noexcept {
+  p->~WordArrayBuffer();
+  std::free(p);
+}
+
+WordArray wordArrayFromWordRaw(std::uint64_t w) {
+  MutableWordArray m(1);
+  m[0] = w;
+  return std::move(m).unsafeFreeze();
+}
+
+WordArray wordArrayFromWord2Raw(std::uint64_t h, std::uint64_t l) {
+  MutableWordArray m(2);
+  m[0] = l;
+  m[1] = h;
+  return std::move(m).unsafeFreeze();
+}
+
+Kern::Ordering wordArrayCompareMSWords(const WordArray& wa, const WordArray& wb) noexcept {
+  std::size_t na = wa.size(), nb = wb.size();
+  if (na == 0) return nb == 0 ? Kern::Ordering::EQ : Kern::Ordering::LT;
+  if (nb == 0) return Kern::Ordering::GT;
+  for (std::size_t j = 0; j < na && j < nb; ++j) {
+    std::uint64_t x = wa[na - 1 - j], y = wb[nb - 1 - j];
+    if (x != y) return x < y ? Kern::Ordering::LT : Kern::Ordering::GT;
+  }
+  return Kern::Ordering::EQ;
+}
+
+Kern::Ordering mwaTrimCompare(std::int64_t k, const MutableWordArray& mwa, const WordArray& wa) noexcept {
+  std::int64_t m = std::int64_t(mwa.size()), na = std::int64_t(wa.size());
+  if (m - k < na) return Kern::Ordering::LT;
+  for (std::int64_t j = m - k - 1; j >= 0; --j) {
+    std::uint64_t x = mwa[std::size_t(k + j)];
+    if (j >= na) {
+      if (x != 0) return Kern::Ordering::GT;
+      continue;
+    }
+    std::uint64_t y = wa[std::size_t(j)];
+    if (x > y) return Kern::Ordering::GT;
+    if (x < y) return Kern::Ordering::LT;
+  }
+  return Kern::Ordering::EQ;
+}
+
+void mwaAddInplaceArray(MutableWordArray& mwa, std::int64_t off, const WordArray& wa) noexcept {
+  std::uint64_t* r = mwa.limbs() + off;
+  const std::uint64_t* a = wa.limbs();
+  std::size_t na = wa.size();
+  unsigned char carry = 0;
+  for (std::size_t k = 0; k < na; ++k) {
+    unsigned long long s;
+    carry = __builtin_add_overflow(r[k], a[k], &s) | __builtin_add_overflow(s, (unsigned long long)carry, &s);
+    r[k] = s;
+  }
+  mwaAddInplaceWordRaw(mwa, off + std::int64_t(na), carry);
+}
+
+bool mwaSubInplaceWordRaw(MutableWordArray& mwa, std::int64_t i, std::uint64_t w) noexcept {
+  std::uint64_t* p = mwa.limbs();
+  std::int64_t n = std::int64_t(mwa.size());
+  while (w != 0) {
+    if (i >= n) return false;
+    std::uint64_t x = p[i];
+    p[i] = x - w;
+    w = x < w ? 1 : 0;
+    ++i;
+  }
+  return true;
+}
+
+namespace {
+// Each subtrahend limb runs its own borrow chain, the top limb first.
+bool subInplace(MutableWordArray& mwa, std::int64_t off, const std::uint64_t* b, std::size_t nb) noexcept {
+  std::uint64_t* p = mwa.limbs();
+  std::int64_t n = std::int64_t(mwa.size());
+  for (std::size_t j = nb; j-- > 0;) {
+    std::uint64_t w = b[j];
+    std::int64_t k = off + std::int64_t(j);
+    while (w != 0) {
+      if (k >= n) return false;
+      std::uint64_t x = p[k];
+      p[k] = x - w;
+      w = x < w ? 1 : 0;
+      ++k;
+    }
+  }
+  return true;
+}
+}  // namespace
+
+bool mwaSubInplaceArray(MutableWordArray& mwa, std::int64_t off, const WordArray& wa) noexcept {
+  return subInplace(mwa, off, wa.limbs(), wa.size());
+}
+
+bool mwaSubInplaceMutableArray(MutableWordArray& mwa, std::int64_t off, const MutableWordArray& mwb) noexcept {
+  return subInplace(mwa, off, mwb.limbs(), mwb.size());
+}
+
+void mwaSubInplaceArrayTrim(MutableWordArray& mwa, std::int64_t off, const WordArray& wa) noexcept {
+  subInplace(mwa, off, wa.limbs(), wa.size());
+  mwaTrimZeroesRaw(mwa);
+}
+
+void mwaInitArrayPlusWord(MutableWordArray& mwa, const WordArray& wa, std::uint64_t w) noexcept {
+  std::size_t na = wa.size();
+  std::uint64_t* r = mwa.limbs();
+  const std::uint64_t* a = wa.limbs();
+  std::uint64_t c = w;
+  for (std::size_t k = 0;; ++k) {
+    if (k == na) {
+      if (c != 0)
+        r[na] = c;
+      else
+        mwa.shrink(1);
+      return;
+    }
+    if (c == 0) {
+      std::memcpy(r + k, a + k, (na - k) * 8);
+      mwa.shrink(1);
+      return;
+    }
+    std::uint64_t s = a[k] + c;
+    c = s < c ? 1 : 0;
+    r[k] = s;
+  }
+}
+
+}  // namespace Kern::Num

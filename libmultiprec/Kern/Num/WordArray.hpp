@@ -1,0 +1,246 @@
+// Limb arrays: 64-bit words, least significant first, in one shared buffer.
+//
+// A buffer is a single allocation: the reference count, the limb count, the
+// capacity, then the limbs. `WordArray` is an immutable shared handle to one;
+// `MutableWordArray` owns a buffer while it is being filled, may shrink it in
+// place, and hands the very same buffer over when frozen. Nothing here keeps
+// a normal form: zero top limbs are allowed until a caller trims them.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <optional>
+#include <utility>
+
+#include <Kern/Ordering.hpp>
+#include <Kern/Ref.hpp>
+
+namespace Kern::Num {
+
+struct alignas(8) WordArrayBuffer : Kern::RefCounted {
+  std::size_t count;     // limbs in use
+  std::size_t capacity;  // limbs allocated
+
+  std::uint64_t* limbs() noexcept { return reinterpret_cast<std::uint64_t*>(this + 1); }
+  const std::uint64_t* limbs() const noexcept { return reinterpret_cast<const std::uint64_t*>(this + 1); }
+
+  // A fresh buffer of k limbs with one reference and unspecified contents.
+  // Raises the overflow exception when k limbs cannot be addressed, and
+  // std::bad_alloc when memory runs out.
+  static WordArrayBuffer* allocate(std::size_t k);
+  static void destroy(WordArrayBuffer* p) noexcept;
+
+ private:
+  WordArrayBuffer() noexcept = default;
+};
+static_assert(sizeof(WordArrayBuffer) % 8 == 0);
+
+// The largest limb count a buffer may have; larger requests raise overflow.
+inline constexpr std::size_t maxWordArrayLimbs =
+    (std::size_t(1) << 58) - sizeof(WordArrayBuffer) / 8;
+
+// Raises the overflow exception unless k is a limb count a buffer can hold.
+std::size_t checkedLimbCount(std::int64_t k);
+
+class MutableWordArray;
+
+class WordArray {
+ public:
+  // The handle takes over the reference the caller holds on p.
+  static WordArray adopt(WordArrayBuffer* p) noexcept { return WordArray(Kern::Ref<WordArrayBuffer>(p, Kern::adoptRef)); }
+  // The handle adds a reference of its own.
+  static WordArray retain(WordArrayBuffer* p) noexcept { return WordArray(Kern::Ref<WordArrayBuffer>::retainRaw(p)); }
+
+  std::size_t size() const noexcept { return buf_->count; }
+  const std::uint64_t* limbs() const noexcept { return buf_->limbs(); }
+  std::uint64_t operator[](std::size_t i) const noexcept { return buf_->limbs()[i]; }
+  WordArrayBuffer* buffer() const noexcept { return buf_.get(); }
+  // Gives up the handle's reference without releasing it.
+  WordArrayBuffer* release() noexcept { return buf_.release(); }
+  // Identity: the same buffer.
+  bool sameAs(const WordArray& o) const noexcept { return buf_ == o.buf_; }
+
+ private:
+  friend class MutableWordArray;
+  explicit WordArray(Kern::Ref<WordArrayBuffer> b) noexcept : buf_(std::move(b)) {}
+  Kern::Ref<WordArrayBuffer> buf_;
+};
+
+// A limb array being filled, owned by the code that allocated it.
+class MutableWordArray {
+ public:
+  explicit MutableWordArray(std::size_t k) : buf_(WordArrayBuffer::allocate(k)) {}
+  MutableWordArray(MutableWordArray&& o) noexcept : buf_(std::exchange(o.buf_, nullptr)) {}
+  MutableWordArray& operator=(MutableWordArray&& o) noexcept {
+    MutableWordArray(std::move(o)).swap(*this);
+    return *this;
+  }
+  MutableWordArray(const MutableWordArray&) = delete;
+  MutableWordArray& operator=(const MutableWordArray&) = delete;
+  ~MutableWordArray() {
+    if (buf_) WordArrayBuffer::destroy(buf_);
+  }
+  void swap(MutableWordArray& o) noexcept { std::swap(buf_, o.buf_); }
+
+  std::size_t size() const noexcept { return buf_->count; }
+  std::uint64_t* limbs() noexcept { return buf_->limbs(); }
+  const std::uint64_t* limbs() const noexcept { return buf_->limbs(); }
+  std::uint64_t& operator[](std::size_t i) noexcept { return buf_->limbs()[i]; }
+  std::uint64_t operator[](std::size_t i) const noexcept { return buf_->limbs()[i]; }
+
+  // Lowers the limb count in place; k must not exceed the current size.
+  void setSize(std::size_t k) noexcept { buf_->count = k; }
+  // Drops the k top limbs.
+  void shrink(std::size_t k) noexcept { buf_->count -= k; }
+
+  // Hands the same buffer over as an immutable array, without a copy.
+  WordArray unsafeFreeze() && noexcept {
+    return WordArray(Kern::Ref<WordArrayBuffer>(std::exchange(buf_, nullptr), Kern::adoptRef));
+  }
+
+ private:
+  WordArrayBuffer* buf_;
+};
+
+// ---- sizes, allocation and small arrays ----
+
+inline std::int64_t wordsToBytesRaw(std::int64_t k) noexcept { return k * 8; }
+inline std::int64_t bytesToWordsRaw(std::int64_t n) noexcept { return n / 8; }
+// A negative or unaddressable count raises the overflow exception.
+inline MutableWordArray newWordArrayRaw(std::int64_t k) { return MutableWordArray(checkedLimbCount(k)); }
+inline std::int64_t wordArraySizeRaw(const WordArray& wa) noexcept { return std::int64_t(wa.size()); }
+inline std::int64_t mwaSizeRaw(const MutableWordArray& mwa) noexcept { return std::int64_t(mwa.size()); }
+inline void mwaSetSizeRaw(MutableWordArray& mwa, std::int64_t k) noexcept { mwa.setSize(std::size_t(k)); }
+inline void mwaShrinkRaw(MutableWordArray& mwa, std::int64_t k) noexcept { mwa.shrink(std::size_t(k)); }
+WordArray wordArrayFromWordRaw(std::uint64_t w);
+WordArray wordArrayFromWord2Raw(std::uint64_t h, std::uint64_t l);
+inline std::uint64_t wordArrayLastRaw(const WordArray& wa) noexcept { return wa[wa.size() - 1]; }
+
+// ---- counting zero top limbs and trimming ----
+
+inline std::int64_t clzLimbsAt(const std::uint64_t* p, std::int64_t i) noexcept {
+  std::int64_t c = 0;
+  while (i >= 0 && p[i] == 0) {
+    ++c;
+    --i;
+  }
+  return c;
+}
+inline std::int64_t mwaClzAt(const MutableWordArray& mwa, std::int64_t i) noexcept { return clzLimbsAt(mwa.limbs(), i); }
+inline std::int64_t mwaClz(const MutableWordArray& mwa) noexcept { return clzLimbsAt(mwa.limbs(), std::int64_t(mwa.size()) - 1); }
+inline std::int64_t waClzAt(const WordArray& wa, std::int64_t i) noexcept { return clzLimbsAt(wa.limbs(), i); }
+inline void mwaTrimZeroesRaw(MutableWordArray& mwa) noexcept {
+  std::size_t n = mwa.size();
+  const std::uint64_t* p = mwa.limbs();
+  while (n > 0 && p[n - 1] == 0) --n;
+  mwa.setSize(n);
+}
+
+// ---- building an array by a filling function ----
+
+template <class F>
+WordArray withNewWordArrayRaw(std::int64_t k, F&& f) {
+  MutableWordArray m = newWordArrayRaw(k);
+  f(m);
+  return std::move(m).unsafeFreeze();
+}
+template <class F>
+std::pair<WordArray, WordArray> withNewWordArray2Raw(std::int64_t k1, std::int64_t k2, F&& f) {
+  MutableWordArray m1 = newWordArrayRaw(k1);
+  MutableWordArray m2 = newWordArrayRaw(k2);
+  f(m1, m2);
+  return {std::move(m1).unsafeFreeze(), std::move(m2).unsafeFreeze()};
+}
+template <class F>
+WordArray withNewWordArrayTrimmedRaw(std::int64_t k, F&& f) {
+  MutableWordArray m = newWordArrayRaw(k);
+  f(m);
+  mwaTrimZeroesRaw(m);
+  return std::move(m).unsafeFreeze();
+}
+template <class F>
+std::pair<WordArray, WordArray> withNewWordArray2TrimmedRaw(std::int64_t k1, std::int64_t k2, F&& f) {
+  MutableWordArray m1 = newWordArrayRaw(k1);
+  MutableWordArray m2 = newWordArrayRaw(k2);
+  f(m1, m2);
+  mwaTrimZeroesRaw(m1);
+  mwaTrimZeroesRaw(m2);
+  return {std::move(m1).unsafeFreeze(), std::move(m2).unsafeFreeze()};
+}
+// f returns whether the array holds a result; when it does not, the array is dropped.
+template <class F>
+std::optional<WordArray> withNewWordArrayTrimmedMaybeRaw(std::int64_t k, F&& f) {
+  MutableWordArray m = newWordArrayRaw(k);
+  if (!f(m)) return std::nullopt;
+  mwaTrimZeroesRaw(m);
+  return std::move(m).unsafeFreeze();
+}
+
+// ---- element access, filling and copying ----
+
+inline std::uint64_t mwaReadRaw(const MutableWordArray& mwa, std::int64_t i) noexcept { return mwa[std::size_t(i)]; }
+inline void mwaWriteRaw(MutableWordArray& mwa, std::int64_t i, std::uint64_t w) noexcept { mwa[std::size_t(i)] = w; }
+inline std::uint64_t mwaReadOrZero(const MutableWordArray& mwa, std::int64_t i) noexcept {
+  return i >= 0 && std::size_t(i) < mwa.size() ? mwa[std::size_t(i)] : 0;
+}
+inline void mwaFillRaw(MutableWordArray& mwa, std::uint64_t w, std::int64_t start, std::int64_t count) noexcept {
+  std::uint64_t* p = mwa.limbs() + start;
+  for (std::int64_t j = 0; j < count; ++j) p[j] = w;
+}
+inline void mwaArrayCopyRaw(MutableWordArray& dst, std::int64_t di, const WordArray& src, std::int64_t si,
+                            std::int64_t count) noexcept {
+  if (count > 0) std::memcpy(dst.limbs() + di, src.limbs() + si, std::size_t(count) * 8);
+}
+inline void mwaInitCopyShrinkRaw(MutableWordArray& mwa, const WordArray& wa) noexcept {
+  if (wa.size()) std::memcpy(mwa.limbs(), wa.limbs(), wa.size() * 8);
+  mwa.setSize(wa.size());
+}
+inline void mwaWriteOrShrink(MutableWordArray& mwa, std::uint64_t w, std::int64_t i) noexcept {
+  if (w != 0)
+    mwa[std::size_t(i)] = w;
+  else
+    mwa.shrink(1);
+}
+inline void mwaWriteMostSignificant(MutableWordArray& mwa, std::uint64_t w) noexcept {
+  if (w != 0)
+    mwa[mwa.size() - 1] = w;
+  else
+    mwa.shrink(1);
+}
+
+// ---- comparison ----
+
+Kern::Ordering wordArrayCompareMSWords(const WordArray& wa, const WordArray& wb) noexcept;
+Kern::Ordering mwaTrimCompare(std::int64_t k, const MutableWordArray& mwa, const WordArray& wa) noexcept;
+
+// ---- in-place arithmetic ----
+
+// The caller guarantees that the carry is absorbed inside the array.
+inline void mwaAddInplaceWordRaw(MutableWordArray& mwa, std::int64_t i, std::uint64_t w) noexcept {
+  std::uint64_t* p = mwa.limbs();
+  while (w != 0) {
+    std::uint64_t s = p[i] + w;
+    w = s < w ? 1 : 0;
+    p[i] = s;
+    ++i;
+  }
+}
+void mwaAddInplaceArray(MutableWordArray& mwa, std::int64_t off, const WordArray& wa) noexcept;
+// False when the borrow ran past the top limb (the array is then partly updated).
+bool mwaSubInplaceWordRaw(MutableWordArray& mwa, std::int64_t i, std::uint64_t w) noexcept;
+bool mwaSubInplaceArray(MutableWordArray& mwa, std::int64_t off, const WordArray& wa) noexcept;
+bool mwaSubInplaceMutableArray(MutableWordArray& mwa, std::int64_t off, const MutableWordArray& mwb) noexcept;
+void mwaSubInplaceArrayTrim(MutableWordArray& mwa, std::int64_t off, const WordArray& wa) noexcept;
+// mwa has na + 1 limbs; it keeps them when the sum needs them and drops one otherwise.
+void mwaInitArrayPlusWord(MutableWordArray& mwa, const WordArray& wa, std::uint64_t w) noexcept;
+template <class F>
+void mwaInitArrayBinOp(MutableWordArray& mwa, const WordArray& wa, const WordArray& wb, F&& f) {
+  std::size_t n = wa.size() < wb.size() ? wa.size() : wb.size();
+  std::uint64_t* r = mwa.limbs();
+  const std::uint64_t* a = wa.limbs();
+  const std::uint64_t* b = wb.limbs();
+  for (std::size_t k = 0; k < n; ++k) r[k] = f(a[k], b[k]);
+}
+
+}  // namespace Kern::Num
