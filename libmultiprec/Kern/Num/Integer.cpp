@@ -1,0 +1,761 @@
+#include <Kern/Num/Integer.hpp>
+
+#include <bit>
+#include <charconv>
+#include <cstring>
+#include <vector>
+
+#include <gmp.h>
+
+#include <Kern/Num/Backend/GMPInteger.hpp>
+#include <Kern/Num/Backend/Selected.hpp>
+
+namespace Kern::Num {
+
+using detail::absWord;
+// The selected backend's operations on whole values.
+namespace Sel = Kern::Num::Backend::Selected;
+
+namespace {
+
+constexpr std::uint64_t kTwo63 = std::uint64_t(1) << 63;
+
+// The shared limb-form constants, built once on first use.
+const Integer& twoTo63() {
+  static const Integer c = Integer::IP(bigNatFromWordRaw(kTwo63));
+  return c;
+}
+const Integer& minusTwoTo64() {
+  static const Integer c = Integer::IN(BigNat(wordArrayFromWord2Raw(1, 0)));
+  return c;
+}
+inline Integer minusOne() noexcept { return Integer::IS(-1); }
+
+inline BigNat limbs2(std::uint64_t high, std::uint64_t low) {
+  return high ? BigNat(wordArrayFromWord2Raw(high, low)) : bigNatFromWordRaw(low);
+}
+inline BigNat minusOneMag(const BigNat& m) { return bigNatSubWordUnsafeRaw(m, 1); }
+inline BigNat plusOneMag(const BigNat& m) { return bigNatAddWordRaw(m, 1); }
+// The value whose bits are the complement of k, that is -(k + 1).
+inline Integer negatedPlusOne(const BigNat& k) { return integerFromBigNatNegRaw(plusOneMag(k)); }
+
+// Order of the constructors: IN < IS < IP.
+inline int rank(const Integer& x) noexcept {
+  return x.isIN() ? 0 : x.isIS() ? 1 : 2;
+}
+
+}  // namespace
+
+// ---- construction ----
+
+Integer detail::integerFromWordBig(std::uint64_t w) { return Integer::IP(bigNatFromWordRaw(w)); }
+Integer detail::integerFromWordNegBig(std::uint64_t w) { return Integer::IN(bigNatFromWordRaw(w)); }
+
+Integer integerFromBigNatRaw(BigNat m) {
+  std::size_t n = m.size();
+  if (n == 0) return Integer();
+  if (n == 1 && m[0] <= std::uint64_t(INT64_MAX)) return Integer::IS(std::int64_t(m[0]));
+  return Integer::IP(std::move(m));
+}
+
+Integer integerFromBigNatNegRaw(BigNat m) {
+  std::size_t n = m.size();
+  if (n == 0) return Integer();
+  if (n == 1 && m[0] <= kTwo63) return Integer::IS(std::int64_t(0 - m[0]));
+  return Integer::IN(std::move(m));
+}
+
+Integer integerFromNatural(const Natural& n) {
+  if (n.isNS()) return integerFromWordRaw(n.word());
+  return Integer::IP(n.bigNat());
+}
+
+Integer integerFromWordList(bool neg, std::span<const std::uint64_t> ws) {
+  BigNat m = bigNatFromWordList(ws);
+  return neg ? integerFromBigNatNegRaw(std::move(m)) : integerFromBigNatRaw(std::move(m));
+}
+
+bool integerCheckRaw(const Integer& x) noexcept {
+  if (x.isIS()) return true;
+  const BigNat& m = x.magnitude();
+  if (m.size() == 0 || !bigNatCheckRaw(m)) return false;
+  if (m.size() >= 2) return true;
+  return x.isIP() ? m[0] > std::uint64_t(INT64_MAX) : m[0] > kTwo63;
+}
+
+// ---- comparison ----
+
+Kern::Ordering detail::integerCompareBig(const Integer& x, const Integer& y) noexcept {
+  int rx = rank(x), ry = rank(y);
+  if (rx != ry) return rx < ry ? Kern::Ordering::LT : Kern::Ordering::GT;
+  if (x.isIS()) {
+    std::int64_t a = x.smallValue(), b = y.smallValue();
+    return a < b ? Kern::Ordering::LT : a > b ? Kern::Ordering::GT : Kern::Ordering::EQ;
+  }
+  if (x.isIP()) return bigNatCompare(x.magnitude(), y.magnitude());
+  return bigNatCompare(y.magnitude(), x.magnitude());
+}
+
+// ---- addition and subtraction ----
+
+namespace {
+
+// IP m + IN n, that is m - n.
+Integer diffMagnitudes(const BigNat& m, const BigNat& n) {
+  switch (bigNatCompare(m, n)) {
+    case Kern::Ordering::GT: return integerFromBigNatRaw(bigNatSubUnsafe(m, n));
+    case Kern::Ordering::EQ: return Integer();
+    default: return integerFromBigNatNegRaw(bigNatSubUnsafe(n, m));
+  }
+}
+
+}  // namespace
+
+Integer detail::integerAddBig(const Integer& x, const Integer& y) {
+  if (integerIsZero(y)) return x;
+  if (integerIsZero(x)) return y;
+  if (x.isIS()) {
+    if (y.isIS()) {
+      std::int64_t a = x.smallValue(), b = y.smallValue(), rs;
+      if (!__builtin_add_overflow(a, b, &rs)) return Integer::IS(rs);
+      std::uint64_t r = std::uint64_t(rs);
+      if (r == 0) return minusTwoTo64();
+      if (rs > 0) return Integer::IN(bigNatFromWordRaw(0 - r));
+      return Integer::IP(bigNatFromWordRaw(r));
+    }
+    return integerAddBig(y, x);
+  }
+  const BigNat& m = x.magnitude();
+  if (x.isIP()) {
+    if (y.isIS()) {
+      std::int64_t b = y.smallValue();
+      if (b > 0) return Integer::IP(bigNatAddWordRaw(m, std::uint64_t(b)));
+      return integerFromBigNatRaw(bigNatSubWordUnsafeRaw(m, absWord(b)));
+    }
+    if (y.isIP()) return Integer::IP(bigNatAdd(m, y.magnitude()));
+    return diffMagnitudes(m, y.magnitude());
+  }
+  if (y.isIS()) {
+    std::int64_t b = y.smallValue();
+    if (b < 0) return Integer::IN(bigNatAddWordRaw(m, absWord(b)));
+    return integerFromBigNatNegRaw(bigNatSubWordUnsafeRaw(m, std::uint64_t(b)));
+  }
+  if (y.isIN()) return Integer::IN(bigNatAdd(m, y.magnitude()));
+  return diffMagnitudes(y.magnitude(), m);
+}
+
+Integer detail::integerSubBig(const Integer& x, const Integer& y) {
+  if (integerIsZero(y)) return x;
+  if (x.isIS()) {
+    std::int64_t a = x.smallValue();
+    if (y.isIS()) {
+      std::int64_t rs;
+      if (!__builtin_sub_overflow(a, y.smallValue(), &rs)) return Integer::IS(rs);
+      std::uint64_t r = std::uint64_t(rs);
+      if (rs > 0) return Integer::IN(bigNatFromWordRaw(0 - r));
+      return Integer::IP(bigNatFromWordRaw(r));
+    }
+    const BigNat& n = y.magnitude();
+    if (y.isIP()) {
+      if (a < 0) return Integer::IN(bigNatAddWordRaw(n, absWord(a)));
+      return integerFromBigNatNegRaw(bigNatSubWordUnsafeRaw(n, std::uint64_t(a)));
+    }
+    if (a >= 0) return Integer::IP(bigNatAddWordRaw(n, std::uint64_t(a)));
+    return integerFromBigNatRaw(bigNatSubWordUnsafeRaw(n, absWord(a)));
+  }
+  const BigNat& m = x.magnitude();
+  if (x.isIP()) {
+    if (y.isIS()) {
+      std::int64_t b = y.smallValue();
+      if (b < 0) return Integer::IP(bigNatAddWordRaw(m, absWord(b)));
+      return integerFromBigNatRaw(bigNatSubWordUnsafeRaw(m, std::uint64_t(b)));
+    }
+    if (y.isIP()) return diffMagnitudes(m, y.magnitude());
+    return Integer::IP(bigNatAdd(m, y.magnitude()));
+  }
+  if (y.isIS()) {
+    std::int64_t b = y.smallValue();
+    if (b < 0) return integerFromBigNatNegRaw(bigNatSubWordUnsafeRaw(m, absWord(b)));
+    return Integer::IN(bigNatAddWordRaw(m, std::uint64_t(b)));
+  }
+  if (y.isIP()) return Integer::IN(bigNatAdd(m, y.magnitude()));
+  return diffMagnitudes(y.magnitude(), m);
+}
+
+// ---- multiplication, negation, absolute value ----
+
+Integer detail::integerMulBig(const Integer& x, const Integer& y) {
+  if (integerIsZero(x) || integerIsZero(y)) return Integer();
+  if (integerIsOne(y)) return x;
+  if (integerIsOne(x)) return y;
+  if (y.isIS() && y.smallValue() == -1) return integerNegate(x);
+  if (x.isIS() && x.smallValue() == -1) return integerNegate(y);
+  if (x.isIS()) {
+    if (y.isIS()) {
+      __int128 p = (__int128)x.smallValue() * y.smallValue();
+      std::int64_t h = std::int64_t(p >> 64);
+      std::uint64_t l = std::uint64_t(p);
+      if (h == (std::int64_t(l) >> 63)) return Integer::IS(std::int64_t(l));
+      if (h >= 0) return Integer::IP(limbs2(std::uint64_t(h), l));
+      unsigned __int128 mag = 0 - (unsigned __int128)p;
+      return Integer::IN(limbs2(std::uint64_t(mag >> 64), std::uint64_t(mag)));
+    }
+    return integerMulBig(y, x);
+  }
+  const BigNat& m = x.magnitude();
+  if (y.isIS()) {
+    std::int64_t b = y.smallValue();
+    BigNat r = bigNatMulWordRaw(m, absWord(b));
+    bool neg = x.isIN() != (b < 0);
+    return neg ? Integer::IN(std::move(r)) : Integer::IP(std::move(r));
+  }
+  BigNat r = bigNatMul(m, y.magnitude());
+  return x.kind() == y.kind() ? Integer::IP(std::move(r)) : Integer::IN(std::move(r));
+}
+
+Integer detail::integerNegateBig(const Integer& x) {
+  if (x.isIS()) {
+    if (x.smallValue() == INT64_MIN) return twoTo63();
+    return Integer::IS(-x.smallValue());
+  }
+  const BigNat& m = x.magnitude();
+  if (x.isIP()) {
+    if (m.size() == 1 && m[0] == kTwo63) return Integer::IS(INT64_MIN);
+    return Integer::IN(m);
+  }
+  return Integer::IP(m);
+}
+
+Integer integerAbs(const Integer& x) {
+  if (x.isIS()) {
+    std::int64_t a = x.smallValue();
+    if (a >= 0) return x;
+    if (a == INT64_MIN) return twoTo63();
+    return Integer::IS(-a);
+  }
+  if (x.isIP()) return x;
+  return Integer::IP(x.magnitude());
+}
+
+// ---- conversions ----
+
+Natural integerToNatural(const Integer& x) {
+  if (x.isIS()) return Natural::NS(absWord(x.smallValue()));
+  return naturalFromBigNatRaw(x.magnitude());
+}
+
+Natural integerToNaturalClamp(const Integer& x) {
+  if (x.isIS()) return Natural::NS(x.smallValue() > 0 ? std::uint64_t(x.smallValue()) : 0);
+  if (x.isIP()) return naturalFromBigNatRaw(x.magnitude());
+  return naturalZero();
+}
+
+Natural integerToNaturalThrow(const Integer& x) {
+  if (integerIsNegativeRaw(x)) Kern::raiseUnderflow();
+  return integerToNaturalClamp(x);
+}
+
+std::pair<std::int64_t, BigNat> integerToBigNatSignRaw(const Integer& x) {
+  if (x.isIS()) {
+    std::int64_t v = x.smallValue();
+    return {v < 0 ? 1 : 0, bigNatFromWordRaw(absWord(v))};
+  }
+  return {x.isIN() ? 1 : 0, x.magnitude()};
+}
+
+BigNat integerToBigNatClampRaw(const Integer& x) {
+  if (x.isIP()) return x.magnitude();
+  if (x.isIS() && x.smallValue() > 0) return bigNatFromWordRaw(std::uint64_t(x.smallValue()));
+  return bigNatZero();
+}
+
+double integerEncodeDoubleRaw(const Integer& m, std::int64_t e) {
+  if (m.isIS()) return e == 0 ? double(m.smallValue()) : intEncodeDoubleRaw(m.smallValue(), e);
+  double d = bigNatEncodeDoubleRaw(m.magnitude(), e);
+  return m.isIP() ? d : -d;
+}
+
+float integerEncodeFloatRaw(const Integer& m, std::int64_t e) { return float(integerEncodeDoubleRaw(m, e)); }
+
+std::pair<Integer, std::int64_t> integerDecodeDoubleRaw(double d) {
+  std::uint64_t bits = std::bit_cast<std::uint64_t>(d);
+  bool neg = bits >> 63;
+  std::int64_t ex = std::int64_t((bits >> 52) & 0x7ff);
+  std::uint64_t frac = bits & ((std::uint64_t(1) << 52) - 1);
+  std::int64_t mant, exp;
+  if (ex == 0) {
+    if (frac == 0) return {Integer(), 0};
+    mant = std::int64_t(frac);  // subnormal: no hidden bit
+    exp = -1074;
+  } else {
+    mant = std::int64_t(frac | (std::uint64_t(1) << 52));
+    exp = ex - 1075;
+  }
+  return {Integer::IS(neg ? -mant : mant), exp};
+}
+
+std::uint64_t integerToAddrRaw(const Integer& x, void* addr, bool msbf) noexcept {
+  if (x.isIS()) return wordToAddrRaw(absWord(x.smallValue()), addr, msbf);
+  return bigNatToAddrRaw(x.magnitude(), addr, msbf);
+}
+
+std::uint64_t integerToMutableByteArrayRaw(const Integer& x, void* mba, std::uint64_t off, bool msbf) noexcept {
+  if (x.isIS()) return wordToMutableByteArrayRaw(absWord(x.smallValue()), mba, off, msbf);
+  return bigNatToMutableByteArrayRaw(x.magnitude(), mba, off, msbf);
+}
+
+Integer integerFromAddrRaw(std::uint64_t n, const void* addr, bool msbf) {
+  return integerFromBigNatRaw(bigNatFromAddrRaw(n, addr, msbf));
+}
+
+Integer integerFromByteArrayRaw(std::uint64_t n, const void* ba, std::uint64_t off, bool msbf) {
+  return integerFromBigNatRaw(bigNatFromByteArrayRaw(n, ba, off, msbf));
+}
+
+// ---- division ----
+
+namespace {
+
+// Steps 8 to 10: a limb-form dividend.
+std::pair<Integer, Integer> quotRemLimbDividend(const Integer& n, const Integer& d) {
+  const BigNat& m = n.magnitude();
+  bool sameSign = n.isIP() == !integerIsNegativeRaw(d);
+  if (d.isIS()) {
+    auto [q, r] = bigNatQuotRemWordRaw(m, absWord(d.smallValue()));
+    return {sameSign ? integerFromBigNatRaw(std::move(q)) : integerFromBigNatNegRaw(std::move(q)),
+            n.isIP() ? integerFromWordRaw(r) : integerFromWordNegRaw(r)};
+  }
+  auto [q, r] = bigNatQuotRemRaw(m, d.magnitude());
+  return {sameSign ? integerFromBigNatRaw(std::move(q)) : integerFromBigNatNegRaw(std::move(q)),
+          n.isIP() ? integerFromBigNatRaw(std::move(r)) : integerFromBigNatNegRaw(std::move(r))};
+}
+
+// A one-word dividend against a limb-form divisor.
+std::pair<Integer, Integer> quotRemSmallByLimb(const Integer& n, const Integer& d) {
+  std::int64_t a = n.smallValue();
+  if (d.isIN()) return {Integer(), n};
+  const BigNat& m = d.magnitude();
+  if (a > 0 || m.size() >= 2 || m[0] > absWord(a)) return {Integer(), n};
+  return {minusOne(), Integer()};
+}
+
+}  // namespace
+
+std::pair<Integer, Integer> detail::integerQuotRemBig(const Integer& n, const Integer& d) {
+  if (d.isIS()) {
+    std::int64_t b = d.smallValue();
+    if (b == 0) Kern::raiseDivZero();
+    if (b == 1) return {n, Integer()};
+    if (b == -1) return {integerNegate(n), Integer()};
+  }
+  if (integerIsZero(n)) return {Integer(), Integer()};
+  if (n.isIS()) {
+    if (d.isIS()) return {Integer::IS(n.smallValue() / d.smallValue()), Integer::IS(n.smallValue() % d.smallValue())};
+    return quotRemSmallByLimb(n, d);
+  }
+  return quotRemLimbDividend(n, d);
+}
+
+Integer detail::integerQuotBig(const Integer& n, const Integer& d) {
+  if (d.isIS()) {
+    std::int64_t b = d.smallValue();
+    if (b == 0) Kern::raiseDivZero();
+    if (b == 1) return n;
+    if (b == -1) return integerNegate(n);
+  }
+  if (integerIsZero(n)) return Integer();
+  if (n.isIS()) {
+    if (d.isIS()) return Integer::IS(n.smallValue() / d.smallValue());
+    return quotRemSmallByLimb(n, d).first;
+  }
+  const BigNat& m = n.magnitude();
+  bool sameSign = n.isIP() == !integerIsNegativeRaw(d);
+  BigNat q = d.isIS() ? bigNatQuotWordRaw(m, absWord(d.smallValue())) : bigNatQuot(m, d.magnitude());
+  return sameSign ? integerFromBigNatRaw(std::move(q)) : integerFromBigNatNegRaw(std::move(q));
+}
+
+Integer detail::integerRemBig(const Integer& n, const Integer& d) {
+  if (d.isIS()) {
+    std::int64_t b = d.smallValue();
+    if (b == 0) Kern::raiseDivZero();
+    if (b == 1 || b == -1) return Integer();
+  }
+  if (integerIsZero(n)) return Integer();
+  if (n.isIS()) {
+    if (d.isIS()) return Integer::IS(n.smallValue() % d.smallValue());
+    return quotRemSmallByLimb(n, d).second;
+  }
+  const BigNat& m = n.magnitude();
+  if (d.isIS()) {
+    std::uint64_t r = bigNatRemWordRaw(m, absWord(d.smallValue()));
+    return n.isIP() ? integerFromWordRaw(r) : Integer::IS(-std::int64_t(r));
+  }
+  BigNat r = bigNatRem(m, d.magnitude());
+  return n.isIP() ? integerFromBigNatRaw(std::move(r)) : integerFromBigNatNegRaw(std::move(r));
+}
+
+std::pair<Integer, Integer> integerDivModRaw(const Integer& n, const Integer& d) {
+  auto qr = integerQuotRemRaw(n, d);
+  if (!integerIsZero(qr.second) && integerSignumRaw(qr.second) == -integerSignumRaw(d))
+    return {integerSub(qr.first, integerOne()), integerAdd(qr.second, d)};
+  return qr;
+}
+
+Integer detail::integerDivBig(const Integer& n, const Integer& d) {
+  if (integerIsNegativeRaw(n) == integerIsNegativeRaw(d)) return integerQuot(n, d);
+  return integerDivModRaw(n, d).first;
+}
+
+Integer detail::integerModBig(const Integer& n, const Integer& d) {
+  if (integerIsNegativeRaw(n) == integerIsNegativeRaw(d)) return integerRem(n, d);
+  return integerDivModRaw(n, d).second;
+}
+
+// ---- gcd, lcm, extended gcd ----
+
+namespace {
+inline bool isUnit(const Integer& x) noexcept { return x.isIS() && (x.smallValue() == 1 || x.smallValue() == -1); }
+}  // namespace
+
+Integer integerGcd(const Integer& x, const Integer& y) {
+  if (integerIsZero(x)) return integerAbs(y);
+  if (integerIsZero(y)) return integerAbs(x);
+  if (isUnit(x) || isUnit(y)) return integerOne();
+  if (x.isIS()) {
+    if (y.isIS()) return integerFromWordRaw(gcdWordRaw(absWord(x.smallValue()), absWord(y.smallValue())));
+    return integerGcd(y, x);
+  }
+  const BigNat& m = x.magnitude();
+  if (y.isIS()) return integerFromWordRaw(bigNatGcdWordRaw(m, absWord(y.smallValue())));
+  return integerFromBigNatRaw(bigNatGcd(m, y.magnitude()));
+}
+
+Integer integerLcm(const Integer& x, const Integer& y) {
+  if (isUnit(x)) return integerAbs(y);
+  if (integerIsZero(x)) return Integer();
+  if (isUnit(y)) return integerAbs(x);
+  if (integerIsZero(y)) return Integer();
+  Integer a = integerAbs(x), b = integerAbs(y);
+  return integerMul(integerQuot(a, integerGcd(a, b)), b);
+}
+
+std::tuple<Integer, Integer, Integer> integerGcdeRaw(const Integer& a, const Integer& b) {
+  bool az = integerIsZero(a), bz = integerIsZero(b);
+  if (az && bz) return {Integer(), Integer(), Integer()};
+  if (az) {
+    if (integerIsNegativeRaw(b)) return {integerNegate(b), Integer(), minusOne()};
+    return {b, Integer(), integerOne()};
+  }
+  if (bz) {
+    if (integerIsNegativeRaw(a)) return {integerNegate(a), minusOne(), Integer()};
+    return {a, integerOne(), Integer()};
+  }
+  if (integerEq(integerAbs(a), integerAbs(b)))
+    return {integerAbs(b), Integer(), integerIsNegativeRaw(b) ? minusOne() : integerOne()};
+  return Sel::integer_gcde(a, b);
+}
+
+// ---- modular power and inverse ----
+
+std::optional<Natural> integerPowModRaw(const Integer& b, const Integer& e, const Natural& m) {
+  if (naturalIsZero(m)) return std::nullopt;
+  if (naturalIsOne(m)) return naturalZero();
+  if (integerIsZero(e)) return naturalOne();
+  if (integerIsZero(b)) {
+    // Zero has no inverse modulo m >= 2, so a negative power of it has no value.
+    if (integerIsNegativeRaw(e)) return std::nullopt;
+    return naturalZero();
+  }
+  if (integerIsOne(b)) return naturalOne();
+  if (integerIsNegativeRaw(e)) {
+    std::optional<Natural> r = Sel::integer_recip_mod(b, m);
+    if (!r) return std::nullopt;
+    return integerPowModRaw(integerFromNatural(*r), integerNegate(e), m);
+  }
+  return Sel::integer_powmod(b, integerToNatural(e), m);
+}
+
+std::optional<Natural> integerRecipModRaw(const Integer& x, const Natural& m) {
+  if (integerIsZero(x) || naturalIsZero(m) || naturalIsOne(m)) return std::nullopt;
+  return Sel::integer_recip_mod(x, m);
+}
+
+// ---- bit operations ----
+// A negative value -m has the bits of the complement of m - 1; each case
+// below works on magnitudes with one decrement or increment.
+
+Integer integerComplement(const Integer& x) {
+  if (x.isIS()) return Integer::IS(~x.smallValue());
+  if (x.isIP()) return Integer::IN(plusOneMag(x.magnitude()));
+  return Integer::IP(minusOneMag(x.magnitude()));
+}
+
+namespace {
+
+inline bool isMinusOne(const Integer& x) noexcept { return x.isIS() && x.smallValue() == -1; }
+
+// v is a one-word value other than 0 and -1, y a limb form.
+Integer andSmallBig(std::int64_t v, const Integer& y) {
+  const BigNat& n = y.magnitude();
+  if (y.isIP()) return integerFromBigNatRaw(bigNatAndIntRaw(n, v));
+  if (v > 0) return integerFromWordRaw(std::uint64_t(v) & (0 - n[0]));
+  return negatedPlusOne(bigNatOrWordRaw(minusOneMag(n), ~std::uint64_t(v)));
+}
+
+Integer orSmallBig(std::int64_t v, const Integer& y) {
+  const BigNat& n = y.magnitude();
+  if (y.isIP()) {
+    if (v > 0) return Integer::IP(bigNatOrWordRaw(n, std::uint64_t(v)));
+    return negatedPlusOne(bigNatAndNot(bigNatFromWordRaw(~std::uint64_t(v)), n));
+  }
+  if (v > 0) return negatedPlusOne(bigNatAndNotWordRaw(minusOneMag(n), std::uint64_t(v)));
+  return integerFromWordNegRaw((~std::uint64_t(v) & (n[0] - 1)) + 1);
+}
+
+Integer xorSmallBig(std::int64_t v, const Integer& y) {
+  const BigNat& n = y.magnitude();
+  if (y.isIP()) {
+    if (v > 0) return integerFromBigNatRaw(bigNatXorWordRaw(n, std::uint64_t(v)));
+    return negatedPlusOne(bigNatXorWordRaw(n, ~std::uint64_t(v)));
+  }
+  if (v > 0) return negatedPlusOne(bigNatXorWordRaw(minusOneMag(n), std::uint64_t(v)));
+  return integerFromBigNatRaw(bigNatXorWordRaw(minusOneMag(n), ~std::uint64_t(v)));
+}
+
+}  // namespace
+
+Integer detail::integerAndBig(const Integer& x, const Integer& y) {
+  if (isMinusOne(x)) return y;
+  if (integerIsZero(x)) return Integer();
+  if (isMinusOne(y)) return x;
+  if (integerIsZero(y)) return Integer();
+  if (x.isIS()) {
+    if (y.isIS()) return Integer::IS(x.smallValue() & y.smallValue());
+    return andSmallBig(x.smallValue(), y);
+  }
+  if (y.isIS()) return andSmallBig(y.smallValue(), x);
+  const BigNat& m = x.magnitude();
+  const BigNat& n = y.magnitude();
+  if (x.isIP()) {
+    if (y.isIP()) return integerFromBigNatRaw(bigNatAnd(m, n));
+    return integerFromBigNatRaw(bigNatAndNot(m, minusOneMag(n)));
+  }
+  if (y.isIP()) return integerFromBigNatRaw(bigNatAndNot(n, minusOneMag(m)));
+  return negatedPlusOne(bigNatOr(minusOneMag(m), minusOneMag(n)));
+}
+
+Integer detail::integerOrBig(const Integer& x, const Integer& y) {
+  if (isMinusOne(x)) return minusOne();
+  if (integerIsZero(x)) return y;
+  if (isMinusOne(y)) return minusOne();
+  if (integerIsZero(y)) return x;
+  if (x.isIS()) {
+    if (y.isIS()) return Integer::IS(x.smallValue() | y.smallValue());
+    return orSmallBig(x.smallValue(), y);
+  }
+  if (y.isIS()) return orSmallBig(y.smallValue(), x);
+  const BigNat& m = x.magnitude();
+  const BigNat& n = y.magnitude();
+  if (x.isIP()) {
+    if (y.isIP()) return Integer::IP(bigNatOr(m, n));
+    return negatedPlusOne(bigNatAndNot(minusOneMag(n), m));
+  }
+  if (y.isIP()) return negatedPlusOne(bigNatAndNot(minusOneMag(m), n));
+  return negatedPlusOne(bigNatAnd(minusOneMag(m), minusOneMag(n)));
+}
+
+Integer detail::integerXorBig(const Integer& x, const Integer& y) {
+  if (isMinusOne(x)) return integerComplement(y);
+  if (integerIsZero(x)) return y;
+  if (isMinusOne(y)) return integerComplement(x);
+  if (integerIsZero(y)) return x;
+  if (x.isIS()) {
+    if (y.isIS()) return Integer::IS(x.smallValue() ^ y.smallValue());
+    return xorSmallBig(x.smallValue(), y);
+  }
+  if (y.isIS()) return xorSmallBig(y.smallValue(), x);
+  const BigNat& m = x.magnitude();
+  const BigNat& n = y.magnitude();
+  if (x.isIP()) {
+    if (y.isIP()) return integerFromBigNatRaw(bigNatXor(m, n));
+    return negatedPlusOne(bigNatXor(m, minusOneMag(n)));
+  }
+  if (y.isIP()) return negatedPlusOne(bigNatXor(minusOneMag(m), n));
+  return integerFromBigNatRaw(bigNatXor(minusOneMag(m), minusOneMag(n)));
+}
+
+Integer detail::integerShiftLBig(const Integer& x, std::uint64_t n) {
+  if (n == 0) return x;
+  if (x.isIS()) {
+    std::int64_t v = x.smallValue();
+    if (v == 0) return Integer();
+    if (v == 1) return integerBitRaw(n);
+    if (n < 63 && v >= (INT64_MIN >> n) && v <= (INT64_MAX >> n))
+      return Integer::IS(std::int64_t(std::uint64_t(v) << n));
+    BigNat r = bigNatShiftLRaw(bigNatFromWordRaw(absWord(v)), n);
+    return v > 0 ? integerFromBigNatRaw(std::move(r)) : integerFromBigNatNegRaw(std::move(r));
+  }
+  BigNat r = bigNatShiftLRaw(x.magnitude(), n);
+  return x.isIP() ? Integer::IP(std::move(r)) : Integer::IN(std::move(r));
+}
+
+Integer detail::integerShiftRBig(const Integer& x, std::uint64_t n) {
+  if (n == 0) return x;
+  if (x.isIS()) {
+    std::int64_t v = x.smallValue();
+    if (n < 64) return Integer::IS(v >> n);
+    return v < 0 ? minusOne() : Integer();
+  }
+  if (x.isIP()) return integerFromBigNatRaw(bigNatShiftRRaw(x.magnitude(), n));
+  BigNat r = bigNatShiftRNegRaw(x.magnitude(), n);
+  if (bigNatIsZeroRaw(r)) return minusOne();
+  return integerFromBigNatNegRaw(std::move(r));
+}
+
+bool detail::integerTestBitBig(const Integer& x, std::uint64_t i) noexcept {
+  if (x.isIP()) return bigNatTestBitRaw(x.magnitude(), i);
+  if (x.isIS()) {
+    std::int64_t v = x.smallValue();
+    if (i >= 64) return v < 0;
+    return (std::uint64_t(v) >> i) & 1;
+  }
+  const BigNat& m = x.magnitude();
+  std::uint64_t k = i / 64, s = m.size();
+  if (k >= s) return true;
+  std::uint64_t d = m[k];
+  bool lowerNonZero = false;
+  for (std::uint64_t j = 0; j < k; ++j)
+    if (m[j] != 0) {
+      lowerNonZero = true;
+      break;
+    }
+  std::uint64_t w = lowerNonZero ? d : d - 1;
+  return !((w >> (i % 64)) & 1);
+}
+
+Integer integerBitRaw(std::uint64_t i) {
+  if (i < 63) return Integer::IS(std::int64_t(1) << i);
+  return Integer::IP(bigNatBitRaw(i));
+}
+
+std::int64_t integerPopCountRaw(const Integer& x) noexcept {
+  if (x.isIS()) {
+    std::int64_t v = x.smallValue();
+    std::int64_t c = std::popcount(absWord(v));
+    return v < 0 ? -c : c;
+  }
+  std::int64_t c = std::int64_t(bigNatPopCountRaw(x.magnitude()));
+  return x.isIP() ? c : -c;
+}
+
+std::uint64_t integerLog2Raw(const Integer& x) noexcept {
+  if (x.isIS()) {
+    std::int64_t v = x.smallValue();
+    if (v <= 0) return 0;
+    return std::uint64_t(63 - std::countl_zero(std::uint64_t(v)));
+  }
+  if (x.isIN()) return 0;
+  return bigNatLog2Raw(x.magnitude());
+}
+
+std::uint64_t integerLogBaseRaw(const Integer& base, const Integer& x) {
+  if (integerIsNegativeRaw(x)) return 0;
+  return naturalLogBaseRaw(integerToNatural(base), integerToNatural(x));
+}
+
+std::uint64_t integerLogBaseWordRaw(std::uint64_t base, const Integer& x) {
+  if (integerIsNegativeRaw(x)) return 0;
+  return naturalLogBaseWordRaw(base, integerToNatural(x));
+}
+
+std::optional<std::uint64_t> integerIsPowerOf2Raw(const Integer& x) noexcept {
+  if (x.isIS()) {
+    if (x.smallValue() <= 0) return std::nullopt;
+    return wordIsPowerOf2Raw(std::uint64_t(x.smallValue()));
+  }
+  if (x.isIN()) return std::nullopt;
+  return bigNatIsPowerOf2Raw(x.magnitude());
+}
+
+std::uint64_t integerSizeInBaseRaw(std::uint64_t base, const Integer& x) {
+  if (x.isIS()) {
+    std::int64_t v = x.smallValue();
+    if (v == 0) return 0;
+    return wordLogBaseRaw(base, absWord(v)) + 1;
+  }
+  return bigNatSizeInBaseRaw(base, x.magnitude());
+}
+
+// ---- decimal text ----
+
+std::string integerToString(const Integer& x) {
+  std::string out;
+  if (x.isIS()) {
+    std::int64_t v = x.smallValue();
+    if (v < 0) out.push_back('-');
+    char buf[24];
+    auto res = std::to_chars(buf, buf + sizeof buf, absWord(v));
+    out.append(buf, res.ptr);
+    return out;
+  }
+  if (x.isIN()) out.push_back('-');
+  detail::appendDecimal(x.magnitude(), out);
+  return out;
+}
+
+std::optional<Integer> integerFromString(std::string_view s) {
+  bool neg = !s.empty() && s[0] == '-';
+  if (neg) s.remove_prefix(1);
+  std::optional<BigNat> m = detail::parseDigits(s, 10);
+  if (!m) return std::nullopt;
+  return neg ? integerFromBigNatNegRaw(std::move(*m)) : integerFromBigNatRaw(std::move(*m));
+}
+
+}  // namespace Kern::Num
+
+namespace Kern {
+
+void Show<Num::Integer>::showsPrec(int d, const Num::Integer& x, String& out) {
+  if (x.isIS()) {
+    showSignedDecimal(d, x.smallValue(), out);
+    return;
+  }
+  std::string digits;
+  Num::detail::appendDecimal(x.magnitude(), digits);
+  bool paren = x.isIN() && d > 6;
+  out.reserve(out.size() + digits.size() + 3);
+  if (paren) out.push_back(U'(');
+  if (x.isIN()) out.push_back(U'-');
+  for (char c : digits) out.push_back(Char(c));
+  if (paren) out.push_back(U')');
+}
+
+namespace {
+std::optional<Num::Integer> integerOfLexeme(const Lexeme& l) {
+  if (l.kind() != Lexeme::Kind::Number) return std::nullopt;
+  std::optional<NumberDigits> nd = numberToInteger(l.number());
+  if (!nd) return std::nullopt;
+  std::optional<Num::BigNat> m = Num::detail::parseDigits(nd->digits, nd->base);
+  if (!m) return std::nullopt;
+  return Num::integerFromBigNatRaw(std::move(*m));
+}
+}  // namespace
+
+ReadPrec<Num::Integer> Read<Num::Integer>::readPrec() {
+  static const ReadPrec<Num::Integer> p =
+      readNumber<Num::Integer>(integerOfLexeme, [](Num::Integer v) { return Num::integerNegate(v); });
+  return p;
+}
+
+ReadPrec<Num::Natural> Read<Num::Natural>::readPrec() {
+  static const ReadPrec<Num::Natural> p(
+      [](StringView in, std::size_t pos, int d, ReadResults<Num::Natural>& out) {
+        ReadResults<Num::Integer> ints;
+        Read<Num::Integer>::readPrec().run(in, pos, d, ints);
+        for (auto& [v, at] : ints)
+          if (!Num::integerIsNegativeRaw(v)) out.emplace_back(Num::integerToNatural(v), at);
+      });
+  return p;
+}
+
+}  // namespace Kern

@@ -1,0 +1,222 @@
+#include <Kern/Num/Integer.hpp>
+
+#include <algorithm>
+
+#include <gtest/gtest.h>
+
+#include "IntegerModel.hpp"
+
+namespace {
+
+using namespace Kern::Num;
+using Kind = Integer::Kind;
+using model::I;
+using model::sameAs;
+using model::Z;
+
+constexpr std::uint64_t two63 = std::uint64_t(1) << 63;
+
+BigNat limbs(std::initializer_list<std::uint64_t> ls) {
+  std::vector<std::uint64_t> ms(ls.begin(), ls.end());
+  std::reverse(ms.begin(), ms.end());
+  return bigNatFromWordList(ms);
+}
+
+// The constructor and its field, not only the value.
+void expectForm(const Integer& x, Kind k, std::initializer_list<std::uint64_t> ls) {
+  ASSERT_EQ(x.kind(), k);
+  ASSERT_TRUE(integerCheck(x));
+  if (k == Kind::IS) {
+    ASSERT_EQ(ls.size(), 1u);
+    EXPECT_EQ(std::uint64_t(x.smallValue()), *ls.begin());
+  } else {
+    std::vector<std::uint64_t> want(ls);
+    std::vector<std::uint64_t> got(x.magnitude().limbs(), x.magnitude().limbs() + x.magnitude().size());
+    EXPECT_EQ(got, want);
+  }
+}
+
+TEST(IntegerRepresentation, IsSixteenBytesAndOneWordValuesAreIS) {
+  static_assert(sizeof(Integer) == 16);
+  expectForm(Integer(INT64_MIN), Kind::IS, {two63});
+  expectForm(Integer(std::uint64_t(INT64_MAX)), Kind::IS, {std::uint64_t(INT64_MAX)});
+  expectForm(Integer(two63), Kind::IP, {two63});
+  expectForm(Integer(~std::uint64_t(0)), Kind::IP, {~std::uint64_t(0)});
+  expectForm(Integer(), Kind::IS, {0});
+}
+
+TEST(IntegerRepresentation, CopyMoveAndAssignmentKeepValuesAndShareArrays) {
+  Integer big = I("-123456789012345678901234567890");
+  Integer copy = big;
+  EXPECT_TRUE(copy.magnitude().sameAs(big.magnitude()));
+  Integer moved = std::move(copy);
+  EXPECT_EQ(moved, big);
+  EXPECT_TRUE(integerIsZero(copy));  // a moved-from value is a valid zero
+  Integer x = 5;
+  x = big;
+  EXPECT_EQ(x, big);
+  x = x;
+  EXPECT_EQ(x, big);
+  x = Integer(7);
+  expectForm(x, Kind::IS, {7});
+  x += I("18446744073709551616");
+  EXPECT_TRUE(sameAs(x, "18446744073709551623"));
+}
+
+TEST(IntegerCheck, DetectsValuesOutsideTheNormalForm) {
+  struct Case {
+    Integer x;
+    bool valid;
+  };
+  Case cases[] = {
+      {Integer::IS(INT64_MIN), true},
+      {Integer::IS(5), true},
+      {Integer::IP(limbs({5})), false},
+      {Integer::IP(limbs({INT64_MAX})), false},
+      {Integer::IP(limbs({two63})), true},
+      {Integer::IN(limbs({two63})), false},
+      {Integer::IN(limbs({two63 + 1})), true},
+      {Integer::IP(bigNatZero()), false},
+      {Integer::IN(bigNatZero()), false},
+      {Integer::IN(limbs({0, 1})), true},
+  };
+  for (const Case& c : cases) EXPECT_EQ(integerCheck(c.x), c.valid) << model::toZ(c.x).str();
+  // A non-normal IP is unequal to the IS of the same value: the forms are
+  // what the operations rely on.
+  EXPECT_NE(Integer::IP(limbs({5})), Integer(5));
+}
+
+TEST(IntegerConstruction, FromBigNatNormalises) {
+  expectForm(integerFromBigNatRaw(bigNatZero()), Kind::IS, {0});
+  expectForm(integerFromBigNatRaw(limbs({INT64_MAX})), Kind::IS, {std::uint64_t(INT64_MAX)});
+  expectForm(integerFromBigNatRaw(limbs({two63})), Kind::IP, {two63});
+  expectForm(integerFromBigNatNegRaw(limbs({two63})), Kind::IS, {two63});
+  expectForm(integerFromBigNatNegRaw(limbs({two63 + 1})), Kind::IN, {two63 + 1});
+  expectForm(integerFromBigNatNegRaw(bigNatZero()), Kind::IS, {0});
+  expectForm(integerFromBigNatSignRaw(1, limbs({3})), Kind::IS, {std::uint64_t(-3)});
+  expectForm(integerFromBigNatSignRaw(0, limbs({0, 1})), Kind::IP, {0, 1});
+  // The limb array is taken over, not copied.
+  BigNat m = limbs({1, 2});
+  Integer x = integerFromBigNatRaw(m);
+  EXPECT_TRUE(x.magnitude().sameAs(m));
+}
+
+TEST(IntegerConstruction, FromNaturalAndWordList) {
+  expectForm(integerFromNatural(Natural::NS(two63 - 1)), Kind::IS, {two63 - 1});
+  expectForm(integerFromNatural(Natural::NS(two63)), Kind::IP, {two63});
+  Natural nb = Natural::NB(limbs({0, 1}));
+  Integer x = integerFromNatural(nb);
+  expectForm(x, Kind::IP, {0, 1});
+  EXPECT_TRUE(x.magnitude().sameAs(nb.bigNat()));
+  std::uint64_t w2[] = {two63};
+  expectForm(integerFromWordList(true, w2), Kind::IS, {two63});
+  std::uint64_t zeros[] = {0, 0};
+  expectForm(integerFromWordList(true, zeros), Kind::IS, {0});
+  std::uint64_t ws[] = {0, 7, 0};
+  expectForm(integerFromWordList(true, ws), Kind::IN, {0, 7});
+}
+
+// Results and their forms, including every overflow of the one-word paths.
+TEST(IntegerArithmetic, OneWordOverflowBuildsTheLimbForms) {
+  const std::int64_t mn = INT64_MIN, mx = INT64_MAX;
+  expectForm(integerAdd(mx, 1), Kind::IP, {two63});
+  expectForm(integerAdd(mn, -1), Kind::IN, {two63 + 1});
+  expectForm(integerAdd(mn, mn), Kind::IN, {0, 1});
+  expectForm(integerAdd(mx, mx), Kind::IP, {~std::uint64_t(0) - 1});
+  expectForm(integerSub(mn, 1), Kind::IN, {two63 + 1});
+  expectForm(integerSub(0, mn), Kind::IP, {two63});
+  expectForm(integerSub(mx, mn), Kind::IP, {~std::uint64_t(0)});
+  expectForm(integerSub(mn, mx), Kind::IN, {~std::uint64_t(0)});
+  expectForm(integerMul(mn, -1), Kind::IP, {two63});
+  expectForm(integerMul(std::int64_t(1) << 32, std::int64_t(1) << 31), Kind::IP, {two63});
+  expectForm(integerMul(-(std::int64_t(1) << 32), std::int64_t(1) << 31), Kind::IS, {two63});
+  expectForm(integerMul(std::int64_t(1) << 32, std::int64_t(1) << 32), Kind::IP, {0, 1});
+  expectForm(integerMul(-3, std::int64_t(1) << 62), Kind::IN, {3 * (std::uint64_t(1) << 62)});
+  expectForm(integerMul(mn, mn), Kind::IP, {0, std::uint64_t(1) << 62});
+  expectForm(integerMul(mn, mx), Kind::IN, {two63, (std::uint64_t(1) << 62) - 1});
+}
+
+TEST(IntegerArithmetic, LimbFormsCrossingBackToOneWord) {
+  Integer p63 = Integer(two63);
+  expectForm(integerAdd(p63, -1), Kind::IS, {two63 - 1});
+  expectForm(integerAdd(p63, integerFromWordNegRaw(two63 + 1)), Kind::IS, {std::uint64_t(-1)});
+  Integer m = I("98765432109876543210987654321");
+  expectForm(integerAdd(m, integerNegate(m)), Kind::IS, {0});
+  expectForm(integerSub(0, p63), Kind::IS, {two63});
+  expectForm(integerSub(m, m), Kind::IS, {0});
+  expectForm(integerNegate(Integer(INT64_MIN)), Kind::IP, {two63});
+  expectForm(integerNegate(p63), Kind::IS, {two63});
+  expectForm(integerNegate(0), Kind::IS, {0});
+  expectForm(integerAbs(INT64_MIN), Kind::IP, {two63});
+  expectForm(integerAbs(integerFromWordNegRaw(two63 + 1)), Kind::IP, {two63 + 1});
+}
+
+TEST(IntegerArithmetic, IdentitiesShareTheArgument) {
+  Integer m = I("-98765432109876543210987654321");
+  EXPECT_TRUE(integerAdd(m, 0).magnitude().sameAs(m.magnitude()));
+  EXPECT_TRUE(integerAdd(0, m).magnitude().sameAs(m.magnitude()));
+  EXPECT_TRUE(integerSub(m, 0).magnitude().sameAs(m.magnitude()));
+  EXPECT_TRUE(integerMul(m, 1).magnitude().sameAs(m.magnitude()));
+  EXPECT_TRUE(integerMul(1, m).magnitude().sameAs(m.magnitude()));
+  EXPECT_TRUE(integerMul(m, -1).magnitude().sameAs(m.magnitude()));
+  EXPECT_TRUE(integerNegate(m).magnitude().sameAs(m.magnitude()));
+  EXPECT_TRUE(integerAbs(m).magnitude().sameAs(m.magnitude()));
+  expectForm(integerMul(m, 0), Kind::IS, {0});
+}
+
+TEST(IntegerArithmetic, SignAndPredicates) {
+  Integer hugeNeg = I("-1000000000000000000000000");
+  expectForm(integerSignum(hugeNeg), Kind::IS, {std::uint64_t(-1)});
+  expectForm(integerSignum(I("1000000000000000000000000")), Kind::IS, {1});
+  expectForm(integerSignum(0), Kind::IS, {0});
+  EXPECT_EQ(integerSignumRaw(-7), -1);
+  EXPECT_FALSE(integerIsNegativeRaw(0));
+  EXPECT_TRUE(integerIsNegative(hugeNeg));
+  EXPECT_TRUE(integerIsZero(0));
+  EXPECT_TRUE(integerIsOne(1));
+  EXPECT_FALSE(integerIsOne(Integer(-1)));
+}
+
+TEST(IntegerComparison, OrdersAcrossConstructors) {
+  using Kern::Ordering;
+  EXPECT_EQ(integerCompare(I("-18446744073709551616"), INT64_MIN), Ordering::LT);
+  EXPECT_EQ(integerCompare(Integer(two63), INT64_MAX), Ordering::GT);
+  EXPECT_EQ(integerCompare(I("-18446744073709551617"), I("-18446744073709551616")), Ordering::LT);
+  EXPECT_EQ(integerCompare(I("18446744073709551617"), I("18446744073709551616")), Ordering::GT);
+  EXPECT_EQ(integerCompare(I("-5"), I("-5")), Ordering::EQ);
+  EXPECT_TRUE(integerLt(-3, 2));
+  EXPECT_TRUE(integerGe(I("1" "000000000000000000000"), 5));
+  EXPECT_TRUE(Integer(3) < Integer(two63));
+  // max and min keep the tie rules: max gives the second, min the first.
+  Integer a = I("-98765432109876543210987654321"), b = a;
+  EXPECT_EQ(&max(a, b), &b);
+  EXPECT_EQ(&min(a, b), &a);
+}
+
+// Against GMP on operands of 0 to 200 limbs and the one-word edges.
+TEST(IntegerModel, AddSubMulCompareNegateAbsAgreeWithGmp) {
+  for (auto& [za, zb] : model::operandPairs(101, 3000)) {
+    Integer a = model::fromZ(za), b = model::fromZ(zb);
+    ASSERT_TRUE(integerCheck(a) && integerCheck(b));
+    Z want;
+    mpz_add(want, za, zb);
+    ASSERT_TRUE(sameAs(a + b, want)) << za.str() << " + " << zb.str();
+    mpz_sub(want, za, zb);
+    ASSERT_TRUE(sameAs(a - b, want)) << za.str() << " - " << zb.str();
+    mpz_mul(want, za, zb);
+    ASSERT_TRUE(sameAs(a * b, want)) << za.str() << " * " << zb.str();
+    mpz_mul(want, za, za);
+    ASSERT_TRUE(sameAs(integerSqr(a), want));
+    int c = mpz_cmp(za, zb);
+    ASSERT_EQ(a <=> b, c < 0 ? std::strong_ordering::less : c > 0 ? std::strong_ordering::greater
+                                                                    : std::strong_ordering::equal);
+    ASSERT_EQ(a == b, c == 0);
+    mpz_neg(want, za);
+    ASSERT_TRUE(sameAs(-a, want));
+    mpz_abs(want, za);
+    ASSERT_TRUE(sameAs(integerAbs(a), want));
+    ASSERT_EQ(integerSignumRaw(a), za.sgn());
+  }
+}
+
+}  // namespace
