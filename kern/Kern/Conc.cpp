@@ -1,0 +1,349 @@
+#include "Kern/Conc.hpp"
+
+#include <atomic>
+#include <cerrno>
+#include <cstdio>
+#include <thread>
+
+namespace Kern::Conc {
+
+namespace detail {
+
+namespace {
+
+// One throwTo waiting for delivery; it lives on the thrower's stack.
+struct ThrowEntry {
+  std::exception_ptr exception;
+  ThrowEntry* next = nullptr;
+  std::mutex m;                      // guards done
+  std::condition_variable_any* wake;  // the thrower's
+  bool done = false;
+};
+
+std::atomic<std::uint64_t> nextThreadNumber{1};
+
+}  // namespace
+
+// Lock order: a facility's mutex (for a thrower waiting for delivery, its
+// ThrowEntry's `m`), then the waiting thread's own `m`; a ThrowEntry's `m` is
+// taken only with no lock held but a facility's; a condition variable's
+// internal mutex comes last. Nobody holds a thread's `m` while taking a
+// facility's mutex: throwers wake a waiter through its condition variable
+// alone, which is safe because the waiter gives up `m` and the facility's
+// mutex atomically with going to sleep.
+struct ThreadRec {
+  explicit ThreadRec(MaskingState s) : number(nextThreadNumber.fetch_add(1, std::memory_order_relaxed)), mask(s) {}
+
+  std::atomic<std::size_t> refs{1};
+  const std::uint64_t number;
+  MaskingState mask;                      // the owner's alone
+  std::atomic<bool> hasPending{false};    // mirrors !pending.empty(), for the unmasked fast check
+  std::atomic<bool> blocked{false};       // for diagnostics
+  std::condition_variable_any wake;       // the owner's own waits
+
+  std::mutex m;  // guards the fields below
+  ThrowEntry* pendingHead = nullptr;
+  ThrowEntry* pendingTail = nullptr;
+  std::condition_variable_any* waitingOn = nullptr;
+  bool finished = false;
+
+  void push(ThrowEntry* e) noexcept {
+    e->next = nullptr;
+    (pendingTail ? pendingTail->next : pendingHead) = e;
+    pendingTail = e;
+    hasPending.store(true, std::memory_order_release);
+  }
+  bool unlink(ThrowEntry* e) noexcept {
+    ThrowEntry* prev = nullptr;
+    for (ThrowEntry* p = pendingHead; p; prev = p, p = p->next) {
+      if (p != e) continue;
+      (prev ? prev->next : pendingHead) = p->next;
+      if (pendingTail == p) pendingTail = prev;
+      hasPending.store(pendingHead != nullptr, std::memory_order_release);
+      return true;
+    }
+    return false;
+  }
+  // Under m: unlinks the first pending exception. Its thrower is released by
+  // deliver() once every lock is given up but the caller's facility lock.
+  ThrowEntry* takePending() noexcept {
+    ThrowEntry* e = pendingHead;
+    if (e) unlink(e);
+    return e;
+  }
+  // The thrower may return (and its entry vanish) as soon as done is set.
+  static std::exception_ptr deliver(ThrowEntry* e) noexcept {
+    std::exception_ptr x = e->exception;
+    std::lock_guard g(e->m);
+    e->done = true;
+    e->wake->notify_all();
+    return x;
+  }
+  // The thread has ended: throwers to it return at once from now on.
+  void finish() noexcept {
+    ThrowEntry* list;
+    {
+      std::lock_guard g(m);
+      finished = true;
+      list = pendingHead;
+      pendingHead = pendingTail = nullptr;
+      hasPending.store(false, std::memory_order_release);
+    }
+    while (ThrowEntry* e = list) {
+      list = e->next;
+      deliver(e);
+    }
+  }
+};
+
+namespace {
+
+thread_local ThreadRec* tlsSelf = nullptr;
+thread_local bool tlsGone = false;
+
+// Owns the record of the thread it lives in; ends it at thread exit.
+struct Holder {
+  ThreadRec* rec = nullptr;
+  ~Holder() {
+    if (!rec) return;
+    rec->finish();
+    tlsSelf = nullptr;
+    tlsGone = true;
+    release(std::exchange(rec, nullptr));
+  }
+};
+thread_local Holder holder;
+
+ThreadRec& adoptCurrent() {
+  auto* r = new ThreadRec(MaskingState::Unmasked);
+  tlsSelf = r;
+  // A thread that asks again while its thread-locals are being destroyed
+  // gets a record nobody ends; it can only be thrown to by its own code.
+  if (!tlsGone) holder.rec = r;
+  return *r;
+}
+
+inline ThreadRec& current() {
+  if (ThreadRec* r = tlsSelf) return *r;
+  return adoptCurrent();
+}
+
+// A facility's lock together with the waiter's record lock, released and
+// retaken as one by the condition variable.
+struct DualLock {
+  std::unique_lock<std::mutex>& outer;
+  std::unique_lock<std::mutex>& inner;
+  void lock() {
+    outer.lock();
+    inner.lock();
+  }
+  void unlock() {
+    inner.unlock();
+    outer.unlock();
+  }
+};
+
+struct BlockedFlag {
+  ThreadRec& r;
+  explicit BlockedFlag(ThreadRec& rec) : r(rec) { r.blocked.store(true, std::memory_order_release); }
+  ~BlockedFlag() { r.blocked.store(false, std::memory_order_release); }
+};
+
+std::exception_ptr takePendingNow(ThreadRec& me) {
+  ThrowEntry* e;
+  {
+    std::lock_guard g(me.m);
+    e = me.takePending();
+  }
+  return e ? ThreadRec::deliver(e) : nullptr;
+}
+
+// The waiting loop. When raw is given, an exception taken is handed back
+// undelivered (the caller delivers it after giving up lk) instead of raised.
+bool waitImpl(std::unique_lock<std::mutex>& lk, std::condition_variable_any& cv, PredRef pred,
+              const std::chrono::steady_clock::time_point* deadline, ThrowEntry** raw) {
+  ThreadRec& me = current();
+  BlockedFlag flag(me);
+  if (me.mask == MaskingState::MaskedUninterruptible) {
+    if (deadline) return cv.wait_until(lk, *deadline, pred);
+    cv.wait(lk, pred);
+    return true;
+  }
+  std::unique_lock<std::mutex> rl(me.m);
+  DualLock both{lk, rl};
+  me.waitingOn = &cv;
+  ThrowEntry* e = nullptr;
+  bool ok = true;
+  for (;;) {
+    if (pred()) break;
+    // Decided with the facility's lock held since pred() was seen false,
+    // so the caller can withdraw cleanly when this raises.
+    if ((e = me.takePending())) break;
+    if (!deadline) {
+      cv.wait(both);
+    } else if (cv.wait_until(both, *deadline) == std::cv_status::timeout) {
+      ok = pred();
+      break;
+    }
+  }
+  me.waitingOn = nullptr;
+  rl.unlock();
+  if (!e) return ok;
+  if (raw) {
+    *raw = e;
+    return false;
+  }
+  std::rethrow_exception(ThreadRec::deliver(e));
+}
+
+void reportUncaught(const std::exception_ptr& e) {
+  std::string text;
+  try {
+    std::rethrow_exception(e);
+  } catch (const SomeException& x) {
+    text = x.displayException();
+  } catch (const std::exception& x) {
+    text = x.what();
+  } catch (...) {
+    text = "unknown exception";
+  }
+  std::string line = std::string(program_invocation_short_name) + ": " + text + "\n";
+  std::fwrite(line.data(), 1, line.size(), stderr);
+  std::fflush(stderr);
+}
+
+}  // namespace
+
+void retain(ThreadRec* r) noexcept {
+  if (r) r->refs.fetch_add(1, std::memory_order_relaxed);
+}
+
+void release(ThreadRec* r) noexcept {
+  if (r && r->refs.fetch_sub(1, std::memory_order_acq_rel) == 1) delete r;
+}
+
+std::uint64_t idOf(const ThreadRec* r) noexcept { return r->number; }
+
+std::condition_variable_any& selfWakeCv() { return current().wake; }
+
+void setMaskingState(MaskingState s) noexcept { current().mask = s; }
+
+bool waitSlow(std::unique_lock<std::mutex>& lk, std::condition_variable_any& cv, PredRef pred,
+              const std::chrono::steady_clock::time_point* deadline) {
+  return waitImpl(lk, cv, pred, deadline, nullptr);
+}
+
+ThreadId forkTask(std::unique_ptr<Task> task) {
+  auto* rec = new ThreadRec(getMaskingState());
+  ThreadId id(rec, adoptRef);
+  retain(rec);  // the thread's own reference, handed to its Holder
+  try {
+    std::thread([rec, body = std::move(task)]() mutable {
+      tlsSelf = rec;
+      holder.rec = rec;
+      try {
+        if (rec->mask == MaskingState::Unmasked) checkInterrupts();
+        body->run();
+      } catch (const ThreadKilled&) {
+      } catch (...) {
+        reportUncaught(std::current_exception());
+      }
+      body.reset();
+      rec->finish();
+    }).detach();
+  } catch (...) {
+    release(rec);
+    throw;
+  }
+  return id;
+}
+
+std::size_t pendingExceptions(const ThreadId& t) {
+  ThreadRec* r = t.rec();
+  std::lock_guard g(r->m);
+  std::size_t n = 0;
+  for (ThrowEntry* e = r->pendingHead; e; e = e->next) ++n;
+  return n;
+}
+
+bool isBlocked(const ThreadId& t) { return t.rec()->blocked.load(std::memory_order_acquire); }
+
+}  // namespace detail
+
+using detail::ThreadRec;
+using detail::ThrowEntry;
+
+ThreadId myThreadId() {
+  ThreadRec& me = detail::current();
+  detail::retain(&me);
+  return ThreadId(&me, adoptRef);
+}
+
+MaskingState getMaskingState() noexcept {
+  ThreadRec* r = detail::tlsSelf;
+  return r ? r->mask : MaskingState::Unmasked;
+}
+
+void checkInterrupts() {
+  ThreadRec* r = detail::tlsSelf;
+  if (!r || r->mask != MaskingState::Unmasked || !r->hasPending.load(std::memory_order_acquire)) return;
+  if (std::exception_ptr e = detail::takePendingNow(*r)) std::rethrow_exception(e);
+}
+
+void yield() {
+  checkInterrupts();
+  std::this_thread::yield();
+}
+
+void threadDelay(std::int64_t microseconds) {
+  checkInterrupts();
+  if (microseconds <= 0) {
+    std::this_thread::yield();
+    return;
+  }
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::microseconds(microseconds);
+  std::mutex m;
+  std::unique_lock lk(m);
+  std::condition_variable_any& cv = detail::selfWakeCv();
+  // Wake-ups meant for nobody in particular are spurious here; wait out the deadline.
+  while (!interruptibleWaitUntil(lk, cv, deadline, [] { return false; })) {
+    if (std::chrono::steady_clock::now() >= deadline) return;
+  }
+}
+
+void throwTo(const ThreadId& t, std::exception_ptr e) {
+  ThreadRec& me = detail::current();
+  ThreadRec& target = *t.rec();
+  if (&target == &me) std::rethrow_exception(e);
+  ThrowEntry entry;
+  entry.exception = std::move(e);
+  entry.wake = &me.wake;
+  {
+    std::lock_guard g(target.m);
+    if (target.finished) return;
+    target.push(&entry);
+    if (target.waitingOn) target.waitingOn->notify_all();
+  }
+  std::unique_lock lk(entry.m);
+  auto done = [&] { return entry.done; };
+  if (done()) return;
+  ThrowEntry* mine = nullptr;
+  detail::waitImpl(lk, me.wake, detail::PredRef::of(done), nullptr, &mine);
+  if (!mine) return;
+  // Interrupted ourselves: release our own thrower, then withdraw ours unless
+  // the target has already taken it, in which case wait until it lets go.
+  lk.unlock();
+  std::exception_ptr x = ThreadRec::deliver(mine);
+  bool withdrawn;
+  {
+    std::lock_guard g(target.m);
+    withdrawn = target.unlink(&entry);
+  }
+  if (!withdrawn) {
+    lk.lock();
+    me.wake.wait(lk, done);
+  }
+  std::rethrow_exception(x);
+}
+
+}  // namespace Kern::Conc

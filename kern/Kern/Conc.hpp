@@ -1,0 +1,591 @@
+// Threads with identity, per-thread masking of asynchronous exceptions, and
+// MVar, the blocking one-slot lock.
+//
+// Every thread (made by forkIO or not) has a record with an id, a masking
+// state and a queue of asynchronous exceptions thrown to it. Those are raised
+// in the thread only at defined points:
+//   - when it is unmasked and calls checkInterrupts(), yield(), threadDelay(),
+//     or leaves a mask (mask, uninterruptibleMask, restore, interruptible)
+//     into the unmasked state;
+//   - at every blocking wait of this layer (takeMVar, putMVar, readMVar while
+//     they wait, threadDelay, throwTo waiting for delivery, and every wait that
+//     goes through interruptibleWait), unless it is masked uninterruptibly.
+// Ordinary code is never interrupted in the middle: C++ has no safe way to do
+// that, so a thread that neither blocks nor checks keeps running.
+//
+// Blocking waits of other facilities. A facility that lets a thread wait for
+// a condition (a deferred value being evaluated elsewhere, a transaction
+// retrying) waits through interruptibleWait with its own std::mutex and a
+// std::condition_variable_any:
+//
+//   std::unique_lock lk(cell.m);
+//   Kern::Conc::interruptibleWait(lk, cell.cv, [&] { return cell.ready; });
+//
+// It returns with lk held and the predicate true, or raises the thread's
+// pending asynchronous exception with lk held; in the second case the
+// predicate was false, under lk, from the decision to raise until the raise,
+// so a facility that hands a resource to one particular waiter can withdraw
+// that waiter in a catch block without losing anything. Wakers change the
+// state under lk and notify the condition variable as usual. The mutex and
+// the condition variable must outlive the call (the waiter's own reference
+// keeps them), and the caller must not call throwTo while holding a mutex
+// that the target may be waiting with.
+#pragma once
+
+#include <chrono>
+#include <compare>
+#include <concepts>
+#include <condition_variable>
+#include <cstddef>
+#include <cstdint>
+#include <exception>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <tuple>
+#include <type_traits>
+#include <utility>
+
+#include <Kern/Exception.hpp>
+#include <Kern/Hashable.hpp>
+#include <Kern/Ref.hpp>
+#include <Kern/Show.hpp>
+
+namespace Kern::Conc {
+
+enum class MaskingState : std::uint8_t { Unmasked, MaskedInterruptible, MaskedUninterruptible };
+
+namespace detail {
+struct ThreadRec;
+void retain(ThreadRec* r) noexcept;
+void release(ThreadRec* r) noexcept;
+std::uint64_t idOf(const ThreadRec* r) noexcept;
+
+// A non-owning reference to a predicate, so the waiting loop lives in the library.
+struct PredRef {
+  void* obj;
+  bool (*call)(void*);
+  bool operator()() const { return call(obj); }
+  template <class P>
+  static PredRef of(P& p) {
+    return PredRef{static_cast<void*>(&p), [](void* o) { return static_cast<bool>((*static_cast<P*>(o))()); }};
+  }
+};
+
+bool waitSlow(std::unique_lock<std::mutex>& lk, std::condition_variable_any& cv, PredRef pred,
+              const std::chrono::steady_clock::time_point* deadline);
+
+// The calling thread's own wake-up condition variable, for waiters that a
+// waker addresses one by one.
+std::condition_variable_any& selfWakeCv();
+
+void setMaskingState(MaskingState s) noexcept;
+
+// The body of a forked thread.
+struct Task {
+  virtual ~Task() = default;
+  virtual void run() = 0;
+};
+}  // namespace detail
+
+// The identity of a thread. Copies name the same thread; it stays valid (and
+// comparable) after the thread has ended.
+class ThreadId {
+ public:
+  ThreadId(const ThreadId& o) noexcept : rec_(o.rec_), id_(o.id_) { detail::retain(rec_); }
+  ThreadId(ThreadId&& o) noexcept : rec_(std::exchange(o.rec_, nullptr)), id_(o.id_) {}
+  ThreadId& operator=(ThreadId o) noexcept {
+    std::swap(rec_, o.rec_);
+    std::swap(id_, o.id_);
+    return *this;
+  }
+  ~ThreadId() { detail::release(rec_); }
+
+  // The thread's number, unique in the process, counting from 1.
+  std::uint64_t number() const noexcept { return id_; }
+  // "ThreadId N"
+  std::string show() const { return "ThreadId " + std::to_string(id_); }
+
+  friend bool operator==(const ThreadId& a, const ThreadId& b) noexcept { return a.id_ == b.id_; }
+  friend std::strong_ordering operator<=>(const ThreadId& a, const ThreadId& b) noexcept { return a.id_ <=> b.id_; }
+  friend std::ostream& operator<<(std::ostream& os, const ThreadId& t) { return os << t.show(); }
+
+  // Takes over a reference to the record.
+  ThreadId(detail::ThreadRec* rec, AdoptRef) noexcept : rec_(rec), id_(detail::idOf(rec)) {}
+  detail::ThreadRec* rec() const noexcept { return rec_; }
+
+ private:
+  detail::ThreadRec* rec_;
+  std::uint64_t id_;
+};
+
+ThreadId myThreadId();
+
+namespace detail {
+ThreadId forkTask(std::unique_ptr<Task> task);
+
+// Diagnostics for tests: how many exceptions thrown to the thread wait for
+// delivery, and whether it is inside a blocking wait of the layer.
+std::size_t pendingExceptions(const ThreadId& t);
+bool isBlocked(const ThreadId& t);
+}  // namespace detail
+
+// Runs f on a new detached OS thread, which starts in the caller's masking
+// state. An exception that escapes f ends the thread; other than ThreadKilled
+// it is reported on stderr as "<program>: <exception>".
+template <class F>
+ThreadId forkIO(F&& f) {
+  struct Body final : detail::Task {
+    explicit Body(F&& g) : fn(std::forward<F>(g)) {}
+    void run() override { fn(); }
+    std::decay_t<F> fn;
+  };
+  return detail::forkTask(std::make_unique<Body>(std::forward<F>(f)));
+}
+
+// Raises e in thread t and returns once t has raised it (or t has ended).
+// Thrown to the calling thread itself, e is raised at once, masked or not.
+// The wait for delivery is interruptible.
+void throwTo(const ThreadId& t, std::exception_ptr e);
+template <class E>
+  requires(!std::same_as<std::decay_t<E>, std::exception_ptr>)
+void throwTo(const ThreadId& t, E&& e) {
+  throwTo(t, std::make_exception_ptr(std::forward<E>(e)));
+}
+inline void killThread(const ThreadId& t) { throwTo(t, ThreadKilled()); }
+
+// Raises a pending asynchronous exception when the thread is unmasked.
+void checkInterrupts();
+void yield();
+// Sleeps at least the given number of microseconds; interruptible.
+void threadDelay(std::int64_t microseconds);
+
+MaskingState getMaskingState() noexcept;
+
+// Waits until pred() holds; see the head of this file.
+template <class Pred>
+void interruptibleWait(std::unique_lock<std::mutex>& lk, std::condition_variable_any& cv, Pred pred) {
+  if (pred()) return;
+  detail::waitSlow(lk, cv, detail::PredRef::of(pred), nullptr);
+}
+
+// As interruptibleWait, giving up at the deadline; the result is pred().
+template <class Pred>
+bool interruptibleWaitUntil(std::unique_lock<std::mutex>& lk, std::condition_variable_any& cv,
+                            std::chrono::steady_clock::time_point deadline, Pred pred) {
+  if (pred()) return true;
+  return detail::waitSlow(lk, cv, detail::PredRef::of(pred), &deadline);
+}
+
+namespace detail {
+// Sets a masking state for a scope and puts the old one back.
+class MaskScope {
+ public:
+  explicit MaskScope(MaskingState s) noexcept : old_(getMaskingState()) { setMaskingState(s); }
+  MaskScope(const MaskScope&) = delete;
+  MaskScope& operator=(const MaskScope&) = delete;
+  ~MaskScope() { setMaskingState(old_); }
+  MaskingState old() const noexcept { return old_; }
+
+ private:
+  MaskingState old_;
+};
+
+// Runs f in state s; when the thread ends up unmasked afterwards, pending
+// exceptions are raised after f's result is in hand.
+template <class F>
+std::invoke_result_t<F> runIn(MaskingState s, F&& f) {
+  using R = std::invoke_result_t<F>;
+  MaskingState outer = getMaskingState();
+  if (s == outer) return std::forward<F>(f)();
+  if constexpr (std::is_void_v<R>) {
+    {
+      MaskScope scope(s);
+      if (s == MaskingState::Unmasked) checkInterrupts();
+      std::forward<F>(f)();
+    }
+    if (outer == MaskingState::Unmasked) checkInterrupts();
+  } else if constexpr (std::is_reference_v<R>) {
+    std::remove_reference_t<R>* p;
+    {
+      MaskScope scope(s);
+      if (s == MaskingState::Unmasked) checkInterrupts();
+      p = std::addressof(static_cast<std::remove_reference_t<R>&>(std::forward<F>(f)()));
+    }
+    if (outer == MaskingState::Unmasked) checkInterrupts();
+    return static_cast<R>(*p);
+  } else {
+    std::optional<R> r;
+    {
+      MaskScope scope(s);
+      if (s == MaskingState::Unmasked) checkInterrupts();
+      r.emplace(std::forward<F>(f)());
+    }
+    if (outer == MaskingState::Unmasked) checkInterrupts();
+    return std::move(*r);
+  }
+}
+}  // namespace detail
+
+// The restore function handed to the body of mask: runs an action in the
+// masking state found when the mask was entered.
+class Restore {
+ public:
+  explicit Restore(MaskingState s) noexcept : state_(s) {}
+  template <class G>
+  decltype(auto) operator()(G&& g) const {
+    return detail::runIn(state_, std::forward<G>(g));
+  }
+  MaskingState state() const noexcept { return state_; }
+
+ private:
+  MaskingState state_;
+};
+
+// mask(f): f(restore) masked interruptibly, unless the thread is already masked.
+template <class F>
+decltype(auto) mask(F&& f) {
+  MaskingState s = getMaskingState();
+  Restore restore(s);
+  if (s != MaskingState::Unmasked) return std::forward<F>(f)(restore);
+  return detail::runIn(MaskingState::MaskedInterruptible,
+                       [&]() -> decltype(auto) { return std::forward<F>(f)(restore); });
+}
+
+template <class F>
+decltype(auto) uninterruptibleMask(F&& f) {
+  MaskingState s = getMaskingState();
+  Restore restore(s);
+  return detail::runIn(MaskingState::MaskedUninterruptible,
+                       [&]() -> decltype(auto) { return std::forward<F>(f)(restore); });
+}
+
+template <class F>
+decltype(auto) mask_(F&& f) {
+  return mask([&](const Restore&) -> decltype(auto) { return std::forward<F>(f)(); });
+}
+
+template <class F>
+decltype(auto) uninterruptibleMask_(F&& f) {
+  return uninterruptibleMask([&](const Restore&) -> decltype(auto) { return std::forward<F>(f)(); });
+}
+
+// Runs f unmasked when the thread is masked interruptibly, otherwise as it is.
+template <class F>
+decltype(auto) interruptible(F&& f) {
+  if (getMaskingState() == MaskingState::MaskedInterruptible)
+    return detail::runIn(MaskingState::Unmasked, std::forward<F>(f));
+  if (getMaskingState() == MaskingState::Unmasked) checkInterrupts();
+  return std::forward<F>(f)();
+}
+
+// Runs action; if it raises, runs handler (masked) and raises the same
+// exception again, unless the handler raises its own.
+template <class A, class H>
+decltype(auto) onException(A&& action, H&& handler) {
+  try {
+    return std::forward<A>(action)();
+  } catch (...) {
+    mask_(std::forward<H>(handler));
+    throw;
+  }
+}
+
+// acquire and release run masked, use in the caller's state; release runs
+// once whether use returns or raises.
+template <class Acq, class Rel, class Use>
+decltype(auto) bracket(Acq&& acquire, Rel&& release, Use&& use) {
+  return mask([&](const Restore& restore) -> decltype(auto) {
+    auto resource = std::forward<Acq>(acquire)();
+    using R = decltype(use(resource));
+    if constexpr (std::is_void_v<R>) {
+      onException([&] { restore([&] { use(resource); }); }, [&] { release(resource); });
+      release(resource);
+    } else {
+      R r = onException([&]() -> R { return restore([&]() -> R { return use(resource); }); },
+                        [&] { release(resource); });
+      release(resource);
+      return r;
+    }
+  });
+}
+
+template <class A, class F>
+decltype(auto) finally(A&& action, F&& finaliser) {
+  return bracket([] { return 0; }, [&](int) { finaliser(); }, [&](int) -> decltype(auto) { return action(); });
+}
+
+// A lock that is empty or holds one value. A handle: copies name the same
+// variable, and == is identity. Blocked takers (and readers) and blocked
+// putters are served first come, first served; a value is handed directly to
+// the first waiting taker, so no later arrival can overtake it.
+template <class T>
+class MVar {
+  struct Waiter {
+    Waiter* prev = nullptr;
+    Waiter* next = nullptr;
+    std::condition_variable_any* cv = &detail::selfWakeCv();
+    bool done = false;
+  };
+  struct TakeWaiter : Waiter {
+    std::optional<T> value;
+  };
+  struct PutWaiter : Waiter {
+    T* value = nullptr;
+  };
+  struct List {
+    Waiter* head = nullptr;
+    Waiter* tail = nullptr;
+    bool empty() const noexcept { return head == nullptr; }
+    void push(Waiter* w) noexcept {
+      w->prev = tail;
+      w->next = nullptr;
+      (tail ? tail->next : head) = w;
+      tail = w;
+    }
+    void remove(Waiter* w) noexcept {
+      (w->prev ? w->prev->next : head) = w->next;
+      (w->next ? w->next->prev : tail) = w->prev;
+      w->prev = w->next = nullptr;
+    }
+    Waiter* pop() noexcept {
+      Waiter* w = head;
+      if (w) remove(w);
+      return w;
+    }
+  };
+  struct State : RefCounted {
+    std::mutex m;
+    std::optional<T> value;
+    List takers, readers, putters;
+
+    // Under m, with the variable empty: serve every blocked reader, then the
+    // first blocked taker, else keep the value.
+    void fill(T&& x) {
+      if constexpr (std::is_copy_constructible_v<T>) {
+        while (Waiter* w = readers.pop()) {
+          auto* r = static_cast<TakeWaiter*>(w);
+          r->value.emplace(x);
+          r->done = true;
+          r->cv->notify_all();
+        }
+      }
+      if (Waiter* w = takers.pop()) {
+        auto* t = static_cast<TakeWaiter*>(w);
+        t->value.emplace(std::move(x));
+        t->done = true;
+        t->cv->notify_all();
+        return;
+      }
+      value.emplace(std::move(x));
+    }
+    // Under m, with the variable full: take the value, refill from the first
+    // blocked putter.
+    T empty() {
+      T v = std::move(*value);
+      value.reset();
+      if (Waiter* w = putters.pop()) {
+        auto* p = static_cast<PutWaiter*>(w);
+        value.emplace(std::move(*p->value));
+        p->done = true;
+        p->cv->notify_all();
+      }
+      return v;
+    }
+    void wait(std::unique_lock<std::mutex>& lk, List& list, Waiter& w) {
+      list.push(&w);
+      try {
+        interruptibleWait(lk, *w.cv, [&] { return w.done; });
+      } catch (...) {
+        // Raised only while not served, so nothing is lost by leaving.
+        if (!w.done) list.remove(&w);
+        throw;
+      }
+    }
+  };
+
+  explicit MVar(Ref<State> s) noexcept : s_(std::move(s)) {}
+
+ public:
+  static MVar newEmpty() { return MVar(makeRef<State>()); }
+  static MVar make(T x) {
+    MVar m = newEmpty();
+    m.s_->value.emplace(std::move(x));
+    return m;
+  }
+
+  T take() const {
+    State& s = *s_;
+    std::unique_lock lk(s.m);
+    if (s.value) return s.empty();
+    TakeWaiter w;
+    s.wait(lk, s.takers, w);
+    return std::move(*w.value);
+  }
+  T read() const {
+    State& s = *s_;
+    std::unique_lock lk(s.m);
+    if (s.value) return *s.value;
+    TakeWaiter w;
+    s.wait(lk, s.readers, w);
+    return std::move(*w.value);
+  }
+  void put(T x) const {
+    State& s = *s_;
+    std::unique_lock lk(s.m);
+    if (!s.value) {
+      s.fill(std::move(x));
+      return;
+    }
+    PutWaiter w;
+    w.value = &x;
+    s.wait(lk, s.putters, w);
+  }
+  std::optional<T> tryTake() const {
+    State& s = *s_;
+    std::lock_guard lk(s.m);
+    if (!s.value) return std::nullopt;
+    return s.empty();
+  }
+  bool tryPut(T x) const {
+    State& s = *s_;
+    std::lock_guard lk(s.m);
+    if (s.value) return false;
+    s.fill(std::move(x));
+    return true;
+  }
+  std::optional<T> tryRead() const {
+    State& s = *s_;
+    std::lock_guard lk(s.m);
+    return s.value;
+  }
+  bool isEmpty() const {
+    State& s = *s_;
+    std::lock_guard lk(s.m);
+    return !s.value.has_value();
+  }
+
+  friend bool operator==(const MVar& a, const MVar& b) noexcept { return a.s_ == b.s_; }
+
+ private:
+  Ref<State> s_;
+};
+
+template <class T>
+MVar<T> newEmptyMVar() {
+  return MVar<T>::newEmpty();
+}
+template <class T>
+MVar<std::decay_t<T>> newMVar(T&& x) {
+  return MVar<std::decay_t<T>>::make(std::forward<T>(x));
+}
+template <class T>
+T takeMVar(const MVar<T>& m) {
+  return m.take();
+}
+// Waits while empty, then yields a copy and leaves the value, as one step.
+template <class T>
+T readMVar(const MVar<T>& m) {
+  return m.read();
+}
+template <class T, class U>
+void putMVar(const MVar<T>& m, U&& x) {
+  m.put(T(std::forward<U>(x)));
+}
+template <class T>
+std::optional<T> tryTakeMVar(const MVar<T>& m) {
+  return m.tryTake();
+}
+template <class T, class U>
+bool tryPutMVar(const MVar<T>& m, U&& x) {
+  return m.tryPut(T(std::forward<U>(x)));
+}
+template <class T>
+std::optional<T> tryReadMVar(const MVar<T>& m) {
+  return m.tryRead();
+}
+// True when empty at that moment; may be out of date when it returns.
+template <class T>
+bool isEmptyMVar(const MVar<T>& m) {
+  return m.isEmpty();
+}
+
+template <class T, class U>
+T swapMVar(const MVar<T>& m, U&& x) {
+  T next(std::forward<U>(x));
+  return mask_([&] {
+    T old = m.take();
+    m.put(std::move(next));
+    return old;
+  });
+}
+
+// Takes the value, runs io on it in the caller's masking state, puts the value
+// back whether io returns or raises.
+template <class T, class F>
+decltype(auto) withMVar(const MVar<T>& m, F&& io) {
+  return mask([&](const Restore& restore) -> decltype(auto) {
+    T a = m.take();
+    using R = std::invoke_result_t<F, const T&>;
+    auto run = [&]() -> R { return restore([&]() -> R { return io(std::as_const(a)); }); };
+    if constexpr (std::is_void_v<R>) {
+      onException(run, [&] { m.put(std::move(a)); });
+      m.put(std::move(a));
+    } else {
+      R r = onException(run, [&] { m.put(std::move(a)); });
+      m.put(std::move(a));
+      return r;
+    }
+  });
+}
+
+// Replaces the value with io(value); on an exception the old value is put back.
+template <class T, class F>
+void modifyMVar_(const MVar<T>& m, F&& io) {
+  mask([&](const Restore& restore) {
+    T a = m.take();
+    T next = onException([&]() -> T { return restore([&]() -> T { return io(std::as_const(a)); }); },
+                         [&] { m.put(std::move(a)); });
+    m.put(std::move(next));
+  });
+}
+
+// io(value) gives the pair (new value, result); on an exception the old value
+// is put back.
+template <class T, class F>
+auto modifyMVar(const MVar<T>& m, F&& io) {
+  using P = std::invoke_result_t<F, const T&>;
+  using B = std::tuple_element_t<1, P>;
+  return mask([&](const Restore& restore) -> B {
+    T a = m.take();
+    P p = onException([&]() -> P { return restore([&]() -> P { return io(std::as_const(a)); }); },
+                      [&] { m.put(std::move(a)); });
+    m.put(T(std::move(std::get<0>(p))));
+    return B(std::move(std::get<1>(p)));
+  });
+}
+
+}  // namespace Kern::Conc
+
+// "ThreadId N", in parentheses above precedence 10.
+template <>
+struct Kern::Show<Kern::Conc::ThreadId> : Kern::ShowDefaults<Kern::Conc::ThreadId> {
+  static void showsPrec(int d, const Kern::Conc::ThreadId& t, Kern::String& out) {
+    Kern::showParen(d > 10, out, [&] { Kern::showString(t.show(), out); });
+  }
+};
+
+template <>
+struct Kern::Hashable<Kern::Conc::ThreadId> : Kern::HashableBase<Kern::Conc::ThreadId, Kern::Hashable<Kern::Conc::ThreadId>> {
+  static std::int64_t hashWithSalt(std::int64_t salt, const Kern::Conc::ThreadId& t) noexcept {
+    return Kern::Hashable<std::uint64_t>::hashWithSalt(salt, t.number());
+  }
+};
+
+template <>
+struct std::hash<Kern::Conc::ThreadId> {
+  std::size_t operator()(const Kern::Conc::ThreadId& t) const noexcept { return std::hash<std::uint64_t>()(t.number()); }
+};

@@ -1,0 +1,206 @@
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <latch>
+#include <random>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "Kern/Conc.hpp"
+#include "Kern/Exception.hpp"
+#include "Kern/Lazy.hpp"
+
+namespace {
+
+using Kern::Lazy;
+using namespace std::chrono_literals;
+
+// Runs body(i) on n threads that start together.
+template <class F>
+void onThreads(int n, F body) {
+  std::latch go(n);
+  std::vector<std::thread> ts;
+  for (int i = 0; i < n; ++i)
+    ts.emplace_back([&, i] {
+      go.arrive_and_wait();
+      body(i);
+    });
+  for (auto& t : ts) t.join();
+}
+
+constexpr int kThreads = 12;
+
+TEST(LazyConc, ManyThreadsForcingOneCellRunItOnceAndShareTheValue) {
+  std::atomic<int> runs{0};
+  auto x = Kern::delay([&] {
+    runs.fetch_add(1);
+    std::this_thread::sleep_for(20ms);  // long enough for the others to queue up
+    return std::string(1000, 'x');
+  });
+  std::vector<const std::string*> seen(kThreads);
+  onThreads(kThreads, [&](int i) { seen[i] = &x.value(); });
+  EXPECT_EQ(runs.load(), 1);
+  for (auto* p : seen) EXPECT_EQ(p, &x.value());
+  EXPECT_EQ(x.value().size(), 1000u);
+}
+
+TEST(LazyConc, ThreadsWaitingOnAFailingEvaluationSeeTheFailure) {
+  std::atomic<int> runs{0};
+  auto x = Kern::delay([&]() -> int {
+    runs.fetch_add(1);
+    std::this_thread::sleep_for(20ms);
+    Kern::error("failed once");
+  });
+  std::vector<const void*> caught(kThreads);
+  onThreads(kThreads, [&](int i) {
+    try {
+      (void)x.value();
+    } catch (const Kern::ErrorCall& e) {
+      EXPECT_STREQ(e.what(), "failed once");
+      caught[i] = &e;
+    }
+  });
+  EXPECT_EQ(runs.load(), 1);
+  for (auto* p : caught) EXPECT_EQ(p, caught[0]);  // one kept exception for everyone
+  EXPECT_NE(caught[0], nullptr);
+}
+
+TEST(LazyConc, AWaiterTakesOverAnInterruptedEvaluation) {
+  std::atomic<int> runs{0};
+  std::atomic<bool> waitersStarted{false};
+  auto x = Kern::delay([&] {
+    if (runs.fetch_add(1) == 0) {
+      while (!waitersStarted.load()) std::this_thread::yield();
+      std::this_thread::sleep_for(20ms);
+      throw Kern::ThreadKilled();
+    }
+    return 5;
+  });
+  std::thread first([&] { EXPECT_THROW((void)x.value(), Kern::ThreadKilled); });
+  while (runs.load() == 0) std::this_thread::yield();
+  std::vector<int> got(kThreads);
+  std::latch ready(kThreads);
+  std::vector<std::thread> waiters;
+  for (int i = 0; i < kThreads; ++i)
+    waiters.emplace_back([&, i] {
+      ready.count_down();
+      got[i] = x.value();
+    });
+  ready.wait();
+  waitersStarted.store(true);
+  first.join();
+  for (auto& t : waiters) t.join();
+  EXPECT_EQ(runs.load(), 2);
+  for (int v : got) EXPECT_EQ(v, 5);
+}
+
+TEST(LazyConc, AThreadWaitingForAnotherThreadsEvaluationCanBeKilled) {
+  std::atomic<bool> release{false};
+  std::atomic<int> runs{0};
+  auto x = Kern::delay([&] {
+    runs.fetch_add(1);
+    while (!release.load()) std::this_thread::sleep_for(1ms);
+    return 3;
+  });
+  std::thread evaluator([&] { EXPECT_EQ(x.value(), 3); });
+  while (runs.load() == 0) std::this_thread::yield();
+
+  std::atomic<bool> killed{false}, finished{false};
+  auto waiter = Kern::Conc::forkIO([&] {
+    try {
+      (void)x.value();
+    } catch (const Kern::ThreadKilled&) {
+      killed.store(true);
+    }
+    finished.store(true);
+  });
+  while (!Kern::Conc::detail::isBlocked(waiter)) std::this_thread::yield();
+  Kern::Conc::killThread(waiter);
+  while (!finished.load()) std::this_thread::yield();
+  EXPECT_TRUE(killed.load());
+  EXPECT_FALSE(x.isEvaluated());  // the evaluation itself goes on
+
+  release.store(true);
+  evaluator.join();
+  EXPECT_EQ(x.value(), 3);
+  EXPECT_EQ(runs.load(), 1);
+}
+
+// A net of cells, each depending on earlier ones through maps, continuations
+// and nested demands, forced by all threads in different orders: every
+// computation runs once, nobody sleeps forever, every value is right.
+TEST(LazyConc, ANetOfDependentCellsForcedFromEverywhere) {
+  constexpr int n = 3000;
+  for (int round = 0; round < 5; ++round) {
+    std::vector<std::atomic<int>> runs(n);
+    std::vector<Lazy<long>> cells;
+    cells.reserve(n);
+    cells.push_back(Kern::delay([&] {
+      runs[0].fetch_add(1);
+      return 1L;
+    }));
+    for (int i = 1; i < n; ++i) {
+      Lazy<long> prev = cells[i - 1];
+      Lazy<long> far = cells[i / 2];
+      switch (i % 3) {
+        case 0:
+          cells.push_back(prev.map([&runs, i](long v) {
+            runs[i].fetch_add(1);
+            return v + 1;
+          }));
+          break;
+        case 1:
+          cells.push_back(Lazy<long>::defer([&runs, i, prev] {
+            runs[i].fetch_add(1);
+            return prev.map([](long v) { return v + 1; });
+          }));
+          break;
+        default:
+          cells.push_back(Kern::delay([&runs, i, prev, far] {
+            runs[i].fetch_add(1);
+            return prev.value() + 1 + far.value() * 0;
+          }));
+      }
+    }
+    onThreads(kThreads, [&](int t) {
+      std::mt19937 rng(t * 7919 + round);
+      for (int k = 0; k < 200; ++k) {
+        int i = static_cast<int>(rng() % n);
+        EXPECT_EQ(cells[i].value(), i + 1);
+      }
+      EXPECT_EQ(cells[n - 1].value(), n);
+    });
+    for (int i = 0; i < n; ++i) ASSERT_LE(runs[i].load(), 1) << i;
+    EXPECT_EQ(runs[n - 1].load(), 1);
+  }
+}
+
+// Long continuation chains entered at many points at once.
+TEST(LazyConc, AContinuationChainForcedFromManyEntryPoints) {
+  constexpr int n = 200'000;
+  std::atomic<int> runs{0};
+  std::vector<Lazy<int>> entry;
+  Lazy<int> x = Kern::delay([&] {
+    runs.fetch_add(1);
+    return 11;
+  });
+  for (int i = 0; i < n; ++i) {
+    x = Lazy<int>::defer([&runs, p = x] {
+      runs.fetch_add(1);
+      return p;
+    });
+    if (i % 1000 == 0) entry.push_back(x);
+  }
+  entry.push_back(x);
+  onThreads(kThreads, [&](int t) {
+    for (std::size_t k = 0; k < entry.size(); ++k) {
+      std::size_t j = (entry.size() - 1 - k + t * 13) % entry.size();
+      EXPECT_EQ(entry[j].value(), 11);
+    }
+  });
+  EXPECT_EQ(runs.load(), n + 1);
+}
+
+}  // namespace

@@ -1,0 +1,298 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <memory>
+#include <numeric>
+#include <thread>
+#include <vector>
+
+#include "Kern/Conc.hpp"
+
+namespace {
+
+using namespace Kern::Conc;
+using namespace std::chrono_literals;
+using Kern::ErrorCall;
+using Kern::ThreadKilled;
+
+template <class P>
+bool eventually(P p) {
+  auto end = std::chrono::steady_clock::now() + 30s;
+  while (!p()) {
+    if (std::chrono::steady_clock::now() > end) return false;
+    std::this_thread::sleep_for(1ms);
+  }
+  return true;
+}
+
+struct Child {
+  ThreadId id;
+  MVar<std::exception_ptr> end;
+  std::exception_ptr join() const { return takeMVar(end); }
+};
+
+template <class F>
+Child spawn(F f) {
+  auto end = newEmptyMVar<std::exception_ptr>();
+  ThreadId id = forkIO([f = std::move(f), end]() mutable {
+    std::exception_ptr e;
+    try {
+      f();
+    } catch (...) {
+      e = std::current_exception();
+    }
+    putMVar(end, e);
+  });
+  return Child{id, end};
+}
+
+// Forks f and returns once it is blocked in a wait of the layer.
+template <class F>
+Child spawnBlocked(F f) {
+  Child c = spawn(std::move(f));
+  EXPECT_TRUE(eventually([&] { return detail::isBlocked(c.id); }));
+  return c;
+}
+
+template <class E>
+bool raised(const std::exception_ptr& e) {
+  if (!e) return false;
+  try {
+    std::rethrow_exception(e);
+  } catch (const E&) {
+    return true;
+  } catch (...) {
+    return false;
+  }
+}
+
+TEST(MVar, NonBlockingOperationsAndIdentity) {
+  auto m = newMVar(1);
+  EXPECT_FALSE(isEmptyMVar(m));
+  EXPECT_EQ(tryReadMVar(m), 1);
+  EXPECT_FALSE(isEmptyMVar(m));
+  EXPECT_FALSE(tryPutMVar(m, 2));
+  EXPECT_EQ(readMVar(m), 1);
+  EXPECT_EQ(swapMVar(m, 3), 1);
+  EXPECT_EQ(tryTakeMVar(m), 3);
+  EXPECT_TRUE(isEmptyMVar(m));
+  EXPECT_EQ(tryTakeMVar(m), std::nullopt);
+  EXPECT_EQ(tryReadMVar(m), std::nullopt);
+  EXPECT_TRUE(tryPutMVar(m, 4));
+  EXPECT_EQ(takeMVar(m), 4);
+
+  auto copy = m;
+  putMVar(copy, 5);
+  EXPECT_EQ(takeMVar(m), 5);  // a copy names the same variable
+  EXPECT_TRUE(copy == m);
+  EXPECT_FALSE(newMVar(1) == newMVar(1));
+  EXPECT_TRUE(isEmptyMVar(newEmptyMVar<int>()));
+
+  // Move-only values pass through.
+  auto u = newMVar(std::make_unique<int>(9));
+  EXPECT_EQ(*takeMVar(u), 9);
+}
+
+TEST(MVar, BlockedTakersAreServedInArrivalOrder) {
+  constexpr int n = 6;
+  auto m = newEmptyMVar<int>();
+  std::vector<MVar<int>> got;
+  std::vector<Child> takers;
+  for (int i = 0; i < n; ++i) {
+    got.push_back(newEmptyMVar<int>());
+    takers.push_back(spawnBlocked([m, out = got.back()] { putMVar(out, takeMVar(m)); }));
+  }
+  for (int i = 0; i < n; ++i) putMVar(m, i);
+  for (int i = 0; i < n; ++i) {
+    EXPECT_EQ(takeMVar(got[i]), i);
+    EXPECT_EQ(takers[i].join(), nullptr);
+  }
+  EXPECT_TRUE(isEmptyMVar(m));
+}
+
+TEST(MVar, BlockedPuttersAreServedInArrivalOrder) {
+  constexpr int n = 6;
+  auto m = newMVar(-1);
+  std::vector<Child> putters;
+  for (int i = 0; i < n; ++i) putters.push_back(spawnBlocked([m, i] { putMVar(m, i); }));
+  for (int i = -1; i < n; ++i) EXPECT_EQ(takeMVar(m), i);
+  for (auto& p : putters) EXPECT_EQ(p.join(), nullptr);
+  EXPECT_TRUE(isEmptyMVar(m));
+}
+
+TEST(MVar, OnePutWakesEveryBlockedReaderAndOneTaker) {
+  auto m = newEmptyMVar<int>();
+  auto results = newEmptyMVar<int>();
+  std::vector<Child> waiters;
+  waiters.push_back(spawnBlocked([m, results] { putMVar(results, 1000 + takeMVar(m)); }));
+  for (int i = 0; i < 4; ++i) waiters.push_back(spawnBlocked([m, results] { putMVar(results, readMVar(m)); }));
+  putMVar(m, 42);
+  std::vector<int> seen;
+  for (size_t i = 0; i < waiters.size(); ++i) seen.push_back(takeMVar(results));
+  std::sort(seen.begin(), seen.end());
+  EXPECT_EQ(seen, (std::vector<int>{42, 42, 42, 42, 1042}));
+  for (auto& w : waiters) EXPECT_EQ(w.join(), nullptr);
+  EXPECT_TRUE(isEmptyMVar(m));
+}
+
+TEST(MVar, ManyProducersAndConsumersLoseNothing) {
+  constexpr int producers = 4, consumers = 4, perProducer = 2000;
+  auto m = newEmptyMVar<int>();
+  std::vector<Child> threads;
+  for (int p = 0; p < producers; ++p)
+    threads.push_back(spawn([m, p] {
+      for (int i = 0; i < perProducer; ++i) {
+        int v = p * perProducer + i;
+        if (i % 3 == 0 && tryPutMVar(m, v)) continue;
+        putMVar(m, v);
+      }
+    }));
+  std::vector<std::vector<int>> taken(consumers);
+  for (int c = 0; c < consumers; ++c)
+    threads.push_back(spawn([m, &mine = taken[c]] {
+      for (;;) {
+        int v = takeMVar(m);
+        if (v < 0) return;
+        mine.push_back(v);
+      }
+    }));
+  for (int p = 0; p < producers; ++p) EXPECT_EQ(threads[p].join(), nullptr);
+  for (int c = 0; c < consumers; ++c) putMVar(m, -1);
+  for (int c = 0; c < consumers; ++c) EXPECT_EQ(threads[producers + c].join(), nullptr);
+
+  std::vector<int> all;
+  for (auto& t : taken) all.insert(all.end(), t.begin(), t.end());
+  std::sort(all.begin(), all.end());
+  std::vector<int> expected(producers * perProducer);
+  std::iota(expected.begin(), expected.end(), 0);
+  EXPECT_EQ(all, expected);
+  EXPECT_TRUE(isEmptyMVar(m));
+}
+
+TEST(MVar, ReadersSeeEveryCountOnlyGrowWhileTakersModify) {
+  constexpr int writers = 4, rounds = 1000;
+  auto counter = newMVar(0);
+  std::atomic<bool> stop{false};
+  std::atomic<int> regressions{0};
+  std::vector<Child> readers;
+  for (int r = 0; r < 2; ++r)
+    readers.push_back(spawn([&, counter] {
+      int last = 0;
+      while (!stop) {
+        int v = readMVar(counter);
+        if (v < last) ++regressions;
+        last = v;
+      }
+    }));
+  std::vector<Child> ws;
+  for (int w = 0; w < writers; ++w)
+    ws.push_back(spawn([counter] {
+      for (int i = 0; i < rounds; ++i) modifyMVar_(counter, [](const int& v) { return v + 1; });
+    }));
+  for (auto& w : ws) EXPECT_EQ(w.join(), nullptr);
+  stop = true;
+  for (auto& r : readers) EXPECT_EQ(r.join(), nullptr);
+  EXPECT_EQ(regressions, 0);
+  EXPECT_EQ(takeMVar(counter), writers * rounds);
+}
+
+TEST(MVar, KilledTakerLeavesTheQueueAndTheNextPutReachesTheNext) {
+  auto m = newEmptyMVar<int>();
+  auto got = newEmptyMVar<int>();
+  Child first = spawnBlocked([m] { takeMVar(m); });
+  Child second = spawnBlocked([m, got] { putMVar(got, takeMVar(m)); });
+  killThread(first.id);
+  EXPECT_TRUE(raised<ThreadKilled>(first.join()));
+  EXPECT_TRUE(isEmptyMVar(m));
+  putMVar(m, 7);
+  EXPECT_EQ(takeMVar(got), 7);
+  EXPECT_EQ(second.join(), nullptr);
+  EXPECT_TRUE(isEmptyMVar(m));
+}
+
+TEST(MVar, KilledPutterDoesNotPut) {
+  auto m = newMVar(1);
+  Child putter = spawnBlocked([m] { putMVar(m, 2); });
+  killThread(putter.id);
+  EXPECT_TRUE(raised<ThreadKilled>(putter.join()));
+  EXPECT_EQ(takeMVar(m), 1);
+  EXPECT_TRUE(isEmptyMVar(m));
+}
+
+TEST(MVar, KilledReaderLeavesTheValueForOthers) {
+  auto m = newEmptyMVar<int>();
+  Child reader = spawnBlocked([m] { readMVar(m); });
+  killThread(reader.id);
+  EXPECT_TRUE(raised<ThreadKilled>(reader.join()));
+  putMVar(m, 3);
+  EXPECT_EQ(takeMVar(m), 3);
+}
+
+// A put racing with the kill of the taker: the value ends up exactly once,
+// either with the taker or still in the variable.
+TEST(MVar, TakerKilledWhileAValueArrivesNeverSwallowsIt) {
+  for (int round = 0; round < 300; ++round) {
+    auto m = newEmptyMVar<int>();
+    std::atomic<int> got{-1};
+    Child taker = spawnBlocked([m, &got] {
+      try {
+        got = takeMVar(m);
+      } catch (const ThreadKilled&) {
+      }
+    });
+    Child putter = spawn([m, round] { putMVar(m, round); });
+    killThread(taker.id);
+    EXPECT_EQ(putter.join(), nullptr);
+    EXPECT_EQ(taker.join(), nullptr);
+    std::optional<int> left = tryTakeMVar(m);
+    ASSERT_EQ((got != -1) + int(left.has_value()), 1) << "round " << round;
+    ASSERT_EQ(got != -1 ? got.load() : *left, round);
+  }
+}
+
+TEST(ModifyMVar, PutsTheOldValueBackWhenTheFunctionRaises) {
+  auto m = newMVar(std::string("old"));
+  EXPECT_THROW(modifyMVar_(m, [](const std::string&) -> std::string { throw ErrorCall("f"); }), ErrorCall);
+  EXPECT_EQ(tryReadMVar(m), "old");
+  EXPECT_THROW(modifyMVar(m, [](const std::string&) -> std::pair<std::string, int> { throw ErrorCall("f"); }),
+               ErrorCall);
+  EXPECT_EQ(tryReadMVar(m), "old");
+  EXPECT_THROW(withMVar(m, [](const std::string&) -> int { throw ErrorCall("f"); }), ErrorCall);
+  EXPECT_EQ(tryReadMVar(m), "old");
+
+  EXPECT_EQ(modifyMVar(m, [](const std::string& s) { return std::pair(s + "!", s.size()); }), 3u);
+  EXPECT_EQ(tryReadMVar(m), "old!");
+  modifyMVar_(m, [](const std::string& s) { return s + "?"; });
+  EXPECT_EQ(withMVar(m, [](const std::string& s) { return s; }), "old!?");
+  withMVar(m, [](const std::string&) {});
+  EXPECT_EQ(tryReadMVar(m), "old!?");
+}
+
+TEST(ModifyMVar, FunctionRunsInTheCallersMaskingState) {
+  auto m = newMVar(0);
+  MaskingState seen{};
+  modifyMVar_(m, [&](const int& v) {
+    seen = getMaskingState();
+    return v;
+  });
+  EXPECT_EQ(seen, MaskingState::Unmasked);
+  mask_([&] { withMVar(m, [&](const int&) { seen = getMaskingState(); }); });
+  EXPECT_EQ(seen, MaskingState::MaskedInterruptible);
+}
+
+TEST(ModifyMVar, KilledFunctionLeavesTheOldValue) {
+  auto m = newMVar(10);
+  Child worker = spawnBlocked([m] {
+    modifyMVar_(m, [](const int&) {
+      threadDelay(60'000'000);
+      return 99;
+    });
+  });
+  killThread(worker.id);
+  EXPECT_TRUE(raised<ThreadKilled>(worker.join()));
+  EXPECT_EQ(tryTakeMVar(m), 10);
+}
+
+}  // namespace

@@ -1,0 +1,168 @@
+// The one allocation scheme behind every array of this library.
+//
+// A Block is a header followed by its payload in the same allocation:
+//
+//   [ refcount | size | capacity | drop | offset | flags | align ][ payload ... ]
+//    0          8      16         24     32       40      44      48
+//
+// The payload starts kPayloadOffset bytes after the header and is 16-byte
+// aligned; an aligned allocation over-allocates and places the header so that
+// the payload lands on the requested multiple. `size` is the number of payload
+// bytes in use, `capacity` the number that can be used without moving, so a
+// shrink only lowers `size` and a later growth up to `capacity` stays in place.
+//
+// Immutable and mutable views share a Block through Kern::Ref (atomic count):
+// the unsafe freeze and thaw hand the same Block over, identity is pointer
+// equality. Blocks whose payload holds objects with destructors (boxed
+// arrays) set `drop`, which destroys them before the memory is freed; such
+// blocks are never grown by resizeBlock (its realloc path moves raw bytes):
+// their owners grow them by allocating a new Block and moving the objects.
+//
+// ByteArray and MutableByteArray<S> are the untyped views every other array
+// type is built on; they live here so that the element interface and the
+// array modules can all see them without including one another.
+#pragma once
+
+#include <Kern/Ref.hpp>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <utility>
+
+namespace Data::Primitive {
+
+// The signed machine integer in which sizes, counts and indexes are given.
+using Int = std::int64_t;
+
+// The state type of the I/O context.
+struct RealWorld {};
+
+}  // namespace Data::Primitive
+
+namespace Data::Primitive::Internal {
+
+class Block;
+using DropFn = void (*)(Block*) noexcept;
+
+inline constexpr std::size_t kPayloadOffset = 48;
+
+class Block;
+using BlockRef = Kern::Ref<Block>;
+
+class Block : public Kern::RefCounted {
+ public:
+  enum : std::uint32_t { Pinned = 1u };
+
+  // A fresh Block with one reference and `bytes` bytes of uninitialised
+  // payload. An alignment of 0 or 1 (or any divisor of 16) needs nothing
+  // beyond the default; a larger one (up to 2^30) over-allocates. Raises
+  // std::bad_alloc when the memory is not there (a negative size included).
+  static Block* allocate(Int bytes, bool pinned = false, Int alignment = 0, DropFn drop = nullptr);
+
+  // Frees the memory (called by Kern::Ref when the last reference goes).
+  static void destroy(Block* b) noexcept;
+
+  std::byte* payload() noexcept { return reinterpret_cast<std::byte*>(this) + kPayloadOffset; }
+  const std::byte* payload() const noexcept {
+    return reinterpret_cast<const std::byte*>(this) + kPayloadOffset;
+  }
+  std::size_t size() const noexcept { return size_; }
+  std::size_t capacity() const noexcept { return capacity_; }
+  bool pinned() const noexcept { return (flags_ & Pinned) != 0; }
+  DropFn drop() const noexcept { return drop_; }
+  // The alignment the payload was placed at (16 unless asked for more).
+  std::size_t alignment() const noexcept { return align_; }
+
+  // In place; n must not exceed size(). Objects past n are the owner's to
+  // destroy first.
+  // The shared empty Block is never written, so that threads may share it.
+  void shrink(std::size_t n) noexcept {
+    if (size_ != n) size_ = n;
+  }
+  // In place; n must not exceed capacity().
+  void setSize(std::size_t n) noexcept {
+    if (size_ != n) size_ = n;
+  }
+
+ private:
+  friend BlockRef resizeBlock(BlockRef b, Int n);
+  Block() = default;
+  std::size_t size_ = 0;
+  std::size_t capacity_ = 0;
+  DropFn drop_ = nullptr;
+  std::size_t offset_ = 0;  // from the start of the allocation to this header
+  std::uint32_t flags_ = 0;
+  std::uint32_t align_ = 16;
+};
+
+static_assert(sizeof(Block) <= kPayloadOffset);
+
+inline BlockRef allocateBlock(Int bytes, bool pinned = false, Int alignment = 0, DropFn drop = nullptr) {
+  return BlockRef(Block::allocate(bytes, pinned, alignment, drop), Kern::adoptRef);
+}
+
+// The byte length of `count` elements of `width` bytes; raises the arithmetic
+// overflow exception instead of wrapping to a small allocation.
+Int byteCount(Int count, Int width);
+
+// Resizes a plain byte Block to n bytes: in place when n fits the capacity,
+// else in a new Block holding the first min(old size, n) bytes (the same
+// memory moved when `b` held the only reference and is neither pinned nor
+// aligned beyond the default). Keeps the pinned flag and the alignment.
+BlockRef resizeBlock(BlockRef b, Int n);
+
+// The shared Block of zero bytes.
+Block* emptyBlock() noexcept;
+
+}  // namespace Data::Primitive::Internal
+
+namespace Data::Primitive {
+
+template <class S>
+class MutableByteArray;
+
+// An immutable run of bytes.
+class ByteArray {
+ public:
+  // The shared empty array.
+  ByteArray() noexcept : b_(Internal::BlockRef::retainRaw(Internal::emptyBlock())) {}
+  explicit ByteArray(Internal::BlockRef b) noexcept : b_(std::move(b)) {}
+
+  const std::uint8_t* contents() const noexcept { return reinterpret_cast<const std::uint8_t*>(b_->payload()); }
+  Int size() const noexcept { return static_cast<Int>(b_->size()); }
+  bool pinned() const noexcept { return b_->pinned(); }
+
+  const Internal::BlockRef& block() const& noexcept { return b_; }
+  Internal::BlockRef block() && noexcept { return std::move(b_); }
+  // Identity of storage.
+  bool same(const ByteArray& o) const noexcept { return b_.get() == o.b_.get(); }
+
+ private:
+  Internal::BlockRef b_;
+};
+
+// A mutable run of bytes of the state thread S. Copies of the handle are the
+// same array.
+template <class S>
+class MutableByteArray {
+ public:
+  using state_type = S;
+
+  // The shared empty array.
+  MutableByteArray() noexcept : b_(Internal::BlockRef::retainRaw(Internal::emptyBlock())) {}
+  explicit MutableByteArray(Internal::BlockRef b) noexcept : b_(std::move(b)) {}
+
+  std::uint8_t* contents() const noexcept { return reinterpret_cast<std::uint8_t*>(b_->payload()); }
+  Int size() const noexcept { return static_cast<Int>(b_->size()); }
+  bool pinned() const noexcept { return b_->pinned(); }
+
+  const Internal::BlockRef& block() const& noexcept { return b_; }
+  Internal::BlockRef block() && noexcept { return std::move(b_); }
+  bool same(const MutableByteArray& o) const noexcept { return b_.get() == o.b_.get(); }
+
+ private:
+  Internal::BlockRef b_;
+};
+
+}  // namespace Data::Primitive
