@@ -2,7 +2,8 @@
 #
 # Declares the deliverable lib<name>.so from the directory that calls it:
 #   - every .cpp below the directory (tests/ excepted) and every .c in native/ is compiled in;
-#   - the directory is the public include root (modules are included by dotted path);
+#   - the directory is the public include root (modules are included by dotted path),
+#     and so is native/, whose C functions are exported;
 #   - tests/*_test.cpp each become one GoogleTest program registered with CTest;
 #     a test whose file ends in _conc_test.cpp is also labelled "tsan";
 #   - headers, the library and a pkg-config file lib<name>.pc are installed.
@@ -23,8 +24,10 @@ function(family_library name)
     SOVERSION ${PROJECT_VERSION_MAJOR})
   target_include_directories(${name} PUBLIC $<BUILD_INTERFACE:${root}>
     $<INSTALL_INTERFACE:${CMAKE_INSTALL_INCLUDEDIR}/family>)
+  # The C functions of native/ are exported, so their headers are public.
   if(EXISTS ${root}/native)
-    target_include_directories(${name} PRIVATE ${root}/native)
+    target_include_directories(${name} PUBLIC $<BUILD_INTERFACE:${root}/native>)
+    install(DIRECTORY ${root}/native/ DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/family FILES_MATCHING PATTERN "*.h")
   endif()
   if(NOT name STREQUAL "kern")
     target_link_libraries(${name} PUBLIC kern)

@@ -1,5 +1,5 @@
 // The exported C adapters, called as C callers call them.
-#include "../native/gmp_wrappers.h"
+#include <gmp_wrappers.h>
 
 #include <gtest/gtest.h>
 

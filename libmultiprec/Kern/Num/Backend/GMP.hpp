@@ -12,27 +12,7 @@
 #include <gmp.h>
 
 #include <Kern/Num/WordArray.hpp>
-
-extern "C" {
-// The C adapters this backend calls (declared as in native/gmp_wrappers.h).
-mp_limb_t integer_gmp_mpn_rshift(mp_limb_t r[], const mp_limb_t s[], mp_size_t sn, mp_bitcnt_t count);
-mp_limb_t integer_gmp_mpn_rshift_2c(mp_limb_t r[], const mp_limb_t s[], mp_size_t sn, mp_bitcnt_t count);
-mp_limb_t integer_gmp_mpn_lshift(mp_limb_t r[], const mp_limb_t s[], mp_size_t sn, mp_bitcnt_t count);
-double integer_gmp_mpn_get_d(const mp_limb_t s[], mp_size_t sn, int64_t exponent);
-mp_limb_t integer_gmp_gcd_word(mp_limb_t x, mp_limb_t y);
-mp_limb_t integer_gmp_mpn_gcd_1(const mp_limb_t x[], mp_size_t xn, mp_limb_t y);
-mp_size_t integer_gmp_mpn_gcd(mp_limb_t r[], const mp_limb_t x[], mp_size_t xn, const mp_limb_t y[], mp_size_t yn);
-void integer_gmp_mpn_tdiv_q(mp_limb_t q[], const mp_limb_t n[], mp_size_t nn, const mp_limb_t d[], mp_size_t dn);
-void integer_gmp_mpn_tdiv_r(mp_limb_t r[], const mp_limb_t n[], mp_size_t nn, const mp_limb_t d[], mp_size_t dn);
-mp_size_t integer_gmp_powm(mp_limb_t r[], const mp_limb_t b[], mp_size_t bn, const mp_limb_t e[], mp_size_t en,
-                           const mp_limb_t m[], mp_size_t mn);
-mp_limb_t integer_gmp_powm1(const mp_limb_t b[], mp_size_t bn, const mp_limb_t e[], mp_size_t en, mp_limb_t m0);
-mp_limb_t integer_gmp_powm_word(mp_limb_t b0, mp_limb_t e0, mp_limb_t m0);
-void integer_gmp_mpn_and_n(mp_limb_t r[], const mp_limb_t s1[], const mp_limb_t s2[], mp_size_t n);
-void integer_gmp_mpn_andn_n(mp_limb_t r[], const mp_limb_t s1[], const mp_limb_t s2[], mp_size_t n);
-void integer_gmp_mpn_ior_n(mp_limb_t r[], const mp_limb_t s1[], const mp_limb_t s2[], mp_size_t n);
-void integer_gmp_mpn_xor_n(mp_limb_t r[], const mp_limb_t s1[], const mp_limb_t s2[], mp_size_t n);
-}
+#include <gmp_wrappers.h>
 
 namespace Kern::Num::Backend::GMP {
 
