@@ -6,7 +6,9 @@
 // thread, so a long chain never recurses deeply.
 //
 // A type may give `static void destroy(T*) noexcept` to free itself (for
-// nodes allocated with a trailing payload); otherwise `delete` is used.
+// nodes allocated with a trailing payload); otherwise `delete` is used. A
+// type that holds no references may say `static constexpr bool holdsNoRefs =
+// true;` to be freed directly.
 #pragma once
 
 #include <atomic>
@@ -25,8 +27,10 @@ class RefCounted {
 
   std::size_t refCount() const noexcept { return refs_.load(std::memory_order_acquire); }
   void retain() const noexcept { refs_.fetch_add(1, std::memory_order_relaxed); }
-  // True when this was the last reference.
+  // True when this was the last reference. A sole owner skips the atomic
+  // subtraction: nobody else holds a handle that could copy it meanwhile.
   bool releaseRef() const noexcept {
+    if (refs_.load(std::memory_order_acquire) == 1) return true;
     return refs_.fetch_sub(1, std::memory_order_acq_rel) == 1;
   }
 
@@ -43,6 +47,13 @@ template <class T, class = void>
 struct HasDestroy : std::false_type {};
 template <class T>
 struct HasDestroy<T, std::void_t<decltype(T::destroy(static_cast<T*>(nullptr)))>> : std::true_type {};
+
+// A node type that holds no references (`static constexpr bool holdsNoRefs = true;`)
+// cannot start a chain, so it is freed at once without the queue.
+template <class T, class = void>
+struct HoldsNoRefs : std::false_type {};
+template <class T>
+struct HoldsNoRefs<T, std::enable_if_t<T::holdsNoRefs>> : std::true_type {};
 
 template <class T>
 void destroyNode(void* p) noexcept {
@@ -94,7 +105,13 @@ class Ref {
 
   void reset() noexcept {
     if (T* p = std::exchange(p_, nullptr)) {
-      if (p->releaseRef()) detail::reap(const_cast<std::remove_const_t<T>*>(p), &detail::destroyNode<std::remove_const_t<T>>);
+      using N = std::remove_const_t<T>;
+      if (p->releaseRef()) {
+        if constexpr (detail::HoldsNoRefs<N>::value)
+          detail::destroyNode<N>(const_cast<N*>(p));
+        else
+          detail::reap(const_cast<N*>(p), &detail::destroyNode<N>);
+      }
     }
   }
   // Gives up ownership without releasing.

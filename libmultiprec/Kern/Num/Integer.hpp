@@ -265,10 +265,17 @@ inline bool integerEqRaw(const Integer& x, const Integer& y) noexcept {
   return x.isIS() ? x.smallValue() == y.smallValue() : bigNatEqRaw(x.magnitude(), y.magnitude());
 }
 inline bool integerNeRaw(const Integer& x, const Integer& y) noexcept { return !integerEqRaw(x, y); }
-inline bool integerLtRaw(const Integer& x, const Integer& y) noexcept { return integerCompare(x, y) == Kern::Ordering::LT; }
-inline bool integerLeRaw(const Integer& x, const Integer& y) noexcept { return integerCompare(x, y) != Kern::Ordering::GT; }
-inline bool integerGtRaw(const Integer& x, const Integer& y) noexcept { return integerCompare(x, y) == Kern::Ordering::GT; }
-inline bool integerGeRaw(const Integer& x, const Integer& y) noexcept { return integerCompare(x, y) != Kern::Ordering::LT; }
+// Two one-word values compare directly, so the result is a flag, not a branch on data.
+inline bool integerLtRaw(const Integer& x, const Integer& y) noexcept {
+  if (x.isIS() && y.isIS()) return x.smallValue() < y.smallValue();
+  return integerCompare(x, y) == Kern::Ordering::LT;
+}
+inline bool integerLeRaw(const Integer& x, const Integer& y) noexcept {
+  if (x.isIS() && y.isIS()) return x.smallValue() <= y.smallValue();
+  return integerCompare(x, y) != Kern::Ordering::GT;
+}
+inline bool integerGtRaw(const Integer& x, const Integer& y) noexcept { return integerLtRaw(y, x); }
+inline bool integerGeRaw(const Integer& x, const Integer& y) noexcept { return integerLeRaw(y, x); }
 inline bool integerEq(const Integer& x, const Integer& y) noexcept { return integerEqRaw(x, y); }
 inline bool integerNe(const Integer& x, const Integer& y) noexcept { return integerNeRaw(x, y); }
 inline bool integerLt(const Integer& x, const Integer& y) noexcept { return integerLtRaw(x, y); }
@@ -280,6 +287,10 @@ inline bool operator==(const Integer& x, const Integer& y) noexcept { return int
 inline std::strong_ordering operator<=>(const Integer& x, const Integer& y) noexcept {
   return Kern::toStd(integerCompare(x, y));
 }
+inline bool operator<(const Integer& x, const Integer& y) noexcept { return integerLtRaw(x, y); }
+inline bool operator<=(const Integer& x, const Integer& y) noexcept { return integerLeRaw(x, y); }
+inline bool operator>(const Integer& x, const Integer& y) noexcept { return integerLtRaw(y, x); }
+inline bool operator>=(const Integer& x, const Integer& y) noexcept { return integerLeRaw(y, x); }
 // max x y is y when x <= y, else x; min x y is x when x <= y, else y.
 inline const Integer& max(const Integer& x, const Integer& y) noexcept { return integerLe(x, y) ? y : x; }
 inline const Integer& min(const Integer& x, const Integer& y) noexcept { return integerLe(x, y) ? x : y; }

@@ -30,6 +30,8 @@ struct alignas(8) WordArrayBuffer : Kern::RefCounted {
   // std::bad_alloc when memory runs out.
   static WordArrayBuffer* allocate(std::size_t k);
   static void destroy(WordArrayBuffer* p) noexcept;
+  // Limbs only: freeing one never frees another node.
+  static constexpr bool holdsNoRefs = true;
 
  private:
   WordArrayBuffer() noexcept = default;
