@@ -1,0 +1,52 @@
+#include "Data/Primitive/Array.hpp"
+
+namespace Data::Primitive {
+
+namespace {
+
+const Kern::CallStack& dieStack() {
+  static const Kern::CallStack stack{
+      {"error", {"libmemcells", "Data.Primitive.Array", "Data/Primitive/Array", 88, 12, 88, 17}}};
+  return stack;
+}
+
+std::string dieText(std::string_view name, std::string_view message) {
+  std::string s("Data.Primitive.Array.");
+  s.append(name).append(": ").append(message);
+  return s;
+}
+
+}  // namespace
+
+Kern::ErrorCall ArrayNames::dieError(std::string_view name, std::string_view message) {
+  return Kern::ErrorCall(dieText(name, message), dieStack());
+}
+
+void ArrayNames::die(std::string_view name, std::string_view message) {
+  Kern::error(dieText(name, message), dieStack());
+}
+
+void ArrayNames::badTraverseValue() { die("traverse", "bad indexing"); }
+
+Kern::ErrorCall ArrayNames::mfixError() {
+  static const Kern::CallStack stack{
+      {"error", {"libmemcells", "Data.Primitive.Array", "Data/Primitive/Array", 512, 29, 512, 34}}};
+  return Kern::ErrorCall("mfix for Data.Primitive.Array applied to strict function.", stack);
+}
+
+const Constr& ArrayNames::fromListConstr() {
+  static const Constr c{"fromList", {}, false};
+  return c;
+}
+
+const DataType& ArrayNames::dataType() {
+  static const DataType t{"Data.Primitive.Array.Array", {fromListConstr()}, true};
+  return t;
+}
+
+const DataType& ArrayNames::mutableDataType() {
+  static const DataType t{"Data.Primitive.Array.MutableArray", {}, false};
+  return t;
+}
+
+}  // namespace Data::Primitive

@@ -1,0 +1,1218 @@
+// Arrays of boxed values: Array<T> (immutable) and MutableArray<S, T>
+// (mutable in the state thread S).
+//
+// An element is stored exactly as given: an Array<Kern::Lazy<U>> keeps its
+// elements unforced, and only the operations that say so force them. The
+// arrays are one Block of the shared allocation scheme whose payload holds
+// the T objects; the element count is the payload size over sizeof(T). The
+// unsafe freeze and thaw hand the same Block over; the copying forms copy.
+//
+// The small arrays (Data/Primitive/SmallArray.hpp) are the same
+// implementation with other names and texts: everything here is written
+// once over a names struct Tr (ArrayNames, SmallArrayNames), and the
+// module's own names are thin front ends.
+//
+// Slots of a result that is filled one by one hold, until written, the
+// module's placeholder: for Lazy elements a failing constant that raises the
+// module's text (never seen in a finished build); plain elements are
+// constructed in place in index order instead, so an unfilled slot never
+// exists as an object.
+//
+// No operation checks an index, offset, count or size.
+#pragma once
+
+#include <Control/Monad/Primitive.hpp>
+#include <Data/Primitive/Internal/Read.hpp>
+#include <Data/Primitive/Internal/Storage.hpp>
+#include <Kern/Applicative.hpp>
+#include <Kern/Exception.hpp>
+#include <Kern/Foldable.hpp>
+#include <Kern/Functor.hpp>
+#include <Kern/Lazy.hpp>
+#include <Kern/Monad.hpp>
+#include <Kern/Monoid.hpp>
+#include <Kern/Num/Integer.hpp>
+#include <Kern/Ordering.hpp>
+#include <Kern/Read.hpp>
+#include <Kern/Ref.hpp>
+#include <Kern/Show.hpp>
+#include <Kern/Traversable.hpp>
+#include <Kern/TyCon.hpp>
+#include <Language/Lumen/TH/Syntax.hpp>
+
+#include <algorithm>
+#include <concepts>
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <initializer_list>
+#include <iterator>
+#include <memory>
+#include <new>
+#include <optional>
+#include <ranges>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+namespace Data::Primitive {
+
+using Control::Monad::Primitive::PrimMonad;
+using Control::Monad::Primitive::ST;
+using Control::Monad::Primitive::StateOf;
+
+// The generic-data description of an array type (the parts that are data).
+struct Constr {
+  std::string name;
+  std::vector<std::string> fields;
+  bool infix = false;
+  friend bool operator==(const Constr&, const Constr&) = default;
+};
+struct DataType {
+  std::string name;
+  // Empty for a type with no representation.
+  std::vector<Constr> constrs;
+  bool algebraic = false;
+  friend bool operator==(const DataType&, const DataType&) = default;
+};
+
+// The fill values of results filled one by one, by the operation that
+// allocates them.
+enum class Fill : unsigned char {
+  FromListN, Traverse, MapPrime, Fmap, Ap, ApRight, ApLeft, Alt, Bind, Mzip, MzipWith, Munzip, Mfix, Mconcat, Stimes
+};
+
+// Names and texts of Data.Primitive.Array.
+struct ArrayNames {
+  static constexpr std::string_view module = "Data.Primitive.Array";
+  static constexpr std::string_view typeName = "Array";
+  static constexpr std::string_view mutableTypeName = "MutableArray";
+  static constexpr std::string_view fromListNName = "fromListN";
+  static constexpr std::string_view mapPrimeName = "mapArray'";
+  static constexpr std::string_view emptyText = "empty array";
+  static constexpr std::string_view emptyRawName = "emptyArray#";
+  static constexpr std::string_view unsafeFromListName = "unsafeArrayFromListN'";
+
+  // Raises "Data.Primitive.Array.<name>: <message>" as the core error, with
+  // the call-site record of this module's own call of it.
+  [[noreturn]] static void die(std::string_view name, std::string_view message);
+  static Kern::ErrorCall dieError(std::string_view name, std::string_view message);
+  // The fill value of the traversals: raises "Data.Primitive.Array.traverse: bad indexing".
+  [[noreturn]] static void badTraverseValue();
+  static Kern::ErrorCall mfixError();
+  static const DataType& dataType();
+  static const Constr& fromListConstr();
+  static const DataType& mutableDataType();
+};
+
+namespace detail {
+
+template <class T>
+void dropBoxed(Internal::Block* b) noexcept {
+  T* p = std::launder(reinterpret_cast<T*>(b->payload()));
+  const std::size_t n = b->size() / sizeof(T);
+  for (std::size_t i = 0; i < n; ++i) p[i].~T();
+}
+
+// A Block with room for n objects of T and none constructed yet.
+template <class T>
+Internal::BlockRef allocBoxed(Int n) {
+  static_assert(alignof(T) <= 16, "boxed arrays hold objects aligned to at most 16 bytes");
+  Internal::BlockRef b = Internal::allocateBlock(Internal::byteCount(n, Int(sizeof(T))), false, 0, &dropBoxed<T>);
+  b->setSize(0);
+  return b;
+}
+
+template <class T>
+T* slotsOf(const Internal::BlockRef& b) noexcept {
+  return std::launder(reinterpret_cast<T*>(b->payload()));
+}
+
+template <class T>
+Int countOf(const Internal::BlockRef& b) noexcept {
+  return Int(b->size() / sizeof(T));
+}
+
+inline std::string_view fillName(Fill f) noexcept {
+  switch (f) {
+    case Fill::FromListN: return {};
+    case Fill::Traverse: return "traverse";
+    case Fill::MapPrime: return {};
+    case Fill::Fmap: return "fmap";
+    case Fill::Ap: return "<*>";
+    case Fill::ApRight: return "*>";
+    case Fill::ApLeft: return "<*";
+    case Fill::Alt: return "<|>";
+    case Fill::Bind: return ">>=";
+    case Fill::Mzip: return "mzip";
+    case Fill::MzipWith: return "mzipWith";
+    case Fill::Munzip: return "munzip";
+    case Fill::Mfix: return "mfix";
+    case Fill::Mconcat: return "mconcat";
+    case Fill::Stimes: return "stimes";
+  }
+  return {};
+}
+
+// The placeholder of fill f for Lazy<U> slots: a failing constant made once.
+template <class Tr, class U, Fill F>
+const Kern::Lazy<U>& placeholder() {
+  static const Kern::Lazy<U> p = [] {
+    if constexpr (F == Fill::FromListN)
+      return Kern::Lazy<U>::failing(Tr::dieError(Tr::fromListNName, "uninitialized element"));
+    else if constexpr (F == Fill::MapPrime)
+      return Kern::Lazy<U>::failing(Tr::dieError(Tr::mapPrimeName, "impossible"));
+    else if constexpr (F == Fill::Traverse)
+      return Kern::Lazy<U>::failing(Tr::dieError("traverse", "bad indexing"));
+    else
+      return Kern::Lazy<U>::failing(Tr::dieError(fillName(F), "impossible"));
+  }();
+  return p;
+}
+
+template <class X>
+void forceElement(const X& x) {
+  if constexpr (Kern::IsLazy<X>::value) Kern::whnf(x);
+}
+
+}  // namespace detail
+
+template <class Tr, class T>
+class BoxedArray;
+template <class Tr, class S, class T>
+class BoxedMutableArray;
+
+// The immutable array. The default value is the shared empty array.
+template <class Tr, class T>
+class BoxedArray {
+ public:
+  using value_type = T;
+  using names = Tr;
+  using iterator = const T*;
+  using const_iterator = const T*;
+
+  BoxedArray() noexcept : b_(Internal::BlockRef::retainRaw(Internal::emptyBlock())) {}
+  // Wraps a Block whose payload holds size()/sizeof(T) constructed objects
+  // of T and whose drop hook destroys them.
+  explicit BoxedArray(Internal::BlockRef b) noexcept : b_(std::move(b)) {}
+
+  Int size() const noexcept { return detail::countOf<T>(b_); }
+  const T* data() const noexcept { return detail::slotsOf<T>(b_); }
+  const T& operator[](Int i) const noexcept { return data()[i]; }
+  const T* begin() const noexcept { return data(); }
+  const T* end() const noexcept { return data() + size(); }
+
+  const Internal::BlockRef& block() const& noexcept { return b_; }
+  Internal::BlockRef block() && noexcept { return std::move(b_); }
+  bool sameStorage(const BoxedArray& o) const noexcept { return b_.get() == o.b_.get(); }
+
+ private:
+  Internal::BlockRef b_;
+};
+
+// The mutable array of state thread S. Copies of the handle are the same array.
+template <class Tr, class S, class T>
+class BoxedMutableArray {
+ public:
+  using state_type = S;
+  using value_type = T;
+  using names = Tr;
+
+  explicit BoxedMutableArray(Internal::BlockRef b) noexcept : b_(std::move(b)) {}
+
+  Int size() const noexcept { return detail::countOf<T>(b_); }
+  T* data() const noexcept { return detail::slotsOf<T>(b_); }
+
+  const Internal::BlockRef& block() const& noexcept { return b_; }
+  Internal::BlockRef block() && noexcept { return std::move(b_); }
+  bool same(const BoxedMutableArray& o) const noexcept { return b_.get() == o.b_.get(); }
+  // Identity of storage, never contents.
+  friend bool operator==(const BoxedMutableArray& a, const BoxedMutableArray& b) noexcept { return a.same(b); }
+
+ private:
+  Internal::BlockRef b_;
+};
+
+template <class T>
+using Array = BoxedArray<ArrayNames, T>;
+template <class S, class T>
+using MutableArray = BoxedMutableArray<ArrayNames, S, T>;
+
+namespace detail {
+
+// Builds a fresh array of n slots in index order. Lazy slots start as the
+// fill placeholder and are overwritten; plain ones are constructed as they
+// come, and the Block's size counts the constructed ones, so a failure part
+// way destroys exactly those.
+template <class Tr, class T, Fill F>
+class Builder {
+ public:
+  explicit Builder(Int n) : b_(allocBoxed<T>(n)), n_(n) {
+    if constexpr (Kern::IsLazy<T>::value) {
+      const T& ph = placeholder<Tr, typename T::value_type, F>();
+      T* p = slotsOf<T>(b_);
+      for (Int i = 0; i < n; ++i) {
+        new (p + i) T(ph);
+        b_->setSize(std::size_t(i + 1) * sizeof(T));
+      }
+    }
+  }
+  template <class U>
+  void push(U&& x) {
+    T* p = slotsOf<T>(b_);
+    if constexpr (Kern::IsLazy<T>::value) {
+      p[k_] = std::forward<U>(x);
+    } else {
+      new (p + k_) T(std::forward<U>(x));
+      b_->setSize(std::size_t(k_ + 1) * sizeof(T));
+    }
+    ++k_;
+  }
+  void pushRange(const T* src, Int n) {
+    for (Int i = 0; i < n; ++i) push(src[i]);
+  }
+  Int filled() const noexcept { return k_; }
+  BoxedArray<Tr, T> finish() && noexcept { return BoxedArray<Tr, T>(std::move(b_)); }
+
+ private:
+  Internal::BlockRef b_;
+  Int n_;
+  Int k_ = 0;
+};
+
+template <class Tr, class T>
+Internal::BlockRef cloneSlice(const T* src, Int off, Int n) {
+  Internal::BlockRef b = allocBoxed<T>(n);
+  T* p = slotsOf<T>(b);
+  for (Int i = 0; i < n; ++i) {
+    new (p + i) T(src[off + i]);
+    b->setSize(std::size_t(i + 1) * sizeof(T));
+  }
+  return b;
+}
+
+template <class T>
+Internal::BlockRef filledBlock(Int n, const T& x) {
+  Internal::BlockRef b = allocBoxed<T>(n);
+  T* p = slotsOf<T>(b);
+  for (Int i = 0; i < n; ++i) {
+    new (p + i) T(x);
+    b->setSize(std::size_t(i + 1) * sizeof(T));
+  }
+  return b;
+}
+
+// Copies n slots between two live arrays; overlapping ranges of one array
+// give the result of copying through a temporary.
+template <class T>
+void copySlots(T* dst, const T* src, Int n) {
+  if (n <= 0 || dst == src) return;
+  if (dst > src && dst < src + n)
+    std::copy_backward(src, src + n, dst + n);
+  else
+    std::copy(src, src + n, dst);
+}
+
+template <class R>
+using RangeElem = std::ranges::range_value_t<R>;
+
+// The list builder: at most n + 1 cells of xs are looked at.
+template <class Tr, class T, class R>
+BoxedArray<Tr, T> fromListN(Int n, R&& xs) {
+  if (n == 0) return BoxedArray<Tr, T>();
+  Builder<Tr, T, Fill::FromListN> b(n);
+  Int ix = 0;
+  auto it = std::ranges::begin(xs);
+  auto last = std::ranges::end(xs);
+  for (; it != last; ++it) {
+    if (ix >= n) Tr::die(Tr::fromListNName, "list length greater than specified size");
+    b.push(*it);
+    ++ix;
+  }
+  if (ix != n) Tr::die(Tr::fromListNName, "list length less than specified size");
+  return std::move(b).finish();
+}
+
+template <class Tr, class T, class R>
+BoxedArray<Tr, T> fromList(R&& xs) {
+  Int n = 0;
+  if constexpr (std::ranges::sized_range<R>) {
+    n = Int(std::ranges::size(xs));
+  } else {
+    for (auto it = std::ranges::begin(xs); it != std::ranges::end(xs); ++it) ++n;
+  }
+  if (n == 0) return BoxedArray<Tr, T>();
+  Builder<Tr, T, Fill::FromListN> b(n);
+  for (auto&& x : xs) b.push(std::forward<decltype(x)>(x));
+  return std::move(b).finish();
+}
+
+// Stops at n elements: a longer list is cut there instead of written past
+// the end of the array.
+template <class Tr, class T, class Y, class R>
+BoxedArray<Tr, T> unsafeFromListNPrime(Int n, Y&& y, R&& ys) {
+  if (n == 0) return BoxedArray<Tr, T>();
+  const T first(std::forward<Y>(y));
+  Internal::BlockRef b = filledBlock<T>(n, first);
+  T* p = slotsOf<T>(b);
+  Int i = 1;
+  for (auto it = std::ranges::begin(ys); it != std::ranges::end(ys) && i < n; ++it, ++i) {
+    T x(*it);
+    forceElement(x);
+    p[i] = std::move(x);
+  }
+  return BoxedArray<Tr, T>(std::move(b));
+}
+
+template <class Tr, class T, class F>
+auto mapPrime(F&& f, const BoxedArray<Tr, T>& a) {
+  using B = std::remove_cvref_t<std::invoke_result_t<F&, const T&>>;
+  const Int n = a.size();
+  if (n == 0) return BoxedArray<Tr, B>();
+  Builder<Tr, B, Fill::MapPrime> b(n);
+  for (Int i = 0; i < n; ++i) {
+    B y = std::invoke(f, a[i]);
+    forceElement(y);
+    b.push(std::move(y));
+  }
+  return std::move(b).finish();
+}
+
+template <class Tr, class M, class F, class T>
+auto traverseP(const M&, F&& f, const BoxedArray<Tr, T>& a) {
+  using B = std::remove_cvref_t<std::invoke_result_t<F&, const T&>>;
+  const Int n = a.size();
+  Builder<Tr, B, Fill::Traverse> b(n);
+  for (Int i = 0; i < n; ++i) b.push(std::invoke(f, a[i]));
+  return std::move(b).finish();
+}
+
+template <class Tr, class T>
+BoxedArray<Tr, T> concat(const BoxedArray<Tr, T>& a, const BoxedArray<Tr, T>& b) {
+  const Int na = a.size(), nb = b.size();
+  if (na + nb == 0) return BoxedArray<Tr, T>();
+  Builder<Tr, T, Fill::Alt> r(na + nb);
+  r.pushRange(a.data(), na);
+  r.pushRange(b.data(), nb);
+  return std::move(r).finish();
+}
+
+template <class Tr, class T, class It>
+BoxedArray<Tr, T> concatAll(It first, It last) {
+  Int total = 0;
+  for (It it = first; it != last; ++it)
+    if (__builtin_add_overflow(total, it->size(), &total)) Kern::raiseOverflow();
+  if (total == 0) return BoxedArray<Tr, T>();
+  Builder<Tr, T, Fill::Mconcat> r(total);
+  for (It it = first; it != last; ++it) r.pushRange(it->data(), it->size());
+  return std::move(r).finish();
+}
+
+// k copies of a; k·n is checked, so a count that does not fit raises the
+// arithmetic overflow exception instead of wrapping to a small array.
+template <class Tr, class T>
+BoxedArray<Tr, T> repeatArray(Int k, const BoxedArray<Tr, T>& a) {
+  if (k < 0) Tr::die("stimes", "negative multiplier");
+  const Int n = a.size();
+  Int total;
+  if (__builtin_mul_overflow(k, n, &total)) Kern::raiseOverflow();
+  if (total == 0) return BoxedArray<Tr, T>();
+  Builder<Tr, T, Fill::Stimes> r(total);
+  for (Int j = 0; j < k; ++j) r.pushRange(a.data(), n);
+  return std::move(r).finish();
+}
+
+template <class T>
+Kern::Ordering compareElement(const T& a, const T& b) {
+  if constexpr (requires { { compare(a, b) } -> std::same_as<Kern::Ordering>; }) {
+    return compare(a, b);
+  } else {
+    if (a < b) return Kern::Ordering::LT;
+    if (a == b) return Kern::Ordering::EQ;
+    return Kern::Ordering::GT;
+  }
+}
+
+template <class X>
+void rnfElement(const X& x);
+
+}  // namespace detail
+
+// ---- the array operations --------------------------------------------------
+// Written over the names struct; Data.Primitive.Array's names follow.
+
+template <class Tr, class T, PrimMonad M>
+BoxedMutableArray<Tr, StateOf<M>, T> newBoxedArray(const M&, Int n, const T& x) {
+  return BoxedMutableArray<Tr, StateOf<M>, T>(detail::filledBlock<T>(n, x));
+}
+
+template <PrimMonad M, class T>
+MutableArray<StateOf<M>, std::remove_cvref_t<T>> newArray(const M& m, Int n, T&& x) {
+  return newBoxedArray<ArrayNames, std::remove_cvref_t<T>>(m, n, x);
+}
+
+// The stored value (a Lazy element unforced), copied out so that a later
+// write to the slot does not change it.
+template <class S, class T>
+T readArray(const MutableArray<S, T>& a, Int i) {
+  return a.data()[i];
+}
+
+template <class S, class T, class U>
+void writeArray(const MutableArray<S, T>& a, Int i, U&& x) {
+  a.data()[i] = std::forward<U>(x);
+}
+
+// The element as stored; a Lazy element is not forced.
+template <class T>
+const T& indexArray(const Array<T>& a, Int i) noexcept {
+  return a[i];
+}
+
+template <class T>
+const T& indexArrayRawRaw(const Array<T>& a, Int i) noexcept {
+  return a[i];
+}
+
+// The slot is read now; the result is pure of the element, not forced.
+template <class G, class T>
+auto indexArrayM(const Array<T>& a, Int i) {
+  return Kern::Applicative<G>::pure(a[i]);
+}
+
+template <class T>
+Int sizeofArray(const Array<T>& a) noexcept {
+  return a.size();
+}
+
+template <class S, class T>
+Int sizeofMutableArray(const MutableArray<S, T>& a) noexcept {
+  return a.size();
+}
+
+template <class S, class T>
+Array<T> freezeArray(const MutableArray<S, T>& a, Int off, Int n) {
+  return Array<T>(detail::cloneSlice<ArrayNames>(a.data(), off, n));
+}
+
+template <PrimMonad M, class T>
+MutableArray<StateOf<M>, T> thawArray(const M&, const Array<T>& a, Int off, Int n) {
+  return MutableArray<StateOf<M>, T>(detail::cloneSlice<ArrayNames>(a.data(), off, n));
+}
+
+template <class S, class T>
+Array<T> unsafeFreezeArray(MutableArray<S, T> a) noexcept {
+  return Array<T>(std::move(a).block());
+}
+
+template <PrimMonad M, class T>
+MutableArray<StateOf<M>, T> unsafeThawArray(const M&, Array<T> a) noexcept {
+  return MutableArray<StateOf<M>, T>(std::move(a).block());
+}
+
+template <class S, class T>
+bool sameMutableArray(const MutableArray<S, T>& a, const MutableArray<S, T>& b) noexcept {
+  return a.same(b);
+}
+
+template <class S, class T>
+void copyArray(const MutableArray<S, T>& dst, Int doff, const Array<T>& src, Int soff, Int n) {
+  detail::copySlots(dst.data() + doff, src.data() + soff, n);
+}
+
+template <class S, class T>
+void copyMutableArray(const MutableArray<S, T>& dst, Int doff, const MutableArray<S, T>& src, Int soff, Int n) {
+  detail::copySlots(dst.data() + doff, src.data() + soff, n);
+}
+
+template <class T>
+Array<T> cloneArray(const Array<T>& a, Int off, Int n) {
+  return Array<T>(detail::cloneSlice<ArrayNames>(a.data(), off, n));
+}
+
+template <class S, class T>
+MutableArray<S, T> cloneMutableArray(const MutableArray<S, T>& a, Int off, Int n) {
+  return MutableArray<S, T>(detail::cloneSlice<ArrayNames>(a.data(), off, n));
+}
+
+template <class T>
+Array<T> emptyArray() noexcept {
+  return Array<T>();
+}
+
+// The storage inside emptyArray.
+template <class T>
+Internal::BlockRef emptyArrayRaw() noexcept {
+  return Array<T>().block();
+}
+
+// The field selectors.
+template <class T>
+const Internal::BlockRef& arrayRaw(const Array<T>& a) noexcept {
+  return a.block();
+}
+template <class S, class T>
+const Internal::BlockRef& marrayRaw(const MutableArray<S, T>& a) noexcept {
+  return a.block();
+}
+
+// f(st) runs in a fresh local state thread and yields a MutableArray, which
+// is frozen without a copy.
+template <class F>
+auto runArray(F&& f) {
+  struct Thread {};
+  auto a = std::invoke(std::forward<F>(f), ST<Thread>{});
+  using A = decltype(a);
+  return Array<typename A::value_type>(std::move(a).block());
+}
+
+// n = 0 gives the shared empty array without running f; else f(st, marr)
+// fills n slots that start as x.
+template <class T, class F>
+Array<std::remove_cvref_t<T>> createArray(Int n, T&& x, F&& f) {
+  using E = std::remove_cvref_t<T>;
+  if (n == 0) return Array<E>();
+  struct Thread {};
+  MutableArray<Thread, E> m(detail::filledBlock<E>(n, x));
+  std::invoke(std::forward<F>(f), ST<Thread>{}, m);
+  return Array<E>(std::move(m).block());
+}
+
+template <class R>
+  requires std::ranges::input_range<R>
+auto arrayFromListN(Int n, R&& xs) {
+  return detail::fromListN<ArrayNames, detail::RangeElem<R>>(n, std::forward<R>(xs));
+}
+template <class T>
+Array<T> arrayFromListN(Int n, std::initializer_list<T> xs) {
+  return detail::fromListN<ArrayNames, T>(n, xs);
+}
+
+template <class R>
+  requires std::ranges::input_range<R>
+auto arrayFromList(R&& xs) {
+  return detail::fromList<ArrayNames, detail::RangeElem<R>>(std::forward<R>(xs));
+}
+template <class T>
+Array<T> arrayFromList(std::initializer_list<T> xs) {
+  return detail::fromList<ArrayNames, T>(xs);
+}
+
+// n slots: y in slot 0 (not forced) and in every slot the rest does not
+// reach; each further element is forced when stored. Elements beyond n - 1
+// are ignored.
+template <class Y, class R>
+  requires std::ranges::input_range<R>
+auto unsafeArrayFromListNPrime(Int n, Y&& y, R&& ys) {
+  return detail::unsafeFromListNPrime<ArrayNames, std::remove_cvref_t<Y>>(n, std::forward<Y>(y),
+                                                                          std::forward<R>(ys));
+}
+template <class T>
+Array<T> unsafeArrayFromListNPrime(Int n, T y, std::initializer_list<T> ys) {
+  return detail::unsafeFromListNPrime<ArrayNames, T>(n, std::move(y), ys);
+}
+
+// Each result forced to its outermost form, in index order.
+template <class F, class T>
+auto mapArrayPrime(F&& f, const Array<T>& a) {
+  return detail::mapPrime(std::forward<F>(f), a);
+}
+
+// f(x) performs its effects when called and gives the element to store
+// (not forced); the result is fresh storage even for 0 elements.
+template <PrimMonad M, class F, class T>
+auto traverseArrayP(const M& m, F&& f, const Array<T>& a) {
+  return detail::traverseP(m, std::forward<F>(f), a);
+}
+
+// ---- instances, shared by both array modules -------------------------------
+
+// The type-constructor tag.
+template <class Tr>
+struct BoxedArrayF {
+  template <class A>
+  using apply = BoxedArray<Tr, A>;
+};
+using ArrayF = BoxedArrayF<ArrayNames>;
+
+// Equality: different sizes are unequal without looking at an element;
+// else eq(a[i], b[i]) from the last index down, stopping at the first false.
+template <class Tr, class A, class B, class Eq>
+bool boxedLiftEq(Eq&& eq, const BoxedArray<Tr, A>& a, const BoxedArray<Tr, B>& b) {
+  const Int n = a.size();
+  if (n != b.size()) return false;
+  for (Int i = n - 1; i >= 0; --i)
+    if (!std::invoke(eq, a[i], b[i])) return false;
+  return true;
+}
+
+// Lexicographic by cmp, the shorter array less when one is a prefix.
+template <class Tr, class A, class B, class Cmp>
+Kern::Ordering boxedLiftCompare(Cmp&& cmp, const BoxedArray<Tr, A>& a, const BoxedArray<Tr, B>& b) {
+  const Int na = a.size(), nb = b.size(), n = na < nb ? na : nb;
+  for (Int i = 0; i < n; ++i) {
+    Kern::Ordering o = std::invoke(cmp, a[i], b[i]);
+    if (o != Kern::Ordering::EQ) return o;
+  }
+  return na < nb ? Kern::Ordering::LT : na > nb ? Kern::Ordering::GT : Kern::Ordering::EQ;
+}
+
+template <class A, class B, class Eq>
+bool arrayLiftEq(Eq&& eq, const Array<A>& a, const Array<B>& b) {
+  return boxedLiftEq(std::forward<Eq>(eq), a, b);
+}
+template <class A, class B, class Cmp>
+Kern::Ordering arrayLiftCompare(Cmp&& cmp, const Array<A>& a, const Array<B>& b) {
+  return boxedLiftCompare(std::forward<Cmp>(cmp), a, b);
+}
+
+template <class Tr, class T>
+bool operator==(const BoxedArray<Tr, T>& a, const BoxedArray<Tr, T>& b) {
+  return boxedLiftEq([](const T& x, const T& y) { return bool(x == y); }, a, b);
+}
+
+template <class Tr, class T>
+Kern::Ordering compare(const BoxedArray<Tr, T>& a, const BoxedArray<Tr, T>& b) {
+  return boxedLiftCompare([](const T& x, const T& y) { return detail::compareElement(x, y); }, a, b);
+}
+
+// The relational operators and max/min derive from compare.
+template <class Tr, class T>
+bool operator<(const BoxedArray<Tr, T>& a, const BoxedArray<Tr, T>& b) {
+  return compare(b, a) == Kern::Ordering::GT;
+}
+template <class Tr, class T>
+bool operator<=(const BoxedArray<Tr, T>& a, const BoxedArray<Tr, T>& b) {
+  return compare(a, b) != Kern::Ordering::GT;
+}
+template <class Tr, class T>
+bool operator>(const BoxedArray<Tr, T>& a, const BoxedArray<Tr, T>& b) {
+  return compare(a, b) == Kern::Ordering::GT;
+}
+template <class Tr, class T>
+bool operator>=(const BoxedArray<Tr, T>& a, const BoxedArray<Tr, T>& b) {
+  return b <= a;
+}
+template <class Tr, class T>
+const BoxedArray<Tr, T>& max(const BoxedArray<Tr, T>& a, const BoxedArray<Tr, T>& b) {
+  return compare(a, b) == Kern::Ordering::GT ? a : b;
+}
+template <class Tr, class T>
+const BoxedArray<Tr, T>& min(const BoxedArray<Tr, T>& a, const BoxedArray<Tr, T>& b) {
+  return compare(a, b) == Kern::Ordering::GT ? b : a;
+}
+
+// ---- Semigroup and Monoid ----------------------------------------------------
+
+// a <|> b, a <> b, mappend, mplus: a new array even when one side is empty.
+template <class Tr, class T>
+BoxedArray<Tr, T> append(const BoxedArray<Tr, T>& a, const BoxedArray<Tr, T>& b) {
+  return detail::concat(a, b);
+}
+template <class Tr, class T>
+BoxedArray<Tr, T> alt(const BoxedArray<Tr, T>& a, const BoxedArray<Tr, T>& b) {
+  return detail::concat(a, b);
+}
+template <class Tr, class T>
+BoxedArray<Tr, T> mplus(const BoxedArray<Tr, T>& a, const BoxedArray<Tr, T>& b) {
+  return detail::concat(a, b);
+}
+
+template <class Tr, class T>
+BoxedArray<Tr, T> mconcat(const std::vector<BoxedArray<Tr, T>>& xs) {
+  return detail::concatAll<Tr, T>(xs.begin(), xs.end());
+}
+
+template <class Tr, class T>
+BoxedArray<Tr, T> sconcat(const BoxedArray<Tr, T>& x, const std::vector<BoxedArray<Tr, T>>& rest) {
+  std::vector<BoxedArray<Tr, T>> all;
+  all.reserve(rest.size() + 1);
+  all.push_back(x);
+  all.insert(all.end(), rest.begin(), rest.end());
+  return detail::concatAll<Tr, T>(all.begin(), all.end());
+}
+
+// k copies of a, one after another. A negative k raises the module's
+// "stimes: negative multiplier"; a k, or a k·n, beyond the machine integer
+// raises the arithmetic overflow exception.
+template <std::integral K, class Tr, class T>
+BoxedArray<Tr, T> stimes(K k, const BoxedArray<Tr, T>& a) {
+  if (k < K(0)) Tr::die("stimes", "negative multiplier");
+  if (k == K(0) || a.size() == 0) return BoxedArray<Tr, T>();
+  if constexpr (std::is_unsigned_v<K> && sizeof(K) >= sizeof(Int)) {
+    if (k > K(INT64_MAX)) Kern::raiseOverflow();
+  }
+  return detail::repeatArray(Int(k), a);
+}
+template <class Tr, class T>
+BoxedArray<Tr, T> stimes(const Kern::Num::Integer& k, const BoxedArray<Tr, T>& a) {
+  if (Kern::Num::integerIsNegative(k)) Tr::die("stimes", "negative multiplier");
+  if (a.size() == 0 || (k.isIS() && k.smallValue() == 0)) return BoxedArray<Tr, T>();
+  if (!k.isIS()) Kern::raiseOverflow();
+  return detail::repeatArray(Int(k.smallValue()), a);
+}
+
+// ---- Alternative, MonadZip, MonadFix ---------------------------------------
+
+// Empty: the empty array; else "some: infinite arrays are not well defined".
+template <class Tr, class T>
+BoxedArray<Tr, std::vector<T>> some(const BoxedArray<Tr, T>& a) {
+  if (a.size() != 0) Tr::die("some", "infinite arrays are not well defined");
+  return BoxedArray<Tr, std::vector<T>>();
+}
+// Empty: one element, the empty list; else "many: infinite arrays are not well defined".
+template <class Tr, class T>
+BoxedArray<Tr, std::vector<T>> many(const BoxedArray<Tr, T>& a) {
+  if (a.size() != 0) Tr::die("many", "infinite arrays are not well defined");
+  detail::Builder<Tr, std::vector<T>, Fill::Fmap> b(1);
+  b.push(std::vector<T>{});
+  return std::move(b).finish();
+}
+
+template <class Tr, class F, class A, class B>
+auto mzipWith(F&& f, const BoxedArray<Tr, A>& a, const BoxedArray<Tr, B>& b) {
+  using C = std::remove_cvref_t<std::invoke_result_t<F&, const A&, const B&>>;
+  const Int n = a.size() < b.size() ? a.size() : b.size();
+  if (n == 0) return BoxedArray<Tr, C>();
+  detail::Builder<Tr, C, Fill::MzipWith> r(n);
+  for (Int i = 0; i < n; ++i) r.push(std::invoke(f, a[i], b[i]));
+  return std::move(r).finish();
+}
+
+template <class Tr, class A, class B>
+BoxedArray<Tr, std::pair<A, B>> mzip(const BoxedArray<Tr, A>& a, const BoxedArray<Tr, B>& b) {
+  const Int n = a.size() < b.size() ? a.size() : b.size();
+  if (n == 0) return BoxedArray<Tr, std::pair<A, B>>();
+  detail::Builder<Tr, std::pair<A, B>, Fill::Mzip> r(n);
+  for (Int i = 0; i < n; ++i) r.push(std::pair<A, B>(a[i], b[i]));
+  return std::move(r).finish();
+}
+
+// Two fresh arrays (also for 0 elements); a Lazy pair is forced per slot in
+// index order.
+template <class Tr, class P>
+auto munzip(const BoxedArray<Tr, P>& arr) {
+  using Pair = Kern::Forced<P>;
+  using A = typename Pair::first_type;
+  using B = typename Pair::second_type;
+  const Int n = arr.size();
+  detail::Builder<Tr, A, Fill::Munzip> ra(n);
+  detail::Builder<Tr, B, Fill::Munzip> rb(n);
+  for (Int i = 0; i < n; ++i) {
+    const Pair& p = Kern::whnf(arr[i]);
+    ra.push(p.first);
+    rb.push(p.second);
+  }
+  return std::pair<BoxedArray<Tr, A>, BoxedArray<Tr, B>>(std::move(ra).finish(), std::move(rb).finish());
+}
+
+// mfix<A>(f), f taking a const Lazy<A>& and giving an array of A (or of
+// Lazy<A>): the size is that of f applied to a value that raises the
+// module's mfix text when demanded; slot i is a deferred value tied to
+// itself, element i of f applied to that very slot.
+template <class A, class F>
+auto mfix(F f) {
+  using R = std::remove_cvref_t<std::invoke_result_t<F&, const Kern::Lazy<A>&>>;
+  using Tr = typename R::names;
+  using Out = BoxedArray<Tr, Kern::Lazy<A>>;
+  const Int n = std::invoke(f, Kern::Lazy<A>::failing(Tr::mfixError())).size();
+  if (n == 0) return Out();
+  auto shared = std::make_shared<F>(std::move(f));
+  detail::Builder<Tr, Kern::Lazy<A>, Fill::Mfix> b(n);
+  for (Int i = 0; i < n; ++i)
+    b.push(Kern::Lazy<A>::fix([shared, i](const Kern::Lazy<A>& self) -> Kern::Lazy<A> {
+      R r = std::invoke(*shared, self);
+      return Kern::Lazy<A>(r[i]);
+    }));
+  return std::move(b).finish();
+}
+
+// ---- deep evaluation ---------------------------------------------------------
+
+namespace detail {
+template <class X>
+void rnfElement(const X& x) {
+  if constexpr (Kern::IsLazy<X>::value) {
+    rnfElement(x.value());
+  } else if constexpr (requires { rnf(x); }) {
+    rnf(x);
+  }
+}
+}  // namespace detail
+
+// Each element evaluated deeply, from index 0 up.
+template <class Tr, class T>
+void rnf(const BoxedArray<Tr, T>& a) {
+  for (const T& x : a) detail::rnfElement(x);
+}
+template <class Tr, class T, class R>
+void liftRnf(R&& r, const BoxedArray<Tr, T>& a) {
+  for (const T& x : a) std::invoke(r, x);
+}
+
+// ---- text forms ----------------------------------------------------------------
+
+// The element-list shower applied to the elements; the precedence is ignored.
+template <class Tr, class T, class SP, class SL>
+void boxedLiftShowsPrec(SP&&, SL&& sl, int, const BoxedArray<Tr, T>& a, Kern::String& out) {
+  std::vector<T> xs(a.begin(), a.end());
+  sl(xs, out);
+}
+// The lifted shower under the interface's name, so that Kern::liftShowList
+// shows lists of arrays.
+template <class Tr, class T, class SP, class SL>
+void liftShowsPrec(SP&& sp, SL&& sl, int d, const BoxedArray<Tr, T>& a, Kern::String& out) {
+  boxedLiftShowsPrec(std::forward<SP>(sp), std::forward<SL>(sl), d, a, out);
+}
+template <class T, class SP, class SL>
+void arrayLiftShowsPrec(SP&& sp, SL&& sl, int d, const Array<T>& a, Kern::String& out) {
+  boxedLiftShowsPrec(std::forward<SP>(sp), std::forward<SL>(sl), d, a, out);
+}
+
+// The reader of both text forms: the plain list, and, at precedence 10 or
+// less, in any number of parentheses, "fromList" list or "fromListN" count
+// list (a count that does not match is raised by the builder, not a failed
+// parse). rp is accepted for the interface's shape and not used.
+template <class Tr, class T>
+Kern::ReadPrec<BoxedArray<Tr, T>> boxedLiftReadPrec(const Kern::ReadPrec<T>&, Kern::ReadPrec<std::vector<T>> rl) {
+  using Arr = BoxedArray<Tr, T>;
+  Kern::ReadPrec<Arr> plain = rl.map([](std::vector<T> xs) { return detail::fromList<Tr, T>(xs); });
+  Kern::ReadPrec<Arr> tagged =
+      Kern::lift(Kern::skipSpaces()).then(Kern::lift(Internal::lexTag())).bind([rl](Internal::Tag t) {
+        if (t == Internal::Tag::FromListTag)
+          return rl.map([](std::vector<T> xs) { return detail::fromList<Tr, T>(xs); });
+        return Kern::readPrec<Int>().bind([rl](Int n) {
+          return rl.map([n](std::vector<T> xs) { return detail::fromListN<Tr, T>(n, xs); });
+        });
+      });
+  return Kern::alt(plain, Kern::parens(Kern::prec(10, tagged)));
+}
+template <class T>
+Kern::ReadPrec<Array<T>> arrayLiftReadPrec(const Kern::ReadPrec<T>& rp, Kern::ReadPrec<std::vector<T>> rl) {
+  return boxedLiftReadPrec<ArrayNames, T>(rp, std::move(rl));
+}
+
+// ---- quotation -----------------------------------------------------------------
+
+namespace detail {
+namespace TH = Language::Lumen::TH::Syntax;
+
+inline constexpr std::string_view kPackage = "libmemcells";
+
+// The expression that rebuilds the array: the empty constructor form, pure $!
+// the element, or the unchecked builder with the count, the first element
+// and the list of the others.
+template <class Tr, class T>
+TH::Exp liftBoxed(const BoxedArray<Tr, T>& a) {
+  const Int n = a.size();
+  if (n == 0)
+    return TH::appE(TH::conE(TH::mkNameG_d(kPackage, Tr::module, Tr::typeName)),
+                    TH::appE(TH::varE(TH::mkNameG_v(kPackage, Tr::module, Tr::emptyRawName)),
+                             TH::conE(TH::mkNameG_d(std::string_view("kern-prim"), std::string_view("Kern.Prim"),
+                                                    std::string_view("(##)")))));
+  if (n == 1)
+    return TH::infixE(TH::varE(TH::mkNameG_v(std::string_view("base"), std::string_view("Kern.Base"),
+                                             std::string_view("pure"))),
+                      TH::varE(TH::mkNameG_v(std::string_view("base"), std::string_view("Kern.Base"),
+                                             std::string_view("$!"))),
+                      TH::lift(a[0]));
+  std::vector<T> rest(a.begin() + 1, a.end());
+  return TH::appE(TH::appE(TH::appE(TH::varE(TH::mkNameG_v(kPackage, Tr::module, Tr::unsafeFromListName)),
+                                    TH::litE(TH::integerL(TH::IntegerL(n)))),
+                           TH::lift(a[0])),
+                  TH::lift(rest));
+}
+}  // namespace detail
+
+}  // namespace Data::Primitive
+
+// ---- interfaces of Kern --------------------------------------------------------
+
+namespace Kern {
+
+template <class Tr, class A>
+struct TyCon<Data::Primitive::BoxedArray<Tr, A>> {
+  using type = Data::Primitive::BoxedArrayF<Tr>;
+  using arg = A;
+};
+
+template <class Tr>
+struct Functor<Data::Primitive::BoxedArrayF<Tr>> : FunctorBase<Functor<Data::Primitive::BoxedArrayF<Tr>>> {
+  template <class Fn, class X>
+  static auto fmap(Fn&& f, X&& x) {
+    using A = TyConArg<X>;
+    using B = Detail::ResultOf<Fn&, const A&>;
+    using Out = Data::Primitive::BoxedArray<Tr, B>;
+    const Data::Primitive::Int n = x.size();
+    if (n == 0) return Out();
+    Data::Primitive::detail::Builder<Tr, B, Data::Primitive::Fill::Fmap> b(n);
+    for (const A& e : x) b.push(std::invoke(f, e));
+    return std::move(b).finish();
+  }
+  // Every slot holds the same b.
+  template <class B, class X>
+  static auto mapConst(const B& b, X&& x) {
+    using Out = Data::Primitive::BoxedArray<Tr, B>;
+    const Data::Primitive::Int n = x.size();
+    if (n == 0) return Out();
+    return Out(Data::Primitive::detail::filledBlock<B>(n, b));
+  }
+};
+
+template <class Tr>
+struct Foldable<Data::Primitive::BoxedArrayF<Tr>> : FoldableBase<Foldable<Data::Primitive::BoxedArrayF<Tr>>> {
+  template <class A>
+  using Arr = Data::Primitive::BoxedArray<Tr, A>;
+
+  template <class Fn, class Z, class A>
+  static std::decay_t<Z> foldr(Fn&& f, Z&& z, const Arr<A>& xs) {
+    std::decay_t<Z> acc(std::forward<Z>(z));
+    Data::Primitive::detail::forceElement(acc);
+    for (Data::Primitive::Int i = xs.size() - 1; i >= 0; --i) {
+      acc = std::invoke(f, xs[i], std::move(acc));
+      Data::Primitive::detail::forceElement(acc);
+    }
+    return acc;
+  }
+  template <class Fn, class Z, class A>
+  static std::decay_t<Z> foldl(Fn&& f, Z&& z, const Arr<A>& xs) {
+    std::decay_t<Z> acc(std::forward<Z>(z));
+    Data::Primitive::detail::forceElement(acc);
+    for (const A& x : xs) {
+      acc = std::invoke(f, std::move(acc), x);
+      Data::Primitive::detail::forceElement(acc);
+    }
+    return acc;
+  }
+  template <class P, class A>
+  static bool any(P&& p, const Arr<A>& xs) {
+    for (const A& x : xs)
+      if (std::invoke(p, x)) return true;
+    return false;
+  }
+  template <class A>
+  static std::size_t length(const Arr<A>& xs) noexcept {
+    return std::size_t(xs.size());
+  }
+  template <class A>
+  static bool null(const Arr<A>& xs) noexcept {
+    return xs.size() == 0;
+  }
+  template <class A>
+  static std::vector<A> toList(const Arr<A>& xs) {
+    return std::vector<A>(xs.begin(), xs.end());
+  }
+  template <class Fn, class A>
+  static A foldr1(Fn&& f, const Arr<A>& xs) {
+    const Data::Primitive::Int n = xs.size();
+    if (n == 0) Tr::die("foldr1", Tr::emptyText);
+    A acc = xs[n - 1];
+    for (Data::Primitive::Int i = n - 2; i >= 0; --i) acc = A(std::invoke(f, xs[i], std::move(acc)));
+    return acc;
+  }
+  template <class Fn, class A>
+  static A foldl1(Fn&& f, const Arr<A>& xs) {
+    const Data::Primitive::Int n = xs.size();
+    if (n == 0) Tr::die("foldl1", Tr::emptyText);
+    A acc = xs[0];
+    for (Data::Primitive::Int i = 1; i < n; ++i) acc = A(std::invoke(f, std::move(acc), xs[i]));
+    return acc;
+  }
+  // acc := max acc x_i with the accumulator on the left (y when acc <= y).
+  template <class A>
+  static A maximum(const Arr<A>& xs) {
+    const Data::Primitive::Int n = xs.size();
+    if (n == 0) Tr::die("maximum", Tr::emptyText);
+    const A* acc = &xs[0];
+    Data::Primitive::detail::forceElement(*acc);
+    for (Data::Primitive::Int i = 1; i < n; ++i)
+      if (*acc <= xs[i]) acc = &xs[i];
+    return *acc;
+  }
+  // acc := min acc x_i with the accumulator on the left (acc when acc <= y).
+  template <class A>
+  static A minimum(const Arr<A>& xs) {
+    const Data::Primitive::Int n = xs.size();
+    if (n == 0) Tr::die("minimum", Tr::emptyText);
+    const A* acc = &xs[0];
+    Data::Primitive::detail::forceElement(*acc);
+    for (Data::Primitive::Int i = 1; i < n; ++i)
+      if (!(*acc <= xs[i])) acc = &xs[i];
+    return *acc;
+  }
+};
+
+// Effects in index order; the results are stored unforced in a fresh array
+// once the context's combination has produced them. An empty array gives
+// pure of the empty array without applying f.
+template <class Tr>
+struct Traversable<Data::Primitive::BoxedArrayF<Tr>> : TraversableBase<Traversable<Data::Primitive::BoxedArrayF<Tr>>> {
+  template <class G, class Fn, class X>
+  static auto traverse(Fn&& f, X&& xs) {
+    using B = TyConArg<Detail::ElemResult<Fn, X>>;
+    using Out = Data::Primitive::BoxedArray<Tr, B>;
+    const Data::Primitive::Int n = xs.size();
+    auto finish = [](std::vector<B> v) {
+      Data::Primitive::detail::Builder<Tr, B, Data::Primitive::Fill::Traverse> b(Data::Primitive::Int(v.size()));
+      for (B& y : v) b.push(std::move(y));
+      return std::move(b).finish();
+    };
+    using GOut = decltype(Functor<G>::fmap(finish, Applicative<G>::pure(std::vector<B>{})));
+    if (n == 0) return GOut(Applicative<G>::pure(Out()));
+    std::vector<B> start;
+    start.reserve(std::size_t(n));
+    auto acc = Applicative<G>::pure(std::move(start));
+    for (const auto& x : xs) {
+      acc = Applicative<G>::liftA2(
+          [](std::vector<B> v, B b) {
+            v.push_back(std::move(b));
+            return v;
+          },
+          std::move(acc), [&]() { return std::invoke(f, x); });
+    }
+    return GOut(Functor<G>::fmap(finish, std::move(acc)));
+  }
+};
+
+template <class Tr>
+struct Applicative<Data::Primitive::BoxedArrayF<Tr>> : ApplicativeBase<Applicative<Data::Primitive::BoxedArrayF<Tr>>> {
+  template <class A>
+  static Data::Primitive::BoxedArray<Tr, std::decay_t<A>> pure(A&& a) {
+    Data::Primitive::detail::Builder<Tr, std::decay_t<A>, Data::Primitive::Fill::Fmap> b(1);
+    b.push(std::forward<A>(a));
+    return std::move(b).finish();
+  }
+  // Slot i·nb + j holds f(a[i], b[j]).
+  template <class Fn, class FA, class MkB>
+  static auto liftA2(Fn&& f, FA&& fa, MkB&& mkb) {
+    using A = TyConArg<FA>;
+    using BArr = Detail::Made<MkB>;
+    using B = TyConArg<BArr>;
+    using C = Detail::ResultOf<Fn&, const A&, const B&>;
+    using Out = Data::Primitive::BoxedArray<Tr, C>;
+    const Data::Primitive::Int na = fa.size();
+    if (na == 0) return Out();
+    const BArr& fb = std::invoke(mkb);
+    const Data::Primitive::Int nb = fb.size();
+    Data::Primitive::Int total;
+    if (__builtin_mul_overflow(na, nb, &total)) raiseOverflow();
+    if (total == 0) return Out();
+    Data::Primitive::detail::Builder<Tr, C, Data::Primitive::Fill::Ap> r(total);
+    for (Data::Primitive::Int i = 0; i < na; ++i)
+      for (Data::Primitive::Int j = 0; j < nb; ++j) r.push(std::invoke(f, fa[i], fb[j]));
+    return std::move(r).finish();
+  }
+  // a *> b: b copied na times.
+  template <class FA, class FB>
+  static std::remove_cvref_t<FB> apRight(FA&& fa, FB&& fb) {
+    using B = TyConArg<FB>;
+    using Out = std::remove_cvref_t<FB>;
+    const Data::Primitive::Int na = fa.size(), nb = fb.size();
+    Data::Primitive::Int total;
+    if (__builtin_mul_overflow(na, nb, &total)) raiseOverflow();
+    if (total == 0) return Out();
+    Data::Primitive::detail::Builder<Tr, B, Data::Primitive::Fill::ApRight> r(total);
+    for (Data::Primitive::Int i = 0; i < na; ++i) r.pushRange(fb.data(), nb);
+    return std::move(r).finish();
+  }
+  // a <* b: each a[i] repeated nb times.
+  template <class FA, class FB>
+  static std::remove_cvref_t<FA> apLeft(FA&& fa, FB&& fb) {
+    using A = TyConArg<FA>;
+    using Out = std::remove_cvref_t<FA>;
+    const Data::Primitive::Int na = fa.size(), nb = fb.size();
+    Data::Primitive::Int total;
+    if (__builtin_mul_overflow(na, nb, &total)) raiseOverflow();
+    if (total == 0) return Out();
+    Data::Primitive::detail::Builder<Tr, A, Data::Primitive::Fill::ApLeft> r(total);
+    for (Data::Primitive::Int i = 0; i < na; ++i)
+      for (Data::Primitive::Int j = 0; j < nb; ++j) r.push(fa[i]);
+    return std::move(r).finish();
+  }
+};
+
+// f is applied from the last element to the first; empty results are
+// skipped; the result is the concatenation in index order, allocated once.
+template <class Tr>
+struct Monad<Data::Primitive::BoxedArrayF<Tr>> {
+  template <class MA, class Fn>
+  static auto bind(MA&& ma, Fn&& f) {
+    using A = TyConArg<MA>;
+    using R = Detail::ResultOf<Fn&, const A&>;
+    using B = TyConArg<R>;
+    const Data::Primitive::Int n = ma.size();
+    if (n == 0) return R();
+    std::vector<R> stack;  // the top (back) is the result for the lowest index
+    Data::Primitive::Int total = 0;
+    for (Data::Primitive::Int i = n - 1; i >= 0; --i) {
+      R r = std::invoke(f, ma[i]);
+      if (r.size() == 0) continue;
+      if (__builtin_add_overflow(total, r.size(), &total)) raiseOverflow();
+      stack.push_back(std::move(r));
+    }
+    if (total == 0) return R();
+    Data::Primitive::detail::Builder<Tr, B, Data::Primitive::Fill::Bind> out(total);
+    for (auto it = stack.rbegin(); it != stack.rend(); ++it) out.pushRange(it->data(), it->size());
+    return std::move(out).finish();
+  }
+};
+
+template <class Tr, class T>
+struct Monoid<Data::Primitive::BoxedArray<Tr, T>> {
+  static Data::Primitive::BoxedArray<Tr, T> mempty() noexcept { return Data::Primitive::BoxedArray<Tr, T>(); }
+  static Data::Primitive::BoxedArray<Tr, T> mappend(const Data::Primitive::BoxedArray<Tr, T>& a,
+                                                    const Data::Primitive::BoxedArray<Tr, T>& b) {
+    return Data::Primitive::detail::concat(a, b);
+  }
+};
+
+// The element type's list form of the elements, at every precedence; Lazy
+// elements are forced to be shown.
+template <class Tr, class T>
+  requires Showable<Forced<T>>
+struct Show<Data::Primitive::BoxedArray<Tr, T>> {
+  using Arr = Data::Primitive::BoxedArray<Tr, T>;
+  static void showsPrec(int, const Arr& a, String& out) {
+    std::vector<Forced<T>> xs;
+    xs.reserve(std::size_t(a.size()));
+    for (const T& x : a) xs.push_back(whnf(x));
+    Kern::showList(xs, out);
+  }
+  static void showList(const std::vector<Arr>& xs, String& out) {
+    showListWith([](const Arr& x, String& o) { showsPrec(0, x, o); }, xs, out);
+  }
+};
+
+template <class Tr, class T>
+  requires Readable<T>
+struct Read<Data::Primitive::BoxedArray<Tr, T>> : ReadDefaults<Data::Primitive::BoxedArray<Tr, T>> {
+  static ReadPrec<Data::Primitive::BoxedArray<Tr, T>> readPrec() {
+    static const ReadPrec<Data::Primitive::BoxedArray<Tr, T>> p =
+        Data::Primitive::boxedLiftReadPrec<Tr, T>(Read<T>::readPrec(), Read<T>::readListPrec());
+    return p;
+  }
+};
+
+}  // namespace Kern
+
+namespace Language::Lumen::TH::Syntax {
+
+template <class Tr, class T>
+  requires Liftable<T>
+struct Lift<Data::Primitive::BoxedArray<Tr, T>> {
+  static Exp lift(const Data::Primitive::BoxedArray<Tr, T>& a) { return Data::Primitive::detail::liftBoxed(a); }
+};
+
+}  // namespace Language::Lumen::TH::Syntax
+
+namespace Data::Primitive {
+
+// The traversal of the Traversable implementation, under the module's name.
+template <class G = void, class F, class T>
+auto traverseArray(F&& f, const Array<T>& a) {
+  return Kern::traverse<G>(std::forward<F>(f), a);
+}
+
+}  // namespace Data::Primitive

@@ -1,0 +1,52 @@
+#include "Data/Primitive/SmallArray.hpp"
+
+namespace Data::Primitive {
+
+namespace {
+
+const Kern::CallStack& dieStack() {
+  static const Kern::CallStack stack{
+      {"error", {"libmemcells", "Data.Primitive.SmallArray", "Data/Primitive/SmallArray", 88, 12, 88, 17}}};
+  return stack;
+}
+
+std::string dieText(std::string_view name, std::string_view message) {
+  std::string s("Data.Primitive.SmallArray.");
+  s.append(name).append(": ").append(message);
+  return s;
+}
+
+}  // namespace
+
+Kern::ErrorCall SmallArrayNames::dieError(std::string_view name, std::string_view message) {
+  return Kern::ErrorCall(dieText(name, message), dieStack());
+}
+
+void SmallArrayNames::die(std::string_view name, std::string_view message) {
+  Kern::error(dieText(name, message), dieStack());
+}
+
+void SmallArrayNames::badTraverseValue() { die("traverse", "bad indexing"); }
+
+Kern::ErrorCall SmallArrayNames::mfixError() {
+  static const Kern::CallStack stack{
+      {"error", {"libmemcells", "Data.Primitive.SmallArray", "Data/Primitive/SmallArray", 512, 29, 512, 34}}};
+  return Kern::ErrorCall("mfix for Data.Primitive.SmallArray applied to strict function.", stack);
+}
+
+const Constr& SmallArrayNames::fromListConstr() {
+  static const Constr c{"fromList", {}, false};
+  return c;
+}
+
+const DataType& SmallArrayNames::dataType() {
+  static const DataType t{"Data.Primitive.SmallArray.SmallArray", {fromListConstr()}, true};
+  return t;
+}
+
+const DataType& SmallArrayNames::mutableDataType() {
+  static const DataType t{"Data.Primitive.SmallArray.SmallMutableArray", {}, false};
+  return t;
+}
+
+}  // namespace Data::Primitive

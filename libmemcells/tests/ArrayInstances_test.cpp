@@ -1,0 +1,328 @@
+#include <Data/Primitive/Array.hpp>
+#include <Kern/Lazy.hpp>
+#include <Kern/Num/Integer.hpp>
+#include <Kern/Read.hpp>
+#include <Kern/Show.hpp>
+#include <Language/Lumen/TH/Syntax.hpp>
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <limits>
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+using namespace Data::Primitive;
+using Kern::Lazy;
+using Kern::Ordering;
+namespace TH = Language::Lumen::TH::Syntax;
+
+namespace {
+
+template <class T>
+std::vector<T> elems(const Array<T>& a) {
+  return std::vector<T>(a.begin(), a.end());
+}
+
+template <class T>
+Array<T> arr(std::initializer_list<T> xs) {
+  return arrayFromList(xs);
+}
+
+std::string errorText(auto&& f) {
+  try {
+    f();
+  } catch (const Kern::SomeException& e) {
+    return e.what();
+  }
+  return "<no error>";
+}
+
+Lazy<int> boom(const char* why) { return Lazy<int>::failing(Kern::ErrorCall(why)); }
+
+}  // namespace
+
+TEST(ArrayInstances, ApplicativeCombinationsHaveTheirSizesAndOrder) {
+  Array<char> xy = arr({'x', 'y'});
+  Array<char> abc = arr({'a', 'b', 'c'});
+  EXPECT_EQ(elems(Kern::apLeft(xy, abc)), (std::vector<char>{'x', 'x', 'x', 'y', 'y', 'y'}));
+  EXPECT_EQ(elems(Kern::apRight(xy, abc)), (std::vector<char>{'a', 'b', 'c', 'a', 'b', 'c'}));
+  std::vector<std::function<int(int)>> fs{[](int a) { return a + 1; }, [](int a) { return a * 10; }};
+  Array<std::function<int(int)>> fg = arrayFromList(fs);
+  EXPECT_EQ(elems(Kern::ap(fg, arr({1, 2}))), (std::vector<int>{2, 3, 10, 20}));
+  EXPECT_EQ(elems(Kern::liftA2([](char c, int i) { return std::string(1, c) + std::to_string(i); }, xy, arr({1, 2}))),
+            (std::vector<std::string>{"x1", "x2", "y1", "y2"}));
+  EXPECT_EQ(elems(Kern::pure<ArrayF>(5)), (std::vector<int>{5}));
+  // An empty operand gives the shared empty array.
+  EXPECT_TRUE(Kern::apRight(emptyArray<char>(), abc).sameStorage(emptyArray<char>()));
+  EXPECT_TRUE(Kern::apLeft(xy, emptyArray<char>()).sameStorage(emptyArray<char>()));
+}
+
+TEST(ArrayInstances, BindAppliesFromTheLastElementAndConcatenatesInIndexOrder) {
+  std::vector<int> calls;
+  auto copies = [&calls](int x) {
+    calls.push_back(x);
+    return arrayFromList(std::vector<int>(std::size_t(x), x));
+  };
+  EXPECT_EQ(elems(Kern::bind(arr({1, 2, 3}), copies)), (std::vector<int>{1, 2, 2, 3, 3, 3}));
+  EXPECT_EQ(calls, (std::vector<int>{3, 2, 1}));
+  // A function raising on 1 and on 3 raises the error for 3.
+  EXPECT_EQ(errorText([] {
+              Kern::bind(arr({1, 2, 3}), [](int x) {
+                if (x != 2) throw Kern::ErrorCall("on " + std::to_string(x));
+                return arr({x});
+              });
+            }),
+            "on 3");
+  auto sparse = [](int x) { return x == 2 ? emptyArray<int>() : arr({x, x}); };
+  EXPECT_EQ(elems(Kern::bind(arr({1, 2, 3}), sparse)), (std::vector<int>{1, 1, 3, 3}));
+  EXPECT_TRUE(Kern::bind(arr({1, 2}), [](int) { return emptyArray<int>(); }).sameStorage(emptyArray<int>()));
+}
+
+TEST(ArrayInstances, AlternativeAndMonoid) {
+  Array<int> a = arr({1, 2});
+  Array<int> both = alt(a, emptyArray<int>());
+  EXPECT_EQ(elems(both), (std::vector<int>{1, 2}));
+  EXPECT_FALSE(both.sameStorage(a));  // a new array even when one side is empty
+  EXPECT_TRUE(alt(emptyArray<int>(), emptyArray<int>()).sameStorage(emptyArray<int>()));
+  EXPECT_EQ(elems(mconcat(std::vector<Array<int>>{a, emptyArray<int>(), arr({3})})), (std::vector<int>{1, 2, 3}));
+  EXPECT_TRUE(mconcat(std::vector<Array<int>>{emptyArray<int>()}).sameStorage(emptyArray<int>()));
+  EXPECT_EQ(elems(sconcat(a, {a})), (std::vector<int>{1, 2, 1, 2}));
+  EXPECT_EQ(elems(Kern::mappend(a, arr({9}))), (std::vector<int>{1, 2, 9}));
+
+  EXPECT_TRUE(some(emptyArray<int>()).sameStorage(emptyArray<std::vector<int>>()));
+  Array<std::vector<int>> m = many(emptyArray<int>());
+  ASSERT_EQ(m.size(), 1);
+  EXPECT_TRUE(m[0].empty());
+  EXPECT_EQ(errorText([] { some(arr({1})); }), "Data.Primitive.Array.some: infinite arrays are not well defined");
+  EXPECT_EQ(errorText([] { many(arr({1})); }), "Data.Primitive.Array.many: infinite arrays are not well defined");
+}
+
+TEST(ArrayInstances, StimesRepeatsAndRefusesCountsThatDoNotFit) {
+  Array<int> ab = arr({1, 2});
+  EXPECT_EQ(elems(stimes(3, ab)), (std::vector<int>{1, 2, 1, 2, 1, 2}));
+  EXPECT_TRUE(stimes(0, ab).sameStorage(emptyArray<int>()));
+  EXPECT_TRUE(stimes(5, emptyArray<int>()).sameStorage(emptyArray<int>()));
+  EXPECT_EQ(errorText([&] { stimes(-1, ab); }), "Data.Primitive.Array.stimes: negative multiplier");
+  EXPECT_EQ(errorText([&] { stimes(Kern::Num::Integer(-1), ab); }), "Data.Primitive.Array.stimes: negative multiplier");
+  EXPECT_EQ(elems(stimes(Kern::Num::Integer(2), ab)), (std::vector<int>{1, 2, 1, 2}));
+  // k·n beyond the machine integer, and multipliers that do not fit one:
+  // an overflow, not a wrapped count.
+  EXPECT_THROW(stimes(std::numeric_limits<std::int64_t>::max() / 2 + 1, ab), Kern::ArithException);
+  EXPECT_THROW(stimes(std::numeric_limits<std::uint64_t>::max(), ab), Kern::ArithException);
+  Kern::Num::Integer twoTo64Plus1 = *Kern::Num::integerFromString("18446744073709551617");
+  EXPECT_THROW(stimes(twoTo64Plus1, ab), Kern::ArithException);
+}
+
+TEST(ArrayInstances, ZipsAndUnzips) {
+  auto z = mzip(arr({1, 2, 3}), arr({'a'}));
+  EXPECT_EQ(elems(z), (std::vector<std::pair<int, char>>{{1, 'a'}}));
+  EXPECT_EQ(elems(mzipWith([](int a, int b) { return a - b; }, arr({5, 6}), arr({1, 2, 3}))), (std::vector<int>{4, 4}));
+  auto [l, r] = munzip(arr({std::pair<int, char>{1, 'a'}, std::pair<int, char>{2, 'b'}}));
+  EXPECT_EQ(elems(l), (std::vector<int>{1, 2}));
+  EXPECT_EQ(elems(r), (std::vector<char>{'a', 'b'}));
+  auto empty = munzip(emptyArray<std::pair<int, int>>());
+  EXPECT_FALSE(empty.first.sameStorage(emptyArray<int>()));  // fresh arrays
+  using P = std::pair<int, int>;
+  Array<Lazy<P>> bad = arrayFromList(std::vector<Lazy<P>>{Lazy<P>(P{1, 2}), Lazy<P>::failing(Kern::ErrorCall("pair"))});
+  EXPECT_EQ(errorText([&] { munzip(bad); }), "pair");
+}
+
+TEST(ArrayInstances, MfixTiesEachSlotAndRejectsStrictFunctions) {
+  Array<Lazy<int>> a = mfix<int>([](const Lazy<int>&) { return arr({10, 20}); });
+  ASSERT_EQ(a.size(), 2);
+  EXPECT_EQ(a[0].value(), 10);
+  EXPECT_EQ(a[1].value(), 20);
+  EXPECT_EQ(errorText([] { mfix<int>([](const Lazy<int>& self) { return arr({self.value()}); }); }),
+            "mfix for Data.Primitive.Array applied to strict function.");
+  EXPECT_TRUE(mfix<int>([](const Lazy<int>&) { return emptyArray<int>(); }).sameStorage(emptyArray<Lazy<int>>()));
+}
+
+TEST(ArrayInstances, EqualityComparesFromTheLastIndexAndOrderFromTheFirst) {
+  // Equal sizes, the last elements differ, index 0 raises when forced.
+  Array<Lazy<int>> a = arrayFromList(std::vector<Lazy<int>>{boom("index 0"), Lazy<int>(1)});
+  Array<Lazy<int>> b = arrayFromList(std::vector<Lazy<int>>{boom("index 0"), Lazy<int>(2)});
+  EXPECT_FALSE(a == b);
+  EXPECT_EQ(errorText([&] { compare(a, b); }), "index 0");
+  EXPECT_FALSE(arr({1, 2}) == arr({1, 2, 3}));
+  EXPECT_TRUE(arr({1, 2}) == arr({1, 2}));
+
+  struct Case {
+    std::vector<int> x, y;
+    Ordering want;
+  };
+  const Case cases[] = {
+      {{1, 2}, {1, 2, 0}, Ordering::LT},
+      {{2}, {1, 5}, Ordering::GT},
+      {{}, {}, Ordering::EQ},
+      {{1, 3}, {1, 2}, Ordering::GT},
+  };
+  for (const Case& c : cases) {
+    Array<int> x = arrayFromList(c.x), y = arrayFromList(c.y);
+    EXPECT_EQ(compare(x, y), c.want);
+    EXPECT_EQ(x < y, c.want == Ordering::LT);
+    EXPECT_EQ(x >= y, c.want != Ordering::LT);
+  }
+  EXPECT_TRUE(arrayLiftEq([](int i, char c) { return i == c - 'a'; }, arr({0, 1}), arr({'a', 'b'})));
+  EXPECT_EQ(arrayLiftCompare([](int, int) { return Ordering::EQ; }, arr({1}), arr({1, 2})), Ordering::LT);
+}
+
+TEST(ArrayInstances, FoldsKeepTheirOrderAndEmptyTexts) {
+  Array<int> xs = arr({1, 2, 3});
+  EXPECT_EQ(Kern::foldr([](int x, std::string acc) { return acc + std::to_string(x); }, std::string(), xs), "321");
+  EXPECT_EQ(Kern::foldl([](std::string acc, int x) { return acc + std::to_string(x); }, std::string(), xs), "123");
+  EXPECT_EQ(Kern::foldr1([](int x, int acc) { return x - acc; }, xs), 1 - (2 - 3));
+  EXPECT_EQ(Kern::foldl1([](int acc, int x) { return acc - x; }, xs), (1 - 2) - 3);
+  EXPECT_EQ(Kern::sum(xs), 6);
+  EXPECT_EQ(Kern::product(xs), 6);
+  EXPECT_TRUE(Kern::elem(2, xs));
+  EXPECT_EQ(Kern::length(xs), 3u);
+  EXPECT_TRUE(Kern::null(emptyArray<int>()));
+  EXPECT_EQ(Kern::toList(xs), (std::vector<int>{1, 2, 3}));
+
+  struct Case {
+    const char* name;
+    std::function<void()> run;
+  };
+  const Case cases[] = {
+      {"Data.Primitive.Array.foldr1: empty array", [] { Kern::foldr1([](int a, int) { return a; }, emptyArray<int>()); }},
+      {"Data.Primitive.Array.foldl1: empty array", [] { Kern::foldl1([](int a, int) { return a; }, emptyArray<int>()); }},
+      {"Data.Primitive.Array.maximum: empty array", [] { Kern::maximum(emptyArray<int>()); }},
+      {"Data.Primitive.Array.minimum: empty array", [] { Kern::minimum(emptyArray<int>()); }},
+  };
+  for (const Case& c : cases) EXPECT_EQ(errorText(c.run), c.name);
+
+  // The strict folds force their start value, even over an empty array.
+  EXPECT_EQ(errorText([] { Kern::foldr([](int, Lazy<int> acc) { return acc; }, boom("z"), emptyArray<int>()); }), "z");
+  EXPECT_EQ(errorText([] { Kern::foldl([](Lazy<int> acc, int) { return acc; }, boom("z"), emptyArray<int>()); }), "z");
+}
+
+TEST(ArrayInstances, MaximumAndMinimumKeepTheAccumulatorOnTheLeft) {
+  struct Tagged {
+    int key;
+    char tag;
+    bool operator<=(const Tagged& o) const { return key <= o.key; }
+  };
+  Array<Tagged> xs = arrayFromList(std::vector<Tagged>{{3, 'a'}, {1, 'b'}, {3, 'c'}, {1, 'd'}});
+  EXPECT_EQ(Kern::maximum(xs).tag, 'c');  // max acc x is x on a tie
+  EXPECT_EQ(Kern::minimum(xs).tag, 'b');  // min acc x is acc on a tie
+}
+
+TEST(ArrayInstances, TraverseRunsEffectsInIndexOrder) {
+  std::vector<int> log;
+  auto step = [&log](int x) {
+    log.push_back(x);
+    return std::optional<int>(x * 2);
+  };
+  std::optional<Array<int>> r = Kern::traverse(step, arr({3, 1, 2}));
+  ASSERT_TRUE(r.has_value());
+  EXPECT_EQ(elems(*r), (std::vector<int>{6, 2, 4}));
+  EXPECT_EQ(log, (std::vector<int>{3, 1, 2}));
+
+  log.clear();
+  std::optional<Array<int>> e = traverseArray(step, emptyArray<int>());
+  EXPECT_TRUE(log.empty());
+  ASSERT_TRUE(e.has_value());
+  EXPECT_TRUE(e->sameStorage(emptyArray<int>()));
+
+  // A context that stops: later elements are never visited.
+  log.clear();
+  auto stopAt2 = [&log](int x) {
+    log.push_back(x);
+    return x == 2 ? std::optional<int>() : std::optional<int>(x);
+  };
+  EXPECT_FALSE(Kern::traverse(stopAt2, arr({1, 2, 3})).has_value());
+  EXPECT_EQ(log, (std::vector<int>{1, 2}));
+
+  // The list context gives every combination, the first element outermost.
+  std::vector<Array<int>> all = Kern::traverse([](int x) { return std::vector<int>{x, -x}; }, arr({1, 2}));
+  ASSERT_EQ(all.size(), 4u);
+  EXPECT_EQ(elems(all[1]), (std::vector<int>{1, -2}));
+  EXPECT_EQ(elems(all[2]), (std::vector<int>{-1, 2}));
+}
+
+TEST(ArrayInstances, FunctorMapsAndKeepsTheEmptyArrayShared) {
+  EXPECT_EQ(elems(Kern::fmap([](int x) { return x + 1; }, arr({1, 2}))), (std::vector<int>{2, 3}));
+  EXPECT_EQ(elems(Kern::mapConst('z', arr({1, 2}))), (std::vector<char>{'z', 'z'}));
+  EXPECT_TRUE(Kern::fmap([](int x) { return x; }, emptyArray<int>()).sameStorage(emptyArray<int>()));
+  // Lazy elements are handed to f as they are stored.
+  auto runs = std::make_shared<int>(0);
+  Array<Lazy<int>> lazies = arrayFromList(std::vector<Lazy<int>>{Lazy<int>::defer([runs] { return ++*runs; })});
+  Array<bool> seen = Kern::fmap([](const Lazy<int>& x) { return x.isEvaluated(); }, lazies);
+  EXPECT_FALSE(seen[0]);
+  rnf(lazies);
+  EXPECT_EQ(*runs, 1);
+}
+
+TEST(ArrayInstances, ShowsAsTheElementList) {
+  Array<int> xs = arr({1, 2, 3});
+  EXPECT_EQ(Kern::show(xs), Kern::show(std::vector<int>{1, 2, 3}));
+  Kern::String out;
+  Kern::showsPrec(11, xs, out);
+  EXPECT_EQ(out, U"[1,2,3]");
+  EXPECT_EQ(Kern::show(emptyArray<int>()), Kern::show(std::vector<int>{}));
+  EXPECT_EQ(Kern::show(arr({Kern::Char('a'), Kern::Char('b')})), U"\"ab\"");
+  out.clear();
+  Kern::showList(std::vector<Array<int>>{arr({1, 2}), arr({3})}, out);
+  EXPECT_EQ(out, U"[[1,2],[3]]");
+  out.clear();
+  arrayLiftShowsPrec(Kern::showsPrecOf<int>, [](const std::vector<int>& v, Kern::String& o) { o += U"n=" + Kern::show(int(v.size())); },
+                     11, xs, out);
+  EXPECT_EQ(out, U"n=3");
+  out.clear();
+  Kern::liftShowList(Kern::showsPrecOf<int>, Kern::showListOf<int>, std::vector<Array<int>>{arr({1}), emptyArray<int>()},
+                     out);
+  EXPECT_EQ(out, U"[[1],[]]");
+}
+
+TEST(ArrayInstances, ReadsThePlainAndTheTaggedForms) {
+  Array<int> want = arr({1, 2, 3});
+  for (const char* text : {"[1,2,3]", "fromList [1,2,3]", "  ( (fromList [1,2,3]))", "fromListN 3 [1,2,3]",
+                           "(fromListN 3 [1, 2, 3])"}) {
+    std::optional<Array<int>> got = Kern::readMaybe<Array<int>>(std::string_view(text));
+    ASSERT_TRUE(got.has_value()) << text;
+    EXPECT_EQ(*got, want) << text;
+  }
+  for (const char* text : {"fromListN3 [1,2,3]", "fromListNx [1]", "fromList", "fromListN [1,2,3]"})
+    EXPECT_FALSE(Kern::readMaybe<Array<int>>(std::string_view(text)).has_value()) << text;
+  // A count that does not match parses and raises the builder's error.
+  EXPECT_EQ(errorText([] { Kern::read<Array<int>>(std::string_view("fromListN 2 [1,2,3]")); }),
+            "Data.Primitive.Array.fromListN: list length greater than specified size");
+  // Above precedence 10 the tagged form needs parentheses; the plain list does not.
+  EXPECT_TRUE(Kern::readsPrec<Array<int>>(11, U"fromList [1]").empty());
+  EXPECT_FALSE(Kern::readsPrec<Array<int>>(11, U"[1]").empty());
+  EXPECT_FALSE(Kern::readsPrec<Array<int>>(11, U"(fromList [1])").empty());
+  // Arrays inside other values.
+  auto nested = Kern::readMaybe<std::vector<Array<int>>>(std::string_view("[fromList [1],[2,3]]"));
+  ASSERT_TRUE(nested.has_value());
+  EXPECT_EQ(nested->size(), 2u);
+}
+
+TEST(ArrayInstances, LiftBuildsTheThreeQuotationShapes) {
+  const std::string mod = "Data.Primitive.Array";
+  TH::Exp e0 = TH::lift(emptyArray<int>());
+  TH::Exp want0 = TH::appE(TH::conE(TH::mkNameG_d("libmemcells", mod, "Array")),
+                           TH::appE(TH::varE(TH::mkNameG_v("libmemcells", mod, "emptyArray#")),
+                                    TH::conE(TH::mkNameG_d("kern-prim", "Kern.Prim", "(##)"))));
+  EXPECT_EQ(e0, want0);
+  TH::Exp e1 = TH::lift(arr({5}));
+  TH::Exp want1 = TH::infixE(TH::varE(TH::mkNameG_v("base", "Kern.Base", "pure")),
+                             TH::varE(TH::mkNameG_v("base", "Kern.Base", "$!")), TH::lift(5));
+  EXPECT_EQ(e1, want1);
+  TH::Exp e3 = TH::lift(arr({1, 2, 3}));
+  TH::Exp want3 = TH::appE(TH::appE(TH::appE(TH::varE(TH::mkNameG_v("libmemcells", mod, "unsafeArrayFromListN'")),
+                                             TH::litE(TH::integerL(TH::IntegerL(3)))),
+                                    TH::lift(1)),
+                           TH::lift(std::vector<int>{2, 3}));
+  EXPECT_EQ(e3, want3);
+}
+
+TEST(ArrayInstances, GenericDescription) {
+  EXPECT_EQ(ArrayNames::dataType().name, "Data.Primitive.Array.Array");
+  ASSERT_EQ(ArrayNames::dataType().constrs.size(), 1u);
+  EXPECT_EQ(ArrayNames::fromListConstr().name, "fromList");
+  EXPECT_TRUE(ArrayNames::mutableDataType().constrs.empty());
+  EXPECT_EQ(errorText([] { ArrayNames::badTraverseValue(); }), "Data.Primitive.Array.traverse: bad indexing");
+}
