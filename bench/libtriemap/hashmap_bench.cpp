@@ -1,0 +1,285 @@
+// The persistent hash map side by side with std::unordered_map (the mutable
+// ceiling) and a copy-on-write std::unordered_map (the naive persistent
+// map), for 64-bit integer and short string keys at 10^3, 10^5 and 10^6
+// entries. Both std maps hash with the family's hash, so the comparison is
+// one of data structures, not of hash functions.
+#include <Data/HashMap/Lazy.hpp>
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <random>
+#include <string>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "ratio.hpp"
+
+namespace {
+
+namespace HM = Data::HashMap::Internal;
+
+template <class K>
+using Std = std::unordered_map<K, std::int64_t, Kern::StdHash<K>>;
+template <class K>
+using Cow = std::shared_ptr<const Std<K>>;
+template <class K>
+using Fam = HM::HashMap<K, std::int64_t>;
+
+std::uint64_t mix(std::uint64_t x) {
+  x += 0x9e3779b97f4a7c15ULL;
+  x = (x ^ (x >> 30)) * 0xbf58476d1ce4e5b9ULL;
+  x = (x ^ (x >> 27)) * 0x94d049bb133111ebULL;
+  return x ^ (x >> 31);
+}
+
+template <class K>
+K keyOf(std::uint64_t i);
+template <>
+std::uint64_t keyOf<std::uint64_t>(std::uint64_t i) {
+  return mix(i);
+}
+// Short strings (within the small-string buffer).
+template <>
+std::string keyOf<std::string>(std::uint64_t i) {
+  return "k" + std::to_string(mix(i) % 100000000000ULL);
+}
+
+// Keys 0..n-1 are in the maps; keys n.. are not.
+template <class K>
+struct Fixture {
+  std::vector<K> in, out;
+  std::vector<std::pair<K, std::int64_t>> pairs, pairs2;
+  Fam<K> fam, fam2;
+  Std<K> std1, std2;
+
+  explicit Fixture(std::size_t n) {
+    for (std::size_t i = 0; i < n; ++i) {
+      in.push_back(keyOf<K>(i));
+      out.push_back(keyOf<K>(i + n));
+      pairs.emplace_back(in.back(), static_cast<std::int64_t>(i));
+      // The second map shares half of its keys with the first.
+      pairs2.emplace_back(keyOf<K>(i + n / 2), static_cast<std::int64_t>(i));
+    }
+    fam = HM::fromList<K, std::int64_t>(pairs);
+    fam2 = HM::fromList<K, std::int64_t>(pairs2);
+    std1 = Std<K>(pairs.begin(), pairs.end());
+    std2 = Std<K>(pairs2.begin(), pairs2.end());
+  }
+  static Fixture& get(std::size_t n) {
+    static std::map<std::size_t, std::unique_ptr<Fixture>> cache;
+    auto& p = cache[n];
+    if (!p) p = std::make_unique<Fixture>(n);
+    return *p;
+  }
+};
+
+// Probes in a scrambled order, so a lookup is not helped by the last one.
+template <class K>
+const K& probe(const std::vector<K>& ks, std::size_t i) {
+  return ks[(i * 0x9E3779B1u) % ks.size()];
+}
+
+template <class K>
+void famLookupHit(benchmark::State& st, std::size_t n) {
+  auto& f = Fixture<K>::get(n);
+  std::size_t i = 0;
+  for (auto _ : st) benchmark::DoNotOptimize(HM::lookupRaw(probe(f.in, i++), f.fam));
+}
+template <class K>
+void stdLookupHit(benchmark::State& st, std::size_t n) {
+  auto& f = Fixture<K>::get(n);
+  std::size_t i = 0;
+  for (auto _ : st) benchmark::DoNotOptimize(f.std1.find(probe(f.in, i++)));
+}
+template <class K>
+void famLookupMiss(benchmark::State& st, std::size_t n) {
+  auto& f = Fixture<K>::get(n);
+  std::size_t i = 0;
+  for (auto _ : st) benchmark::DoNotOptimize(HM::lookupRaw(probe(f.out, i++), f.fam));
+}
+template <class K>
+void stdLookupMiss(benchmark::State& st, std::size_t n) {
+  auto& f = Fixture<K>::get(n);
+  std::size_t i = 0;
+  for (auto _ : st) benchmark::DoNotOptimize(f.std1.find(probe(f.out, i++)));
+}
+
+// Single-key updates run in batches of kBatch per iteration, so that the
+// mutable map's untimed restoring step is paid once per batch. A batch of
+// copy-on-write updates copies the table kBatch times; the benchmark's
+// minimum running time bounds how many batches run.
+constexpr std::size_t kBatch = 64;
+
+// Persistent inserts of new keys: the map of n entries stays as it was.
+template <class K>
+void famInsert(benchmark::State& st, std::size_t n) {
+  auto& f = Fixture<K>::get(n);
+  std::size_t i = 0;
+  for (auto _ : st)
+    for (std::size_t j = 0; j < kBatch; ++j) {
+      Fam<K> r = HM::insert(probe(f.out, i++), std::int64_t{1}, f.fam);
+      benchmark::DoNotOptimize(r);
+    }
+}
+// The mutable map changes in place (and is put back, untimed).
+template <class K>
+void stdInsert(benchmark::State& st, std::size_t n) {
+  auto& f = Fixture<K>::get(n);
+  Std<K> m = f.std1;
+  std::size_t i = 0;
+  for (auto _ : st) {
+    const std::size_t first = i;
+    for (std::size_t j = 0; j < kBatch; ++j) benchmark::DoNotOptimize(m.emplace(probe(f.out, i++), 1));
+    st.PauseTiming();
+    for (std::size_t j = first; j < i; ++j) m.erase(probe(f.out, j));
+    st.ResumeTiming();
+  }
+}
+// Copy on write: the whole table is copied for every insert.
+template <class K>
+void cowInsert(benchmark::State& st, std::size_t n) {
+  auto& f = Fixture<K>::get(n);
+  const Cow<K> base = std::make_shared<const Std<K>>(f.std1);
+  std::size_t i = 0;
+  for (auto _ : st)
+    for (std::size_t j = 0; j < kBatch; ++j) {
+      auto next = std::make_shared<Std<K>>(*base);
+      next->emplace(probe(f.out, i++), 1);
+      Cow<K> r = std::move(next);
+      benchmark::DoNotOptimize(r);
+    }
+}
+
+template <class K>
+void famDelete(benchmark::State& st, std::size_t n) {
+  auto& f = Fixture<K>::get(n);
+  std::size_t i = 0;
+  for (auto _ : st)
+    for (std::size_t j = 0; j < kBatch; ++j) {
+      Fam<K> r = HM::delete_(probe(f.in, i++), f.fam);
+      benchmark::DoNotOptimize(r);
+    }
+}
+template <class K>
+void stdDelete(benchmark::State& st, std::size_t n) {
+  auto& f = Fixture<K>::get(n);
+  Std<K> m = f.std1;
+  std::size_t i = 0;
+  for (auto _ : st) {
+    const std::size_t first = i;
+    for (std::size_t j = 0; j < kBatch; ++j) benchmark::DoNotOptimize(m.erase(probe(f.in, i++)));
+    st.PauseTiming();
+    for (std::size_t j = first; j < i; ++j) m.emplace(probe(f.in, j), 0);
+    st.ResumeTiming();
+  }
+}
+template <class K>
+void cowDelete(benchmark::State& st, std::size_t n) {
+  auto& f = Fixture<K>::get(n);
+  const Cow<K> base = std::make_shared<const Std<K>>(f.std1);
+  std::size_t i = 0;
+  for (auto _ : st)
+    for (std::size_t j = 0; j < kBatch; ++j) {
+      auto next = std::make_shared<Std<K>>(*base);
+      next->erase(probe(f.in, i++));
+      Cow<K> r = std::move(next);
+      benchmark::DoNotOptimize(r);
+    }
+}
+
+// Union of two maps of n entries that share half of their keys.
+template <class K>
+void famUnion(benchmark::State& st, std::size_t n) {
+  auto& f = Fixture<K>::get(n);
+  for (auto _ : st) {
+    Fam<K> r = HM::union_(f.fam, f.fam2);
+    benchmark::DoNotOptimize(r);
+  }
+}
+template <class K>
+void stdUnion(benchmark::State& st, std::size_t n) {
+  auto& f = Fixture<K>::get(n);
+  for (auto _ : st) {
+    Std<K> r = f.std1;
+    r.insert(f.std2.begin(), f.std2.end());
+    benchmark::DoNotOptimize(r);
+  }
+}
+
+template <class K>
+void famFromList(benchmark::State& st, std::size_t n) {
+  auto& f = Fixture<K>::get(n);
+  for (auto _ : st) {
+    Fam<K> r = HM::fromList<K, std::int64_t>(f.pairs);
+    benchmark::DoNotOptimize(r);
+  }
+}
+template <class K>
+void stdFromList(benchmark::State& st, std::size_t n) {
+  auto& f = Fixture<K>::get(n);
+  for (auto _ : st) {
+    Std<K> r(f.pairs.begin(), f.pairs.end());
+    benchmark::DoNotOptimize(r);
+  }
+}
+
+template <class K>
+void famFold(benchmark::State& st, std::size_t n) {
+  auto& f = Fixture<K>::get(n);
+  for (auto _ : st)
+    benchmark::DoNotOptimize(HM::foldlPrime([](std::int64_t a, std::int64_t v) { return a + v; }, std::int64_t{0}, f.fam));
+}
+template <class K>
+void stdFold(benchmark::State& st, std::size_t n) {
+  auto& f = Fixture<K>::get(n);
+  for (auto _ : st) {
+    std::int64_t a = 0;
+    for (const auto& kv : f.std1) a += kv.second;
+    benchmark::DoNotOptimize(a);
+  }
+}
+
+using Fn = void (*)(benchmark::State&, std::size_t);
+
+template <class K>
+void registerAll(const char* kname) {
+  struct Case {
+    const char* name;
+    Fn fam, std_, cow;
+  };
+  const Case cases[] = {
+      {"lookup_hit", famLookupHit<K>, stdLookupHit<K>, nullptr},
+      {"lookup_miss", famLookupMiss<K>, stdLookupMiss<K>, nullptr},
+      {"insert", famInsert<K>, stdInsert<K>, cowInsert<K>},
+      {"delete", famDelete<K>, stdDelete<K>, cowDelete<K>},
+      {"union", famUnion<K>, stdUnion<K>, nullptr},
+      {"fromList", famFromList<K>, stdFromList<K>, nullptr},
+      {"fold", famFold<K>, stdFold<K>, nullptr},
+  };
+  for (std::size_t n : {std::size_t{1000}, std::size_t{100000}, std::size_t{1000000}}) {
+    for (const Case& c : cases) {
+      const std::string kase = std::string(c.name) + "/" + kname + "/" + std::to_string(n);
+      auto reg = [&](const char* impl, Fn fn) {
+        auto* b = benchmark::RegisterBenchmark((std::string(impl) + ":" + kase).c_str(),
+                                               [fn, n](benchmark::State& st) { fn(st, n); });
+        b->Unit(benchmark::kNanosecond);
+
+      };
+      reg("family", c.fam);
+      reg("std_unordered_map", c.std_);
+      if (c.cow) reg("cow_unordered_map", c.cow);
+    }
+  }
+}
+
+const bool registered = [] {
+  registerAll<std::uint64_t>("u64");
+  registerAll<std::string>("str");
+  return true;
+}();
+
+}  // namespace
+
+FAMILY_BENCH_MAIN()

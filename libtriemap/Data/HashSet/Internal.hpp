@@ -1,0 +1,482 @@
+// The hash set: a map from the elements to the one shared unit value.
+//
+// Every entry holds the same unit object, so the map's identity rule for an
+// existing key keeps the stored element and returns the set itself.
+#pragma once
+
+#include <compare>
+#include <cstdint>
+#include <optional>
+#include <type_traits>
+#include <utility>
+#include <variant>
+#include <vector>
+
+#include <Kern/Exception.hpp>
+#include <Kern/Foldable.hpp>
+#include <Kern/Hashable.hpp>
+#include <Kern/Monoid.hpp>
+#include <Kern/NonEmpty.hpp>
+#include <Kern/Ordering.hpp>
+#include <Kern/Read.hpp>
+#include <Kern/Show.hpp>
+#include <Kern/TyCon.hpp>
+
+#include <Data/HashMap/Internal.hpp>
+#include <Data/HashMap/Internal/Instances.hpp>
+
+namespace Data::HashSet::Internal {
+
+namespace HM = ::Data::HashMap::Internal;
+using HM::DefaultHashing;
+using HM::Hash;
+using HM::HashMap;
+using HM::Kind;
+
+// The unit value of every entry. All units are one object as far as the
+// trie's identity test goes.
+struct Unit {
+  friend constexpr bool operator==(Unit, Unit) noexcept { return true; }
+  friend constexpr std::strong_ordering operator<=>(Unit, Unit) noexcept { return std::strong_ordering::equal; }
+  friend constexpr bool ptrEq(const Unit&, const Unit&) noexcept { return true; }
+};
+
+template <class A, class H = DefaultHashing<A>>
+class HashSet {
+ public:
+  using value_type = A;
+  using hashing = H;
+  using Map = HashMap<A, Unit, H>;
+
+  HashSet() noexcept = default;
+  explicit HashSet(Map m) noexcept : m_(std::move(m)) {}
+
+  const Map& asMap() const noexcept { return m_; }
+
+ private:
+  Map m_;
+};
+
+template <class A, class H = DefaultHashing<A>>
+HashSet<A, H> empty() noexcept {
+  return HashSet<A, H>();
+}
+
+// hash x, then x, then the Leaf.
+template <class A, class H = DefaultHashing<A>>
+HashSet<A, H> singleton(A x) {
+  return HashSet<A, H>(HM::singleton<A, Unit, H>(std::move(x), Unit{}));
+}
+
+template <class A, class H>
+const HashMap<A, Unit, H>& toMap(const HashSet<A, H>& s) noexcept {
+  return s.asMap();
+}
+template <class A, class H>
+HashSet<A, H> fromMap(HashMap<A, Unit, H> m) noexcept {
+  return HashSet<A, H>(std::move(m));
+}
+
+namespace detail {
+template <class A, class V, class H>
+HashMap<A, Unit, H> unitsOf(const HashMap<A, V, H>& t) {
+  using M = HashMap<A, Unit, H>;
+  using L = HM::Leaf<A, Unit>;
+  switch (t.kind()) {
+    case Kind::Empty:
+      return M();
+    case Kind::Leaf:
+      return M::Leaf(t.hash(), L{t.leaf().key, Unit{}});
+    case Kind::Collision: {
+      const auto ls = t.leaves();
+      return M::build(Kind::Collision, t.hash(), ls.size(), [&](void* p, std::size_t i) { ::new (p) L{ls[i].key, Unit{}}; });
+    }
+    default: {
+      const auto cs = t.children();
+      return M::build(t.kind(), t.node()->word, cs.size(), [&](void* p, std::size_t i) { ::new (p) M(unitsOf(cs[i])); });
+    }
+  }
+}
+}  // namespace detail
+
+// The keys of m, in m's shape; its values are never looked at.
+template <class A, class V, class H>
+HashSet<A, H> keysSet(const HashMap<A, V, H>& m) {
+  return HashSet<A, H>(detail::unitsOf(m));
+}
+
+template <class A, class H>
+bool null(const HashSet<A, H>& s) noexcept {
+  return s.asMap().isEmpty();
+}
+template <class A, class H>
+std::int64_t size(const HashSet<A, H>& s) noexcept {
+  return HM::size(s.asMap());
+}
+template <class A, class H>
+bool member(const A& x, const HashSet<A, H>& s) {
+  return HM::lookupRaw(x, s.asMap()) != nullptr;
+}
+
+// An element already held alone in its Leaf stays, and the set itself
+// comes back; inside a bucket the new element takes the old one's place.
+template <class A, class H>
+HashSet<A, H> insert(A x, const HashSet<A, H>& s) {
+  const Hash h = H::hash(x);
+  return HashSet<A, H>(HM::insertPrime(h, std::move(x), Unit{}, s.asMap()));
+}
+template <class A, class H>
+HashSet<A, H> delete_(const A& x, const HashSet<A, H>& s) {
+  const Hash h = H::hash(x);
+  return HashSet<A, H>(HM::deletePrime(h, x, s.asMap()));
+}
+
+template <class A, class H>
+HashSet<A, H> union_(const HashSet<A, H>& s1, const HashSet<A, H>& s2) {
+  return HashSet<A, H>(HM::union_(s1.asMap(), s2.asMap()));
+}
+// A left fold from the empty set: the earliest set's element survives.
+template <class R>
+auto unions(const R& sets) {
+  using S = std::remove_cvref_t<decltype(*std::begin(sets))>;
+  S acc;
+  for (const S& s : sets) acc = union_(acc, s);
+  return acc;
+}
+template <class A, class H>
+HashSet<A, H> difference(const HashSet<A, H>& s1, const HashSet<A, H>& s2) {
+  return HashSet<A, H>(HM::difference(s1.asMap(), s2.asMap()));
+}
+template <class A, class H>
+HashSet<A, H> intersection(const HashSet<A, H>& s1, const HashSet<A, H>& s2) {
+  return HashSet<A, H>(HM::intersection(s1.asMap(), s2.asMap()));
+}
+template <class A, class H>
+bool isSubsetOf(const HashSet<A, H>& s1, const HashSet<A, H>& s2) {
+  return HM::isSubmapOfBy([](const Unit&, const Unit&) { return true; }, s1.asMap(), s2.asMap());
+}
+
+// Folds over the elements in trie order: f(x, acc) from the right,
+// f(acc, x) from the left. The primed folds evaluate the starting value and
+// every intermediate one (a Kern::Lazy accumulator is forced); the plain
+// ones pass accumulators on as they come.
+template <class A, class H, class F, class Z>
+Z foldrPrime(F&& f, Z z, const HashSet<A, H>& s) {
+  Kern::whnf(z);
+  return HM::foldrWithKeyPrime(
+      [&f](const A& x, const Unit&, Z acc) {
+        Z r(f(x, std::move(acc)));
+        Kern::whnf(r);
+        return r;
+      },
+      std::move(z), s.asMap());
+}
+template <class A, class H, class F, class Z>
+Z foldlPrime(F&& f, Z z, const HashSet<A, H>& s) {
+  Kern::whnf(z);
+  return HM::foldlWithKeyPrime(
+      [&f](Z acc, const A& x, const Unit&) {
+        Z r(f(std::move(acc), x));
+        Kern::whnf(r);
+        return r;
+      },
+      std::move(z), s.asMap());
+}
+template <class A, class H, class F, class Z>
+Z foldr(F&& f, Z z, const HashSet<A, H>& s) {
+  return HM::foldrWithKey([&f](const A& x, const Unit&, Z acc) { return Z(f(x, std::move(acc))); }, std::move(z),
+                          s.asMap());
+}
+template <class A, class H, class F, class Z>
+Z foldl(F&& f, Z z, const HashSet<A, H>& s) {
+  return HM::foldlWithKey([&f](Z acc, const A& x, const Unit&) { return Z(f(std::move(acc), x)); }, std::move(z),
+                          s.asMap());
+}
+
+// p once per element in trie order; branches rebuilt, a passing lone Leaf kept.
+template <class A, class H, class P>
+HashSet<A, H> filter(P&& p, const HashSet<A, H>& s) {
+  return HashSet<A, H>(HM::filterWithKey([&p](const A& x, const Unit&) { return static_cast<bool>(p(x)); }, s.asMap()));
+}
+
+template <class A, class H>
+std::vector<A> toList(const HashSet<A, H>& s) {
+  return HM::keys(s.asMap());
+}
+
+// Persistent insertions in list order: of equal elements the first stays
+// when it sits alone in its leaf, the later one inside a bucket.
+template <class A, class H = DefaultHashing<A>, class R>
+HashSet<A, H> fromList(const R& xs) {
+  HashSet<A, H> acc;
+  for (const auto& x : xs) acc = insert(A(x), acc);
+  return acc;
+}
+template <class A, class H = DefaultHashing<A>>
+HashSet<A, H> fromList(std::initializer_list<A> xs) {
+  return fromList<A, H, std::initializer_list<A>>(xs);
+}
+// The count is ignored.
+template <class A, class H = DefaultHashing<A>, class R>
+HashSet<A, H> fromListN(std::int64_t, const R& xs) {
+  return fromList<A, H>(xs);
+}
+
+// The images f(x), inserted in trie order (the first image of equal ones
+// stays, under the insert rules).
+template <class H2 = void, class A, class H, class F>
+auto map(F&& f, const HashSet<A, H>& s) {
+  using B = std::remove_cvref_t<std::invoke_result_t<F&, const A&>>;
+  using HB = std::conditional_t<std::is_void_v<H2>, DefaultHashing<B>, H2>;
+  HashSet<B, HB> acc;
+  auto step = [&](const HM::Leaf<A, Unit>& l) { acc = insert(B(f(l.key)), acc); };
+  HM::detail::forEachLeaf(s.asMap(), step);
+  return acc;
+}
+
+// ---------------------------------------------------------------------------
+// Equality, ordering, hashing, deep evaluation.
+
+namespace detail {
+struct UnitCompare {
+  Kern::Ordering operator()(const Unit&, const Unit&) const noexcept { return Kern::Ordering::EQ; }
+};
+struct UnitHash {
+  std::int64_t operator()(std::int64_t salt, const Unit&) const noexcept { return Kern::hashInt(salt, 0); }
+};
+}  // namespace detail
+
+// The elements are compared, the unit values never.
+template <class A, class H>
+bool operator==(const HashSet<A, H>& s1, const HashSet<A, H>& s2) {
+  return HM::equalKeys(s1.asMap(), s2.asMap());
+}
+template <class A1, class H1, class A2, class H2, class Rel>
+bool liftEq(Rel&& rel, const HashSet<A1, H1>& s1, const HashSet<A2, H2>& s2) {
+  return HM::equalKeys1(std::forward<Rel>(rel), s1.asMap(), s2.asMap());
+}
+
+template <class A1, class H1, class A2, class H2, class Cmp>
+Kern::Ordering liftCompare(Cmp&& c, const HashSet<A1, H1>& s1, const HashSet<A2, H2>& s2) {
+  return HM::cmp(std::forward<Cmp>(c), detail::UnitCompare{}, s1.asMap(), s2.asMap());
+}
+template <class A, class H>
+Kern::Ordering compare(const HashSet<A, H>& s1, const HashSet<A, H>& s2) {
+  return HM::cmp(HM::detail::CompareOf{}, detail::UnitCompare{}, s1.asMap(), s2.asMap());
+}
+template <class A, class H>
+bool operator<(const HashSet<A, H>& x, const HashSet<A, H>& y) {
+  return compare(y, x) == Kern::Ordering::GT;
+}
+template <class A, class H>
+bool operator<=(const HashSet<A, H>& x, const HashSet<A, H>& y) {
+  return compare(x, y) != Kern::Ordering::GT;
+}
+template <class A, class H>
+bool operator>(const HashSet<A, H>& x, const HashSet<A, H>& y) {
+  return compare(x, y) == Kern::Ordering::GT;
+}
+template <class A, class H>
+bool operator>=(const HashSet<A, H>& x, const HashSet<A, H>& y) {
+  return compare(y, x) != Kern::Ordering::GT;
+}
+template <class A, class H>
+const HashSet<A, H>& max(const HashSet<A, H>& x, const HashSet<A, H>& y) {
+  return compare(x, y) == Kern::Ordering::GT ? x : y;
+}
+template <class A, class H>
+const HashSet<A, H>& min(const HashSet<A, H>& x, const HashSet<A, H>& y) {
+  return compare(x, y) == Kern::Ordering::GT ? y : x;
+}
+
+template <class A, class H, class HA>
+std::int64_t liftHashWithSalt(HA&& h, std::int64_t salt, const HashSet<A, H>& s) {
+  return HM::liftHashWithSalt2(std::forward<HA>(h), detail::UnitHash{}, salt, s.asMap());
+}
+
+template <class A, class H>
+void rnf(const HashSet<A, H>& s) {
+  HM::liftRnf2([](const A& x) { HM::detail::rnfValue(x); }, [](const Unit&) {}, s.asMap());
+}
+template <class A, class H, class F>
+void liftRnf(F&& f, const HashSet<A, H>& s) {
+  HM::liftRnf2(std::forward<F>(f), [](const Unit&) {}, s.asMap());
+}
+
+// ---------------------------------------------------------------------------
+// Semigroup and monoid of union.
+
+template <class A, class H>
+HashSet<A, H> mappend(const HashSet<A, H>& s1, const HashSet<A, H>& s2) {
+  return union_(s1, s2);
+}
+// s0 `union` (s1 `union` (... sn)).
+template <class A, class H>
+HashSet<A, H> sconcat(const Kern::NonEmpty<HashSet<A, H>>& ss) {
+  const std::size_t n = ss.size();
+  HashSet<A, H> acc = ss[n - 1];
+  for (std::size_t i = n - 1; i > 0; --i) acc = union_(ss[i - 1], acc);
+  return acc;
+}
+template <class A, class H>
+HashSet<A, H> mconcat(const std::vector<HashSet<A, H>>& ss) {
+  HashSet<A, H> acc;
+  for (std::size_t i = ss.size(); i > 0; --i) acc = union_(ss[i - 1], acc);
+  return acc;
+}
+// The set itself for n > 0, empty for 0; no union is computed.
+template <class N, class A, class H>
+HashSet<A, H> stimes(const N& n, const HashSet<A, H>& s) {
+  return HashSet<A, H>(HM::stimes(n, s.asMap()));
+}
+
+// ---------------------------------------------------------------------------
+// Text forms and reading.
+
+// The set's text with the elements' list written by sl.
+template <class A, class H, class SP, class SL>
+void liftShowsPrec(SP&&, SL&& sl, int d, const HashSet<A, H>& s, Kern::String& out) {
+  Kern::showParen(d >= 11, out, [&] {
+    Kern::showString("fromList ", out);
+    sl(toList(s), out);
+  });
+}
+template <class A, class H, class SP, class SL>
+void liftShowList(SP&& sp, SL&& sl, const std::vector<HashSet<A, H>>& ss, Kern::String& out) {
+  Kern::showListWith([&](const HashSet<A, H>& s, Kern::String& o) { liftShowsPrec(sp, sl, 0, s, o); }, ss, out);
+}
+
+// The type-constructor tag, for the interfaces over type constructors.
+template <class H = void>
+struct HashSetF {
+  template <class A>
+  using apply = HashSet<A, std::conditional_t<std::is_void_v<H>, DefaultHashing<A>, H>>;
+};
+
+}  // namespace Data::HashSet::Internal
+
+template <>
+struct Kern::Hashable<Data::HashSet::Internal::Unit>
+    : Kern::HashableBase<Data::HashSet::Internal::Unit, Kern::Hashable<Data::HashSet::Internal::Unit>> {
+  static constexpr std::int64_t hashWithSalt(std::int64_t salt, Data::HashSet::Internal::Unit) noexcept {
+    return Kern::hashInt(salt, 0);
+  }
+};
+template <>
+struct Kern::Show<Data::HashSet::Internal::Unit> : Kern::ShowDefaults<Data::HashSet::Internal::Unit> {
+  static void showsPrec(int, Data::HashSet::Internal::Unit, Kern::String& out) { out.append(U"()"); }
+};
+
+template <class A, class H>
+  requires Kern::Showable<A>
+struct Kern::Show<Data::HashSet::Internal::HashSet<A, H>> : Kern::ShowDefaults<Data::HashSet::Internal::HashSet<A, H>> {
+  static void showsPrec(int d, const Data::HashSet::Internal::HashSet<A, H>& s, Kern::String& out) {
+    Data::HashSet::Internal::liftShowsPrec(nullptr, [](const std::vector<A>& xs, Kern::String& o) { Kern::showList(xs, o); },
+                                           d, s, out);
+  }
+};
+
+// Any number of parentheses; "fromList" and the element list, at
+// precedence 10 or less.
+template <class A, class H>
+  requires Kern::Readable<A>
+struct Kern::Read<Data::HashSet::Internal::HashSet<A, H>> : Kern::ReadDefaults<Data::HashSet::Internal::HashSet<A, H>> {
+  using S = Data::HashSet::Internal::HashSet<A, H>;
+  static Kern::ReadPrec<S> readPrec() {
+    static const Kern::ReadPrec<S> p = Kern::parens(Kern::prec(
+        10, Kern::expectP(Kern::Lexeme::ident(U"fromList"))
+                .then(Kern::Read<A>::readListPrec())
+                .map([](std::vector<A> xs) { return Data::HashSet::Internal::fromList<A, H>(xs); })));
+    return p;
+  }
+};
+
+template <class A, class H>
+  requires Kern::HashableT<A>
+struct Kern::Hashable<Data::HashSet::Internal::HashSet<A, H>>
+    : Kern::HashableBase<Data::HashSet::Internal::HashSet<A, H>, Kern::Hashable<Data::HashSet::Internal::HashSet<A, H>>> {
+  static std::int64_t hashWithSalt(std::int64_t salt, const Data::HashSet::Internal::HashSet<A, H>& s) {
+    Kern::HashWithSaltOf<A> hA;
+    Data::HashSet::Internal::detail::UnitHash hU;
+    return Data::HashMap::Internal::detail::hashGo(salt, s.asMap(), hA, hU);
+  }
+};
+template <class A, class H>
+  requires Kern::HashableT<Data::HashSet::Internal::HashSet<A, H>>
+struct std::hash<Data::HashSet::Internal::HashSet<A, H>> : Kern::StdHash<Data::HashSet::Internal::HashSet<A, H>> {};
+
+template <class A, class H>
+struct Kern::Monoid<Data::HashSet::Internal::HashSet<A, H>> {
+  static Data::HashSet::Internal::HashSet<A, H> mempty() { return {}; }
+  static Data::HashSet::Internal::HashSet<A, H> mappend(const Data::HashSet::Internal::HashSet<A, H>& a,
+                                                        const Data::HashSet::Internal::HashSet<A, H>& b) {
+    return Data::HashSet::Internal::union_(a, b);
+  }
+};
+
+template <class A, class H>
+struct Kern::TyCon<Data::HashSet::Internal::HashSet<A, H>> {
+  using type = Data::HashSet::Internal::HashSetF<std::conditional_t<std::is_same_v<H, Data::HashMap::Internal::DefaultHashing<A>>, void, H>>;
+  using arg = A;
+};
+
+template <class H>
+struct Kern::Hashable1<Data::HashSet::Internal::HashSetF<H>> {
+  template <class HA, class X>
+  static std::int64_t liftHashWithSalt(HA&& h, std::int64_t salt, const X& s) {
+    return Data::HashSet::Internal::liftHashWithSalt(std::forward<HA>(h), salt, s);
+  }
+};
+
+// Folds in trie order; the rest (foldr1, maximum, sum, ...) from the base.
+template <class H>
+struct Kern::Foldable<Data::HashSet::Internal::HashSetF<H>>
+    : Kern::FoldableBase<Kern::Foldable<Data::HashSet::Internal::HashSetF<H>>> {
+  template <class Fn, class Z, class X>
+  static std::decay_t<Z> foldr(Fn&& f, Z&& z, const X& s) {
+    return Data::HashSet::Internal::foldr(std::forward<Fn>(f), std::decay_t<Z>(std::forward<Z>(z)), s);
+  }
+  template <class Fn, class Z, class X>
+  static std::decay_t<Z> foldl(Fn&& f, Z&& z, const X& s) {
+    return Data::HashSet::Internal::foldl(std::forward<Fn>(f), std::decay_t<Z>(std::forward<Z>(z)), s);
+  }
+  template <class X>
+  static std::size_t length(const X& s) {
+    return static_cast<std::size_t>(Data::HashSet::Internal::size(s));
+  }
+  template <class X>
+  static bool null(const X& s) {
+    return Data::HashSet::Internal::null(s);
+  }
+  // Stops at the first element for which p holds.
+  template <class P, class X>
+  static bool any(P&& p, const X& s) {
+    using L = Data::HashMap::Internal::Leaf<typename X::value_type, Data::HashSet::Internal::Unit>;
+    auto q = [&p](const L& l) { return static_cast<bool>(std::invoke(p, l.key)); };
+    return Data::HashMap::Internal::detail::anyLeaf(s.asMap(), q);
+  }
+  template <class X>
+  static std::vector<typename X::value_type> toList(const X& s) {
+    return Data::HashSet::Internal::toList(s);
+  }
+  // The sought element on the left of ==.
+  template <class E, class X>
+  static bool elem(const E& x, const X& s) {
+    return any([&x](const auto& y) { return x == y; }, s);
+  }
+};
+
+// The unit quotes as the unit; a set as HashSet applied to its map's
+// quotation.
+template <>
+struct Language::Lumen::TH::Syntax::Lift<Data::HashSet::Internal::Unit> {
+  static Exp lift(Data::HashSet::Internal::Unit) { return Lift<std::monostate>::lift(std::monostate{}); }
+};
+template <class A, class H>
+  requires Language::Lumen::TH::Syntax::Liftable<A>
+struct Language::Lumen::TH::Syntax::Lift<Data::HashSet::Internal::HashSet<A, H>> {
+  static Exp lift(const Data::HashSet::Internal::HashSet<A, H>& s) {
+    Exp con = ConE{mkNameG_d("libtriemap", "Data.HashSet.Internal", "HashSet")};
+    return AppE{std::move(con), Lift<Data::HashMap::Internal::HashMap<A, Data::HashSet::Internal::Unit, H>>::lift(s.asMap())};
+  }
+};
