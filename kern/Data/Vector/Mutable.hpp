@@ -1,0 +1,123 @@
+// Boxed vectors: each element is a C++ object held as given (a Lazy<T>
+// stays unforced). The mutable form.
+//
+// A slot holds either a value or a bottom: the failure that reading it
+// raises. New slots hold the bottom "uninitialised element"; writeBottom
+// stores another one (for Lazy elements, a failing Lazy, so that the
+// failure comes at the demand, not at the read).
+#pragma once
+
+#include <Data/Vector/Generic/Mutable.hpp>
+#include <Kern/Lazy.hpp>
+
+#include <exception>
+#include <variant>
+
+namespace Data::Vector {
+
+template <class T>
+class Vector;
+
+namespace detail {
+
+struct Bottom {
+  std::exception_ptr failure;  // none: never written
+};
+
+template <class T>
+using Slot = std::variant<Bottom, T>;
+
+[[noreturn]] void raiseBottom(const Bottom& b);
+
+template <class T>
+inline const T& slotValue(const Slot<T>& s) {
+  if (const T* p = std::get_if<1>(&s)) [[likely]]
+    return *p;
+  raiseBottom(*std::get_if<0>(&s));
+}
+
+}  // namespace detail
+
+namespace Mutable {
+
+using Generic::Mutable::Int;
+
+template <class S, class T>
+class MVector {
+  using Slot = detail::Slot<T>;
+  using View = Generic::Mutable::detail::View<Slot>;
+
+ public:
+  using value_type = T;
+  using state_type = S;
+  using Frozen = Data::Vector::Vector<T>;
+
+  MVector() : v_(View::fresh(0)) {}
+  explicit MVector(View v) noexcept : v_(std::move(v)) {}
+
+  static MVector basicUnsafeNew(Int n) { return MVector(View::fresh(n)); }
+  Int basicLength() const noexcept { return v_.len; }
+  const T& basicUnsafeRead(Int i) const { return detail::slotValue(v_.ptr[i]); }
+  void basicUnsafeWrite(Int i, const T& x) const {
+    if (T* p = std::get_if<1>(&v_.ptr[i]))
+      *p = x;
+    else
+      v_.ptr[i].template emplace<1>(x);
+  }
+  void basicUnsafeWrite(Int i, T&& x) const {
+    if (T* p = std::get_if<1>(&v_.ptr[i]))
+      *p = std::move(x);
+    else
+      v_.ptr[i].template emplace<1>(std::move(x));
+  }
+  // Stores a value that raises e when demanded.
+  void basicUnsafeWriteBottom(Int i, const std::exception_ptr& e) const {
+    if constexpr (Kern::IsLazy<T>::value)
+      basicUnsafeWrite(i, T::failing(e));
+    else
+      v_.ptr[i].template emplace<0>(detail::Bottom{e});
+  }
+  // New boxed slots already hold their bottom.
+  void basicInitialize() const noexcept {}
+  MVector basicUnsafeSlice(Int off, Int n) const noexcept { return MVector(v_.slice(off, n)); }
+  static void basicUnsafeCopy(const MVector& dst, const MVector& src) {
+    for (Int i = 0; i < src.v_.len; ++i) dst.v_.ptr[i] = src.v_.ptr[i];
+  }
+  static void basicUnsafeMove(const MVector& dst, const MVector& src) noexcept(std::is_nothrow_move_assignable_v<Slot>) {
+    for (Int i = 0; i < src.v_.len; ++i) dst.v_.ptr[i] = std::move(src.v_.ptr[i]);
+  }
+  // A new vector by more elements. When this view is the only holder of its
+  // storage the elements are moved over and this vector must not be read
+  // again (basicUnsafeMove puts them back); otherwise they are copied.
+  MVector basicUnsafeGrow(Int by) const {
+    MVector r(View::fresh(v_.len + by));
+    if (v_.sole() && std::is_nothrow_move_constructible_v<Slot> && std::is_nothrow_move_assignable_v<Slot>)
+      basicUnsafeMove(r.basicUnsafeSlice(0, v_.len), *this);
+    else
+      basicUnsafeCopy(r.basicUnsafeSlice(0, v_.len), *this);
+    return r;
+  }
+  Frozen basicUnsafeFreeze() const noexcept;
+  static MVector basicUnsafeThaw(const Frozen& f) noexcept;
+
+  const View& view() const noexcept { return v_; }
+
+ private:
+  View v_;
+};
+
+}  // namespace Mutable
+}  // namespace Data::Vector
+
+#include <Data/Vector.hpp>
+
+namespace Data::Vector::Mutable {
+template <class S, class T>
+typename MVector<S, T>::Frozen MVector<S, T>::basicUnsafeFreeze() const noexcept {
+  return Frozen(v_);
+}
+template <class S, class T>
+MVector<S, T> MVector<S, T>::basicUnsafeThaw(const Frozen& f) noexcept {
+  return MVector(f.view());
+}
+}  // namespace Data::Vector::Mutable

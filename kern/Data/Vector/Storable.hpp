@@ -1,0 +1,34 @@
+// Storable vectors: elements stored as their bytes in memory that does not move,
+// aligned for the element type. The immutable form.
+#pragma once
+
+#include <Data/Vector/Storable/Mutable.hpp>
+#include <Data/Vector/Generic.hpp>
+
+namespace Data::Vector::Storable {
+
+template <class T>
+class Vector : public Generic::Mutable::detail::FlatVector<Vector<T>, T> {
+  using Base = Generic::Mutable::detail::FlatVector<Vector<T>, T>;
+
+ public:
+  Vector() = default;
+  explicit Vector(Generic::Mutable::detail::View<T> v) noexcept : Base(std::move(v)) {}
+
+  // Same storage, same start, same length.
+  bool sameAs(const Vector& o) const noexcept { return this->v_.ptr == o.v_.ptr && this->v_.len == o.v_.len; }
+
+  friend bool operator==(const Vector& x, const Vector& y) { return Generic::vectorEq(x, y); }
+  friend Kern::Ordering compare(const Vector& x, const Vector& y) { return Generic::vectorCompare(x, y); }
+  friend bool operator<(const Vector& x, const Vector& y) { return compare(x, y) == Kern::Ordering::LT; }
+};
+
+}  // namespace Data::Vector::Storable
+
+template <class T>
+  requires Kern::Showable<T>
+struct Kern::Show<Data::Vector::Storable::Vector<T>> : Kern::ShowDefaults<Data::Vector::Storable::Vector<T>> {
+  static void showsPrec(int, const Data::Vector::Storable::Vector<T>& x, String& out) {
+    Data::Vector::Generic::showVector(x, out);
+  }
+};

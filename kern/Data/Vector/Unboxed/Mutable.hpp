@@ -1,0 +1,28 @@
+// Unboxed vectors: elements stored as their bytes, side by side. The mutable form.
+#pragma once
+
+#include <Data/Vector/Generic/Mutable.hpp>
+
+namespace Data::Vector::Unboxed {
+
+template <class T>
+class Vector;
+
+namespace Mutable {
+
+using Generic::Mutable::Int;
+
+template <class S, class T>
+class MVector : public Generic::Mutable::detail::FlatMVector<MVector<S, T>, T, Unboxed::Vector<T>> {
+  using Base = Generic::Mutable::detail::FlatMVector<MVector<S, T>, T, Unboxed::Vector<T>>;
+
+ public:
+  using state_type = S;
+  MVector() : Base(Generic::Mutable::detail::View<T>::fresh(0)) {}
+  explicit MVector(Generic::Mutable::detail::View<T> v) noexcept : Base(std::move(v)) {}
+};
+
+}  // namespace Mutable
+}  // namespace Data::Vector::Unboxed
+
+#include <Data/Vector/Unboxed.hpp>
