@@ -34,19 +34,29 @@ Kern::ErrorCall ArrayNames::mfixError() {
   return Kern::ErrorCall("mfix for Data.Primitive.Array applied to strict function.", stack);
 }
 
-const Constr& ArrayNames::fromListConstr() {
-  static const Constr c{"fromList", {}, false};
-  return c;
-}
-
 const DataType& ArrayNames::dataType() {
-  static const DataType t{"Data.Primitive.Array.Array", {fromListConstr()}, true};
+  static const DataType t = ::Data::Data::mkDataType(
+      "Data.Primitive.Array.Array", {::Data::Data::mkConstr("fromList", {}, ::Data::Data::Fixity::Prefix)});
   return t;
 }
+
+const Constr& ArrayNames::fromListConstr() { return dataType().constrs.front(); }
 
 const DataType& ArrayNames::mutableDataType() {
-  static const DataType t{"Data.Primitive.Array.MutableArray", {}, false};
+  static const DataType t = ::Data::Data::mkNoRepType("Data.Primitive.Array.MutableArray");
   return t;
 }
+
+namespace {
+// The bare texts carry the record of their own call of the core error.
+[[noreturn]] void bareError(const char* text, int line) {
+  Kern::error(text, Kern::CallStack{{"error", {"libmemcells", "Data.Primitive.Array", "Data/Primitive/Array", line, 22,
+                                               line, 27}}});
+}
+}  // namespace
+
+void ArrayNames::gunfoldError() { bareError("gunfold", 560); }
+void ArrayNames::gunfoldMutableError() { bareError("gunfold", 582); }
+void ArrayNames::toConstrMutableError() { bareError("toConstr", 583); }
 
 }  // namespace Data::Primitive

@@ -23,6 +23,7 @@
 
 #include <Control/Monad/Primitive.hpp>
 #include <Data/Primitive/Internal/Read.hpp>
+#include <Data/Data.hpp>
 #include <Data/Primitive/Internal/Storage.hpp>
 #include <Kern/Applicative.hpp>
 #include <Kern/Exception.hpp>
@@ -63,20 +64,9 @@ using Control::Monad::Primitive::PrimMonad;
 using Control::Monad::Primitive::ST;
 using Control::Monad::Primitive::StateOf;
 
-// The generic-data description of an array type (the parts that are data).
-struct Constr {
-  std::string name;
-  std::vector<std::string> fields;
-  bool infix = false;
-  friend bool operator==(const Constr&, const Constr&) = default;
-};
-struct DataType {
-  std::string name;
-  // Empty for a type with no representation.
-  std::vector<Constr> constrs;
-  bool algebraic = false;
-  friend bool operator==(const DataType&, const DataType&) = default;
-};
+// The generic-data descriptions of the array types.
+using ::Data::Data::Constr;
+using ::Data::Data::DataType;
 
 // The fill values of results filled one by one, by the operation that
 // allocates them.
@@ -105,6 +95,11 @@ struct ArrayNames {
   static const DataType& dataType();
   static const Constr& fromListConstr();
   static const DataType& mutableDataType();
+  // The generic-data failures: gunfold of another constructor, gunfold and
+  // toConstr of the mutable array.
+  [[noreturn]] static void gunfoldError();
+  [[noreturn]] static void gunfoldMutableError();
+  [[noreturn]] static void toConstrMutableError();
 };
 
 namespace detail {
@@ -1209,6 +1204,9 @@ struct Lift<Data::Primitive::BoxedArray<Tr, T>> {
 
 namespace Data::Primitive {
 
+// The generic-data descriptions of Data.Primitive.Array.
+inline const DataType& arrayDataType() { return ArrayNames::dataType(); }
+
 // The traversal of the Traversable implementation, under the module's name.
 template <class G = void, class F, class T>
 auto traverseArray(F&& f, const Array<T>& a) {
@@ -1216,3 +1214,59 @@ auto traverseArray(F&& f, const Array<T>& a) {
 }
 
 }  // namespace Data::Primitive
+
+namespace Data::Data {
+
+// An array has one constructor, fromList, and one child, its element list.
+template <class Tr, class T>
+  requires IsData<T>
+struct Data<::Data::Primitive::BoxedArray<Tr, T>> : DataBase<Data<::Data::Primitive::BoxedArray<Tr, T>>,
+                                                              ::Data::Primitive::BoxedArray<Tr, T>> {
+  using Array = ::Data::Primitive::BoxedArray<Tr, T>;
+
+  static auto fromList() {
+    return [](const std::vector<T>& xs) { return ::Data::Primitive::detail::fromList<Tr, T>(xs); };
+  }
+
+  template <class K, class Z>
+  static auto gfoldl(K&& k, Z&& z, const Array& a) {
+    return k(z(fromList()), std::vector<T>(a.begin(), a.end()));
+  }
+  template <class K, class Z>
+  static auto gunfold(K&& k, Z&& z, const Constr& c) {
+    if (constrIndex(c) != 1) Tr::gunfoldError();
+    return k(z(fromList()), std::type_identity<std::vector<T>>{});
+  }
+  static const Constr& toConstr(const Array&) { return Tr::fromListConstr(); }
+  static const DataType& dataTypeOf(const Array&) { return Tr::dataType(); }
+
+  // Rebuilt as the list builder with the new list's length would.
+  template <class F>
+  static Array gmapT(F&& f, const Array& a) {
+    std::vector<T> xs = f(std::vector<T>(a.begin(), a.end()));
+    return ::Data::Primitive::detail::fromListN<Tr, T>(::Data::Primitive::Int(xs.size()), xs);
+  }
+};
+
+// A mutable array has no constructor to show and no children.
+template <class Tr, class S, class T>
+struct Data<::Data::Primitive::BoxedMutableArray<Tr, S, T>>
+    : DataBase<Data<::Data::Primitive::BoxedMutableArray<Tr, S, T>>, ::Data::Primitive::BoxedMutableArray<Tr, S, T>> {
+  using MArray = ::Data::Primitive::BoxedMutableArray<Tr, S, T>;
+
+  template <class K, class Z>
+  static auto gfoldl(K&&, Z&& z, const MArray& m) {
+    return z(m);
+  }
+  template <class K, class Z>
+  static std::invoke_result_t<Z&, const MArray&> gunfold(K&&, Z&&, const Constr&) {
+    Tr::gunfoldMutableError();
+  }
+  static const Constr& toConstr(const MArray&) {
+    Tr::toConstrMutableError();
+    return Tr::fromListConstr();  // not reached
+  }
+  static const DataType& dataTypeOf(const MArray&) { return Tr::mutableDataType(); }
+};
+
+}  // namespace Data::Data

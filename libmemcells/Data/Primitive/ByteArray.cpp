@@ -47,3 +47,11 @@ ByteArray stimesByteArray(Int k, const ByteArray& a) {
 }
 
 }  // namespace Data::Primitive
+
+namespace Language::Lumen::TH::Syntax {
+
+Exp Lift<Data::Primitive::ByteArray>::lift(const Data::Primitive::ByteArray& b) {
+  return liftByteArrayContents(b.contents(), static_cast<std::size_t>(b.size()));
+}
+
+}  // namespace Language::Lumen::TH::Syntax

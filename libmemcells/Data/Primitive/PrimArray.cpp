@@ -11,3 +11,13 @@ void primArrayFromListNError(bool tooShort) {
 }
 
 }  // namespace Data::Primitive::detail
+
+namespace Data::Primitive::detail {
+
+Language::Lumen::TH::Syntax::Exp liftPrimArrayBytes(const ByteArray& b) {
+  namespace TH = Language::Lumen::TH::Syntax;
+  static const TH::Name fromBytes = TH::mkNameG_v("libmemcells", "Data.Primitive.PrimArray", "byteArrayToPrimArray");
+  return TH::appE(TH::varE(fromBytes), TH::lift(b));
+}
+
+}  // namespace Data::Primitive::detail

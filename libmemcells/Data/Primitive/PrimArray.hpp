@@ -334,6 +334,11 @@ PrimArray<T> byteArrayToPrimArray(ByteArray b) noexcept {
   return PrimArray<T>(std::move(b));
 }
 
+namespace detail {
+// byteArrayToPrimArray applied to the quotation of the bytes.
+Language::Lumen::TH::Syntax::Exp liftPrimArrayBytes(const ByteArray& b);
+}  // namespace detail
+
 // The bare byte array of exactly n elements of a range, raising the length
 // errors; a range longer than n is read only to its (n + 1)-th element.
 template <IsPrim T, std::ranges::input_range R>
@@ -960,3 +965,16 @@ struct Show<Data::Primitive::PrimArray<T>> {
 };
 
 }  // namespace Kern
+
+namespace Language::Lumen::TH::Syntax {
+
+// The quotation rebuilds the array from its bytes; the element type plays no
+// part.
+template <class T>
+struct Lift<Data::Primitive::PrimArray<T>> {
+  static Exp lift(const Data::Primitive::PrimArray<T>& a) {
+    return Data::Primitive::detail::liftPrimArrayBytes(Data::Primitive::primArrayToByteArray(a));
+  }
+};
+
+}  // namespace Language::Lumen::TH::Syntax

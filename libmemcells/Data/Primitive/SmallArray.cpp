@@ -34,19 +34,21 @@ Kern::ErrorCall SmallArrayNames::mfixError() {
   return Kern::ErrorCall("mfix for Data.Primitive.SmallArray applied to strict function.", stack);
 }
 
-const Constr& SmallArrayNames::fromListConstr() {
-  static const Constr c{"fromList", {}, false};
-  return c;
-}
-
 const DataType& SmallArrayNames::dataType() {
-  static const DataType t{"Data.Primitive.SmallArray.SmallArray", {fromListConstr()}, true};
+  static const DataType t = ::Data::Data::mkDataType(
+      "Data.Primitive.SmallArray.SmallArray", {::Data::Data::mkConstr("fromList", {}, ::Data::Data::Fixity::Prefix)});
   return t;
 }
+
+const Constr& SmallArrayNames::fromListConstr() { return dataType().constrs.front(); }
 
 const DataType& SmallArrayNames::mutableDataType() {
-  static const DataType t{"Data.Primitive.SmallArray.SmallMutableArray", {}, false};
+  static const DataType t = ::Data::Data::mkNoRepType("Data.Primitive.SmallArray.SmallMutableArray");
   return t;
 }
+
+void SmallArrayNames::gunfoldError() { die("gunfold", "SmallArray"); }
+void SmallArrayNames::gunfoldMutableError() { die("gunfold", "SmallMutableArray"); }
+void SmallArrayNames::toConstrMutableError() { die("toConstr", "SmallMutableArray"); }
 
 }  // namespace Data::Primitive

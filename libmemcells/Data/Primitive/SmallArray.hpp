@@ -29,6 +29,9 @@ struct SmallArrayNames {
   static const DataType& dataType();
   static const Constr& fromListConstr();
   static const DataType& mutableDataType();
+  [[noreturn]] static void gunfoldError();
+  [[noreturn]] static void gunfoldMutableError();
+  [[noreturn]] static void toConstrMutableError();
 };
 
 template <class T>
@@ -251,5 +254,8 @@ Kern::ReadPrec<SmallArray<T>> smallArrayLiftReadPrec(const Kern::ReadPrec<T>& rp
                                                      Kern::ReadPrec<std::vector<T>> rl) {
   return boxedLiftReadPrec<SmallArrayNames, T>(rp, std::move(rl));
 }
+
+// The generic-data description of Data.Primitive.SmallArray.
+inline const DataType& smallArrayDataType() { return SmallArrayNames::dataType(); }
 
 }  // namespace Data::Primitive
