@@ -91,6 +91,8 @@ TEST(ArrayInstances, AlternativeAndMonoid) {
   EXPECT_TRUE(mconcat(std::vector<Array<int>>{emptyArray<int>()}).sameStorage(emptyArray<int>()));
   EXPECT_EQ(elems(sconcat(a, {a})), (std::vector<int>{1, 2, 1, 2}));
   EXPECT_EQ(elems(Kern::mappend(a, arr({9}))), (std::vector<int>{1, 2, 9}));
+  EXPECT_TRUE(fail<Array<int>>("ignored").sameStorage(emptyArray<int>()));
+  EXPECT_TRUE(mzero<Array<int>>().sameStorage(emptyArray<int>()));
 
   EXPECT_TRUE(some(emptyArray<int>()).sameStorage(emptyArray<std::vector<int>>()));
   Array<std::vector<int>> m = many(emptyArray<int>());
@@ -167,6 +169,17 @@ TEST(ArrayInstances, EqualityComparesFromTheLastIndexAndOrderFromTheFirst) {
   }
   EXPECT_TRUE(arrayLiftEq([](int i, char c) { return i == c - 'a'; }, arr({0, 1}), arr({'a', 'b'})));
   EXPECT_EQ(arrayLiftCompare([](int, int) { return Ordering::EQ; }, arr({1}), arr({1, 2})), Ordering::LT);
+}
+
+TEST(ArrayInstances, StrictFoldMapCombinesFromIndexZero) {
+  std::vector<int> seen;
+  auto f = [&seen](int x) {
+    seen.push_back(x);
+    return std::vector<int>{x, x};
+  };
+  EXPECT_EQ(foldMapPrime(f, arr({1, 2, 3})), (std::vector<int>{1, 1, 2, 2, 3, 3}));
+  EXPECT_EQ(seen, (std::vector<int>{1, 2, 3}));
+  EXPECT_TRUE(foldMapPrime(f, emptyArray<int>()).empty());
 }
 
 TEST(ArrayInstances, FoldsKeepTheirOrderAndEmptyTexts) {

@@ -715,6 +715,23 @@ BoxedArray<Tr, T> mplus(const BoxedArray<Tr, T>& a, const BoxedArray<Tr, T>& b) 
   return detail::concat(a, b);
 }
 
+// mzero, and fail's result (its message is ignored): the shared empty array.
+template <class Arr>
+Arr mzero() noexcept {
+  return Arr();
+}
+template <class Arr>
+Arr fail(std::string_view) noexcept {
+  return Arr();
+}
+
+// foldMap': the monoid of f's results from index 0 up, each step's
+// accumulator computed before the next (the family's folds are strict).
+template <class Fn, class Tr, class T>
+auto foldMapPrime(Fn&& f, const BoxedArray<Tr, T>& a) {
+  return Kern::foldMap(std::forward<Fn>(f), a);
+}
+
 template <class Tr, class T>
 BoxedArray<Tr, T> mconcat(const std::vector<BoxedArray<Tr, T>>& xs) {
   return detail::concatAll<Tr, T>(xs.begin(), xs.end());
