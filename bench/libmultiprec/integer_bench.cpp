@@ -136,39 +136,33 @@ void compare_1word(benchmark::State& st) {
   overSmall<I>(st, 5, [](const auto& x, const auto& y) { return I::less(x, y); });
 }
 
+// Multi-limb operands: op on the same two values, of na and nb limbs, every
+// iteration.
+template <class I, class Op>
+void overPair(benchmark::State& st, std::size_t na, std::size_t nb, std::uint64_t seed, Op op) {
+  auto a = I::make(limbs(na, seed)), b = I::make(limbs(nb, seed + 1));
+  for (auto _ : st) {
+    auto r = op(a, b);
+    benchmark::DoNotOptimize(r);
+  }
+}
 template <class I>
 void add_limbs(benchmark::State& st) {
   auto n = std::size_t(st.range(0));
-  auto a = I::make(limbs(n, 7)), b = I::make(limbs(n, 8));
-  for (auto _ : st) {
-    auto r = I::add(a, b);
-    benchmark::DoNotOptimize(r);
-  }
+  overPair<I>(st, n, n, 7, [](const auto& x, const auto& y) { return I::add(x, y); });
 }
 template <class I>
 void mul_limbs(benchmark::State& st) {
   auto n = std::size_t(st.range(0));
-  auto a = I::make(limbs(n, 9)), b = I::make(limbs(n, 10));
-  for (auto _ : st) {
-    auto r = I::mul(a, b);
-    benchmark::DoNotOptimize(r);
-  }
+  overPair<I>(st, n, n, 9, [](const auto& x, const auto& y) { return I::mul(x, y); });
 }
 template <class I>
 void quotrem_100_by_50(benchmark::State& st) {
-  auto a = I::make(limbs(100, 11)), b = I::make(limbs(50, 12));
-  for (auto _ : st) {
-    auto r = I::quotRem(a, b);
-    benchmark::DoNotOptimize(r);
-  }
+  overPair<I>(st, 100, 50, 11, [](const auto& x, const auto& y) { return I::quotRem(x, y); });
 }
 template <class I>
 void gcd_100(benchmark::State& st) {
-  auto a = I::make(limbs(100, 13)), b = I::make(limbs(100, 14));
-  for (auto _ : st) {
-    auto r = I::gcd(a, b);
-    benchmark::DoNotOptimize(r);
-  }
+  overPair<I>(st, 100, 100, 13, [](const auto& x, const auto& y) { return I::gcd(x, y); });
 }
 template <class I>
 void powmod_1024bit(benchmark::State& st) {

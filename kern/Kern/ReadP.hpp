@@ -70,6 +70,17 @@ std::vector<std::pair<T, String>> withRest(ReadResults<T>&& rs, StringView in) {
   for (auto& [x, pos] : rs) out.emplace_back(std::move(x), String(in.substr(pos)));
   return out;
 }
+
+// x at each end position of `ends`, in order; x itself moves into the last.
+template <class T, class U>
+void emitAtEnds(T& x, const ReadResults<U>& ends, ReadResults<T>& out) {
+  for (std::size_t i = 0; i < ends.size(); ++i) {
+    if (i + 1 == ends.size())
+      out.emplace_back(std::move(x), ends[i].second);
+    else
+      out.emplace_back(x, ends[i].second);
+  }
+}
 }  // namespace detail
 
 // ---- ReadP -------------------------------------------------------------------
@@ -141,12 +152,7 @@ class ReadP {
       for (auto& [x, at] : tmp) {
         after.clear();
         q.run(in, at, after);
-        for (std::size_t i = 0; i < after.size(); ++i) {
-          if (i + 1 == after.size())
-            out.emplace_back(std::move(x), after[i].second);
-          else
-            out.emplace_back(x, after[i].second);
-        }
+        detail::emitAtEnds(x, after, out);
       }
     });
   }
@@ -472,12 +478,7 @@ class ReadPrec {
       for (auto& [x, at] : tmp) {
         after.clear();
         q.run(in, at, d, after);
-        for (std::size_t i = 0; i < after.size(); ++i) {
-          if (i + 1 == after.size())
-            out.emplace_back(std::move(x), after[i].second);
-          else
-            out.emplace_back(x, after[i].second);
-        }
+        detail::emitAtEnds(x, after, out);
       }
     });
   }

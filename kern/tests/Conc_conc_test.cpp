@@ -6,59 +6,16 @@
 #include <thread>
 #include <unordered_set>
 
+#include "ConcTest.hpp"
 #include "Kern/Conc.hpp"
 
 namespace {
 
 using namespace Kern::Conc;
+using namespace ConcTest;
 using namespace std::chrono_literals;
 using Kern::ErrorCall;
 using Kern::ThreadKilled;
-
-// Polls a condition that another thread makes true.
-template <class P>
-bool eventually(P p) {
-  auto end = std::chrono::steady_clock::now() + 30s;
-  while (!p()) {
-    if (std::chrono::steady_clock::now() > end) return false;
-    std::this_thread::sleep_for(1ms);
-  }
-  return true;
-}
-
-// A forked thread whose end (and escaping exception) can be waited for.
-struct Child {
-  ThreadId id;
-  MVar<std::exception_ptr> end;
-  std::exception_ptr join() const { return takeMVar(end); }
-};
-
-template <class F>
-Child spawn(F f) {
-  auto end = newEmptyMVar<std::exception_ptr>();
-  ThreadId id = forkIO([f = std::move(f), end]() mutable {
-    std::exception_ptr e;
-    try {
-      f();
-    } catch (...) {
-      e = std::current_exception();
-    }
-    putMVar(end, e);
-  });
-  return Child{id, end};
-}
-
-template <class E>
-bool raised(const std::exception_ptr& e) {
-  if (!e) return false;
-  try {
-    std::rethrow_exception(e);
-  } catch (const E&) {
-    return true;
-  } catch (...) {
-    return false;
-  }
-}
 
 std::string messageOf(const std::exception_ptr& e) { return e ? Kern::describe(e) : "<none>"; }
 

@@ -8,65 +8,16 @@
 #include <thread>
 #include <vector>
 
+#include "ConcTest.hpp"
 #include "Kern/Conc.hpp"
 
 namespace {
 
 using namespace Kern::Conc;
+using namespace ConcTest;
 using namespace std::chrono_literals;
 using Kern::ErrorCall;
 using Kern::ThreadKilled;
-
-template <class P>
-bool eventually(P p) {
-  auto end = std::chrono::steady_clock::now() + 30s;
-  while (!p()) {
-    if (std::chrono::steady_clock::now() > end) return false;
-    std::this_thread::sleep_for(1ms);
-  }
-  return true;
-}
-
-struct Child {
-  ThreadId id;
-  MVar<std::exception_ptr> end;
-  std::exception_ptr join() const { return takeMVar(end); }
-};
-
-template <class F>
-Child spawn(F f) {
-  auto end = newEmptyMVar<std::exception_ptr>();
-  ThreadId id = forkIO([f = std::move(f), end]() mutable {
-    std::exception_ptr e;
-    try {
-      f();
-    } catch (...) {
-      e = std::current_exception();
-    }
-    putMVar(end, e);
-  });
-  return Child{id, end};
-}
-
-// Forks f and returns once it is blocked in a wait of the layer.
-template <class F>
-Child spawnBlocked(F f) {
-  Child c = spawn(std::move(f));
-  EXPECT_TRUE(eventually([&] { return detail::isBlocked(c.id); }));
-  return c;
-}
-
-template <class E>
-bool raised(const std::exception_ptr& e) {
-  if (!e) return false;
-  try {
-    std::rethrow_exception(e);
-  } catch (const E&) {
-    return true;
-  } catch (...) {
-    return false;
-  }
-}
 
 TEST(MVar, NonBlockingOperationsAndIdentity) {
   auto m = newMVar(1);

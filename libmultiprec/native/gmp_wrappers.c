@@ -324,21 +324,8 @@ mp_limb_t integer_gmp_next_prime1(mp_limb_t s) {
 
 /* ---- modular power ---- */
 
-mp_size_t integer_gmp_powm(mp_limb_t r[], const mp_limb_t b[], mp_size_t bn, const mp_limb_t e[], mp_size_t en,
-                           const mp_limb_t m[], mp_size_t mn) {
-  const mp_limb_t* mp = m;
-  check(!mp_limb_zero_p(mp,mn));
-  if ((mn == 1 || mn == -1) && m[0] == 1) return 0;
-  if (mp_limb_zero_p(e, en)) {
-    r[0] = 1;
-    return 1;
-  }
-  mpz_t bz, ez, mz, rz;
-  view(bz, b, bn);
-  view(ez, e, en);
-  view(mz, m, mn);
-  mpz_init(rz);
-  mpz_powm(rz, bz, ez, mz);
+/* Copies the non-negative rz, of at most mn limbs, to r and frees it; gives its size. */
+static mp_size_t move_result(mp_limb_t r[], mpz_ptr rz, mp_size_t mn) {
   const mp_size_t rn = rz[0]._mp_size;
   if (rn) {
     check(0 < rn && rn <= mn);
@@ -346,6 +333,35 @@ mp_size_t integer_gmp_powm(mp_limb_t r[], const mp_limb_t b[], mp_size_t bn, con
   }
   mpz_clear(rz);
   return rn;
+}
+
+/* b^e mod m into r; in time independent of e's bits when sec (m odd then). */
+static mp_size_t powm_into(mp_limb_t r[], const mp_limb_t b[], mp_size_t bn, const mp_limb_t e[], mp_size_t en,
+                           const mp_limb_t m[], mp_size_t mn, int sec) {
+  const mp_limb_t* mp = m;
+  check(!mp_limb_zero_p(mp,mn));
+  if (sec) check(mp[0] & 1);
+  if ((mn == 1 || mn == -1) && m[0] == 1) return 0;
+  if (mp_limb_zero_p(e, en)) {
+    r[0] = 1;
+    return 1;
+  }
+  if (sec) check(en > 0);
+  mpz_t bz, ez, mz, rz;
+  view(bz, b, bn);
+  view(ez, e, en);
+  view(mz, m, mn);
+  mpz_init(rz);
+  if (sec)
+    mpz_powm_sec(rz, bz, ez, mz);
+  else
+    mpz_powm(rz, bz, ez, mz);
+  return move_result(r, rz, mn);
+}
+
+mp_size_t integer_gmp_powm(mp_limb_t r[], const mp_limb_t b[], mp_size_t bn, const mp_limb_t e[], mp_size_t en,
+                           const mp_limb_t m[], mp_size_t mn) {
+  return powm_into(r, b, bn, e, en, m, mn, 0);
 }
 
 mp_limb_t integer_gmp_powm1(const mp_limb_t b[], mp_size_t bn, const mp_limb_t e[], mp_size_t en, mp_limb_t m0) {
@@ -370,28 +386,7 @@ mp_limb_t integer_gmp_powm_word(mp_limb_t b0, mp_limb_t e0, mp_limb_t m0) {
 
 mp_size_t integer_gmp_powm_sec(mp_limb_t r[], const mp_limb_t b[], mp_size_t bn, const mp_limb_t e[], mp_size_t en,
                                const mp_limb_t m[], mp_size_t mn) {
-  const mp_limb_t* mp = m;
-  check(!mp_limb_zero_p(mp,mn));
-  check(mp[0] & 1);
-  if ((mn == 1 || mn == -1) && m[0] == 1) return 0;
-  if (mp_limb_zero_p(e, en)) {
-    r[0] = 1;
-    return 1;
-  }
-  check(en > 0);
-  mpz_t bz, ez, mz, rz;
-  view(bz, b, bn);
-  view(ez, e, en);
-  view(mz, m, mn);
-  mpz_init(rz);
-  mpz_powm_sec(rz, bz, ez, mz);
-  const mp_size_t rn = rz[0]._mp_size;
-  if (rn) {
-    check(0 < rn && rn <= mn);
-    memcpy(r, rz[0]._mp_d, (size_t)rn * sizeof(mp_limb_t));
-  }
-  mpz_clear(rz);
-  return rn;
+  return powm_into(r, b, bn, e, en, m, mn, 1);
 }
 
 /* ---- modular inverse ---- */
@@ -402,16 +397,11 @@ mp_size_t integer_gmp_invert(mp_limb_t r[], const mp_limb_t x[], mp_size_t xn, c
   view(xz, x, xn);
   view(mz, m, mn);
   mpz_init(rz);
-  mp_size_t rn = 0;
-  if (mpz_invert(rz, xz, mz)) {
-    rn = rz[0]._mp_size;
-    if (rn) {
-      check(0 < rn && rn <= mn);
-      memcpy(r, rz[0]._mp_d, (size_t)rn * sizeof(mp_limb_t));
-    }
+  if (!mpz_invert(rz, xz, mz)) {
+    mpz_clear(rz);
+    return 0;
   }
-  mpz_clear(rz);
-  return rn;
+  return move_result(r, rz, mn);
 }
 
 mp_limb_t integer_gmp_invert_word(mp_limb_t x, mp_limb_t m) {

@@ -14,6 +14,8 @@
 
 #include <Kern/Exception.hpp>
 
+#include "ArithCheck.hpp"
+
 using namespace Kern::Num;
 using Kern::ArithException;
 using Kern::Ordering;
@@ -70,15 +72,7 @@ std::string hex(mpz_srcptr z) { return str(z, 16); }
   return ::testing::AssertionSuccess();
 }
 
-template <class F>
-void expectArith(F&& f, ArithException::Kind kind) {
-  try {
-    f();
-    ADD_FAILURE() << "no exception";
-  } catch (const ArithException& e) {
-    EXPECT_EQ(e.kind(), kind);
-  }
-}
+using support::expectArith;
 
 }  // namespace
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "ArithCheck.hpp"
 #include "IntegerModel.hpp"
 
 namespace {
@@ -103,14 +104,7 @@ TEST(IntegerBits, TestBitPopCountAndLogs) {
 }
 
 TEST(IntegerBits, LogarithmsInABase) {
-  auto overflow = [](auto f) {
-    try {
-      f();
-    } catch (const Kern::ArithException& e) {
-      return e.kind() == Kern::ArithException::Kind::Overflow;
-    }
-    return false;
-  };
+  auto overflow = [](auto f) { return support::raisesArith(f, Kern::ArithException::Kind::Overflow); };
   EXPECT_EQ(integerLogBaseRaw(10, -5), 0u);
   EXPECT_EQ(integerLogBaseRaw(-10, 1000), 3u);
   EXPECT_TRUE(overflow([] { integerLogBaseRaw(1, 5); }));

@@ -15,11 +15,14 @@
 #include <vector>
 
 #include <Kern/Exception.hpp>
+#include <Kern/Num/Backend/Contract.hpp>
 #include <Kern/Num/Backend/GMP.hpp>
 #include <Kern/Num/Backend/GMPInteger.hpp>
 #include <Kern/Num/BigNat.hpp>
 #include <Kern/Num/Integer.hpp>
 #include <Kern/Num/Natural.hpp>
+
+#include "ArithCheck.hpp"
 
 using namespace Kern::Num;
 namespace N = Kern::Num::Backend::Native;
@@ -30,41 +33,11 @@ namespace {
 
 constexpr std::uint64_t MAXW = ~std::uint64_t(0);
 
-// The same signatures as the contract the selected backend is held to.
+KERN_NUM_BACKEND_CONTRACT(N)
+
+// And the integer-level operations that the native backend adds.
 namespace contract {
-using W = const WordArray&;
-using M = MutableWordArray&;
-using U = std::uint64_t;
-template <class F, class Sig>
-inline constexpr bool has = std::is_convertible_v<F, Sig*>;
-static_assert(has<decltype(&N::bignat_compare), std::int64_t(W, W)>);
-static_assert(has<decltype(&N::bignat_add), void(M, W, W)>);
-static_assert(has<decltype(&N::bignat_add_word), void(M, W, U)>);
-static_assert(has<decltype(&N::bignat_sub), bool(M, W, W)>);
-static_assert(has<decltype(&N::bignat_sub_word), bool(M, W, U)>);
-static_assert(has<decltype(&N::bignat_mul), void(M, W, W)>);
-static_assert(has<decltype(&N::bignat_mul_word), void(M, W, U)>);
-static_assert(has<decltype(&N::bignat_popcount), U(W)>);
-static_assert(has<decltype(&N::bignat_shiftl), void(M, W, U)>);
-static_assert(has<decltype(&N::bignat_shiftr), void(M, W, U)>);
-static_assert(has<decltype(&N::bignat_shiftr_neg), void(M, W, U)>);
-static_assert(has<decltype(&N::bignat_or), void(M, W, W)>);
-static_assert(has<decltype(&N::bignat_xor), void(M, W, W)>);
-static_assert(has<decltype(&N::bignat_and), void(M, W, W)>);
-static_assert(has<decltype(&N::bignat_and_not), void(M, W, W)>);
-static_assert(has<decltype(&N::bignat_quotrem), void(M, M, W, W)>);
-static_assert(has<decltype(&N::bignat_quot), void(M, W, W)>);
-static_assert(has<decltype(&N::bignat_rem), void(M, W, W)>);
-static_assert(has<decltype(&N::bignat_quotrem_word), U(M, W, U)>);
-static_assert(has<decltype(&N::bignat_quot_word), void(M, W, U)>);
-static_assert(has<decltype(&N::bignat_rem_word), U(W, U)>);
-static_assert(has<decltype(&N::bignat_gcd), void(M, W, W)>);
-static_assert(has<decltype(&N::bignat_gcd_word), U(W, U)>);
-static_assert(has<decltype(&N::bignat_gcd_word_word), U(U, U)>);
-static_assert(has<decltype(&N::bignat_encode_double), double(W, std::int64_t)>);
-static_assert(has<decltype(&N::bignat_powmod_word), U(W, W, U)>);
-static_assert(has<decltype(&N::bignat_powmod_words), U(U, U, U)>);
-static_assert(has<decltype(&N::bignat_powmod), void(M, W, W, W)>);
+using Kern::Num::Backend::contract::has;
 static_assert(has<decltype(&N::integer_gcde), std::tuple<Integer, Integer, Integer>(const Integer&, const Integer&)>);
 static_assert(has<decltype(&N::integer_recip_mod), std::optional<Natural>(const Integer&, const Natural&)>);
 static_assert(has<decltype(&N::integer_powmod), Natural(const Integer&, const Natural&, const Natural&)>);
@@ -441,14 +414,7 @@ TEST(NativeBackend, FixedResults) {
 }
 
 TEST(NativeBackend, RaisesInsteadOfLeavingItsArrays) {
-  auto divZero = [](auto f) {
-    try {
-      f();
-    } catch (const Kern::ArithException& e) {
-      return e.kind() == Kern::ArithException::Kind::DivideByZero;
-    }
-    return false;
-  };
+  auto divZero = [](auto f) { return support::raisesArith(f, Kern::ArithException::Kind::DivideByZero); };
   WordArray a = arr({7, 1});
   MutableWordArray m = fresh(2);
   EXPECT_TRUE(divZero([&] { N::bignat_gcd_word(a, 0); }));

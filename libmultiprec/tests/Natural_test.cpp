@@ -18,11 +18,7 @@ using model::Z;
 constexpr std::uint64_t ones = ~std::uint64_t(0);
 constexpr std::uint64_t two63 = std::uint64_t(1) << 63;
 
-BigNat limbs(std::initializer_list<std::uint64_t> ls) {
-  std::vector<std::uint64_t> ms(ls.begin(), ls.end());
-  std::reverse(ms.begin(), ms.end());
-  return bigNatFromWordList(ms);
-}
+using model::limbs;
 
 void expectForm(const Natural& x, Kind k, std::initializer_list<std::uint64_t> ls) {
   ASSERT_EQ(x.kind(), k);

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <limits>
 
+#include "ArithCheck.hpp"
+
 using namespace Kern::Num;
 using Kern::ArithException;
 
@@ -13,15 +15,7 @@ namespace {
 constexpr std::uint64_t MAXW = ~std::uint64_t(0);
 constexpr std::uint64_t P63 = std::uint64_t(1) << 63;
 
-template <class F>
-void expectArith(F&& f, ArithException::Kind kind) {
-  try {
-    f();
-    ADD_FAILURE() << "no exception";
-  } catch (const ArithException& e) {
-    EXPECT_EQ(e.kind(), kind);
-  }
-}
+using support::expectArith;
 }  // namespace
 
 TEST(Primitives, SignedAndUnsignedHelpers) {

@@ -38,6 +38,7 @@
 #include <string_view>
 #include <type_traits>
 
+#include <Kern/Num/Backend/Contract.hpp>
 #include <Kern/Num/Backend/Selected.hpp>
 #include <Kern/Num/WordArray.hpp>
 
@@ -45,42 +46,6 @@ namespace Kern::Num::Backend {
 
 using namespace Kern::Num::Backend::Selected;
 
-namespace contract {
-using W = const WordArray&;
-using M = MutableWordArray&;
-using U = std::uint64_t;
-template <class F, class Sig>
-inline constexpr bool has = std::is_convertible_v<F, Sig*>;
-
-static_assert(has<decltype(&Selected::bignat_compare), std::int64_t(W, W)>);
-static_assert(has<decltype(&Selected::bignat_add), void(M, W, W)>);
-static_assert(has<decltype(&Selected::bignat_add_word), void(M, W, U)>);
-static_assert(has<decltype(&Selected::bignat_sub), bool(M, W, W)>);
-static_assert(has<decltype(&Selected::bignat_sub_word), bool(M, W, U)>);
-static_assert(has<decltype(&Selected::bignat_mul), void(M, W, W)>);
-static_assert(has<decltype(&Selected::bignat_mul_word), void(M, W, U)>);
-static_assert(has<decltype(&Selected::bignat_popcount), U(W)>);
-static_assert(has<decltype(&Selected::bignat_shiftl), void(M, W, U)>);
-static_assert(has<decltype(&Selected::bignat_shiftr), void(M, W, U)>);
-static_assert(has<decltype(&Selected::bignat_shiftr_neg), void(M, W, U)>);
-static_assert(has<decltype(&Selected::bignat_or), void(M, W, W)>);
-static_assert(has<decltype(&Selected::bignat_xor), void(M, W, W)>);
-static_assert(has<decltype(&Selected::bignat_and), void(M, W, W)>);
-static_assert(has<decltype(&Selected::bignat_and_not), void(M, W, W)>);
-static_assert(has<decltype(&Selected::bignat_quotrem), void(M, M, W, W)>);
-static_assert(has<decltype(&Selected::bignat_quot), void(M, W, W)>);
-static_assert(has<decltype(&Selected::bignat_rem), void(M, W, W)>);
-static_assert(has<decltype(&Selected::bignat_quotrem_word), U(M, W, U)>);
-static_assert(has<decltype(&Selected::bignat_quot_word), void(M, W, U)>);
-static_assert(has<decltype(&Selected::bignat_rem_word), U(W, U)>);
-static_assert(has<decltype(&Selected::bignat_gcd), void(M, W, W)>);
-static_assert(has<decltype(&Selected::bignat_gcd_word), U(W, U)>);
-static_assert(has<decltype(&Selected::bignat_gcd_word_word), U(U, U)>);
-static_assert(has<decltype(&Selected::bignat_encode_double), double(W, std::int64_t)>);
-static_assert(has<decltype(&Selected::bignat_powmod_word), U(W, W, U)>);
-static_assert(has<decltype(&Selected::bignat_powmod_words), U(U, U, U)>);
-static_assert(has<decltype(&Selected::bignat_powmod), void(M, W, W, W)>);
-static_assert(std::is_convertible_v<decltype(Selected::backendName()), std::string_view>);
-}  // namespace contract
+KERN_NUM_BACKEND_CONTRACT(Selected)
 
 }  // namespace Kern::Num::Backend

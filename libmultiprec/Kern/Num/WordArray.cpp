@@ -96,19 +96,8 @@ bool mwaSubInplaceWordRaw(MutableWordArray& mwa, std::int64_t i, std::uint64_t w
 namespace {
 // Each subtrahend limb runs its own borrow chain, the top limb first.
 bool subInplace(MutableWordArray& mwa, std::int64_t off, const std::uint64_t* b, std::size_t nb) noexcept {
-  std::uint64_t* p = mwa.limbs();
-  std::int64_t n = std::int64_t(mwa.size());
-  for (std::size_t j = nb; j-- > 0;) {
-    std::uint64_t w = b[j];
-    std::int64_t k = off + std::int64_t(j);
-    while (w != 0) {
-      if (k >= n) return false;
-      std::uint64_t x = p[k];
-      p[k] = x - w;
-      w = x < w ? 1 : 0;
-      ++k;
-    }
-  }
+  for (std::size_t j = nb; j-- > 0;)
+    if (!mwaSubInplaceWordRaw(mwa, off + std::int64_t(j), b[j])) return false;
   return true;
 }
 }  // namespace

@@ -2,7 +2,9 @@
 // random operands with the edges that matter for the normal form.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
+#include <initializer_list>
 #include <random>
 #include <string>
 #include <vector>
@@ -84,12 +86,20 @@ inline Natural natFromZ(mpz_srcptr z) {
   return Kern::Num::naturalFromWordList(ws);
 }
 
+// A BigNat from its limbs, least significant first.
+inline BigNat limbs(std::initializer_list<std::uint64_t> ls) {
+  std::vector<std::uint64_t> ms(ls.begin(), ls.end());
+  std::reverse(ms.begin(), ms.end());
+  return Kern::Num::bigNatFromWordList(ms);
+}
+
 inline Integer I(const char* dec) { return fromZ(Z(dec)); }
 inline Natural N(const char* dec) { return natFromZ(Z(dec)); }
 
 // Same value as the model and in normal form.
-inline ::testing::AssertionResult sameAs(const Integer& x, mpz_srcptr want) {
-  if (!Kern::Num::integerCheck(x)) return ::testing::AssertionFailure() << "not in normal form: " << toZ(x).str();
+template <class V>
+::testing::AssertionResult sameValue(const V& x, bool normal, mpz_srcptr want) {
+  if (!normal) return ::testing::AssertionFailure() << "not in normal form: " << toZ(x).str();
   if (mpz_cmp(toZ(x), want) != 0) {
     Z w;
     mpz_set(w, want);
@@ -97,14 +107,11 @@ inline ::testing::AssertionResult sameAs(const Integer& x, mpz_srcptr want) {
   }
   return ::testing::AssertionSuccess();
 }
+inline ::testing::AssertionResult sameAs(const Integer& x, mpz_srcptr want) {
+  return sameValue(x, Kern::Num::integerCheck(x), want);
+}
 inline ::testing::AssertionResult sameAs(const Natural& x, mpz_srcptr want) {
-  if (!Kern::Num::naturalCheck(x)) return ::testing::AssertionFailure() << "not in normal form: " << toZ(x).str();
-  if (mpz_cmp(toZ(x), want) != 0) {
-    Z w;
-    mpz_set(w, want);
-    return ::testing::AssertionFailure() << "got " << toZ(x).str() << ", want " << w.str();
-  }
-  return ::testing::AssertionSuccess();
+  return sameValue(x, Kern::Num::naturalCheck(x), want);
 }
 inline ::testing::AssertionResult sameAs(const Integer& x, const char* dec) { return sameAs(x, Z(dec)); }
 inline ::testing::AssertionResult sameAs(const Natural& x, const char* dec) { return sameAs(x, Z(dec)); }

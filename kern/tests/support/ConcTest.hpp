@@ -1,0 +1,71 @@
+// Helpers for tests that fork threads of the concurrency layer and wait for
+// what they do.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <exception>
+#include <thread>
+#include <utility>
+
+#include "Kern/Conc.hpp"
+
+namespace ConcTest {
+
+// Polls a condition that another thread makes true; false after 30 s.
+template <class P>
+bool eventually(P p) {
+  using namespace std::chrono_literals;
+  auto end = std::chrono::steady_clock::now() + 30s;
+  while (!p()) {
+    if (std::chrono::steady_clock::now() > end) return false;
+    std::this_thread::sleep_for(1ms);
+  }
+  return true;
+}
+
+// A forked thread whose end (and escaping exception) can be waited for.
+struct Child {
+  Kern::Conc::ThreadId id;
+  Kern::Conc::MVar<std::exception_ptr> end;
+  std::exception_ptr join() const { return Kern::Conc::takeMVar(end); }
+};
+
+template <class F>
+Child spawn(F f) {
+  auto end = Kern::Conc::newEmptyMVar<std::exception_ptr>();
+  Kern::Conc::ThreadId id = Kern::Conc::forkIO([f = std::move(f), end]() mutable {
+    std::exception_ptr e;
+    try {
+      f();
+    } catch (...) {
+      e = std::current_exception();
+    }
+    Kern::Conc::putMVar(end, e);
+  });
+  return Child{id, end};
+}
+
+// Forks f and returns once it is blocked in a wait of the layer.
+template <class F>
+Child spawnBlocked(F f) {
+  Child c = spawn(std::move(f));
+  EXPECT_TRUE(eventually([&] { return Kern::Conc::detail::isBlocked(c.id); }));
+  return c;
+}
+
+// Whether e holds an exception of type E.
+template <class E>
+bool raised(const std::exception_ptr& e) {
+  if (!e) return false;
+  try {
+    std::rethrow_exception(e);
+  } catch (const E&) {
+    return true;
+  } catch (...) {
+    return false;
+  }
+}
+
+}  // namespace ConcTest
