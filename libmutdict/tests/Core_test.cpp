@@ -255,6 +255,41 @@ TEST(Delete, CollidingKeysOnlyTheEqualOneGoes) {
   EXPECT_EQ(I::at(t, Probe{2, 7}), 2);
 }
 
+TEST(Delete, EqualityOnlyOnEqualHashCodesStoredKeyLeft) {
+  // One bucket of capacity 5 holding codes 13, 13, 8, 3 (newest first).
+  struct Case {
+    Probe gone;
+    std::vector<std::pair<Int, Int>> eqs;
+  };
+  const Case cases[] = {
+      {Probe{3, 13}, {{4, 3}, {3, 3}}},
+      {Probe{1, 3}, {{1, 1}}},
+      {Probe{9, 18}, {}},
+  };
+  for (const auto& c : cases) {
+    auto t = newP(5);
+    I::insert(t, Probe{1, 3}, 1);
+    I::insert(t, Probe{2, 8}, 2);
+    I::insert(t, Probe{3, 13}, 3);
+    I::insert(t, Probe{4, 13}, 4);
+    probeLog().clear();
+    I::delete_(t, c.gone);
+    EXPECT_EQ(probeLog().eqs, c.eqs) << c.gone.id;
+    EXPECT_FALSE(I::member(t, c.gone));
+    EXPECT_EQ(I::length(t), c.eqs.empty() ? 4 : 3);
+  }
+  // Integer keys: a walk told a code the stored entry does not have removes
+  // nothing, though the key is equal.
+  auto u = newU();
+  I::insert(u, Int{7}, 70);
+  const auto& d = u.read();
+  const Int h = I::readInt(d.hashCode, 0);
+  I::deleteWithIndex(I::fastRem(h, d.remSize), h ^ 1, d, Int{7}, -1, I::readInt(d.buckets, I::fastRem(h, d.remSize)));
+  EXPECT_EQ(I::at(u, Int{7}), 70);
+  I::delete_(u, Int{7});
+  EXPECT_FALSE(I::member(u, Int{7}));
+}
+
 TEST(Delete, BoxedSlotsGetThePlaceholder) {
   auto t = newB();
   I::insert(t, std::string("a"), Kern::Lazy<Int>(1));

@@ -58,6 +58,12 @@ class MVector {
   static MVector basicUnsafeNew(Int n) { return MVector(View::fresh(n)); }
   Int basicLength() const noexcept { return v_.len; }
   const T& basicUnsafeRead(Int i) const { return detail::slotValue(v_.ptr[i]); }
+  // A hint that slot i is about to be read; reads nothing itself.
+  void basicUnsafePrefetch(Int i) const noexcept {
+    // Both ends, for an element that straddles two cache lines.
+    __builtin_prefetch(v_.ptr + i);
+    __builtin_prefetch(reinterpret_cast<const char*>(v_.ptr + i + 1) - 1);
+  }
   void basicUnsafeWrite(Int i, const T& x) const {
     if (T* p = std::get_if<1>(&v_.ptr[i]))
       *p = x;

@@ -125,6 +125,12 @@ class FlatMVector {
   static Self basicUnsafeNew(Int n) { return Self(View<T>::fresh(n)); }
   Int basicLength() const noexcept { return v_.len; }
   T basicUnsafeRead(Int i) const noexcept { return v_.ptr[i]; }
+  // A hint that element i is about to be read; reads nothing itself.
+  void basicUnsafePrefetch(Int i) const noexcept {
+    // Both ends, for an element that straddles two cache lines.
+    __builtin_prefetch(v_.ptr + i);
+    __builtin_prefetch(reinterpret_cast<const char*>(v_.ptr + i + 1) - 1);
+  }
   void basicUnsafeWrite(Int i, const T& x) const noexcept { v_.ptr[i] = x; }
   void basicInitialize() const noexcept {
     if (v_.len > 0) std::memset(static_cast<void*>(v_.ptr), 0, static_cast<std::size_t>(v_.len) * sizeof(T));

@@ -208,6 +208,11 @@ template <class IV>
 inline decltype(auto) indexVec(const IV& v, Int i) {
   return v.basicUnsafeIndexM(i);
 }
+// A hint that element i of v is about to be read, for the kinds that take one.
+template <class MV>
+inline void prefetchVec(const MV& v, Int i) noexcept {
+  if constexpr (requires { v.basicUnsafePrefetch(i); }) v.basicUnsafePrefetch(i);
+}
 
 // ---- clearing a freed slot --------------------------------------------------
 
@@ -362,6 +367,9 @@ inline Int findFrom(const R& d, Int i, Int h, const K& k) {
       return bool(readVec(d.key, j) == k);
   };
   const Int j0 = i < 0 ? 0 : i;
+  // The key at the head is wanted as soon as its code matches: fetch both
+  // together rather than one after the other.
+  if constexpr (!plain) prefetchVec(d.key, j0);
   if (((i >= 0) & candidate(j0)) && confirm(j0)) return i;
   const Int i1 = i >= 0 ? nx[j0] : -1;
   const Int j1 = i1 < 0 ? 0 : i1;
@@ -469,10 +477,19 @@ void deleteWithIndex(Int b, Int h, const Dictionary_<S, KV, K, VV, V>& d, const 
                      Int i) {
   Int* hc = detail::ints(d.hashCode);
   Int* nx = detail::ints(d.next);
+  // Plain keys: the key first, the stored code only where it matches (the
+  // comparison has no effects, so the order is not seen). Other keys are
+  // read only where the stored code matches.
+  constexpr bool plain = detail::kPlainKey<K>;
+  if constexpr (!plain)
+    if (i >= 0) prefetchVec(d.key, i);
   while (i >= 0) {
-    const Int c = hc[i];
-    decltype(auto) stored = readVec(d.key, i);
-    if (c == h && stored == k) {
+    bool found;
+    if constexpr (plain)
+      found = readVec(d.key, i) == k && hc[i] == h;
+    else
+      found = hc[i] == h && readVec(d.key, i) == k;
+    if (found) {
       const Int n = nx[i];
       if (prev < 0)
         detail::ints(d.buckets)[b] = n;
