@@ -159,11 +159,32 @@ inline std::uint64_t loadLittle(const unsigned char* p, std::size_t n) noexcept 
   return w;
 }
 
+// The 1 to 7 bytes of a last partial word, zero-padded, without a
+// variable-length copy (that is a library call).
+inline std::uint64_t loadTail(const unsigned char* p, std::size_t n) noexcept {
+  std::uint64_t w = 0;
+  if (n & 4) {
+    std::uint32_t x;
+    std::memcpy(&x, p, 4);
+    w = x;
+  }
+  std::size_t at = n & 4;
+  if (n & 2) {
+    std::uint16_t x;
+    std::memcpy(&x, p + at, 2);
+    w |= std::uint64_t(x) << (8 * at);
+    at += 2;
+  }
+  if (n & 1) w |= std::uint64_t(p[at]) << (8 * at);
+  if constexpr (std::endian::native == std::endian::big) w = __builtin_bswap64(w);
+  return w;
+}
+
 inline std::int64_t hashBytes(std::int64_t salt, const char* data, std::size_t n) noexcept {
   const auto* p = reinterpret_cast<const unsigned char*>(data);
   std::size_t i = 0;
   for (; i + 8 <= n; i += 8) salt = hashWord(salt, loadLittle(p + i, 8));
-  if (i < n) salt = hashWord(salt, loadLittle(p + i, n - i));
+  if (i < n) salt = hashWord(salt, loadTail(p + i, n - i));
   return hashWord(salt, static_cast<std::uint64_t>(n));
 }
 

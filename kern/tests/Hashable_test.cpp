@@ -136,6 +136,17 @@ TEST(Hashable, ByteStringsHashEightBytesToAWordThenTheLength) {
   EXPECT_EQ(Kern::hashWithSalt(s, std::string("abcdefgh")), h(h(s, 0x6867666564636261), 8));
   EXPECT_EQ(Kern::hashWithSalt(s, std::string_view("abcdefghi")),
             h(h(h(s, 0x6867666564636261), 0x69), 9));
+  // Every tail length packs its bytes little-endian into one zero-padded word.
+  const std::string text = "\x01\x82\x03\xf4\x05\x66\x07\x88\x09\xaa\x0b\xcc\x0d\xee\x0f\xf0";
+  for (std::size_t n = 0; n <= text.size(); ++n) {
+    std::int64_t want = s;
+    for (std::size_t i = 0; i < n; i += 8) {
+      std::uint64_t w = 0;
+      for (std::size_t j = i; j < n && j < i + 8; ++j) w |= std::uint64_t(std::uint8_t(text[j])) << (8 * (j - i));
+      want = h(want, w);
+    }
+    EXPECT_EQ(Kern::hashWithSalt(s, std::string_view(text.data(), n)), h(want, n)) << "length " << n;
+  }
   // Zero padding of the last word does not confuse lengths.
   EXPECT_NE(Kern::hash(std::string("a")), Kern::hash(std::string("a\0", 2)));
   EXPECT_NE(Kern::hash(std::string()), Kern::hash(std::string("\0", 1)));
