@@ -7,6 +7,7 @@
 #include <vector>
 
 #include <Data/HashMap/Internal/Array.hpp>
+#include <Kern/DeepSeq.hpp>
 #include <Kern/Exception.hpp>
 #include <Kern/Lazy.hpp>
 #include <Kern/Show.hpp>
@@ -155,6 +156,31 @@ TEST(Array, MapsAndLazyElementsStayUnevaluated) {
   auto m = A::map([](int x) { return x * 2; }, A::Array<int>{1, 2, 3});
   EXPECT_EQ(A::toList(m), (std::vector<int>{2, 4, 6}));
   EXPECT_THROW(A::mapPrime([](const Kern::Lazy<int>& x) { return x; }, a), Kern::ErrorCall);
+}
+
+TEST(Array, DeepEvaluationGoesFromPositionZeroAndStopsAtAFailure) {
+  using LI = Kern::Lazy<int>;
+  std::vector<int> order;
+  auto cell = [&](int i) {
+    return LI::defer([&order, i] {
+      order.push_back(i);
+      return i;
+    });
+  };
+  // Nested deferred values are forced too, through the generic entry point.
+  const A::Array<Kern::Lazy<LI>> nested{Kern::Lazy<LI>::defer([&] { return cell(0); }), Kern::Lazy<LI>(cell(1))};
+  Kern::rnf(nested);
+  EXPECT_EQ(order, (std::vector<int>{0, 1}));
+
+  order.clear();
+  const A::Array<LI> failing{cell(0), LI::failing(Kern::ErrorCall("boom")), cell(2)};
+  EXPECT_THROW(A::rnf(failing), Kern::ErrorCall);
+  EXPECT_EQ(order, (std::vector<int>{0}));
+
+  std::vector<int> seen;
+  A::liftRnf([&](int x) { seen.push_back(x); }, A::Array<int>{3, 1, 2});
+  EXPECT_EQ(seen, (std::vector<int>{3, 1, 2}));
+  A::rnfArray(A::Array<int>{});
 }
 
 TEST(Array, TraversalsCombineEffectsInPositionOrder) {

@@ -399,6 +399,30 @@ TEST(HashMapCore, InPlaceInsertionNeverChangesASharedMap) {
   EXPECT_TRUE(structurallyValid(grown));
 }
 
+// Releasing a map frees its nodes without recursing along its depth, even
+// for hand-built shapes far deeper than a trie can grow; shared subtrees
+// survive the release of one holder.
+TEST(HashMapCore, ReleasingDeepShapesDoesNotRecurse) {
+  M chain = HM::singleton<HKey, int, HKeyHashing>(key(1, 1), 1);
+  const M bottom = chain;
+  for (int i = 0; i < 200000; ++i) {
+    const M one[] = {chain};
+    chain = M::BitmapIndexed(2, one);
+  }
+  chain = M();
+  EXPECT_EQ(bottom.leaf().value, 1);
+  M m;
+  for (int i = 0; i < 3000; ++i) m = HM::insert(key(static_cast<std::uint64_t>(i) * 0x9E3779B97F4A7C15ULL, i), i, m);
+  const M kept = m.children()[3];
+  std::vector<int> before;
+  for (const auto& [k, v] : HM::toList(kept)) before.push_back(v);
+  m = M();
+  std::vector<int> after;
+  for (const auto& [k, v] : HM::toList(kept)) after.push_back(v);
+  EXPECT_EQ(after, before);
+  EXPECT_GT(after.size(), 10u);
+}
+
 // ---------------------------------------------------------------------------
 // Union, intersection, difference.
 
@@ -545,6 +569,26 @@ TEST(HashMapCore, ValueMapsDeferEveryApplication) {
   EXPECT_EQ(HM::size(c), 4);
   const auto doubled = Kern::fmap([](const LI& v) { return *v * 2; }, m);
   EXPECT_EQ(HM::lookup(key(1, 4), doubled)->force(), 8);
+}
+
+TEST(HashMapCore, MapConstStoresTheValueItself) {
+  ML m;
+  for (int id : {1, 2}) m = HM::insert(key(9, id), boom(), m);
+  m = HM::insert(key(1, 3), boom(), m);
+  // A plain value over deferred ones: a map of plain values.
+  const HMap<int> plain = HM::mapConst(5, m);
+  EXPECT_EQ(plain.kind(), m.kind());
+  EXPECT_EQ(HM::toList(plain).size(), 3u);
+  for (const auto& [k, v] : HM::toList(plain)) EXPECT_EQ(v, 5) << k.id;
+  // A deferred value is stored as that very cell, never forced.
+  const LI x = boom();
+  const ML same = HM::mapConst(x, m);
+  for (const auto& [k, v] : HM::toList(same)) EXPECT_TRUE(HM::ptrEq(v, x)) << k.id;
+  EXPECT_THROW(HM::lookup(key(9, 2), same)->force(), Kern::ErrorCall);
+  // Through the functor table the same.
+  using F = Kern::Functor<Kern::TyConOf<ML>>;
+  const HMap<int> viaF = F::mapConst(7, m);
+  EXPECT_EQ(*HM::lookup(key(1, 3), viaF), 7);
 }
 
 TEST(HashMapCore, FoldableQueries) {

@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
+#include <typeindex>
 #include <cstdint>
 #include <random>
 #include <string>
@@ -16,6 +18,7 @@
 #include <Data/HashMap/Internal/Debug.hpp>
 #include <Data/HashMap/Lazy.hpp>
 #include <Data/HashMap/Internal/Instances.hpp>
+#include <Data/Data.hpp>
 #include <Language/Lumen/TH/Syntax.hpp>
 
 namespace {
@@ -275,6 +278,15 @@ TEST(HashMapInstances, LiftedReading) {
   const auto rs = HM::liftReadsPrec<long, long, IdHashing>(rp, {}, 0, U"fromList [(1,2),(1,5)]");
   ASSERT_FALSE(rs.empty());
   EXPECT_EQ(rs[0].first, im({{1, 5}}));
+  // Lists of maps: each element at the lifted form's own rules.
+  const auto ls = HM::liftReadList<long, long, IdHashing>(rp, {}, U" [fromList [(1,2)], (fromList []) ,fromList [(3,4),(3,5)]]");
+  ASSERT_EQ(ls.size(), 1u);
+  EXPECT_EQ(ls[0].first, (std::vector<IM>{im({{1, 2}}), im({}), im({{3, 5}})}));
+  using IMs = std::vector<IM>;
+  auto readList = [&](const char32_t* text) { return HM::liftReadList<long, long, IdHashing>(rp, {}, text); };
+  EXPECT_TRUE(readList(U"[fromlist []]").empty());
+  ASSERT_EQ(readList(U"[]").size(), 1u);
+  EXPECT_EQ(readList(U"[]")[0].first, IMs{});
 }
 
 TEST(HashMapInstances, FromListNIgnoresTheCount) {
@@ -306,6 +318,11 @@ TEST(HashMapInstances, DeepEvaluation) {
   EXPECT_EQ(forced, 2);
   EXPECT_THROW(HM::rnf(km<LI>({{Key{1, 1}, LI(1)}, {Key{2, 2}, boom()}})), Kern::ErrorCall);
   EXPECT_THROW(HM::rnf(HM::Leaf<Key, LI>{Key{1, 1}, boom()}), Kern::ErrorCall);
+  // The generic entry point reaches maps held inside other values.
+  using Inner = HM::HashMap<Key, LI, KeyHashing>;
+  const std::vector<Kern::Lazy<Inner>> outer{Kern::Lazy<Inner>(km<LI>({{Key{1, 1}, boom()}}))};
+  EXPECT_THROW(Kern::rnf(outer), Kern::ErrorCall);
+  EXPECT_NO_THROW(Kern::rnf(std::vector<Kern::Lazy<Inner>>{Kern::Lazy<Inner>(km<LI>({{Key{1, 1}, LI(1)}}))}));
 }
 
 TEST(HashMapInstances, LeavesAndCollisionsInTrieOrder) {
@@ -426,6 +443,141 @@ TEST(HashMapInstances, InterfacesAgreeWithAModelUnderCollisions) {
     ASSERT_EQ(a1 >= b, o != Ordering::LT);
     ASSERT_EQ(HM::compare(a2, b), o);
   }
+}
+
+// ---------------------------------------------------------------------------
+// The generic data form.
+
+namespace G = Data::Data;
+using Pairs = std::vector<std::pair<long, long>>;
+
+template <class V>
+struct Box {
+  V v;
+};
+// z and k that rebuild a value from its children.
+auto boxZ = [](auto g) { return Box<decltype(g)>{g}; };
+auto boxK = [](auto c, const auto& d) { return Box<decltype(c.v(d))>{c.v(d)}; };
+// k for gunfold: feeds the children it holds, whatever their static type.
+struct Supply {
+  Pairs pairs;
+  template <class C>
+  auto operator()(C c, std::type_identity<Pairs>) const {
+    return Box<decltype(c.v(pairs))>{c.v(pairs)};
+  }
+};
+
+std::pair<std::string, std::optional<Kern::CallStack>> failure(const std::function<void()>& f) {
+  try {
+    f();
+  } catch (const Kern::ErrorCall& e) {
+    return {e.what(), e.callStack()};
+  }
+  return {"no failure", std::nullopt};
+}
+
+TEST(HashMapGeneric, OneConstructorFromListOfOneType) {
+  const G::Constr& c = G::toConstr(im({{1, 2}}));
+  EXPECT_EQ(&c, &HM::fromListConstr());
+  EXPECT_EQ(G::toConstr(IM()), c);
+  EXPECT_EQ(G::showConstr(c), "fromList");
+  EXPECT_EQ(G::constrIndex(c), 1);
+  EXPECT_TRUE(G::constrFields(c).empty());
+  EXPECT_EQ(G::constrFixity(c), G::Fixity::Prefix);
+  const G::DataType& t = G::dataTypeOf(IM());
+  EXPECT_EQ(G::dataTypeName(t), "Data.HashMap.Internal.HashMap");
+  EXPECT_TRUE(G::isAlgType(t));
+  ASSERT_EQ(G::dataTypeConstrs(t).size(), 1u);
+  EXPECT_EQ(G::indexConstr(t, 1).name, "fromList");
+  EXPECT_EQ(c.typeName, "Data.HashMap.Internal.HashMap");
+}
+
+TEST(HashMapGeneric, FoldAndUnfoldThroughThePairList) {
+  // The child is the pair list in trie order: 1 and 33 share the lowest
+  // subkey and go before 2.
+  const IM m = im({{33, 3}, {2, 20}, {1, 10}});
+  std::vector<Pairs> seen;
+  auto r = G::gfoldl(
+      [&seen](auto c, const auto& d) {
+        seen.push_back(d);
+        return c.v(d);
+      },
+      boxZ, m);
+  ASSERT_EQ(seen.size(), 1u);
+  EXPECT_EQ(seen[0], (Pairs{{1, 10}, {33, 3}, {2, 20}}));
+  EXPECT_EQ(r, m);
+  EXPECT_EQ(G::gfoldl(boxK, boxZ, IM()).v, IM());
+
+  // Rebuilt with fromList: of two equal keys the later wins.
+  EXPECT_EQ(G::gunfold<IM>(Supply{{{1, 2}, {1, 3}, {4, 5}}}, boxZ, HM::fromListConstr()).v, im({{1, 3}, {4, 5}}));
+  // Any constructor of index 1 is taken; index 2 (the list's cons) is not.
+  const G::DataType& list = G::dataTypeOf(std::vector<long>{});
+  EXPECT_EQ(G::gunfold<IM>(Supply{{{7, 8}}}, boxZ, G::indexConstr(list, 1)).v, im({{7, 8}}));
+  const auto [text, stack] = failure([&] { G::gunfold<IM>(Supply{}, boxZ, G::indexConstr(list, 2)); });
+  EXPECT_EQ(text, "gunfold");
+  ASSERT_TRUE(stack.has_value());
+  EXPECT_EQ(*stack, (Kern::CallStack{Kern::CallSite{
+                        "error", Kern::SrcLoc{"libtriemap", "Data.HashMap.Internal", "./Data/HashMap/Internal", 335, 14,
+                                              335, 19}}}));
+  EXPECT_EQ(failure([] { G::gunfold<IM>(Supply{}, boxZ, G::toConstr(3L)); }).first,
+            "Data.Data.constrIndex is not supported for Prelude.Int, as it is not an algebraic data type.");
+}
+
+TEST(HashMapGeneric, TheMapsSeeOneChild) {
+  const IM m = im({{1, 10}, {2, 20}});
+  auto size = [](const Pairs& ps) { return static_cast<long>(ps.size()); };
+  EXPECT_EQ(G::gmapQ<long>(size, IM()), std::vector<long>{0});
+  EXPECT_EQ(G::gmapQ<long>(size, m), std::vector<long>{2});
+  EXPECT_EQ(G::gmapQi<long>(0, size, m), 2);
+  EXPECT_EQ(failure([&] { G::gmapQi<long>(1, size, m); }).first, "Maybe.fromJust: Nothing");
+  EXPECT_EQ(G::gmapQl([](long r, long q) { return r * 10 + q; }, 7L, size, m), 72);
+  EXPECT_EQ(G::gmapQr([](long q, long r) { return r * 10 + q; }, 7L, size, m), 72);
+
+  auto grow = [](Pairs ps) {
+    ps.emplace_back(3, 30);
+    ps.emplace_back(1, 11);  // later than the key 1 already there
+    return ps;
+  };
+  EXPECT_EQ(G::gmapT(grow, m), im({{1, 11}, {2, 20}, {3, 30}}));
+  auto maybeGrow = [&](const Pairs& ps) { return std::optional<Pairs>(grow(ps)); };
+  auto refuse = [](const Pairs&) { return std::optional<Pairs>(); };
+  EXPECT_EQ(G::gmapM<Kern::MaybeF>(maybeGrow, m), std::optional<IM>(im({{1, 11}, {2, 20}, {3, 30}})));
+  EXPECT_EQ(G::gmapM<Kern::MaybeF>(refuse, m), std::nullopt);
+  EXPECT_EQ(G::gmapMp<Kern::MaybeF>(maybeGrow, m), std::optional<IM>(im({{1, 11}, {2, 20}, {3, 30}})));
+  EXPECT_EQ(G::gmapMp<Kern::MaybeF>(refuse, m), std::nullopt);
+  const auto both = G::gmapMo<Kern::VectorF>([](const Pairs& ps) { return std::vector<Pairs>{ps, Pairs{}}; }, m);
+  EXPECT_EQ(both, (std::vector<IM>{m, IM()}));
+}
+
+template <class T>
+struct Tagged {
+  T x;
+};
+
+TEST(HashMapGeneric, CastsAndTypeIdentity) {
+  // The caller's constructor is what f builds at the type arguments it gets.
+  auto asMapOfLong = []<class B>(std::type_identity<B>) { return Tagged<HM::HashMap<long, B, IdHashing>>{}; };
+  auto asVector = []<class B>(std::type_identity<B>) { return Tagged<std::vector<B>>{}; };
+  EXPECT_TRUE((G::dataCast1<IM, Tagged<IM>>(asMapOfLong)).has_value());
+  EXPECT_FALSE((G::dataCast1<IM, Tagged<IM>>(asVector)).has_value());
+  auto asMap = []<class A, class B>(std::type_identity<A>, std::type_identity<B>) {
+    return Tagged<HM::HashMap<A, B, IdHashing>>{};
+  };
+  auto asPair = []<class A, class B>(std::type_identity<A>, std::type_identity<B>) { return Tagged<std::pair<A, B>>{}; };
+  EXPECT_TRUE((G::dataCast2<IM, Tagged<IM>>(asMap)).has_value());
+  EXPECT_FALSE((G::dataCast2<IM, Tagged<IM>>(asPair)).has_value());
+  // A map of other value types is another type.
+  using IML = HM::HashMap<long, int, IdHashing>;
+  EXPECT_FALSE((G::dataCast2<IML, Tagged<IML>>(asPair)).has_value());
+  EXPECT_TRUE((G::dataCast2<IML, Tagged<IML>>(asMap)).has_value());
+
+  EXPECT_EQ(HM::typeOf(im({{1, 1}})), std::type_index(typeid(IM)));
+  EXPECT_NE(HM::typeOf(im({})), HM::typeOf(HM::HashMap<long, int, IdHashing>()));
+  const HM::TypeConstructor& tc = HM::hashMapTyCon();
+  EXPECT_EQ(tc.package, "libtriemap");
+  EXPECT_EQ(tc.module, "Data.HashMap.Internal");
+  EXPECT_EQ(tc.name, "HashMap");
+  EXPECT_EQ(tc.arity, 2);
 }
 
 }  // namespace

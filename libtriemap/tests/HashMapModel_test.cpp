@@ -159,6 +159,42 @@ TYPED_TEST(HashMapModel, EarlierVersionsAreUnchanged) {
   for (std::size_t i = 0; i < versions.size(); ++i) ASSERT_TRUE(sameAsModel(versions[i], models[i])) << i;
 }
 
+// Bulk construction writes nodes in place and grows them with spare room;
+// a copy of the accumulator taken at any point (a second holder) must stay
+// exactly as it was while construction goes on from the other handle, and
+// the finished map must be a valid trie.
+TYPED_TEST(HashMapModel, InPlaceConstructionKeepsSnapshots) {
+  using H = TypeParam;
+  for (unsigned seed = 1; seed <= 6; ++seed) {
+    std::mt19937 rng(seed);
+    const long range = seed % 2 ? 400 : 5000;
+    std::vector<Map<H>> snapshots;
+    std::vector<Model> models;
+    Map<H> acc;
+    Model model;
+    for (int step = 0; step < 3000; ++step) {
+      const long k = static_cast<long>(rng() % static_cast<unsigned long>(range)), v = step;
+      acc = HM::unsafeInsert(k, v, std::move(acc));
+      model[k] = v;
+      if (rng() % 97 == 0) {
+        snapshots.push_back(acc);
+        models.push_back(model);
+      }
+    }
+    ASSERT_TRUE(sameAsModel(acc, model)) << "seed " << seed;
+    for (std::size_t i = 0; i < snapshots.size(); ++i) ASSERT_TRUE(sameAsModel(snapshots[i], models[i])) << i;
+    // The same pairs through fromList give the same entries.
+    std::vector<std::pair<long, long>> pairs(model.begin(), model.end());
+    ASSERT_TRUE(sameAsModel(HM::fromList<long, long, H>(pairs), model));
+  }
+  // Nodes that filled up in place are Full.
+  std::vector<std::pair<long, long>> pairs;
+  for (long k = 0; k < 2000; ++k) pairs.emplace_back(k, -k);
+  const auto big = HM::fromList<long, long, HM::DefaultHashing<long>>(pairs);
+  EXPECT_EQ(big.kind(), HM::Kind::Full);
+  EXPECT_TRUE(structurallyValid(big));
+}
+
 // The other whole-map operations against the model on random maps.
 TYPED_TEST(HashMapModel, WholeMapOperationsAgree) {
   using H = TypeParam;

@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <functional>
+#include <optional>
+#include <typeindex>
 #include <string>
 #include <unordered_set>
 #include <vector>
@@ -15,6 +18,7 @@
 
 #include <Data/HashMap/Internal/Debug.hpp>
 #include <Data/HashSet.hpp>
+#include <Data/Data.hpp>
 
 namespace {
 
@@ -317,6 +321,61 @@ TEST(HashSet, QuotationWrapsTheMapsQuotation) {
   EXPECT_EQ(TH::lift(s), TH::appE(TH::conE(TH::mkNameG_d("libtriemap", "Data.HashSet.Internal", "HashSet")), map));
   EXPECT_EQ(TH::lift(IS()), TH::appE(TH::conE(TH::mkNameG_d("libtriemap", "Data.HashSet.Internal", "HashSet")),
                                      TH::conE(TH::mkNameG_d("libtriemap", "Data.HashMap.Internal", "Empty"))));
+}
+
+// The generic data form: fromList applied to the element list.
+TEST(HashSet, GenericDataForm) {
+  namespace G = Data::Data;
+  namespace HSI = Data::HashSet::Internal;
+  using Ls = std::vector<long>;
+  const IS s = is({2, 33, 1});
+  const G::Constr& c = G::toConstr(s);
+  EXPECT_EQ(&c, &HSI::fromListConstr());
+  EXPECT_EQ(G::showConstr(c), "fromList");
+  EXPECT_EQ(G::constrIndex(c), 1);
+  EXPECT_TRUE(G::constrFields(c).empty());
+  EXPECT_EQ(G::constrFixity(c), G::Fixity::Prefix);
+  EXPECT_EQ(G::dataTypeName(G::dataTypeOf(IS())), "Data.HashSet.Internal.HashSet");
+  ASSERT_EQ(G::dataTypeConstrs(G::dataTypeOf(s)).size(), 1u);
+
+  // One child, the elements in trie order; the queries and maps see it.
+  auto id = [](const Ls& xs) { return xs; };
+  EXPECT_EQ(G::gmapQ<Ls>(id, s), (std::vector<Ls>{{1, 33, 2}}));
+  EXPECT_EQ(G::gmapQ<Ls>(id, IS()), (std::vector<Ls>{{}}));
+  EXPECT_EQ(G::gmapT([](Ls xs) { return xs.push_back(5), xs; }, s), is({1, 2, 5, 33}));
+  EXPECT_EQ(G::gmapM<Kern::MaybeF>([](const Ls& xs) { return std::optional<Ls>(Ls(xs.begin(), xs.begin() + 1)); }, s),
+            std::optional<IS>(is({1})));
+  EXPECT_EQ(G::gmapMp<Kern::MaybeF>([](const Ls&) { return std::optional<Ls>(); }, s), std::nullopt);
+
+  // Rebuilt from an element list through the set's fromList.
+  auto z = [](auto g) { return std::function<IS(const Ls&)>(g); };
+  auto k = [](auto c, std::type_identity<Ls>) { return c(Ls{4, 4, 6}); };
+  EXPECT_EQ(G::gunfold<IS>(k, z, HSI::fromListConstr()), is({4, 6}));
+  std::string text;
+  std::optional<Kern::CallStack> stack;
+  try {
+    G::gunfold<IS>(k, z, G::indexConstr(G::dataTypeOf(Ls{}), 2));
+  } catch (const Kern::ErrorCall& e) {
+    text = e.what();
+    stack = e.callStack();
+  }
+  EXPECT_EQ(text, "gunfold");
+  ASSERT_TRUE(stack.has_value());
+  EXPECT_EQ(*stack, (Kern::CallStack{Kern::CallSite{
+                        "error", Kern::SrcLoc{"libtriemap", "Data.HashSet.Internal", "./Data/HashSet/Internal", 234, 14,
+                                              234, 19}}}));
+
+  // A set casts as a type of one argument only.
+  auto asSet = []<class B>(std::type_identity<B>) { return std::vector<HS::HashSet<B, IdHashing>>{}; };
+  auto asList = []<class B>(std::type_identity<B>) { return std::vector<std::vector<B>>{}; };
+  EXPECT_TRUE((G::dataCast1<IS, std::vector<IS>>(asSet)).has_value());
+  EXPECT_FALSE((G::dataCast1<IS, std::vector<IS>>(asList)).has_value());
+  auto two = []<class A, class B>(std::type_identity<A>, std::type_identity<B>) { return std::vector<IS>{}; };
+  EXPECT_FALSE((G::dataCast2<IS, std::vector<IS>>(two)).has_value());
+  EXPECT_EQ(HSI::typeOf(s), std::type_index(typeid(IS)));
+  EXPECT_EQ(HSI::hashSetTyCon().name, "HashSet");
+  EXPECT_EQ(HSI::hashSetTyCon().module, "Data.HashSet.Internal");
+  EXPECT_EQ(HSI::hashSetTyCon().arity, 1);
 }
 
 }  // namespace

@@ -166,6 +166,7 @@ struct Node final : Kern::RefCounted {
   using LeafT = Leaf<K, V>;
 
   Kind kind;
+  std::uint8_t spare;   // child slots allocated beyond count (branch nodes built in place)
   std::uint32_t count;  // children or leaves held inline (1 for a Leaf node)
   std::uint64_t word;   // bitmap (BitmapIndexed, Full) or hash (Leaf, Collision)
 
@@ -185,14 +186,19 @@ struct Node final : Kern::RefCounted {
 
   bool holdsLeaves() const noexcept { return kind == Kind::Leaf || kind == Kind::Collision; }
 
-  // A node of n payload slots, slot i built by init(void* slot, i); a
-  // failure while building frees what was built.
+  // Levels of a valid trie: one per 5-bit subkey of the hash word, then a
+  // Collision node.
+  static constexpr unsigned maxDirectDepth = 15;
+
+  // A node of n payload slots, slot i built by init(void* slot, i), with
+  // room for cap >= n; a failure while building frees what was built.
   template <class Init>
-  static Node* make(Kind k, std::uint64_t w, std::size_t n, Init&& init) {
+  static Node* make(Kind k, std::uint64_t w, std::size_t n, Init&& init, std::size_t cap) {
     const bool lv = k == Kind::Leaf || k == Kind::Collision;
-    const std::size_t bytes = offset() + n * (lv ? sizeof(LeafT) : sizeof(Map));
+    const std::size_t bytes = offset() + cap * (lv ? sizeof(LeafT) : sizeof(Map));
     void* mem = overAligned() ? ::operator new(bytes, std::align_val_t(payloadAlign())) : ::operator new(bytes);
-    Node* p = ::new (mem) Node(k, w);
+    // A Full node's word is always the full bitmap.
+    Node* p = ::new (mem) Node(k, k == Kind::Full ? fullBitmap : w);
     char* base = static_cast<char*>(p->payload());
     const std::size_t step = lv ? sizeof(LeafT) : sizeof(Map);
     try {
@@ -204,16 +210,35 @@ struct Node final : Kern::RefCounted {
       destroy(p);
       throw;
     }
+    p->spare = static_cast<std::uint8_t>(cap - n);
     return p;
   }
+  template <class Init>
+  static Node* make(Kind k, std::uint64_t w, std::size_t n, Init&& init) {
+    return make(k, w, n, std::forward<Init>(init), n);
+  }
 
-  static void destroy(Node* p) noexcept {
+  static void destroy(Node* p) noexcept { destroyAt(p, 0); }
+
+  // Children held only here are freed at once rather than queued, down to
+  // the depth a valid trie can have; deeper ones (only hand-built shapes
+  // reach there) and what leaves hold go through the queue as usual, so
+  // nothing recurses without bound.
+  static void destroyAt(Node* p, unsigned depth) noexcept {
     if (p->holdsLeaves()) {
       LeafT* l = p->leaves();
       for (std::size_t i = p->count; i > 0; --i) l[i - 1].~LeafT();
     } else {
       Map* c = p->children();
-      for (std::size_t i = p->count; i > 0; --i) c[i - 1].~Map();
+      // The children are visited next: fetch them all at once rather than
+      // waiting for each in turn.
+      for (std::size_t i = 0; i < p->count; ++i) __builtin_prefetch(c[i].n_.get(), 1);
+      for (std::size_t i = p->count; i > 0; --i) {
+        auto& r = c[i - 1].n_;
+        const Node* q = r.get();
+        if (q && depth < maxDirectDepth && q->refCount() == 1) destroyAt(const_cast<Node*>(r.release()), depth + 1);
+        c[i - 1].~Map();
+      }
     }
     p->~Node();
     if (overAligned())
@@ -223,7 +248,7 @@ struct Node final : Kern::RefCounted {
   }
 
  private:
-  Node(Kind k, std::uint64_t w) noexcept : kind(k), count(0), word(w) {}
+  Node(Kind k, std::uint64_t w) noexcept : kind(k), spare(0), count(0), word(w) {}
 };
 
 // The map: a handle to its root node, the null handle being Empty.
@@ -281,7 +306,12 @@ class HashMap {
   // intermediate array.
   template <class Init>
   static HashMap build(Kind k, std::uint64_t w, std::size_t n, Init&& init) {
-    return HashMap(NodeRef(NodeT::make(k, w, n, std::forward<Init>(init)), Kern::adoptRef));
+    return HashMap(NodeRef(NodeT::make(k, w, n, std::forward<Init>(init), n), Kern::adoptRef));
+  }
+  // The same with room for cap >= n children (bulk construction).
+  template <class Init>
+  static HashMap buildWithRoom(Kind k, std::uint64_t w, std::size_t n, std::size_t cap, Init&& init) {
+    return HashMap(NodeRef(NodeT::make(k, w, n, std::forward<Init>(init), cap), Kern::adoptRef));
   }
 
   // The node's array as an Array record (a copy of the handles).
@@ -295,6 +325,8 @@ class HashMap {
   }
 
  private:
+  friend NodeT;
+  friend void swapHandles(HashMap& a, HashMap& b) noexcept { a.n_.swap(b.n_); }
   NodeRef n_;
 };
 
@@ -338,9 +370,9 @@ HashMap<K, V, H> two(Shift s, Hash h1, K k1, V x, Hash h2, HashMap<K, V, H> t2) 
   const Bitmap b1 = mask(h1, d), b2 = mask(h2, d);
   M leaf = M::Leaf(h1, Leaf<K, V>{std::move(k1), std::move(x)});
   M t = b1 < b2 ? M::build(Kind::BitmapIndexed, b1 | b2, 2,
-                           [&](void* p, std::size_t i) { ::new (p) M(i == 0 ? leaf : t2); })
+                           [&](void* p, std::size_t i) { ::new (p) M(std::move(i == 0 ? leaf : t2)); })
                 : M::build(Kind::BitmapIndexed, b1 | b2, 2,
-                           [&](void* p, std::size_t i) { ::new (p) M(i == 0 ? t2 : leaf); });
+                           [&](void* p, std::size_t i) { ::new (p) M(std::move(i == 0 ? t2 : leaf)); });
   while (d > s) {
     d -= bitsPerSubkey;
     M child = std::move(t);
@@ -444,6 +476,7 @@ RecordLookup<V> lookupRecordCollisionRaw(Hash h, const K& k, const HashMap<K, V,
       n = n->children()[sparseIndex(b, bit)].node();
       s = nextShift(s);
     } else if (kind == Kind::Full) {
+      // The slot's address does not wait for the node's header.
       n = n->children()[index(h, s)].node();
       s = nextShift(s);
     } else if (kind == Kind::Leaf) {
@@ -1214,12 +1247,55 @@ namespace detail {
 
 struct NoCombine {};
 
+// Room for a branch node of n children that keeps growing in place: five
+// reallocations at most on the way to 32 instead of one per child, and at
+// most seven slots unused in the finished map.
+inline std::size_t roomFor(std::size_t n) noexcept { return n <= 4 ? std::bit_ceil(n) : (n + 7) & ~std::size_t{7}; }
+
+// A node only the caller holds gains child c at position i (bitmap b after
+// the insertion). With room left the children shift up in place; otherwise
+// they move over to a larger node and the old one is freed empty. No count
+// is touched either way, and only the allocation can throw, before anything
+// has moved.
+template <class M>
+void insertChildOwned(M& t, Bitmap b, std::size_t i, M c) {
+  using NodeT = typename M::NodeT;
+  NodeT* nd = const_cast<NodeT*>(t.node());
+  M* cs = nd->children();
+  const std::size_t n = nd->count;
+  if (nd->spare > 0) {
+    // An empty slot at the end moves down to position i.
+    ::new (static_cast<void*>(cs + n)) M();
+    for (std::size_t j = n; j > i; --j) swapHandles(cs[j], cs[j - 1]);
+    swapHandles(cs[i], c);
+    nd->count = static_cast<std::uint32_t>(n + 1);
+    --nd->spare;
+    nd->word = b;
+    if (b == fullBitmap) nd->kind = Kind::Full;
+    return;
+  }
+  const Kind k = b == fullBitmap ? Kind::Full : Kind::BitmapIndexed;
+  M r = M::buildWithRoom(k, b, n + 1, roomFor(n + 1), [&](void* p, std::size_t j) {
+    if (j < i)
+      ::new (p) M(std::move(cs[j]));
+    else if (j == i)
+      ::new (p) M(std::move(c));
+    else
+      ::new (p) M(std::move(cs[j - 1]));
+  });
+  nd->count = 0;
+  t = std::move(r);
+}
+
 template <class K, class V, class H, class C>
-void unsafeInsertGo(Hash h, K& k, V& x, C& comb, HashMap<K, V, H>& slot, Shift s, bool owned) {
+void unsafeInsertGo(Hash h, K& k, V& x, C& comb, HashMap<K, V, H>& root, bool owned) {
   using M = HashMap<K, V, H>;
   using LeafT = Leaf<K, V>;
   constexpr bool plain = std::is_same_v<C, NoCombine>;
+  M* slotp = &root;
+  Shift s = 0;
   for (;;) {
+    M& slot = *slotp;
     switch (slot.kind()) {
       case Kind::Empty:
         slot = M::Leaf(h, LeafT{std::move(k), std::move(x)});
@@ -1241,7 +1317,7 @@ void unsafeInsertGo(Hash h, K& k, V& x, C& comb, HashMap<K, V, H>& slot, Shift s
           slot = collision<K, V, H>(h, l, LeafT{std::move(k), std::move(x)});
           return;
         }
-        slot = two<K, V, H>(s, h, std::move(k), std::move(x), hy, slot);
+        slot = two<K, V, H>(s, h, std::move(k), std::move(x), hy, std::move(slot));
         return;
       }
       case Kind::Collision: {
@@ -1261,7 +1337,7 @@ void unsafeInsertGo(Hash h, K& k, V& x, C& comb, HashMap<K, V, H>& slot, Shift s
           return;
         }
         // Pushed down under a fresh one-child node, which is ours.
-        slot = wrap(mask(hy, s), slot);
+        slot = wrap(mask(hy, s), std::move(slot));
         owned = true;
         continue;
       }
@@ -1272,18 +1348,23 @@ void unsafeInsertGo(Hash h, K& k, V& x, C& comb, HashMap<K, V, H>& slot, Shift s
         const std::size_t i =
             full ? static_cast<std::size_t>(index(h, s)) : static_cast<std::size_t>(sparseIndex(b, m));
         if (!full && !(b & m)) {
-          slot = insertChild<M>(b | m, slot.children(), i, M::Leaf(h, LeafT{std::move(k), std::move(x)}));
+          M leaf = M::Leaf(h, LeafT{std::move(k), std::move(x)});
+          if (owned)
+            insertChildOwned<M>(slot, b | m, i, std::move(leaf));
+          else
+            slot = insertChild<M>(b | m, slot.children(), i, std::move(leaf));
           return;
         }
         if (!owned) {
           const auto cs = slot.children();
-          slot = M::build(slot.kind(), slot.node()->word, cs.size(), [&](void* p, std::size_t j) { ::new (p) M(cs[j]); });
+          slot = M::build(slot.kind(), b, cs.size(), [&](void* p, std::size_t j) { ::new (p) M(cs[j]); });
         }
         M& child = slot.node()->children()[i];
         // A child shared with another map stays untouched.
-        const bool childOwned = !child.isEmpty() && child.nodeRef().unique();
-        unsafeInsertGo(h, k, x, comb, child, nextShift(s), childOwned);
-        return;
+        owned = !child.isEmpty() && child.nodeRef().unique();
+        slotp = &child;
+        s = nextShift(s);
+        continue;
       }
     }
   }
@@ -1297,7 +1378,7 @@ HashMap<K, V, H> unsafeInsert(K k, V x, HashMap<K, V, H> m) {
   Kern::whnf(k);
   detail::NoCombine none;
   const bool owned = !m.isEmpty() && m.nodeRef().unique();
-  detail::unsafeInsertGo(h, k, x, none, m, 0, owned);
+  detail::unsafeInsertGo(h, k, x, none, m, owned);
   return m;
 }
 
@@ -1307,7 +1388,7 @@ HashMap<K, V, H> unsafeInsertWithKey(F&& f, K k, V x, HashMap<K, V, H> m) {
   const Hash h = H::hash(k);
   Kern::whnf(k);
   const bool owned = !m.isEmpty() && m.nodeRef().unique();
-  detail::unsafeInsertGo(h, k, x, f, m, 0, owned);
+  detail::unsafeInsertGo(h, k, x, f, m, owned);
   return m;
 }
 
@@ -2124,22 +2205,14 @@ bool isSubmapOf(const HashMap<K, V, H>& m1, const HashMap<K, V, H>& m2) {
 // ---------------------------------------------------------------------------
 // Maps and folds.
 
-// f(key, value) for every entry, keeping the shape: deferred for deferred
-// values (child nodes are built at once).
-template <class K, class V, class H, class F>
-auto mapWithKey(F&& f, const HashMap<K, V, H>& m) {
-  using R = std::invoke_result_t<F&, const K&, const V&>;
-  using W = detail::DeferredOf<V, R>;
+namespace detail {
+// The map of the same shape whose values are value(key, old value), of type W.
+template <class W, class K, class V, class H, class Fn>
+HashMap<K, W, H> mapShape(Fn& value, const HashMap<K, V, H>& m) {
   using M2 = HashMap<K, W, H>;
   using L2 = Leaf<K, W>;
   struct Go {
-    F& f;
-    W value(const K& k, const V& v) const {
-      if constexpr (detail::isLazy<V>)
-        return W::defer([f = f, k, v]() mutable { return f(k, v); });
-      else
-        return W(f(k, v));
-    }
+    Fn& value;
     M2 operator()(const HashMap<K, V, H>& t) const {
       switch (t.kind()) {
         case Kind::Empty:
@@ -2159,16 +2232,34 @@ auto mapWithKey(F&& f, const HashMap<K, V, H>& m) {
       }
     }
   };
-  return Go{f}(m);
+  return Go{value}(m);
+}
+}  // namespace detail
+
+// f(key, value) for every entry, keeping the shape: deferred for deferred
+// values (child nodes are built at once).
+template <class K, class V, class H, class F>
+auto mapWithKey(F&& f, const HashMap<K, V, H>& m) {
+  using R = std::invoke_result_t<F&, const K&, const V&>;
+  using W = detail::DeferredOf<V, R>;
+  auto value = [&f](const K& k, const V& v) -> W {
+    if constexpr (detail::isLazy<V>)
+      return W::defer([f = f, k, v]() mutable { return f(k, v); });
+    else
+      return W(f(k, v));
+  };
+  return detail::mapShape<W>(value, m);
 }
 template <class K, class V, class H, class F>
 auto map(F&& f, const HashMap<K, V, H>& m) {
   return mapWithKey([&f](const K&, const V& v) { return f(v); }, m);
 }
-// Every value replaced by x, stored as given.
+// Every value replaced by x itself, whatever the old values were: nothing is
+// deferred or wrapped, so with a Lazy x every entry holds x's own cell.
 template <class W, class K, class V, class H>
 HashMap<K, W, H> mapConst(const W& x, const HashMap<K, V, H>& m) {
-  return mapWithKey([&x](const K&, const V&) { return x; }, m);
+  auto value = [&x](const K&, const V&) -> const W& { return x; };
+  return detail::mapShape<W>(value, m);
 }
 
 // Strict folds, in trie order (the right folds from the last entry back).

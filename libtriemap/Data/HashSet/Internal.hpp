@@ -5,6 +5,8 @@
 #pragma once
 
 #include <compare>
+#include <typeindex>
+#include <typeinfo>
 #include <cstdint>
 #include <optional>
 #include <type_traits>
@@ -12,6 +14,7 @@
 #include <variant>
 #include <vector>
 
+#include <Kern/DeepSeq.hpp>
 #include <Kern/Exception.hpp>
 #include <Kern/Foldable.hpp>
 #include <Kern/Hashable.hpp>
@@ -80,22 +83,7 @@ HashSet<A, H> fromMap(HashMap<A, Unit, H> m) noexcept {
 namespace detail {
 template <class A, class V, class H>
 HashMap<A, Unit, H> unitsOf(const HashMap<A, V, H>& t) {
-  using M = HashMap<A, Unit, H>;
-  using L = HM::Leaf<A, Unit>;
-  switch (t.kind()) {
-    case Kind::Empty:
-      return M();
-    case Kind::Leaf:
-      return M::Leaf(t.hash(), L{t.leaf().key, Unit{}});
-    case Kind::Collision: {
-      const auto ls = t.leaves();
-      return M::build(Kind::Collision, t.hash(), ls.size(), [&](void* p, std::size_t i) { ::new (p) L{ls[i].key, Unit{}}; });
-    }
-    default: {
-      const auto cs = t.children();
-      return M::build(t.kind(), t.node()->word, cs.size(), [&](void* p, std::size_t i) { ::new (p) M(unitsOf(cs[i])); });
-    }
-  }
+  return HM::mapConst(Unit{}, t);
 }
 }  // namespace detail
 
@@ -296,7 +284,7 @@ std::int64_t liftHashWithSalt(HA&& h, std::int64_t salt, const HashSet<A, H>& s)
 
 template <class A, class H>
 void rnf(const HashSet<A, H>& s) {
-  HM::liftRnf2([](const A& x) { HM::detail::rnfValue(x); }, [](const Unit&) {}, s.asMap());
+  HM::liftRnf2([](const A& x) { Kern::rnf(x); }, [](const Unit&) {}, s.asMap());
 }
 template <class A, class H, class F>
 void liftRnf(F&& f, const HashSet<A, H>& s) {
@@ -480,3 +468,70 @@ struct Language::Lumen::TH::Syntax::Lift<Data::HashSet::Internal::HashSet<A, H>>
     return AppE{std::move(con), Lift<Data::HashMap::Internal::HashMap<A, Data::HashSet::Internal::Unit, H>>::lift(s.asMap())};
   }
 };
+
+// ---------------------------------------------------------------------------
+// The generic data form: the constructor fromList applied to the element
+// list in trie order.
+
+namespace Data::HashSet::Internal {
+
+inline const HM::TypeConstructor& hashSetTyCon() {
+  static const HM::TypeConstructor t{"libtriemap", "Data.HashSet.Internal", "HashSet", 1};
+  return t;
+}
+template <class A, class H>
+std::type_index typeOf(const HashSet<A, H>&) noexcept {
+  return std::type_index(typeid(HashSet<A, H>));
+}
+
+inline const ::Data::Data::DataType& hashSetDataType() {
+  static const ::Data::Data::DataType t = ::Data::Data::mkDataType(
+      "Data.HashSet.Internal.HashSet", {::Data::Data::mkConstr("fromList", {}, ::Data::Data::Fixity::Prefix)});
+  return t;
+}
+inline const ::Data::Data::Constr& fromListConstr() { return hashSetDataType().constrs[0]; }
+
+namespace detail {
+[[noreturn]] inline void gunfoldError() {
+  throw Kern::ErrorCall("gunfold", Kern::CallStack{Kern::CallSite{
+                                       "error", Kern::SrcLoc{"libtriemap", "Data.HashSet.Internal",
+                                                             "./Data/HashSet/Internal", 234, 14, 234, 19}}});
+}
+}  // namespace detail
+
+}  // namespace Data::HashSet::Internal
+
+namespace Data::Data {
+
+template <class A, class H>
+  requires IsData<A>
+struct Data<::Data::HashSet::Internal::HashSet<A, H>>
+    : DataBase<Data<::Data::HashSet::Internal::HashSet<A, H>>, ::Data::HashSet::Internal::HashSet<A, H>> {
+  using S = ::Data::HashSet::Internal::HashSet<A, H>;
+
+  // The set's own fromList, with the element type's hashing and equality.
+  static auto fromList() {
+    return [](const std::vector<A>& xs) { return ::Data::HashSet::Internal::fromList<A, H>(xs); };
+  }
+
+  template <class K, class Z>
+  static auto gfoldl(K&& k, Z&& z, const S& s) {
+    return k(z(fromList()), ::Data::HashSet::Internal::toList(s));
+  }
+  template <class K, class Z>
+  static auto gunfold(K&& k, Z&& z, const Constr& c) {
+    if (constrIndex(c) != 1) ::Data::HashSet::Internal::detail::gunfoldError();
+    return k(z(fromList()), std::type_identity<std::vector<A>>{});
+  }
+  static const Constr& toConstr(const S&) { return ::Data::HashSet::Internal::fromListConstr(); }
+  static const DataType& dataTypeOf(const S&) { return ::Data::HashSet::Internal::hashSetDataType(); }
+
+  // f gets a std::type_identity of the element type; a set is no type of two
+  // arguments, so dataCast2 gives nothing.
+  template <class R, class F>
+  static std::optional<R> dataCast1(F&& f) {
+    return ::Data::HashMap::Internal::detail::castAt<R, F, A>(f);
+  }
+};
+
+}  // namespace Data::Data

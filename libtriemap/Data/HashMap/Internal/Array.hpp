@@ -23,6 +23,7 @@
 #include <vector>
 
 #include <Kern/Applicative.hpp>
+#include <Kern/DeepSeq.hpp>
 #include <Kern/Exception.hpp>
 #include <Kern/Functor.hpp>
 #include <Kern/Lazy.hpp>
@@ -516,6 +517,26 @@ bool sameArray1(Eq&& eq, const Array<T>& a, const Array<T>& b) {
 template <class T>
 bool unsafeSameArray(const Array<T>& a, const Array<T>& b) noexcept {
   return a.unArray() == b.unArray();
+}
+
+// ---------------------------------------------------------------------------
+// Deep evaluation, from position 0 upward; the first failure propagates.
+
+template <class F, class T>
+void liftRnfArray(F&& f, const Array<T>& a) {
+  for (const T& x : a) f(x);
+}
+template <class T>
+void rnfArray(const Array<T>& a) {
+  for (const T& x : a) Kern::rnf(x);
+}
+template <class F, class T>
+void liftRnf(F&& f, const Array<T>& a) {
+  liftRnfArray(std::forward<F>(f), a);
+}
+template <class T>
+void rnf(const Array<T>& a) {
+  rnfArray(a);
 }
 
 // ---------------------------------------------------------------------------

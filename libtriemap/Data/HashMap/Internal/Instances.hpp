@@ -11,10 +11,14 @@
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <string>
+#include <typeindex>
+#include <typeinfo>
 #include <type_traits>
 #include <utility>
 #include <vector>
 
+#include <Kern/DeepSeq.hpp>
 #include <Kern/Exception.hpp>
 #include <Kern/Hashable.hpp>
 #include <Kern/Lazy.hpp>
@@ -23,6 +27,7 @@
 #include <Kern/Show.hpp>
 
 #include <Language/Lumen/TH/Syntax.hpp>
+#include <Data/Data.hpp>
 
 #include <Data/HashMap/Internal.hpp>
 #include <Data/HashMap/Internal/Array.hpp>
@@ -335,11 +340,6 @@ std::int64_t liftHashWithSalt(HV&& hV, std::int64_t salt, const HashMap<K, V, H>
 // ---------------------------------------------------------------------------
 // Deep evaluation.
 
-namespace detail {
-template <class T>
-void rnfValue(const T& x);
-}  // namespace detail
-
 // fK on every key, then fV on its value, in trie order.
 template <class K, class V, class H, class FK, class FV>
 void liftRnf2(FK&& fK, FV&& fV, const HashMap<K, V, H>& m) {
@@ -351,44 +351,29 @@ void liftRnf2(FK&& fK, FV&& fV, const HashMap<K, V, H>& m) {
 }
 template <class K, class V, class H, class FV>
 void liftRnf(FV&& fV, const HashMap<K, V, H>& m) {
-  liftRnf2([](const K& k) { detail::rnfValue(k); }, std::forward<FV>(fV), m);
+  liftRnf2([](const K& k) { Kern::rnf(k); }, std::forward<FV>(fV), m);
 }
 // Every key and value evaluated completely: deferred values are forced,
 // and whatever they hold in turn.
 template <class K, class V, class H>
 void rnf(const HashMap<K, V, H>& m) {
-  liftRnf2([](const K& k) { detail::rnfValue(k); }, [](const V& v) { detail::rnfValue(v); }, m);
+  liftRnf2([](const K& k) { Kern::rnf(k); }, [](const V& v) { Kern::rnf(v); }, m);
 }
 template <class K, class V>
 void rnf(const Leaf<K, V>& l) {
-  detail::rnfValue(l.key);
-  detail::rnfValue(l.value);
+  Kern::rnf(l.key);
+  Kern::rnf(l.value);
 }
-
-namespace detail {
-template <class T>
-struct IsHashMapT : std::false_type {};
-template <class K, class V, class H>
-struct IsHashMapT<HashMap<K, V, H>> : std::true_type {};
-template <class T>
-struct IsVector : std::false_type {};
-template <class T, class A>
-struct IsVector<std::vector<T, A>> : std::true_type {};
-
-// C++ values are evaluated when built; what can still be deferred is a
-// Kern::Lazy and whatever it holds.
-template <class T>
-void rnfValue(const T& x) {
-  if constexpr (Kern::IsLazy<T>::value)
-    rnfValue(x.value());
-  else if constexpr (IsHashMapT<T>::value)
-    rnf(x);
-  else if constexpr (IsVector<T>::value)
-    for (const auto& e : x) rnfValue(e);
-  else
-    (void)x;
+template <class K, class FV, class V>
+void liftRnf(FV&& fV, const Leaf<K, V>& l) {
+  Kern::rnf(l.key);
+  fV(l.value);
 }
-}  // namespace detail
+template <class FK, class FV, class K, class V>
+void liftRnf2(FK&& fK, FV&& fV, const Leaf<K, V>& l) {
+  fK(l.key);
+  fV(l.value);
+}
 
 // ---------------------------------------------------------------------------
 // The list form.
@@ -495,6 +480,18 @@ template <class K, class V, class H = DefaultHashing<K>>
 std::vector<std::pair<HashMap<K, V, H>, Kern::String>> liftReadsPrec(Kern::ReadPrec<V> rp, Kern::ReadPrec<std::vector<V>> rl,
                                                                      int d, Kern::StringView s) {
   return Kern::readPrec_to_S(liftReadPrec<K, V, H>(std::move(rp), std::move(rl)), d, s);
+}
+// A list of maps in the list form, each read as liftReadPrec reads one.
+template <class K, class V, class H = DefaultHashing<K>>
+Kern::ReadPrec<std::vector<HashMap<K, V, H>>> liftReadListPrec(Kern::ReadPrec<V> rp,
+                                                              Kern::ReadPrec<std::vector<V>> rl = {}) {
+  return Kern::list(liftReadPrec<K, V, H>(std::move(rp), std::move(rl)));
+}
+template <class K, class V, class H = DefaultHashing<K>>
+std::vector<std::pair<std::vector<HashMap<K, V, H>>, Kern::String>> liftReadList(Kern::ReadPrec<V> rp,
+                                                                                 Kern::ReadPrec<std::vector<V>> rl,
+                                                                                 Kern::StringView s) {
+  return Kern::readPrec_to_S(liftReadListPrec<K, V, H>(std::move(rp), std::move(rl)), Kern::minPrec, s);
 }
 
 }  // namespace Data::HashMap::Internal
@@ -619,3 +616,100 @@ struct Language::Lumen::TH::Syntax::Lift<Data::HashMap::Internal::HashMap<K, V, 
     return D::nodeCon("Empty");
   }
 };
+
+// ---------------------------------------------------------------------------
+// The generic data form: the constructor fromList applied to one child, the
+// list of pairs in trie order.
+
+namespace Data::HashMap::Internal {
+
+// The identity record of a type constructor. A type's representation is the
+// C++ type's own identity (std::type_index), which compares equal exactly
+// for the same type; no fingerprint is kept beside it.
+struct TypeConstructor {
+  std::string package;
+  std::string module;
+  std::string name;
+  int arity;  // type arguments taken
+};
+
+inline const TypeConstructor& hashMapTyCon() {
+  static const TypeConstructor t{"libtriemap", "Data.HashMap.Internal", "HashMap", 2};
+  return t;
+}
+template <class K, class V, class H>
+std::type_index typeOf(const HashMap<K, V, H>&) noexcept {
+  return std::type_index(typeid(HashMap<K, V, H>));
+}
+
+inline const ::Data::Data::DataType& hashMapDataType() {
+  static const ::Data::Data::DataType t =
+      ::Data::Data::mkDataType("Data.HashMap.Internal.HashMap", {::Data::Data::mkConstr("fromList", {}, ::Data::Data::Fixity::Prefix)});
+  return t;
+}
+inline const ::Data::Data::Constr& fromListConstr() { return hashMapDataType().constrs[0]; }
+
+namespace detail {
+[[noreturn]] inline void gunfoldError() {
+  throw Kern::ErrorCall("gunfold", Kern::CallStack{Kern::CallSite{
+                                       "error", Kern::SrcLoc{"libtriemap", "Data.HashMap.Internal",
+                                                             "./Data/HashMap/Internal", 335, 14, 335, 19}}});
+}
+
+// f at the given type arguments when that yields exactly R, the type the
+// caller asks for: the cast succeeds exactly when the caller's type
+// constructor applied to them is this type.
+template <class R, class F, class... Args>
+std::optional<R> castAt(F& f) {
+  if constexpr (std::is_invocable_v<F&, std::type_identity<Args>...>) {
+    if constexpr (std::is_same_v<std::invoke_result_t<F&, std::type_identity<Args>...>, R>)
+      return std::optional<R>(f(std::type_identity<Args>{}...));
+  }
+  return std::nullopt;
+}
+}  // namespace detail
+
+}  // namespace Data::HashMap::Internal
+
+namespace Data::Data {
+
+template <class K, class V, class H>
+  requires IsData<K> && IsData<V>
+struct Data<::Data::HashMap::Internal::HashMap<K, V, H>>
+    : DataBase<Data<::Data::HashMap::Internal::HashMap<K, V, H>>, ::Data::HashMap::Internal::HashMap<K, V, H>> {
+  using M = ::Data::HashMap::Internal::HashMap<K, V, H>;
+  using Pairs = std::vector<std::pair<K, V>>;
+
+  // The constructor function, with the key type's hashing and equality.
+  static auto fromList() {
+    return [](const Pairs& ps) { return ::Data::HashMap::Internal::fromList<K, V, H>(ps); };
+  }
+
+  template <class Kf, class Z>
+  static auto gfoldl(Kf&& k, Z&& z, const M& m) {
+    return k(z(fromList()), ::Data::HashMap::Internal::toList(m));
+  }
+  // Any algebraic constructor of index 1 will do; another index raises
+  // "gunfold", one without an index the generic interface's own error.
+  template <class Kf, class Z>
+  static auto gunfold(Kf&& k, Z&& z, const Constr& c) {
+    if (constrIndex(c) != 1) ::Data::HashMap::Internal::detail::gunfoldError();
+    return k(z(fromList()), std::type_identity<Pairs>{});
+  }
+  static const Constr& toConstr(const M&) { return ::Data::HashMap::Internal::fromListConstr(); }
+  static const DataType& dataTypeOf(const M&) { return ::Data::HashMap::Internal::hashMapDataType(); }
+
+  // f is called with std::type_identity tags of the type arguments: the
+  // value type (the caller's constructor taking one argument), or the key
+  // and value types (one taking two).
+  template <class R, class F>
+  static std::optional<R> dataCast1(F&& f) {
+    return ::Data::HashMap::Internal::detail::castAt<R, F, V>(f);
+  }
+  template <class R, class F>
+  static std::optional<R> dataCast2(F&& f) {
+    return ::Data::HashMap::Internal::detail::castAt<R, F, K, V>(f);
+  }
+};
+
+}  // namespace Data::Data

@@ -46,7 +46,7 @@ void force(const V& x) {
 template <class F, class... A>
 auto call(F& f, A&&... a) {
   auto r = f(std::forward<A>(a)...);
-  force(r);
+  detail::force(r);
   return r;
 }
 
@@ -181,7 +181,7 @@ HashMap<K, V, H> insertWithGo(Hash h, const K& k, const V& x, F& f, const HashMa
   using M = HashMap<K, V, H>;
   using LeafT = Leaf<K, V>;
   auto newLeaf = [&] {
-    force(x);
+    detail::force(x);
     return M::Leaf(h, LeafT{k, x});
   };
   switch (t.kind()) {
@@ -192,10 +192,10 @@ HashMap<K, V, H> insertWithGo(Hash h, const K& k, const V& x, F& f, const HashMa
       const LeafT& l = t.leaf();
       if (hy == h) {
         if (H::equal(l.key, k)) return M::Leaf(h, LeafT{k, call(f, x, l.value)});
-        force(x);
+        detail::force(x);
         return HM::collision<K, V, H>(h, l, LeafT{k, x});
       }
-      force(x);
+      detail::force(x);
       return HM::two<K, V, H>(s, h, k, x, hy, t);
     }
     case Kind::BitmapIndexed: {
