@@ -26,6 +26,7 @@
 #include <Data/Data.hpp>
 #include <Data/Primitive/Internal/Storage.hpp>
 #include <Kern/Applicative.hpp>
+#include <Kern/DeepSeq.hpp>
 #include <Kern/Exception.hpp>
 #include <Kern/Foldable.hpp>
 #include <Kern/Functor.hpp>
@@ -429,9 +430,6 @@ Kern::Ordering compareElement(const T& a, const T& b) {
     return Kern::Ordering::GT;
   }
 }
-
-template <class X>
-void rnfElement(const X& x);
 
 }  // namespace detail
 
@@ -843,21 +841,10 @@ auto mfix(F f) {
 
 // ---- deep evaluation ---------------------------------------------------------
 
-namespace detail {
-template <class X>
-void rnfElement(const X& x) {
-  if constexpr (Kern::IsLazy<X>::value) {
-    rnfElement(x.value());
-  } else if constexpr (requires { rnf(x); }) {
-    rnf(x);
-  }
-}
-}  // namespace detail
-
 // Each element evaluated deeply, from index 0 up.
 template <class Tr, class T>
 void rnf(const BoxedArray<Tr, T>& a) {
-  for (const T& x : a) detail::rnfElement(x);
+  for (const T& x : a) Kern::rnf(x);
 }
 template <class Tr, class T, class R>
 void liftRnf(R&& r, const BoxedArray<Tr, T>& a) {
