@@ -56,13 +56,12 @@ class Reporter : public benchmark::ConsoleReporter {
 
 }  // namespace bench_ratio
 
-#define FAMILY_BENCH_MAIN()                                   \
-  int main(int argc, char** argv) {                           \
-    benchmark::Initialize(&argc, argv);                       \
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))   \
-      return 1;                                               \
-    bench_ratio::Reporter reporter;                           \
-    benchmark::RunSpecifiedBenchmarks(&reporter);             \
-    benchmark::Shutdown();                                    \
-    return 0;                                                 \
+#define FAMILY_BENCH_MAIN()                                           \
+  int main(int argc, char** argv) {                                   \
+    benchmark::Initialize(&argc, argv);                               \
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1; \
+    bench_ratio::Reporter reporter;                                   \
+    benchmark::RunSpecifiedBenchmarks(&reporter);                     \
+    benchmark::Shutdown();                                            \
+    return 0;                                                         \
   }

@@ -34,8 +34,7 @@ std::vector<std::uint64_t> limbs(std::size_t n, std::uint64_t seed) {
 Integer toFamily(const std::vector<std::uint64_t>& ls) {
   Kern::Num::MutableWordArray m(ls.size());
   for (std::size_t i = 0; i < ls.size(); ++i) m[i] = ls[i];
-  return Kern::Num::integerFromBigNatRaw(
-      Kern::Num::bigNatFromWordArrayRaw(std::move(m).unsafeFreeze(), ls.size()));
+  return Kern::Num::integerFromBigNatRaw(Kern::Num::bigNatFromWordArrayRaw(std::move(m).unsafeFreeze(), ls.size()));
 }
 mpz_class toMpz(const std::vector<std::uint64_t>& ls) {
   mpz_class z;
@@ -184,16 +183,16 @@ void decimal(benchmark::State& st) {
   }
 }
 
-#define CASES(impl, I)                                                     \
-  BENCHMARK(add_1word<I>)->Name(impl ":add_1word");                        \
-  BENCHMARK(mul_1word<I>)->Name(impl ":mul_1word");                        \
-  BENCHMARK(compare_1word<I>)->Name(impl ":compare_1word");                \
+#define CASES(impl, I)                                                      \
+  BENCHMARK(add_1word<I>)->Name(impl ":add_1word");                         \
+  BENCHMARK(mul_1word<I>)->Name(impl ":mul_1word");                         \
+  BENCHMARK(compare_1word<I>)->Name(impl ":compare_1word");                 \
   BENCHMARK(add_limbs<I>)->Name(impl ":add_limbs")->Arg(2)->Arg(3)->Arg(4); \
   BENCHMARK(mul_limbs<I>)->Name(impl ":mul_limbs")->Arg(2)->Arg(3)->Arg(4); \
   BENCHMARK(mul_limbs<I>)->Name(impl ":mul_limbs")->Arg(100)->Arg(10000);   \
-  BENCHMARK(quotrem_100_by_50<I>)->Name(impl ":quotrem_100_by_50");        \
-  BENCHMARK(gcd_100<I>)->Name(impl ":gcd_100");                            \
-  BENCHMARK(powmod_1024bit<I>)->Name(impl ":powmod_1024bit");              \
+  BENCHMARK(quotrem_100_by_50<I>)->Name(impl ":quotrem_100_by_50");         \
+  BENCHMARK(gcd_100<I>)->Name(impl ":gcd_100");                             \
+  BENCHMARK(powmod_1024bit<I>)->Name(impl ":powmod_1024bit");               \
   BENCHMARK(decimal<I>)->Name(impl ":decimal")->Arg(100)->Arg(10000);
 
 CASES("family", Family)

@@ -229,7 +229,8 @@ template <class K>
 void famFold(benchmark::State& st, std::size_t n) {
   auto& f = Fixture<K>::get(n);
   for (auto _ : st)
-    benchmark::DoNotOptimize(HM::foldlPrime([](std::int64_t a, std::int64_t v) { return a + v; }, std::int64_t{0}, f.fam));
+    benchmark::DoNotOptimize(
+        HM::foldlPrime([](std::int64_t a, std::int64_t v) { return a + v; }, std::int64_t{0}, f.fam));
 }
 template <class K>
 void stdFold(benchmark::State& st, std::size_t n) {
@@ -265,7 +266,6 @@ void registerAll(const char* kname) {
         auto* b = benchmark::RegisterBenchmark((std::string(impl) + ":" + kase).c_str(),
                                                [fn, n](benchmark::State& st) { fn(st, n); });
         b->Unit(benchmark::kNanosecond);
-
       };
       reg("family", c.fam);
       reg("std_unordered_map", c.std_);

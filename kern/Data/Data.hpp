@@ -285,7 +285,8 @@ struct DataBase {
             if constexpr (One) {
               if (done) return keep;
             }
-            auto changed = Kern::bind(f(d), [h](const auto& y) { return Kern::returnM<M>(Next(detail::hold(h(y)), true)); });
+            auto changed =
+                Kern::bind(f(d), [h](const auto& y) { return Kern::returnM<M>(Next(detail::hold(h(y)), true)); });
             return detail::mplus<M>(std::move(changed), std::move(keep));
           });
         },
@@ -361,16 +362,46 @@ auto gmapMo(F&& f, const T& x) {
 namespace detail {
 template <class T>
 struct PrimName;
-template <> struct PrimName<signed char> { static constexpr const char* name = "Data.Int.Int8"; };
-template <> struct PrimName<short> { static constexpr const char* name = "Data.Int.Int16"; };
-template <> struct PrimName<int> { static constexpr const char* name = "Data.Int.Int32"; };
-template <> struct PrimName<long> { static constexpr const char* name = "Prelude.Int"; };
-template <> struct PrimName<long long> { static constexpr const char* name = "Data.Int.Int64"; };
-template <> struct PrimName<unsigned char> { static constexpr const char* name = "Data.Word.Word8"; };
-template <> struct PrimName<unsigned short> { static constexpr const char* name = "Data.Word.Word16"; };
-template <> struct PrimName<unsigned> { static constexpr const char* name = "Data.Word.Word32"; };
-template <> struct PrimName<unsigned long> { static constexpr const char* name = "Prelude.Word"; };
-template <> struct PrimName<unsigned long long> { static constexpr const char* name = "Data.Word.Word64"; };
+template <>
+struct PrimName<signed char> {
+  static constexpr const char* name = "Data.Int.Int8";
+};
+template <>
+struct PrimName<short> {
+  static constexpr const char* name = "Data.Int.Int16";
+};
+template <>
+struct PrimName<int> {
+  static constexpr const char* name = "Data.Int.Int32";
+};
+template <>
+struct PrimName<long> {
+  static constexpr const char* name = "Prelude.Int";
+};
+template <>
+struct PrimName<long long> {
+  static constexpr const char* name = "Data.Int.Int64";
+};
+template <>
+struct PrimName<unsigned char> {
+  static constexpr const char* name = "Data.Word.Word8";
+};
+template <>
+struct PrimName<unsigned short> {
+  static constexpr const char* name = "Data.Word.Word16";
+};
+template <>
+struct PrimName<unsigned> {
+  static constexpr const char* name = "Data.Word.Word32";
+};
+template <>
+struct PrimName<unsigned long> {
+  static constexpr const char* name = "Prelude.Word";
+};
+template <>
+struct PrimName<unsigned long long> {
+  static constexpr const char* name = "Data.Word.Word64";
+};
 
 const DataType& charType();
 const DataType& listType();
@@ -425,20 +456,24 @@ struct ListData : DataBase<ListData<List>, List> {
 
   template <class K, class Z>
   static auto gfoldl(K&& k, Z&& z, const List& xs) {
-    auto cons = [](T h) { return [h = std::move(h)](List t) {
+    auto cons = [](T h) {
+      return [h = std::move(h)](List t) {
         t.insert(t.begin(), h);
         return t;
-      }; };
+      };
+    };
     using R = decltype(k(k(z(cons), std::declval<const T&>()), std::declval<const List&>()));
     if (xs.empty()) return R(z(List()));
     return k(k(z(cons), xs.front()), List(xs.begin() + 1, xs.end()));
   }
   template <class K, class Z>
   static auto gunfold(K&& k, Z&& z, const Constr& c) {
-    auto cons = [](T h) { return [h = std::move(h)](List t) {
+    auto cons = [](T h) {
+      return [h = std::move(h)](List t) {
         t.insert(t.begin(), h);
         return t;
-      }; };
+      };
+    };
     using R = decltype(k(k(z(cons), std::type_identity<T>{}), std::type_identity<List>{}));
     switch (constrIndex(c)) {
       case 1:
@@ -454,8 +489,9 @@ struct ListData : DataBase<ListData<List>, List> {
 };
 
 template <class T>
-  requires IsData<T>
-struct Data<std::vector<T>> : ListData<std::vector<T>> {};
+requires IsData<T>
+struct Data<std::vector<T>> : ListData<std::vector<T>> {
+};
 template <>
 struct Data<Kern::String> : ListData<Kern::String> {};
 

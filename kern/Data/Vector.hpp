@@ -40,7 +40,9 @@ class Vector {
 }  // namespace Data::Vector
 
 template <class T>
-  requires Kern::Showable<T>
+requires Kern::Showable<T>
 struct Kern::Show<Data::Vector::Vector<T>> : Kern::ShowDefaults<Data::Vector::Vector<T>> {
-  static void showsPrec(int, const Data::Vector::Vector<T>& x, String& out) { Data::Vector::Generic::showVector(x, out); }
+  static void showsPrec(int, const Data::Vector::Vector<T>& x, String& out) {
+    Data::Vector::Generic::showVector(x, out);
+  }
 };

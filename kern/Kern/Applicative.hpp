@@ -26,7 +26,9 @@ template <class G>
 struct Applicative;
 
 template <class G>
-concept ApplicativeTag = requires { sizeof(Applicative<G>); };
+concept ApplicativeTag = requires {
+  sizeof(Applicative<G>);
+};
 
 namespace Detail {
 
@@ -36,7 +38,8 @@ using Made = std::remove_cvref_t<std::invoke_result_t<Mk&>>;
 // The result of f on the elements of fa and of what mkb builds, with the
 // value categories that the instances pass.
 template <class Fn, class FA, class MkB>
-using Lift2Result = ResultOf<Fn&, FwdLikeT<FA, TyConArg<FA>>, FwdLikeT<std::invoke_result_t<MkB&>, TyConArg<Made<MkB>>>>;
+using Lift2Result =
+    ResultOf<Fn&, FwdLikeT<FA, TyConArg<FA>>, FwdLikeT<std::invoke_result_t<MkB&>, TyConArg<Made<MkB>>>>;
 
 }  // namespace Detail
 
@@ -44,8 +47,9 @@ template <class Self>
 struct ApplicativeBase {
   template <class FF, class FA>
   static auto ap(FF&& ff, FA&& fa) {
-    return Self::liftA2([](auto&& g, auto&& a) { return std::invoke(std::forward<decltype(g)>(g), std::forward<decltype(a)>(a)); },
-                        std::forward<FF>(ff), [&fa]() -> FA&& { return std::forward<FA>(fa); });
+    return Self::liftA2(
+        [](auto&& g, auto&& a) { return std::invoke(std::forward<decltype(g)>(g), std::forward<decltype(a)>(a)); },
+        std::forward<FF>(ff), [&fa]() -> FA&& { return std::forward<FA>(fa); });
   }
   template <class FA, class FB>
   static auto apRight(FA&& fa, FB&& fb) {
@@ -64,34 +68,28 @@ auto pure(A&& a) {
   return Applicative<G>::pure(std::forward<A>(a));
 }
 template <class Fn, class FA, class MkB>
-  requires ApplicativeTag<TyConOf<FA>>
+requires ApplicativeTag<TyConOf<FA>>
 auto liftA2Lazy(Fn&& f, FA&& fa, MkB&& mkb) {
   return Applicative<TyConOf<FA>>::liftA2(std::forward<Fn>(f), std::forward<FA>(fa), std::forward<MkB>(mkb));
 }
 template <class Fn, class FA, class FB>
-  requires ApplicativeTag<TyConOf<FA>>
+requires ApplicativeTag<TyConOf<FA>>
 auto liftA2(Fn&& f, FA&& fa, FB&& fb) {
   return Applicative<TyConOf<FA>>::liftA2(std::forward<Fn>(f), std::forward<FA>(fa),
                                           [&fb]() -> FB&& { return std::forward<FB>(fb); });
 }
 // ff <*> fa
 template <class FF, class FA>
-  requires ApplicativeTag<TyConOf<FF>>
-auto ap(FF&& ff, FA&& fa) {
-  return Applicative<TyConOf<FF>>::ap(std::forward<FF>(ff), std::forward<FA>(fa));
-}
+requires ApplicativeTag<TyConOf<FF>>
+auto ap(FF&& ff, FA&& fa) { return Applicative<TyConOf<FF>>::ap(std::forward<FF>(ff), std::forward<FA>(fa)); }
 // fa *> fb
 template <class FA, class FB>
-  requires ApplicativeTag<TyConOf<FA>>
-auto apRight(FA&& fa, FB&& fb) {
-  return Applicative<TyConOf<FA>>::apRight(std::forward<FA>(fa), std::forward<FB>(fb));
-}
+requires ApplicativeTag<TyConOf<FA>>
+auto apRight(FA&& fa, FB&& fb) { return Applicative<TyConOf<FA>>::apRight(std::forward<FA>(fa), std::forward<FB>(fb)); }
 // fa <* fb
 template <class FA, class FB>
-  requires ApplicativeTag<TyConOf<FA>>
-auto apLeft(FA&& fa, FB&& fb) {
-  return Applicative<TyConOf<FA>>::apLeft(std::forward<FA>(fa), std::forward<FB>(fb));
-}
+requires ApplicativeTag<TyConOf<FA>>
+auto apLeft(FA&& fa, FB&& fb) { return Applicative<TyConOf<FA>>::apLeft(std::forward<FA>(fa), std::forward<FB>(fb)); }
 
 // Instances.
 
@@ -153,7 +151,7 @@ struct Applicative<EitherF<E>> : ApplicativeBase<Applicative<EitherF<E>>> {
 
 // The first components are combined by their monoid, left first.
 template <class P>
-  requires MonoidT<P>
+requires MonoidT<P>
 struct Applicative<PairF<P>> : ApplicativeBase<Applicative<PairF<P>>> {
   template <class A>
   static std::pair<P, std::decay_t<A>> pure(A&& a) {
@@ -164,8 +162,8 @@ struct Applicative<PairF<P>> : ApplicativeBase<Applicative<PairF<P>>> {
     using C = Detail::Lift2Result<Fn, FA, MkB>;
     auto&& fb = std::invoke(mkb);
     P p = Monoid<P>::mappend(Detail::fwdLike<FA>(fa.first), fb.first);
-    return std::pair<P, C>(std::move(p), std::invoke(f, Detail::fwdLike<FA>(fa.second),
-                                                     Detail::fwdLike<decltype(fb)>(fb.second)));
+    return std::pair<P, C>(std::move(p),
+                           std::invoke(f, Detail::fwdLike<FA>(fa.second), Detail::fwdLike<decltype(fb)>(fb.second)));
   }
 };
 

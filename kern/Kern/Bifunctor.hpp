@@ -65,43 +65,39 @@ struct BifoldableBase {
 };
 
 template <class Fn, class Gn, class X>
-  requires Applied2<X>
+requires Applied2<X>
 auto bimap(Fn&& f, Gn&& g, X&& x) {
   return Bifunctor<TyCon2Of<X>>::bimap(std::forward<Fn>(f), std::forward<Gn>(g), std::forward<X>(x));
 }
 template <class Fn, class X>
-  requires Applied2<X>
-auto first(Fn&& f, X&& x) {
-  return Bifunctor<TyCon2Of<X>>::first(std::forward<Fn>(f), std::forward<X>(x));
-}
+requires Applied2<X>
+auto first(Fn&& f, X&& x) { return Bifunctor<TyCon2Of<X>>::first(std::forward<Fn>(f), std::forward<X>(x)); }
 template <class Gn, class X>
-  requires Applied2<X>
-auto second(Gn&& g, X&& x) {
-  return Bifunctor<TyCon2Of<X>>::second(std::forward<Gn>(g), std::forward<X>(x));
-}
+requires Applied2<X>
+auto second(Gn&& g, X&& x) { return Bifunctor<TyCon2Of<X>>::second(std::forward<Gn>(g), std::forward<X>(x)); }
 template <class Fn, class Gn, class Z, class X>
-  requires Applied2<X>
+requires Applied2<X>
 auto bifoldr(Fn&& f, Gn&& g, Z&& z, const X& x) {
   return Bifoldable<TyCon2Of<X>>::bifoldr(std::forward<Fn>(f), std::forward<Gn>(g), std::forward<Z>(z), x);
 }
 template <class Fn, class Gn, class Z, class X>
-  requires Applied2<X>
+requires Applied2<X>
 auto bifoldl(Fn&& f, Gn&& g, Z&& z, const X& x) {
   return Bifoldable<TyCon2Of<X>>::bifoldl(std::forward<Fn>(f), std::forward<Gn>(g), std::forward<Z>(z), x);
 }
 template <class Fn, class Gn, class X>
-  requires Applied2<X>
+requires Applied2<X>
 auto bifoldMap(Fn&& f, Gn&& g, const X& x) {
   return Bifoldable<TyCon2Of<X>>::bifoldMap(std::forward<Fn>(f), std::forward<Gn>(g), x);
 }
 // The applicative comes from f's result unless named.
 template <class G = void, class Fn, class Gn, class X>
-  requires Applied2<X>
+requires Applied2<X>
 auto bitraverse(Fn&& f, Gn&& g, X&& x) {
   using A = typename TyCon2<std::remove_cvref_t<X>>::first;
   using G2 = typename Detail::PickTag2<G, Detail::ResultOf<Fn&, Detail::FwdLikeT<X, A>>>::type;
   return Bitraversable<TyCon2Of<X>>::template bitraverse<G2>(std::forward<Fn>(f), std::forward<Gn>(g),
-                                                              std::forward<X>(x));
+                                                             std::forward<X>(x));
 }
 
 // Instances.

@@ -15,7 +15,7 @@ namespace {
 struct ThrowEntry {
   std::exception_ptr exception;
   ThrowEntry* next = nullptr;
-  std::mutex m;                      // guards done
+  std::mutex m;                       // guards done
   std::condition_variable_any* wake;  // the thrower's
   bool done = false;
 };
@@ -36,10 +36,10 @@ struct ThreadRec {
 
   std::atomic<std::size_t> refs{1};
   const std::uint64_t number;
-  MaskingState mask;                      // the owner's alone
-  std::atomic<bool> hasPending{false};    // mirrors !pending.empty(), for the unmasked fast check
-  std::atomic<bool> blocked{false};       // for diagnostics
-  std::condition_variable_any wake;       // the owner's own waits
+  MaskingState mask;                    // the owner's alone
+  std::atomic<bool> hasPending{false};  // mirrors !pending.empty(), for the unmasked fast check
+  std::atomic<bool> blocked{false};     // for diagnostics
+  std::condition_variable_any wake;     // the owner's own waits
 
   std::mutex m;  // guards the fields below
   ThrowEntry* pendingHead = nullptr;

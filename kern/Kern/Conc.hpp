@@ -151,8 +151,7 @@ ThreadId forkIO(F&& f) {
 // The wait for delivery is interruptible.
 void throwTo(const ThreadId& t, std::exception_ptr e);
 template <class E>
-  requires(!std::same_as<std::decay_t<E>, std::exception_ptr>)
-void throwTo(const ThreadId& t, E&& e) {
+requires(!std::same_as<std::decay_t<E>, std::exception_ptr>) void throwTo(const ThreadId& t, E&& e) {
   throwTo(t, std::make_exception_ptr(std::forward<E>(e)));
 }
 inline void killThread(const ThreadId& t) { throwTo(t, ThreadKilled()); }
@@ -305,8 +304,8 @@ decltype(auto) bracket(Acq&& acquire, Rel&& release, Use&& use) {
       onException([&] { restore([&] { use(resource); }); }, [&] { release(resource); });
       release(resource);
     } else {
-      R r = onException([&]() -> R { return restore([&]() -> R { return use(resource); }); },
-                        [&] { release(resource); });
+      R r =
+          onException([&]() -> R { return restore([&]() -> R { return use(resource); }); }, [&] { release(resource); });
       release(resource);
       return r;
     }
@@ -579,7 +578,8 @@ struct Kern::Show<Kern::Conc::ThreadId> : Kern::ShowDefaults<Kern::Conc::ThreadI
 };
 
 template <>
-struct Kern::Hashable<Kern::Conc::ThreadId> : Kern::HashableBase<Kern::Conc::ThreadId, Kern::Hashable<Kern::Conc::ThreadId>> {
+struct Kern::Hashable<Kern::Conc::ThreadId>
+    : Kern::HashableBase<Kern::Conc::ThreadId, Kern::Hashable<Kern::Conc::ThreadId>> {
   static std::int64_t hashWithSalt(std::int64_t salt, const Kern::Conc::ThreadId& t) noexcept {
     return Kern::Hashable<std::uint64_t>::hashWithSalt(salt, t.number());
   }
@@ -587,5 +587,7 @@ struct Kern::Hashable<Kern::Conc::ThreadId> : Kern::HashableBase<Kern::Conc::Thr
 
 template <>
 struct std::hash<Kern::Conc::ThreadId> {
-  std::size_t operator()(const Kern::Conc::ThreadId& t) const noexcept { return std::hash<std::uint64_t>()(t.number()); }
+  std::size_t operator()(const Kern::Conc::ThreadId& t) const noexcept {
+    return std::hash<std::uint64_t>()(t.number());
+  }
 };

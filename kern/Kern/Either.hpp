@@ -60,9 +60,8 @@ class Either {
 
   friend bool operator==(const Either& a, const Either& b) { return a.v_ == b.v_; }
   // Every Left sorts before every Right.
-  friend auto operator<=>(const Either& a, const Either& b)
-    requires std::three_way_comparable<L> && std::three_way_comparable<R>
-  {
+  friend auto operator<=>(const Either& a,
+                          const Either& b) requires std::three_way_comparable<L> && std::three_way_comparable<R> {
     return a.v_ <=> b.v_;
   }
 

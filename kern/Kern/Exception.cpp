@@ -36,12 +36,18 @@ void undefined(std::optional<CallStack> stack) { throw ErrorCall("Prelude.undefi
 
 const char* ArithException::text(Kind kind) noexcept {
   switch (kind) {
-    case Kind::Overflow: return "arithmetic overflow";
-    case Kind::Underflow: return "arithmetic underflow";
-    case Kind::LossOfPrecision: return "loss of precision";
-    case Kind::DivideByZero: return "divide by zero";
-    case Kind::Denormal: return "denormal";
-    case Kind::RatioZeroDenominator: return "Ratio has zero denominator";
+    case Kind::Overflow:
+      return "arithmetic overflow";
+    case Kind::Underflow:
+      return "arithmetic underflow";
+    case Kind::LossOfPrecision:
+      return "loss of precision";
+    case Kind::DivideByZero:
+      return "divide by zero";
+    case Kind::Denormal:
+      return "denormal";
+    case Kind::RatioZeroDenominator:
+      return "Ratio has zero denominator";
   }
   return "arithmetic exception";
 }
@@ -52,25 +58,44 @@ void raiseDivZero() { throw ArithException(ArithException::Kind::DivideByZero); 
 
 const char* IOError::kindText(Kind kind) noexcept {
   switch (kind) {
-    case Kind::AlreadyExists: return "already exists";
-    case Kind::NoSuchThing: return "does not exist";
-    case Kind::ResourceBusy: return "resource busy";
-    case Kind::ResourceExhausted: return "resource exhausted";
-    case Kind::EOF_: return "end of file";
-    case Kind::IllegalOperation: return "illegal operation";
-    case Kind::PermissionDenied: return "permission denied";
-    case Kind::UserError: return "user error";
-    case Kind::UnsatisfiedConstraints: return "unsatisfied constraints";
-    case Kind::SystemError: return "system error";
-    case Kind::ProtocolError: return "protocol error";
-    case Kind::OtherError: return "failed";
-    case Kind::InvalidArgument: return "invalid argument";
-    case Kind::InappropriateType: return "inappropriate type";
-    case Kind::HardwareFault: return "hardware fault";
-    case Kind::UnsupportedOperation: return "unsupported operation";
-    case Kind::TimeExpired: return "timeout";
-    case Kind::ResourceVanished: return "resource vanished";
-    case Kind::Interrupted: return "interrupted";
+    case Kind::AlreadyExists:
+      return "already exists";
+    case Kind::NoSuchThing:
+      return "does not exist";
+    case Kind::ResourceBusy:
+      return "resource busy";
+    case Kind::ResourceExhausted:
+      return "resource exhausted";
+    case Kind::EOF_:
+      return "end of file";
+    case Kind::IllegalOperation:
+      return "illegal operation";
+    case Kind::PermissionDenied:
+      return "permission denied";
+    case Kind::UserError:
+      return "user error";
+    case Kind::UnsatisfiedConstraints:
+      return "unsatisfied constraints";
+    case Kind::SystemError:
+      return "system error";
+    case Kind::ProtocolError:
+      return "protocol error";
+    case Kind::OtherError:
+      return "failed";
+    case Kind::InvalidArgument:
+      return "invalid argument";
+    case Kind::InappropriateType:
+      return "inappropriate type";
+    case Kind::HardwareFault:
+      return "hardware fault";
+    case Kind::UnsupportedOperation:
+      return "unsupported operation";
+    case Kind::TimeExpired:
+      return "timeout";
+    case Kind::ResourceVanished:
+      return "resource vanished";
+    case Kind::Interrupted:
+      return "interrupted";
   }
   return "failed";
 }
@@ -94,40 +119,71 @@ IOError::IOError(Kind kind, std::string location, std::string description, std::
       file_(std::move(file)),
       errno_(errnoValue) {}
 
-IOError userError(std::string description) {
-  return IOError(IOError::Kind::UserError, "", std::move(description));
-}
+IOError userError(std::string description) { return IOError(IOError::Kind::UserError, "", std::move(description)); }
 
 static IOError::Kind kindOfErrno(int e) {
   using K = IOError::Kind;
   switch (e) {
-    case EEXIST: return K::AlreadyExists;
-    case ENOENT: case ENOTDIR: case ENXIO: case ESRCH: return K::NoSuchThing;
-    case EBUSY: case ETXTBSY: return K::ResourceBusy;
-    case ENOMEM: case ENOSPC: case EMFILE: case ENFILE: case EAGAIN: case EMLINK: return K::ResourceExhausted;
-    case EACCES: case EPERM: case EROFS: return K::PermissionDenied;
-    case EINVAL: case EBADF: case ENAMETOOLONG: case ELOOP: return K::InvalidArgument;
-    case EISDIR: case ENOTTY: return K::InappropriateType;
-    case EPIPE: case ECONNRESET: return K::ResourceVanished;
-    case EINTR: return K::Interrupted;
-    case ETIMEDOUT: return K::TimeExpired;
-    case ENOSYS: case EOPNOTSUPP: return K::UnsupportedOperation;
-    case EIO: return K::HardwareFault;
-    default: return K::OtherError;
+    case EEXIST:
+      return K::AlreadyExists;
+    case ENOENT:
+    case ENOTDIR:
+    case ENXIO:
+    case ESRCH:
+      return K::NoSuchThing;
+    case EBUSY:
+    case ETXTBSY:
+      return K::ResourceBusy;
+    case ENOMEM:
+    case ENOSPC:
+    case EMFILE:
+    case ENFILE:
+    case EAGAIN:
+    case EMLINK:
+      return K::ResourceExhausted;
+    case EACCES:
+    case EPERM:
+    case EROFS:
+      return K::PermissionDenied;
+    case EINVAL:
+    case EBADF:
+    case ENAMETOOLONG:
+    case ELOOP:
+      return K::InvalidArgument;
+    case EISDIR:
+    case ENOTTY:
+      return K::InappropriateType;
+    case EPIPE:
+    case ECONNRESET:
+      return K::ResourceVanished;
+    case EINTR:
+      return K::Interrupted;
+    case ETIMEDOUT:
+      return K::TimeExpired;
+    case ENOSYS:
+    case EOPNOTSUPP:
+      return K::UnsupportedOperation;
+    case EIO:
+      return K::HardwareFault;
+    default:
+      return K::OtherError;
   }
 }
 
 IOError errnoToIOError(std::string location, int errnoValue, std::optional<std::string> file) {
-  return IOError(kindOfErrno(errnoValue), std::move(location), std::strerror(errnoValue), std::move(file),
-                 errnoValue);
+  return IOError(kindOfErrno(errnoValue), std::move(location), std::strerror(errnoValue), std::move(file), errnoValue);
 }
 
 const char* AsyncException::text(Kind kind) noexcept {
   switch (kind) {
-    case Kind::StackOverflow: return "stack overflow";
-    case Kind::HeapOverflow: return "heap overflow";
-    case Kind::ThreadKilled: return "thread killed";
-    case Kind::UserInterrupt: return "user interrupt";
+    case Kind::StackOverflow:
+      return "stack overflow";
+    case Kind::HeapOverflow:
+      return "heap overflow";
+    case Kind::ThreadKilled:
+      return "thread killed";
+    case Kind::UserInterrupt:
+      return "user interrupt";
   }
   return "asynchronous exception";
 }

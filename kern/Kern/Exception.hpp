@@ -70,14 +70,7 @@ class ErrorCall : public SomeException {
 
 class ArithException : public SomeException {
  public:
-  enum class Kind : std::uint8_t {
-    Overflow,
-    Underflow,
-    LossOfPrecision,
-    DivideByZero,
-    Denormal,
-    RatioZeroDenominator
-  };
+  enum class Kind : std::uint8_t { Overflow, Underflow, LossOfPrecision, DivideByZero, Denormal, RatioZeroDenominator };
   explicit ArithException(Kind kind) : SomeException(text(kind)), kind_(kind) {}
   Kind kind() const noexcept { return kind_; }
   static const char* text(Kind kind) noexcept;
@@ -114,8 +107,8 @@ class IOError : public SomeException {
     ResourceVanished,
     Interrupted
   };
-  IOError(Kind kind, std::string location, std::string description,
-          std::optional<std::string> file = std::nullopt, std::optional<int> errnoValue = std::nullopt);
+  IOError(Kind kind, std::string location, std::string description, std::optional<std::string> file = std::nullopt,
+          std::optional<int> errnoValue = std::nullopt);
   Kind kind() const noexcept { return kind_; }
   const std::string& location() const noexcept { return location_; }
   const std::string& description() const noexcept { return description_; }

@@ -28,7 +28,12 @@ struct FoldableBase {
   template <class X>
   static std::vector<TyConArg<X>> toList(const X& xs) {
     std::vector<TyConArg<X>> out;
-    Self::foldl([&out](int, const auto& x) { out.push_back(x); return 0; }, 0, xs);
+    Self::foldl(
+        [&out](int, const auto& x) {
+          out.push_back(x);
+          return 0;
+        },
+        0, xs);
     return out;
   }
   template <class X>
@@ -42,8 +47,8 @@ struct FoldableBase {
   // Stops at the first element that satisfies p where the instance can.
   template <class P, class X>
   static bool any(P&& p, const X& xs) {
-    return Self::foldl([&p](bool acc, const auto& x) { return acc || static_cast<bool>(std::invoke(p, x)); },
-                       false, xs);
+    return Self::foldl([&p](bool acc, const auto& x) { return acc || static_cast<bool>(std::invoke(p, x)); }, false,
+                       xs);
   }
   template <class P, class X>
   static bool all(P&& p, const X& xs) {
@@ -89,11 +94,9 @@ struct FoldableBase {
   template <class Fn, class X>
   static TyConArg<X> foldl1(Fn&& f, const X& xs) {
     using A = TyConArg<X>;
-    auto r = Self::foldl(
-        [&f](std::optional<A> acc, const A& x) {
-          return std::optional<A>(acc ? A(std::invoke(f, std::move(*acc), x)) : x);
-        },
-        std::optional<A>(), xs);
+    auto r = Self::foldl([&f](std::optional<A> acc,
+                              const A& x) { return std::optional<A>(acc ? A(std::invoke(f, std::move(*acc), x)) : x); },
+                         std::optional<A>(), xs);
     if (!r) throw ErrorCall("foldl1: empty structure");
     return std::move(*r);
   }
@@ -101,18 +104,18 @@ struct FoldableBase {
   template <class X>
   static TyConArg<X> maximum(const X& xs) {
     using A = TyConArg<X>;
-    auto r = Self::foldl(
-        [](std::optional<A> acc, const A& x) { return (!acc || *acc <= x) ? std::optional<A>(x) : acc; },
-        std::optional<A>(), xs);
+    auto r =
+        Self::foldl([](std::optional<A> acc, const A& x) { return (!acc || *acc <= x) ? std::optional<A>(x) : acc; },
+                    std::optional<A>(), xs);
     if (!r) throw ErrorCall("maximum: empty structure");
     return std::move(*r);
   }
   template <class X>
   static TyConArg<X> minimum(const X& xs) {
     using A = TyConArg<X>;
-    auto r = Self::foldl(
-        [](std::optional<A> acc, const A& x) { return (!acc || !(*acc <= x)) ? std::optional<A>(x) : acc; },
-        std::optional<A>(), xs);
+    auto r =
+        Self::foldl([](std::optional<A> acc, const A& x) { return (!acc || !(*acc <= x)) ? std::optional<A>(x) : acc; },
+                    std::optional<A>(), xs);
     if (!r) throw ErrorCall("minimum: empty structure");
     return std::move(*r);
   }
@@ -126,7 +129,9 @@ struct FoldableBase {
 };
 
 template <class F>
-concept FoldableTag = requires { sizeof(Foldable<F>); };
+concept FoldableTag = requires {
+  sizeof(Foldable<F>);
+};
 
 template <class X>
 concept FoldableT = FoldableTag<TyConOf<X>>;
@@ -159,7 +164,8 @@ auto foldMap(Fn&& f, const X& xs) {
 // The elements combined by their own monoid.
 template <FoldableT X>
 auto fold(const X& xs) {
-  return Foldable<TyConOf<X>>::foldMap([](const auto& x) -> const auto& { return x; }, xs);
+  return Foldable<TyConOf<X>>::foldMap(
+      [](const auto& x) -> const auto& { return x; }, xs);
 }
 template <FoldableT X>
 auto toList(const X& xs) {

@@ -27,20 +27,18 @@ struct FunctorBase {
 };
 
 template <class F>
-concept FunctorTag = requires { sizeof(Functor<F>); };
+concept FunctorTag = requires {
+  sizeof(Functor<F>);
+};
 
 template <class Fn, class X>
-  requires FunctorTag<TyConOf<X>>
-auto fmap(Fn&& f, X&& x) {
-  return Functor<TyConOf<X>>::fmap(std::forward<Fn>(f), std::forward<X>(x));
-}
+requires FunctorTag<TyConOf<X>>
+auto fmap(Fn&& f, X&& x) { return Functor<TyConOf<X>>::fmap(std::forward<Fn>(f), std::forward<X>(x)); }
 
 // v <$ x: every element replaced by v.
 template <class B, class X>
-  requires FunctorTag<TyConOf<X>>
-auto mapConst(const B& b, X&& x) {
-  return Functor<TyConOf<X>>::mapConst(b, std::forward<X>(x));
-}
+requires FunctorTag<TyConOf<X>>
+auto mapConst(const B& b, X&& x) { return Functor<TyConOf<X>>::mapConst(b, std::forward<X>(x)); }
 
 template <>
 struct Functor<MaybeF> : FunctorBase<Functor<MaybeF>> {

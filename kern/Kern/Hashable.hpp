@@ -79,15 +79,11 @@ concept HashableT = requires(std::int64_t s, const T& x) {
 };
 
 template <class T>
-  requires HashableT<T>
-constexpr std::int64_t hash(const T& x) {
-  return Hashable<T>::hash(x);
-}
+requires HashableT<T>
+constexpr std::int64_t hash(const T& x) { return Hashable<T>::hash(x); }
 template <class T>
-  requires HashableT<T>
-constexpr std::int64_t hashWithSalt(std::int64_t salt, const T& x) {
-  return Hashable<T>::hashWithSalt(salt, x);
-}
+requires HashableT<T>
+constexpr std::int64_t hashWithSalt(std::int64_t salt, const T& x) { return Hashable<T>::hashWithSalt(salt, x); }
 
 // An element's own hashWithSalt as a value, for the lifted forms.
 template <class T>
@@ -104,12 +100,12 @@ template <class P>
 struct Hashable2;
 
 template <class H, class X>
-  requires requires { sizeof(Hashable1<TyConOf<X>>); }
+requires requires { sizeof(Hashable1<TyConOf<X>>); }
 std::int64_t liftHashWithSalt(H&& h, std::int64_t salt, const X& x) {
   return Hashable1<TyConOf<X>>::liftHashWithSalt(std::forward<H>(h), salt, x);
 }
 template <class H1, class H2, class X>
-  requires requires { sizeof(Hashable2<TyCon2Of<X>>); }
+requires requires { sizeof(Hashable2<TyCon2Of<X>>); }
 std::int64_t liftHashWithSalt2(H1&& h1, H2&& h2, std::int64_t salt, const X& x) {
   return Hashable2<TyCon2Of<X>>::liftHashWithSalt2(std::forward<H1>(h1), std::forward<H2>(h2), salt, x);
 }
@@ -360,11 +356,14 @@ struct Hashable<std::tuple<Ts...>, std::enable_if_t<(HashableT<Ts> && ...)>>
 
 // std::hash for the family's own hashable types.
 template <class A, class B>
-  requires Kern::HashableT<Kern::Either<A, B>>
-struct std::hash<Kern::Either<A, B>> : Kern::StdHash<Kern::Either<A, B>> {};
+requires Kern::HashableT<Kern::Either<A, B>>
+struct std::hash<Kern::Either<A, B>> : Kern::StdHash<Kern::Either<A, B>> {
+};
 template <class A>
-  requires Kern::HashableT<Kern::NonEmpty<A>>
-struct std::hash<Kern::NonEmpty<A>> : Kern::StdHash<Kern::NonEmpty<A>> {};
+requires Kern::HashableT<Kern::NonEmpty<A>>
+struct std::hash<Kern::NonEmpty<A>> : Kern::StdHash<Kern::NonEmpty<A>> {
+};
 template <class A>
-  requires Kern::HashableT<Kern::Identity<A>>
-struct std::hash<Kern::Identity<A>> : Kern::StdHash<Kern::Identity<A>> {};
+requires Kern::HashableT<Kern::Identity<A>>
+struct std::hash<Kern::Identity<A>> : Kern::StdHash<Kern::Identity<A>> {
+};

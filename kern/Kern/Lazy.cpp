@@ -58,8 +58,7 @@ void waitFor(LazyCellBase* c) {
     // done. It is set again at every check: a new claim (after an interrupted
     // evaluation) starts without it.
     std::uint32_t st = kEvaluating;
-    if (c->state.compare_exchange_strong(st, kEvaluatingWaited, std::memory_order_acquire,
-                                         std::memory_order_acquire))
+    if (c->state.compare_exchange_strong(st, kEvaluatingWaited, std::memory_order_acquire, std::memory_order_acquire))
       return false;
     return !underEvaluation(st);
   });
@@ -104,8 +103,7 @@ void forceCell(LazyCellBase* root) {
       } else if (st == kPending) {
         // Room first, so that nothing can fail between the claim and its record.
         if (frames.size() == frames.capacity()) frames.reserve(frames.size() * 2 + 16);
-        if (!cur->state.compare_exchange_weak(st, kEvaluating, std::memory_order_acquire,
-                                              std::memory_order_acquire))
+        if (!cur->state.compare_exchange_weak(st, kEvaluating, std::memory_order_acquire, std::memory_order_acquire))
           continue;
         me.running = cur;
         LazyCellBase* dep = cur->ops->start(cur);

@@ -338,8 +338,7 @@ struct LazyMap final : LazyCell<T> {
 
 template <class T>
 class Lazy {
-  static_assert(std::is_object_v<T> && !std::is_const_v<T> && !std::is_volatile_v<T>,
-                "Lazy holds a plain object type");
+  static_assert(std::is_object_v<T> && !std::is_const_v<T> && !std::is_volatile_v<T>, "Lazy holds a plain object type");
   using Cell = detail::LazyCell<T>;
 
  public:
@@ -351,9 +350,9 @@ class Lazy {
   // A callable is never taken for a value (a captureless lambda would convert
   // to bool through its function pointer): use defer or delay.
   template <class F>
-    requires(std::is_invocable_v<F&> && !std::is_same_v<std::remove_cvref_t<F>, T> &&
-             !IsLazy<std::remove_cvref_t<F>>::value)
-  Lazy(F&&) = delete;
+  requires(std::is_invocable_v<F&> && !std::is_same_v<std::remove_cvref_t<F>, T> &&
+           !IsLazy<std::remove_cvref_t<F>>::value) Lazy(F&&)
+  = delete;
 
   static Lazy pure(const T& v) { return Lazy(v); }
   static Lazy pure(T&& v) { return Lazy(std::move(v)); }
@@ -377,8 +376,7 @@ class Lazy {
   // A cell that raises e each time it is demanded.
   static Lazy failing(std::exception_ptr e) { return Lazy(Ref<Cell>(new Cell(std::move(e)), adoptRef)); }
   template <class E>
-    requires(!std::is_same_v<std::remove_cvref_t<E>, std::exception_ptr>)
-  static Lazy failing(E&& e) {
+  requires(!std::is_same_v<std::remove_cvref_t<E>, std::exception_ptr>) static Lazy failing(E&& e) {
     return failing(std::make_exception_ptr(std::forward<E>(e)));
   }
 
@@ -406,23 +404,19 @@ class Lazy {
   template <class F>
   auto map(F&& f) const {
     using U = std::remove_cvref_t<std::invoke_result_t<std::decay_t<F>&, const T&>>;
-    return Lazy<U>(Ref<detail::LazyCell<U>>(new detail::LazyMap<U, T, std::decay_t<F>>(cell_, std::forward<F>(f)),
-                                            adoptRef));
+    return Lazy<U>(
+        Ref<detail::LazyCell<U>>(new detail::LazyMap<U, T, std::decay_t<F>>(cell_, std::forward<F>(f)), adoptRef));
   }
 
   // Identity: both handles name the same cell.
   friend bool sameCell(const Lazy& a, const Lazy& b) noexcept { return a.cell_ == b.cell_; }
 
   // Comparisons force both sides, the left one first, and compare values.
-  friend bool operator==(const Lazy& a, const Lazy& b)
-    requires std::equality_comparable<T>
-  {
+  friend bool operator==(const Lazy& a, const Lazy& b) requires std::equality_comparable<T> {
     const T& x = a.value();
     return x == b.value();
   }
-  friend auto operator<=>(const Lazy& a, const Lazy& b)
-    requires std::three_way_comparable<T>
-  {
+  friend auto operator<=>(const Lazy& a, const Lazy& b) requires std::three_way_comparable<T> {
     const T& x = a.value();
     return x <=> b.value();
   }
@@ -470,8 +464,8 @@ T whnf(Lazy<T>&& x) {
   return x.value();
 }
 template <class T>
-  requires(!IsLazy<std::remove_cvref_t<T>>::value)
-constexpr T whnf(T&& x) noexcept(std::is_nothrow_constructible_v<T, T&&>) {
+requires(!IsLazy<std::remove_cvref_t<T>>::value) constexpr T
+    whnf(T&& x) noexcept(std::is_nothrow_constructible_v<T, T&&>) {
   return std::forward<T>(x);
 }
 
@@ -479,7 +473,7 @@ constexpr T whnf(T&& x) noexcept(std::is_nothrow_constructible_v<T, T&&>) {
 template <class T, class>
 struct Hashable;
 template <class T>
-  requires requires(std::int64_t s, const T& v) { Hashable<T, void>::hashWithSalt(s, v); }
+requires requires(std::int64_t s, const T& v) { Hashable<T, void>::hashWithSalt(s, v); }
 struct Hashable<Lazy<T>, void> {
   static std::int64_t hashWithSalt(std::int64_t salt, const Lazy<T>& x) {
     return Hashable<T, void>::hashWithSalt(salt, x.value());
@@ -490,7 +484,7 @@ struct Hashable<Lazy<T>, void> {
 }  // namespace Kern
 
 template <class T>
-  requires requires(const T& v) { std::hash<T>{}(v); }
+requires requires(const T& v) { std::hash<T>{}(v); }
 struct std::hash<Kern::Lazy<T>> {
   std::size_t operator()(const Kern::Lazy<T>& x) const { return std::hash<T>{}(x.value()); }
 };

@@ -15,13 +15,13 @@ template <class M>
 struct Monad;
 
 template <class M>
-concept MonadTag = requires { sizeof(Monad<M>); };
+concept MonadTag = requires {
+  sizeof(Monad<M>);
+};
 
 template <class MA, class Fn>
-  requires MonadTag<TyConOf<MA>>
-auto bind(MA&& ma, Fn&& f) {
-  return Monad<TyConOf<MA>>::bind(std::forward<MA>(ma), std::forward<Fn>(f));
-}
+requires MonadTag<TyConOf<MA>>
+auto bind(MA&& ma, Fn&& f) { return Monad<TyConOf<MA>>::bind(std::forward<MA>(ma), std::forward<Fn>(f)); }
 
 template <class M, class A>
 auto returnM(A&& a) {

@@ -23,13 +23,9 @@ concept MonoidT = requires(const M& a, const M& b) {
 };
 
 template <class M>
-  requires MonoidT<M>
-M mempty() {
-  return Monoid<M>::mempty();
-}
+requires MonoidT<M> M mempty() { return Monoid<M>::mempty(); }
 template <class M>
-  requires MonoidT<std::remove_cvref_t<M>>
-std::remove_cvref_t<M> mappend(M&& a, const std::remove_cvref_t<M>& b) {
+requires MonoidT<std::remove_cvref_t<M>> std::remove_cvref_t<M> mappend(M&& a, const std::remove_cvref_t<M>& b) {
   return Monoid<std::remove_cvref_t<M>>::mappend(std::forward<M>(a), b);
 }
 

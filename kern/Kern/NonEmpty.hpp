@@ -30,9 +30,7 @@ struct NonEmpty {
   }
 
   friend bool operator==(const NonEmpty&, const NonEmpty&) = default;
-  friend auto operator<=>(const NonEmpty& a, const NonEmpty& b)
-    requires std::three_way_comparable<T>
-  {
+  friend auto operator<=>(const NonEmpty& a, const NonEmpty& b) requires std::three_way_comparable<T> {
     if (auto c = a.head <=> b.head; c != 0) return c;
     return a.tail <=> b.tail;
   }

@@ -26,7 +26,7 @@ constexpr Ordering compare(const A& a, const A& b) {
 constexpr Ordering operator<<(Ordering a, Ordering b) noexcept { return a == Ordering::EQ ? b : a; }
 
 constexpr std::strong_ordering toStd(Ordering o) noexcept {
-  return o == Ordering::LT ? std::strong_ordering::less
+  return o == Ordering::LT   ? std::strong_ordering::less
          : o == Ordering::GT ? std::strong_ordering::greater
                              : std::strong_ordering::equal;
 }

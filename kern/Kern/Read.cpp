@@ -66,7 +66,15 @@ constexpr std::uint32_t maxChar = 0x10FFFF;
 
 bool isPuncChar(Char c) {
   switch (c) {
-    case U',': case U';': case U'(': case U')': case U'[': case U']': case U'{': case U'}': case U'`':
+    case U',':
+    case U';':
+    case U'(':
+    case U')':
+    case U'[':
+    case U']':
+    case U'{':
+    case U'}':
+    case U'`':
       return true;
     default:
       return false;
@@ -116,9 +124,14 @@ std::size_t digitsEnd(StringView in, std::size_t pos, int base) {
 
 int baseChar(Char c) {
   switch (c) {
-    case U'o': case U'O': return 8;
-    case U'x': case U'X': return 16;
-    default: return 0;
+    case U'o':
+    case U'O':
+      return 8;
+    case U'x':
+    case U'X':
+      return 16;
+    default:
+      return 0;
   }
 }
 
@@ -130,11 +143,11 @@ struct AsciiName {
 // SOH comes before SO so that "\SOH" is the one character SOH; "\SO" followed
 // by an H is written "\SO\&H".
 constexpr AsciiName asciiNames[] = {
-    {U"NUL", 0},   {U"SOH", 1},   {U"SO", 14},   {U"STX", 2},   {U"ETX", 3},  {U"EOT", 4},  {U"ENQ", 5},
-    {U"ACK", 6},   {U"BEL", 7},   {U"BS", 8},    {U"HT", 9},    {U"LF", 10},  {U"VT", 11},  {U"FF", 12},
-    {U"CR", 13},   {U"SI", 15},   {U"DLE", 16},  {U"DC1", 17},  {U"DC2", 18}, {U"DC3", 19}, {U"DC4", 20},
-    {U"NAK", 21},  {U"SYN", 22},  {U"ETB", 23},  {U"CAN", 24},  {U"EM", 25},  {U"SUB", 26}, {U"ESC", 27},
-    {U"FS", 28},   {U"GS", 29},   {U"RS", 30},   {U"US", 31},   {U"SP", 32},  {U"DEL", 127},
+    {U"NUL", 0},  {U"SOH", 1},  {U"SO", 14},  {U"STX", 2},  {U"ETX", 3},  {U"EOT", 4},   {U"ENQ", 5},
+    {U"ACK", 6},  {U"BEL", 7},  {U"BS", 8},   {U"HT", 9},   {U"LF", 10},  {U"VT", 11},   {U"FF", 12},
+    {U"CR", 13},  {U"SI", 15},  {U"DLE", 16}, {U"DC1", 17}, {U"DC2", 18}, {U"DC3", 19},  {U"DC4", 20},
+    {U"NAK", 21}, {U"SYN", 22}, {U"ETB", 23}, {U"CAN", 24}, {U"EM", 25},  {U"SUB", 26},  {U"ESC", 27},
+    {U"FS", 28},  {U"GS", 29},  {U"RS", 30},  {U"US", 31},  {U"SP", 32},  {U"DEL", 127},
 };
 
 struct CharItem {
@@ -148,15 +161,26 @@ std::optional<CharItem> lexEscape(StringView in, std::size_t pos) {
   if (pos >= in.size()) return std::nullopt;
   const Char c = in[pos];
   switch (c) {
-    case U'a': return CharItem{7, true, pos + 1};
-    case U'b': return CharItem{8, true, pos + 1};
-    case U'f': return CharItem{12, true, pos + 1};
-    case U'n': return CharItem{10, true, pos + 1};
-    case U'r': return CharItem{13, true, pos + 1};
-    case U't': return CharItem{9, true, pos + 1};
-    case U'v': return CharItem{11, true, pos + 1};
-    case U'\\': case U'"': case U'\'': return CharItem{c, true, pos + 1};
-    default: break;
+    case U'a':
+      return CharItem{7, true, pos + 1};
+    case U'b':
+      return CharItem{8, true, pos + 1};
+    case U'f':
+      return CharItem{12, true, pos + 1};
+    case U'n':
+      return CharItem{10, true, pos + 1};
+    case U'r':
+      return CharItem{13, true, pos + 1};
+    case U't':
+      return CharItem{9, true, pos + 1};
+    case U'v':
+      return CharItem{11, true, pos + 1};
+    case U'\\':
+    case U'"':
+    case U'\'':
+      return CharItem{c, true, pos + 1};
+    default:
+      break;
   }
   if (c == U'^') {
     if (pos + 1 < in.size() && in[pos + 1] >= U'@' && in[pos + 1] <= U'_')
@@ -345,9 +369,7 @@ ReadPrec<std::monostate> expectName(StringView name) {
     return symbolChars.find(c) != StringView::npos || (c > 0x7F && isSymbol(c));
   };
   if (isOperatorName(name))
-    return expectP(Lexeme::punc(U"("))
-        .then(expectP(Lexeme::symbol(String(name))))
-        .then(expectP(Lexeme::punc(U")")));
+    return expectP(Lexeme::punc(U"(")).then(expectP(Lexeme::symbol(String(name)))).then(expectP(Lexeme::punc(U")")));
   if (name.size() > 1 && name.back() == U'#')
     return expectP(Lexeme::ident(String(name.substr(0, name.size() - 1)))).then(expectP(Lexeme::symbol(U"#")));
   return expectP(Lexeme::ident(String(name)));
@@ -498,22 +520,23 @@ ReadPrec<float> readFloat() {
 }
 
 ReadPrec<Char> readChar() {
-  static const ReadPrec<Char> p = parens(ReadPrec<Char>([](StringView in, std::size_t pos, int, ReadResults<Char>& out) {
-    auto l = lexAt(in, pos);
-    if (l && l->first.kind() == Lexeme::Kind::Char) out.emplace_back(l->first.charValue(), l->second);
-  }));
+  static const ReadPrec<Char> p =
+      parens(ReadPrec<Char>([](StringView in, std::size_t pos, int, ReadResults<Char>& out) {
+        auto l = lexAt(in, pos);
+        if (l && l->first.kind() == Lexeme::Kind::Char) out.emplace_back(l->first.charValue(), l->second);
+      }));
   return p;
 }
 
 // A string literal or the list form of characters. Each form has its own
 // parentheses, so a parenthesised text has one parse, not two.
 ReadPrec<String> readString() {
-  static const ReadPrec<String> p = alt(
-      parens(ReadPrec<String>([](StringView in, std::size_t pos, int, ReadResults<String>& out) {
-        auto l = lexAt(in, pos);
-        if (l && l->first.kind() == Lexeme::Kind::String) out.emplace_back(l->first.text(), l->second);
-      })),
-      list(readChar()).map([](std::vector<Char> cs) { return String(cs.begin(), cs.end()); }));
+  static const ReadPrec<String> p =
+      alt(parens(ReadPrec<String>([](StringView in, std::size_t pos, int, ReadResults<String>& out) {
+            auto l = lexAt(in, pos);
+            if (l && l->first.kind() == Lexeme::Kind::String) out.emplace_back(l->first.text(), l->second);
+          })),
+          list(readChar()).map([](std::vector<Char> cs) { return String(cs.begin(), cs.end()); }));
   return p;
 }
 

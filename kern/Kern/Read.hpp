@@ -190,42 +190,42 @@ ReadPrec<T> parens(ReadPrec<T> p) {
 // number of parentheses. Elements are read in a loop, so long lists cost no stack.
 template <class T>
 ReadPrec<std::vector<T>> list(ReadPrec<T> elem) {
-  ReadPrec<std::vector<T>> body([elem = std::move(elem)](StringView in, std::size_t pos, int,
-                                                         ReadResults<std::vector<T>>& out) {
-    auto open = detail::puncAt(in, pos, U'[');
-    if (!open) return;
-    if (auto close = detail::puncAt(in, *open, U']')) out.emplace_back(std::vector<T>{}, *close);
-    // States that expect an element next.
-    std::vector<std::pair<std::vector<T>, std::size_t>> states{{std::vector<T>{}, *open}}, next;
-    ReadResults<T> got;
-    while (!states.empty()) {
-      next.clear();
-      for (auto& [acc, at] : states) {
-        got.clear();
-        elem.run(in, at, minPrec, got);
-        for (std::size_t i = 0; i < got.size(); ++i) {
-          std::size_t after = got[i].second;
-          while (after < in.size() && isSpace(in[after])) ++after;
-          if (after == in.size() || (in[after] != U']' && in[after] != U',')) continue;
-          const bool closes = in[after] == U']';
-          ++after;
-          std::vector<T> grown;
-          if (i + 1 == got.size()) {
-            grown = std::move(acc);
-          } else {
-            grown.reserve(acc.size() + 1);
-            grown = acc;
+  ReadPrec<std::vector<T>> body(
+      [elem = std::move(elem)](StringView in, std::size_t pos, int, ReadResults<std::vector<T>>& out) {
+        auto open = detail::puncAt(in, pos, U'[');
+        if (!open) return;
+        if (auto close = detail::puncAt(in, *open, U']')) out.emplace_back(std::vector<T>{}, *close);
+        // States that expect an element next.
+        std::vector<std::pair<std::vector<T>, std::size_t>> states{{std::vector<T>{}, *open}}, next;
+        ReadResults<T> got;
+        while (!states.empty()) {
+          next.clear();
+          for (auto& [acc, at] : states) {
+            got.clear();
+            elem.run(in, at, minPrec, got);
+            for (std::size_t i = 0; i < got.size(); ++i) {
+              std::size_t after = got[i].second;
+              while (after < in.size() && isSpace(in[after])) ++after;
+              if (after == in.size() || (in[after] != U']' && in[after] != U',')) continue;
+              const bool closes = in[after] == U']';
+              ++after;
+              std::vector<T> grown;
+              if (i + 1 == got.size()) {
+                grown = std::move(acc);
+              } else {
+                grown.reserve(acc.size() + 1);
+                grown = acc;
+              }
+              grown.push_back(std::move(got[i].first));
+              if (closes)
+                out.emplace_back(std::move(grown), after);
+              else
+                next.emplace_back(std::move(grown), after);
+            }
           }
-          grown.push_back(std::move(got[i].first));
-          if (closes)
-            out.emplace_back(std::move(grown), after);
-          else
-            next.emplace_back(std::move(grown), after);
+          std::swap(states, next);
         }
-      }
-      std::swap(states, next);
-    }
-  });
+      });
   return parens(std::move(body));
 }
 
@@ -248,7 +248,7 @@ ReadPrec<T> choose(std::vector<std::pair<String, ReadPrec<T>>> alts) {
 template <class T, class Convert, class Negate>
 ReadPrec<T> readNumber(Convert convert, Negate negate) {
   ReadPrec<T> body([convert = std::move(convert), negate = std::move(negate)](StringView in, std::size_t pos, int d,
-                                                                             ReadResults<T>& out) {
+                                                                              ReadResults<T>& out) {
     auto first = lexAt(in, pos);
     if (!first) return;
     if (first->first.is(Lexeme::Kind::Symbol, U"-")) {
@@ -447,8 +447,8 @@ template <class F, class L, class R>
 auto readInfixCon(int p, String op, F f, ReadPrec<L> l, ReadPrec<R> r) {
   using T = std::decay_t<std::invoke_result_t<const F&, L&&, R&&>>;
   ReadPrec<std::monostate> opP;
-  if (!op.empty() && (op[0] == U':' || !(op[0] == U'_' || (op[0] >= U'a' && op[0] <= U'z') ||
-                                         (op[0] >= U'A' && op[0] <= U'Z'))))
+  if (!op.empty() &&
+      (op[0] == U':' || !(op[0] == U'_' || (op[0] >= U'a' && op[0] <= U'z') || (op[0] >= U'A' && op[0] <= U'Z'))))
     opP = expectP(Lexeme::symbol(op));
   else
     opP = expectP(Lexeme::punc(U"`")).then(expectName(op)).then(expectP(Lexeme::punc(U"`")));
@@ -534,9 +534,8 @@ auto readsBinaryWith(RP1 rp1, RP2 rp2, StringView name, F cons, const String& wo
 namespace detail {
 template <class T>
 inline constexpr bool isReadMachineInt =
-    std::is_integral_v<T> && !std::is_same_v<T, bool> && !std::is_same_v<T, char> &&
-    !std::is_same_v<T, wchar_t> && !std::is_same_v<T, char8_t> && !std::is_same_v<T, char16_t> &&
-    !std::is_same_v<T, char32_t>;
+    std::is_integral_v<T> && !std::is_same_v<T, bool> && !std::is_same_v<T, char> && !std::is_same_v<T, wchar_t> &&
+    !std::is_same_v<T, char8_t> && !std::is_same_v<T, char16_t> && !std::is_same_v<T, char32_t>;
 
 // The low 64 bits of a whole number, negated in two's complement after "-".
 ReadPrec<std::uint64_t> readWrappedInteger();
@@ -644,7 +643,8 @@ struct Read<std::optional<T>> : ReadDefaults<std::optional<T>> {
   static ReadPrec<std::optional<T>> readPrec() {
     static const ReadPrec<std::optional<T>> p =
         parens(alt(readCon(U"Nothing", [] { return std::optional<T>(); }),
-                   readCon(U"Just", [](T x) { return std::optional<T>(std::move(x)); }, Read<T>::readPrec())));
+                   readCon(
+                       U"Just", [](T x) { return std::optional<T>(std::move(x)); }, Read<T>::readPrec())));
     return p;
   }
 };
@@ -653,8 +653,10 @@ template <class L, class R>
 struct Read<Either<L, R>> : ReadDefaults<Either<L, R>> {
   static ReadPrec<Either<L, R>> readPrec() {
     static const ReadPrec<Either<L, R>> p =
-        parens(alt(readCon(U"Left", [](L x) { return Either<L, R>::left(std::move(x)); }, Read<L>::readPrec()),
-                   readCon(U"Right", [](R x) { return Either<L, R>::right(std::move(x)); }, Read<R>::readPrec())));
+        parens(alt(readCon(
+                       U"Left", [](L x) { return Either<L, R>::left(std::move(x)); }, Read<L>::readPrec()),
+                   readCon(
+                       U"Right", [](R x) { return Either<L, R>::right(std::move(x)); }, Read<R>::readPrec())));
     return p;
   }
 };
@@ -664,8 +666,11 @@ template <class T>
 struct Read<NonEmpty<T>> : ReadDefaults<NonEmpty<T>> {
   static ReadPrec<NonEmpty<T>> readPrec() {
     static const ReadPrec<NonEmpty<T>> p = parens(readInfixCon(
-        5, U":|", [](T h, std::vector<T> t) { return NonEmpty<T>{std::move(h), std::move(t)}; }, Read<T>::readPrec(),
-        Read<std::vector<T>>::readPrec()));
+        5, U":|",
+        [](T h, std::vector<T> t) {
+          return NonEmpty<T>{std::move(h), std::move(t)};
+        },
+        Read<T>::readPrec(), Read<std::vector<T>>::readPrec()));
     return p;
   }
 };

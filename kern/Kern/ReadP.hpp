@@ -95,9 +95,9 @@ class ReadP {
   ReadP() = default;
   // From a function that appends its results to `out`.
   template <class F>
-    requires(!std::is_same_v<std::decay_t<F>, ReadP> &&
-             std::is_invocable_v<const F&, StringView, std::size_t, ReadResults<T>&>)
-  explicit ReadP(F f) : f_(std::make_shared<const Fn>(std::move(f))) {}
+  requires(!std::is_same_v<std::decay_t<F>, ReadP> &&
+           std::is_invocable_v<const F&, StringView, std::size_t, ReadResults<T>&>) explicit ReadP(F f)
+      : f_(std::make_shared<const Fn>(std::move(f))) {}
 
   void run(StringView in, std::size_t pos, ReadResults<T>& out) const {
     if (f_) (*f_)(in, pos, out);
@@ -423,9 +423,9 @@ class ReadPrec {
   // The parser without results.
   ReadPrec() = default;
   template <class F>
-    requires(!std::is_same_v<std::decay_t<F>, ReadPrec> &&
-             std::is_invocable_v<const F&, StringView, std::size_t, int, ReadResults<T>&>)
-  explicit ReadPrec(F f) : f_(std::make_shared<const Fn>(std::move(f))) {}
+  requires(!std::is_same_v<std::decay_t<F>, ReadPrec> &&
+           std::is_invocable_v<const F&, StringView, std::size_t, int, ReadResults<T>&>) explicit ReadPrec(F f)
+      : f_(std::make_shared<const Fn>(std::move(f))) {}
 
   void run(StringView in, std::size_t pos, int d, ReadResults<T>& out) const {
     if (f_) (*f_)(in, pos, d, out);

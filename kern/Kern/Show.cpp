@@ -11,10 +11,10 @@ namespace Kern {
 namespace {
 
 // The names of the control characters; 7 to 13 have their one-letter escapes.
-constexpr std::u32string_view kControlNames[32] = {
-    U"NUL", U"SOH", U"STX", U"ETX", U"EOT", U"ENQ", U"ACK", U"a",   U"b",   U"t",   U"n",
-    U"v",   U"f",   U"r",   U"SO",  U"SI",  U"DLE", U"DC1", U"DC2", U"DC3", U"DC4", U"NAK",
-    U"SYN", U"ETB", U"CAN", U"EM",  U"SUB", U"ESC", U"FS",  U"GS",  U"RS",  U"US"};
+constexpr std::u32string_view kControlNames[32] = {U"NUL", U"SOH", U"STX", U"ETX", U"EOT", U"ENQ", U"ACK", U"a",
+                                                   U"b",   U"t",   U"n",   U"v",   U"f",   U"r",   U"SO",  U"SI",
+                                                   U"DLE", U"DC1", U"DC2", U"DC3", U"DC4", U"NAK", U"SYN", U"ETB",
+                                                   U"CAN", U"EM",  U"SUB", U"ESC", U"FS",  U"GS",  U"RS",  U"US"};
 
 inline bool isPlain(Char c) { return c >= 0x20 && c < 0x7F && c != U'"' && c != U'\\'; }
 

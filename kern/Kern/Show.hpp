@@ -32,7 +32,9 @@ template <class T, class = void>
 struct Show;
 
 template <class T>
-concept Showable = requires(int d, const T& x, String& out) { Show<T>::showsPrec(d, x, out); };
+concept Showable = requires(int d, const T& x, String& out) {
+  Show<T>::showsPrec(d, x, out);
+};
 
 // ---- writing pieces of text ------------------------------------------------
 
@@ -140,8 +142,7 @@ void showsUnaryWith(SP&& sp, std::string_view name, int d, const A& x, String& o
 }
 // "Name x y", both at precedence 11.
 template <class SP1, class SP2, class A, class B>
-void showsBinaryWith(SP1&& sp1, SP2&& sp2, std::string_view name, int d, const A& x, const B& y,
-                     String& out) {
+void showsBinaryWith(SP1&& sp1, SP2&& sp2, std::string_view name, int d, const A& x, const B& y, String& out) {
   showParen(d > 10, out, [&] {
     showString(name, out);
     out.push_back(U' ');
@@ -228,9 +229,8 @@ namespace detail {
 
 template <class T>
 inline constexpr bool isMachineInt =
-    std::is_integral_v<T> && !std::is_same_v<T, bool> && !std::is_same_v<T, char> &&
-    !std::is_same_v<T, wchar_t> && !std::is_same_v<T, char8_t> && !std::is_same_v<T, char16_t> &&
-    !std::is_same_v<T, char32_t>;
+    std::is_integral_v<T> && !std::is_same_v<T, bool> && !std::is_same_v<T, char> && !std::is_same_v<T, wchar_t> &&
+    !std::is_same_v<T, char8_t> && !std::is_same_v<T, char16_t> && !std::is_same_v<T, char32_t>;
 
 inline void showDigits10(std::uint64_t v, String& out) {
   Char buf[20];
@@ -334,9 +334,7 @@ struct Show<String> : ShowDefaults<String> {
 // UTF-8 text, written as the string literal of its code points.
 template <>
 struct Show<std::string> : ShowDefaults<std::string> {
-  static void showsPrec(int d, const std::string& s, String& out) {
-    Show<String>::showsPrec(d, fromUtf8(s), out);
-  }
+  static void showsPrec(int d, const std::string& s, String& out) { Show<String>::showsPrec(d, fromUtf8(s), out); }
 };
 
 // ---- containers ------------------------------------------------------------

@@ -24,7 +24,9 @@ template <class F>
 struct Traversable;
 
 template <class F>
-concept TraversableTag = requires { sizeof(Traversable<F>); };
+concept TraversableTag = requires {
+  sizeof(Traversable<F>);
+};
 
 namespace Detail {
 
@@ -59,27 +61,23 @@ struct TraversableBase {
 };
 
 template <class G = void, class Fn, class X>
-  requires TraversableTag<TyConOf<X>>
+requires TraversableTag<TyConOf<X>>
 auto traverse(Fn&& f, X&& xs) {
   using G2 = typename Detail::PickTag<G, Detail::ElemResult<Fn, X>>::type;
   return Traversable<TyConOf<X>>::template traverse<G2>(std::forward<Fn>(f), std::forward<X>(xs));
 }
 template <class G = void, class Fn, class X>
-  requires TraversableTag<TyConOf<X>>
-auto mapM(Fn&& f, X&& xs) {
-  return traverse<G>(std::forward<Fn>(f), std::forward<X>(xs));
-}
+requires TraversableTag<TyConOf<X>>
+auto mapM(Fn&& f, X&& xs) { return traverse<G>(std::forward<Fn>(f), std::forward<X>(xs)); }
 template <class G = void, class X>
-  requires TraversableTag<TyConOf<X>>
+requires TraversableTag<TyConOf<X>>
 auto sequenceA(X&& xs) {
   using G2 = typename Detail::PickTag<G, TyConArg<X>>::type;
   return Traversable<TyConOf<X>>::template sequenceA<G2>(std::forward<X>(xs));
 }
 template <class G = void, class X>
-  requires TraversableTag<TyConOf<X>>
-auto sequence(X&& xs) {
-  return sequenceA<G>(std::forward<X>(xs));
-}
+requires TraversableTag<TyConOf<X>>
+auto sequence(X&& xs) { return sequenceA<G>(std::forward<X>(xs)); }
 
 // Instances.
 

@@ -109,9 +109,13 @@ struct TyCon2<std::pair<A, B>> {
 
 // A type with a known constructor, ignoring references and cv.
 template <class T>
-concept Applied = requires { typename TyCon<std::remove_cvref_t<T>>::type; };
+concept Applied = requires {
+  typename TyCon<std::remove_cvref_t<T>>::type;
+};
 template <class T>
-concept Applied2 = requires { typename TyCon2<std::remove_cvref_t<T>>::type; };
+concept Applied2 = requires {
+  typename TyCon2<std::remove_cvref_t<T>>::type;
+};
 
 template <class T>
 using TyConOf = typename TyCon<std::remove_cvref_t<T>>::type;

@@ -131,19 +131,18 @@ constexpr std::uint32_t mask(G... gs) {
 }
 
 using GC = GeneralCategory;
-inline constexpr std::uint32_t letterMask = mask(GC::UppercaseLetter, GC::LowercaseLetter,
-                                                 GC::TitlecaseLetter, GC::ModifierLetter, GC::OtherLetter);
+inline constexpr std::uint32_t letterMask =
+    mask(GC::UppercaseLetter, GC::LowercaseLetter, GC::TitlecaseLetter, GC::ModifierLetter, GC::OtherLetter);
 inline constexpr std::uint32_t markMask = mask(GC::NonSpacingMark, GC::SpacingCombiningMark, GC::EnclosingMark);
 inline constexpr std::uint32_t numberMask = mask(GC::DecimalNumber, GC::LetterNumber, GC::OtherNumber);
 inline constexpr std::uint32_t punctuationMask =
-    mask(GC::ConnectorPunctuation, GC::DashPunctuation, GC::OpenPunctuation, GC::ClosePunctuation,
-         GC::InitialQuote, GC::FinalQuote, GC::OtherPunctuation);
+    mask(GC::ConnectorPunctuation, GC::DashPunctuation, GC::OpenPunctuation, GC::ClosePunctuation, GC::InitialQuote,
+         GC::FinalQuote, GC::OtherPunctuation);
 inline constexpr std::uint32_t symbolMask =
     mask(GC::MathSymbol, GC::CurrencySymbol, GC::ModifierSymbol, GC::OtherSymbol);
 inline constexpr std::uint32_t separatorMask = mask(GC::Space, GC::LineSeparator, GC::ParagraphSeparator);
-inline constexpr std::uint32_t unprintableMask =
-    mask(GC::LineSeparator, GC::ParagraphSeparator, GC::Control, GC::Format, GC::Surrogate,
-         GC::PrivateUse, GC::NotAssigned);
+inline constexpr std::uint32_t unprintableMask = mask(GC::LineSeparator, GC::ParagraphSeparator, GC::Control,
+                                                      GC::Format, GC::Surrogate, GC::PrivateUse, GC::NotAssigned);
 inline constexpr std::uint32_t upperMask = mask(GC::UppercaseLetter, GC::TitlecaseLetter);
 
 }  // namespace gc

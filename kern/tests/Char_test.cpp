@@ -48,7 +48,9 @@ TEST(Utf8, RoundTripsEveryScalarValue) {
 
 TEST(Utf8, WritesSurrogatesAndOutOfRangeValuesAsReplacement) {
   const String in = {U'a', 0xD800, 0xDFFF, 0x110000, 0xFFFFFFFF, U'b'};
-  EXPECT_EQ(toUtf8(in), "a\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD" "b");
+  EXPECT_EQ(toUtf8(in),
+            "a\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"
+            "b");
 }
 
 TEST(Utf8, ReplacesEachMaximalIllFormedSubsequence) {
@@ -58,18 +60,26 @@ TEST(Utf8, ReplacesEachMaximalIllFormedSubsequence) {
   } const cases[] = {
       {"\x80", U"\uFFFD"},
       {"\xBF\x80", U"\uFFFD\uFFFD"},
-      {"a\xC0\xAF" "b", U"a\uFFFD\uFFFDb"},  // overlong lead
-      {"\xC2", U"\uFFFD"},                   // truncated at the end
-      {"\xC2" "a", U"\uFFFDa"},
-      {"\xE2\x82", U"\uFFFD"},               // truncated three-byte form: one replacement
-      {"\xE2\x82" "a", U"\uFFFDa"},
+      {"a\xC0\xAF"
+       "b",
+       U"a\uFFFD\uFFFDb"},  // overlong lead
+      {"\xC2", U"\uFFFD"},  // truncated at the end
+      {"\xC2"
+       "a",
+       U"\uFFFDa"},
+      {"\xE2\x82", U"\uFFFD"},  // truncated three-byte form: one replacement
+      {"\xE2\x82"
+       "a",
+       U"\uFFFDa"},
       {"\xE0\x80\x80", U"\uFFFD\uFFFD\uFFFD"},  // overlong
       {"\xE0\x9F\xBF", U"\uFFFD\uFFFD\uFFFD"},
       {"\xED\xA0\x80", U"\uFFFD\uFFFD\uFFFD"},  // encoded surrogate
       {"\xED\xBF\xBF", U"\uFFFD\uFFFD\uFFFD"},
       {"\xF0\x8F\xBF\xBF", U"\uFFFD\uFFFD\uFFFD\uFFFD"},  // overlong
       {"\xF0\x9F\x98", U"\uFFFD"},
-      {"\xF0\x9F\x98" "a", U"\uFFFDa"},
+      {"\xF0\x9F\x98"
+       "a",
+       U"\uFFFDa"},
       {"\xF4\x90\x80\x80", U"\uFFFD\uFFFD\uFFFD\uFFFD"},  // above U+10FFFF
       {"\xF5\x80", U"\uFFFD\uFFFD"},
       {"\xFF\xFE", U"\uFFFD\uFFFD"},
@@ -125,18 +135,41 @@ TEST(Unicode, GeneralCategoryOfOneCharacterOfEachCategory) {
     Char c;
     G g;
   } const cases[] = {
-      {U'A', G::UppercaseLetter},      {0x0391, G::UppercaseLetter},      {U'a', G::LowercaseLetter},
-      {0x0430, G::LowercaseLetter},    {0x01C5, G::TitlecaseLetter},      {0x02B0, G::ModifierLetter},
-      {0x05D0, G::OtherLetter},        {0x4E00, G::OtherLetter},          {0x0301, G::NonSpacingMark},
-      {0x0903, G::SpacingCombiningMark}, {0x20DD, G::EnclosingMark},      {0x0660, G::DecimalNumber},
-      {0x2160, G::LetterNumber},       {0x00BD, G::OtherNumber},          {U'_', G::ConnectorPunctuation},
-      {U'-', G::DashPunctuation},      {U'(', G::OpenPunctuation},        {U')', G::ClosePunctuation},
-      {0x00AB, G::InitialQuote},       {0x00BB, G::FinalQuote},           {U'!', G::OtherPunctuation},
-      {U'+', G::MathSymbol},           {0x20AC, G::CurrencySymbol},       {U'^', G::ModifierSymbol},
-      {0x1F600, G::OtherSymbol},       {0x3000, G::Space},                {0x2028, G::LineSeparator},
-      {0x2029, G::ParagraphSeparator}, {0x0085, G::Control},              {0x200B, G::Format},
-      {0xD800, G::Surrogate},          {0xE000, G::PrivateUse},           {0x0378, G::NotAssigned},
-      {0x10FFFF, G::NotAssigned},      {0x110000, G::NotAssigned},
+      {U'A', G::UppercaseLetter},
+      {0x0391, G::UppercaseLetter},
+      {U'a', G::LowercaseLetter},
+      {0x0430, G::LowercaseLetter},
+      {0x01C5, G::TitlecaseLetter},
+      {0x02B0, G::ModifierLetter},
+      {0x05D0, G::OtherLetter},
+      {0x4E00, G::OtherLetter},
+      {0x0301, G::NonSpacingMark},
+      {0x0903, G::SpacingCombiningMark},
+      {0x20DD, G::EnclosingMark},
+      {0x0660, G::DecimalNumber},
+      {0x2160, G::LetterNumber},
+      {0x00BD, G::OtherNumber},
+      {U'_', G::ConnectorPunctuation},
+      {U'-', G::DashPunctuation},
+      {U'(', G::OpenPunctuation},
+      {U')', G::ClosePunctuation},
+      {0x00AB, G::InitialQuote},
+      {0x00BB, G::FinalQuote},
+      {U'!', G::OtherPunctuation},
+      {U'+', G::MathSymbol},
+      {0x20AC, G::CurrencySymbol},
+      {U'^', G::ModifierSymbol},
+      {0x1F600, G::OtherSymbol},
+      {0x3000, G::Space},
+      {0x2028, G::LineSeparator},
+      {0x2029, G::ParagraphSeparator},
+      {0x0085, G::Control},
+      {0x200B, G::Format},
+      {0xD800, G::Surrogate},
+      {0xE000, G::PrivateUse},
+      {0x0378, G::NotAssigned},
+      {0x10FFFF, G::NotAssigned},
+      {0x110000, G::NotAssigned},
   };
   for (const auto& k : cases) {
     SCOPED_TRACE(static_cast<unsigned>(k.c));

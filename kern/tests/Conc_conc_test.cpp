@@ -26,9 +26,12 @@ constexpr MaskingState MU = MaskingState::MaskedUninterruptible;
 // Runs f in the given masking state.
 template <class F>
 void inState(MaskingState s, F f) {
-  if (s == U) f();
-  else if (s == MI) mask_(f);
-  else uninterruptibleMask_(f);
+  if (s == U)
+    f();
+  else if (s == MI)
+    mask_(f);
+  else
+    uninterruptibleMask_(f);
 }
 
 TEST(ThreadId, NamesTheThreadAndShowsItsNumber) {
@@ -448,8 +451,7 @@ TEST(Bracket, ReleasesOnceAndKeepsUsesException) {
 
   // A failing acquire runs nothing else.
   bool ran = false;
-  EXPECT_THROW(bracket([]() -> int { throw ErrorCall("acquire"); }, [&](int) { ran = true; },
-                       [&](int) { ran = true; }),
+  EXPECT_THROW(bracket([]() -> int { throw ErrorCall("acquire"); }, [&](int) { ran = true; }, [&](int) { ran = true; }),
                ErrorCall);
   EXPECT_FALSE(ran);
 }
@@ -464,10 +466,11 @@ TEST(Bracket, FinallyAndOnException) {
   EXPECT_EQ(onException([] { return 3; }, [&] { ++handled; }), 3);
   EXPECT_EQ(handled, 0);
   try {
-    onException([] { throw ErrorCall("first"); }, [&] {
-      ++handled;
-      EXPECT_EQ(getMaskingState(), MI);
-    });
+    onException([] { throw ErrorCall("first"); },
+                [&] {
+                  ++handled;
+                  EXPECT_EQ(getMaskingState(), MI);
+                });
   } catch (const ErrorCall& e) {
     EXPECT_STREQ(e.what(), "first");
   }
@@ -476,9 +479,8 @@ TEST(Bracket, FinallyAndOnException) {
 
 TEST(Bracket, ReleaseRunsWhenUseIsKilled) {
   std::atomic<int> released{0};
-  Child worker = spawn([&] {
-    bracket([] { return 1; }, [&](int) { ++released; }, [](int) { threadDelay(60'000'000); });
-  });
+  Child worker =
+      spawn([&] { bracket([] { return 1; }, [&](int) { ++released; }, [](int) { threadDelay(60'000'000); }); });
   ASSERT_TRUE(eventually([&] { return detail::isBlocked(worker.id); }));
   killThread(worker.id);
   EXPECT_TRUE(raised<ThreadKilled>(worker.join()));

@@ -20,7 +20,12 @@ void rnf(const Holder& h) { Kern::rnf(h.inner); }
 
 TEST(DeepSeq, ForcesEveryLazyReachableThroughContainers) {
   int runs = 0;
-  auto counted = [&runs](int v) { return Lazy<int>::defer([&runs, v] { ++runs; return v; }); };
+  auto counted = [&runs](int v) {
+    return Lazy<int>::defer([&runs, v] {
+      ++runs;
+      return v;
+    });
+  };
   std::vector<std::optional<std::pair<Lazy<int>, Kern::Either<int, Lazy<int>>>>> xs;
   xs.push_back(std::make_pair(counted(1), Kern::Either<int, Lazy<int>>(Kern::Right(counted(2)))));
   xs.push_back(std::nullopt);

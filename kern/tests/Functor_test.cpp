@@ -142,7 +142,8 @@ TEST(Applicative, ApAndTheSequencingOperators) {
   EXPECT_EQ(Kern::apRight(std::optional<int>(), std::optional<char>('b')), std::optional<char>());
   EXPECT_EQ(Kern::apLeft(std::optional<int>(1), std::optional<char>('b')), std::optional<int>(1));
   EXPECT_EQ(Kern::apLeft(std::optional<int>(1), std::optional<char>()), std::optional<int>());
-  EXPECT_EQ(Kern::apRight(std::vector<int>{1, 2}, std::vector<char>{'a', 'b'}), (std::vector<char>{'a', 'b', 'a', 'b'}));
+  EXPECT_EQ(Kern::apRight(std::vector<int>{1, 2}, std::vector<char>{'a', 'b'}),
+            (std::vector<char>{'a', 'b', 'a', 'b'}));
   EXPECT_EQ(Kern::apLeft(std::vector<int>{1, 2}, std::vector<char>{'a', 'b'}), (std::vector<int>{1, 1, 2, 2}));
   EXPECT_EQ(Kern::apRight(std::pair<std::string, int>("x", 1), std::pair<std::string, char>("y", 'c')),
             (std::pair<std::string, char>("xy", 'c')));
@@ -161,7 +162,10 @@ TEST(Monad, BindAndItsLaws) {
   auto dup = [](int x) { return std::vector<int>{x, x * 10}; };
   EXPECT_EQ(Kern::bind(std::vector<int>{1, 2}, dup), (std::vector<int>{1, 10, 2, 20}));
   EXPECT_EQ(Kern::bind(std::vector<int>{1, 2}, [](int) { return std::vector<int>{}; }), std::vector<int>{});
-  EXPECT_EQ(Kern::bind(NonEmpty<int>{1, {2}}, [](int x) { return NonEmpty<int>{x, {x * 10}}; }),
+  EXPECT_EQ(Kern::bind(NonEmpty<int>{1, {2}},
+                       [](int x) {
+                         return NonEmpty<int>{x, {x * 10}};
+                       }),
             (NonEmpty<int>{1, {10, 2, 20}}));
   EXPECT_EQ(Kern::bind(Identity<int>{2}, [](int x) { return Identity<int>{x + 1}; }).value, 3);
 
@@ -185,8 +189,16 @@ TEST(Bifunctor, MapsEachSideWithItsFunction) {
   EXPECT_EQ(Kern::second(show, E(Kern::Left(5))).fromLeft(), 5);
   // The first component is mapped before the second.
   std::string order;
-  Kern::bimap([&](int x) { order += 'f'; return x; }, [&](int x) { order += 'g'; return x; },
-              std::pair<int, int>(0, 0));
+  Kern::bimap(
+      [&](int x) {
+        order += 'f';
+        return x;
+      },
+      [&](int x) {
+        order += 'g';
+        return x;
+      },
+      std::pair<int, int>(0, 0));
   EXPECT_EQ(order, "fg");
 }
 

@@ -33,8 +33,7 @@ TEST(Hashable, SaltedWordHashKnownValues) {
       {0xcbf29ce484222325, 1, 0xd4497e6a56ebbba9},
       {0xcbf29ce484222325, 0xffffffffffffffff, 0x9cb76b846591c006},
   };
-  for (const auto& c : cases)
-    EXPECT_EQ(hashWord(W(c.salt), c.x), W(c.want)) << std::hex << c.salt << " " << c.x;
+  for (const auto& c : cases) EXPECT_EQ(hashWord(W(c.salt), c.x), W(c.want)) << std::hex << c.salt << " " << c.x;
   static_assert(hashWord(0, 0) == 0);
   static_assert(Kern::hash(0) == W(0xefd01f60ba992926), "integers hash at compile time");
 }
@@ -134,8 +133,7 @@ TEST(Hashable, ByteStringsHashEightBytesToAWordThenTheLength) {
   EXPECT_EQ(Kern::hashWithSalt(s, std::string()), h(s, 0));
   EXPECT_EQ(Kern::hashWithSalt(s, std::string("a")), h(h(s, 0x61), 1));
   EXPECT_EQ(Kern::hashWithSalt(s, std::string("abcdefgh")), h(h(s, 0x6867666564636261), 8));
-  EXPECT_EQ(Kern::hashWithSalt(s, std::string_view("abcdefghi")),
-            h(h(h(s, 0x6867666564636261), 0x69), 9));
+  EXPECT_EQ(Kern::hashWithSalt(s, std::string_view("abcdefghi")), h(h(h(s, 0x6867666564636261), 0x69), 9));
   // Every tail length packs its bytes little-endian into one zero-padded word.
   const std::string text = "\x01\x82\x03\xf4\x05\x66\x07\x88\x09\xaa\x0b\xcc\x0d\xee\x0f\xf0";
   for (std::size_t n = 0; n <= text.size(); ++n) {
@@ -193,9 +191,11 @@ TEST(Hashable, LiftedFormsTakeTheElementHasher) {
 
   // With the element's own hasher the lifted form is the plain one.
   Kern::HashWithSaltOf<int> own;
-  EXPECT_EQ(Kern::liftHashWithSalt(own, s, std::vector<int>{1, 2, 3}), Kern::hashWithSalt(s, std::vector<int>{1, 2, 3}));
+  EXPECT_EQ(Kern::liftHashWithSalt(own, s, std::vector<int>{1, 2, 3}),
+            Kern::hashWithSalt(s, std::vector<int>{1, 2, 3}));
   EXPECT_EQ(Kern::liftHashWithSalt(own, s, std::optional<int>(1)), Kern::hashWithSalt(s, std::optional<int>(1)));
-  EXPECT_EQ(Kern::liftHashWithSalt(own, s, Kern::NonEmpty<int>{1, {2}}), Kern::hashWithSalt(s, Kern::NonEmpty<int>{1, {2}}));
+  EXPECT_EQ(Kern::liftHashWithSalt(own, s, Kern::NonEmpty<int>{1, {2}}),
+            Kern::hashWithSalt(s, Kern::NonEmpty<int>{1, {2}}));
 }
 
 // A key type that hashes as itself, as a trie test would want.

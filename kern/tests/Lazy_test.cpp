@@ -175,7 +175,8 @@ TEST(Lazy, FixPassesTheCellItDefines) {
   // A knot tied lazily: the result refers to the cell only through a
   // deferred value, so nothing demands itself.
   auto tied = Lazy<std::vector<Lazy<int>>>::fix([](const Lazy<std::vector<Lazy<int>>>& self) {
-    return std::vector<Lazy<int>>{Lazy<int>(1), self.map([](const std::vector<Lazy<int>>& v) { return v[0].value() + 1; })};
+    return std::vector<Lazy<int>>{Lazy<int>(1),
+                                  self.map([](const std::vector<Lazy<int>>& v) { return v[0].value() + 1; })};
   });
   EXPECT_EQ(tied.value()[1].value(), 2);
 }

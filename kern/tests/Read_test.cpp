@@ -110,8 +110,7 @@ TEST(ReadP, MunchIsGreedyAndManyYieldsEveryCount) {
 TEST(ReadP, SeparatedBracketedAndOptionalForms) {
   auto num = digit().map([](Char c) { return static_cast<int>(c - U'0'); });
   using V = std::vector<std::pair<std::vector<int>, std::string>>;
-  EXPECT_EQ(parses(readP_to_S(sepBy(num, char_(U',')), U"1,2;")),
-            (V{{{}, "1,2;"}, {{1}, ",2;"}, {{1, 2}, ";"}}));
+  EXPECT_EQ(parses(readP_to_S(sepBy(num, char_(U',')), U"1,2;")), (V{{{}, "1,2;"}, {{1}, ",2;"}, {{1, 2}, ";"}}));
   EXPECT_EQ(parses(readP_to_S(sepBy1(num, char_(U',')), U"1,")), (V{{{1}, ","}}));
   EXPECT_TRUE(readP_to_S(sepBy1(num, char_(U',')), U",1").empty());
 
@@ -162,7 +161,8 @@ TEST(ReadP, DelayedParsersReadRecursiveGrammars) {
 // ---- precedence ---------------------------------------------------------------------
 
 TEST(ReadPrec, PrecStepAndReset) {
-  auto here = ReadPrec<int>([](StringView, std::size_t pos, int d, ReadResults<int>& out) { out.emplace_back(d, pos); });
+  auto here =
+      ReadPrec<int>([](StringView, std::size_t pos, int d, ReadResults<int>& out) { out.emplace_back(d, pos); });
   auto at = [](const ReadPrec<int>& p, int d) {
     std::vector<int> out;
     for (const auto& [x, rest] : readPrec_to_S(p, d, U"")) out.push_back(x);
@@ -190,9 +190,8 @@ TEST(ReadPrec, ParensAcceptsAnyNumberOfPairsAndResetsInside) {
     bool parses;
   };
   const Case cases[] = {
-      {U"w", 0, true},           {U"w", 11, false},       {U"(w)", 11, true},        {U" ( ( w ) ) ", 11, true},
-      {U"((((w))))", 0, true},   {U"((w)", 0, false},     {U"(w))", 0, false},       {U"()", 0, false},
-      {U"( \n w\t)", 11, true},
+      {U"w", 0, true},     {U"w", 11, false},   {U"(w)", 11, true}, {U" ( ( w ) ) ", 11, true}, {U"((((w))))", 0, true},
+      {U"((w)", 0, false}, {U"(w))", 0, false}, {U"()", 0, false},  {U"( \n w\t)", 11, true},
   };
   for (const auto& c : cases) {
     bool whole = false;
@@ -234,7 +233,8 @@ struct Kern::Read<Tree> : Kern::ReadDefaults<Tree> {
   static ReadPrec<Tree> readPrec() {
     return delayP([] {
       return parens(alt(readCon(U"Leaf", [] { return Tree{0}; }),
-                        readCon(U"Node", [](Tree t) { return Tree{t.depth + 1}; }, Kern::readPrec<Tree>())));
+                        readCon(
+                            U"Node", [](Tree t) { return Tree{t.depth + 1}; }, Kern::readPrec<Tree>())));
     });
   }
 };
@@ -283,7 +283,9 @@ TEST(ReadPrec, ReadersAreSharedSafelyBetweenThreads) {
 
 TEST(Lex, LexemeTable) {
   auto num = [](int base, std::string digits, std::optional<std::string> frac = {},
-                std::optional<std::string> exp = {}) { return Lexeme::number({base, digits, frac, exp}); };
+                std::optional<std::string> exp = {}) {
+    return Lexeme::number({base, digits, frac, exp});
+  };
   struct Case {
     const char32_t* text;
     std::optional<Lexeme> lexeme;
@@ -357,22 +359,22 @@ TEST(Lex, EscapeTable) {
       {U"\\BS\\HT\\LF\\VT\\FF\\CR\\SO\\SI", String{8, 9, 10, 11, 12, 13, 14, 15}},
       {U"\\DLE\\DC1\\DC2\\DC3\\DC4\\NAK\\SYN\\ETB", String{16, 17, 18, 19, 20, 21, 22, 23}},
       {U"\\CAN\\EM\\SUB\\ESC\\FS\\GS\\RS\\US\\SP\\DEL", String{24, 25, 26, 27, 28, 29, 30, 31, 32, 127}},
-      {U"\\SOH", String{1}},              // the longer name wins
-      {U"\\SO\\&H", String{14, U'H'}},    // SO, then H
+      {U"\\SOH", String{1}},            // the longer name wins
+      {U"\\SO\\&H", String{14, U'H'}},  // SO, then H
       {U"\\SOx", String{14, U'x'}},
       {U"\\1234\\&5", String{1234, U'5'}},
       {U"\\12345", String{12345}},
       {U"\\x7F\\x7f\\X41", String{127, 127, 65}},
       {U"\\o17\\O17", String{15, 15}},
       {U"\\1114111", String{0x10FFFF}},
-      {U"\\1114112", std::nullopt},       // beyond the last code point
+      {U"\\1114112", std::nullopt},  // beyond the last code point
       {U"\\x110000", std::nullopt},
       {U"\\99999999999999999999999", std::nullopt},
       {U"\\^A\\^@\\^_\\^[", String{1, 0, 31, 27}},
       {U"\\^a", std::nullopt},
       {U"a\\&b\\&", String(U"ab")},
       {U"ab\\   \n\t  \\cd", String(U"abcd")},  // a gap
-      {U"ab\\ cd", std::nullopt},                 // a gap that does not close
+      {U"ab\\ cd", std::nullopt},               // a gap that does not close
       {U"\\x", std::nullopt},
       {U"\\o8", std::nullopt},
       {U"\\q", std::nullopt},
@@ -395,7 +397,11 @@ TEST(Lex, ShownStringsAndCharactersReadBack) {
   for (Char c = 0; c < 400; ++c) all.push_back(c);
   for (Char c : {0x7FFu, 0xD800u, 0xFFFFu, 0x10000u, 0x10FFFFu}) all.push_back(c);
   // Escapes that need the empty escape after them.
-  for (const char32_t* tricky : {U"\x0EH", U"\u04D25", U"\x7F" U"1", U"\\&", U"\"\\"}) all += tricky;
+  for (const char32_t* tricky : {U"\x0EH", U"\u04D25",
+                                 U"\x7F"
+                                 U"1",
+                                 U"\\&", U"\"\\"})
+    all += tricky;
   EXPECT_EQ(read<String>(show(all)), all);
   for (Char c : all) EXPECT_EQ(read<Char>(show(c)), c) << static_cast<std::uint32_t>(c);
   EXPECT_EQ(read<std::vector<String>>(show(std::vector<String>{U"a,b", U"", U"]"})),
@@ -434,8 +440,8 @@ TEST(ReadNumber, MachineIntegersTable) {
       {U"0o17", 15},
       {U"9223372036854775807", INT64_MAX},
       {U"-9223372036854775808", INT64_MIN},
-      {U"9223372036854775808", INT64_MIN},            // wraps
-      {U"18446744073709551617", 1},                    // 2^64 + 1 keeps its low bits
+      {U"9223372036854775808", INT64_MIN},  // wraps
+      {U"18446744073709551617", 1},         // 2^64 + 1 keeps its low bits
       {U"0x10000000000000005", 5},
       {U"1.0", std::nullopt},
       {U"1e3", std::nullopt},
@@ -657,8 +663,7 @@ struct Kern::Read<Twice> : Kern::ReadDefaults<Twice> {
 TEST(ReadWhole, ErrorsAndMessages) {
   EXPECT_EQ(readEither<int>(U" 12 "), (Either<std::string, int>(Right(12))));
   EXPECT_EQ(readEither<int>(U"12 x"), (Either<std::string, int>(Left(std::string("Prelude.read: no parse")))));
-  EXPECT_EQ(readEither<Twice>(U"x"),
-            (Either<std::string, Twice>(Left(std::string("Prelude.read: ambiguous parse")))));
+  EXPECT_EQ(readEither<Twice>(U"x"), (Either<std::string, Twice>(Left(std::string("Prelude.read: ambiguous parse")))));
   EXPECT_EQ(readMaybe<Twice>(U"x"), std::nullopt);
   EXPECT_EQ(reads<Twice>(U"x y").size(), 2u);
 
@@ -678,7 +683,8 @@ TEST(ReadWhole, ErrorsAndMessages) {
   // UTF-8 input.
   EXPECT_EQ(read<String>(std::string_view("\"\xCE\xBB\"")), String(U"\u03bb"));
   EXPECT_EQ(readMaybe<int>(std::string_view(" 7\n")), std::optional<int>(7));
-  EXPECT_EQ(readEither<int>(std::string_view("")), (Either<std::string, int>(Left(std::string("Prelude.read: no parse")))));
+  EXPECT_EQ(readEither<int>(std::string_view("")),
+            (Either<std::string, int>(Left(std::string("Prelude.read: no parse")))));
   // reads keeps every parse with its rest, and readList reads the list form.
   EXPECT_EQ(parses(reads<int>(U"1 2")), (std::vector<std::pair<int, std::string>>{{1, " 2"}}));
   EXPECT_EQ(readList<int>(U"[1] x").size(), 1u);
@@ -711,8 +717,11 @@ template <>
 struct Kern::Read<Point> : Kern::ReadDefaults<Point> {
   static ReadPrec<Point> readPrec() {
     return parens(readRecord(
-        U"Point", [](int x, int y) { return Point{x, y}; }, readField(U"x", Kern::readPrec<int>()),
-        readField(U"y", Kern::readPrec<int>())));
+        U"Point",
+        [](int x, int y) {
+          return Point{x, y};
+        },
+        readField(U"x", Kern::readPrec<int>()), readField(U"y", Kern::readPrec<int>())));
   }
 };
 
@@ -721,12 +730,9 @@ struct Kern::Read<Shape> : Kern::ReadDefaults<Shape> {
   static ReadPrec<Shape> readPrec() {
     return parens(choice<Shape>({
         readCon(U"Dot", dot),
-        readCon(U"Circle", circle, Kern::readPrec<Point>(),
-                Kern::readPrec<int>()),
-        readRecord(
-            U"Named", named,
-            readField(U"label", Kern::readPrec<String>()), readField(U"<+>", Kern::readPrec<int>()),
-            readField(U"tag#", Kern::readPrec<bool>())),
+        readCon(U"Circle", circle, Kern::readPrec<Point>(), Kern::readPrec<int>()),
+        readRecord(U"Named", named, readField(U"label", Kern::readPrec<String>()),
+                   readField(U"<+>", Kern::readPrec<int>()), readField(U"tag#", Kern::readPrec<bool>())),
     }));
   }
 };
@@ -783,8 +789,8 @@ TEST(ReadDerived, LiftedReaderHelpers) {
   EXPECT_TRUE(whole(assocReader(), 0, U"fromListN [(1,\"a\")]").empty());
   EXPECT_TRUE(whole(assocReader(), 0, U"fromList").empty());
 
-  auto pairReader = readData(readBinaryWith(
-      Kern::readPrec<int>(), Kern::readPrec<bool>(), U"Pair", [](int a, bool b) { return std::pair<int, bool>(a, b); }));
+  auto pairReader = readData(readBinaryWith(Kern::readPrec<int>(), Kern::readPrec<bool>(), U"Pair",
+                                            [](int a, bool b) { return std::pair<int, bool>(a, b); }));
   EXPECT_EQ(readPrec_to_S(pairReader, 0, U"Pair 3 True").size(), 1u);
   EXPECT_TRUE(readPrec_to_S(pairReader, 0, U"Pair -3 True").empty());
   EXPECT_EQ(readPrec_to_S(pairReader, 0, U"Pair (-3) True").front().first, (std::pair<int, bool>(-3, true)));
@@ -796,7 +802,8 @@ TEST(ReadDerived, ListOfSuccessesHelpers) {
   auto justS = [intS](int d, const String& s) {
     return readsData(
         [intS](const String& word, const String& rest) {
-          return readsUnaryWith(intS, U"Just", [](int x) { return std::optional<int>(x); }, word, rest);
+          return readsUnaryWith(
+              intS, U"Just", [](int x) { return std::optional<int>(x); }, word, rest);
         },
         d)(s);
   };
@@ -808,7 +815,8 @@ TEST(ReadDerived, ListOfSuccessesHelpers) {
   EXPECT_EQ(parses(justS(0, U"Nothing")), R{});
 
   auto pairS = [intS](const String& word, const String& rest) {
-    return readsBinaryWith(intS, intS, U"P", [](int a, int b) { return a * 10 + b; }, word, rest);
+    return readsBinaryWith(
+        intS, intS, U"P", [](int a, int b) { return a * 10 + b; }, word, rest);
   };
   EXPECT_EQ(parses(readsData(pairS, 0)(U"P 1 (2)")), (std::vector<std::pair<int, std::string>>{{12, ""}}));
 

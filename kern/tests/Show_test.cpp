@@ -189,7 +189,9 @@ TEST(ShowText, StringLiteralEscapes) {
       {at(0, std::vector<Char>{}), "\"\""},
       // UTF-8 text shows its code points; bytes that are not UTF-8 become U+FFFD.
       {at(0, std::string("h\xC3\xA9llo")), "\"h\\233llo\""},
-      {at(0, std::string("\xFF" "1")), "\"\\65533\\&1\""},
+      {at(0, std::string("\xFF"
+                         "1")),
+       "\"\\65533\\&1\""},
   });
 }
 
@@ -236,8 +238,7 @@ TEST(ShowContainers, ListsTuplesAndSums) {
       {at(0, Kern::Either<double, int>(Kern::Left(-1.0))), "Left (-1.0)"},
       {at(0, true), "True"},
       {at(11, false), "False"},
-      {at(0, std::vector<Kern::Ordering>{Kern::Ordering::LT, Kern::Ordering::EQ, Kern::Ordering::GT}),
-       "[LT,EQ,GT]"},
+      {at(0, std::vector<Kern::Ordering>{Kern::Ordering::LT, Kern::Ordering::EQ, Kern::Ordering::GT}), "[LT,EQ,GT]"},
   });
 }
 
@@ -343,9 +344,7 @@ TEST(ShowRecords, PrefixConstructorForms) {
 
 TEST(ShowLifted, CallerSuppliedShowers) {
   // A shower that marks its precedence, to see what each form passes.
-  auto sp = [](int d, const int& x, String& out) {
-    out.append(U"<" + Kern::show(d) + U":" + Kern::show(x) + U">");
-  };
+  auto sp = [](int d, const int& x, String& out) { out.append(U"<" + Kern::show(d) + U":" + Kern::show(x) + U">"); };
   auto sl = [](const std::vector<int>& xs, String& out) { out.append(U"list" + Kern::show(xs)); };
   auto lifted = [&](int d, const auto& x) {
     String out;

@@ -181,12 +181,12 @@ TEST(THExp, EqualityIsStructuralAndSeesNameSpaces) {
   EXPECT_TRUE(a.sameNode(Exp(a)));
 
   const Exp differ[] = {
-      appE(varE(fd), listE({lit(1), litE(stringL(U"s"))})),    // name space
-      appE(conE(fv), listE({lit(1), litE(stringL(U"s"))})),    // VarE vs ConE
-      appE(varE(fv), listE({lit(1)})),                         // list length
-      appE(varE(fv), listE({lit(2), litE(stringL(U"s"))})),    // literal value
-      appE(varE(fv), listE({lit(1), litE(charL(U's'))})),      // literal kind
-      appE(varE(fv), tupE({lit(1), litE(stringL(U"s"))})),     // list vs tuple
+      appE(varE(fd), listE({lit(1), litE(stringL(U"s"))})),  // name space
+      appE(conE(fv), listE({lit(1), litE(stringL(U"s"))})),  // VarE vs ConE
+      appE(varE(fv), listE({lit(1)})),                       // list length
+      appE(varE(fv), listE({lit(2), litE(stringL(U"s"))})),  // literal value
+      appE(varE(fv), listE({lit(1), litE(charL(U's'))})),    // literal kind
+      appE(varE(fv), tupE({lit(1), litE(stringL(U"s"))})),   // list vs tuple
   };
   for (const Exp& d : differ) {
     SCOPED_TRACE(shown(d));
@@ -254,8 +254,7 @@ TEST(THLift, ScalarsBecomeLiteralsOrConstructors) {
   EXPECT_EQ(lift(42), lit(42));
   EXPECT_EQ(lift(std::int8_t{-128}), lit(-128));
   EXPECT_EQ(lift(std::uint64_t{1} << 63), litE(IntegerL::fromDecimal("9223372036854775808")));
-  EXPECT_EQ(lift(std::numeric_limits<unsigned long long>::max()),
-            litE(IntegerL::fromDecimal("18446744073709551615")));
+  EXPECT_EQ(lift(std::numeric_limits<unsigned long long>::max()), litE(IntegerL::fromDecimal("18446744073709551615")));
   EXPECT_EQ(lift(U'λ'), litE(charL(U'λ')));
   EXPECT_EQ(lift(Kern::String(U"héllo")), litE(stringL(U"héllo")));
   EXPECT_EQ(lift(true), conE(mkNameG_d("kern-prim", "Kern.Types", "True")));
@@ -271,8 +270,7 @@ TEST(THLift, ContainersQuoteEachElementWithItsOwnQuotation) {
   // A vector of characters is a list, not a string literal.
   EXPECT_EQ(lift(std::vector<Kern::Char>{U'a'}), listE({litE(charL(U'a'))}));
   EXPECT_EQ(lift(std::pair<int, bool>{1, true}), tupE({lit(1), lift(true)}));
-  EXPECT_EQ(lift(std::tuple<int, Kern::Char, bool>{1, U'c', false}),
-            tupE({lit(1), litE(charL(U'c')), lift(false)}));
+  EXPECT_EQ(lift(std::tuple<int, Kern::Char, bool>{1, U'c', false}), tupE({lit(1), litE(charL(U'c')), lift(false)}));
 
   const Exp just = conE(mkNameG_d("base", "Kern.Maybe", "Just"));
   EXPECT_EQ(lift(std::optional<int>{}), conE(mkNameG_d("base", "Kern.Maybe", "Nothing")));
@@ -283,8 +281,8 @@ TEST(THLift, ContainersQuoteEachElementWithItsOwnQuotation) {
             appE(conE(mkNameG_d("base", "Data.Either", "Right")), litE(stringL(U"r"))));
 
   const std::vector<std::optional<std::pair<int, bool>>> nested = {std::nullopt, std::pair{5, true}};
-  EXPECT_EQ(lift(nested), listE({lift(std::optional<int>{}) /* Nothing is one name */,
-                                 appE(just, tupE({lit(5), lift(true)}))}));
+  EXPECT_EQ(lift(nested),
+            listE({lift(std::optional<int>{}) /* Nothing is one name */, appE(just, tupE({lit(5), lift(true)}))}));
   EXPECT_EQ(pprintUtf8(lift(nested)), "[Kern.Maybe.Nothing, Kern.Maybe.Just (5, Kern.Types.True)]");
 }
 
@@ -316,8 +314,7 @@ TEST(THLift, ByteArrayContentsAreTheCountAndThePrimitiveString) {
                     litE(stringPrimL({0, 1, 'A', 200}))));
   EXPECT_EQ(pprintUtf8(e), "Data.Array.Byte.addrToByteArray 4 \"\\NUL\\SOHA\\200\"#");
   EXPECT_EQ(liftByteArrayContents(nullptr, 0),
-            appE(appE(varE(mkNameG_v("base", "Data.Array.Byte", "addrToByteArray")), lit(0)),
-                 litE(stringPrimL({}))));
+            appE(appE(varE(mkNameG_v("base", "Data.Array.Byte", "addrToByteArray")), lit(0)), litE(stringPrimL({}))));
 }
 
 // ---- source text ------------------------------------------------------------------

@@ -10,9 +10,7 @@ void lmprimitive_memmove(void* dst, ptrdiff_t doff, const void* src, ptrdiff_t s
   memmove((char*)dst + doff, (const char*)src + soff, len);
 }
 
-int lmprimitive_memcmp(const void* a, const void* b, size_t len) {
-  return memcmp(a, b, len);
-}
+int lmprimitive_memcmp(const void* a, const void* b, size_t len) { return memcmp(a, b, len); }
 
 int lmprimitive_memcmp_offset(const void* a, ptrdiff_t aoff, const void* b, ptrdiff_t boff, size_t len) {
   return memcmp((const char*)a + aoff, (const char*)b + boff, len);
@@ -24,10 +22,10 @@ static int empty_count(size_t n) { return n == 0 || (ptrdiff_t)n < 0; }
 
 /* Elements are stored with memcpy so that an unaligned base is harmless;
    the compiler turns each into one store and vectorises the loop. */
-#define FILL_LOOP(T, p, off, n, v)                      \
-  do {                                                  \
-    unsigned char* q_ = (unsigned char*)(p) + (off) * (ptrdiff_t)sizeof(T); \
-    T v_ = (v);                                         \
+#define FILL_LOOP(T, p, off, n, v)                                                   \
+  do {                                                                               \
+    unsigned char* q_ = (unsigned char*)(p) + (off) * (ptrdiff_t)sizeof(T);          \
+    T v_ = (v);                                                                      \
     for (size_t k_ = 0; k_ < (n); ++k_) memcpy(q_ + k_ * sizeof(T), &v_, sizeof(T)); \
   } while (0)
 
@@ -83,6 +81,4 @@ void lmprimitive_memset_Double(void* p, ptrdiff_t off, size_t n, double v) {
   lmprimitive_memset_Word64(p, off, n, bits);
 }
 
-void lmprimitive_memset_Char(void* p, ptrdiff_t off, size_t n, uint32_t v) {
-  lmprimitive_memset_Word32(p, off, n, v);
-}
+void lmprimitive_memset_Char(void* p, ptrdiff_t off, size_t n, uint32_t v) { lmprimitive_memset_Word32(p, off, n, v); }

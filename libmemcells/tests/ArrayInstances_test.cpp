@@ -200,8 +200,10 @@ TEST(ArrayInstances, FoldsKeepTheirOrderAndEmptyTexts) {
     std::function<void()> run;
   };
   const Case cases[] = {
-      {"Data.Primitive.Array.foldr1: empty array", [] { Kern::foldr1([](int a, int) { return a; }, emptyArray<int>()); }},
-      {"Data.Primitive.Array.foldl1: empty array", [] { Kern::foldl1([](int a, int) { return a; }, emptyArray<int>()); }},
+      {"Data.Primitive.Array.foldr1: empty array",
+       [] { Kern::foldr1([](int a, int) { return a; }, emptyArray<int>()); }},
+      {"Data.Primitive.Array.foldl1: empty array",
+       [] { Kern::foldl1([](int a, int) { return a; }, emptyArray<int>()); }},
       {"Data.Primitive.Array.maximum: empty array", [] { Kern::maximum(emptyArray<int>()); }},
       {"Data.Primitive.Array.minimum: empty array", [] { Kern::minimum(emptyArray<int>()); }},
   };
@@ -281,19 +283,20 @@ TEST(ArrayInstances, ShowsAsTheElementList) {
   Kern::showList(std::vector<Array<int>>{arr({1, 2}), arr({3})}, out);
   EXPECT_EQ(out, U"[[1,2],[3]]");
   out.clear();
-  arrayLiftShowsPrec(Kern::showsPrecOf<int>, [](const std::vector<int>& v, Kern::String& o) { o += U"n=" + Kern::show(int(v.size())); },
-                     11, xs, out);
+  arrayLiftShowsPrec(
+      Kern::showsPrecOf<int>,
+      [](const std::vector<int>& v, Kern::String& o) { o += U"n=" + Kern::show(int(v.size())); }, 11, xs, out);
   EXPECT_EQ(out, U"n=3");
   out.clear();
-  Kern::liftShowList(Kern::showsPrecOf<int>, Kern::showListOf<int>, std::vector<Array<int>>{arr({1}), emptyArray<int>()},
-                     out);
+  Kern::liftShowList(Kern::showsPrecOf<int>, Kern::showListOf<int>,
+                     std::vector<Array<int>>{arr({1}), emptyArray<int>()}, out);
   EXPECT_EQ(out, U"[[1],[]]");
 }
 
 TEST(ArrayInstances, ReadsThePlainAndTheTaggedForms) {
   Array<int> want = arr({1, 2, 3});
-  for (const char* text : {"[1,2,3]", "fromList [1,2,3]", "  ( (fromList [1,2,3]))", "fromListN 3 [1,2,3]",
-                           "(fromListN 3 [1, 2, 3])"}) {
+  for (const char* text :
+       {"[1,2,3]", "fromList [1,2,3]", "  ( (fromList [1,2,3]))", "fromListN 3 [1,2,3]", "(fromListN 3 [1, 2, 3])"}) {
     std::optional<Array<int>> got = Kern::readMaybe<Array<int>>(std::string_view(text));
     ASSERT_TRUE(got.has_value()) << text;
     EXPECT_EQ(*got, want) << text;

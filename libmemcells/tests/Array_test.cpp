@@ -43,9 +43,13 @@ Lazy<int> counted(int v, std::shared_ptr<int> runs) {
 
 TEST(Array, FromListNChecksTheLengthAndLooksAtMostNPlusOneCells) {
   EXPECT_EQ(elems(arrayFromListN(3, std::vector<int>{1, 2, 3})), (std::vector<int>{1, 2, 3}));
-  EXPECT_EQ(errorText([] { arrayFromListN(3, std::vector<int>{1, 2}); }),
+  EXPECT_EQ(errorText([] {
+              arrayFromListN(3, std::vector<int>{1, 2});
+            }),
             "Data.Primitive.Array.fromListN: list length less than specified size");
-  EXPECT_EQ(errorText([] { arrayFromListN(3, std::vector<int>{1, 2, 3, 4}); }),
+  EXPECT_EQ(errorText([] {
+              arrayFromListN(3, std::vector<int>{1, 2, 3, 4});
+            }),
             "Data.Primitive.Array.fromListN: list length greater than specified size");
   // An endless list: the fourth cell is reached and raises the longer-than
   // error; no element is demanded, so only three are ever produced.
@@ -110,8 +114,8 @@ TEST(Array, MapPrimeForcesResultsInIndexOrder) {
   };
   EXPECT_EQ(errorText([&] { mapArrayPrime(f, arrayFromList({1, 2, 3})); }), "two");
   EXPECT_EQ(seen, (std::vector<int>{1, 2}));
-  Array<Lazy<int>> r = mapArrayPrime([](int x) { return Lazy<int>::defer([x] { return x + 1; }); },
-                                     arrayFromList({1, 2}));
+  Array<Lazy<int>> r =
+      mapArrayPrime([](int x) { return Lazy<int>::defer([x] { return x + 1; }); }, arrayFromList({1, 2}));
   EXPECT_TRUE(r[0].isEvaluated());
   EXPECT_TRUE(r[1].isEvaluated());
   EXPECT_TRUE(mapArrayPrime([](int x) { return x; }, emptyArray<int>()).sameStorage(emptyArray<int>()));
@@ -198,13 +202,18 @@ TEST(Array, CreateArrayOfZeroRunsNothing) {
 TEST(Array, TraverseArrayPRunsEffectsInIndexOrderIntoFreshStorage) {
   IO io;
   std::vector<int> log;
-  Array<int> r = traverseArrayP(io, [&](int x) {
-    log.push_back(x);
-    return x * 2;
-  }, arrayFromList({3, 1, 2}));
+  Array<int> r = traverseArrayP(
+      io,
+      [&](int x) {
+        log.push_back(x);
+        return x * 2;
+      },
+      arrayFromList({3, 1, 2}));
   EXPECT_EQ(log, (std::vector<int>{3, 1, 2}));
   EXPECT_EQ(elems(r), (std::vector<int>{6, 2, 4}));
-  EXPECT_FALSE(traverseArrayP(io, [](int x) { return x; }, emptyArray<int>()).sameStorage(emptyArray<int>()));
+  EXPECT_FALSE(traverseArrayP(
+                   io, [](int x) { return x; }, emptyArray<int>())
+                   .sameStorage(emptyArray<int>()));
 }
 
 TEST(Array, ElementsAreDestroyedWithTheirLastHolder) {
@@ -230,7 +239,8 @@ TEST(Array, PlaceholdersOfLazySlotsRaiseTheModulesFillTexts) {
     const char* text;
   };
   const Case cases[] = {
-      {detail::placeholder<ArrayNames, int, Fill::FromListN>(), "Data.Primitive.Array.fromListN: uninitialized element"},
+      {detail::placeholder<ArrayNames, int, Fill::FromListN>(),
+       "Data.Primitive.Array.fromListN: uninitialized element"},
       {detail::placeholder<ArrayNames, int, Fill::MapPrime>(), "Data.Primitive.Array.mapArray': impossible"},
       {detail::placeholder<ArrayNames, int, Fill::Traverse>(), "Data.Primitive.Array.traverse: bad indexing"},
       {detail::placeholder<ArrayNames, int, Fill::Bind>(), "Data.Primitive.Array.>>=: impossible"},

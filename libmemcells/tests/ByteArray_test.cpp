@@ -177,9 +177,13 @@ TEST(ByteArrayFold, WholeElementsOnlyAndStopsWhenTheRestIsNotDemanded) {
 
 TEST(ByteArrayFromList, LengthErrorsCarryTheirTexts) {
   EXPECT_EQ(sizeofByteArray(byteArrayFromListN<Int>(0, std::vector<Int>{})), 0);
-  EXPECT_EQ(errorText([] { byteArrayFromListN<Word8>(3, {1, 2}); }),
+  EXPECT_EQ(errorText([] {
+              byteArrayFromListN<Word8>(3, {1, 2});
+            }),
             "Data.Primitive.ByteArray.byteArrayFromListN: list length less than specified size");
-  EXPECT_EQ(errorText([] { byteArrayFromListN<Word8>(2, {1, 2, 3}); }),
+  EXPECT_EQ(errorText([] {
+              byteArrayFromListN<Word8>(2, {1, 2, 3});
+            }),
             "Data.Primitive.ByteArray.byteArrayFromListN: list length greater than specified size");
   // The cell past n is looked at, but no element after it is read.
   int reads = 0;

@@ -96,8 +96,7 @@ TEST(LazyST, ArraysBuiltInALazyThread) {
       log->push_back(1);
       return newPrimArray<Int>(ST<S>{}, 3);
     });
-    for (Int i = 0; i < 3; ++i)
-      primitive_(t, [arr, i](State<S>) { writePrimArray(arr.value(), i, i * i); });
+    for (Int i = 0; i < 3; ++i) primitive_(t, [arr, i](State<S>) { writePrimArray(arr.value(), i, i * i); });
     return primitive(t, [arr, log](State<S>) {
       log->push_back(2);
       return unsafeFreezePrimArray(arr.value());
@@ -208,7 +207,8 @@ TEST(LazyST, InterleavedActionsRunOnTheirOwnThreadOnlyWhenDemanded) {
     primitive(own, recordStep(log, 5));
     return primitive(own, recordStep(log, 6));
   });
-  auto kept = keepAlive(t, std::string("held"), [log](const LazyST<int>& own) { return primitive(own, recordStep(log, 7)); });
+  auto kept =
+      keepAlive(t, std::string("held"), [log](const LazyST<int>& own) { return primitive(own, recordStep(log, 7)); });
   t.forceState();
   EXPECT_EQ(*log, (std::vector<int>{1, 7}));
   EXPECT_EQ(later.value(), 60);

@@ -82,7 +82,8 @@ TEST(MutVarConc, DeferredModifyIsSharedAcrossThreads) {
   auto v = newMutVar(io, Lazy<long>(0));
   inThreads([&](int) {
     for (int i = 0; i < 500; ++i) {
-      Lazy<long> r = atomicModifyMutVar(v, [](const Lazy<long>& x) { return std::pair<long, long>(x.value() + 1, x.value()); });
+      Lazy<long> r =
+          atomicModifyMutVar(v, [](const Lazy<long>& x) { return std::pair<long, long>(x.value() + 1, x.value()); });
       r.value();  // forcing keeps the chain of deferred values short
       readMutVar(v).value();
     }

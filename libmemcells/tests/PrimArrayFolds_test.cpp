@@ -27,11 +27,21 @@ using Rec = std::pair<Log, A>;
 
 TEST(Folds, DirectionOfTheStrictFolds) {
   std::vector<Int> seen;
-  Int r = foldrPrimArrayPrime([&](Int x, Int acc) { seen.push_back(x); return x - acc; }, Int{0}, arr({1, 2, 3}));
+  Int r = foldrPrimArrayPrime(
+      [&](Int x, Int acc) {
+        seen.push_back(x);
+        return x - acc;
+      },
+      Int{0}, arr({1, 2, 3}));
   EXPECT_EQ(seen, (std::vector<Int>{3, 2, 1}));
   EXPECT_EQ(r, 1 - (2 - (3 - 0)));
   seen.clear();
-  Int l = foldlPrimArrayPrime([&](Int acc, Int x) { seen.push_back(x); return acc - x; }, Int{0}, arr({1, 2, 3}));
+  Int l = foldlPrimArrayPrime(
+      [&](Int acc, Int x) {
+        seen.push_back(x);
+        return acc - x;
+      },
+      Int{0}, arr({1, 2, 3}));
   EXPECT_EQ(seen, (std::vector<Int>{1, 2, 3}));
   EXPECT_EQ(l, ((0 - 1) - 2) - 3);
   EXPECT_EQ(foldlPrimArray([](Int acc, Int x) { return acc * 10 + x; }, Int{0}, arr({1, 2, 3})), 123);
@@ -39,12 +49,17 @@ TEST(Folds, DirectionOfTheStrictFolds) {
 
 TEST(Folds, LazyRightFoldReadsOnlyWhatItDemands) {
   int calls = 0;
-  Int first = foldrPrimArray([&](Int x, auto) { ++calls; return x; }, Int{-1}, arr({5, 6, 7}));
+  Int first = foldrPrimArray(
+      [&](Int x, auto) {
+        ++calls;
+        return x;
+      },
+      Int{-1}, arr({5, 6, 7}));
   EXPECT_EQ(first, 5);
   EXPECT_EQ(calls, 1);
   // Stop at the first negative element.
-  Int upToNegative = foldrPrimArray([](Int x, auto rest) { return x < 0 ? Int{0} : x + rest(); }, Int{0},
-                                    arr({1, 2, -1, 100}));
+  Int upToNegative =
+      foldrPrimArray([](Int x, auto rest) { return x < 0 ? Int{0} : x + rest(); }, Int{0}, arr({1, 2, -1, 100}));
   EXPECT_EQ(upToNegative, 3);
   EXPECT_EQ(foldrPrimArray([](Int x, auto rest) { return x + rest(); }, Int{9}, arr({})), 9);
 }
@@ -60,24 +75,24 @@ TEST(Folds, MonadicFoldStopsAtNothingAndForcesItsStart) {
   // Direct effects: the accumulator itself.
   EXPECT_EQ(foldlPrimArrayMPrime([](Int a, Int x) { return a + x; }, Int{1}, arr({2})), 3);
   auto undefinedStart = Kern::Lazy<Int>::defer([]() -> Int { throw Kern::ErrorCall("undefined"); });
-  EXPECT_THROW(
-      foldlPrimArrayMPrime([](Kern::Lazy<Int> a, Int) { return a; }, undefinedStart, arr({})), Kern::ErrorCall);
-  EXPECT_THROW(foldlPrimArrayPrime([](Kern::Lazy<Int> a, Int) { return a; }, undefinedStart, arr({})),
+  EXPECT_THROW(foldlPrimArrayMPrime([](Kern::Lazy<Int> a, Int) { return a; }, undefinedStart, arr({})),
                Kern::ErrorCall);
+  EXPECT_THROW(foldlPrimArrayPrime([](Kern::Lazy<Int> a, Int) { return a; }, undefinedStart, arr({})), Kern::ErrorCall);
 }
 
 TEST(Traversals, EffectOnlyTraversalsRunInIndexOrder) {
   auto rec = traversePrimArray_([](Int x) { return Rec<int>{{"f " + std::to_string(x)}, 0}; }, arr({1, 2, 3}));
   EXPECT_EQ(rec.first, (Log{"f 1", "f 2", "f 3"}));
-  auto irec =
-      itraversePrimArray_([](Int i, Int x) { return Rec<int>{{std::to_string(i) + ":" + std::to_string(x)}, 0}; },
-                          arr({7, 8}));
+  auto irec = itraversePrimArray_(
+      [](Int i, Int x) {
+        return Rec<int>{{std::to_string(i) + ":" + std::to_string(x)}, 0};
+      },
+      arr({7, 8}));
   EXPECT_EQ(irec.first, (Log{"0:7", "1:8"}));
   std::vector<Int> direct;
   traversePrimArray_([&](Int x) { direct.push_back(x); }, arr({4, 5}));
   EXPECT_EQ(direct, (std::vector<Int>{4, 5}));
-  EXPECT_EQ(traversePrimArray_([](Int x) { return x > 1 ? std::optional<int>() : std::optional<int>(1); },
-                               arr({1, 2})),
+  EXPECT_EQ(traversePrimArray_([](Int x) { return x > 1 ? std::optional<int>() : std::optional<int>(1); }, arr({1, 2})),
             std::nullopt);
 }
 
@@ -103,11 +118,17 @@ TEST(PureBuilders, MapsFiltersAndGenerators) {
 
 TEST(ApplicativeBuilders, EmptyInputsArePureEmptyWithoutCallingF) {
   int calls = 0;
-  auto f = [&](Int x) { ++calls; return std::optional<Int>(x); };
+  auto f = [&](Int x) {
+    ++calls;
+    return std::optional<Int>(x);
+  };
   auto r = traversePrimArray(f, arr({}));
   ASSERT_TRUE(r.has_value());
   EXPECT_EQ(sizeofPrimArray(*r), 0);
-  auto g = generatePrimArrayA(0, [&](Int i) { ++calls; return std::optional<Int>(i); });
+  auto g = generatePrimArrayA(0, [&](Int i) {
+    ++calls;
+    return std::optional<Int>(i);
+  });
   ASSERT_TRUE(g.has_value());
   EXPECT_EQ(sizeofPrimArray(*g), 0);
   EXPECT_EQ(calls, 0);
@@ -123,7 +144,11 @@ TEST(ApplicativeBuilders, EffectsRunInAscendingOrderBeforeAnyWrite) {
   // A failing effect stops the traversal.
   int calls = 0;
   auto none = traversePrimArray(
-      [&](Int x) { ++calls; return x == 2 ? std::nullopt : std::optional<Int>(x); }, arr({1, 2, 3}));
+      [&](Int x) {
+        ++calls;
+        return x == 2 ? std::nullopt : std::optional<Int>(x);
+      },
+      arr({1, 2, 3}));
   EXPECT_FALSE(none.has_value());
   EXPECT_EQ(calls, 2);
 }
@@ -145,7 +170,9 @@ TEST(ApplicativeBuilders, FiltersAndGenerators) {
   EXPECT_EQ(elems(kept.second), (std::vector<Int>{1, 3}));
   EXPECT_EQ(kept.second.byteArray().size(), 16);
   auto mm = mapMaybePrimArrayA(
-      [](Int x) { return Kern::Identity<std::optional<double>>{x > 1 ? std::optional<double>(x * 0.5) : std::nullopt}; },
+      [](Int x) {
+        return Kern::Identity<std::optional<double>>{x > 1 ? std::optional<double>(x * 0.5) : std::nullopt};
+      },
       arr({1, 2, 4}));
   EXPECT_EQ(elems(mm.value), (std::vector<double>{1.0, 2.0}));
   auto gen = generatePrimArrayA(3, [](Int i) { return Rec<Int>{{"g" + std::to_string(i)}, -i}; });
@@ -161,23 +188,31 @@ TEST(ApplicativeBuilders, FiltersAndGenerators) {
 
 TEST(StateTokenBuilders, ResultsAreWrittenAsTheyCome) {
   std::vector<Int> order;
-  auto t = traversePrimArrayP(IO{}, [&](Int x) { order.push_back(x); return x + 1; }, arr({3, 4}));
+  auto t = traversePrimArrayP(
+      IO{},
+      [&](Int x) {
+        order.push_back(x);
+        return x + 1;
+      },
+      arr({3, 4}));
   EXPECT_EQ(elems(t), (std::vector<Int>{4, 5}));
   EXPECT_EQ(order, (std::vector<Int>{3, 4}));
-  auto it = itraversePrimArrayP(IO{}, [](Int i, Int x) { return i - x; }, arr({3, 4}));
+  auto it = itraversePrimArrayP(
+      IO{}, [](Int i, Int x) { return i - x; }, arr({3, 4}));
   EXPECT_EQ(elems(it), (std::vector<Int>{-3, -3}));
   auto mm = mapMaybePrimArrayP(
       IO{}, [](Int x) { return x > 2 ? std::optional<Int>(x) : std::nullopt; }, arr({5, 1, 3, 2}));
   EXPECT_EQ(elems(mm), (std::vector<Int>{5, 3}));
   EXPECT_EQ(mm.byteArray().size(), 16);
-  auto fl = filterPrimArrayP(IO{}, [](Int x) { return x != 1; }, arr({1, 2, 1}));
+  auto fl = filterPrimArrayP(
+      IO{}, [](Int x) { return x != 1; }, arr({1, 2, 1}));
   EXPECT_EQ(elems(fl), (std::vector<Int>{2}));
   EXPECT_EQ(sizeofPrimArray(generatePrimArrayP(IO{}, 0, [](Int i) { return i; })), 0);
   EXPECT_EQ(elems(generatePrimArrayP(IO{}, 3, [](Int i) { return i * 2; })), (std::vector<Int>{0, 2, 4}));
   Int n = 0;
   EXPECT_EQ(elems(replicatePrimArrayP(IO{}, 3, [&] { return ++n; })), (std::vector<Int>{1, 2, 3}));
-  auto inST = Control::Monad::Primitive::runST(
-      [](auto st) { return generatePrimArrayP(st, 2, [](Int i) { return i + 1; }); });
+  auto inST =
+      Control::Monad::Primitive::runST([](auto st) { return generatePrimArrayP(st, 2, [](Int i) { return i + 1; }); });
   EXPECT_EQ(elems(inST), (std::vector<Int>{1, 2}));
 }
 

@@ -48,8 +48,8 @@ TEST(PrimArrayLift, RebuildsTheArrayFromItsBytes) {
   // Bytes that belong to no element are quoted too.
   EXPECT_EQ(TH::lift(byteArrayToPrimArray<std::uint16_t>(byteArrayFromList<std::uint8_t>({7, 8, 9}))),
             fromBytes(bytesQuoted({7, 8, 9})));
-  EXPECT_EQ(Kern::toUtf8(Language::Lumen::TH::Ppr::pprint(TH::lift(primArrayFromList<std::uint8_t>(
-                std::vector<std::uint8_t>{65, 66})))),
+  EXPECT_EQ(Kern::toUtf8(Language::Lumen::TH::Ppr::pprint(
+                TH::lift(primArrayFromList<std::uint8_t>(std::vector<std::uint8_t>{65, 66})))),
             "Data.Primitive.PrimArray.byteArrayToPrimArray (Data.Array.Byte.addrToByteArray 2 \"AB\"#)");
 }
 

@@ -77,12 +77,21 @@ TEST(SmallArray, BuildersShareTheEmptyArrayAndCheckLengths) {
   EXPECT_TRUE(createSmallArray(0, 1, [&](auto, auto&) { ran = true; }).sameStorage(emptySmallArray<int>()));
   EXPECT_FALSE(ran);
   EXPECT_TRUE(smallArrayFromListN(0, std::vector<int>{1, 2}).sameStorage(emptySmallArray<int>()));
-  EXPECT_EQ(errorText([] { smallArrayFromListN(3, std::vector<int>{1, 2}); }),
+  EXPECT_EQ(errorText([] {
+              smallArrayFromListN(3, std::vector<int>{1, 2});
+            }),
             "Data.Primitive.SmallArray.smallArrayFromListN: list length less than specified size");
-  EXPECT_EQ(errorText([] { smallArrayFromListN(2, std::vector<int>{1, 2, 3}); }),
+  EXPECT_EQ(errorText([] {
+              smallArrayFromListN(2, std::vector<int>{1, 2, 3});
+            }),
             "Data.Primitive.SmallArray.smallArrayFromListN: list length greater than specified size");
   auto runs = std::make_shared<int>(0);
-  auto counted = [runs](int v) { return Lazy<int>::defer([v, runs] { ++*runs; return v; }); };
+  auto counted = [runs](int v) {
+    return Lazy<int>::defer([v, runs] {
+      ++*runs;
+      return v;
+    });
+  };
   SmallArray<Lazy<int>> u = unsafeSmallArrayFromListNPrime(3, counted(0), std::vector<Lazy<int>>{counted(1)});
   EXPECT_EQ(*runs, 1);
   EXPECT_TRUE(sameCell(u[0], u[2]));
@@ -141,8 +150,11 @@ TEST(SmallArray, SharesTheInstancesOfTheBoxedArray) {
   };
   EXPECT_FALSE(smallArrayLiftEq(eq, sarr({1, 2, 3}), sarr({1, 2, 4})));
   EXPECT_EQ(calls, 1);
-  EXPECT_EQ(smallArrayLiftCompare([](int a, int b) { return a < b ? Kern::Ordering::LT : a == b ? Kern::Ordering::EQ : Kern::Ordering::GT; },
-                                  sarr({1, 2}), sarr({1, 2, 0})),
+  EXPECT_EQ(smallArrayLiftCompare(
+                [](int a, int b) {
+                  return a < b ? Kern::Ordering::LT : a == b ? Kern::Ordering::EQ : Kern::Ordering::GT;
+                },
+                sarr({1, 2}), sarr({1, 2, 0})),
             Kern::Ordering::LT);
 }
 

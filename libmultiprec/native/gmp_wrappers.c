@@ -125,7 +125,7 @@ mp_size_t integer_gmp_mpn_gcd(mp_limb_t r[], const mp_limb_t x[], mp_size_t xn, 
     if (y[0]) {
       r[0] = integer_gmp_mpn_gcd_1(x, xn, y[0]);
     } else {
-      check(xn==yn);
+      check(xn == yn);
       r[0] = x[0];
     }
     return 1;
@@ -184,7 +184,7 @@ static mp_limb_t* scratch(mp_limb_t* onstack, mp_size_t n) {
 }
 
 void integer_gmp_mpn_tdiv_q(mp_limb_t q[], const mp_limb_t n[], mp_size_t nn, const mp_limb_t d[], mp_size_t dn) {
-  check(nn>=dn);
+  check(nn >= dn);
   mp_limb_t buf[SCRATCH_STACK_LIMBS];
   mp_limb_t* r = scratch(buf, dn);
   mpn_tdiv_qr(q, r, 0, n, nn, d, dn);
@@ -192,7 +192,7 @@ void integer_gmp_mpn_tdiv_q(mp_limb_t q[], const mp_limb_t n[], mp_size_t nn, co
 }
 
 void integer_gmp_mpn_tdiv_r(mp_limb_t r[], const mp_limb_t n[], mp_size_t nn, const mp_limb_t d[], mp_size_t dn) {
-  check(nn>=dn);
+  check(nn >= dn);
   mp_limb_t buf[SCRATCH_STACK_LIMBS];
   mp_limb_t* q = scratch(buf, nn - dn + 1);
   mpn_tdiv_qr(q, r, 0, n, nn, d, dn);
@@ -285,12 +285,10 @@ int64_t integer_gmp_test_prime(const mp_limb_t s[], mp_size_t sn, int64_t rep) {
   return mpz_probab_prime_p(z, reps);
 }
 
-int64_t integer_gmp_test_prime1(mp_limb_t s, int64_t rep) {
-  return s ? integer_gmp_test_prime(&s, 1, rep) : 0;
-}
+int64_t integer_gmp_test_prime1(mp_limb_t s, int64_t rep) { return s ? integer_gmp_test_prime(&s, 1, rep) : 0; }
 
 mp_limb_t integer_gmp_next_prime(mp_limb_t r[], const mp_limb_t s[], mp_size_t sn) {
-  check(sn>=0);
+  check(sn >= 0);
   if (sn == 0) return 2;
   if (sn == 1 && s[0] < 2) {
     r[0] = 2;
@@ -301,7 +299,7 @@ mp_limb_t integer_gmp_next_prime(mp_limb_t r[], const mp_limb_t s[], mp_size_t s
   mpz_init(rz);
   mpz_nextprime(rz, sz);
   const mp_size_t rn = rz[0]._mp_size;
-  check(rn == sn || rn == sn+1);
+  check(rn == sn || rn == sn + 1);
   memcpy(r, rz[0]._mp_d, (size_t)sn * sizeof(mp_limb_t));
   const mp_limb_t top = rn == sn + 1 ? rz[0]._mp_d[sn] : 0;
   mpz_clear(rz);
@@ -339,7 +337,7 @@ static mp_size_t move_result(mp_limb_t r[], mpz_ptr rz, mp_size_t mn) {
 static mp_size_t powm_into(mp_limb_t r[], const mp_limb_t b[], mp_size_t bn, const mp_limb_t e[], mp_size_t en,
                            const mp_limb_t m[], mp_size_t mn, int sec) {
   const mp_limb_t* mp = m;
-  check(!mp_limb_zero_p(mp,mn));
+  check(!mp_limb_zero_p(mp, mn));
   if (sec) check(mp[0] & 1);
   if ((mn == 1 || mn == -1) && m[0] == 1) return 0;
   if (mp_limb_zero_p(e, en)) {

@@ -191,22 +191,38 @@ TEST(BigNatSharing, ResultsEqualToAnArgumentOrConstantAreNotCopied) {
   BigNat one = bigNatOne();
   BigNat zero = bigNatZero();
   const std::vector<std::pair<BigNat, const BigNat*>> cases = {
-      {bigNatAdd(a, zero), &a},         {bigNatAdd(zero, a), &a},
-      {bigNatAddWordRaw(a, 0), &a},     {*bigNatSub(a, zero), &a},
-      {bigNatSubUnsafe(a, zero), &a},   {*bigNatSubWordRaw(a, 0), &a},
-      {bigNatSubWordUnsafeRaw(a, 0), &a}, {bigNatMul(a, one), &a},
-      {bigNatMul(one, a), &a},          {bigNatMulWordRaw(a, 1), &a},
-      {bigNatMul(a, zero), &zero},      {bigNatQuot(a, one), &a},
-      {bigNatQuotWordRaw(a, 1), &a},    {bigNatRem(limbs({1}), a), nullptr},
-      {bigNatAnd(a, zero), &zero},      {bigNatAndNot(a, zero), &a},
-      {bigNatOr(a, zero), &a},          {bigNatXor(zero, a), &a},
-      {bigNatOrWordRaw(a, 0), &a},      {bigNatXorWordRaw(a, 0), &a},
-      {bigNatShiftLRaw(a, 0), &a},      {bigNatShiftRRaw(a, 0), &a},
-      {bigNatShiftRNegRaw(a, 0), &a},   {bigNatSetBitRaw(a, 0), &a},
-      {bigNatClearBitRaw(a, 1), &a},    {bigNatClearBitRaw(a, 500), &a},
-      {bigNatGcd(a, zero), &a},         {bigNatGcd(a, a), &a},
-      {bigNatLcm(a, one), &a},          {bigNatQuot(a, a), &one},
-      {bigNatBitRaw(0), &one},          {bigNatPowMod(a, zero, limbs({0, 1})), &one},
+      {bigNatAdd(a, zero), &a},
+      {bigNatAdd(zero, a), &a},
+      {bigNatAddWordRaw(a, 0), &a},
+      {*bigNatSub(a, zero), &a},
+      {bigNatSubUnsafe(a, zero), &a},
+      {*bigNatSubWordRaw(a, 0), &a},
+      {bigNatSubWordUnsafeRaw(a, 0), &a},
+      {bigNatMul(a, one), &a},
+      {bigNatMul(one, a), &a},
+      {bigNatMulWordRaw(a, 1), &a},
+      {bigNatMul(a, zero), &zero},
+      {bigNatQuot(a, one), &a},
+      {bigNatQuotWordRaw(a, 1), &a},
+      {bigNatRem(limbs({1}), a), nullptr},
+      {bigNatAnd(a, zero), &zero},
+      {bigNatAndNot(a, zero), &a},
+      {bigNatOr(a, zero), &a},
+      {bigNatXor(zero, a), &a},
+      {bigNatOrWordRaw(a, 0), &a},
+      {bigNatXorWordRaw(a, 0), &a},
+      {bigNatShiftLRaw(a, 0), &a},
+      {bigNatShiftRRaw(a, 0), &a},
+      {bigNatShiftRNegRaw(a, 0), &a},
+      {bigNatSetBitRaw(a, 0), &a},
+      {bigNatClearBitRaw(a, 1), &a},
+      {bigNatClearBitRaw(a, 500), &a},
+      {bigNatGcd(a, zero), &a},
+      {bigNatGcd(a, a), &a},
+      {bigNatLcm(a, one), &a},
+      {bigNatQuot(a, a), &one},
+      {bigNatBitRaw(0), &one},
+      {bigNatPowMod(a, zero, limbs({0, 1})), &one},
   };
   for (std::size_t i = 0; i < cases.size(); ++i) {
     if (!cases[i].second) continue;
@@ -227,8 +243,8 @@ TEST(BigNatBits, Examples) {
     std::uint64_t n;
     std::vector<std::uint64_t> want;
   };
-  const Neg negs[] = {{{1}, 1, {1}}, {{5}, 1, {3}}, {{4}, 2, {1}}, {{0, 1}, 64, {1}}, {{7}, 64, {}},
-                      {{1, 5}, 64, {6}}, {{0, 5}, 64, {5}}, {{3}, 1, {2}}};
+  const Neg negs[] = {{{1}, 1, {1}}, {{5}, 1, {3}},     {{4}, 2, {1}},     {{0, 1}, 64, {1}},
+                      {{7}, 64, {}}, {{1, 5}, 64, {6}}, {{0, 5}, 64, {5}}, {{3}, 1, {2}}};
   for (const auto& c : negs) EXPECT_EQ(limbsOf(bigNatShiftRNegRaw(limbs(c.a), c.n)), c.want) << c.n;
 
   EXPECT_TRUE(bigNatBitRaw(0).sameAs(bigNatOne()));
@@ -289,8 +305,10 @@ TEST(BigNatLogs, BasesAndDigitCounts) {
       mpz_mul_ui(z, z, base);
       for (int d = -1; d <= 1; ++d) {
         Mpz v;
-        if (d < 0) mpz_sub_ui(v, z, 1);
-        else mpz_add_ui(v, z, std::uint64_t(d));
+        if (d < 0)
+          mpz_sub_ui(v, z, 1);
+        else
+          mpz_add_ui(v, z, std::uint64_t(d));
         // floor(log_base v): i + 1 for z and z + 1, i for z - 1.
         std::uint64_t want = std::uint64_t(i) + (d >= 0 ? 1 : 0);
         EXPECT_EQ(bigNatLogBaseWordRaw(base, fromMpz(v)), want) << base << "^" << i + 1 << "+" << d;
@@ -364,17 +382,23 @@ class Gen {
   explicit Gen(unsigned seed) : rng_(seed) {}
   std::uint64_t limb() {
     switch (rng_() % 8) {
-      case 0: return 0;
-      case 1: return MAXW;
-      case 2: return 1;
-      case 3: return std::uint64_t(1) << (rng_() % 64);
-      default: return rng_();
+      case 0:
+        return 0;
+      case 1:
+        return MAXW;
+      case 2:
+        return 1;
+      case 3:
+        return std::uint64_t(1) << (rng_() % 64);
+      default:
+        return rng_();
     }
   }
   BigNat of(std::size_t n) {
     std::vector<std::uint64_t> ls(n);
     for (auto& l : ls) l = limb();
-    if (n) while (ls[n - 1] == 0) ls[n - 1] = limb();
+    if (n)
+      while (ls[n - 1] == 0) ls[n - 1] = limb();
     return limbs(ls);
   }
   std::size_t size() {
@@ -523,8 +547,10 @@ TEST(BigNatModel, UnaryOperationsMatchGmp) {
     EXPECT_TRUE(same(bigNatShiftLRaw(a, n), want));
     mpz_fdiv_q_2exp(want, za, n);
     EXPECT_TRUE(same(bigNatShiftRRaw(a, n), want));
-    if (n / 64 >= na) mpz_set_ui(want, 0);
-    else mpz_cdiv_q_2exp(want, za, n);
+    if (n / 64 >= na)
+      mpz_set_ui(want, 0);
+    else
+      mpz_cdiv_q_2exp(want, za, n);
     if (n == 0) mpz_set(want, za);
     EXPECT_TRUE(same(bigNatShiftRNegRaw(a, n), want));
 

@@ -33,8 +33,11 @@ TEST(GmpWrappers, Shifts) {
     EXPECT_EQ(integer_gmp_mpn_rshift(r.data(), c.s.data(), mp_size_t(c.s.size()), c.count), c.ret);
     EXPECT_EQ(r, c.want);
   }
-  const Case r2c[] = {{{1, 5}, 64, 2, {6, 0}, 0}, {{0, 5}, 64, 2, {5, 0}, 0}, {{3}, 1, 1, {2}, 2},
-                      {{MAXW, MAXW, 1}, 1, 3, {0, 0, 1}, 1}, {{0, 0, 4}, 129, 1, {2}, 2}};
+  const Case r2c[] = {{{1, 5}, 64, 2, {6, 0}, 0},
+                      {{0, 5}, 64, 2, {5, 0}, 0},
+                      {{3}, 1, 1, {2}, 2},
+                      {{MAXW, MAXW, 1}, 1, 3, {0, 0, 1}, 1},
+                      {{0, 0, 4}, 129, 1, {2}, 2}};
   for (const Case& c : r2c) {
     V r(c.rlimbs, 0xEE);
     EXPECT_EQ(integer_gmp_mpn_rshift_2c(r.data(), c.s.data(), mp_size_t(c.s.size()), c.count), c.ret);
@@ -87,7 +90,9 @@ TEST(GmpWrappers, Gcd) {
   integer_gmp_gcdext(s, &sn, t, &tn, g, &gn, &a, 1, &b, 1);
   ASSERT_EQ(gn, 1);
   EXPECT_EQ(g[0], 2u);
-  auto val = [](const mp_limb_t* p, std::int32_t n) { return n == 0 ? 0 : n > 0 ? std::int64_t(p[0]) : -std::int64_t(p[0]); };
+  auto val = [](const mp_limb_t* p, std::int32_t n) {
+    return n == 0 ? 0 : n > 0 ? std::int64_t(p[0]) : -std::int64_t(p[0]);
+  };
   EXPECT_EQ(240 * val(s, sn) + 46 * val(t, tn), 2);
 }
 

@@ -88,8 +88,17 @@ TEST(IntegerConversion, EncodeAndDecodeDoubles) {
   EXPECT_EQ(integerEncodeDouble(0, 100000), 0.0);
   EXPECT_EQ(integerEncodeDouble(1, 2000), std::numeric_limits<double>::infinity());
 
-  const double values[] = {0.0,       1.0,     -1.0, 0.1, -123456.789, 1e300, -1e-300, 4.9e-324,
-                           2.2250738585072014e-308, 9007199254740993.0, 1.7976931348623157e308};
+  const double values[] = {0.0,
+                           1.0,
+                           -1.0,
+                           0.1,
+                           -123456.789,
+                           1e300,
+                           -1e-300,
+                           4.9e-324,
+                           2.2250738585072014e-308,
+                           9007199254740993.0,
+                           1.7976931348623157e308};
   for (double d : values) {
     auto [m, e] = integerDecodeDoubleRaw(d);
     ASSERT_TRUE(integerCheck(m));

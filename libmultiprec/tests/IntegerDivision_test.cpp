@@ -16,14 +16,14 @@ constexpr std::uint64_t two63 = std::uint64_t(1) << 63;
 
 bool isDivZero(const Kern::ArithException& e) { return e.kind() == Kern::ArithException::Kind::DivideByZero; }
 
-#define EXPECT_DIV_ZERO(expr)                      \
-  do {                                             \
-    try {                                          \
-      (void)(expr);                                \
-      ADD_FAILURE() << #expr << " did not raise";  \
-    } catch (const Kern::ArithException& e) {      \
-      EXPECT_TRUE(isDivZero(e)) << #expr;          \
-    }                                              \
+#define EXPECT_DIV_ZERO(expr)                     \
+  do {                                            \
+    try {                                         \
+      (void)(expr);                               \
+      ADD_FAILURE() << #expr << " did not raise"; \
+    } catch (const Kern::ArithException& e) {     \
+      EXPECT_TRUE(isDivZero(e)) << #expr;         \
+    }                                             \
   } while (0)
 
 TEST(IntegerDivision, SignsOfTruncatingAndFlooredForms) {
@@ -102,7 +102,7 @@ TEST(IntegerGcde, FixedCasesOfTheTable) {
     std::int64_t a, b, g, x, y;
   };
   const Case cases[] = {
-      {0, 0, 0, 0, 0}, {0, -5, 5, 0, -1}, {0, 5, 5, 0, 1}, {-3, 0, 3, -1, 0},
+      {0, 0, 0, 0, 0}, {0, -5, 5, 0, -1}, {0, 5, 5, 0, 1},  {-3, 0, 3, -1, 0},
       {3, 0, 3, 1, 0}, {4, -4, 4, 0, -1}, {-4, 4, 4, 0, 1},
   };
   for (const Case& c : cases) {

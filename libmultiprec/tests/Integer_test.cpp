@@ -65,16 +65,11 @@ TEST(IntegerCheck, DetectsValuesOutsideTheNormalForm) {
     bool valid;
   };
   Case cases[] = {
-      {Integer::IS(INT64_MIN), true},
-      {Integer::IS(5), true},
-      {Integer::IP(limbs({5})), false},
-      {Integer::IP(limbs({INT64_MAX})), false},
-      {Integer::IP(limbs({two63})), true},
-      {Integer::IN(limbs({two63})), false},
-      {Integer::IN(limbs({two63 + 1})), true},
-      {Integer::IP(bigNatZero()), false},
-      {Integer::IN(bigNatZero()), false},
-      {Integer::IN(limbs({0, 1})), true},
+      {Integer::IS(INT64_MIN), true},          {Integer::IS(5), true},
+      {Integer::IP(limbs({5})), false},        {Integer::IP(limbs({INT64_MAX})), false},
+      {Integer::IP(limbs({two63})), true},     {Integer::IN(limbs({two63})), false},
+      {Integer::IN(limbs({two63 + 1})), true}, {Integer::IP(bigNatZero()), false},
+      {Integer::IN(bigNatZero()), false},      {Integer::IN(limbs({0, 1})), true},
   };
   for (const Case& c : cases) EXPECT_EQ(integerCheck(c.x), c.valid) << model::toZ(c.x).str();
   // A non-normal IP is unequal to the IS of the same value: the forms are
@@ -181,7 +176,9 @@ TEST(IntegerComparison, OrdersAcrossConstructors) {
   EXPECT_EQ(integerCompare(I("18446744073709551617"), I("18446744073709551616")), Ordering::GT);
   EXPECT_EQ(integerCompare(I("-5"), I("-5")), Ordering::EQ);
   EXPECT_TRUE(integerLt(-3, 2));
-  EXPECT_TRUE(integerGe(I("1" "000000000000000000000"), 5));
+  EXPECT_TRUE(integerGe(I("1"
+                          "000000000000000000000"),
+                        5));
   EXPECT_TRUE(Integer(3) < Integer(two63));
   // max and min keep the tie rules: max gives the second, min the first.
   Integer a = I("-98765432109876543210987654321"), b = a;
@@ -204,8 +201,9 @@ TEST(IntegerModel, AddSubMulCompareNegateAbsAgreeWithGmp) {
     mpz_mul(want, za, za);
     ASSERT_TRUE(sameAs(integerSqr(a), want));
     int c = mpz_cmp(za, zb);
-    ASSERT_EQ(a <=> b, c < 0 ? std::strong_ordering::less : c > 0 ? std::strong_ordering::greater
-                                                                    : std::strong_ordering::equal);
+    ASSERT_EQ(a <=> b, c < 0   ? std::strong_ordering::less
+                       : c > 0 ? std::strong_ordering::greater
+                               : std::strong_ordering::equal);
     ASSERT_EQ(a == b, c == 0);
     mpz_neg(want, za);
     ASSERT_TRUE(sameAs(-a, want));

@@ -67,11 +67,16 @@ struct Gen {
   std::mt19937_64 rng{20261218};
   std::uint64_t limb() {
     switch (rng() % 6) {
-      case 0: return 0;
-      case 1: return 1;
-      case 2: return MAXW;
-      case 3: return std::uint64_t(1) << 63;
-      default: return rng();
+      case 0:
+        return 0;
+      case 1:
+        return 1;
+      case 2:
+        return MAXW;
+      case 3:
+        return std::uint64_t(1) << 63;
+      default:
+        return rng();
     }
   }
   std::uint64_t nonZero() {
@@ -92,10 +97,17 @@ struct Gen {
     std::size_t na = rng() % 3 == 0 ? size(0, 4) : size(0, 200);
     std::size_t nb;
     switch (rng() % 4) {
-      case 0: nb = na; break;
-      case 1: nb = na ? na - 1 : 0; break;
-      case 2: nb = na + 1; break;
-      default: nb = size(0, 200);
+      case 0:
+        nb = na;
+        break;
+      case 1:
+        nb = na ? na - 1 : 0;
+        break;
+      case 2:
+        nb = na + 1;
+        break;
+      default:
+        nb = size(0, 200);
     }
     na = std::max(na, minB);
     nb = std::max(nb, minB);
@@ -322,9 +334,7 @@ TEST(NativeBackend, EncodeDoubleIsCloseToGmpAndExactForSmallValues) {
   EXPECT_EQ(N::bignat_encode_double(one, std::numeric_limits<std::int64_t>::min()), 0.0);
 }
 
-Integer integerOfLimbs(const Limbs& ls, bool negative) {
-  return integerFromBigNatSignRaw(negative, big(ls));
-}
+Integer integerOfLimbs(const Limbs& ls, bool negative) { return integerFromBigNatSignRaw(negative, big(ls)); }
 
 TEST(NativeBackend, WholeValueOperationsAgreeWithGmp) {
   Gen g;

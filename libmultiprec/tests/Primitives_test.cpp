@@ -49,9 +49,18 @@ TEST(Primitives, Logarithms) {
   struct Case {
     std::uint64_t base, v, log;
   };
-  const Case cases[] = {{10, 999, 2}, {10, 1000, 3}, {3, 0, 0},          {(1ull << 32) + 1, MAXW, 1},
-                        {2, 1, 0},    {2, P63, 63},  {10, MAXW, 19},     {MAXW, MAXW, 1},
-                        {3, 2, 0},    {7, 343, 3},   {7, 342, 2},        {1ull << 32, MAXW, 1},
+  const Case cases[] = {{10, 999, 2},
+                        {10, 1000, 3},
+                        {3, 0, 0},
+                        {(1ull << 32) + 1, MAXW, 1},
+                        {2, 1, 0},
+                        {2, P63, 63},
+                        {10, MAXW, 19},
+                        {MAXW, MAXW, 1},
+                        {3, 2, 0},
+                        {7, 343, 3},
+                        {7, 342, 2},
+                        {1ull << 32, MAXW, 1},
                         {255, 255ull * 255 * 255 * 255 * 255 * 255 * 255 * 255 - 1, 7}};
   for (const Case& c : cases) EXPECT_EQ(wordLogBaseRaw(c.base, c.v), c.log) << c.base << " " << c.v;
   // Every power of each base against floating logs at its edges.

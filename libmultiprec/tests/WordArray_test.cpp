@@ -135,8 +135,11 @@ TEST(WordArray, Comparison) {
     V mwa;
     Ordering want;
   };
-  const Case cases[] = {{{9, 3, 0}, Ordering::EQ}, {{9, 3, 1}, Ordering::GT}, {{9}, Ordering::LT},
-                        {{9, 2}, Ordering::LT},    {{9, 4, 0}, Ordering::GT}};
+  const Case cases[] = {{{9, 3, 0}, Ordering::EQ},
+                        {{9, 3, 1}, Ordering::GT},
+                        {{9}, Ordering::LT},
+                        {{9, 2}, Ordering::LT},
+                        {{9, 4, 0}, Ordering::GT}};
   for (const Case& c : cases) EXPECT_EQ(mwaTrimCompare(1, mwaOf(c.mwa), waOf({3})), c.want);
 }
 

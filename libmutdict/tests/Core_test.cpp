@@ -58,9 +58,7 @@ TEST(PrimArrayUtils, CreateCopyGrowFreeze) {
 // ---- creation, masking, copying ----------------------------------------------
 
 TEST(Initialize, CapacityIsTheFirstPrimeAtLeastTheRequest) {
-  const struct {
-    Int n, cap;
-  } cases[] = {{-3, 5}, {0, 5}, {1, 5}, {5, 5}, {6, 7}, {10, 11}, {12, 17}};
+  const struct { Int n, cap; } cases[] = {{-3, 5}, {0, 5}, {1, 5}, {5, 5}, {6, 7}, {10, 11}, {12, 17}};
   for (const auto& c : cases) {
     auto t = newU(c.n);
     EXPECT_EQ(capacity(t), c.cap) << c.n;
@@ -136,7 +134,9 @@ TEST(Lookup, EmptyTableReportsAbsenceEveryWay) {
   EXPECT_EQ(I::atPrime(t, 3), std::nullopt);
   EXPECT_EQ(I::lookupIndex(t, 3), std::nullopt);
   EXPECT_EQ(I::findWithDefault(t, 77, 3), 77);
-  EXPECT_EQ(I::atWithOrElse(t, 3, [](const UTable&, Int) { return 1; }, [](const UTable&) { return 2; }), 2);
+  EXPECT_EQ(I::atWithOrElse(
+                t, 3, [](const UTable&, Int) { return 1; }, [](const UTable&) { return 2; }),
+            2);
   for (auto at : {&I::at<UTable>, &I::lookupPrime<UTable>}) {
     try {
       at(t, 3);

@@ -17,12 +17,9 @@ TEST(PrimeTable, RowsMatchTheTellingRowsAndAreAscendingPrimes) {
   struct Row {
     int row;
     Int p, m, s;
-  } rows[] = {{0, 5, 7378697629483820647, 1},
-              {1, 7, 5270498306774157605, 1},
-              {2, 11, 3353953467947191203, 1},
-              {3, 17, 8680820740569200761, 3},
-              {23, 1597, 739255867700320165, 6},
-              {218, 4582061541565277261, 1160375506725157187, 58}};
+  } rows[] = {{0, 5, 7378697629483820647, 1},    {1, 7, 5270498306774157605, 1},
+              {2, 11, 3353953467947191203, 1},   {3, 17, 8680820740569200761, 3},
+              {23, 1597, 739255867700320165, 6}, {218, 4582061541565277261, 1160375506725157187, 58}};
   for (const auto& r : rows) {
     EXPECT_EQ(t.primes[r.row], r.p) << r.row;
     EXPECT_EQ(t.mulHi[r.row], r.m) << r.row;
@@ -44,8 +41,18 @@ TEST(PrimeTable, RowsMatchTheTellingRowsAndAreAscendingPrimes) {
 TEST(PrimeTable, GetFastRemPicksTheFirstPrimeAtLeastTheRequest) {
   const struct {
     Int n, p;
-  } cases[] = {{-1, 5}, {0, 5}, {1, 5}, {5, 5}, {6, 7}, {7, 7}, {8, 11}, {10, 11}, {11, 11}, {12, 17},
-               {std::numeric_limits<Int>::min(), 5}, {4582061541565277261, 4582061541565277261}};
+  } cases[] = {{-1, 5},
+               {0, 5},
+               {1, 5},
+               {5, 5},
+               {6, 7},
+               {7, 7},
+               {8, 11},
+               {10, 11},
+               {11, 11},
+               {12, 17},
+               {std::numeric_limits<Int>::min(), 5},
+               {4582061541565277261, 4582061541565277261}};
   for (const auto& c : cases) EXPECT_EQ(I::getFastRem(c.n).frmPrime, c.p) << c.n;
   const auto last = I::getFastRem(4582061541565277261);
   EXPECT_EQ(last._frmMulHi, 1160375506725157187);
@@ -79,8 +86,21 @@ TEST(FastRem, EqualsRemainderForEveryPrimeOnExtremesAndRandomHashes) {
   for (int row = 0; row < I::kPrimeRows; ++row) {
     const I::FastRem r{t.primes[row], t.mulHi[row], t.shift[row]};
     const Int p = r.frmPrime;
-    const Int edge[] = {0, 1, 2, p - 1, p, p + 1, 2 * p - 1, 2 * p, kMax, kMax - 1, kMax - p, kMax / p * p,
-                        kMax / p * p - 1, (Int{1} << 62), (Int{1} << 32) - 1};
+    const Int edge[] = {0,
+                        1,
+                        2,
+                        p - 1,
+                        p,
+                        p + 1,
+                        2 * p - 1,
+                        2 * p,
+                        kMax,
+                        kMax - 1,
+                        kMax - p,
+                        kMax / p * p,
+                        kMax / p * p - 1,
+                        (Int{1} << 62),
+                        (Int{1} << 32) - 1};
     for (Int n : edge) {
       if (n >= 0) {
         ASSERT_EQ(I::fastRem(n, r), n % p) << "p=" << p << " n=" << n;

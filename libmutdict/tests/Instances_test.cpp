@@ -24,7 +24,9 @@ TEST(FastRemInstances, TextEqualityAndOrdering) {
   EXPECT_EQ(list, U"[]");
   list.clear();
   Kern::showList(std::vector<I::FastRem>{{1, 2, 3}, {4, 5, 6}}, list);
-  EXPECT_EQ(list, U"[FastRem {frmPrime = 1, _frmMulHi = 2, _frmShift = 3},FastRem {frmPrime = 4, _frmMulHi = 5, _frmShift = 6}]");
+  EXPECT_EQ(
+      list,
+      U"[FastRem {frmPrime = 1, _frmMulHi = 2, _frmShift = 3},FastRem {frmPrime = 4, _frmMulHi = 5, _frmShift = 6}]");
 
   const I::FastRem a{5, 1, 1}, b{5, 1, 2};
   EXPECT_FALSE(a == b);
@@ -48,8 +50,8 @@ TEST(FrozenInstances, TextOfATableListsEverySlot) {
   std::string buckets = "[";
   for (Int i = 0; i < 5; ++i) buckets += std::string(i ? "," : "") + (i == b ? "0" : "-1");
   buckets += "]";
-  const std::string body = "FrozenDictionary {fhashCode = [" + h + ",0,0,0,0], fnext = [-1,0,0,0,0], fbuckets = " +
-                           buckets +
+  const std::string body = "FrozenDictionary {fhashCode = [" + h +
+                           ",0,0,0,0], fnext = [-1,0,0,0,0], fbuckets = " + buckets +
                            ", count = 1, freeList = -1, freeCount = 0, fkey = [3,0,0,0,0], fvalue = [-2,0,0,0,0], "
                            "fremSize = FastRem {frmPrime = 5, _frmMulHi = 7378697629483820647, _frmShift = 1}}";
   EXPECT_EQ(showAt(0, f), body);

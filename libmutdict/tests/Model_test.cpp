@@ -134,7 +134,8 @@ void runModel(std::uint64_t seed, int steps) {
         break;
       case 5:
         op = "upsert";
-        I::upsert(t, [&](OI x) { return x ? *x + v : v; }, mkKey<K>(k));
+        I::upsert(
+            t, [&](OI x) { return x ? *x + v : v; }, mkKey<K>(k));
         model[k] = model.count(k) ? model[k] + v : v;
         break;
       case 6:
@@ -149,7 +150,8 @@ void runModel(std::uint64_t seed, int steps) {
         if (rnd(2))
           I::alter(t, f, mkKey<K>(k));
         else
-          I::alterM(t, [&](OI x) { return [&, x] { return f(x); }; }, mkKey<K>(k));
+          I::alterM(
+              t, [&](OI x) { return [&, x] { return f(x); }; }, mkKey<K>(k));
         const auto it = model.find(k);
         const OI r = f(it == model.end() ? OI() : OI(it->second));
         if (r)

@@ -178,8 +178,8 @@ TEST(IntersectionWith, ThreeValueTypesAndFirstTablesKeyObject) {
   I::insert(a, Probe{1, 1, 11}, 5);
   I::insert(b, Probe{1, 1, 22}, std::string("abc"));
   probeLog().clear();
-  const auto r = I::intersectionWith<B::MVector>(
-      [](Int x, const std::string& s) { return std::to_string(x) + s; }, a, b);
+  const auto r =
+      I::intersectionWith<B::MVector>([](Int x, const std::string& s) { return std::to_string(x) + s; }, a, b);
   EXPECT_EQ(probeLog().hashes, 1);
   const auto l = I::toList(r);
   ASSERT_EQ(l.size(), 1u);

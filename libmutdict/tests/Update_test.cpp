@@ -43,13 +43,16 @@ TEST(Upsert, AbsentThenPresent) {
 TEST(Upsert, FreedSlotFirstAndGrowthOfAFullTable) {
   auto t = newU(10);
   for (Int k = 0; k < 11; ++k) I::insert(t, k, k);
-  I::upsert(t, [](OI x) { return x ? *x : 0; }, Int{3});
+  I::upsert(
+      t, [](OI x) { return x ? *x : 0; }, Int{3});
   EXPECT_EQ(capacity(t), 11);
   I::delete_(t, Int{4});
-  I::upsert(t, [](OI) { return Int{44}; }, Int{40});
+  I::upsert(
+      t, [](OI) { return Int{44}; }, Int{40});
   EXPECT_EQ(I::findEntry(t, 40), 4);
   EXPECT_EQ(refsOf(t), (Refs{11, -1, 0}));
-  I::upsert(t, [](OI) { return Int{55}; }, Int{50});
+  I::upsert(
+      t, [](OI) { return Int{55}; }, Int{50});
   EXPECT_EQ(capacity(t), 29);
   EXPECT_EQ(I::findEntry(t, 50), 11);
   for (Int k = 0; k < 11; ++k) {
@@ -76,11 +79,11 @@ TEST(Upsert, PresentResultIsDeferredAbsentResultIsForced) {
   EXPECT_THROW(I::upsert(
                    t, [](std::optional<Kern::Lazy<Int>>) -> Kern::Lazy<Int> { throw Kern::ErrorCall("now"); }, Int{2}),
                Kern::ErrorCall);
-  EXPECT_THROW(I::upsert(
-                   t,
-                   [](std::optional<Kern::Lazy<Int>>) { return Kern::Lazy<Int>::failing(Kern::ErrorCall("forced")); },
-                   Int{2}),
-               Kern::ErrorCall);
+  EXPECT_THROW(
+      I::upsert(
+          t, [](std::optional<Kern::Lazy<Int>>) { return Kern::Lazy<Int>::failing(Kern::ErrorCall("forced")); },
+          Int{2}),
+      Kern::ErrorCall);
   EXPECT_EQ(refsOf(t), (Refs{1, -1, 0}));
   EXPECT_FALSE(I::member(t, 2));
 }
@@ -95,7 +98,8 @@ void alterCases(Apply apply) {
     I::insert(t, Probe{1, 5}, 1);
     const auto before = refsOf(t);
     probeLog().clear();
-    apply(t, [](OI x) { return x; }, Probe{2, 5});
+    apply(
+        t, [](OI x) { return x; }, Probe{2, 5});
     EXPECT_EQ(refsOf(t), before);
     EXPECT_EQ(probeLog().hashes, 1);
     EXPECT_EQ(probeLog().eqs, (std::vector<std::pair<Int, Int>>{{1, 2}}));
@@ -121,29 +125,35 @@ void alterCases(Apply apply) {
     auto t = newU();
     I::insert(t, 1, 10);
     I::insert(t, 2, 20);
-    apply(t, [](OI x) { return OI(*x + 1); }, Int{1});
+    apply(
+        t, [](OI x) { return OI(*x + 1); }, Int{1});
     EXPECT_EQ(I::toList(t), (std::vector<std::pair<Int, Int>>{{1, 11}, {2, 20}}));
   }
   // Present + Nothing at head, middle and end of a chain; then reuse.
   for (Int victim = 1; victim <= 3; ++victim) {
     auto t = newP(5);
     for (Int id = 1; id <= 3; ++id) I::insert(t, Probe{id, 5 * id}, id);
-    apply(t, [](OI) { return OI(); }, Probe{victim, 5 * victim});
+    apply(
+        t, [](OI) { return OI(); }, Probe{victim, 5 * victim});
     for (Int id = 1; id <= 3; ++id) EXPECT_EQ(I::member(t, Probe{id, 5 * id}), id != victim);
     EXPECT_EQ(refsOf(t), (Refs{3, victim - 1, 1}));
-    apply(t, [](OI) { return OI(0); }, Probe{9, 9});
+    apply(
+        t, [](OI) { return OI(0); }, Probe{9, 9});
     EXPECT_EQ(I::findEntry(t, Probe{9, 9}), victim - 1);
   }
   // count == capacity with a free slot: no growth; without: growth 11 -> 29.
   {
     auto t = newU(10);
     for (Int k = 0; k < 11; ++k) I::insert(t, k, k);
-    apply(t, [](OI) { return OI(); }, Int{5});
-    apply(t, [](OI) { return OI(1); }, Int{50});
+    apply(
+        t, [](OI) { return OI(); }, Int{5});
+    apply(
+        t, [](OI) { return OI(1); }, Int{50});
     EXPECT_EQ(capacity(t), 11);
     EXPECT_EQ(I::findEntry(t, 50), 5);
     const auto handle = t;
-    apply(t, [](OI) { return OI(1); }, Int{60});
+    apply(
+        t, [](OI) { return OI(1); }, Int{60});
     EXPECT_EQ(capacity(handle), 29);
     EXPECT_EQ(I::findEntry(t, 60), 11);
     for (Int k = 0; k < 11; ++k) {
@@ -160,7 +170,8 @@ TEST(Alter, FourCasesAndCounters) {
 
 TEST(AlterM, FourCasesAndCounters) {
   alterCases([](const auto& t, auto f, const auto& k) {
-    I::alterM(t, [f](OI x) { return [f, x] { return f(x); }; }, k);
+    I::alterM(
+        t, [f](OI x) { return [f, x] { return f(x); }; }, k);
   });
 }
 
@@ -168,18 +179,24 @@ TEST(Alter, ReplacementStaysDeferredInsertionIsForced) {
   using OL = std::optional<Kern::Lazy<Int>>;
   auto t = newL();
   I::insert(t, 1, Kern::Lazy<Int>(1));
-  I::alter(t, [](OL) -> OL { return Kern::Lazy<Int>::failing(Kern::ErrorCall("later")); }, Int{1});
+  I::alter(
+      t, [](OL) -> OL { return Kern::Lazy<Int>::failing(Kern::ErrorCall("later")); }, Int{1});
   EXPECT_THROW(I::at(t, 1).value(), Kern::ErrorCall);
-  EXPECT_THROW(I::alter(t, [](OL) -> OL { return Kern::Lazy<Int>::failing(Kern::ErrorCall("now")); }, Int{2}),
+  EXPECT_THROW(I::alter(
+                   t, [](OL) -> OL { return Kern::Lazy<Int>::failing(Kern::ErrorCall("now")); }, Int{2}),
                Kern::ErrorCall);
-  EXPECT_THROW(I::alter(t, [](OL) -> OL { throw Kern::ErrorCall("fails"); }, Int{3}), Kern::ErrorCall);
+  EXPECT_THROW(I::alter(
+                   t, [](OL) -> OL { throw Kern::ErrorCall("fails"); }, Int{3}),
+               Kern::ErrorCall);
   EXPECT_EQ(refsOf(t), (Refs{1, -1, 0}));
 
   // alterM passes the stored value without forcing it.
   auto u = newL();
   I::insert(u, 1, Kern::Lazy<Int>::failing(Kern::ErrorCall("never forced")));
-  EXPECT_NO_THROW(I::alterM(t, [](OL x) { return [x] { return x; }; }, Int{1}));
-  EXPECT_NO_THROW(I::alterM(u, [](OL) { return [] { return OL(Kern::Lazy<Int>(3)); }; }, Int{1}));
+  EXPECT_NO_THROW(I::alterM(
+      t, [](OL x) { return [x] { return x; }; }, Int{1}));
+  EXPECT_NO_THROW(I::alterM(
+      u, [](OL) { return [] { return OL(Kern::Lazy<Int>(3)); }; }, Int{1}));
   EXPECT_EQ(I::at(u, 1).value(), 3);
 }
 
@@ -198,7 +215,8 @@ TEST(AlterM, ActionReadingTheTableSeesItUnchangedAndFailureChangesNothing) {
       Int{2});
   EXPECT_EQ(seen, 1);
   EXPECT_EQ(I::length(t), 2);
-  EXPECT_THROW(I::alterM(t, [](OI) { return []() -> OI { throw Kern::ErrorCall("action"); }; }, Int{3}),
+  EXPECT_THROW(I::alterM(
+                   t, [](OI) { return []() -> OI { throw Kern::ErrorCall("action"); }; }, Int{3}),
                Kern::ErrorCall);
   EXPECT_EQ(refsOf(t), (Refs{2, -1, 0}));
 }
@@ -210,7 +228,8 @@ TEST(AlterM, ActionThatChangesTheSameTableIsRefused) {
     const char* what;
     void (*change)(const UTable&);
   } cases[] = {
-      {"grows it", [](const UTable& t) {
+      {"grows it",
+       [](const UTable& t) {
          for (Int k = 100; k < 110; ++k) I::insert(t, k, k);
        }},
       {"adds a key", [](const UTable& t) { I::insert(t, 100, 0); }},

@@ -213,8 +213,8 @@ TEST(Array, TextFormIsTheListForm) {
 TEST(Array, QuotationRebuildsThroughFromListPrime) {
   namespace S = Language::Lumen::TH::Syntax;
   const S::Exp f = S::VarE{S::mkNameG_v("libtriemap", "Data.HashMap.Internal.Array", "fromList'")};
-  const S::Exp want = S::AppE{S::AppE{f, S::LitE{S::IntegerL(2)}},
-                              S::ListE{{S::LitE{S::IntegerL(7)}, S::LitE{S::IntegerL(8)}}}};
+  const S::Exp want =
+      S::AppE{S::AppE{f, S::LitE{S::IntegerL(2)}}, S::ListE{{S::LitE{S::IntegerL(7)}, S::LitE{S::IntegerL(8)}}}};
   EXPECT_EQ(S::lift(A::Array<int>{7, 8}), want);
   EXPECT_EQ(S::liftTyped(A::Array<int>{7, 8}).unType(), want);
 }
@@ -236,7 +236,10 @@ TEST(Array, CheckedBuildersRejectBadPositions) {
       {"copy overrun", [&] { A::checked::copy(a, 1, m, 0, 2); }},
       {"shrink growing", [&] { A::checked::shrink(m, 3); }},
       {"new negative", [&] { A::checked::new_<int>(-1, 0); }},
-      {"fromList short", [&] { A::checked::fromList<int>(3, std::vector<int>{1, 2}); }},
+      {"fromList short",
+       [&] {
+         A::checked::fromList<int>(3, std::vector<int>{1, 2});
+       }},
   };
   for (const auto& c : cases) EXPECT_THROW(c.run(), Kern::ErrorCall) << c.what;
   EXPECT_EQ(A::toList(A::checked::insert(a, 2, 3)), (std::vector<int>{1, 2, 3}));

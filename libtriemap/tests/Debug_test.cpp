@@ -54,7 +54,9 @@ M bi(std::uint64_t b, std::vector<M> cs) { return M::BitmapIndexed(b, std::span<
 M full(std::vector<M> cs) { return M::Full(std::span<const M>(cs)); }
 M coll(std::uint64_t h, std::vector<LeafT> ls) { return M::Collision(h, std::span<const LeafT>(ls)); }
 
-V invalid(D::Error<Key> e, std::uint64_t ph, std::int64_t len) { return V::makeInvalid(std::move(e), D::SubHashPath{ph, len}); }
+V invalid(D::Error<Key> e, std::uint64_t ph, std::int64_t len) {
+  return V::makeInvalid(std::move(e), D::SubHashPath{ph, len});
+}
 
 std::vector<M> leavesUnder(int n, int shift = 0) {
   std::vector<M> cs;
@@ -95,13 +97,13 @@ TEST(Debug, ReportsTheFirstViolationAtItsNode) {
       {"lone BitmapIndexed child is looked into", bi(0x2, {bi(0x3, {leaf(1, 0), leaf(1 | 32, 1)})}), V(V::Valid{})},
       {"misplaced hash under subkey 3", bi(0x18, {leaf(0x21, 1), leaf(4, 2)}),
        invalid(D::INV6_misplaced_hash{33}, 3, 5)},
-      {"key hash mismatch", M::Leaf(7, LeafT{Key{8, 1}, 1}), invalid(D::INV7_key_hash_mismatch<Key>{Key{8, 1}, 7}, 0, 0)},
+      {"key hash mismatch", M::Leaf(7, LeafT{Key{8, 1}, 1}),
+       invalid(D::INV7_key_hash_mismatch<Key>{Key{8, 1}, 7}, 0, 0)},
       {"Full with 31 children", full(leavesUnder(31)), invalid(D::INV8_bad_Full_size{31}, 0, 0)},
       {"Collision of one leaf", coll(5, {LeafT{Key{5, 1}, 1}}), invalid(D::INV9_Collision_size{1}, 0, 0)},
       {"Collision, hash word rule before size", bi(0x3, {coll(5, {LeafT{Key{5, 1}, 1}}), leaf(1, 2)}),
        invalid(D::INV6_misplaced_hash{5}, 0, 5)},
-      {"Collision key not hashing to the bucket",
-       coll(5, {LeafT{Key{5, 1}, 1}, LeafT{Key{6, 2}, 2}}),
+      {"Collision key not hashing to the bucket", coll(5, {LeafT{Key{5, 1}, 1}, LeafT{Key{6, 2}, 2}}),
        invalid(D::INV7_key_hash_mismatch<Key>{Key{6, 2}, 5}, 0, 0)},
       {"Collision duplicate: the first leaf's key", coll(5, {LeafT{Key{5, 1}, 1}, LeafT{Key{5, 1}, 2}}),
        invalid(D::INV10_Collision_duplicate_key<Key>{Key{5, 1}, 5}, 0, 0)},
@@ -109,7 +111,8 @@ TEST(Debug, ReportsTheFirstViolationAtItsNode) {
        invalid(D::INV9_Collision_size{1}, 0, 5)},
       {"inner Empty", bi(0x3, {M(), leaf(1, 1)}), invalid(D::INV1_internal_Empty{}, 0, 5)},
   };
-  for (const auto& c : cases) EXPECT_EQ(D::valid(c.map), c.expected) << c.what << ": " << Kern::showUtf8(D::valid(c.map));
+  for (const auto& c : cases)
+    EXPECT_EQ(D::valid(c.map), c.expected) << c.what << ": " << Kern::showUtf8(D::valid(c.map));
 }
 
 TEST(Debug, DeepPathsAccumulateSubkeys) {
@@ -147,12 +150,14 @@ TEST(Debug, TextForms) {
       {sp(11, D::Error<Key>(D::INV8_bad_Full_size{31})), "(INV8_bad_Full_size 31)"},
       {sp(11, D::Error<Key>(D::INV3_bad_BitmapIndexed_size{-1})), "(INV3_bad_BitmapIndexed_size (-1))"},
       {sp(0, D::Error<Key>(D::INV3_bad_BitmapIndexed_size{-1})), "INV3_bad_BitmapIndexed_size (-1)"},
-      {sp(11, D::Error<Key>(D::INV5_BitmapIndexed_invalid_single_subtree{})), "INV5_BitmapIndexed_invalid_single_subtree"},
+      {sp(11, D::Error<Key>(D::INV5_BitmapIndexed_invalid_single_subtree{})),
+       "INV5_BitmapIndexed_invalid_single_subtree"},
       {sp(0, D::Error<Key>(D::INV4_bitmap_array_size_mismatch{3, 1})), "INV4_bitmap_array_size_mismatch 3 1"},
       {sp(0, D::Error<Key>(D::INV2_Bitmap_unexpected_1_bits{0xFFFFFFFFFFFFFFFFULL})),
        "INV2_Bitmap_unexpected_1_bits 18446744073709551615"},
       {sp(0, D::Error<Key>(D::INV7_key_hash_mismatch<Key>{Key{8, -2}, 7})), "INV7_key_hash_mismatch (K (-2)) 7"},
-      {sp(0, D::Error<Key>(D::INV10_Collision_duplicate_key<Key>{Key{5, 1}, 5})), "INV10_Collision_duplicate_key (K 1) 5"},
+      {sp(0, D::Error<Key>(D::INV10_Collision_duplicate_key<Key>{Key{5, 1}, 5})),
+       "INV10_Collision_duplicate_key (K 1) 5"},
       {sp(11, D::SubHashPath{3, 5}), "(SubHashPath {partialHash = 3, lengthInBits = 5})"},
       {sp(10, D::SubHashPath{3, -5}), "SubHashPath {partialHash = 3, lengthInBits = -5}"},
       {sp(11, V(V::Valid{})), "Valid"},

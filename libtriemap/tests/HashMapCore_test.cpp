@@ -196,7 +196,8 @@ TEST(HashMapCore, CheckedNodeBuildersRefuseBrokenNodes) {
   const M l2 = C::Leaf<M>(L{key(2, 2), 2});
   const M b = C::BitmapIndexed<M>(0x6, std::vector<M>{l1, l2});
   EXPECT_TRUE(structurallyValid(b));
-  const M inner = C::BitmapIndexed<M>(0x3, std::vector<M>{C::Leaf<M>(L{key(0x20, 3), 3}), C::Leaf<M>(L{key(0x40, 4), 4})});
+  const M inner =
+      C::BitmapIndexed<M>(0x3, std::vector<M>{C::Leaf<M>(L{key(0x20, 3), 3}), C::Leaf<M>(L{key(0x40, 4), 4})});
   EXPECT_EQ(C::BitmapIndexed<M>(0x1, std::vector<M>{inner}).kind(), Kind::BitmapIndexed);
   const std::vector<L> bucket{{key(5, 1), 1}, {key(5, 2), 2}};
   EXPECT_EQ(HM::size(C::Collision<M>(5, std::span<const L>(bucket))), 2);
@@ -211,13 +212,25 @@ TEST(HashMapCore, CheckedNodeBuildersRefuseBrokenNodes) {
   const std::vector<L> wrongHash{{key(5, 1), 1}, {key(6, 2), 2}};
   const std::vector<L> single{{key(5, 1), 1}};
   const Case cases[] = {
-      {"bitmap/count mismatch", [&] { C::BitmapIndexed<M>(0x7, std::vector<M>{l1, l2}); }},
-      {"bits above 31", [&] { C::BitmapIndexed<M>(0x100000002ULL, std::vector<M>{l1, l2}); }},
+      {"bitmap/count mismatch",
+       [&] {
+         C::BitmapIndexed<M>(0x7, std::vector<M>{l1, l2});
+       }},
+      {"bits above 31",
+       [&] {
+         C::BitmapIndexed<M>(0x100000002ULL, std::vector<M>{l1, l2});
+       }},
       {"lone leaf child", [&] { C::BitmapIndexed<M>(0x2, std::vector<M>{l1}); }},
-      {"empty child", [&] { C::BitmapIndexed<M>(0x6, std::vector<M>{l1, M()}); }},
+      {"empty child",
+       [&] {
+         C::BitmapIndexed<M>(0x6, std::vector<M>{l1, M()});
+       }},
       {"full bitmap in BitmapIndexed", [&] { C::BitmapIndexed<M>(0xFFFFFFFF, thirtyTwo); }},
       {"Full of 31", [&] { C::Full<M>(std::span<const M>(thirtyTwo).first(31)); }},
-      {"leaf hash not the key's", [&] { C::Leaf<M>(9, L{key(1, 1), 1}); }},
+      {"leaf hash not the key's",
+       [&] {
+         C::Leaf<M>(9, L{key(1, 1), 1});
+       }},
       {"bucket of one", [&] { C::Collision<M>(5, std::span<const L>(single)); }},
       {"bucket duplicate", [&] { C::Collision<M>(5, std::span<const L>(dup)); }},
       {"bucket hash mismatch", [&] { C::Collision<M>(5, std::span<const L>(wrongHash)); }},
@@ -269,8 +282,8 @@ TEST(HashMapCore, AlterAndUpdateReturnTheInputWhenNothingChanges) {
 TEST(HashMapCore, AlterFInAFunctor) {
   const M m = build({{1, 1}, {2, 2}});
   // Maybe: absent result gives no map; f sees the stored value.
-  auto r = HM::alterF([](std::optional<int> v) { return std::optional<std::optional<int>>(v ? *v + 1 : 0); }, key(1, 1),
-                      m);
+  auto r =
+      HM::alterF([](std::optional<int> v) { return std::optional<std::optional<int>>(v ? *v + 1 : 0); }, key(1, 1), m);
   ASSERT_TRUE(r);
   EXPECT_EQ(*HM::lookup(key(1, 1), *r), 11);
   auto none = HM::alterF([](std::optional<int>) { return std::optional<std::optional<int>>(); }, key(1, 1), m);
@@ -285,8 +298,9 @@ TEST(HashMapCore, AlterFInAFunctor) {
   HM::alterFEager([](std::optional<int>) { return Kern::Identity<std::optional<int>>{std::optional<int>(3)}; },
                   key(1, 1), m);
   EXPECT_GE(Calls::eq, 1);
-  auto weird = HM::alterFWeird(Kern::Identity<std::optional<int>>{}, Kern::Identity<std::optional<int>>{},
-                               [](std::optional<int> v) { return Kern::Identity<std::optional<int>>{v}; }, key(1, 1), m);
+  auto weird = HM::alterFWeird(
+      Kern::Identity<std::optional<int>>{}, Kern::Identity<std::optional<int>>{},
+      [](std::optional<int> v) { return Kern::Identity<std::optional<int>>{v}; }, key(1, 1), m);
   EXPECT_EQ(HM::toList(weird.value).size(), 2u);
   // With deferred values the stored object itself comes back: no change.
   const ML lm = HM::insert(key(1, 1), LI(1), ML());
@@ -337,7 +351,10 @@ TEST(HashMapCore, InsertWithAndAdjustDeferTheirFunctions) {
   const ML adj = HM::adjust([](const LI&) -> int { throw Kern::ErrorCall("f"); }, key(2, 2), m);
   EXPECT_THROW(HM::lookup(key(2, 2), adj)->force(), Kern::ErrorCall);
   EXPECT_EQ(HM::adjustRaw([](const LI& v) { return v; }, key(2, 2), m).node(), m.node());
-  EXPECT_EQ(HM::insertModifying(LI(0), [](const LI& v) { return v; }, key(1, 1), m).node(), m.node());
+  EXPECT_EQ(HM::insertModifying(
+                LI(0), [](const LI& v) { return v; }, key(1, 1), m)
+                .node(),
+            m.node());
   // adjust# inside a bucket keeps the position and takes the given key.
   ML b;
   for (int id : {1, 2, 3}) b = HM::insert(key(5, id), LI(id), b);
@@ -542,7 +559,9 @@ TEST(HashMapCore, FilterAndMapMaybeSeeKeyThenValue) {
   EXPECT_EQ(seen, (std::vector<std::pair<int, int>>{{1, 10}, {2, 20}, {3, 30}}));
   EXPECT_EQ(HM::size(f), 2);
   const auto mm = HM::mapMaybeWithKey(
-      [](const HKey& k, int v) { return k.id == 3 ? std::optional<std::string>() : std::optional<std::string>(std::to_string(v)); },
+      [](const HKey& k, int v) {
+        return k.id == 3 ? std::optional<std::string>() : std::optional<std::string>(std::to_string(v));
+      },
       m);
   EXPECT_EQ(HM::elems(mm), (std::vector<std::string>{"10", "20"}));
   const auto same = HM::mapMaybe([](int v) { return std::optional<int>(v + 1); }, m);
@@ -611,8 +630,7 @@ TEST(HashMapCore, FoldableQueries) {
   EXPECT_EQ(one, (std::vector<int>{1}));
   EXPECT_TRUE(HM::foldMapWithKey([](const HKey& k, int) { return std::vector<int>{k.id}; }, M()).empty());
   EXPECT_EQ(Kern::bifoldr([](const HKey& k, std::string acc) { return std::to_string(k.id) + acc; },
-                          [](int v, std::string acc) { return "=" + std::to_string(v) + ";" + acc; }, std::string(),
-                          m),
+                          [](int v, std::string acc) { return "=" + std::to_string(v) + ";" + acc; }, std::string(), m),
             "1=10;2=20;3=30;");
   EXPECT_EQ(Kern::bifoldMap([](const HKey& k) { return std::vector<int>{k.id}; },
                             [](int v) { return std::vector<int>{-v}; }, m),

@@ -97,7 +97,8 @@ TEST(HashMapInstances, EqualityIsStructuralAndOrderBlindInBuckets) {
   EXPECT_EQ(Kern::hashWithSalt(77, a), Kern::hashWithSalt(77, b));
   EXPECT_EQ(HM::liftHashWithSalt(Kern::HashWithSaltOf<int>{}, 77, a),
             HM::liftHashWithSalt(Kern::HashWithSaltOf<int>{}, 77, b));
-  EXPECT_TRUE(HM::liftEq2([](const Key& x, const Key& y) { return x == y; }, [](int x, int y) { return x == y; }, a, b));
+  EXPECT_TRUE(
+      HM::liftEq2([](const Key& x, const Key& y) { return x == y; }, [](int x, int y) { return x == y; }, a, b));
   EXPECT_FALSE(a == km<int>({{Key{5, 1}, 10}, {Key{5, 2}, 20}, {Key{5, 3}, 31}, {Key{9, 4}, 40}}));
 }
 
@@ -106,8 +107,8 @@ TEST(HashMapInstances, EqualityLeavesValuesOfUnequalKeysAlone) {
   const auto a = km<LI>({{Key{3, 1}, boom()}});
   const auto b = km<LI>({{Key{3, 2}, boom()}});
   EXPECT_FALSE(a == b);
-  EXPECT_FALSE(HM::liftEq2([](const Key& x, const Key& y) { return x == y; }, [](const LI& x, const LI& y) { return x == y; },
-                           a, b));
+  EXPECT_FALSE(HM::liftEq2([](const Key& x, const Key& y) { return x == y; },
+                           [](const LI& x, const LI& y) { return x == y; }, a, b));
   // Same keys, different (failing) values: equalKeys never looks at them.
   const auto c = km<LI>({{Key{3, 1}, boom()}, {Key{3, 2}, boom()}, {Key{4, 3}, boom()}});
   const auto d = km<LI>({{Key{4, 3}, LI(1)}, {Key{3, 2}, LI(2)}, {Key{3, 1}, LI(3)}});
@@ -167,7 +168,8 @@ TEST(HashMapInstances, Hashing) {
   // The lifted form hashes keys with the key hasher instead of the hash word.
   EXPECT_EQ(HM::liftHashWithSalt(Kern::HashWithSaltOf<long>{}, s, two),
             Kern::hashInt(Kern::hashInt(Kern::hashInt(Kern::hashInt(s, 1), 10), 2), 20));
-  EXPECT_EQ(Kern::liftHashWithSalt(Kern::HashWithSaltOf<long>{}, s, two), HM::liftHashWithSalt(Kern::HashWithSaltOf<long>{}, s, two));
+  EXPECT_EQ(Kern::liftHashWithSalt(Kern::HashWithSaltOf<long>{}, s, two),
+            HM::liftHashWithSalt(Kern::HashWithSaltOf<long>{}, s, two));
   // A bucket: every leaf from the same s1, leaf hashes mixed in ascending order.
   const auto b = km<int>({{Key{5, 1}, 10}, {Key{5, 2}, 20}});
   const std::int64_t s1 = Kern::hashWord(s, 5);
@@ -207,8 +209,12 @@ TEST(HashMapInstances, TextForms) {
   EXPECT_THROW(Kern::show(HM::insert(1L, boom(), LM())), Kern::ErrorCall);
   // The lifted forms, with the caller's showers at precedence 0.
   Kern::String lifted;
-  auto spk = [](int d, long k, Kern::String& o) { Kern::showParen(d > 10, o, [&] { Kern::showString("k" + std::to_string(k), o); }); };
-  auto spv = [](int d, long v, Kern::String& o) { Kern::showString("v" + std::to_string(v) + "@" + std::to_string(d), o); };
+  auto spk = [](int d, long k, Kern::String& o) {
+    Kern::showParen(d > 10, o, [&] { Kern::showString("k" + std::to_string(k), o); });
+  };
+  auto spv = [](int d, long v, Kern::String& o) {
+    Kern::showString("v" + std::to_string(v) + "@" + std::to_string(d), o);
+  };
   HM::liftShowsPrec2(spk, nullptr, spv, nullptr, 11, im({{1, 2}}), lifted);
   EXPECT_EQ(Kern::toUtf8(lifted), "(fromList [(k1,v2@0)])");
   lifted.clear();
@@ -279,7 +285,8 @@ TEST(HashMapInstances, LiftedReading) {
   ASSERT_FALSE(rs.empty());
   EXPECT_EQ(rs[0].first, im({{1, 5}}));
   // Lists of maps: each element at the lifted form's own rules.
-  const auto ls = HM::liftReadList<long, long, IdHashing>(rp, {}, U" [fromList [(1,2)], (fromList []) ,fromList [(3,4),(3,5)]]");
+  const auto ls =
+      HM::liftReadList<long, long, IdHashing>(rp, {}, U" [fromList [(1,2)], (fromList []) ,fromList [(3,4),(3,5)]]");
   ASSERT_EQ(ls.size(), 1u);
   EXPECT_EQ(ls[0].first, (std::vector<IM>{im({{1, 2}}), im({}), im({{3, 5}})}));
   using IMs = std::vector<IM>;
@@ -308,12 +315,12 @@ TEST(HashMapInstances, DeepEvaluation) {
   int forced = 0;
   using LLI = Kern::Lazy<LI>;
   auto ok = km<LLI>({{Key{1, 1}, LLI::defer([&] {
-                                   ++forced;
-                                   return LI::defer([&] {
-                                     ++forced;
-                                     return 1;
-                                   });
-                                 })}});
+                        ++forced;
+                        return LI::defer([&] {
+                          ++forced;
+                          return 1;
+                        });
+                      })}});
   HM::rnf(ok);
   EXPECT_EQ(forced, 2);
   EXPECT_THROW(HM::rnf(km<LI>({{Key{1, 1}, LI(1)}, {Key{2, 2}, boom()}})), Kern::ErrorCall);
@@ -333,7 +340,7 @@ TEST(HashMapInstances, LeavesAndCollisionsInTrieOrder) {
   EXPECT_EQ(nodes[0].hash(), 1u);
   EXPECT_EQ(nodes[1].hash(), 33u);
   EXPECT_EQ(nodes[2].hash(), 2u);
-  EXPECT_EQ(nodes[3].hash(), 7u);  // the tail
+  EXPECT_EQ(nodes[3].hash(), 7u);                                    // the tail
   EXPECT_EQ(nodes[1].node(), HM::leavesAndCollisions(m)[1].node());  // the nodes themselves
 }
 
@@ -516,9 +523,9 @@ TEST(HashMapGeneric, FoldAndUnfoldThroughThePairList) {
   const auto [text, stack] = failure([&] { G::gunfold<IM>(Supply{}, boxZ, G::indexConstr(list, 2)); });
   EXPECT_EQ(text, "gunfold");
   ASSERT_TRUE(stack.has_value());
-  EXPECT_EQ(*stack, (Kern::CallStack{Kern::CallSite{
-                        "error", Kern::SrcLoc{"libtriemap", "Data.HashMap.Internal", "./Data/HashMap/Internal", 335, 14,
-                                              335, 19}}}));
+  EXPECT_EQ(*stack,
+            (Kern::CallStack{Kern::CallSite{"error", Kern::SrcLoc{"libtriemap", "Data.HashMap.Internal",
+                                                                  "./Data/HashMap/Internal", 335, 14, 335, 19}}}));
   EXPECT_EQ(failure([] { G::gunfold<IM>(Supply{}, boxZ, G::toConstr(3L)); }).first,
             "Data.Data.constrIndex is not supported for Prelude.Int, as it is not an algebraic data type.");
 }
@@ -563,7 +570,9 @@ TEST(HashMapGeneric, CastsAndTypeIdentity) {
   auto asMap = []<class A, class B>(std::type_identity<A>, std::type_identity<B>) {
     return Tagged<HM::HashMap<A, B, IdHashing>>{};
   };
-  auto asPair = []<class A, class B>(std::type_identity<A>, std::type_identity<B>) { return Tagged<std::pair<A, B>>{}; };
+  auto asPair = []<class A, class B>(std::type_identity<A>, std::type_identity<B>) {
+    return Tagged<std::pair<A, B>>{};
+  };
   EXPECT_TRUE((G::dataCast2<IM, Tagged<IM>>(asMap)).has_value());
   EXPECT_FALSE((G::dataCast2<IM, Tagged<IM>>(asPair)).has_value());
   // A map of other value types is another type.

@@ -227,8 +227,8 @@ TYPED_TEST(HashMapModel, WholeMapOperationsAgree) {
     Model mm;
     for (const auto& [k, v] : a)
       if (v % 3) mm[k] = v * 2;
-    EXPECT_TRUE(sameAsModel(HM::mapMaybe([](long v) { return v % 3 ? std::optional<long>(v * 2) : std::nullopt; }, ma),
-                            mm));
+    EXPECT_TRUE(
+        sameAsModel(HM::mapMaybe([](long v) { return v % 3 ? std::optional<long>(v * 2) : std::nullopt; }, ma), mm));
     Model mapped;
     for (const auto& [k, v] : a) mapped[k] = k - v;
     EXPECT_TRUE(sameAsModel(HM::mapWithKey([](long k, long v) { return k - v; }, ma), mapped));

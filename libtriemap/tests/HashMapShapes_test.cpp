@@ -238,8 +238,8 @@ TEST(HashMapShapes, UnionOfBucketsAndLeaves) {
 TEST(HashMapShapes, UnionArrayByMergesByBit) {
   namespace A = Data::HashMap::Internal::Array;
   const A::Array<std::string> a1{"x", "y"}, a2{"p", "q"};
-  const auto r = HM::unionArrayBy([](const std::string& a, const std::string& b) { return "c" + a + b; }, 0b101, 0b110,
-                                  a1, a2);
+  const auto r =
+      HM::unionArrayBy([](const std::string& a, const std::string& b) { return "c" + a + b; }, 0b101, 0b110, a1, a2);
   EXPECT_EQ(A::toList(r), (std::vector<std::string>{"x", "p", "cyq"}));
 }
 
@@ -298,7 +298,7 @@ TEST(HashMapShapes, FilteringRebuildsAndCollapses) {
   for (int i = 0; i < 32; ++i) f = HM::insert(key(static_cast<std::uint64_t>(i), i), i, f);
   const M all = HM::filter([](int) { return true; }, f);
   ASSERT_EQ(all.kind(), Kind::Full);
-  EXPECT_NE(all.node(), f.node());  // a new Full node
+  EXPECT_NE(all.node(), f.node());                              // a new Full node
   EXPECT_EQ(all.children()[3].node(), f.children()[3].node());  // the same Leaf objects
   const M less = HM::filter([](int v) { return v != 9; }, f);
   EXPECT_EQ(less.bitmap(), 0xFFFFFFFFu & ~(1u << 9));

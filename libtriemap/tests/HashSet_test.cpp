@@ -142,10 +142,12 @@ TEST(HashSet, SetOperations) {
 TEST(HashSet, FilterAndMap) {
   const IS s = is({1, 2, 3, 4, 33, 65});
   std::vector<long> seen;
-  const IS odd = HS::filter([&](long x) {
-    seen.push_back(x);
-    return x % 2 == 1;
-  }, s);
+  const IS odd = HS::filter(
+      [&](long x) {
+        seen.push_back(x);
+        return x % 2 == 1;
+      },
+      s);
   EXPECT_EQ(seen, elems(s));  // once each, trie order
   EXPECT_EQ(odd, is({1, 3, 33, 65}));
   EXPECT_TRUE(D::isValid(odd.asMap()));
@@ -166,9 +168,19 @@ TEST(HashSet, FilterAndMap) {
 TEST(HashSet, FoldsInTrieOrder) {
   const IS s = is({2, 1});
   ASSERT_EQ(elems(s), (std::vector<long>{1, 2}));
-  EXPECT_EQ(HS::foldl([](std::vector<long> acc, long x) { acc.insert(acc.begin(), x); return acc; }, std::vector<long>{}, s),
+  EXPECT_EQ(HS::foldl(
+                [](std::vector<long> acc, long x) {
+                  acc.insert(acc.begin(), x);
+                  return acc;
+                },
+                std::vector<long>{}, s),
             (std::vector<long>{2, 1}));
-  EXPECT_EQ(HS::foldr([](long x, std::vector<long> acc) { acc.insert(acc.begin(), x); return acc; }, std::vector<long>{}, s),
+  EXPECT_EQ(HS::foldr(
+                [](long x, std::vector<long> acc) {
+                  acc.insert(acc.begin(), x);
+                  return acc;
+                },
+                std::vector<long>{}, s),
             (std::vector<long>{1, 2}));
   // A failing starting value fails the strict folds even on an empty set,
   // the plain ones only when it is used.
@@ -231,7 +243,8 @@ TEST(HashSet, EqualityOrderingHashing) {
   EXPECT_EQ(a, b);
   EXPECT_EQ(HS::compare(a, b), Kern::Ordering::EQ);
   EXPECT_EQ(Kern::hash(a), Kern::hash(b));
-  EXPECT_EQ(HS::liftHashWithSalt(Kern::HashWithSaltOf<El>{}, 3, a), HS::liftHashWithSalt(Kern::HashWithSaltOf<El>{}, 3, b));
+  EXPECT_EQ(HS::liftHashWithSalt(Kern::HashWithSaltOf<El>{}, 3, a),
+            HS::liftHashWithSalt(Kern::HashWithSaltOf<El>{}, 3, b));
   EXPECT_NE(a, es({El{5, 1}, El{5, 2}}));
   EXPECT_TRUE(HS::liftEq([](const El& x, const El& y) { return x == y; }, a, b));
   // Ordering by hash word first.
@@ -270,11 +283,8 @@ TEST(HashSet, TextFormsAndReading) {
     std::string want;
   };
   const std::vector<Case> cases = {
-      {0, is({1, 2}), "fromList [1,2]"},
-      {10, is({1, 2}), "fromList [1,2]"},
-      {11, is({1, 2}), "(fromList [1,2])"},
-      {0, IS(), "fromList []"},
-      {0, is({-3}), "fromList [-3]"},
+      {0, is({1, 2}), "fromList [1,2]"}, {10, is({1, 2}), "fromList [1,2]"}, {11, is({1, 2}), "(fromList [1,2])"},
+      {0, IS(), "fromList []"},          {0, is({-3}), "fromList [-3]"},
   };
   for (const auto& c : cases) {
     Kern::String out;
@@ -285,8 +295,10 @@ TEST(HashSet, TextFormsAndReading) {
   Kern::showList(std::vector<IS>{is({1}), IS()}, list);
   EXPECT_EQ(Kern::toUtf8(list), "[fromList [1],fromList []]");
   Kern::String lifted;
-  HS::liftShowsPrec(nullptr, [](const std::vector<long>& xs, Kern::String& o) { Kern::showString("<" + std::to_string(xs.size()) + ">", o); },
-                    11, is({1, 2}), lifted);
+  HS::liftShowsPrec(
+      nullptr,
+      [](const std::vector<long>& xs, Kern::String& o) { Kern::showString("<" + std::to_string(xs.size()) + ">", o); },
+      11, is({1, 2}), lifted);
   EXPECT_EQ(Kern::toUtf8(lifted), "(fromList <2>)");
 
   EXPECT_EQ(Kern::read<IS>(std::string_view("(fromList [1,2])")), is({1, 2}));
@@ -315,9 +327,12 @@ TEST(HashSet, DeepEvaluation) {
 TEST(HashSet, QuotationWrapsTheMapsQuotation) {
   namespace TH = Language::Lumen::TH::Syntax;
   const IS s = is({3});
-  const TH::Exp unitLeaf = TH::infixApp(TH::appE(TH::conE(TH::mkNameG_d("libtriemap", "Data.HashMap.Internal", "L")), TH::LitE{TH::IntegerL(3)}),
-                                        TH::VarE{TH::mkNameG_v("base", "Kern.Base", "$!")}, TH::ConE{TH::unitName()});
-  const TH::Exp map = TH::appE(TH::appE(TH::conE(TH::mkNameG_d("libtriemap", "Data.HashMap.Internal", "Leaf")), TH::LitE{TH::IntegerL(3)}), unitLeaf);
+  const TH::Exp unitLeaf = TH::infixApp(
+      TH::appE(TH::conE(TH::mkNameG_d("libtriemap", "Data.HashMap.Internal", "L")), TH::LitE{TH::IntegerL(3)}),
+      TH::VarE{TH::mkNameG_v("base", "Kern.Base", "$!")}, TH::ConE{TH::unitName()});
+  const TH::Exp map = TH::appE(
+      TH::appE(TH::conE(TH::mkNameG_d("libtriemap", "Data.HashMap.Internal", "Leaf")), TH::LitE{TH::IntegerL(3)}),
+      unitLeaf);
   EXPECT_EQ(TH::lift(s), TH::appE(TH::conE(TH::mkNameG_d("libtriemap", "Data.HashSet.Internal", "HashSet")), map));
   EXPECT_EQ(TH::lift(IS()), TH::appE(TH::conE(TH::mkNameG_d("libtriemap", "Data.HashSet.Internal", "HashSet")),
                                      TH::conE(TH::mkNameG_d("libtriemap", "Data.HashMap.Internal", "Empty"))));
@@ -361,9 +376,9 @@ TEST(HashSet, GenericDataForm) {
   }
   EXPECT_EQ(text, "gunfold");
   ASSERT_TRUE(stack.has_value());
-  EXPECT_EQ(*stack, (Kern::CallStack{Kern::CallSite{
-                        "error", Kern::SrcLoc{"libtriemap", "Data.HashSet.Internal", "./Data/HashSet/Internal", 234, 14,
-                                              234, 19}}}));
+  EXPECT_EQ(*stack,
+            (Kern::CallStack{Kern::CallSite{"error", Kern::SrcLoc{"libtriemap", "Data.HashSet.Internal",
+                                                                  "./Data/HashSet/Internal", 234, 14, 234, 19}}}));
 
   // A set casts as a type of one argument only.
   auto asSet = []<class B>(std::type_identity<B>) { return std::vector<HS::HashSet<B, IdHashing>>{}; };

@@ -37,9 +37,14 @@ TEST(List, IsPermutationByPairsGreedily) {
     bool want;
   };
   const std::vector<Case> cases = {
-      {{}, {}, true},         {{}, {1}, false},          {{1}, {}, false},
-      {{1, 2, 3}, {3, 1, 2}, true}, {{1, 1, 2}, {1, 2, 2}, false}, {{1, 2}, {1, 2, 2}, false},
-      {{1, 2, 2}, {1, 2}, false},   {{3, 3, 1}, {1, 3, 3}, true},
+      {{}, {}, true},
+      {{}, {1}, false},
+      {{1}, {}, false},
+      {{1, 2, 3}, {3, 1, 2}, true},
+      {{1, 1, 2}, {1, 2, 2}, false},
+      {{1, 2}, {1, 2, 2}, false},
+      {{1, 2, 2}, {1, 2}, false},
+      {{3, 3, 1}, {1, 3, 3}, true},
   };
   for (const auto& c : cases) EXPECT_EQ(L::isPermutationBy(eq, c.xs, c.ys), c.want) << ::testing::PrintToString(c.xs);
 }
@@ -48,8 +53,8 @@ TEST(List, IsPermutationByGivesTheFirstSequenceFirst) {
   // Pairs of different types: only the argument order makes this compile and hold.
   const std::vector<std::string> xs{"a", "bb", "ccc"};
   const V ys{3, 1, 2};
-  EXPECT_TRUE(L::isPermutationBy([](const std::string& s, int n) { return s.size() == static_cast<std::size_t>(n); },
-                                 xs, ys));
+  EXPECT_TRUE(
+      L::isPermutationBy([](const std::string& s, int n) { return s.size() == static_cast<std::size_t>(n); }, xs, ys));
   // The greedy walk never backtracks: a relation that could pair these
   // off is still refused when the first choice blocks the rest.
   auto le = [](int a, int b) { return a <= b; };
@@ -62,9 +67,15 @@ TEST(List, UnorderedCompare) {
     Ordering want;
   };
   const std::vector<Case> cases = {
-      {{}, {}, Ordering::EQ},         {{}, {1}, Ordering::LT},        {{1}, {}, Ordering::GT},
-      {{1, 2}, {2, 1}, Ordering::EQ}, {{1}, {2}, Ordering::LT},       {{3, 1}, {2}, Ordering::LT},
-      {{2}, {3, 1}, Ordering::GT},    {{1, 2, 3}, {3, 2, 1}, Ordering::EQ}, {{1, 2}, {1, 2, 0}, Ordering::GT},
+      {{}, {}, Ordering::EQ},
+      {{}, {1}, Ordering::LT},
+      {{1}, {}, Ordering::GT},
+      {{1, 2}, {2, 1}, Ordering::EQ},
+      {{1}, {2}, Ordering::LT},
+      {{3, 1}, {2}, Ordering::LT},
+      {{2}, {3, 1}, Ordering::GT},
+      {{1, 2, 3}, {3, 2, 1}, Ordering::EQ},
+      {{1, 2}, {1, 2, 0}, Ordering::GT},
       {{5, 4}, {4, 6}, Ordering::LT},
   };
   for (const auto& c : cases)

@@ -95,7 +95,12 @@ TEST(Strict, InsertWithEvaluatesTheNewValueOnlyWhereItIsStored) {
   // A present key: the given key object replaces the stored one, the
   // combined value f(new, stored) is already evaluated.
   int n = 0;
-  const auto plus = [&n](const LI& a, const LI& b) { return LI::defer([a, b, &n] { ++n; return a.value() + b.value(); }); };
+  const auto plus = [&n](const LI& a, const LI& b) {
+    return LI::defer([a, b, &n] {
+      ++n;
+      return a.value() + b.value();
+    });
+  };
   for (const M& m : {present, build({{Key{1, 1, 0}, LI(10)}, {Key{1, 9}, LI(0)}})}) {
     n = 0;
     const M r = S::insertWith(plus, Key{1, 1, 7}, LI(5), m);
@@ -123,7 +128,14 @@ TEST(Strict, AlterTestsIdentityAfterEvaluation) {
   auto nothing = [](const std::optional<LI>&) -> std::optional<LI> { return std::nullopt; };
   EXPECT_EQ(S::alter(nothing, Key{9, 9}, m).node(), m.node());
   bool called = false;
-  EXPECT_EQ(S::update([&](const LI&) -> std::optional<LI> { called = true; return LI(0); }, Key{9, 9}, m).node(), m.node());
+  EXPECT_EQ(S::update(
+                [&](const LI&) -> std::optional<LI> {
+                  called = true;
+                  return LI(0);
+                },
+                Key{9, 9}, m)
+                .node(),
+            m.node());
   EXPECT_FALSE(called);
   // Stored values are evaluated; deletion and insertion work as the lazy ones.
   auto fail = [](const std::optional<LI>&) -> std::optional<LI> { return boom(); };
@@ -133,7 +145,8 @@ TEST(Strict, AlterTestsIdentityAfterEvaluation) {
   const M d = S::alter(nothing, Key{2, 2}, m);
   EXPECT_EQ(HM::size(d), 2);
   EXPECT_TRUE(D::isValid(d));
-  const M u = S::update([](const LI& v) -> std::optional<LI> { return v.map([](int x) { return x + 1; }); }, Key{1, 1}, m);
+  const M u =
+      S::update([](const LI& v) -> std::optional<LI> { return v.map([](int x) { return x + 1; }); }, Key{1, 1}, m);
   EXPECT_TRUE(HM::lookup(Key{1, 1}, u)->isEvaluated());
   EXPECT_EQ(HM::lookup(Key{1, 1}, u)->value(), 11);
 }
@@ -236,8 +249,10 @@ TEST(Strict, ListConstructors) {
   EXPECT_EQ(HM::lookup(Key{1, 1}, kept)->value(), 1);
   // Collisions built in place stay valid.
   std::vector<P> many;
-  for (int i = 0; i < 200; ++i) many.emplace_back(Key{static_cast<std::uint64_t>(i % 150 % 13) * 0x1000001ULL, i % 150}, LI(i));
-  const M big = S::fromListWith<Key, LI, KeyHashing>([](const LI& a, const LI& b) { return LI(a.value() + b.value()); }, many);
+  for (int i = 0; i < 200; ++i)
+    many.emplace_back(Key{static_cast<std::uint64_t>(i % 150 % 13) * 0x1000001ULL, i % 150}, LI(i));
+  const M big =
+      S::fromListWith<Key, LI, KeyHashing>([](const LI& a, const LI& b) { return LI(a.value() + b.value()); }, many);
   EXPECT_TRUE(D::isValid(big));
   EXPECT_EQ(HM::size(big), 150);
   EXPECT_EQ(HM::lookup(Key{0, 0}, big)->value(), 150);
@@ -388,10 +403,12 @@ TEST(Strict, ValueMapsRunAtOnce) {
       },
       m);
   EXPECT_EQ(seen.size(), 33u);
-  EXPECT_EQ(seen, HM::foldrWithKey([](const Key& k, const LI&, std::vector<int> acc) {
-              acc.insert(acc.begin(), k.id);
-              return acc;
-            }, std::vector<int>{}, m));  // trie order
+  EXPECT_EQ(seen, HM::foldrWithKey(
+                      [](const Key& k, const LI&, std::vector<int> acc) {
+                        acc.insert(acc.begin(), k.id);
+                        return acc;
+                      },
+                      std::vector<int>{}, m));  // trie order
   ASSERT_EQ(r.kind(), HM::Kind::Full);
   for (const auto& [k, v] : HM::toList(r)) EXPECT_TRUE(v.isEvaluated());
   EXPECT_EQ(HM::lookup(Key{3, 100}, r)->value(), 14);

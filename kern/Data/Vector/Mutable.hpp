@@ -89,7 +89,8 @@ class MVector {
   static void basicUnsafeCopy(const MVector& dst, const MVector& src) {
     for (Int i = 0; i < src.v_.len; ++i) dst.v_.ptr[i] = src.v_.ptr[i];
   }
-  static void basicUnsafeMove(const MVector& dst, const MVector& src) noexcept(std::is_nothrow_move_assignable_v<Slot>) {
+  static void basicUnsafeMove(const MVector& dst,
+                              const MVector& src) noexcept(std::is_nothrow_move_assignable_v<Slot>) {
     for (Int i = 0; i < src.v_.len; ++i) dst.v_.ptr[i] = std::move(src.v_.ptr[i]);
   }
   // A new vector by more elements. When this view is the only holder of its

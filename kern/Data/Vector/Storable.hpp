@@ -26,7 +26,7 @@ class Vector : public Generic::Mutable::detail::FlatVector<Vector<T>, T> {
 }  // namespace Data::Vector::Storable
 
 template <class T>
-  requires Kern::Showable<T>
+requires Kern::Showable<T>
 struct Kern::Show<Data::Vector::Storable::Vector<T>> : Kern::ShowDefaults<Data::Vector::Storable::Vector<T>> {
   static void showsPrec(int, const Data::Vector::Storable::Vector<T>& x, String& out) {
     Data::Vector::Generic::showVector(x, out);

@@ -25,7 +25,7 @@ class Vector : public Generic::Mutable::detail::FlatVector<Vector<T>, T> {
 }  // namespace Data::Vector::Unboxed
 
 template <class T>
-  requires Kern::Showable<T>
+requires Kern::Showable<T>
 struct Kern::Show<Data::Vector::Unboxed::Vector<T>> : Kern::ShowDefaults<Data::Vector::Unboxed::Vector<T>> {
   static void showsPrec(int, const Data::Vector::Unboxed::Vector<T>& x, String& out) {
     Data::Vector::Generic::showVector(x, out);

@@ -51,7 +51,9 @@ template <class M>
 using StateOf = typename std::remove_cvref_t<M>::state_type;
 
 template <class M>
-concept PrimMonad = requires { typename std::remove_cvref_t<M>::state_type; };
+concept PrimMonad = requires {
+  typename std::remove_cvref_t<M>::state_type;
+};
 
 template <class M>
 concept PrimBase = PrimMonad<M> && requires {
@@ -94,8 +96,8 @@ class LazyST {
   // step yielding nothing gives Unit; a deferred result is continued with,
   // not wrapped again).
   template <class F>
-    requires std::invocable<std::decay_t<F>&, State<S>>
-  auto step(F&& f) const {
+  requires std::invocable < std::decay_t<F>
+  &, State < S >> auto step(F&& f) const {
     using R = std::remove_cvref_t<std::invoke_result_t<std::decay_t<F>&, State<S>>>;
     using V = std::conditional_t<std::is_void_v<R>, Unit, R>;
     Kern::Lazy<V> cell = rec_->box.map([g = std::forward<F>(f)](const Unit&) mutable -> V {
@@ -165,7 +167,7 @@ decltype(auto) runAction(const M&, A&& a) {
 // primitive f: runs the raw action f on the current token, now; in a lazy
 // thread, issues it as the next step and yields its deferred result.
 template <PrimMonad M, class F>
-  requires std::invocable<F, State<StateOf<M>>>
+requires std::invocable<F, State<StateOf<M>>>
 decltype(auto) primitive(const M& m, F&& f) {
   if constexpr (isLazyST<M>)
     return m.step(std::forward<F>(f));
@@ -176,7 +178,7 @@ decltype(auto) primitive(const M& m, F&& f) {
 // primitive_ f: as primitive, yielding nothing (the deferred Unit in a lazy
 // thread).
 template <PrimMonad M, class F>
-  requires std::invocable<F, State<StateOf<M>>>
+requires std::invocable<F, State<StateOf<M>>>
 auto primitive_(const M& m, F&& f) {
   if constexpr (isLazyST<M>) {
     return m.step([g = std::forward<F>(f)](State<StateOf<M>> s) mutable { std::invoke(g, s); });
@@ -187,7 +189,7 @@ auto primitive_(const M& m, F&& f) {
 
 // internal a: the raw action that runs the action a.
 template <PrimBase M, class A>
-  requires ActionOf<A, M>
+requires ActionOf<A, M>
 auto internal(const M& m, A&& a) {
   if constexpr (isLazyST<M>) {
     return [a = std::forward<A>(a)](State<StateOf<M>>) mutable -> decltype(auto) {
@@ -203,13 +205,11 @@ auto internal(const M& m, A&& a) {
 // the lazy action in the strict thread: every step of it has run when the
 // call returns. strictToLazyST issues the strict action as one step.
 template <class S, class A>
-  requires ActionOf<A, LazyST<S>>
-decltype(auto) lazyToStrictST(const ST<S>&, A&& a) {
-  return detail::runLazyAction<S>(std::forward<A>(a));
-}
+requires ActionOf<A, LazyST<S>>
+decltype(auto) lazyToStrictST(const ST<S>&, A&& a) { return detail::runLazyAction<S>(std::forward<A>(a)); }
 
 template <class S, class A>
-  requires std::invocable<A>
+requires std::invocable<A>
 auto strictToLazyST(const LazyST<S>& m, A&& a) {
   return m.step([a = std::forward<A>(a)](State<S>) mutable -> decltype(auto) { return std::invoke(a); });
 }
@@ -238,43 +238,31 @@ decltype(auto) convert(const M1& m1, const M2& m2, A&& a) {
 // the call; into a lazy thread it becomes the thread's next step. The safe
 // forms demand equal state types.
 template <PrimBase M1, PrimMonad M2, class A>
-  requires std::same_as<StateOf<M1>, StateOf<M2>> && ActionOf<A, M1>
-decltype(auto) primToPrim(const M1& m1, const M2& m2, A&& a) {
-  return detail::convert(m1, m2, std::forward<A>(a));
-}
+requires std::same_as<StateOf<M1>, StateOf<M2>> && ActionOf<A, M1>
+decltype(auto) primToPrim(const M1& m1, const M2& m2, A&& a) { return detail::convert(m1, m2, std::forward<A>(a)); }
 
 template <PrimBase M1, PrimMonad M2, class A>
-  requires std::same_as<StateOf<M1>, StateOf<M2>> && ActionOf<A, M1>
-decltype(auto) liftPrim(const M1& m1, const M2& m2, A&& a) {
-  return detail::convert(m1, m2, std::forward<A>(a));
-}
+requires std::same_as<StateOf<M1>, StateOf<M2>> && ActionOf<A, M1>
+decltype(auto) liftPrim(const M1& m1, const M2& m2, A&& a) { return detail::convert(m1, m2, std::forward<A>(a)); }
 
 template <PrimBase M, class A>
-  requires std::same_as<StateOf<M>, RealWorld> && ActionOf<A, M>
-decltype(auto) primToIO(const M& m, A&& a) {
-  return detail::runAction(m, std::forward<A>(a));
-}
+requires std::same_as<StateOf<M>, RealWorld> && ActionOf<A, M>
+decltype(auto) primToIO(const M& m, A&& a) { return detail::runAction(m, std::forward<A>(a)); }
 
 template <PrimBase M, class A>
-  requires ActionOf<A, M>
-decltype(auto) primToST(const M& m, A&& a) {
-  return detail::runAction(m, std::forward<A>(a));
-}
+requires ActionOf<A, M>
+decltype(auto) primToST(const M& m, A&& a) { return detail::runAction(m, std::forward<A>(a)); }
 
 template <PrimMonad M, class A>
-  requires std::same_as<StateOf<M>, RealWorld> && std::invocable<A>
-decltype(auto) ioToPrim(const M& m, A&& a) {
-  return detail::liftAction(m, std::forward<A>(a));
-}
+requires std::same_as<StateOf<M>, RealWorld> && std::invocable<A>
+decltype(auto) ioToPrim(const M& m, A&& a) { return detail::liftAction(m, std::forward<A>(a)); }
 
 template <PrimMonad M, class A>
-  requires std::invocable<A>
-decltype(auto) stToPrim(const M& m, A&& a) {
-  return detail::liftAction(m, std::forward<A>(a));
-}
+requires std::invocable<A>
+decltype(auto) stToPrim(const M& m, A&& a) { return detail::liftAction(m, std::forward<A>(a)); }
 
 template <PrimBase M1, PrimMonad M2, class A>
-  requires ActionOf<A, M1>
+requires ActionOf<A, M1>
 decltype(auto) unsafePrimToPrim(const M1& m1, const M2& m2, A&& a) {
   if constexpr (isLazyST<M2>)
     return m2.step([r = internal(m1, std::forward<A>(a))](State<StateOf<M2>>) mutable -> decltype(auto) {
@@ -285,46 +273,32 @@ decltype(auto) unsafePrimToPrim(const M1& m1, const M2& m2, A&& a) {
 }
 
 template <PrimBase M, class A>
-  requires ActionOf<A, M>
-decltype(auto) unsafePrimToST(const M& m, A&& a) {
-  return detail::runAction(m, std::forward<A>(a));
-}
+requires ActionOf<A, M>
+decltype(auto) unsafePrimToST(const M& m, A&& a) { return detail::runAction(m, std::forward<A>(a)); }
 
 template <PrimBase M, class A>
-  requires ActionOf<A, M>
-decltype(auto) unsafePrimToIO(const M& m, A&& a) {
-  return detail::runAction(m, std::forward<A>(a));
-}
+requires ActionOf<A, M>
+decltype(auto) unsafePrimToIO(const M& m, A&& a) { return detail::runAction(m, std::forward<A>(a)); }
 
 template <PrimMonad M, class A>
-  requires std::invocable<A>
-decltype(auto) unsafeSTToPrim(const M& m, A&& a) {
-  return detail::liftAction(m, std::forward<A>(a));
-}
+requires std::invocable<A>
+decltype(auto) unsafeSTToPrim(const M& m, A&& a) { return detail::liftAction(m, std::forward<A>(a)); }
 
 template <PrimMonad M, class A>
-  requires std::invocable<A>
-decltype(auto) unsafeIOToPrim(const M& m, A&& a) {
-  return detail::liftAction(m, std::forward<A>(a));
-}
+requires std::invocable<A>
+decltype(auto) unsafeIOToPrim(const M& m, A&& a) { return detail::liftAction(m, std::forward<A>(a)); }
 
 template <class A>
-  requires std::invocable<A>
-decltype(auto) unsafeInlineIO(A&& a) {
-  return std::invoke(std::forward<A>(a));
-}
+requires std::invocable<A>
+decltype(auto) unsafeInlineIO(A&& a) { return std::invoke(std::forward<A>(a)); }
 
 template <class A>
-  requires std::invocable<A>
-decltype(auto) unsafeInlineST(A&& a) {
-  return std::invoke(std::forward<A>(a));
-}
+requires std::invocable<A>
+decltype(auto) unsafeInlineST(A&& a) { return std::invoke(std::forward<A>(a)); }
 
 template <PrimBase M, class A>
-  requires ActionOf<A, M>
-decltype(auto) unsafeInlinePrim(const M& m, A&& a) {
-  return detail::runAction(m, std::forward<A>(a));
-}
+requires ActionOf<A, M>
+decltype(auto) unsafeInlinePrim(const M& m, A&& a) { return detail::runAction(m, std::forward<A>(a)); }
 
 // Ownership keeps values reachable, so holding x across a step is the
 // reference itself; nothing is evaluated. A lazy thread's step holds a copy
@@ -345,7 +319,7 @@ auto touchUnlifted(const M& m, const T& x) {
 // keepAlive x k: x is held by the caller's reference until k has finished,
 // normally or by an exception (in a lazy thread, by the step that runs k).
 template <PrimBase M, class T, class K>
-  requires ActionOf<K, M>
+requires ActionOf<K, M>
 decltype(auto) keepAlive(const M& m, const T& x, K&& k) {
   if constexpr (isLazyST<M>)
     return m.step([x, k = std::forward<K>(k)](State<StateOf<M>>) mutable -> decltype(auto) {
@@ -358,10 +332,8 @@ decltype(auto) keepAlive(const M& m, const T& x, K&& k) {
 }
 
 template <PrimBase M, class T, class K>
-  requires ActionOf<K, M>
-decltype(auto) keepAliveUnlifted(const M& m, const T& x, K&& k) {
-  return keepAlive(m, x, std::forward<K>(k));
-}
+requires ActionOf<K, M>
+decltype(auto) keepAliveUnlifted(const M& m, const T& x, K&& k) { return keepAlive(m, x, std::forward<K>(k)); }
 
 // evalPrim x: x evaluated to its outermost form when the step runs (a
 // deferred value is forced; an ordinary value is evaluated already).
@@ -394,7 +366,7 @@ auto noDuplicate(const M& m) noexcept(!isLazyST<M>) {
 // demanding it also demands the earlier steps; a then runs on a thread of
 // its own.
 template <PrimBase M, class A>
-  requires ActionOf<A, M>
+requires ActionOf<A, M>
 auto unsafeDupableInterleave(const M& m, A&& a) {
   if constexpr (isLazyST<M>) {
     return m.step([a = std::forward<A>(a)](State<StateOf<M>>) {
@@ -407,10 +379,8 @@ auto unsafeDupableInterleave(const M& m, A&& a) {
 }
 
 template <PrimBase M, class A>
-  requires ActionOf<A, M>
-auto unsafeInterleave(const M& m, A&& a) {
-  return unsafeDupableInterleave(m, std::forward<A>(a));
-}
+requires ActionOf<A, M>
+auto unsafeInterleave(const M& m, A&& a) { return unsafeDupableInterleave(m, std::forward<A>(a)); }
 
 // Whether the type T mentions the state tag S anywhere in its template
 // arguments (so that a value of it could reach state of that thread).

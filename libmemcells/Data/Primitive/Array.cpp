@@ -50,8 +50,9 @@ const DataType& ArrayNames::mutableDataType() {
 namespace {
 // The bare texts carry the record of their own call of the core error.
 [[noreturn]] void bareError(const char* text, int line) {
-  Kern::error(text, Kern::CallStack{{"error", {"libmemcells", "Data.Primitive.Array", "Data/Primitive/Array", line, 22,
-                                               line, 27}}});
+  Kern::error(
+      text,
+      Kern::CallStack{{"error", {"libmemcells", "Data.Primitive.Array", "Data/Primitive/Array", line, 22, line, 27}}});
 }
 }  // namespace
 

@@ -72,7 +72,21 @@ using ::Data::Data::DataType;
 // The fill values of results filled one by one, by the operation that
 // allocates them.
 enum class Fill : unsigned char {
-  FromListN, Traverse, MapPrime, Fmap, Ap, ApRight, ApLeft, Alt, Bind, Mzip, MzipWith, Munzip, Mfix, Mconcat, Stimes
+  FromListN,
+  Traverse,
+  MapPrime,
+  Fmap,
+  Ap,
+  ApRight,
+  ApLeft,
+  Alt,
+  Bind,
+  Mzip,
+  MzipWith,
+  Munzip,
+  Mfix,
+  Mconcat,
+  Stimes
 };
 
 // Names and texts of Data.Primitive.Array.
@@ -133,21 +147,36 @@ Int countOf(const Internal::BlockRef& b) noexcept {
 
 inline std::string_view fillName(Fill f) noexcept {
   switch (f) {
-    case Fill::FromListN: return {};
-    case Fill::Traverse: return "traverse";
-    case Fill::MapPrime: return {};
-    case Fill::Fmap: return "fmap";
-    case Fill::Ap: return "<*>";
-    case Fill::ApRight: return "*>";
-    case Fill::ApLeft: return "<*";
-    case Fill::Alt: return "<|>";
-    case Fill::Bind: return ">>=";
-    case Fill::Mzip: return "mzip";
-    case Fill::MzipWith: return "mzipWith";
-    case Fill::Munzip: return "munzip";
-    case Fill::Mfix: return "mfix";
-    case Fill::Mconcat: return "mconcat";
-    case Fill::Stimes: return "stimes";
+    case Fill::FromListN:
+      return {};
+    case Fill::Traverse:
+      return "traverse";
+    case Fill::MapPrime:
+      return {};
+    case Fill::Fmap:
+      return "fmap";
+    case Fill::Ap:
+      return "<*>";
+    case Fill::ApRight:
+      return "*>";
+    case Fill::ApLeft:
+      return "<*";
+    case Fill::Alt:
+      return "<|>";
+    case Fill::Bind:
+      return ">>=";
+    case Fill::Mzip:
+      return "mzip";
+    case Fill::MzipWith:
+      return "mzipWith";
+    case Fill::Munzip:
+      return "munzip";
+    case Fill::Mfix:
+      return "mfix";
+    case Fill::Mconcat:
+      return "mconcat";
+    case Fill::Stimes:
+      return "stimes";
   }
   return {};
 }
@@ -422,7 +451,9 @@ BoxedArray<Tr, T> repeatArray(Int k, const BoxedArray<Tr, T>& a) {
 
 template <class T>
 Kern::Ordering compareElement(const T& a, const T& b) {
-  if constexpr (requires { { compare(a, b) } -> std::same_as<Kern::Ordering>; }) {
+  if constexpr (requires {
+                  { compare(a, b) } -> std::same_as<Kern::Ordering>;
+                }) {
     return compare(a, b);
   } else {
     if (a < b) return Kern::Ordering::LT;
@@ -574,7 +605,7 @@ Array<std::remove_cvref_t<T>> createArray(Int n, T&& x, F&& f) {
 }
 
 template <class R>
-  requires std::ranges::input_range<R>
+requires std::ranges::input_range<R>
 auto arrayFromListN(Int n, R&& xs) {
   return detail::fromListN<ArrayNames, detail::RangeElem<R>>(n, std::forward<R>(xs));
 }
@@ -584,10 +615,8 @@ Array<T> arrayFromListN(Int n, std::initializer_list<T> xs) {
 }
 
 template <class R>
-  requires std::ranges::input_range<R>
-auto arrayFromList(R&& xs) {
-  return detail::fromList<ArrayNames, detail::RangeElem<R>>(std::forward<R>(xs));
-}
+requires std::ranges::input_range<R>
+auto arrayFromList(R&& xs) { return detail::fromList<ArrayNames, detail::RangeElem<R>>(std::forward<R>(xs)); }
 template <class T>
 Array<T> arrayFromList(std::initializer_list<T> xs) {
   return detail::fromList<ArrayNames, T>(xs);
@@ -597,10 +626,9 @@ Array<T> arrayFromList(std::initializer_list<T> xs) {
 // reach; each further element is forced when stored. Elements beyond n - 1
 // are ignored.
 template <class Y, class R>
-  requires std::ranges::input_range<R>
+requires std::ranges::input_range<R>
 auto unsafeArrayFromListNPrime(Int n, Y&& y, R&& ys) {
-  return detail::unsafeFromListNPrime<ArrayNames, std::remove_cvref_t<Y>>(n, std::forward<Y>(y),
-                                                                          std::forward<R>(ys));
+  return detail::unsafeFromListNPrime<ArrayNames, std::remove_cvref_t<Y>>(n, std::forward<Y>(y), std::forward<R>(ys));
 }
 template <class T>
 Array<T> unsafeArrayFromListNPrime(Int n, T y, std::initializer_list<T> ys) {
@@ -882,9 +910,8 @@ Kern::ReadPrec<BoxedArray<Tr, T>> boxedLiftReadPrec(const Kern::ReadPrec<T>&, Ke
       Kern::lift(Kern::skipSpaces()).then(Kern::lift(Internal::lexTag())).bind([rl](Internal::Tag t) {
         if (t == Internal::Tag::FromListTag)
           return rl.map([](std::vector<T> xs) { return detail::fromList<Tr, T>(xs); });
-        return Kern::readPrec<Int>().bind([rl](Int n) {
-          return rl.map([n](std::vector<T> xs) { return detail::fromListN<Tr, T>(n, xs); });
-        });
+        return Kern::readPrec<Int>().bind(
+            [rl](Int n) { return rl.map([n](std::vector<T> xs) { return detail::fromListN<Tr, T>(n, xs); }); });
       });
   return Kern::alt(plain, Kern::parens(Kern::prec(10, tagged)));
 }
@@ -912,11 +939,10 @@ TH::Exp liftBoxed(const BoxedArray<Tr, T>& a) {
                              TH::conE(TH::mkNameG_d(std::string_view("kern-prim"), std::string_view("Kern.Prim"),
                                                     std::string_view("(##)")))));
   if (n == 1)
-    return TH::infixE(TH::varE(TH::mkNameG_v(std::string_view("base"), std::string_view("Kern.Base"),
-                                             std::string_view("pure"))),
-                      TH::varE(TH::mkNameG_v(std::string_view("base"), std::string_view("Kern.Base"),
-                                             std::string_view("$!"))),
-                      TH::lift(a[0]));
+    return TH::infixE(
+        TH::varE(TH::mkNameG_v(std::string_view("base"), std::string_view("Kern.Base"), std::string_view("pure"))),
+        TH::varE(TH::mkNameG_v(std::string_view("base"), std::string_view("Kern.Base"), std::string_view("$!"))),
+        TH::lift(a[0]));
   std::vector<T> rest(a.begin() + 1, a.end());
   return TH::appE(TH::appE(TH::appE(TH::varE(TH::mkNameG_v(kPackage, Tr::module, Tr::unsafeFromListName)),
                                     TH::litE(TH::integerL(TH::IntegerL(n)))),
@@ -1170,7 +1196,7 @@ struct Monoid<Data::Primitive::BoxedArray<Tr, T>> {
 // The element type's list form of the elements, at every precedence; Lazy
 // elements are forced to be shown.
 template <class Tr, class T>
-  requires Showable<Forced<T>>
+requires Showable<Forced<T>>
 struct Show<Data::Primitive::BoxedArray<Tr, T>> {
   using Arr = Data::Primitive::BoxedArray<Tr, T>;
   static void showsPrec(int, const Arr& a, String& out) {
@@ -1185,7 +1211,7 @@ struct Show<Data::Primitive::BoxedArray<Tr, T>> {
 };
 
 template <class Tr, class T>
-  requires Readable<T>
+requires Readable<T>
 struct Read<Data::Primitive::BoxedArray<Tr, T>> : ReadDefaults<Data::Primitive::BoxedArray<Tr, T>> {
   static ReadPrec<Data::Primitive::BoxedArray<Tr, T>> readPrec() {
     static const ReadPrec<Data::Primitive::BoxedArray<Tr, T>> p =
@@ -1199,7 +1225,7 @@ struct Read<Data::Primitive::BoxedArray<Tr, T>> : ReadDefaults<Data::Primitive::
 namespace Language::Lumen::TH::Syntax {
 
 template <class Tr, class T>
-  requires Liftable<T>
+requires Liftable<T>
 struct Lift<Data::Primitive::BoxedArray<Tr, T>> {
   static Exp lift(const Data::Primitive::BoxedArray<Tr, T>& a) { return Data::Primitive::detail::liftBoxed(a); }
 };
@@ -1223,9 +1249,9 @@ namespace Data::Data {
 
 // An array has one constructor, fromList, and one child, its element list.
 template <class Tr, class T>
-  requires IsData<T>
-struct Data<::Data::Primitive::BoxedArray<Tr, T>> : DataBase<Data<::Data::Primitive::BoxedArray<Tr, T>>,
-                                                              ::Data::Primitive::BoxedArray<Tr, T>> {
+requires IsData<T>
+struct Data<::Data::Primitive::BoxedArray<Tr, T>>
+    : DataBase<Data<::Data::Primitive::BoxedArray<Tr, T>>, ::Data::Primitive::BoxedArray<Tr, T>> {
   using Array = ::Data::Primitive::BoxedArray<Tr, T>;
 
   static auto fromList() {

@@ -131,8 +131,7 @@ void copyMutableByteArray(const MutableByteArray<S>& dst, Int doff, const Mutabl
 }
 
 template <class S>
-void moveByteArray(const MutableByteArray<S>& dst, Int doff, const MutableByteArray<S>& src, Int soff,
-                   Int n) noexcept {
+void moveByteArray(const MutableByteArray<S>& dst, Int doff, const MutableByteArray<S>& src, Int soff, Int n) noexcept {
   lmprimitive_memmove(dst.contents(), doff, src.contents(), soff, static_cast<std::size_t>(n));
 }
 
@@ -241,8 +240,7 @@ inline Kern::Ordering compareByteArrays(const ByteArray& a, Int offA, const Byte
 template <class T, class B, class F>
 class FoldrRest {
  public:
-  FoldrRest(const F& f, const B& z, const ByteArray& a, Int i, Int n) noexcept
-      : f_(f), z_(z), a_(a), i_(i), n_(n) {}
+  FoldrRest(const F& f, const B& z, const ByteArray& a, Int i, Int n) noexcept : f_(f), z_(z), a_(a), i_(i), n_(n) {}
   B operator()() const {
     if (i_ >= n_) return z_;
     return std::invoke(f_, Prim<T>::indexByteArrayRaw(a_, i_), FoldrRest(f_, z_, a_, i_ + 1, n_));

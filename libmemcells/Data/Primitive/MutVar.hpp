@@ -142,15 +142,15 @@ auto atomicModifyMutVarPrime(const MutVar<S, T>& v, F&& f) {
     if constexpr (Kern::IsLazy<decltype(b)>::value) Kern::whnf(b);
     return b;
   } else {
-  std::unique_lock<std::mutex> g(c.lock);
-  auto r = std::invoke(f, std::as_const(c.value));
-  T nv(std::move(r.first));
-  if constexpr (Kern::IsLazy<T>::value) Kern::whnf(nv);
-  std::swap(c.value, nv);
-  g.unlock();
-  auto b = std::move(r.second);
-  if constexpr (Kern::IsLazy<decltype(b)>::value) Kern::whnf(b);
-  return b;
+    std::unique_lock<std::mutex> g(c.lock);
+    auto r = std::invoke(f, std::as_const(c.value));
+    T nv(std::move(r.first));
+    if constexpr (Kern::IsLazy<T>::value) Kern::whnf(nv);
+    std::swap(c.value, nv);
+    g.unlock();
+    auto b = std::move(r.second);
+    if constexpr (Kern::IsLazy<decltype(b)>::value) Kern::whnf(b);
+    return b;
   }
 }
 

@@ -49,12 +49,32 @@ class PrimIterator {
   PrimIterator(const void* base, Int i) noexcept : base_(base), i_(i) {}
   T operator*() const { return Prim<T>::indexOffAddrRaw(base_, i_); }
   T operator[](difference_type k) const { return Prim<T>::indexOffAddrRaw(base_, i_ + k); }
-  PrimIterator& operator++() noexcept { ++i_; return *this; }
-  PrimIterator operator++(int) noexcept { PrimIterator t = *this; ++i_; return t; }
-  PrimIterator& operator--() noexcept { --i_; return *this; }
-  PrimIterator operator--(int) noexcept { PrimIterator t = *this; --i_; return t; }
-  PrimIterator& operator+=(difference_type k) noexcept { i_ += k; return *this; }
-  PrimIterator& operator-=(difference_type k) noexcept { i_ -= k; return *this; }
+  PrimIterator& operator++() noexcept {
+    ++i_;
+    return *this;
+  }
+  PrimIterator operator++(int) noexcept {
+    PrimIterator t = *this;
+    ++i_;
+    return t;
+  }
+  PrimIterator& operator--() noexcept {
+    --i_;
+    return *this;
+  }
+  PrimIterator operator--(int) noexcept {
+    PrimIterator t = *this;
+    --i_;
+    return t;
+  }
+  PrimIterator& operator+=(difference_type k) noexcept {
+    i_ += k;
+    return *this;
+  }
+  PrimIterator& operator-=(difference_type k) noexcept {
+    i_ -= k;
+    return *this;
+  }
   friend PrimIterator operator+(PrimIterator a, difference_type k) noexcept { return a += k; }
   friend PrimIterator operator+(difference_type k, PrimIterator a) noexcept { return a += k; }
   friend PrimIterator operator-(PrimIterator a, difference_type k) noexcept { return a -= k; }
@@ -143,8 +163,8 @@ MutablePrimArray<StateOf<M>, T> newPinnedPrimArray(const M&, Int n) {
 
 template <IsPrim T, PrimMonad M>
 MutablePrimArray<StateOf<M>, T> newAlignedPinnedPrimArray(const M&, Int n) {
-  return MutablePrimArray<StateOf<M>, T>(MutableByteArray<StateOf<M>>(Internal::allocateBlock(
-      Internal::byteCount(n, Prim<T>::sizeOfTypeRaw()), true, Prim<T>::alignmentOfTypeRaw())));
+  return MutablePrimArray<StateOf<M>, T>(MutableByteArray<StateOf<M>>(
+      Internal::allocateBlock(Internal::byteCount(n, Prim<T>::sizeOfTypeRaw()), true, Prim<T>::alignmentOfTypeRaw())));
 }
 
 // Continue with the returned array only; it may be the same storage.
@@ -628,7 +648,7 @@ auto traverseUnit(const F& f, const void* base, Int i, Int n) {
       return std::invoke(f, Prim<T>::indexOffAddrRaw(base, i));
   }();
   return R(Kern::Applicative<G>::liftA2([](auto&&, auto&& r) { return Unit(r); }, std::move(act),
-                                         [&] { return traverseUnit<G, T, F, Indexed>(f, base, i + 1, n); }));
+                                        [&] { return traverseUnit<G, T, F, Indexed>(f, base, i + 1, n); }));
 }
 
 template <bool Indexed, class F, class T>
@@ -953,7 +973,7 @@ struct Monoid<Data::Primitive::PrimArray<T>> {
 
 // The element type's list form of the elements; the precedence is ignored.
 template <class T>
-  requires Showable<T>
+requires Showable<T>
 struct Show<Data::Primitive::PrimArray<T>> {
   static void showsPrec(int, const Data::Primitive::PrimArray<T>& x, String& out) {
     std::vector<T> xs(x.begin(), x.end());

@@ -49,7 +49,7 @@ template <IsPrim T>
 void copyPtr(T* dst, const T* src, Int n) noexcept {
   if (n > 0)
     std::memcpy(static_cast<void*>(dst), static_cast<const void*>(src),
-              static_cast<std::size_t>(n * Prim<T>::sizeOfTypeRaw()));
+                static_cast<std::size_t>(n * Prim<T>::sizeOfTypeRaw()));
 }
 
 // Destination first; the ranges may overlap.
@@ -57,7 +57,7 @@ template <IsPrim T>
 void movePtr(T* dst, const T* src, Int n) noexcept {
   if (n > 0)
     std::memmove(static_cast<void*>(dst), static_cast<const void*>(src),
-               static_cast<std::size_t>(n * Prim<T>::sizeOfTypeRaw()));
+                 static_cast<std::size_t>(n * Prim<T>::sizeOfTypeRaw()));
 }
 
 template <IsPrim T>

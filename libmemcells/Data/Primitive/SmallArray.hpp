@@ -122,8 +122,8 @@ void copySmallArray(const SmallMutableArray<S, T>& dst, Int doff, const SmallArr
 }
 
 template <class S, class T>
-void copySmallMutableArray(const SmallMutableArray<S, T>& dst, Int doff, const SmallMutableArray<S, T>& src,
-                           Int soff, Int n) {
+void copySmallMutableArray(const SmallMutableArray<S, T>& dst, Int doff, const SmallMutableArray<S, T>& src, Int soff,
+                           Int n) {
   detail::copySlots(dst.data() + doff, src.data() + soff, n);
 }
 
@@ -188,7 +188,7 @@ Internal::BlockRef emptySmallArrayRaw() noexcept {
 }
 
 template <class R>
-  requires std::ranges::input_range<R>
+requires std::ranges::input_range<R>
 auto smallArrayFromListN(Int n, R&& xs) {
   return detail::fromListN<SmallArrayNames, detail::RangeElem<R>>(n, std::forward<R>(xs));
 }
@@ -198,10 +198,8 @@ SmallArray<T> smallArrayFromListN(Int n, std::initializer_list<T> xs) {
 }
 
 template <class R>
-  requires std::ranges::input_range<R>
-auto smallArrayFromList(R&& xs) {
-  return detail::fromList<SmallArrayNames, detail::RangeElem<R>>(std::forward<R>(xs));
-}
+requires std::ranges::input_range<R>
+auto smallArrayFromList(R&& xs) { return detail::fromList<SmallArrayNames, detail::RangeElem<R>>(std::forward<R>(xs)); }
 template <class T>
 SmallArray<T> smallArrayFromList(std::initializer_list<T> xs) {
   return detail::fromList<SmallArrayNames, T>(xs);
@@ -209,7 +207,7 @@ SmallArray<T> smallArrayFromList(std::initializer_list<T> xs) {
 
 // As unsafeArrayFromListNPrime: elements beyond n - 1 are ignored.
 template <class Y, class R>
-  requires std::ranges::input_range<R>
+requires std::ranges::input_range<R>
 auto unsafeSmallArrayFromListNPrime(Int n, Y&& y, R&& ys) {
   return detail::unsafeFromListNPrime<SmallArrayNames, std::remove_cvref_t<Y>>(n, std::forward<Y>(y),
                                                                                std::forward<R>(ys));
@@ -250,8 +248,7 @@ void smallArrayLiftShowsPrec(SP&& sp, SL&& sl, int d, const SmallArray<T>& a, Ke
 }
 
 template <class T>
-Kern::ReadPrec<SmallArray<T>> smallArrayLiftReadPrec(const Kern::ReadPrec<T>& rp,
-                                                     Kern::ReadPrec<std::vector<T>> rl) {
+Kern::ReadPrec<SmallArray<T>> smallArrayLiftReadPrec(const Kern::ReadPrec<T>& rp, Kern::ReadPrec<std::vector<T>> rl) {
   return boxedLiftReadPrec<SmallArrayNames, T>(rp, std::move(rl));
 }
 

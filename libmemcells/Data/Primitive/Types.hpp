@@ -187,7 +187,9 @@ inline Bits bitsOf(T x) noexcept {
 struct Fill8 {
   template <class T>
   static void array(void* p, Int off, Int n, T x) noexcept {
-    if (n > 0) std::memset(static_cast<std::byte*>(p) + off, static_cast<int>(bitsOf<std::uint8_t>(x)), static_cast<std::size_t>(n));
+    if (n > 0)
+      std::memset(static_cast<std::byte*>(p) + off, static_cast<int>(bitsOf<std::uint8_t>(x)),
+                  static_cast<std::size_t>(n));
   }
   template <class T>
   static void addr(void* p, Int off, Int n, T x) noexcept {
@@ -208,8 +210,7 @@ struct FillWith {
 struct FillPtr {
   template <class T>
   static void array(void* p, Int off, Int n, T x) noexcept {
-    lmprimitive_memset_Ptr(p, off, static_cast<std::size_t>(n),
-                           reinterpret_cast<void*>(bitsOf<std::uintptr_t>(x)));
+    lmprimitive_memset_Ptr(p, off, static_cast<std::size_t>(n), reinterpret_cast<void*>(bitsOf<std::uintptr_t>(x)));
   }
   template <class T>
   static void addr(void* p, Int off, Int n, T x) noexcept {

@@ -223,9 +223,12 @@ BigNat bigNatQuot(const BigNat& a, const BigNat& b) {
   if (a.size() == 0) return bigNatZero();
   if (bigNatIsOneRaw(b)) return a;
   switch (bigNatCompare(a, b)) {
-    case Kern::Ordering::LT: return bigNatZero();
-    case Kern::Ordering::EQ: return bigNatOne();
-    case Kern::Ordering::GT: break;
+    case Kern::Ordering::LT:
+      return bigNatZero();
+    case Kern::Ordering::EQ:
+      return bigNatOne();
+    case Kern::Ordering::GT:
+      break;
   }
   if (b.size() == 1) return bigNatQuotWordRaw(a, b[0]);
   MutableWordArray m(a.size() - b.size() + 1);
@@ -238,9 +241,12 @@ BigNat bigNatRem(const BigNat& a, const BigNat& b) {
   if (a.size() == 0) return bigNatZero();
   if (bigNatIsOneRaw(b)) return bigNatZero();
   switch (bigNatCompare(a, b)) {
-    case Kern::Ordering::LT: return a;
-    case Kern::Ordering::EQ: return bigNatZero();
-    case Kern::Ordering::GT: break;
+    case Kern::Ordering::LT:
+      return a;
+    case Kern::Ordering::EQ:
+      return bigNatZero();
+    case Kern::Ordering::GT:
+      break;
   }
   if (b.size() == 1) return bigNatFromWordRaw(bigNatRemWordRaw(a, b[0]));
   MutableWordArray m(b.size());
@@ -253,9 +259,12 @@ std::pair<BigNat, BigNat> bigNatQuotRemRaw(const BigNat& a, const BigNat& b) {
   if (a.size() == 0) return {bigNatZero(), bigNatZero()};
   if (bigNatIsOneRaw(b)) return {a, bigNatZero()};
   switch (bigNatCompare(a, b)) {
-    case Kern::Ordering::LT: return {bigNatZero(), a};
-    case Kern::Ordering::EQ: return {bigNatOne(), bigNatZero()};
-    case Kern::Ordering::GT: break;
+    case Kern::Ordering::LT:
+      return {bigNatZero(), a};
+    case Kern::Ordering::EQ:
+      return {bigNatOne(), bigNatZero()};
+    case Kern::Ordering::GT:
+      break;
   }
   if (b.size() == 1) {
     auto [q, r] = bigNatQuotRemWordRaw(a, b[0]);
@@ -461,9 +470,7 @@ BigNat bigNatComplementBitRaw(const BigNat& a, std::uint64_t i) {
 
 // ---- counts ----
 
-std::uint64_t bigNatPopCountRaw(const BigNat& a) noexcept {
-  return a.size() == 0 ? 0 : B::bignat_popcount(wa(a));
-}
+std::uint64_t bigNatPopCountRaw(const BigNat& a) noexcept { return a.size() == 0 ? 0 : B::bignat_popcount(wa(a)); }
 
 std::uint64_t bigNatCtzRaw(const BigNat& a) noexcept {
   std::size_t n = a.size(), j = 0;

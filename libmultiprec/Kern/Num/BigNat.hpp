@@ -128,7 +128,9 @@ inline Kern::Ordering bigNatCompareWordRaw(const BigNat& a, std::uint64_t w) noe
   if (a.size() > 1) return Kern::Ordering::GT;
   return a[0] < w ? Kern::Ordering::LT : a[0] > w ? Kern::Ordering::GT : Kern::Ordering::EQ;
 }
-inline Kern::Ordering bigNatCompareWord(const BigNat& a, std::uint64_t w) noexcept { return bigNatCompareWordRaw(a, w); }
+inline Kern::Ordering bigNatCompareWord(const BigNat& a, std::uint64_t w) noexcept {
+  return bigNatCompareWordRaw(a, w);
+}
 inline bool bigNatEqWordRaw(const BigNat& a, std::uint64_t w) noexcept {
   return w == 0 ? a.size() == 0 : a.size() == 1 && a[0] == w;
 }
@@ -258,7 +260,9 @@ BigNat bigNatFromByteArrayRaw(std::uint64_t n, const void* ba, std::uint64_t off
 std::uint64_t bigNatToAddrLERaw(const BigNat& a, void* addr) noexcept;
 std::uint64_t bigNatToAddrBERaw(const BigNat& a, void* addr) noexcept;
 std::uint64_t bigNatToAddrRaw(const BigNat& a, void* addr, bool msbf) noexcept;
-inline std::uint64_t bigNatToAddr(const BigNat& a, void* addr, bool msbf) noexcept { return bigNatToAddrRaw(a, addr, msbf); }
+inline std::uint64_t bigNatToAddr(const BigNat& a, void* addr, bool msbf) noexcept {
+  return bigNatToAddrRaw(a, addr, msbf);
+}
 std::uint64_t bigNatToMutableByteArrayLERaw(const BigNat& a, void* mba, std::uint64_t off) noexcept;
 std::uint64_t bigNatToMutableByteArrayBERaw(const BigNat& a, void* mba, std::uint64_t off) noexcept;
 std::uint64_t bigNatToMutableByteArrayRaw(const BigNat& a, void* mba, std::uint64_t off, bool msbf) noexcept;

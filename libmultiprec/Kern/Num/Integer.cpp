@@ -40,9 +40,7 @@ inline BigNat plusOneMag(const BigNat& m) { return bigNatAddWordRaw(m, 1); }
 inline Integer negatedPlusOne(const BigNat& k) { return integerFromBigNatNegRaw(plusOneMag(k)); }
 
 // Order of the constructors: IN < IS < IP.
-inline int rank(const Integer& x) noexcept {
-  return x.isIN() ? 0 : x.isIS() ? 1 : 2;
-}
+inline int rank(const Integer& x) noexcept { return x.isIN() ? 0 : x.isIS() ? 1 : 2; }
 
 }  // namespace
 
@@ -103,9 +101,12 @@ namespace {
 // IP m + IN n, that is m - n.
 Integer diffMagnitudes(const BigNat& m, const BigNat& n) {
   switch (bigNatCompare(m, n)) {
-    case Kern::Ordering::GT: return integerFromBigNatRaw(bigNatSubUnsafe(m, n));
-    case Kern::Ordering::EQ: return Integer();
-    default: return integerFromBigNatNegRaw(bigNatSubUnsafe(n, m));
+    case Kern::Ordering::GT:
+      return integerFromBigNatRaw(bigNatSubUnsafe(m, n));
+    case Kern::Ordering::EQ:
+      return Integer();
+    default:
+      return integerFromBigNatNegRaw(bigNatSubUnsafe(n, m));
   }
 }
 
@@ -748,13 +749,12 @@ ReadPrec<Num::Integer> Read<Num::Integer>::readPrec() {
 }
 
 ReadPrec<Num::Natural> Read<Num::Natural>::readPrec() {
-  static const ReadPrec<Num::Natural> p(
-      [](StringView in, std::size_t pos, int d, ReadResults<Num::Natural>& out) {
-        ReadResults<Num::Integer> ints;
-        Read<Num::Integer>::readPrec().run(in, pos, d, ints);
-        for (auto& [v, at] : ints)
-          if (!Num::integerIsNegativeRaw(v)) out.emplace_back(Num::integerToNatural(v), at);
-      });
+  static const ReadPrec<Num::Natural> p([](StringView in, std::size_t pos, int d, ReadResults<Num::Natural>& out) {
+    ReadResults<Num::Integer> ints;
+    Read<Num::Integer>::readPrec().run(in, pos, d, ints);
+    for (auto& [v, at] : ints)
+      if (!Num::integerIsNegativeRaw(v)) out.emplace_back(Num::integerToNatural(v), at);
+  });
   return p;
 }
 

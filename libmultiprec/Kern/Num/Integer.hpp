@@ -55,8 +55,7 @@ class Integer {
   Integer() noexcept : i_(0), kind_(Kind::IS) {}
   // A machine integer of any width; unsigned values above 2^63 - 1 become IP.
   template <class T>
-    requires(std::integral<T> && !std::same_as<T, bool>)
-  Integer(T v) : i_(0), kind_(Kind::IS) {
+  requires(std::integral<T> && !std::same_as<T, bool>) Integer(T v) : i_(0), kind_(Kind::IS) {
     if constexpr (std::is_signed_v<T>) {
       i_ = std::int64_t(v);
     } else {
@@ -233,14 +232,18 @@ std::pair<Integer, std::int64_t> integerDecodeDoubleRaw(double d);
 
 // The number of bytes written: no leading zero byte, none for zero.
 std::uint64_t integerToAddrRaw(const Integer& x, void* addr, bool msbf) noexcept;
-inline std::uint64_t integerToAddr(const Integer& x, void* addr, bool msbf) noexcept { return integerToAddrRaw(x, addr, msbf); }
+inline std::uint64_t integerToAddr(const Integer& x, void* addr, bool msbf) noexcept {
+  return integerToAddrRaw(x, addr, msbf);
+}
 std::uint64_t integerToMutableByteArrayRaw(const Integer& x, void* mba, std::uint64_t off, bool msbf) noexcept;
 inline std::uint64_t integerToMutableByteArray(const Integer& x, void* mba, std::uint64_t off, bool msbf) noexcept {
   return integerToMutableByteArrayRaw(x, mba, off, msbf);
 }
 // The non-negative value of n bytes; leading zero bytes are allowed.
 Integer integerFromAddrRaw(std::uint64_t n, const void* addr, bool msbf);
-inline Integer integerFromAddr(std::uint64_t n, const void* addr, bool msbf) { return integerFromAddrRaw(n, addr, msbf); }
+inline Integer integerFromAddr(std::uint64_t n, const void* addr, bool msbf) {
+  return integerFromAddrRaw(n, addr, msbf);
+}
 Integer integerFromByteArrayRaw(std::uint64_t n, const void* ba, std::uint64_t off, bool msbf);
 inline Integer integerFromByteArray(std::uint64_t n, const void* ba, std::uint64_t off, bool msbf) {
   return integerFromByteArrayRaw(n, ba, off, msbf);
@@ -349,7 +352,9 @@ inline std::pair<Integer, Integer> integerQuotRemRaw(const Integer& n, const Int
   }
   return detail::integerQuotRemBig(n, d);
 }
-inline std::pair<Integer, Integer> integerQuotRem(const Integer& n, const Integer& d) { return integerQuotRemRaw(n, d); }
+inline std::pair<Integer, Integer> integerQuotRem(const Integer& n, const Integer& d) {
+  return integerQuotRemRaw(n, d);
+}
 inline Integer integerQuot(const Integer& n, const Integer& d) {
   if (n.isIS() && d.isIS()) {
     std::int64_t b = d.smallValue();
@@ -400,7 +405,9 @@ Integer integerGcd(const Integer& x, const Integer& y);
 Integer integerLcm(const Integer& x, const Integer& y);
 // (g, x, y) with a*x + b*y = g.
 std::tuple<Integer, Integer, Integer> integerGcdeRaw(const Integer& a, const Integer& b);
-inline std::tuple<Integer, Integer, Integer> integerGcde(const Integer& a, const Integer& b) { return integerGcdeRaw(a, b); }
+inline std::tuple<Integer, Integer, Integer> integerGcde(const Integer& a, const Integer& b) {
+  return integerGcdeRaw(a, b);
+}
 // b^e mod m, absent for a zero modulus and for a negative exponent when b
 // has no inverse modulo m.
 std::optional<Natural> integerPowModRaw(const Integer& b, const Integer& e, const Natural& m);

@@ -38,8 +38,7 @@ class Natural {
   Natural() noexcept : w_(0), kind_(Kind::NS) {}
   // A machine integer; a negative one raises the underflow exception.
   template <class T>
-    requires(std::integral<T> && !std::same_as<T, bool>)
-  Natural(T v) : w_(fromMachine(v)), kind_(Kind::NS) {}
+  requires(std::integral<T> && !std::same_as<T, bool>) Natural(T v) : w_(fromMachine(v)), kind_(Kind::NS) {}
 
   // The constructors, unchecked: NB must hold two or more limbs in normal
   // form for the operations to be right (naturalCheck tests it).
@@ -135,9 +134,12 @@ Natural naturalFromWordList(std::span<const std::uint64_t> ws);
 // No limbs give zero, one limb NS, more NB around the same array.
 inline Natural naturalFromBigNatRaw(BigNat b) {
   switch (b.size()) {
-    case 0: return Natural();
-    case 1: return Natural::NS(b[0]);
-    default: return Natural::NB(std::move(b));
+    case 0:
+      return Natural();
+    case 1:
+      return Natural::NS(b[0]);
+    default:
+      return Natural::NB(std::move(b));
   }
 }
 // NS 0 gives the zero BigNat, another NS a new one-limb array.
@@ -145,7 +147,9 @@ BigNat naturalToBigNatRaw(const Natural& a);
 
 inline std::uint64_t naturalToWordRaw(const Natural& a) noexcept { return a.isNS() ? a.word() : a.bigNat()[0]; }
 inline std::uint64_t naturalToWord(const Natural& a) noexcept { return naturalToWordRaw(a); }
-inline std::uint64_t naturalToWordClampRaw(const Natural& a) noexcept { return a.isNS() ? a.word() : ~std::uint64_t(0); }
+inline std::uint64_t naturalToWordClampRaw(const Natural& a) noexcept {
+  return a.isNS() ? a.word() : ~std::uint64_t(0);
+}
 inline std::uint64_t naturalToWordClamp(const Natural& a) noexcept { return naturalToWordClampRaw(a); }
 inline std::optional<std::uint64_t> naturalToWordMaybeRaw(const Natural& a) noexcept {
   if (a.isNS()) return a.word();
@@ -180,10 +184,18 @@ inline bool naturalEqRaw(const Natural& a, const Natural& b) noexcept {
   return a.isNS() ? a.word() == b.word() : bigNatEqRaw(a.bigNat(), b.bigNat());
 }
 inline bool naturalNeRaw(const Natural& a, const Natural& b) noexcept { return !naturalEqRaw(a, b); }
-inline bool naturalLtRaw(const Natural& a, const Natural& b) noexcept { return naturalCompare(a, b) == Kern::Ordering::LT; }
-inline bool naturalLeRaw(const Natural& a, const Natural& b) noexcept { return naturalCompare(a, b) != Kern::Ordering::GT; }
-inline bool naturalGtRaw(const Natural& a, const Natural& b) noexcept { return naturalCompare(a, b) == Kern::Ordering::GT; }
-inline bool naturalGeRaw(const Natural& a, const Natural& b) noexcept { return naturalCompare(a, b) != Kern::Ordering::LT; }
+inline bool naturalLtRaw(const Natural& a, const Natural& b) noexcept {
+  return naturalCompare(a, b) == Kern::Ordering::LT;
+}
+inline bool naturalLeRaw(const Natural& a, const Natural& b) noexcept {
+  return naturalCompare(a, b) != Kern::Ordering::GT;
+}
+inline bool naturalGtRaw(const Natural& a, const Natural& b) noexcept {
+  return naturalCompare(a, b) == Kern::Ordering::GT;
+}
+inline bool naturalGeRaw(const Natural& a, const Natural& b) noexcept {
+  return naturalCompare(a, b) != Kern::Ordering::LT;
+}
 inline bool naturalEq(const Natural& a, const Natural& b) noexcept { return naturalEqRaw(a, b); }
 inline bool naturalNe(const Natural& a, const Natural& b) noexcept { return naturalNeRaw(a, b); }
 inline bool naturalLt(const Natural& a, const Natural& b) noexcept { return naturalLtRaw(a, b); }
@@ -247,7 +259,9 @@ inline std::pair<Natural, Natural> naturalQuotRemRaw(const Natural& a, const Nat
   }
   return detail::naturalQuotRemBig(a, b);
 }
-inline std::pair<Natural, Natural> naturalQuotRem(const Natural& a, const Natural& b) { return naturalQuotRemRaw(a, b); }
+inline std::pair<Natural, Natural> naturalQuotRem(const Natural& a, const Natural& b) {
+  return naturalQuotRemRaw(a, b);
+}
 
 Natural naturalGcd(const Natural& a, const Natural& b);
 Natural naturalLcm(const Natural& a, const Natural& b);
@@ -309,11 +323,15 @@ std::uint64_t naturalSizeInBaseRaw(std::uint64_t base, const Natural& a);
 // ---- base-256 digits in memory (msbf false: least significant byte first) ----
 
 Natural naturalFromAddrRaw(std::uint64_t n, const void* addr, bool msbf);
-inline Natural naturalFromAddr(std::uint64_t n, const void* addr, bool msbf) { return naturalFromAddrRaw(n, addr, msbf); }
+inline Natural naturalFromAddr(std::uint64_t n, const void* addr, bool msbf) {
+  return naturalFromAddrRaw(n, addr, msbf);
+}
 Natural naturalFromByteArrayRaw(std::uint64_t n, const void* ba, std::uint64_t off, bool msbf);
 // The number of bytes written: no leading zero byte, none for zero.
 std::uint64_t naturalToAddrRaw(const Natural& a, void* addr, bool msbf) noexcept;
-inline std::uint64_t naturalToAddr(const Natural& a, void* addr, bool msbf) noexcept { return naturalToAddrRaw(a, addr, msbf); }
+inline std::uint64_t naturalToAddr(const Natural& a, void* addr, bool msbf) noexcept {
+  return naturalToAddrRaw(a, addr, msbf);
+}
 std::uint64_t naturalToMutableByteArrayRaw(const Natural& a, void* mba, std::uint64_t off, bool msbf) noexcept;
 
 // ---- decimal text ----

@@ -20,9 +20,7 @@ namespace Kern::Num {
 inline bool andB(bool a, bool b) noexcept { return a & b; }  // &&#
 inline bool orB(bool a, bool b) noexcept { return a | b; }   // ||#
 inline bool notBRaw(bool a) noexcept { return !a; }
-inline std::int64_t absIRaw(std::int64_t x) noexcept {
-  return x < 0 ? std::int64_t(0 - std::uint64_t(x)) : x;
-}
+inline std::int64_t absIRaw(std::int64_t x) noexcept { return x < 0 ? std::int64_t(0 - std::uint64_t(x)) : x; }
 inline std::int64_t sgnIRaw(std::int64_t x) noexcept { return (x > 0) - (x < 0); }
 inline std::uint64_t popCntIRaw(std::int64_t x) noexcept { return std::uint64_t(std::popcount(std::uint64_t(x))); }
 inline std::int64_t cmpIRaw(std::int64_t x, std::int64_t y) noexcept { return (x > y) - (x < y); }
@@ -203,9 +201,7 @@ bool ioBool(F&& f) {
 
 // x*2^e; exponents beyond the int range saturate, which ldexp turns into
 // the same infinity or zero the exact product would round to.
-inline int clampExponent(std::int64_t e) noexcept {
-  return e > 1000000 ? 1000000 : e < -1000000 ? -1000000 : int(e);
-}
+inline int clampExponent(std::int64_t e) noexcept { return e > 1000000 ? 1000000 : e < -1000000 ? -1000000 : int(e); }
 inline double intEncodeDoubleRaw(std::int64_t x, std::int64_t e) noexcept {
   return std::ldexp(double(x), clampExponent(e));
 }

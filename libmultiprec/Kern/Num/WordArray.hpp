@@ -39,8 +39,7 @@ struct alignas(8) WordArrayBuffer : Kern::RefCounted {
 static_assert(sizeof(WordArrayBuffer) % 8 == 0);
 
 // The largest limb count a buffer may have; larger requests raise overflow.
-inline constexpr std::size_t maxWordArrayLimbs =
-    (std::size_t(1) << 58) - sizeof(WordArrayBuffer) / 8;
+inline constexpr std::size_t maxWordArrayLimbs = (std::size_t(1) << 58) - sizeof(WordArrayBuffer) / 8;
 
 // Raises the overflow exception unless k is a limb count a buffer can hold.
 std::size_t checkedLimbCount(std::int64_t k);
@@ -50,7 +49,9 @@ class MutableWordArray;
 class WordArray {
  public:
   // The handle takes over the reference the caller holds on p.
-  static WordArray adopt(WordArrayBuffer* p) noexcept { return WordArray(Kern::Ref<WordArrayBuffer>(p, Kern::adoptRef)); }
+  static WordArray adopt(WordArrayBuffer* p) noexcept {
+    return WordArray(Kern::Ref<WordArrayBuffer>(p, Kern::adoptRef));
+  }
   // The handle adds a reference of its own.
   static WordArray retain(WordArrayBuffer* p) noexcept { return WordArray(Kern::Ref<WordArrayBuffer>::retainRaw(p)); }
 
@@ -129,8 +130,12 @@ inline std::int64_t clzLimbsAt(const std::uint64_t* p, std::int64_t i) noexcept 
   }
   return c;
 }
-inline std::int64_t mwaClzAt(const MutableWordArray& mwa, std::int64_t i) noexcept { return clzLimbsAt(mwa.limbs(), i); }
-inline std::int64_t mwaClz(const MutableWordArray& mwa) noexcept { return clzLimbsAt(mwa.limbs(), std::int64_t(mwa.size()) - 1); }
+inline std::int64_t mwaClzAt(const MutableWordArray& mwa, std::int64_t i) noexcept {
+  return clzLimbsAt(mwa.limbs(), i);
+}
+inline std::int64_t mwaClz(const MutableWordArray& mwa) noexcept {
+  return clzLimbsAt(mwa.limbs(), std::int64_t(mwa.size()) - 1);
+}
 inline std::int64_t waClzAt(const WordArray& wa, std::int64_t i) noexcept { return clzLimbsAt(wa.limbs(), i); }
 inline void mwaTrimZeroesRaw(MutableWordArray& mwa) noexcept {
   std::size_t n = mwa.size();

@@ -156,10 +156,18 @@ inline Z randomZ(std::mt19937_64& g, std::size_t maxLimbs, bool allowNegative = 
   int style = int(g() % 4);
   for (auto& l : limbs) {
     switch (style) {
-      case 0: l = g(); break;
-      case 1: l = g() % 4 == 0 ? g() : ~std::uint64_t(0); break;
-      case 2: l = g() % 4 == 0 ? g() : 0; break;
-      default: l = g() >> (g() % 64); break;
+      case 0:
+        l = g();
+        break;
+      case 1:
+        l = g() % 4 == 0 ? g() : ~std::uint64_t(0);
+        break;
+      case 2:
+        l = g() % 4 == 0 ? g() : 0;
+        break;
+      default:
+        l = g() >> (g() % 64);
+        break;
     }
   }
   Z z;

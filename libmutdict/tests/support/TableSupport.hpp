@@ -81,11 +81,10 @@ inline bool& failGrow() {
   return f;
 }
 template <class S, class T>
-class FailingMVector
-    : public Data::Vector::Generic::Mutable::detail::FlatMVector<FailingMVector<S, T>, T,
-                                                                   Data::Vector::Unboxed::Vector<T>> {
-  using Base = Data::Vector::Generic::Mutable::detail::FlatMVector<FailingMVector<S, T>, T,
-                                                                   Data::Vector::Unboxed::Vector<T>>;
+class FailingMVector : public Data::Vector::Generic::Mutable::detail::FlatMVector<FailingMVector<S, T>, T,
+                                                                                  Data::Vector::Unboxed::Vector<T>> {
+  using Base =
+      Data::Vector::Generic::Mutable::detail::FlatMVector<FailingMVector<S, T>, T, Data::Vector::Unboxed::Vector<T>>;
 
  public:
   using state_type = S;

@@ -270,13 +270,13 @@ class HashMap {
   const NodeRef& nodeRef() const noexcept { return n_; }
 
   // Fields, valid for the kinds named.
-  Bitmap bitmap() const noexcept { return n_->word; }                 // BitmapIndexed, Full (fullBitmap)
-  Hash hash() const noexcept { return n_->word; }                     // Leaf, Collision
-  const LeafT& leaf() const noexcept { return n_->leaves()[0]; }      // Leaf
-  std::span<const HashMap> children() const noexcept {                // BitmapIndexed, Full
+  Bitmap bitmap() const noexcept { return n_->word; }             // BitmapIndexed, Full (fullBitmap)
+  Hash hash() const noexcept { return n_->word; }                 // Leaf, Collision
+  const LeafT& leaf() const noexcept { return n_->leaves()[0]; }  // Leaf
+  std::span<const HashMap> children() const noexcept {            // BitmapIndexed, Full
     return {n_->children(), n_->count};
   }
-  std::span<const LeafT> leaves() const noexcept {                    // Collision
+  std::span<const LeafT> leaves() const noexcept {  // Collision
     return {n_->leaves(), n_->count};
   }
   std::size_t arity() const noexcept { return n_ ? n_->count : 0; }
@@ -384,9 +384,8 @@ HashMap<K, V, H> two(Shift s, Hash h1, K k1, V x, Hash h2, HashMap<K, V, H> t2) 
 template <class K, class V, class H = DefaultHashing<K>>
 HashMap<K, V, H> collision(Hash h, Leaf<K, V> l1, Leaf<K, V> l2) {
   using M = HashMap<K, V, H>;
-  return M::build(Kind::Collision, h, 2, [&](void* p, std::size_t i) {
-    ::new (p) Leaf<K, V>(i == 0 ? std::move(l1) : std::move(l2));
-  });
+  return M::build(Kind::Collision, h, 2,
+                  [&](void* p, std::size_t i) { ::new (p) Leaf<K, V>(i == 0 ? std::move(l1) : std::move(l2)); });
 }
 
 template <class K, class V, class H = DefaultHashing<K>>
@@ -543,8 +542,8 @@ V lookupDefault(V def, const K& k, const HashMap<K, V, H>& m) {
 }
 
 inline Kern::CallSite bangCallSite() {
-  return Kern::CallSite{"error", Kern::SrcLoc{"libtriemap", "Data.HashMap.Internal", "./Data/HashMap/Internal", 774,
-                                              16, 774, 21}};
+  return Kern::CallSite{
+      "error", Kern::SrcLoc{"libtriemap", "Data.HashMap.Internal", "./Data/HashMap/Internal", 774, 16, 774, 21}};
 }
 
 // ! : the caller's call-site record (innermost first) gets one entry pushed
@@ -654,9 +653,8 @@ HashMap<K, V, H> insertGo(Hash h, K&& k, V&& x, const HashMap<K, V, H>& t, Shift
       const Bitmap by = mask(hy, s), m = mask(h, s);
       if (by == m) return wrap(m, insertGo<Mode>(h, std::move(k), std::move(x), t, nextShift(s)));
       M leaf = M::Leaf(h, LeafT{std::move(k), std::move(x)});
-      return M::build(Kind::BitmapIndexed, by | m, 2, [&](void* p, std::size_t i) {
-        ::new (p) M((i == 0) == (m < by) ? leaf : t);
-      });
+      return M::build(Kind::BitmapIndexed, by | m, 2,
+                      [&](void* p, std::size_t i) { ::new (p) M((i == 0) == (m < by) ? leaf : t); });
     }
     case Kind::BitmapIndexed: {
       const Bitmap b = t.bitmap(), m = mask(h, s);
@@ -730,11 +728,13 @@ HashMap<K, V, H> insertKeyExistsGo(std::int64_t collPos, Hash hw, K&& k, V&& x, 
       const Bitmap b = t.bitmap(), m = Bitmap{1} << (hw & subkeyMask);
       if (!(b & m)) brokenPrecondition("insertKeyExists");
       const std::size_t i = static_cast<std::size_t>(sparseIndex(b, m));
-      return withChild(t, i, insertKeyExistsGo(collPos, hw >> bitsPerSubkey, std::move(k), std::move(x), t.children()[i]));
+      return withChild(t, i,
+                       insertKeyExistsGo(collPos, hw >> bitsPerSubkey, std::move(k), std::move(x), t.children()[i]));
     }
     case Kind::Full: {
       const std::size_t i = hw & subkeyMask;
-      return withChild(t, i, insertKeyExistsGo(collPos, hw >> bitsPerSubkey, std::move(k), std::move(x), t.children()[i]));
+      return withChild(t, i,
+                       insertKeyExistsGo(collPos, hw >> bitsPerSubkey, std::move(k), std::move(x), t.children()[i]));
     }
   }
   return t;
@@ -836,8 +836,7 @@ HashMap<K, V, H> deleteKeyExistsGo(std::int64_t collPos, Hash hw, const HashMap<
     }
     case Kind::Full: {
       const std::size_t i = hw & subkeyMask;
-      return afterChildChange(t, i, deleteKeyExistsGo(collPos, hw >> bitsPerSubkey, t.children()[i]),
-                              Bitmap{1} << i);
+      return afterChildChange(t, i, deleteKeyExistsGo(collPos, hw >> bitsPerSubkey, t.children()[i]), Bitmap{1} << i);
     }
   }
   return t;
@@ -872,8 +871,8 @@ inline constexpr bool isLazy = Kern::IsLazy<std::remove_cvref_t<V>>::value;
 
 // The stored type of a value computed by fn() for a map whose values are V.
 template <class V, class R>
-using DeferredOf = std::conditional_t<isLazy<V>, Kern::Lazy<Kern::Forced<std::remove_cvref_t<R>>>,
-                                      std::remove_cvref_t<R>>;
+using DeferredOf =
+    std::conditional_t<isLazy<V>, Kern::Lazy<Kern::Forced<std::remove_cvref_t<R>>>, std::remove_cvref_t<R>>;
 
 // fn() deferred when `Defer`, else called now.
 template <bool Defer, class Fn>
@@ -1035,10 +1034,12 @@ HashMap<K, V, H> alter(F&& f, const K& k, const HashMap<K, V, H>& m) {
 
 template <class K, class V, class H, class F>
 HashMap<K, V, H> update(F&& f, const K& k, const HashMap<K, V, H>& m) {
-  return alter([&](std::optional<V> v) -> std::optional<V> {
-    if (!v) return std::nullopt;
-    return f(*v);
-  }, k, m);
+  return alter(
+      [&](std::optional<V> v) -> std::optional<V> {
+        if (!v) return std::nullopt;
+        return f(*v);
+      },
+      k, m);
 }
 
 // The lookup happens now; f's result is mapped with G's fmap to the rebuilt
@@ -1460,9 +1461,8 @@ template <class M>
 M joinDistinctHashes(Shift s, Hash h1, Hash h2, const M& t1, const M& t2) {
   const Bitmap m1 = mask(h1, s), m2 = mask(h2, s);
   if (m1 == m2) return wrap(m1, joinDistinctHashes(nextShift(s), h1, h2, t1, t2));
-  return M::build(Kind::BitmapIndexed, m1 | m2, 2, [&](void* p, std::size_t i) {
-    ::new (p) M((i == 0) == (m1 < m2) ? t1 : t2);
-  });
+  return M::build(Kind::BitmapIndexed, m1 | m2, 2,
+                  [&](void* p, std::size_t i) { ::new (p) M((i == 0) == (m1 < m2) ? t1 : t2); });
 }
 
 // Children merged by bitmap, c combining the children both have.
@@ -1501,20 +1501,22 @@ M unionGo(Shift s, const M& t1, const M& t2, const R& rule) {
     }
     if (k1 == Kind::Leaf) {
       const auto& l = t1.leaf();
-      return M::Collision(h1, updateOrSnocWithKey<H>([&](const K& k, const V& a, const V& b) { return rule.g(k, a, b); },
-                                                     l.key, l.value, t2.leaves())
-                                  .span());
+      return M::Collision(
+          h1, updateOrSnocWithKey<H>([&](const K& k, const V& a, const V& b) { return rule.g(k, a, b); }, l.key,
+                                     l.value, t2.leaves())
+                  .span());
     }
     if (k2 == Kind::Leaf) {
       const auto& l = t2.leaf();
       return M::Collision(
-          h1, updateOrSnocWithKey<H>([&](const K& k, const V& a, const V& b) { return rule.gSwapped(k, a, b); },
-                                     l.key, l.value, t1.leaves())
+          h1, updateOrSnocWithKey<H>([&](const K& k, const V& a, const V& b) { return rule.gSwapped(k, a, b); }, l.key,
+                                     l.value, t1.leaves())
                   .span());
     }
-    return M::Collision(h1, updateOrConcatWithKey<H>([&](const K& k, const V& a, const V& b) { return rule.g(k, a, b); },
-                                                     t1.leaves(), t2.leaves())
-                                .span());
+    return M::Collision(
+        h1, updateOrConcatWithKey<H>([&](const K& k, const V& a, const V& b) { return rule.g(k, a, b); }, t1.leaves(),
+                                     t2.leaves())
+                .span());
   }
   if (leaf2) {
     // A branch of the first map against a leaf-level node of the second.
@@ -2221,8 +2223,9 @@ HashMap<K, W, H> mapShape(Fn& value, const HashMap<K, V, H>& m) {
           return M2::Leaf(t.hash(), L2{t.leaf().key, value(t.leaf().key, t.leaf().value)});
         case Kind::Collision: {
           const auto ls = t.leaves();
-          return M2::build(Kind::Collision, t.hash(), ls.size(),
-                           [&](void* p, std::size_t i) { ::new (p) L2{ls[i].key, value(ls[i].key, ls[i].value)}; });
+          return M2::build(Kind::Collision, t.hash(), ls.size(), [&](void* p, std::size_t i) {
+            ::new (p) L2{ls[i].key, value(ls[i].key, ls[i].value)};
+          });
         }
         default: {
           const auto cs = t.children();
@@ -2378,8 +2381,9 @@ M2 refill(const M& t, It& it) {
       return M2::Leaf(t.hash(), L2{t.leaf().key, std::move(*it++)});
     case Kind::Collision: {
       const auto ls = t.leaves();
-      return M2::build(Kind::Collision, t.hash(), ls.size(),
-                       [&](void* p, std::size_t i) { ::new (p) L2{ls[i].key, std::move(*it++)}; });
+      return M2::build(Kind::Collision, t.hash(), ls.size(), [&](void* p, std::size_t i) {
+        ::new (p) L2{ls[i].key, std::move(*it++)};
+      });
     }
     default: {
       const auto cs = t.children();
@@ -2403,8 +2407,11 @@ auto traverseWithKey(F&& f, const HashMap<K, V, H>& m) {
   if (m.kind() == Kind::Leaf) {
     const Hash h = m.hash();
     K k = m.leaf().key;
-    return Kern::Functor<G2>::fmap([h, k](W u) { return M2::Leaf(h, Leaf<K, W>{k, std::move(u)}); },
-                                   f(m.leaf().key, m.leaf().value));
+    return Kern::Functor<G2>::fmap(
+        [h, k](W u) {
+          return M2::Leaf(h, Leaf<K, W>{k, std::move(u)});
+        },
+        f(m.leaf().key, m.leaf().value));
   }
   std::vector<const Leaf<K, V>*> entries;
   auto collect = [&](const Leaf<K, V>& l) { entries.push_back(&l); };
@@ -2449,10 +2456,10 @@ template <class M>
 M BitmapIndexed(Bitmap b, std::span<const M> cs) {
   if (b & ~fullBitmap) detail::fail("bitmap has bits above bit 31");
   if (b == fullBitmap) detail::fail("a full bitmap must be a Full node");
-  if (static_cast<std::size_t>(std::popcount(b)) != cs.size())
-    detail::fail("bitmap and child count differ");
+  if (static_cast<std::size_t>(std::popcount(b)) != cs.size()) detail::fail("bitmap and child count differ");
   if (cs.empty()) detail::fail("a BitmapIndexed node needs a child");
-  if (cs.size() == 1 && isLeafOrCollision(cs[0])) detail::fail("a lone Leaf or Collision child must replace its parent");
+  if (cs.size() == 1 && isLeafOrCollision(cs[0]))
+    detail::fail("a lone Leaf or Collision child must replace its parent");
   detail::branchChildren(cs);
   return M::BitmapIndexed(b, cs);
 }
@@ -2535,7 +2542,8 @@ struct TyCon2<Data::HashMap::Internal::HashMap<K, V, H>> {
 };
 
 template <class K, class H>
-struct Functor<Data::HashMap::Internal::HashMapF<K, H>> : FunctorBase<Functor<Data::HashMap::Internal::HashMapF<K, H>>> {
+struct Functor<Data::HashMap::Internal::HashMapF<K, H>>
+    : FunctorBase<Functor<Data::HashMap::Internal::HashMapF<K, H>>> {
   template <class Fn, class X>
   static auto fmap(Fn&& f, const X& m) {
     return Data::HashMap::Internal::map(std::forward<Fn>(f), m);
@@ -2583,7 +2591,8 @@ struct Foldable<Data::HashMap::Internal::HashMapF<K, H>>
 };
 
 template <class H>
-struct Bifoldable<Data::HashMap::Internal::HashMap2F<H>> : BifoldableBase<Bifoldable<Data::HashMap::Internal::HashMap2F<H>>> {
+struct Bifoldable<Data::HashMap::Internal::HashMap2F<H>>
+    : BifoldableBase<Bifoldable<Data::HashMap::Internal::HashMap2F<H>>> {
   // f k (g v (... z)), entries in trie order.
   template <class Fn, class Gn, class Z, class X>
   static Z bifoldr(Fn&& f, Gn&& g, Z z, const X& m) {
@@ -2628,5 +2637,4 @@ struct Monoid<Data::HashMap::Internal::HashMap<K, V, H>> {
 
 }  // namespace Kern
 
-namespace Data::HashMap::Internal {
-}  // namespace Data::HashMap::Internal
+namespace Data::HashMap::Internal {}  // namespace Data::HashMap::Internal

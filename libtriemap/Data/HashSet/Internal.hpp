@@ -288,7 +288,8 @@ void rnf(const HashSet<A, H>& s) {
 }
 template <class A, class H, class F>
 void liftRnf(F&& f, const HashSet<A, H>& s) {
-  HM::liftRnf2(std::forward<F>(f), [](const Unit&) {}, s.asMap());
+  HM::liftRnf2(
+      std::forward<F>(f), [](const Unit&) {}, s.asMap());
 }
 
 // ---------------------------------------------------------------------------
@@ -356,33 +357,35 @@ struct Kern::Show<Data::HashSet::Internal::Unit> : Kern::ShowDefaults<Data::Hash
 };
 
 template <class A, class H>
-  requires Kern::Showable<A>
+requires Kern::Showable<A>
 struct Kern::Show<Data::HashSet::Internal::HashSet<A, H>> : Kern::ShowDefaults<Data::HashSet::Internal::HashSet<A, H>> {
   static void showsPrec(int d, const Data::HashSet::Internal::HashSet<A, H>& s, Kern::String& out) {
-    Data::HashSet::Internal::liftShowsPrec(nullptr, [](const std::vector<A>& xs, Kern::String& o) { Kern::showList(xs, o); },
-                                           d, s, out);
+    Data::HashSet::Internal::liftShowsPrec(
+        nullptr, [](const std::vector<A>& xs, Kern::String& o) { Kern::showList(xs, o); }, d, s, out);
   }
 };
 
 // Any number of parentheses; "fromList" and the element list, at
 // precedence 10 or less.
 template <class A, class H>
-  requires Kern::Readable<A>
+requires Kern::Readable<A>
 struct Kern::Read<Data::HashSet::Internal::HashSet<A, H>> : Kern::ReadDefaults<Data::HashSet::Internal::HashSet<A, H>> {
   using S = Data::HashSet::Internal::HashSet<A, H>;
   static Kern::ReadPrec<S> readPrec() {
     static const Kern::ReadPrec<S> p = Kern::parens(Kern::prec(
-        10, Kern::expectP(Kern::Lexeme::ident(U"fromList"))
-                .then(Kern::Read<A>::readListPrec())
-                .map([](std::vector<A> xs) { return Data::HashSet::Internal::fromList<A, H>(xs); })));
+        10,
+        Kern::expectP(Kern::Lexeme::ident(U"fromList")).then(Kern::Read<A>::readListPrec()).map([](std::vector<A> xs) {
+          return Data::HashSet::Internal::fromList<A, H>(xs);
+        })));
     return p;
   }
 };
 
 template <class A, class H>
-  requires Kern::HashableT<A>
+requires Kern::HashableT<A>
 struct Kern::Hashable<Data::HashSet::Internal::HashSet<A, H>>
-    : Kern::HashableBase<Data::HashSet::Internal::HashSet<A, H>, Kern::Hashable<Data::HashSet::Internal::HashSet<A, H>>> {
+    : Kern::HashableBase<Data::HashSet::Internal::HashSet<A, H>,
+                         Kern::Hashable<Data::HashSet::Internal::HashSet<A, H>>> {
   static std::int64_t hashWithSalt(std::int64_t salt, const Data::HashSet::Internal::HashSet<A, H>& s) {
     Kern::HashWithSaltOf<A> hA;
     Data::HashSet::Internal::detail::UnitHash hU;
@@ -390,8 +393,9 @@ struct Kern::Hashable<Data::HashSet::Internal::HashSet<A, H>>
   }
 };
 template <class A, class H>
-  requires Kern::HashableT<Data::HashSet::Internal::HashSet<A, H>>
-struct std::hash<Data::HashSet::Internal::HashSet<A, H>> : Kern::StdHash<Data::HashSet::Internal::HashSet<A, H>> {};
+requires Kern::HashableT<Data::HashSet::Internal::HashSet<A, H>>
+struct std::hash<Data::HashSet::Internal::HashSet<A, H>> : Kern::StdHash<Data::HashSet::Internal::HashSet<A, H>> {
+};
 
 template <class A, class H>
 struct Kern::Monoid<Data::HashSet::Internal::HashSet<A, H>> {
@@ -404,7 +408,8 @@ struct Kern::Monoid<Data::HashSet::Internal::HashSet<A, H>> {
 
 template <class A, class H>
 struct Kern::TyCon<Data::HashSet::Internal::HashSet<A, H>> {
-  using type = Data::HashSet::Internal::HashSetF<std::conditional_t<std::is_same_v<H, Data::HashMap::Internal::DefaultHashing<A>>, void, H>>;
+  using type = Data::HashSet::Internal::HashSetF<
+      std::conditional_t<std::is_same_v<H, Data::HashMap::Internal::DefaultHashing<A>>, void, H>>;
   using arg = A;
 };
 
@@ -461,11 +466,12 @@ struct Language::Lumen::TH::Syntax::Lift<Data::HashSet::Internal::Unit> {
   static Exp lift(Data::HashSet::Internal::Unit) { return Lift<std::monostate>::lift(std::monostate{}); }
 };
 template <class A, class H>
-  requires Language::Lumen::TH::Syntax::Liftable<A>
+requires Language::Lumen::TH::Syntax::Liftable<A>
 struct Language::Lumen::TH::Syntax::Lift<Data::HashSet::Internal::HashSet<A, H>> {
   static Exp lift(const Data::HashSet::Internal::HashSet<A, H>& s) {
     Exp con = ConE{mkNameG_d("libtriemap", "Data.HashSet.Internal", "HashSet")};
-    return AppE{std::move(con), Lift<Data::HashMap::Internal::HashMap<A, Data::HashSet::Internal::Unit, H>>::lift(s.asMap())};
+    return AppE{std::move(con),
+                Lift<Data::HashMap::Internal::HashMap<A, Data::HashSet::Internal::Unit, H>>::lift(s.asMap())};
   }
 };
 
@@ -493,9 +499,9 @@ inline const ::Data::Data::Constr& fromListConstr() { return hashSetDataType().c
 
 namespace detail {
 [[noreturn]] inline void gunfoldError() {
-  throw Kern::ErrorCall("gunfold", Kern::CallStack{Kern::CallSite{
-                                       "error", Kern::SrcLoc{"libtriemap", "Data.HashSet.Internal",
-                                                             "./Data/HashSet/Internal", 234, 14, 234, 19}}});
+  throw Kern::ErrorCall(
+      "gunfold", Kern::CallStack{Kern::CallSite{"error", Kern::SrcLoc{"libtriemap", "Data.HashSet.Internal",
+                                                                      "./Data/HashSet/Internal", 234, 14, 234, 19}}});
 }
 }  // namespace detail
 
@@ -504,7 +510,7 @@ namespace detail {
 namespace Data::Data {
 
 template <class A, class H>
-  requires IsData<A>
+requires IsData<A>
 struct Data<::Data::HashSet::Internal::HashSet<A, H>>
     : DataBase<Data<::Data::HashSet::Internal::HashSet<A, H>>, ::Data::HashSet::Internal::HashSet<A, H>> {
   using S = ::Data::HashSet::Internal::HashSet<A, H>;

@@ -16,7 +16,6 @@
 
 #include <Data/HashMap/Internal/Debug.hpp>
 
-
 namespace trietest {
 
 namespace HM = Data::HashMap::Internal;
@@ -125,7 +124,8 @@ template <class K, class V, class H>
   };
   if (Walk{err}.go(m, 0, 0, true)) {
     // The library's own checker must agree.
-    if (!Data::HashMap::Internal::Debug::isValid(m)) return ::testing::AssertionFailure() << "Debug::valid rejects the map";
+    if (!Data::HashMap::Internal::Debug::isValid(m))
+      return ::testing::AssertionFailure() << "Debug::valid rejects the map";
     return ::testing::AssertionSuccess();
   }
   return ::testing::AssertionFailure() << err;

@@ -23,9 +23,9 @@ using Syntax::Lit;
 using Syntax::Name;
 
 // Precedences of the context a tree is written in.
-inline constexpr int noPrec = 0;  // top level, list and tuple elements
-inline constexpr int opPrec = 1;  // operand of an infix application, function of an application
-inline constexpr int appPrec = 3; // argument of an application
+inline constexpr int noPrec = 0;   // top level, list and tuple elements
+inline constexpr int opPrec = 1;   // operand of an infix application, function of an application
+inline constexpr int appPrec = 3;  // argument of an application
 
 void pprExp(int prec, const Exp& e, String& out);
 void pprLit(int prec, const Lit& l, String& out);

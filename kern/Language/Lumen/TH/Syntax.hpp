@@ -162,9 +162,8 @@ namespace detail {
 // Numbers, not characters: the same set of types that Show writes as numbers.
 template <class T>
 inline constexpr bool isLiftedInteger =
-    std::is_integral_v<T> && !std::is_same_v<T, bool> && !std::is_same_v<T, char> &&
-    !std::is_same_v<T, wchar_t> && !std::is_same_v<T, char8_t> && !std::is_same_v<T, char16_t> &&
-    !std::is_same_v<T, char32_t>;
+    std::is_integral_v<T> && !std::is_same_v<T, bool> && !std::is_same_v<T, char> && !std::is_same_v<T, wchar_t> &&
+    !std::is_same_v<T, char8_t> && !std::is_same_v<T, char16_t> && !std::is_same_v<T, char32_t>;
 }  // namespace detail
 
 // An integer literal of any size. The family's multiprecision integer lives
@@ -176,8 +175,7 @@ class IntegerL {
  public:
   // From any machine integer or word (not from bool or a character type).
   template <class I>
-    requires detail::isLiftedInteger<I>
-  IntegerL(I v) {
+  requires detail::isLiftedInteger<I> IntegerL(I v) {
     static_assert(sizeof(I) <= 8, "wider integers are quoted through their decimal text");
     if constexpr (std::is_signed_v<I>) {
       small_ = static_cast<std::int64_t>(v);
@@ -272,8 +270,8 @@ struct ExpNode;
 class Exp {
  public:
   enum class Kind : std::uint8_t { VarE, ConE, LitE, AppE, InfixE, ListE, TupE };
-  using Variant = std::variant<Syntax::VarE, Syntax::ConE, Syntax::LitE, Syntax::AppE, Syntax::InfixE,
-                               Syntax::ListE, Syntax::TupE>;
+  using Variant =
+      std::variant<Syntax::VarE, Syntax::ConE, Syntax::LitE, Syntax::AppE, Syntax::InfixE, Syntax::ListE, Syntax::TupE>;
 
   Exp(Syntax::VarE e);
   Exp(Syntax::ConE e);
@@ -421,7 +419,9 @@ Exp lift(const T& x) {
 }
 template <Liftable T>
 TExp<T> liftTyped(const T& x) {
-  if constexpr (requires { { Lift<T>::liftTyped(x) } -> std::same_as<TExp<T>>; })
+  if constexpr (requires {
+                  { Lift<T>::liftTyped(x) } -> std::same_as<TExp<T>>;
+                })
     return Lift<T>::liftTyped(x);
   else
     return TExp<T>(Lift<T>::lift(x));

@@ -12,8 +12,7 @@ extern "C" {
 void lmprimitive_memcpy(void* dst, std::ptrdiff_t doff, const void* src, std::ptrdiff_t soff, std::size_t len);
 void lmprimitive_memmove(void* dst, std::ptrdiff_t doff, const void* src, std::ptrdiff_t soff, std::size_t len);
 int lmprimitive_memcmp(const void* a, const void* b, std::size_t len);
-int lmprimitive_memcmp_offset(const void* a, std::ptrdiff_t aoff, const void* b, std::ptrdiff_t boff,
-                              std::size_t len);
+int lmprimitive_memcmp_offset(const void* a, std::ptrdiff_t aoff, const void* b, std::ptrdiff_t boff, std::size_t len);
 // A count with its top bit set (a negative count passed through) fills nothing.
 void lmprimitive_memset_Word8(void* p, std::ptrdiff_t off, std::size_t n, std::uintptr_t v);
 void lmprimitive_memset_Word16(void* p, std::ptrdiff_t off, std::size_t n, std::uint16_t v);
@@ -34,13 +33,13 @@ using Word = std::uint64_t;
 
 // setKindArray# fills inside a mutable byte array, setKindOffAddr# at a raw
 // address; offsets and counts are in elements.
-#define LMPRIMITIVE_FILL_PAIR(Kind, Raw, Fn, Conv)                                       \
-  template <class S>                                                                     \
-  void set##Kind##ArrayRaw(const MutableByteArray<S>& a, Int off, Word n, Raw v) {        \
+#define LMPRIMITIVE_FILL_PAIR(Kind, Raw, Fn, Conv)                                            \
+  template <class S>                                                                          \
+  void set##Kind##ArrayRaw(const MutableByteArray<S>& a, Int off, Word n, Raw v) {            \
     Fn(a.contents(), static_cast<std::ptrdiff_t>(off), static_cast<std::size_t>(n), Conv(v)); \
-  }                                                                                      \
-  inline void set##Kind##OffAddrRaw(void* p, Int off, Word n, Raw v) {                    \
-    Fn(p, static_cast<std::ptrdiff_t>(off), static_cast<std::size_t>(n), Conv(v));        \
+  }                                                                                           \
+  inline void set##Kind##OffAddrRaw(void* p, Int off, Word n, Raw v) {                        \
+    Fn(p, static_cast<std::ptrdiff_t>(off), static_cast<std::size_t>(n), Conv(v));            \
   }
 
 #define LMPRIMITIVE_SAME(v) (v)

@@ -19,8 +19,7 @@ Block* Block::allocate(Int bytes, bool pinned, Int alignment, DropFn drop) {
     align = static_cast<std::size_t>(alignment);
   std::size_t slack = align > kDefaultAlign ? align : 0;
   std::size_t total = 0;
-  if (__builtin_add_overflow(static_cast<std::size_t>(bytes), kPayloadOffset + slack, &total))
-    throw std::bad_alloc();
+  if (__builtin_add_overflow(static_cast<std::size_t>(bytes), kPayloadOffset + slack, &total)) throw std::bad_alloc();
   void* base = std::malloc(total);
   if (!base) throw std::bad_alloc();
   std::uintptr_t p = reinterpret_cast<std::uintptr_t>(base) + kPayloadOffset;

@@ -64,9 +64,7 @@ class Block : public Kern::RefCounted {
   static void destroy(Block* b) noexcept;
 
   std::byte* payload() noexcept { return reinterpret_cast<std::byte*>(this) + kPayloadOffset; }
-  const std::byte* payload() const noexcept {
-    return reinterpret_cast<const std::byte*>(this) + kPayloadOffset;
-  }
+  const std::byte* payload() const noexcept { return reinterpret_cast<const std::byte*>(this) + kPayloadOffset; }
   std::size_t size() const noexcept { return size_; }
   std::size_t capacity() const noexcept { return capacity_; }
   bool pinned() const noexcept { return (flags_ & Pinned) != 0; }

@@ -22,7 +22,8 @@ namespace detail {
 inline mp_limb_t* out(MutableWordArray& m) noexcept { return reinterpret_cast<mp_limb_t*>(m.limbs()); }
 inline const mp_limb_t* in(const WordArray& w) noexcept { return reinterpret_cast<const mp_limb_t*>(w.limbs()); }
 inline mp_size_t sz(const WordArray& w) noexcept { return mp_size_t(w.size()); }
-inline void copyLimbs(MutableWordArray& m, std::size_t at, const WordArray& w, std::size_t from, std::size_t n) noexcept {
+inline void copyLimbs(MutableWordArray& m, std::size_t at, const WordArray& w, std::size_t from,
+                      std::size_t n) noexcept {
   if (n) std::memcpy(m.limbs() + at, w.limbs() + from, n * 8);
 }
 [[noreturn]] void gmpSizeOverflow();

@@ -54,9 +54,9 @@ std::optional<Natural> integer_recip_mod(const Integer& x, const Natural& m) {
 
 void sbignat_powmod(MutableWordArray& mwr, std::int64_t sb, const WordArray& wb, const WordArray& we,
                     const WordArray& wm) {
-  mp_size_t rn = integer_gmp_powm(mwr.limbs(), wb.limbs(), checkedGmpSize(sb), we.limbs(),
-                                  checkedGmpSize(std::int64_t(we.size())), wm.limbs(),
-                                  checkedGmpSize(std::int64_t(wm.size())));
+  mp_size_t rn =
+      integer_gmp_powm(mwr.limbs(), wb.limbs(), checkedGmpSize(sb), we.limbs(), checkedGmpSize(std::int64_t(we.size())),
+                       wm.limbs(), checkedGmpSize(std::int64_t(wm.size())));
   mwr.setSize(std::size_t(rn));
 }
 

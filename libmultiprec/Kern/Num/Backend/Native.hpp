@@ -132,7 +132,8 @@ inline u64 subn(u64* r, const u64* a, const u64* b, std::size_t n) noexcept {
   unsigned char br = 0;
   for (std::size_t i = 0; i < n; ++i) {
     unsigned long long t;
-    br = (unsigned char)(__builtin_sub_overflow(a[i], b[i], &t) | __builtin_sub_overflow(t, (unsigned long long)br, &t));
+    br =
+        (unsigned char)(__builtin_sub_overflow(a[i], b[i], &t) | __builtin_sub_overflow(t, (unsigned long long)br, &t));
     r[i] = t;
   }
   return br;

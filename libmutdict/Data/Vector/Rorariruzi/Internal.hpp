@@ -96,9 +96,8 @@ FastRem getFastRem(Int n);
 // n mod frmPrime for 0 <= n < 2^63: multiply-high, shift, multiply, subtract.
 inline Int fastRem(Int n, const FastRem& r) noexcept {
   __extension__ using U128 = unsigned __int128;
-  const std::uint64_t hi =
-      static_cast<std::uint64_t>((static_cast<U128>(static_cast<std::uint64_t>(n)) *
-                                  static_cast<std::uint64_t>(r._frmMulHi)) >> 64);
+  const std::uint64_t hi = static_cast<std::uint64_t>(
+      (static_cast<U128>(static_cast<std::uint64_t>(n)) * static_cast<std::uint64_t>(r._frmMulHi)) >> 64);
   const Int q = static_cast<Int>(hi) >> (r._frmShift & 63);
   return static_cast<Int>(static_cast<std::uint64_t>(n) -
                           static_cast<std::uint64_t>(r.frmPrime) * static_cast<std::uint64_t>(q));
@@ -440,8 +439,7 @@ typename D::mapped_type lookupPrime(const D& t, const typename D::key_type& k) {
 }
 
 template <class D>
-typename D::mapped_type findWithDefault(const D& t, const typename D::mapped_type& def,
-                                        const typename D::key_type& k) {
+typename D::mapped_type findWithDefault(const D& t, const typename D::mapped_type& def, const typename D::key_type& k) {
   const auto& d = t.read();
   const Int i = findEntry_(d, k);
   if (i < 0) return def;
@@ -697,7 +695,7 @@ FrozenDictionary<KV, K, VV, V> unsafeFreeze(const Dictionary<S, KV, K, VV, V>& t
 template <Control::Monad::Primitive::PrimMonad M, template <class, class> class KV, class K,
           template <class, class> class VV, class V>
 Dictionary<Control::Monad::Primitive::StateOf<M>, KV, K, VV, V> unsafeThaw(const M& m,
-                                                                          const FrozenDictionary<KV, K, VV, V>& f) {
+                                                                           const FrozenDictionary<KV, K, VV, V>& f) {
   using S = Control::Monad::Primitive::StateOf<M>;
   auto hc = Data::Primitive::PrimArrayUtils::unsafeThaw(m, f.fhashCode);
   auto nx = Data::Primitive::PrimArrayUtils::unsafeThaw(m, f.fnext);
@@ -802,8 +800,8 @@ Int probe(const D& b, Int h, const K& k) {
 
 template <class S, template <class, class> class KV, class K, template <class, class> class VV, class V,
           template <class, class> class VW, class W, class Decide>
-Dictionary<S, KV, K, VV, V> twoTableWalk(const Dictionary<S, KV, K, VV, V>& a,
-                                         const Dictionary<S, KV, K, VW, W>& b, Decide&& decide) {
+Dictionary<S, KV, K, VV, V> twoTableWalk(const Dictionary<S, KV, K, VV, V>& a, const Dictionary<S, KV, K, VW, W>& b,
+                                         Decide&& decide) {
   auto snapshot = toList(a);
   auto r = initializeIn<KV, K, VV, V, S>(10);
   for (auto& [k, x] : snapshot) {
@@ -893,8 +891,8 @@ auto intersectionWithKey(F&& f, const Dictionary<S, KV, K, VV, V>& a, const Dict
 template <template <class, class> class VR, class F, class S, template <class, class> class KV, class K,
           template <class, class> class VV, class V, template <class, class> class VW, class W>
 auto intersectionWith(F&& f, const Dictionary<S, KV, K, VV, V>& a, const Dictionary<S, KV, K, VW, W>& b) {
-  return detail::intersectionWithKeyIn<VR>(
-      [f](const K&, const V& x, const W& w) { return std::invoke(f, x, w); }, a, b);
+  return detail::intersectionWithKeyIn<VR>([f](const K&, const V& x, const W& w) { return std::invoke(f, x, w); }, a,
+                                           b);
 }
 template <class F, class S, template <class, class> class KV, class K, template <class, class> class VV, class V,
           template <class, class> class VW, class W>
@@ -1023,8 +1021,7 @@ D unionWalk(const D& t1, const D& t2, OnShared&& onShared) {
     if (j >= 0) {
       const auto& cd = copy.read();
       V w = readVec(cd.value, j);
-      storeWalk<false>(fastRem(h, cd.remSize), h, k, onShared(k, std::move(v), std::move(w), firstWalked), copy, cd,
-                       j);
+      storeWalk<false>(fastRem(h, cd.remSize), h, k, onShared(k, std::move(v), std::move(w), firstWalked), copy, cd, j);
     } else {
       const auto& cd = copy.read();
       typename D::key_type key = k;
@@ -1163,8 +1160,8 @@ struct Kern::Show<Data::Vector::Rorariruzi::Internal::FastRem>
 };
 
 template <template <class, class> class KV, class K, template <class, class> class VV, class V>
-  requires Kern::Showable<typename Data::Vector::Rorariruzi::Internal::FrozenDictionary<KV, K, VV, V>::KeyFrozen> &&
-           Kern::Showable<typename Data::Vector::Rorariruzi::Internal::FrozenDictionary<KV, K, VV, V>::ValueFrozen>
+requires Kern::Showable<typename Data::Vector::Rorariruzi::Internal::FrozenDictionary<KV, K, VV, V>::KeyFrozen> &&
+    Kern::Showable<typename Data::Vector::Rorariruzi::Internal::FrozenDictionary<KV, K, VV, V>::ValueFrozen>
 struct Kern::Show<Data::Vector::Rorariruzi::Internal::FrozenDictionary<KV, K, VV, V>>
     : Kern::ShowDefaults<Data::Vector::Rorariruzi::Internal::FrozenDictionary<KV, K, VV, V>> {
   static void showsPrec(int d, const Data::Vector::Rorariruzi::Internal::FrozenDictionary<KV, K, VV, V>& x,

@@ -38,16 +38,13 @@ namespace Data::HashMap::Internal::Array {
 
 // The call-site record of the placeholder's failure.
 inline Kern::CallStack undefinedElemCallStack() {
-  return Kern::CallStack{Kern::CallSite{
-      "error", Kern::SrcLoc{"libtriemap", "Data.HashMap.Internal.Array", "./Data/HashMap/Internal/Array", 432, 17,
-                            432, 22}}};
+  return Kern::CallStack{Kern::CallSite{"error", Kern::SrcLoc{"libtriemap", "Data.HashMap.Internal.Array",
+                                                              "./Data/HashMap/Internal/Array", 432, 17, 432, 22}}};
 }
 
 inline constexpr const char* undefinedElemMessage = "Data.HashMap.Internal.Array: Undefined element";
 
-[[noreturn]] inline void raiseUndefinedElem() {
-  throw Kern::ErrorCall(undefinedElemMessage, undefinedElemCallStack());
-}
+[[noreturn]] inline void raiseUndefinedElem() { throw Kern::ErrorCall(undefinedElemMessage, undefinedElemCallStack()); }
 
 namespace detail {
 template <class T>
@@ -63,7 +60,8 @@ struct Undefined {
 template <class T>
 struct Undefined<Kern::Lazy<T>> {
   static Kern::Lazy<T> get() {
-    static const Kern::Lazy<T> cell = Kern::Lazy<T>::failing(Kern::ErrorCall(undefinedElemMessage, undefinedElemCallStack()));
+    static const Kern::Lazy<T> cell =
+        Kern::Lazy<T>::failing(Kern::ErrorCall(undefinedElemMessage, undefinedElemCallStack()));
     return cell;
   }
 };
@@ -439,8 +437,8 @@ auto traverseWith(F& f, const Array<T>& a) {
           return v;
         },
         std::move(acc), [&]() { return f(x); });
-  return Kern::Functor<G2>::fmap(
-      [](std::vector<U> v) { return fromList<U>(static_cast<std::int64_t>(v.size()), v); }, std::move(acc));
+  return Kern::Functor<G2>::fmap([](std::vector<U> v) { return fromList<U>(static_cast<std::int64_t>(v.size()), v); },
+                                 std::move(acc));
 }
 }  // namespace detail
 
@@ -615,7 +613,7 @@ Array<T> fromList(std::int64_t n, R&& xs) {
 // The text form of an array is its elements' list form, whatever the
 // precedence.
 template <class T>
-  requires Kern::Showable<T>
+requires Kern::Showable<T>
 struct Kern::Show<Data::HashMap::Internal::Array::Array<T>>
     : Kern::ShowDefaults<Data::HashMap::Internal::Array::Array<T>> {
   static void showsPrec(int, const Data::HashMap::Internal::Array::Array<T>& a, Kern::String& out) {
@@ -627,7 +625,7 @@ struct Kern::Show<Data::HashMap::Internal::Array::Array<T>>
 // elements, so that splicing rebuilds an array with the same, evaluated,
 // elements.
 template <class T>
-  requires Language::Lumen::TH::Syntax::Liftable<T>
+requires Language::Lumen::TH::Syntax::Liftable<T>
 struct Language::Lumen::TH::Syntax::Lift<Data::HashMap::Internal::Array::Array<T>> {
   static Exp lift(const Data::HashMap::Internal::Array::Array<T>& a) {
     std::vector<Exp> es;

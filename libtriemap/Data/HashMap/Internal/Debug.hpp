@@ -100,8 +100,8 @@ class Error {
                    Debug::INV9_Collision_size, Debug::INV10_Collision_duplicate_key<K>>;
 
   template <class C>
-    requires std::is_constructible_v<Variant, C&&>
-  Error(C&& c) : v_(std::forward<C>(c)) {}  // NOLINT: each constructor converts
+  requires std::is_constructible_v<Variant, C&&> Error(C&& c)
+      : v_(std::forward<C>(c)) {}  // NOLINT: each constructor converts
 
   Kind kind() const noexcept { return static_cast<Kind>(v_.index() + 1); }
   const Variant& node() const noexcept { return v_; }
@@ -207,7 +207,8 @@ Validity<K> check(const HashMap<K, V, H>& t, const SubHashPath& p);
 
 template <class K, class V, class H>
 Validity<K> checkChildren(Bitmap b, std::span<const HashMap<K, V, H>> a, const SubHashPath& p) {
-  if (a.size() == 1 && isLeafOrCollision(a[0])) return Validity<K>::makeInvalid(INV5_BitmapIndexed_invalid_single_subtree{}, p);
+  if (a.size() == 1 && isLeafOrCollision(a[0]))
+    return Validity<K>::makeInvalid(INV5_BitmapIndexed_invalid_single_subtree{}, p);
   for (Bitmap rest = b; rest; rest &= rest - 1) {
     const int i = std::countr_zero(rest);
     const std::size_t pos = static_cast<std::size_t>(std::popcount(b & ((Bitmap{1} << i) - 1)));
@@ -302,7 +303,7 @@ struct Kern::Show<Data::HashMap::Internal::Debug::SubHashPath>
 };
 
 template <class K>
-  requires Kern::Showable<K>
+requires Kern::Showable<K>
 struct Kern::Show<Data::HashMap::Internal::Debug::Error<K>>
     : Kern::ShowDefaults<Data::HashMap::Internal::Debug::Error<K>> {
   static void showsPrec(int d, const Data::HashMap::Internal::Debug::Error<K>& e, Kern::String& out) {
@@ -363,7 +364,7 @@ struct Kern::Show<Data::HashMap::Internal::Debug::Error<K>>
 };
 
 template <class K>
-  requires Kern::Showable<K>
+requires Kern::Showable<K>
 struct Kern::Show<Data::HashMap::Internal::Debug::Validity<K>>
     : Kern::ShowDefaults<Data::HashMap::Internal::Debug::Validity<K>> {
   static void showsPrec(int d, const Data::HashMap::Internal::Debug::Validity<K>& v, Kern::String& out) {

@@ -185,16 +185,14 @@ bool liftEq(Rel&& rel, const HashMap<K, V1, H>& m1, const HashMap<K, V2, H>& m2)
 }
 
 template <class K, class V, class H>
-  requires std::equality_comparable<V>
+requires std::equality_comparable<V>
 bool operator==(const HashMap<K, V, H>& m1, const HashMap<K, V, H>& m2) {
   return equal1([](const V& a, const V& b) { return a == b; }, m1, m2);
 }
 
 template <class K, class V>
-  requires std::equality_comparable<K> && std::equality_comparable<V>
-bool operator==(const Leaf<K, V>& a, const Leaf<K, V>& b) {
-  return a.key == b.key && a.value == b.value;
-}
+requires std::equality_comparable<K> && std::equality_comparable<V>
+bool operator==(const Leaf<K, V>& a, const Leaf<K, V>& b) { return a.key == b.key && a.value == b.value; }
 
 // ---------------------------------------------------------------------------
 // Ordering: nodes in trie order, hash words first; not an order of keys.
@@ -428,7 +426,7 @@ void liftShowsPrec2(SPK&& spk, SLK&&, SPV&& spv, SLV&&, int d, const HashMap<K, 
   detail::showMapWith(spk, spv, d, m, out);
 }
 template <class K, class V, class H, class SPV, class SLV>
-  requires Kern::Showable<K>
+requires Kern::Showable<K>
 void liftShowsPrec(SPV&& spv, SLV&&, int d, const HashMap<K, V, H>& m, Kern::String& out) {
   auto spk = [](int p, const K& k, Kern::String& o) { Kern::Show<K>::showsPrec(p, k, o); };
   detail::showMapWith(spk, spv, d, m, out);
@@ -461,10 +459,11 @@ concept ReadableValue = Kern::Readable<Kern::Forced<T>>;
 template <class K, class V>
 Kern::ReadPrec<std::pair<K, V>> pairOf(Kern::ReadPrec<K> rk, Kern::ReadPrec<V> rv) {
   using Kern::Lexeme;
-  return Kern::parens(Kern::paren(Kern::detail::readSeqSep(Kern::expectP(Lexeme::punc(U",")), std::move(rk), std::move(rv))
-                                      .map([](std::tuple<K, V> t) {
-                                        return std::pair<K, V>(std::move(std::get<0>(t)), std::move(std::get<1>(t)));
-                                      })));
+  return Kern::parens(
+      Kern::paren(Kern::detail::readSeqSep(Kern::expectP(Lexeme::punc(U",")), std::move(rk), std::move(rv))
+                      .map([](std::tuple<K, V> t) {
+                        return std::pair<K, V>(std::move(std::get<0>(t)), std::move(std::get<1>(t)));
+                      })));
 }
 }  // namespace detail
 
@@ -477,14 +476,15 @@ Kern::ReadPrec<HashMap<K, V, H>> liftReadPrec(Kern::ReadPrec<V> rp, Kern::ReadPr
                                             [](std::vector<std::pair<K, V>> ps) { return fromList<K, V, H>(ps); }));
 }
 template <class K, class V, class H = DefaultHashing<K>>
-std::vector<std::pair<HashMap<K, V, H>, Kern::String>> liftReadsPrec(Kern::ReadPrec<V> rp, Kern::ReadPrec<std::vector<V>> rl,
-                                                                     int d, Kern::StringView s) {
+std::vector<std::pair<HashMap<K, V, H>, Kern::String>> liftReadsPrec(Kern::ReadPrec<V> rp,
+                                                                     Kern::ReadPrec<std::vector<V>> rl, int d,
+                                                                     Kern::StringView s) {
   return Kern::readPrec_to_S(liftReadPrec<K, V, H>(std::move(rp), std::move(rl)), d, s);
 }
 // A list of maps in the list form, each read as liftReadPrec reads one.
 template <class K, class V, class H = DefaultHashing<K>>
 Kern::ReadPrec<std::vector<HashMap<K, V, H>>> liftReadListPrec(Kern::ReadPrec<V> rp,
-                                                              Kern::ReadPrec<std::vector<V>> rl = {}) {
+                                                               Kern::ReadPrec<std::vector<V>> rl = {}) {
   return Kern::list(liftReadPrec<K, V, H>(std::move(rp), std::move(rl)));
 }
 template <class K, class V, class H = DefaultHashing<K>>
@@ -500,7 +500,7 @@ std::vector<std::pair<std::vector<HashMap<K, V, H>>, Kern::String>> liftReadList
 // Interface instances.
 
 template <class K, class V, class H>
-  requires Kern::Showable<K> && Data::HashMap::Internal::detail::ShowableValue<V>
+requires Kern::Showable<K> && Data::HashMap::Internal::detail::ShowableValue<V>
 struct Kern::Show<Data::HashMap::Internal::HashMap<K, V, H>>
     : Kern::ShowDefaults<Data::HashMap::Internal::HashMap<K, V, H>> {
   static void showsPrec(int d, const Data::HashMap::Internal::HashMap<K, V, H>& m, Kern::String& out) {
@@ -514,7 +514,7 @@ struct Kern::Show<Data::HashMap::Internal::HashMap<K, V, H>>
 // Any number of enclosing parentheses; "fromList" and the pair list, the
 // later of two equal keys winning.
 template <class K, class V, class H>
-  requires Kern::Readable<K> && Data::HashMap::Internal::detail::ReadableValue<V>
+requires Kern::Readable<K> && Data::HashMap::Internal::detail::ReadableValue<V>
 struct Kern::Read<Data::HashMap::Internal::HashMap<K, V, H>>
     : Kern::ReadDefaults<Data::HashMap::Internal::HashMap<K, V, H>> {
   using M = Data::HashMap::Internal::HashMap<K, V, H>;
@@ -529,9 +529,10 @@ struct Kern::Read<Data::HashMap::Internal::HashMap<K, V, H>>
 };
 
 template <class K, class V, class H>
-  requires Kern::HashableT<K> && Kern::HashableT<V>
+requires Kern::HashableT<K> && Kern::HashableT<V>
 struct Kern::Hashable<Data::HashMap::Internal::HashMap<K, V, H>>
-    : Kern::HashableBase<Data::HashMap::Internal::HashMap<K, V, H>, Kern::Hashable<Data::HashMap::Internal::HashMap<K, V, H>>> {
+    : Kern::HashableBase<Data::HashMap::Internal::HashMap<K, V, H>,
+                         Kern::Hashable<Data::HashMap::Internal::HashMap<K, V, H>>> {
   // A Leaf mixes in its stored hash word, not the key; a bucket its leaves
   // in ascending order of their hashes.
   static std::int64_t hashWithSalt(std::int64_t salt, const Data::HashMap::Internal::HashMap<K, V, H>& m) {
@@ -542,7 +543,7 @@ struct Kern::Hashable<Data::HashMap::Internal::HashMap<K, V, H>>
 };
 
 template <class K, class H>
-  requires Kern::HashableT<K>
+requires Kern::HashableT<K>
 struct Kern::Hashable1<Data::HashMap::Internal::HashMapF<K, H>> {
   template <class HV, class X>
   static std::int64_t liftHashWithSalt(HV&& hV, std::int64_t salt, const X& m) {
@@ -558,8 +559,9 @@ struct Kern::Hashable2<Data::HashMap::Internal::HashMap2F<H>> {
 };
 
 template <class K, class V, class H>
-  requires Kern::HashableT<Data::HashMap::Internal::HashMap<K, V, H>>
-struct std::hash<Data::HashMap::Internal::HashMap<K, V, H>> : Kern::StdHash<Data::HashMap::Internal::HashMap<K, V, H>> {};
+requires Kern::HashableT<Data::HashMap::Internal::HashMap<K, V, H>>
+struct std::hash<Data::HashMap::Internal::HashMap<K, V, H>> : Kern::StdHash<Data::HashMap::Internal::HashMap<K, V, H>> {
+};
 
 // ---------------------------------------------------------------------------
 // Quotation: the exact node structure, so that nothing is hashed or
@@ -573,7 +575,7 @@ inline TH::Exp wordLit(std::uint64_t w) { return TH::LitE{TH::IntegerL(w)}; }
 
 // L k $! v: the value is evaluated before the record is rebuilt.
 template <class K, class V>
-  requires Language::Lumen::TH::Syntax::Liftable<K> && Language::Lumen::TH::Syntax::Liftable<V>
+requires Language::Lumen::TH::Syntax::Liftable<K> && Language::Lumen::TH::Syntax::Liftable<V>
 struct Language::Lumen::TH::Syntax::Lift<Data::HashMap::Internal::Leaf<K, V>> {
   static Exp lift(const Data::HashMap::Internal::Leaf<K, V>& l) {
     Exp con = Data::HashMap::Internal::detail::nodeCon("L");
@@ -583,7 +585,7 @@ struct Language::Lumen::TH::Syntax::Lift<Data::HashMap::Internal::Leaf<K, V>> {
 };
 
 template <class K, class V, class H>
-  requires Language::Lumen::TH::Syntax::Liftable<K> && Language::Lumen::TH::Syntax::Liftable<V>
+requires Language::Lumen::TH::Syntax::Liftable<K> && Language::Lumen::TH::Syntax::Liftable<V>
 struct Language::Lumen::TH::Syntax::Lift<Data::HashMap::Internal::HashMap<K, V, H>> {
   using M = Data::HashMap::Internal::HashMap<K, V, H>;
   static Exp lift(const M& t) {
@@ -609,8 +611,9 @@ struct Language::Lumen::TH::Syntax::Lift<Data::HashMap::Internal::HashMap<K, V, 
       case Kind::Collision: {
         Exp con = D::nodeCon("Collision");
         Exp f = AppE{std::move(con), D::wordLit(t.hash())};
-        return AppE{std::move(f),
-                    Lift<Data::HashMap::Internal::Array::Array<Data::HashMap::Internal::Leaf<K, V>>>::lift(t.leafArray())};
+        return AppE{
+            std::move(f),
+            Lift<Data::HashMap::Internal::Array::Array<Data::HashMap::Internal::Leaf<K, V>>>::lift(t.leafArray())};
       }
     }
     return D::nodeCon("Empty");
@@ -643,17 +646,17 @@ std::type_index typeOf(const HashMap<K, V, H>&) noexcept {
 }
 
 inline const ::Data::Data::DataType& hashMapDataType() {
-  static const ::Data::Data::DataType t =
-      ::Data::Data::mkDataType("Data.HashMap.Internal.HashMap", {::Data::Data::mkConstr("fromList", {}, ::Data::Data::Fixity::Prefix)});
+  static const ::Data::Data::DataType t = ::Data::Data::mkDataType(
+      "Data.HashMap.Internal.HashMap", {::Data::Data::mkConstr("fromList", {}, ::Data::Data::Fixity::Prefix)});
   return t;
 }
 inline const ::Data::Data::Constr& fromListConstr() { return hashMapDataType().constrs[0]; }
 
 namespace detail {
 [[noreturn]] inline void gunfoldError() {
-  throw Kern::ErrorCall("gunfold", Kern::CallStack{Kern::CallSite{
-                                       "error", Kern::SrcLoc{"libtriemap", "Data.HashMap.Internal",
-                                                             "./Data/HashMap/Internal", 335, 14, 335, 19}}});
+  throw Kern::ErrorCall(
+      "gunfold", Kern::CallStack{Kern::CallSite{"error", Kern::SrcLoc{"libtriemap", "Data.HashMap.Internal",
+                                                                      "./Data/HashMap/Internal", 335, 14, 335, 19}}});
 }
 
 // f at the given type arguments when that yields exactly R, the type the
@@ -674,7 +677,7 @@ std::optional<R> castAt(F& f) {
 namespace Data::Data {
 
 template <class K, class V, class H>
-  requires IsData<K> && IsData<V>
+requires IsData<K> && IsData<V>
 struct Data<::Data::HashMap::Internal::HashMap<K, V, H>>
     : DataBase<Data<::Data::HashMap::Internal::HashMap<K, V, H>>, ::Data::HashMap::Internal::HashMap<K, V, H>> {
   using M = ::Data::HashMap::Internal::HashMap<K, V, H>;

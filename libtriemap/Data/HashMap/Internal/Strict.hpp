@@ -405,9 +405,8 @@ auto alterFWeird(const FA&, const FA&, F&& f, K k, const HashMap<K, V, H>& m) {
 
 // The guard values of the functorial update; nothing here uses them.
 inline Kern::CallStack guardStack(int line, int c1, int c2) {
-  return Kern::CallStack{Kern::CallSite{
-      "error",
-      Kern::SrcLoc{"libtriemap", "Data.HashMap.Internal.Strict", "./Data/HashMap/Internal/Strict", line, c1, line, c2}}};
+  return Kern::CallStack{Kern::CallSite{"error", Kern::SrcLoc{"libtriemap", "Data.HashMap.Internal.Strict",
+                                                              "./Data/HashMap/Internal/Strict", line, c1, line, c2}}};
 }
 template <class T>
 T test_bottom() {
@@ -504,8 +503,8 @@ HashMap<K, V, H> unionWith(F&& f, const HashMap<K, V, H>& m1, const HashMap<K, V
 // f(result key, x, y) once per common key, during the walk, evaluated.
 template <class K, class V1, class V2, class H, class F>
 auto intersectionWithKey(F&& f, const HashMap<K, V1, H>& m1, const HashMap<K, V2, H>& m2) {
-  return HM::intersectionWithKeyRaw([&f](const K& k, const V1& x, const V2& y) { return detail::call(f, k, x, y); },
-                                    m1, m2);
+  return HM::intersectionWithKeyRaw([&f](const K& k, const V1& x, const V2& y) { return detail::call(f, k, x, y); }, m1,
+                                    m2);
 }
 template <class K, class V1, class V2, class H, class F>
 auto intersectionWith(F&& f, const HashMap<K, V1, H>& m1, const HashMap<K, V2, H>& m2) {
@@ -548,12 +547,14 @@ auto mapWithKey(F&& f, const HashMap<K, V, H>& m) {
           return M2::Leaf(t.hash(), L2{t.leaf().key, detail::call(f, t.leaf().key, t.leaf().value)});
         case Kind::Collision: {
           const auto ls = t.leaves();
-          return M2::build(Kind::Collision, t.hash(), ls.size(),
-                           [&](void* p, std::size_t i) { ::new (p) L2{ls[i].key, detail::call(f, ls[i].key, ls[i].value)}; });
+          return M2::build(Kind::Collision, t.hash(), ls.size(), [&](void* p, std::size_t i) {
+            ::new (p) L2{ls[i].key, detail::call(f, ls[i].key, ls[i].value)};
+          });
         }
         default: {
           const auto cs = t.children();
-          return M2::build(t.kind(), t.node()->word, cs.size(), [&](void* p, std::size_t i) { ::new (p) M2((*this)(cs[i])); });
+          return M2::build(t.kind(), t.node()->word, cs.size(),
+                           [&](void* p, std::size_t i) { ::new (p) M2((*this)(cs[i])); });
         }
       }
     }
