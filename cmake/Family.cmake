@@ -22,8 +22,12 @@ function(family_library name)
   add_library(${name} SHARED ${cxx} ${csrc})
   set_target_properties(${name} PROPERTIES OUTPUT_NAME ${name} VERSION ${PROJECT_VERSION}
     SOVERSION ${PROJECT_VERSION_MAJOR})
-  target_include_directories(${name} PUBLIC $<BUILD_INTERFACE:${root}>
-    $<INSTALL_INTERFACE:${CMAKE_INSTALL_INCLUDEDIR}/family>)
+  target_include_directories(${name} PUBLIC $<BUILD_INTERFACE:${root}>)
+  # Installed headers are system headers to consumers: their warnings are ours to fix.
+  target_include_directories(${name} SYSTEM PUBLIC
+    $<INSTALL_INTERFACE:$<INSTALL_PREFIX>/${CMAKE_INSTALL_INCLUDEDIR}/family>)
+  # The headers need C++20; a consumer may ask for a later standard.
+  target_compile_features(${name} PUBLIC cxx_std_20)
   # The C functions of native/ are exported, so their headers are public.
   if(EXISTS ${root}/native)
     target_include_directories(${name} PUBLIC $<BUILD_INTERFACE:${root}/native>)
@@ -46,7 +50,8 @@ function(family_library name)
     string(APPEND pc_requires " libkern")
   endif()
 
-  install(TARGETS ${name} LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR})
+  install(TARGETS ${name} EXPORT Family_${name} LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR})
+  family_package_component(${name} LINKS ${A_LINKS} PKG ${A_PKG} LIBS ${A_LIBS})
   install(DIRECTORY ${root}/ DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/family
     FILES_MATCHING PATTERN "*.hpp" PATTERN "*.h"
     PATTERN "tests" EXCLUDE PATTERN "native" EXCLUDE)
@@ -69,6 +74,7 @@ function(family_library name)
       endif()
       set(exe ${name}_${stem})
       add_executable(${exe} ${t})
+      family_test_pch(${exe})
       target_link_libraries(${exe} PRIVATE ${name} GTest::gtest GTest::gtest_main GTest::gmock)
       # Unconditional, so that a support folder added later needs no fresh configure.
       target_include_directories(${exe} PRIVATE ${root}/tests/support)

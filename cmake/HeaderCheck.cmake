@@ -1,0 +1,30 @@
+# family_header_check(): one translation unit per public header (every .hpp
+# that is installed, of every deliverable) that includes that header alone,
+# and one that includes them all, compiled into the object library
+# family_header_check. The headers are found by glob, so a new deliverable and
+# a new header are covered without a change here. They compile without
+# optimisation or debug information: what is checked is that each header
+# parses and resolves on its own.
+function(family_header_check)
+  get_property(components GLOBAL PROPERTY FAMILY_COMPONENTS)
+  set(dir ${PROJECT_BINARY_DIR}/header-check)
+  set(sources "")
+  set(all "// Every public header of the family in one translation unit.\n")
+  foreach(name ${components})
+    get_target_property(root ${name} SOURCE_DIR)
+    file(GLOB_RECURSE headers CONFIGURE_DEPENDS RELATIVE ${root} ${root}/*.hpp)
+    # The same headers as the install rule: none below a tests/ or native/ directory.
+    list(FILTER headers EXCLUDE REGEX "(^|/)(tests|native)/")
+    list(SORT headers)
+    foreach(h ${headers})
+      string(REGEX REPLACE "\\.hpp$" ".cpp" tu ${dir}/${name}/${h})
+      file(CONFIGURE OUTPUT ${tu} CONTENT "#include <${h}>\n" @ONLY)
+      list(APPEND sources ${tu})
+      string(APPEND all "#include <${h}>\n")
+    endforeach()
+  endforeach()
+  file(CONFIGURE OUTPUT ${dir}/all.cpp CONTENT "${all}" @ONLY)
+  add_library(family_header_check OBJECT ${sources} ${dir}/all.cpp)
+  target_link_libraries(family_header_check PRIVATE ${components})
+  target_compile_options(family_header_check PRIVATE -O0 -g0)
+endfunction()
