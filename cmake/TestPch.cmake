@@ -16,6 +16,11 @@ function(family_test_pch exe)
     target_link_libraries(family_test_pch PRIVATE GTest::gtest GTest::gmock)
     target_compile_features(family_test_pch PRIVATE cxx_std_20)
     target_precompile_headers(family_test_pch PRIVATE <gtest/gtest.h>)
+    # clang stamps the header's build time into it, which would keep ccache
+    # from reusing the test objects compiled against it.
+    if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+      target_compile_options(family_test_pch PRIVATE -Xclang -fno-pch-timestamp)
+    endif()
   endif()
   target_precompile_headers(${exe} REUSE_FROM family_test_pch)
 endfunction()
