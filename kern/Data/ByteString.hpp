@@ -21,6 +21,8 @@
 #include <vector>
 
 #include <Kern/Char.hpp>
+#include <Kern/Face.hpp>
+#include <Kern/Hashable.hpp>
 #include <Kern/Show.hpp>
 
 namespace Data::ByteString {
@@ -96,4 +98,20 @@ struct Show<Data::ByteString::ByteString> : ShowDefaults<Data::ByteString::ByteS
   }
 };
 
+// The bytes, as the layer hashes any byte string.
+template <>
+struct Hashable<Data::ByteString::ByteString> : HashableBase<Data::ByteString::ByteString, Hashable<Data::ByteString::ByteString>> {
+  static std::int64_t hashWithSalt(std::int64_t salt, const Data::ByteString::ByteString& s) noexcept {
+    return Hashable<std::string_view>::hashWithSalt(
+        salt, std::string_view(reinterpret_cast<const char*>(s.data()), s.size()));
+  }
+};
+
 }  // namespace Kern
+
+namespace Data::ByteString {
+inline std::ostream& operator<<(std::ostream& os, const ByteString& s) { return Kern::showTo(os, s); }
+}  // namespace Data::ByteString
+
+KERN_STD_HASH(Data::ByteString::ByteString);
+KERN_STD_FORMATTER(Data::ByteString::ByteString);

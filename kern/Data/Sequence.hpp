@@ -27,6 +27,7 @@
 #include <vector>
 
 #include <Kern/Char.hpp>
+#include <Kern/Face.hpp>
 #include <Kern/Ref.hpp>
 #include <Kern/Show.hpp>
 
@@ -308,3 +309,15 @@ struct Show<Data::Sequence::Seq<T>> : ShowDefaults<Data::Sequence::Seq<T>> {
 };
 
 }  // namespace Kern
+
+namespace Data::Sequence {
+template <Kern::Showable T>
+std::ostream& operator<<(std::ostream& os, const Seq<T>& s) {
+  return Kern::showTo(os, s);
+}
+}  // namespace Data::Sequence
+
+#if defined(__cpp_lib_format)
+template <Kern::Showable T>
+struct std::formatter<Data::Sequence::Seq<T>> : Kern::ShowFormatter<Data::Sequence::Seq<T>> {};
+#endif

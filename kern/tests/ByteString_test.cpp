@@ -2,6 +2,7 @@
 #include <Data/ByteString/Lazy.hpp>
 #include <gtest/gtest.h>
 
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -34,6 +35,13 @@ TEST(ByteString, ShowsTheLiteralOfItsBytes) {
     EXPECT_EQ(Kern::showUtf8(c.s), c.text);
     EXPECT_EQ(Kern::showUtf8(BL::fromStrict(c.s)), c.text);
   }
+  std::ostringstream os;
+  os << BS::ByteString{0x61} << BL::pack({0x62});
+  EXPECT_EQ(os.str(), "\"a\"\"b\"");
+  // Keys of the standard containers, by bytes whatever the chunking.
+  EXPECT_EQ(std::hash<BL::ByteString>{}(BL::fromChunks({BS::ByteString{1}, {2}})),
+            std::hash<BL::ByteString>{}(BL::pack({1, 2})));
+  EXPECT_EQ(std::hash<BS::ByteString>{}(BS::ByteString{1, 2}), std::hash<BS::ByteString>{}(BS::pack({1, 2})));
 }
 
 }  // namespace

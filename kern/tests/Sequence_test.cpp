@@ -2,8 +2,11 @@
 #include <Kern/Exception.hpp>
 #include <gtest/gtest.h>
 
+#include "KernTest.hpp"
+
 #include <deque>
 #include <random>
+#include <sstream>
 #include <ranges>
 #include <string>
 #include <vector>
@@ -70,14 +73,9 @@ TEST(Sequence, SlidingWindowKeepsTheLastElements) {
 
 TEST(Sequence, EmptyEndsRaise) {
   const Seq<int> s;
-  for (auto f : {+[](const Seq<int>& x) { (void)x.front(); }, +[](const Seq<int>& x) { (void)x.back(); }}) {
-    EXPECT_THROW(f(s), Kern::ErrorCall);
-  }
-  try {
-    (void)s.front();
-  } catch (const Kern::ErrorCall& e) {
-    EXPECT_STREQ(e.what(), "Data.Sequence.front: empty sequence");
-  }
+  EXPECT_THROW((void)s.front(), Kern::ErrorCall);
+  EXPECT_EQ(KernTest::errorText([&] { (void)s.front(); }), "Data.Sequence.front: empty sequence");
+  EXPECT_EQ(KernTest::errorText([&] { (void)s.back(); }), "Data.Sequence.back: empty sequence");
   EXPECT_TRUE(s.dropFront().empty());
   EXPECT_TRUE(s.dropBack().empty());
 }
@@ -96,10 +94,11 @@ TEST(Sequence, ComparesAndShowsByElements) {
   };
   for (const Case& c : {Case{0, {}, "fromList []"}, Case{0, a, "fromList [1,2,3,4]"},
                         Case{11, Seq<int>{-1}, "(fromList [-1])"}}) {
-    Kern::String out;
-    Kern::showsPrec(c.prec, c.s, out);
-    EXPECT_EQ(Kern::toUtf8(out), c.text);
+    EXPECT_EQ(KernTest::showAt(c.prec, c.s), c.text);
   }
+  std::ostringstream os;
+  os << a;
+  EXPECT_EQ(os.str(), "fromList [1,2,3,4]");
 }
 
 TEST(Sequence, LongSequencesFreeWithoutDeepRecursion) {

@@ -4,6 +4,8 @@
 #include <Kern/Num/Natural.hpp>
 #include <gtest/gtest.h>
 
+#include "KernTest.hpp"
+
 #include <bit>
 #include <cmath>
 #include <cstring>
@@ -189,9 +191,7 @@ TEST(StructuralHash, HashValuesShowAsRecordsAndWorkAsKeys) {
   for (const Case& c : {Case{0, Hash{0}, "Hash {asWord64 = 0}"}, Case{10, top, "Hash {asWord64 = 18446744073709551615}"},
                         Case{11, Hash{0}, "(Hash {asWord64 = 0})"},
                         Case{11, top, "(Hash {asWord64 = 18446744073709551615})"}}) {
-    Kern::String out;
-    Kern::showsPrec(c.prec, c.h, out);
-    EXPECT_EQ(Kern::toUtf8(out), c.text);
+    EXPECT_EQ(KernTest::showAt(c.prec, c.h), c.text);
   }
   Kern::String list;
   Kern::showList(std::vector<Hash>{{1}, {2}}, list);

@@ -2,8 +2,11 @@
 #include <Kern/Exception.hpp>
 #include <gtest/gtest.h>
 
+#include "KernTest.hpp"
+
 #include <bit>
 #include <deque>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -14,15 +17,6 @@ namespace R = Data::Hash::Rolling;
 using H::Hash;
 using RH = R::RollingHash<std::int64_t>;
 
-std::string errorOf(auto f) {
-  try {
-    f();
-  } catch (const Kern::ErrorCall& e) {
-    return e.what();
-  }
-  return "";
-}
-
 Hash foldWindow(const std::vector<Hash>& w) {
   Hash acc = w.at(0);
   for (std::size_t i = 1; i < w.size(); ++i) acc = H::combine(acc, w[i]);
@@ -30,7 +24,7 @@ Hash foldWindow(const std::vector<Hash>& w) {
 }
 
 TEST(RollingHash, WindowSizeZeroIsRefusedAndOthersStartFromTheirSize) {
-  EXPECT_EQ(errorOf([] { (void)R::rollingHash<std::int64_t>(0); }), "rollingHash: invalid window size 0");
+  EXPECT_EQ(KernTest::errorText([] { (void)R::rollingHash<std::int64_t>(0); }), "rollingHash: invalid window size 0");
   for (std::int64_t n : {std::int64_t{1}, std::int64_t{2}, std::int64_t{-3}, INT64_MIN}) {
     const RH r = R::rollingHash<std::int64_t>(n);
     const Hash s = H::combine(H::h0, H::hashInt(n));
@@ -96,7 +90,7 @@ TEST(RollingHash, BranchesOfOneStateStayApart) {
 TEST(RollingHash, HandMadeStates) {
   // A full-phase step has no oldest hash to cancel in an empty window.
   const RH empty = R::RH<std::int64_t>(Hash{5}, 2, {}, R::AddHashImpl<std::int64_t>::accumulating(0));
-  EXPECT_EQ(errorOf([&] { (void)R::addAndRoll(empty, 1); }), "Data.Hash.Rolling.accumulateNext: empty window");
+  EXPECT_EQ(KernTest::errorText([&] { (void)R::addAndRoll(empty, 1); }), "Data.Hash.Rolling.accumulateNext: empty window");
   // A growing step needs none.
   const RH growing = R::RH<std::int64_t>(Hash{5}, 2, {}, R::AddHashImpl<std::int64_t>::accumulating(1));
   const RH next = R::addAndRoll(growing, 1);
@@ -119,9 +113,10 @@ TEST(RollingHash, TextFormShowsTheFieldsAndHidesTheFunction) {
   const std::string body = "RH {currentHash = " + s + ", windowSize = 1, hseq = fromList [" + s +
                            "], addHashImpl = <function>}";
   EXPECT_EQ(Kern::showUtf8(r), body);
-  Kern::String out;
-  Kern::showsPrec(11, r, out);
-  EXPECT_EQ(Kern::toUtf8(out), "(" + body + ")");
+  EXPECT_EQ(KernTest::showAt(11, r), "(" + body + ")");
+  std::ostringstream os;
+  os << r;
+  EXPECT_EQ(os.str(), body);
   const std::string neg = Kern::showUtf8(R::rollingHash<std::int64_t>(-3));
   EXPECT_NE(neg.find(", windowSize = -3, "), std::string::npos) << neg;
 }

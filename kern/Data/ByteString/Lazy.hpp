@@ -78,4 +78,20 @@ struct Show<Data::ByteString::Lazy::ByteString> : ShowDefaults<Data::ByteString:
   }
 };
 
+// The bytes, whatever the chunking.
+template <>
+struct Hashable<Data::ByteString::Lazy::ByteString>
+    : HashableBase<Data::ByteString::Lazy::ByteString, Hashable<Data::ByteString::Lazy::ByteString>> {
+  static std::int64_t hashWithSalt(std::int64_t salt, const Data::ByteString::Lazy::ByteString& s) {
+    return Hashable<Data::ByteString::ByteString>::hashWithSalt(salt, s.toStrict());
+  }
+};
+
 }  // namespace Kern
+
+namespace Data::ByteString::Lazy {
+inline std::ostream& operator<<(std::ostream& os, const ByteString& s) { return Kern::showTo(os, s); }
+}  // namespace Data::ByteString::Lazy
+
+KERN_STD_HASH(Data::ByteString::Lazy::ByteString);
+KERN_STD_FORMATTER(Data::ByteString::Lazy::ByteString);

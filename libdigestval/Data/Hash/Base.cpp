@@ -1,7 +1,5 @@
 #include <Data/Hash/Base.hpp>
 
-#include <ostream>
-
 namespace Kern {
 
 void Show<Data::Hash::Hash>::showsPrec(int d, Data::Hash::Hash h, String& out) {
@@ -9,9 +7,3 @@ void Show<Data::Hash::Hash>::showsPrec(int d, Data::Hash::Hash h, String& out) {
 }
 
 }  // namespace Kern
-
-namespace Data::Hash {
-
-std::ostream& operator<<(std::ostream& os, Hash h) { return os << Kern::showUtf8(h); }
-
-}  // namespace Data::Hash

@@ -19,6 +19,7 @@
 #include <type_traits>
 #include <variant>
 
+#include <Kern/Face.hpp>
 #include <Kern/Hashable.hpp>
 #include <Kern/Show.hpp>
 
@@ -31,8 +32,6 @@ struct Hash {
   friend constexpr std::strong_ordering operator<=>(Hash, Hash) noexcept = default;
 };
 
-// "Hash {asWord64 = 123}", in parentheses at precedence 11 and above.
-std::ostream& operator<<(std::ostream& os, Hash h);
 
 // rotl(a, 1) xor b: not commutative, not associative.
 [[nodiscard]] constexpr Hash combine(Hash a, Hash b) noexcept { return Hash{std::rotl(a.asWord64, 1) ^ b.asWord64}; }
@@ -157,8 +156,13 @@ struct Hashable<Data::Hash::Hash> : HashableBase<Data::Hash::Hash, Hashable<Data
 
 }  // namespace Kern
 
-template <>
-struct std::hash<Data::Hash::Hash> : Kern::StdHash<Data::Hash::Hash> {};
+namespace Data::Hash {
+// "Hash {asWord64 = 123}"
+inline std::ostream& operator<<(std::ostream& os, Hash h) { return Kern::showTo(os, h); }
+}  // namespace Data::Hash
+
+KERN_STD_HASH(Data::Hash::Hash);
+KERN_STD_FORMATTER(Data::Hash::Hash);
 
 // Bounds: 0 and 0xFFFFFFFFFFFFFFFF.
 template <>

@@ -129,3 +129,10 @@ struct Show<Data::Hash::Rolling::RollingHash<A>> : ShowDefaults<Data::Hash::Roll
 };
 
 }  // namespace Kern
+
+namespace Data::Hash::Rolling {
+template <class A>
+std::ostream& operator<<(std::ostream& os, const RollingHash<A>& r) {
+  return Kern::showTo(os, r);
+}
+}  // namespace Data::Hash::Rolling
