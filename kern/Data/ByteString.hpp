@@ -100,7 +100,8 @@ struct Show<Data::ByteString::ByteString> : ShowDefaults<Data::ByteString::ByteS
 
 // The bytes, as the layer hashes any byte string.
 template <>
-struct Hashable<Data::ByteString::ByteString> : HashableBase<Data::ByteString::ByteString, Hashable<Data::ByteString::ByteString>> {
+struct Hashable<Data::ByteString::ByteString>
+    : HashableBase<Data::ByteString::ByteString, Hashable<Data::ByteString::ByteString>> {
   static std::int64_t hashWithSalt(std::int64_t salt, const Data::ByteString::ByteString& s) noexcept {
     return Hashable<std::string_view>::hashWithSalt(
         salt, std::string_view(reinterpret_cast<const char*>(s.data()), s.size()));

@@ -92,8 +92,8 @@ TEST(Sequence, ComparesAndShowsByElements) {
     Seq<int> s;
     const char* text;
   };
-  for (const Case& c : {Case{0, {}, "fromList []"}, Case{0, a, "fromList [1,2,3,4]"},
-                        Case{11, Seq<int>{-1}, "(fromList [-1])"}}) {
+  for (const Case& c :
+       {Case{0, {}, "fromList []"}, Case{0, a, "fromList [1,2,3,4]"}, Case{11, Seq<int>{-1}, "(fromList [-1])"}}) {
     EXPECT_EQ(KernTest::showAt(c.prec, c.s), c.text);
   }
   std::ostringstream os;

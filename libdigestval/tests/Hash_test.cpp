@@ -188,9 +188,9 @@ TEST(StructuralHash, HashValuesShowAsRecordsAndWorkAsKeys) {
     Hash h;
     const char* text;
   };
-  for (const Case& c : {Case{0, Hash{0}, "Hash {asWord64 = 0}"}, Case{10, top, "Hash {asWord64 = 18446744073709551615}"},
-                        Case{11, Hash{0}, "(Hash {asWord64 = 0})"},
-                        Case{11, top, "(Hash {asWord64 = 18446744073709551615})"}}) {
+  for (const Case& c :
+       {Case{0, Hash{0}, "Hash {asWord64 = 0}"}, Case{10, top, "Hash {asWord64 = 18446744073709551615}"},
+        Case{11, Hash{0}, "(Hash {asWord64 = 0})"}, Case{11, top, "(Hash {asWord64 = 18446744073709551615})"}}) {
     EXPECT_EQ(KernTest::showAt(c.prec, c.h), c.text);
   }
   Kern::String list;

@@ -90,7 +90,8 @@ TEST(RollingHash, BranchesOfOneStateStayApart) {
 TEST(RollingHash, HandMadeStates) {
   // A full-phase step has no oldest hash to cancel in an empty window.
   const RH empty = R::RH<std::int64_t>(Hash{5}, 2, {}, R::AddHashImpl<std::int64_t>::accumulating(0));
-  EXPECT_EQ(KernTest::errorText([&] { (void)R::addAndRoll(empty, 1); }), "Data.Hash.Rolling.accumulateNext: empty window");
+  EXPECT_EQ(KernTest::errorText([&] { (void)R::addAndRoll(empty, 1); }),
+            "Data.Hash.Rolling.accumulateNext: empty window");
   // A growing step needs none.
   const RH growing = R::RH<std::int64_t>(Hash{5}, 2, {}, R::AddHashImpl<std::int64_t>::accumulating(1));
   const RH next = R::addAndRoll(growing, 1);
@@ -110,8 +111,8 @@ TEST(RollingHash, HandMadeStates) {
 TEST(RollingHash, TextFormShowsTheFieldsAndHidesTheFunction) {
   const RH r = R::rollingHash<std::int64_t>(1);
   const std::string s = Kern::showUtf8(r.currentHash);
-  const std::string body = "RH {currentHash = " + s + ", windowSize = 1, hseq = fromList [" + s +
-                           "], addHashImpl = <function>}";
+  const std::string body =
+      "RH {currentHash = " + s + ", windowSize = 1, hseq = fromList [" + s + "], addHashImpl = <function>}";
   EXPECT_EQ(Kern::showUtf8(r), body);
   EXPECT_EQ(KernTest::showAt(11, r), "(" + body + ")");
   std::ostringstream os;

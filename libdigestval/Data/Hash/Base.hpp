@@ -32,7 +32,6 @@ struct Hash {
   friend constexpr std::strong_ordering operator<=>(Hash, Hash) noexcept = default;
 };
 
-
 // rotl(a, 1) xor b: not commutative, not associative.
 [[nodiscard]] constexpr Hash combine(Hash a, Hash b) noexcept { return Hash{std::rotl(a.asWord64, 1) ^ b.asWord64}; }
 

@@ -70,9 +70,9 @@ requires HashableT<std::remove_cvref_t<std::ranges::range_value_t<R>>>
 namespace detail {
 
 template <class T>
-inline constexpr bool isCharType = std::is_same_v<T, char> || std::is_same_v<T, wchar_t> ||
-                                   std::is_same_v<T, char8_t> || std::is_same_v<T, char16_t> ||
-                                   std::is_same_v<T, char32_t>;
+inline constexpr bool isCharType =
+    std::is_same_v<T, char> || std::is_same_v<T, wchar_t> || std::is_same_v<T, char8_t> ||
+    std::is_same_v<T, char16_t> || std::is_same_v<T, char32_t>;
 
 template <class T>
 inline constexpr bool isMachineInt = std::is_integral_v<T> && !std::is_same_v<T, bool> && !isCharType<T>;
@@ -125,8 +125,9 @@ struct Hashable<std::pair<A, B>, std::enable_if_t<HashableT<A> && HashableT<B>>>
 
 // The unit, and the tuples of two to four components.
 template <class... Ts>
-struct Hashable<std::tuple<Ts...>, std::enable_if_t<(sizeof...(Ts) == 0 || (sizeof...(Ts) >= 2 && sizeof...(Ts) <= 4)) &&
-                                                    (HashableT<Ts> && ...)>> {
+struct Hashable<
+    std::tuple<Ts...>,
+    std::enable_if_t<(sizeof...(Ts) == 0 || (sizeof...(Ts) >= 2 && sizeof...(Ts) <= 4)) && (HashableT<Ts> && ...)>> {
   static Hash hash(const std::tuple<Ts...>& t) {
     if constexpr (sizeof...(Ts) == 0) {
       return h0;

@@ -43,12 +43,10 @@ class AddHashImpl {
   [[nodiscard]] static AddHashImpl accumulating(std::int64_t k) noexcept { return AddHashImpl(k); }
   template <class F>
   requires(!std::same_as<std::remove_cvref_t<F>, AddHashImpl> &&
-           std::is_invocable_r_v<RollingHash<A>, F&, const RollingHash<A>&, Hash>)
-  AddHashImpl(F&& f) : k_(0), f_(std::forward<F>(f)) {}
+           std::is_invocable_r_v<RollingHash<A>, F&, const RollingHash<A>&, Hash>) AddHashImpl(F&& f)
+      : k_(0), f_(std::forward<F>(f)) {}
 
-  RollingHash<A> operator()(const RollingHash<A>& r, Hash h) const {
-    return f_ ? f_(r, h) : accumulateNext(k_, r, h);
-  }
+  RollingHash<A> operator()(const RollingHash<A>& r, Hash h) const { return f_ ? f_(r, h) : accumulateNext(k_, r, h); }
 
  private:
   explicit AddHashImpl(std::int64_t k) noexcept : k_(k) {}
