@@ -84,15 +84,41 @@ alignas(64) inline constexpr std::array<Hash, 256> hashArrW8 = detail::makeByteT
   return table[b];
 }
 
+namespace detail {
+
+// The table with each entry rotated left by 0, 1, 2 and 3 places. As rotl
+// distributes over xor, the balanced tree of combines over a word's bytes is
+// the xor of each byte's entry rotated by its depth below the root's right
+// spine (for 64 bits: 3 2 2 1 2 1 1 0, low byte first), so a word hash is
+// one lookup per byte and a run of xors, with no rotation left to do.
+consteval std::array<std::array<std::uint64_t, 256>, 4> makeRotatedTables() {
+  std::array<std::array<std::uint64_t, 256>, 4> r{};
+  for (int k = 0; k < 4; ++k)
+    for (std::size_t i = 0; i < 256; ++i) r[k][i] = std::rotl(hashArrW8[i].asWord64, k);
+  return r;
+}
+alignas(64) inline constexpr std::array<std::array<std::uint64_t, 256>, 4> rotated = makeRotatedTables();
+
+constexpr std::uint64_t at(int k, std::uint64_t w, int byte) noexcept { return rotated[k][(w >> (8 * byte)) & 0xFF]; }
+
+}  // namespace detail
+
 [[nodiscard]] constexpr Hash hashWord8(std::uint8_t w) noexcept { return hashArrW8[w]; }
+// combine(T[low byte], T[high byte])
 [[nodiscard]] constexpr Hash hashWord16(std::uint16_t w) noexcept {
-  return combine(hashArrW8[w & 0xFFu], hashArrW8[w >> 8]);
+  using detail::at;
+  return Hash{at(1, w, 0) ^ at(0, w, 1)};
 }
+// combine(hashWord16(low half), hashWord16(high half))
 [[nodiscard]] constexpr Hash hashWord32(std::uint32_t w) noexcept {
-  return combine(hashWord16(static_cast<std::uint16_t>(w)), hashWord16(static_cast<std::uint16_t>(w >> 16)));
+  using detail::at;
+  return Hash{at(2, w, 0) ^ at(1, w, 1) ^ at(1, w, 2) ^ at(0, w, 3)};
 }
+// combine(hashWord32(low half), hashWord32(high half))
 [[nodiscard]] constexpr Hash hashWord64(std::uint64_t w) noexcept {
-  return combine(hashWord32(static_cast<std::uint32_t>(w)), hashWord32(static_cast<std::uint32_t>(w >> 32)));
+  using detail::at;
+  return Hash{(at(3, w, 0) ^ at(2, w, 1)) ^ (at(2, w, 2) ^ at(1, w, 3)) ^
+              ((at(2, w, 4) ^ at(1, w, 5)) ^ (at(1, w, 6) ^ at(0, w, 7)))};
 }
 // The hash of the two's-complement pattern.
 [[nodiscard]] constexpr Hash hashInt(std::int64_t x) noexcept { return hashWord64(static_cast<std::uint64_t>(x)); }
