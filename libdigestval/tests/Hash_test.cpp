@@ -13,6 +13,7 @@
 #include <limits>
 #include <list>
 #include <set>
+#include <span>
 #include <sstream>
 #include <string>
 #include <unordered_set>
@@ -133,7 +134,7 @@ TEST(StructuralHash, HashFoldableFoldsAnyRangeLikeAList) {
   EXPECT_EQ(H::hashFoldable(std::list<std::int64_t>(xs.begin(), xs.end())), H::hash(xs));
   EXPECT_EQ(H::hashFoldable(Data::Sequence::Seq<std::int64_t>(xs.begin(), xs.end())), H::hash(xs));
   EXPECT_EQ(H::hashFoldable(std::deque<bool>{}), H::h0);
-  EXPECT_EQ(H::hashFoldable(xs | std::views::take(2)), H::hash(std::vector<std::int64_t>{5, -1}));
+  EXPECT_EQ(H::hashFoldable(std::span<const std::int64_t>(xs).first(2)), H::hash(std::vector<std::int64_t>{5, -1}));
 }
 
 // A type with padding writes its fields only, so what the padding holds
