@@ -70,7 +70,7 @@ List<T> reverseAfter(const Cell<T>* l, std::size_t skip) {
   return out;
 }
 
-[[noreturn]] void emptySequence(const char* function);
+[[noreturn, gnu::cold]] void emptySequence(const char* function);
 
 }  // namespace detail
 

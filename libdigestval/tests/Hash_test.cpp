@@ -168,6 +168,8 @@ TEST(StructuralHash, StoredFormsHashTheirBytesNotTheirPadding) {
   for (int b : {7, 4, 3, 2, 1}) want = H::combine(want, T(b));
   EXPECT_EQ(H::hashStorable(*p1), want);
   EXPECT_EQ(H::hashStorable(std::monostate{}), H::h0);
+  // Its object bytes hold padding, so it has no stored form to hash.
+  static_assert(!H::StorableT<long double> && !H::HashableT<long double>);
 }
 
 TEST(StructuralHash, ByteTableEntriesAreDistinctAndBalanced) {

@@ -126,12 +126,15 @@ constexpr std::uint64_t at(int k, std::uint64_t w, int byte) noexcept { return r
 // The stored form of a value: sizeOf bytes that poke writes, least
 // significant byte first on this target. A type whose C++ object has padding
 // writes its fields one by one, so the padding never reaches a hash. Given
-// for the arithmetic types (their object bytes) and for the unit (no bytes).
+// for the machine integers and characters, float and double (their object
+// bytes, which have no padding; long double has some and so no stored form)
+// and for the unit (no bytes).
 template <class T, class = void>
 struct Storable;
 
 template <class T>
-struct Storable<T, std::enable_if_t<std::is_arithmetic_v<T> && !std::is_same_v<T, bool>>> {
+struct Storable<T, std::enable_if_t<(std::is_integral_v<T> && !std::is_same_v<T, bool>) ||
+                                    std::is_same_v<T, float> || std::is_same_v<T, double>>> {
   static constexpr std::size_t sizeOf = sizeof(T);
   static void poke(unsigned char* out, const T& x) noexcept { std::memcpy(out, &x, sizeof(T)); }
 };

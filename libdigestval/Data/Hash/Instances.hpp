@@ -106,7 +106,7 @@ struct Hashable<bool> {
 };
 
 template <class T>
-struct Hashable<T, std::enable_if_t<std::is_floating_point_v<T>>> {
+struct Hashable<T, std::enable_if_t<std::is_same_v<T, float> || std::is_same_v<T, double>>> {
   static Hash hash(T x) noexcept { return hashStorable(x); }
 };
 

@@ -70,8 +70,8 @@ template <class A>
 }
 
 namespace detail {
-[[noreturn]] void invalidWindowSize(std::int64_t n);
-[[noreturn]] void emptyWindow();
+[[noreturn, gnu::cold]] void invalidWindowSize(std::int64_t n);
+[[noreturn, gnu::cold]] void emptyWindow();
 }  // namespace detail
 
 // A fresh state for windows of n elements. n = 0 raises ErrorCall
