@@ -45,6 +45,9 @@ TEST(StructuralHash, WordHashesMatchTheFixedTableEntries) {
       {"hashWord64 max", H::hashWord64(~0ULL), 0x482c90626ff01632},
   };
   for (const Case& c : cases) EXPECT_EQ(c.got.asWord64, c.want) << c.what;
+  // Characters are their code points as 64-bit words, one byte or several.
+  for (char32_t ch : {0x00u, 0x41u, 0xffu, 0x100u, 0x1234u, 0x10ffffu, 0xffffffffu})
+    EXPECT_EQ(H::hash(Kern::Char(ch)), H::hashWord64(ch)) << static_cast<std::uint32_t>(ch);
   // The balanced tree over the eight bytes, low byte first.
   const std::uint64_t w = 0x0706050403020100ULL;
   auto c = H::combine;

@@ -95,9 +95,15 @@ struct Hashable<T, std::enable_if_t<detail::isMachineInt<T>>> {
   }
 };
 
+// hashWord64 of the code point; below 256 seven of the eight bytes are 0,
+// so their share is one constant and the hash one lookup.
 template <>
 struct Hashable<Kern::Char> {
-  static constexpr Hash hash(Kern::Char c) noexcept { return hashWord64(static_cast<std::uint64_t>(c)); }
+  static constexpr Hash hash(Kern::Char c) noexcept {
+    constexpr std::uint64_t zeros = hashWord64(0).asWord64 ^ detail::rotated[3][0];
+    if (c < 0x100) return Hash{detail::rotated[3][c] ^ zeros};
+    return hashWord64(static_cast<std::uint64_t>(c));
+  }
 };
 
 template <>
