@@ -119,17 +119,17 @@ void vector_map(benchmark::State& st) {
 
 }  // namespace
 
-BENCHMARK(family_read)->Name("family:read_int");
-BENCHMARK(vector_read)->Name("vector:read_int");
-BENCHMARK(family_write)->Name("family:write_int");
-BENCHMARK(vector_write)->Name("vector:write_int");
-BENCHMARK(family_copy)->Name("family:copy_int");
-BENCHMARK(vector_copy)->Name("vector:copy_int");
-BENCHMARK(family_fill)->Name("family:fill_int");
-BENCHMARK(vector_fill)->Name("vector:fill_int");
-BENCHMARK(family_fold)->Name("family:fold_sum_int");
-BENCHMARK(vector_fold)->Name("vector:fold_sum_int");
-BENCHMARK(family_map)->Name("family:map_int");
-BENCHMARK(vector_map)->Name("vector:map_int");
+BENCHMARK(family_read)->Name("family:read_int/4096");
+BENCHMARK(vector_read)->Name("vector:read_int/4096");
+BENCHMARK(family_write)->Name("family:write_int/4096");
+BENCHMARK(vector_write)->Name("vector:write_int/4096");
+BENCHMARK(family_copy)->Name("family:copy_int/4096");
+BENCHMARK(vector_copy)->Name("vector:copy_int/4096");
+BENCHMARK(family_fill)->Name("family:fill_int/4096");
+BENCHMARK(vector_fill)->Name("vector:fill_int/4096");
+BENCHMARK(family_fold)->Name("family:fold_sum_int/4096");
+BENCHMARK(vector_fold)->Name("vector:fold_sum_int/4096");
+BENCHMARK(family_map)->Name("family:map_int/4096");
+BENCHMARK(vector_map)->Name("vector:map_int/4096");
 
 FAMILY_BENCH_MAIN();

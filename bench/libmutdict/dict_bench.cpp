@@ -120,6 +120,7 @@ void insert(benchmark::State& st) {
     for (std::size_t i = 0; i < kN; ++i) m.put(ks[i], static_cast<std::int64_t>(i));
     benchmark::DoNotOptimize(m);
   }
+  st.SetItemsProcessed(std::int64_t(st.iterations() * kN));
 }
 
 template <class Impl, class K, std::uint64_t seed>
@@ -131,6 +132,7 @@ void lookup(benchmark::State& st) {
     for (std::size_t i = 0; i < kN; ++i) found += m.has(ks[i]);
     benchmark::DoNotOptimize(found);
   }
+  st.SetItemsProcessed(std::int64_t(st.iterations() * kN));
 }
 
 template <class Impl, class K>
@@ -146,6 +148,7 @@ void deleteHalf(benchmark::State& st) {
     { Impl gone = std::move(m); }
     st.ResumeTiming();
   }
+  st.SetItemsProcessed(std::int64_t(st.iterations() * (kN / 2)));
 }
 
 template <class K>

@@ -106,7 +106,8 @@ void stdLookupMiss(benchmark::State& st, std::size_t n) {
   for (auto _ : st) benchmark::DoNotOptimize(f.std1.find(probe(f.out, i++)));
 }
 
-// Single-key updates run in batches of kBatch per iteration, so that the
+// Single-key updates run in batches of kBatch per iteration (the times
+// reported are per update), so that the
 // mutable map's untimed restoring step is paid once per batch. A batch of
 // copy-on-write updates copies the table kBatch times; the benchmark's
 // minimum running time bounds how many batches run.
@@ -122,6 +123,7 @@ void famInsert(benchmark::State& st, std::size_t n) {
       Fam<K> r = HM::insert(probe(f.out, i++), std::int64_t{1}, f.fam);
       benchmark::DoNotOptimize(r);
     }
+  st.SetItemsProcessed(std::int64_t(st.iterations() * kBatch));
 }
 // The mutable map changes in place (and is put back, untimed).
 template <class K>
@@ -136,6 +138,7 @@ void stdInsert(benchmark::State& st, std::size_t n) {
     for (std::size_t j = first; j < i; ++j) m.erase(probe(f.out, j));
     st.ResumeTiming();
   }
+  st.SetItemsProcessed(std::int64_t(st.iterations() * kBatch));
 }
 // Copy on write: the whole table is copied for every insert.
 template <class K>
@@ -150,6 +153,7 @@ void cowInsert(benchmark::State& st, std::size_t n) {
       Cow<K> r = std::move(next);
       benchmark::DoNotOptimize(r);
     }
+  st.SetItemsProcessed(std::int64_t(st.iterations() * kBatch));
 }
 
 template <class K>
@@ -161,6 +165,7 @@ void famDelete(benchmark::State& st, std::size_t n) {
       Fam<K> r = HM::delete_(probe(f.in, i++), f.fam);
       benchmark::DoNotOptimize(r);
     }
+  st.SetItemsProcessed(std::int64_t(st.iterations() * kBatch));
 }
 template <class K>
 void stdDelete(benchmark::State& st, std::size_t n) {
@@ -174,6 +179,7 @@ void stdDelete(benchmark::State& st, std::size_t n) {
     for (std::size_t j = first; j < i; ++j) m.emplace(probe(f.in, j), 0);
     st.ResumeTiming();
   }
+  st.SetItemsProcessed(std::int64_t(st.iterations() * kBatch));
 }
 template <class K>
 void cowDelete(benchmark::State& st, std::size_t n) {
@@ -187,6 +193,7 @@ void cowDelete(benchmark::State& st, std::size_t n) {
       Cow<K> r = std::move(next);
       benchmark::DoNotOptimize(r);
     }
+  st.SetItemsProcessed(std::int64_t(st.iterations() * kBatch));
 }
 
 // Union of two maps of n entries that share half of their keys.

@@ -1,0 +1,69 @@
+// What the fuzz targets share: the show/read round trip, a failure that
+// says what broke, and the choice of a type from an input byte.
+#pragma once
+
+#include <Kern/Char.hpp>
+#include <Kern/Exception.hpp>
+#include <Kern/Read.hpp>
+#include <Kern/Show.hpp>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace fuzz {
+
+// Reports the broken property with the text involved, then aborts, which
+// libFuzzer records as a crash with the input that caused it.
+[[noreturn]] inline void fail(const char* what, std::string_view text) {
+  std::fprintf(stderr, "fuzz property broken: %s\n  text: %.*s\n", what, int(text.size()), text.data());
+  std::abort();
+}
+[[noreturn]] inline void fail(const char* what, const Kern::String& text) { fail(what, Kern::toUtf8(text)); }
+
+inline void check(bool ok, const char* what, std::string_view text) {
+  if (!ok) fail(what, text);
+}
+
+// Reading the text form of x gives x back, and showing that gives the same text.
+template <class T>
+void checkRoundTrip(const T& x) {
+  const Kern::String s = Kern::show(x);
+  const std::optional<T> y = Kern::readMaybe<T>(Kern::StringView(s));
+  if (!y) fail("the text form does not read back", s);
+  if (!(*y == x)) fail("the text form reads back to another value", s);
+  if (Kern::show(*y) != s) fail("the value read back shows differently", s);
+}
+
+// Reads arbitrary UTF-8 text as a T; where it reads, the value survives the
+// round trip. A value that is an error call when built (a reader may accept
+// a form whose construction fails, as an array of the wrong stated size
+// does) is a legitimate outcome; anything else thrown escapes as a crash.
+template <class T>
+void checkRead(std::string_view text) {
+  std::optional<T> v;
+  try {
+    v = Kern::readMaybe<T>(text);
+  } catch (const Kern::ErrorCall&) {
+    return;
+  }
+  if (v) checkRoundTrip(*v);
+}
+
+// Calls f.template operator()<T>() for the k-th type (modulo their count) of Ts.
+template <class... Ts, class F>
+void withType(std::size_t k, F&& f) {
+  std::size_t i = 0;
+  k %= sizeof...(Ts);
+  ((i++ == k ? (f.template operator()<Ts>(), 0) : 0), ...);
+}
+
+inline std::string_view asText(const std::uint8_t* data, std::size_t size) {
+  return {reinterpret_cast<const char*>(data), size};
+}
+
+}  // namespace fuzz
