@@ -140,8 +140,8 @@ struct Hashable<
     } else {
       return std::apply(
           [](const auto& first, const auto&... rest) {
-            Hash acc = Data::Hash::hash(first);
-            ((acc = combine(acc, Data::Hash::hash(rest))), ...);
+            Hash acc = ::Data::Hash::hash(first);
+            ((acc = combine(acc, ::Data::Hash::hash(rest))), ...);
             return acc;
           },
           t);

@@ -58,13 +58,13 @@ template <class A>
 struct RollingHash {
   Hash currentHash;
   std::int64_t windowSize;
-  Data::Sequence::Seq<Hash> hseq;  // oldest hash at the front
+  ::Data::Sequence::Seq<Hash> hseq;  // oldest hash at the front
   AddHashImpl<A> addHashImpl;
 };
 
 // The constructor, fields in order.
 template <class A>
-[[nodiscard]] RollingHash<A> RH(Hash currentHash, std::int64_t windowSize, Data::Sequence::Seq<Hash> hseq,
+[[nodiscard]] RollingHash<A> RH(Hash currentHash, std::int64_t windowSize, ::Data::Sequence::Seq<Hash> hseq,
                                 AddHashImpl<A> addHashImpl) {
   return RollingHash<A>{currentHash, windowSize, std::move(hseq), std::move(addHashImpl)};
 }
@@ -82,7 +82,7 @@ template <class A>
   const Hash s = combine(h0, hashInt(n));
   // Every count below 1 means full; n - 1 itself would overflow for the least n.
   const std::int64_t k = n > 0 ? n - 1 : 0;
-  return RollingHash<A>{s, n, Data::Sequence::Seq<Hash>::singleton(s), AddHashImpl<A>::accumulating(k)};
+  return RollingHash<A>{s, n, ::Data::Sequence::Seq<Hash>::singleton(s), AddHashImpl<A>::accumulating(k)};
 }
 
 // The state after adding h to r. While k > 0 the window grows and the new

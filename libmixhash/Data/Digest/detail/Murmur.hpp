@@ -146,16 +146,16 @@ struct Rules<F, Kern::Either<L, R>,
 };
 
 template <class F>
-struct Rules<F, Data::ByteString::ByteString> {
-  static typename F::Hash hashAdd(const Data::ByteString::ByteString& s, typename F::Hash h) noexcept {
+struct Rules<F, ::Data::ByteString::ByteString> {
+  static typename F::Hash hashAdd(const ::Data::ByteString::ByteString& s, typename F::Hash h) noexcept {
     return F::addBytes(s.data(), s.size(), F::step(8, h));
   }
 };
 
 // Chunk boundaries do not matter: the bytes are stepped one by one.
 template <class F>
-struct Rules<F, Data::ByteString::Lazy::ByteString> {
-  static typename F::Hash hashAdd(const Data::ByteString::Lazy::ByteString& s, typename F::Hash h) noexcept {
+struct Rules<F, ::Data::ByteString::Lazy::ByteString> {
+  static typename F::Hash hashAdd(const ::Data::ByteString::Lazy::ByteString& s, typename F::Hash h) noexcept {
     h = F::step(9, h);
     for (const auto& c : s.chunks()) h = F::addBytes(c.data(), c.size(), h);
     return h;
