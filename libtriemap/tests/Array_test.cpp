@@ -7,6 +7,7 @@
 #include <vector>
 
 #include <Data/HashMap/Internal/Array.hpp>
+#include <Data/HashMap/Lift.hpp>
 #include <Kern/DeepSeq.hpp>
 #include <Kern/Exception.hpp>
 #include <Kern/Lazy.hpp>

@@ -18,6 +18,10 @@
 #include <Data/HashMap/Internal/Debug.hpp>
 #include <Data/HashMap/Lazy.hpp>
 #include <Data/HashMap/Internal/Instances.hpp>
+#include <Data/HashMap/Classes.hpp>
+#include <Data/HashMap/Data.hpp>
+#include <Data/HashMap/Lift.hpp>
+#include <Data/HashMap/Read.hpp>
 #include <Data/Data.hpp>
 #include <Language/Lumen/TH/Syntax.hpp>
 

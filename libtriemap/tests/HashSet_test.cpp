@@ -18,6 +18,10 @@
 
 #include <Data/HashMap/Internal/Debug.hpp>
 #include <Data/HashSet.hpp>
+#include <Data/HashSet/Classes.hpp>
+#include <Data/HashSet/Data.hpp>
+#include <Data/HashSet/Lift.hpp>
+#include <Data/HashSet/Read.hpp>
 #include <Data/Data.hpp>
 
 namespace {

@@ -1,6 +1,7 @@
 // The map's interfaces over type constructors: the tags HashMapF (values
 // vary) and HashMap2F (keys and values vary), and the functor, foldable,
-// bifoldable and traversable instances over them.
+// bifoldable and traversable instances over them, and the lifted hashing
+// (Hashable1, Hashable2).
 #pragma once
 
 #include <cstddef>
@@ -12,10 +13,12 @@
 #include <Kern/Bifoldable.hpp>
 #include <Kern/Foldable.hpp>
 #include <Kern/Functor.hpp>
+#include <Kern/Hashable.hpp>
 #include <Kern/Traversable.hpp>
 #include <Kern/TyCon.hpp>
 
 #include <Data/HashMap/Internal.hpp>
+#include <Data/HashMap/Internal/Instances.hpp>
 
 namespace Data::HashMap::Internal {
 
@@ -134,3 +137,25 @@ struct Traversable<Data::HashMap::Internal::HashMapF<K, H>>
 };
 
 }  // namespace Kern
+
+template <class K, class H>
+requires Kern::HashableT<K>
+struct Kern::Hashable1<Data::HashMap::Internal::HashMapF<K, H>> {
+  template <class HV, class X>
+  static std::int64_t liftHashWithSalt(HV&& hV, std::int64_t salt, const X& m) {
+    return Data::HashMap::Internal::liftHashWithSalt(std::forward<HV>(hV), salt, m);
+  }
+};
+template <class H>
+struct Kern::Hashable2<Data::HashMap::Internal::HashMap2F<H>> {
+  template <class HK, class HV, class X>
+  static std::int64_t liftHashWithSalt2(HK&& hK, HV&& hV, std::int64_t salt, const X& m) {
+    return Data::HashMap::Internal::liftHashWithSalt2(std::forward<HK>(hK), std::forward<HV>(hV), salt, m);
+  }
+};
+
+// The value-lazy module's names for the tags.
+namespace Data::HashMap::Lazy {
+using Internal::HashMap2F;
+using Internal::HashMapF;
+}  // namespace Data::HashMap::Lazy

@@ -18,7 +18,9 @@
 // Internal/Insert.hpp (lookup, insertion, bulk construction),
 // Internal/Delete.hpp (deletion, alteration), Internal/Algebra.hpp (unions,
 // intersections, differences, submaps) and Internal/Folds.hpp (filters, maps,
-// folds, traversals).
+// folds, traversals). The interfaces over type constructors, the reader,
+// the generic data form and quotation are opt-in: Data/HashMap/Classes.hpp,
+// Read.hpp, Data.hpp and Lift.hpp.
 #pragma once
 
 #include <Data/HashMap/Internal/Node.hpp>
@@ -26,5 +28,3 @@
 #include <Data/HashMap/Internal/Delete.hpp>
 #include <Data/HashMap/Internal/Algebra.hpp>
 #include <Data/HashMap/Internal/Folds.hpp>
-
-#include <Data/HashMap/Classes.hpp>

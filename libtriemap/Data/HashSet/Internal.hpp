@@ -2,11 +2,13 @@
 //
 // Every entry holds the same unit object, so the map's identity rule for an
 // existing key keeps the stored element and returns the set itself.
+//
+// Reading, the generic data form, quotation and the interfaces over type
+// constructors are opt-in: Data/HashSet/Read.hpp, Data.hpp, Lift.hpp and
+// Classes.hpp.
 #pragma once
 
 #include <compare>
-#include <typeindex>
-#include <typeinfo>
 #include <cstdint>
 #include <optional>
 #include <type_traits>
@@ -16,14 +18,11 @@
 
 #include <Kern/DeepSeq.hpp>
 #include <Kern/Exception.hpp>
-#include <Kern/Foldable.hpp>
 #include <Kern/Hashable.hpp>
 #include <Kern/Monoid.hpp>
 #include <Kern/NonEmpty.hpp>
 #include <Kern/Ordering.hpp>
-#include <Kern/Read.hpp>
 #include <Kern/Show.hpp>
-#include <Kern/TyCon.hpp>
 
 #include <Data/HashMap/Internal.hpp>
 #include <Data/HashMap/Internal/Instances.hpp>
@@ -334,14 +333,6 @@ template <class A, class H, class SP, class SL>
 void liftShowList(SP&& sp, SL&& sl, const std::vector<HashSet<A, H>>& ss, Kern::String& out) {
   Kern::showListWith([&](const HashSet<A, H>& s, Kern::String& o) { liftShowsPrec(sp, sl, 0, s, o); }, ss, out);
 }
-
-// The type-constructor tag, for the interfaces over type constructors.
-template <class H = void>
-struct HashSetF {
-  template <class A>
-  using apply = HashSet<A, std::conditional_t<std::is_void_v<H>, DefaultHashing<A>, H>>;
-};
-
 }  // namespace Data::HashSet::Internal
 
 template <>
@@ -362,22 +353,6 @@ struct Kern::Show<Data::HashSet::Internal::HashSet<A, H>> : Kern::ShowDefaults<D
   static void showsPrec(int d, const Data::HashSet::Internal::HashSet<A, H>& s, Kern::String& out) {
     Data::HashSet::Internal::liftShowsPrec(
         nullptr, [](const std::vector<A>& xs, Kern::String& o) { Kern::showList(xs, o); }, d, s, out);
-  }
-};
-
-// Any number of parentheses; "fromList" and the element list, at
-// precedence 10 or less.
-template <class A, class H>
-requires Kern::Readable<A>
-struct Kern::Read<Data::HashSet::Internal::HashSet<A, H>> : Kern::ReadDefaults<Data::HashSet::Internal::HashSet<A, H>> {
-  using S = Data::HashSet::Internal::HashSet<A, H>;
-  static Kern::ReadPrec<S> readPrec() {
-    static const Kern::ReadPrec<S> p = Kern::parens(Kern::prec(
-        10,
-        Kern::expectP(Kern::Lexeme::ident(U"fromList")).then(Kern::Read<A>::readListPrec()).map([](std::vector<A> xs) {
-          return Data::HashSet::Internal::fromList<A, H>(xs);
-        })));
-    return p;
   }
 };
 
@@ -405,139 +380,3 @@ struct Kern::Monoid<Data::HashSet::Internal::HashSet<A, H>> {
     return Data::HashSet::Internal::union_(a, b);
   }
 };
-
-template <class A, class H>
-struct Kern::TyCon<Data::HashSet::Internal::HashSet<A, H>> {
-  using type = Data::HashSet::Internal::HashSetF<
-      std::conditional_t<std::is_same_v<H, Data::HashMap::Internal::DefaultHashing<A>>, void, H>>;
-  using arg = A;
-};
-
-template <class H>
-struct Kern::Hashable1<Data::HashSet::Internal::HashSetF<H>> {
-  template <class HA, class X>
-  static std::int64_t liftHashWithSalt(HA&& h, std::int64_t salt, const X& s) {
-    return Data::HashSet::Internal::liftHashWithSalt(std::forward<HA>(h), salt, s);
-  }
-};
-
-// Folds in trie order; the rest (foldr1, maximum, sum, ...) from the base.
-template <class H>
-struct Kern::Foldable<Data::HashSet::Internal::HashSetF<H>>
-    : Kern::FoldableBase<Kern::Foldable<Data::HashSet::Internal::HashSetF<H>>> {
-  template <class Fn, class Z, class X>
-  static std::decay_t<Z> foldr(Fn&& f, Z&& z, const X& s) {
-    return Data::HashSet::Internal::foldr(std::forward<Fn>(f), std::decay_t<Z>(std::forward<Z>(z)), s);
-  }
-  template <class Fn, class Z, class X>
-  static std::decay_t<Z> foldl(Fn&& f, Z&& z, const X& s) {
-    return Data::HashSet::Internal::foldl(std::forward<Fn>(f), std::decay_t<Z>(std::forward<Z>(z)), s);
-  }
-  template <class X>
-  static std::size_t length(const X& s) {
-    return static_cast<std::size_t>(Data::HashSet::Internal::size(s));
-  }
-  template <class X>
-  static bool null(const X& s) {
-    return Data::HashSet::Internal::null(s);
-  }
-  // Stops at the first element for which p holds.
-  template <class P, class X>
-  static bool any(P&& p, const X& s) {
-    using L = Data::HashMap::Internal::Leaf<typename X::value_type, Data::HashSet::Internal::Unit>;
-    auto q = [&p](const L& l) { return static_cast<bool>(std::invoke(p, l.key)); };
-    return Data::HashMap::Internal::detail::anyLeaf(s.asMap(), q);
-  }
-  template <class X>
-  static std::vector<typename X::value_type> toList(const X& s) {
-    return Data::HashSet::Internal::toList(s);
-  }
-  // The sought element on the left of ==.
-  template <class E, class X>
-  static bool elem(const E& x, const X& s) {
-    return any([&x](const auto& y) { return x == y; }, s);
-  }
-};
-
-// The unit quotes as the unit; a set as HashSet applied to its map's
-// quotation.
-template <>
-struct Language::Lumen::TH::Syntax::Lift<Data::HashSet::Internal::Unit> {
-  static Exp lift(Data::HashSet::Internal::Unit) { return Lift<std::monostate>::lift(std::monostate{}); }
-};
-template <class A, class H>
-requires Language::Lumen::TH::Syntax::Liftable<A>
-struct Language::Lumen::TH::Syntax::Lift<Data::HashSet::Internal::HashSet<A, H>> {
-  static Exp lift(const Data::HashSet::Internal::HashSet<A, H>& s) {
-    Exp con = ConE{mkNameG_d("libtriemap", "Data.HashSet.Internal", "HashSet")};
-    return AppE{std::move(con),
-                Lift<Data::HashMap::Internal::HashMap<A, Data::HashSet::Internal::Unit, H>>::lift(s.asMap())};
-  }
-};
-
-// ---------------------------------------------------------------------------
-// The generic data form: the constructor fromList applied to the element
-// list in trie order.
-
-namespace Data::HashSet::Internal {
-
-inline const HM::TypeConstructor& hashSetTyCon() {
-  static const HM::TypeConstructor t{"libtriemap", "Data.HashSet.Internal", "HashSet", 1};
-  return t;
-}
-template <class A, class H>
-std::type_index typeOf(const HashSet<A, H>&) noexcept {
-  return std::type_index(typeid(HashSet<A, H>));
-}
-
-inline const ::Data::Data::DataType& hashSetDataType() {
-  static const ::Data::Data::DataType t = ::Data::Data::mkDataType(
-      "Data.HashSet.Internal.HashSet", {::Data::Data::mkConstr("fromList", {}, ::Data::Data::Fixity::Prefix)});
-  return t;
-}
-inline const ::Data::Data::Constr& fromListConstr() { return hashSetDataType().constrs[0]; }
-
-namespace detail {
-[[noreturn]] inline void gunfoldError() {
-  throw Kern::ErrorCall(
-      "gunfold", Kern::CallStack{Kern::CallSite{"error", Kern::SrcLoc{"libtriemap", "Data.HashSet.Internal",
-                                                                      "./Data/HashSet/Internal", 234, 14, 234, 19}}});
-}
-}  // namespace detail
-
-}  // namespace Data::HashSet::Internal
-
-namespace Data::Data {
-
-template <class A, class H>
-requires IsData<A>
-struct Data<::Data::HashSet::Internal::HashSet<A, H>>
-    : DataBase<Data<::Data::HashSet::Internal::HashSet<A, H>>, ::Data::HashSet::Internal::HashSet<A, H>> {
-  using S = ::Data::HashSet::Internal::HashSet<A, H>;
-
-  // The set's own fromList, with the element type's hashing and equality.
-  static auto fromList() {
-    return [](const std::vector<A>& xs) { return ::Data::HashSet::Internal::fromList<A, H>(xs); };
-  }
-
-  template <class K, class Z>
-  static auto gfoldl(K&& k, Z&& z, const S& s) {
-    return k(z(fromList()), ::Data::HashSet::Internal::toList(s));
-  }
-  template <class K, class Z>
-  static auto gunfold(K&& k, Z&& z, const Constr& c) {
-    if (constrIndex(c) != 1) ::Data::HashSet::Internal::detail::gunfoldError();
-    return k(z(fromList()), std::type_identity<std::vector<A>>{});
-  }
-  static const Constr& toConstr(const S&) { return ::Data::HashSet::Internal::fromListConstr(); }
-  static const DataType& dataTypeOf(const S&) { return ::Data::HashSet::Internal::hashSetDataType(); }
-
-  // f gets a std::type_identity of the element type; a set is no type of two
-  // arguments, so dataCast2 gives nothing.
-  template <class R, class F>
-  static std::optional<R> dataCast1(F&& f) {
-    return ::Data::HashMap::Internal::detail::castAt<R, F, A>(f);
-  }
-};
-
-}  // namespace Data::Data

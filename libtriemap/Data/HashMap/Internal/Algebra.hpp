@@ -18,6 +18,7 @@
 #include <Kern/NonEmpty.hpp>
 
 #include <Data/HashMap/Internal/Array.hpp>
+#include <Data/HashMap/Internal/Errors.hpp>
 #include <Data/HashMap/Internal/Insert.hpp>
 #include <Data/HashMap/Internal/Node.hpp>
 
@@ -220,7 +221,7 @@ template <class N, class K, class V, class H>
 HashMap<K, V, H> stimes(const N& n, const HashMap<K, V, H>& m) {
   if (n > N(0)) return m;
   if (n == N(0)) return HashMap<K, V, H>();
-  throw Kern::ErrorCall("stimes: positive multiplier expected");
+  detail::stimesNonPositive();
 }
 
 // ---------------------------------------------------------------------------

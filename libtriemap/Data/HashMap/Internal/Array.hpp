@@ -29,7 +29,6 @@
 #include <Kern/Lazy.hpp>
 #include <Kern/Ref.hpp>
 #include <Kern/Show.hpp>
-#include <Language/Lumen/TH/Syntax.hpp>
 
 namespace Data::HashMap::Internal::Array {
 
@@ -37,14 +36,13 @@ namespace Data::HashMap::Internal::Array {
 // The placeholder of unwritten slots.
 
 // The call-site record of the placeholder's failure.
-inline Kern::CallStack undefinedElemCallStack() {
-  return Kern::CallStack{Kern::CallSite{"error", Kern::SrcLoc{"libtriemap", "Data.HashMap.Internal.Array",
-                                                              "./Data/HashMap/Internal/Array", 432, 17, 432, 22}}};
-}
+Kern::CallStack undefinedElemCallStack();
 
 inline constexpr const char* undefinedElemMessage = "Data.HashMap.Internal.Array: Undefined element";
 
-[[noreturn]] inline void raiseUndefinedElem() { throw Kern::ErrorCall(undefinedElemMessage, undefinedElemCallStack()); }
+// The placeholder's failure, raised and as a value (libtriemap.so).
+[[noreturn, gnu::cold]] void raiseUndefinedElem();
+Kern::ErrorCall undefinedElemError();
 
 namespace detail {
 template <class T>
@@ -61,7 +59,7 @@ template <class T>
 struct Undefined<Kern::Lazy<T>> {
   static Kern::Lazy<T> get() {
     static const Kern::Lazy<T> cell =
-        Kern::Lazy<T>::failing(Kern::ErrorCall(undefinedElemMessage, undefinedElemCallStack()));
+        Kern::Lazy<T>::failing(undefinedElemError());
     return cell;
   }
 };
@@ -543,11 +541,11 @@ void rnf(const Array<T>& a) {
 
 namespace checked {
 namespace detail {
-[[noreturn]] inline void fail(const char* op, const std::string& what) {
-  throw Kern::ErrorCall(std::string("Data.HashMap.Internal.Array.") + op + ": " + what);
-}
+// A broken precondition of operation op (libtriemap.so).
+[[noreturn, gnu::cold]] void fail(const char* op, const std::string& what);
+[[noreturn, gnu::cold]] void positionOutside(const char* op, std::int64_t i, std::int64_t n);
 inline void position(const char* op, std::int64_t i, std::int64_t n) {
-  if (i < 0 || i >= n) fail(op, "position " + std::to_string(i) + " outside an array of " + std::to_string(n));
+  if (i < 0 || i >= n) positionOutside(op, i, n);
 }
 }  // namespace detail
 
@@ -618,20 +616,5 @@ struct Kern::Show<Data::HashMap::Internal::Array::Array<T>>
     : Kern::ShowDefaults<Data::HashMap::Internal::Array::Array<T>> {
   static void showsPrec(int, const Data::HashMap::Internal::Array::Array<T>& a, Kern::String& out) {
     Kern::showList(Data::HashMap::Internal::Array::toList(a), out);
-  }
-};
-
-// The quotation of an array: fromList' applied to its length and the quoted
-// elements, so that splicing rebuilds an array with the same, evaluated,
-// elements.
-template <class T>
-requires Language::Lumen::TH::Syntax::Liftable<T>
-struct Language::Lumen::TH::Syntax::Lift<Data::HashMap::Internal::Array::Array<T>> {
-  static Exp lift(const Data::HashMap::Internal::Array::Array<T>& a) {
-    std::vector<Exp> es;
-    es.reserve(a.size());
-    for (const T& x : a) es.push_back(Lift<T>::lift(x));
-    Exp f = VarE{mkNameG_v("libtriemap", "Data.HashMap.Internal.Array", "fromList'")};
-    return AppE{AppE{std::move(f), LitE{IntegerL(a.length())}}, ListE{std::move(es)}};
   }
 };

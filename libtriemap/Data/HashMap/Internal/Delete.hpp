@@ -12,6 +12,7 @@
 #include <Kern/TyCon.hpp>
 
 #include <Data/HashMap/Internal/Insert.hpp>
+#include <Data/HashMap/Internal/Errors.hpp>
 #include <Data/HashMap/Internal/Node.hpp>
 
 namespace Data::HashMap::Internal {
@@ -200,17 +201,10 @@ auto alterFWeird(const FA&, const FA&, F&& f, const K& k, const HashMap<K, V, H>
   return alterFEager(std::forward<F>(f), k, m);
 }
 
-inline Kern::CallStack alterFGuardStack(int line, int c1, int c2) {
-  return Kern::CallStack{Kern::CallSite{
-      "error", Kern::SrcLoc{"libtriemap", "Data.HashMap.Internal", "./Data/HashMap/Internal", line, c1, line, c2}}};
-}
 // A constant of any type that never yields a value.
 template <class T>
 T test_bottom() {
-  throw Kern::ErrorCall("Data.HashMap.alterF internal error: hit test_bottom", alterFGuardStack(1349, 15, 20));
-}
-[[noreturn]] inline void bogusRaw() {
-  throw Kern::ErrorCall("Data.HashMap.alterF internal error: hit bogus#", alterFGuardStack(1354, 12, 17));
+  detail::hitTestBottom();
 }
 
 }  // namespace Data::HashMap::Internal

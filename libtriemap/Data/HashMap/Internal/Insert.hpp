@@ -19,6 +19,7 @@
 #include <Kern/Lazy.hpp>
 
 #include <Data/HashMap/Internal/Array.hpp>
+#include <Data/HashMap/Internal/Errors.hpp>
 #include <Data/HashMap/Internal/Node.hpp>
 
 namespace Data::HashMap::Internal {
@@ -107,18 +108,12 @@ V lookupDefault(V def, const K& k, const HashMap<K, V, H>& m) {
   return findWithDefault(std::move(def), k, m);
 }
 
-inline Kern::CallSite bangCallSite() {
-  return Kern::CallSite{
-      "error", Kern::SrcLoc{"libtriemap", "Data.HashMap.Internal", "./Data/HashMap/Internal", 774, 16, 774, 21}};
-}
-
 // ! : the caller's call-site record (innermost first) gets one entry pushed
 // unless it is frozen.
 template <class K, class V, class H>
 const V& at(const HashMap<K, V, H>& m, const K& k, Kern::CallStack callers = {}, bool frozen = false) {
   if (const V* v = lookupRaw(k, m)) return *v;
-  if (!frozen) callers.insert(callers.begin(), bangCallSite());
-  throw Kern::ErrorCall("Data.HashMap.Internal.(!): key not found", std::move(callers));
+  detail::keyNotFound(std::move(callers), frozen);
 }
 
 // ---------------------------------------------------------------------------
@@ -218,10 +213,6 @@ template <class K, class V, class H>
 HashMap<K, V, H> insertKeyExists(std::int64_t collPos, Hash h, K k, V x, const HashMap<K, V, H>& m);
 
 namespace detail {
-[[noreturn]] inline void brokenPrecondition(const char* op) {
-  throw Kern::ErrorCall(std::string("Data.HashMap.Internal.") + op + ": key not present at the given position");
-}
-
 template <class K, class V, class H>
 HashMap<K, V, H> insertKeyExistsGo(std::int64_t collPos, Hash hw, K&& k, V&& x, const HashMap<K, V, H>& t) {
   using M = HashMap<K, V, H>;

@@ -1,5 +1,7 @@
-// The map's equality, ordering, hashing, text forms, reading, list form,
-// deep evaluation and quotation.
+// The map's equality, ordering, hashing, text form, list form and deep
+// evaluation. Reading, the generic data form, quotation and the interfaces
+// over type constructors have headers of their own: Data/HashMap/Read.hpp,
+// Data/HashMap/Data.hpp, Data/HashMap/Lift.hpp, Data/HashMap/Classes.hpp.
 //
 // A valid map's shape depends only on its keys' hash words, so equality
 // walks both tries in lock step and compares collision buckets as multisets.
@@ -12,8 +14,6 @@
 #include <optional>
 #include <span>
 #include <string>
-#include <typeindex>
-#include <typeinfo>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -23,14 +23,11 @@
 #include <Kern/Hashable.hpp>
 #include <Kern/Lazy.hpp>
 #include <Kern/Ordering.hpp>
-#include <Kern/Read.hpp>
 #include <Kern/Show.hpp>
-
-#include <Language/Lumen/TH/Syntax.hpp>
-#include <Data/Data.hpp>
 
 #include <Data/HashMap/Internal.hpp>
 #include <Data/HashMap/Internal/Array.hpp>
+#include <Data/HashMap/Internal/Errors.hpp>
 #include <Data/HashMap/Internal/List.hpp>
 
 namespace Data::HashMap::Internal {
@@ -74,10 +71,6 @@ class NodeCursor {
   const M* pending_ = nullptr;
   std::vector<std::span<const M>> stack_;
 };
-
-[[noreturn]] inline void cmpShouldNeverHappen() {
-  throw Kern::ErrorCall("cmp: Should never happen, leavesAndCollisions includes non Leaf / Collision");
-}
 
 }  // namespace detail
 
@@ -437,63 +430,6 @@ void liftShowList2(SPK&& spk, SLK&& slk, SPV&& spv, SLV&& slv, const std::vector
   Kern::showListWith([&](const HashMap<K, V, H>& m, Kern::String& o) { liftShowsPrec2(spk, slk, spv, slv, 0, m, o); },
                      ms, out);
 }
-
-// ---------------------------------------------------------------------------
-// Reading.
-
-namespace detail {
-template <class T>
-struct ReadOf {
-  static Kern::ReadPrec<T> readPrec() { return Kern::Read<T>::readPrec(); }
-};
-// A deferred value is read as its value.
-template <class T>
-struct ReadOf<Kern::Lazy<T>> {
-  static Kern::ReadPrec<Kern::Lazy<T>> readPrec() {
-    return ReadOf<T>::readPrec().map([](T x) { return Kern::Lazy<T>(std::move(x)); });
-  }
-};
-template <class T>
-concept ReadableValue = Kern::Readable<Kern::Forced<T>>;
-
-template <class K, class V>
-Kern::ReadPrec<std::pair<K, V>> pairOf(Kern::ReadPrec<K> rk, Kern::ReadPrec<V> rv) {
-  using Kern::Lexeme;
-  return Kern::parens(
-      Kern::paren(Kern::detail::readSeqSep(Kern::expectP(Lexeme::punc(U",")), std::move(rk), std::move(rv))
-                      .map([](std::tuple<K, V> t) {
-                        return std::pair<K, V>(std::move(std::get<0>(t)), std::move(std::get<1>(t)));
-                      })));
-}
-}  // namespace detail
-
-// The reader of the lifted form: "fromList" and the pair list at
-// precedence 11, the values read by rp; parentheses required above 10.
-template <class K, class V, class H = DefaultHashing<K>>
-Kern::ReadPrec<HashMap<K, V, H>> liftReadPrec(Kern::ReadPrec<V> rp, Kern::ReadPrec<std::vector<V>> = {}) {
-  auto pairs = Kern::list(detail::pairOf(detail::ReadOf<K>::readPrec(), std::move(rp)));
-  return Kern::readData(Kern::readUnaryWith(std::move(pairs), U"fromList",
-                                            [](std::vector<std::pair<K, V>> ps) { return fromList<K, V, H>(ps); }));
-}
-template <class K, class V, class H = DefaultHashing<K>>
-std::vector<std::pair<HashMap<K, V, H>, Kern::String>> liftReadsPrec(Kern::ReadPrec<V> rp,
-                                                                     Kern::ReadPrec<std::vector<V>> rl, int d,
-                                                                     Kern::StringView s) {
-  return Kern::readPrec_to_S(liftReadPrec<K, V, H>(std::move(rp), std::move(rl)), d, s);
-}
-// A list of maps in the list form, each read as liftReadPrec reads one.
-template <class K, class V, class H = DefaultHashing<K>>
-Kern::ReadPrec<std::vector<HashMap<K, V, H>>> liftReadListPrec(Kern::ReadPrec<V> rp,
-                                                               Kern::ReadPrec<std::vector<V>> rl = {}) {
-  return Kern::list(liftReadPrec<K, V, H>(std::move(rp), std::move(rl)));
-}
-template <class K, class V, class H = DefaultHashing<K>>
-std::vector<std::pair<std::vector<HashMap<K, V, H>>, Kern::String>> liftReadList(Kern::ReadPrec<V> rp,
-                                                                                 Kern::ReadPrec<std::vector<V>> rl,
-                                                                                 Kern::StringView s) {
-  return Kern::readPrec_to_S(liftReadListPrec<K, V, H>(std::move(rp), std::move(rl)), Kern::minPrec, s);
-}
-
 }  // namespace Data::HashMap::Internal
 
 // ---------------------------------------------------------------------------
@@ -511,23 +447,6 @@ struct Kern::Show<Data::HashMap::Internal::HashMap<K, V, H>>
   }
 };
 
-// Any number of enclosing parentheses; "fromList" and the pair list, the
-// later of two equal keys winning.
-template <class K, class V, class H>
-requires Kern::Readable<K> && Data::HashMap::Internal::detail::ReadableValue<V>
-struct Kern::Read<Data::HashMap::Internal::HashMap<K, V, H>>
-    : Kern::ReadDefaults<Data::HashMap::Internal::HashMap<K, V, H>> {
-  using M = Data::HashMap::Internal::HashMap<K, V, H>;
-  static Kern::ReadPrec<M> readPrec() {
-    namespace D = Data::HashMap::Internal::detail;
-    static const Kern::ReadPrec<M> p = Kern::parens(Kern::prec(
-        10, Kern::expectP(Kern::Lexeme::ident(U"fromList"))
-                .then(Kern::list(D::pairOf(D::ReadOf<K>::readPrec(), D::ReadOf<V>::readPrec())))
-                .map([](std::vector<std::pair<K, V>> ps) { return Data::HashMap::Internal::fromList<K, V, H>(ps); })));
-    return p;
-  }
-};
-
 template <class K, class V, class H>
 requires Kern::HashableT<K> && Kern::HashableT<V>
 struct Kern::Hashable<Data::HashMap::Internal::HashMap<K, V, H>>
@@ -542,177 +461,8 @@ struct Kern::Hashable<Data::HashMap::Internal::HashMap<K, V, H>>
   }
 };
 
-template <class K, class H>
-requires Kern::HashableT<K>
-struct Kern::Hashable1<Data::HashMap::Internal::HashMapF<K, H>> {
-  template <class HV, class X>
-  static std::int64_t liftHashWithSalt(HV&& hV, std::int64_t salt, const X& m) {
-    return Data::HashMap::Internal::liftHashWithSalt(std::forward<HV>(hV), salt, m);
-  }
-};
-template <class H>
-struct Kern::Hashable2<Data::HashMap::Internal::HashMap2F<H>> {
-  template <class HK, class HV, class X>
-  static std::int64_t liftHashWithSalt2(HK&& hK, HV&& hV, std::int64_t salt, const X& m) {
-    return Data::HashMap::Internal::liftHashWithSalt2(std::forward<HK>(hK), std::forward<HV>(hV), salt, m);
-  }
-};
 
 template <class K, class V, class H>
 requires Kern::HashableT<Data::HashMap::Internal::HashMap<K, V, H>>
 struct std::hash<Data::HashMap::Internal::HashMap<K, V, H>> : Kern::StdHash<Data::HashMap::Internal::HashMap<K, V, H>> {
 };
-
-// ---------------------------------------------------------------------------
-// Quotation: the exact node structure, so that nothing is hashed or
-// inserted again when the tree is spliced.
-
-namespace Data::HashMap::Internal::detail {
-namespace TH = ::Language::Lumen::TH::Syntax;
-inline TH::Exp nodeCon(const char* occ) { return TH::ConE{TH::mkNameG_d("libtriemap", "Data.HashMap.Internal", occ)}; }
-inline TH::Exp wordLit(std::uint64_t w) { return TH::LitE{TH::IntegerL(w)}; }
-}  // namespace Data::HashMap::Internal::detail
-
-// L k $! v: the value is evaluated before the record is rebuilt.
-template <class K, class V>
-requires Language::Lumen::TH::Syntax::Liftable<K> && Language::Lumen::TH::Syntax::Liftable<V>
-struct Language::Lumen::TH::Syntax::Lift<Data::HashMap::Internal::Leaf<K, V>> {
-  static Exp lift(const Data::HashMap::Internal::Leaf<K, V>& l) {
-    Exp con = Data::HashMap::Internal::detail::nodeCon("L");
-    Exp left = AppE{std::move(con), Lift<K>::lift(l.key)};
-    return infixApp(std::move(left), VarE{mkNameG_v("base", "Kern.Base", "$!")}, Lift<V>::lift(l.value));
-  }
-};
-
-template <class K, class V, class H>
-requires Language::Lumen::TH::Syntax::Liftable<K> && Language::Lumen::TH::Syntax::Liftable<V>
-struct Language::Lumen::TH::Syntax::Lift<Data::HashMap::Internal::HashMap<K, V, H>> {
-  using M = Data::HashMap::Internal::HashMap<K, V, H>;
-  static Exp lift(const M& t) {
-    namespace D = Data::HashMap::Internal::detail;
-    using Data::HashMap::Internal::Kind;
-    switch (t.kind()) {
-      case Kind::Empty:
-        return D::nodeCon("Empty");
-      case Kind::BitmapIndexed: {
-        Exp con = D::nodeCon("BitmapIndexed");
-        Exp f = AppE{std::move(con), D::wordLit(t.bitmap())};
-        return AppE{std::move(f), Lift<Data::HashMap::Internal::Array::Array<M>>::lift(t.childArray())};
-      }
-      case Kind::Leaf: {
-        Exp con = D::nodeCon("Leaf");
-        Exp f = AppE{std::move(con), D::wordLit(t.hash())};
-        return AppE{std::move(f), Lift<Data::HashMap::Internal::Leaf<K, V>>::lift(t.leaf())};
-      }
-      case Kind::Full: {
-        Exp con = D::nodeCon("Full");
-        return AppE{std::move(con), Lift<Data::HashMap::Internal::Array::Array<M>>::lift(t.childArray())};
-      }
-      case Kind::Collision: {
-        Exp con = D::nodeCon("Collision");
-        Exp f = AppE{std::move(con), D::wordLit(t.hash())};
-        return AppE{
-            std::move(f),
-            Lift<Data::HashMap::Internal::Array::Array<Data::HashMap::Internal::Leaf<K, V>>>::lift(t.leafArray())};
-      }
-    }
-    return D::nodeCon("Empty");
-  }
-};
-
-// ---------------------------------------------------------------------------
-// The generic data form: the constructor fromList applied to one child, the
-// list of pairs in trie order.
-
-namespace Data::HashMap::Internal {
-
-// The identity record of a type constructor. A type's representation is the
-// C++ type's own identity (std::type_index), which compares equal exactly
-// for the same type; no fingerprint is kept beside it.
-struct TypeConstructor {
-  std::string package;
-  std::string module;
-  std::string name;
-  int arity;  // type arguments taken
-};
-
-inline const TypeConstructor& hashMapTyCon() {
-  static const TypeConstructor t{"libtriemap", "Data.HashMap.Internal", "HashMap", 2};
-  return t;
-}
-template <class K, class V, class H>
-std::type_index typeOf(const HashMap<K, V, H>&) noexcept {
-  return std::type_index(typeid(HashMap<K, V, H>));
-}
-
-inline const ::Data::Data::DataType& hashMapDataType() {
-  static const ::Data::Data::DataType t = ::Data::Data::mkDataType(
-      "Data.HashMap.Internal.HashMap", {::Data::Data::mkConstr("fromList", {}, ::Data::Data::Fixity::Prefix)});
-  return t;
-}
-inline const ::Data::Data::Constr& fromListConstr() { return hashMapDataType().constrs[0]; }
-
-namespace detail {
-[[noreturn]] inline void gunfoldError() {
-  throw Kern::ErrorCall(
-      "gunfold", Kern::CallStack{Kern::CallSite{"error", Kern::SrcLoc{"libtriemap", "Data.HashMap.Internal",
-                                                                      "./Data/HashMap/Internal", 335, 14, 335, 19}}});
-}
-
-// f at the given type arguments when that yields exactly R, the type the
-// caller asks for: the cast succeeds exactly when the caller's type
-// constructor applied to them is this type.
-template <class R, class F, class... Args>
-std::optional<R> castAt(F& f) {
-  if constexpr (std::is_invocable_v<F&, std::type_identity<Args>...>) {
-    if constexpr (std::is_same_v<std::invoke_result_t<F&, std::type_identity<Args>...>, R>)
-      return std::optional<R>(f(std::type_identity<Args>{}...));
-  }
-  return std::nullopt;
-}
-}  // namespace detail
-
-}  // namespace Data::HashMap::Internal
-
-namespace Data::Data {
-
-template <class K, class V, class H>
-requires IsData<K> && IsData<V>
-struct Data<::Data::HashMap::Internal::HashMap<K, V, H>>
-    : DataBase<Data<::Data::HashMap::Internal::HashMap<K, V, H>>, ::Data::HashMap::Internal::HashMap<K, V, H>> {
-  using M = ::Data::HashMap::Internal::HashMap<K, V, H>;
-  using Pairs = std::vector<std::pair<K, V>>;
-
-  // The constructor function, with the key type's hashing and equality.
-  static auto fromList() {
-    return [](const Pairs& ps) { return ::Data::HashMap::Internal::fromList<K, V, H>(ps); };
-  }
-
-  template <class Kf, class Z>
-  static auto gfoldl(Kf&& k, Z&& z, const M& m) {
-    return k(z(fromList()), ::Data::HashMap::Internal::toList(m));
-  }
-  // Any algebraic constructor of index 1 will do; another index raises
-  // "gunfold", one without an index the generic interface's own error.
-  template <class Kf, class Z>
-  static auto gunfold(Kf&& k, Z&& z, const Constr& c) {
-    if (constrIndex(c) != 1) ::Data::HashMap::Internal::detail::gunfoldError();
-    return k(z(fromList()), std::type_identity<Pairs>{});
-  }
-  static const Constr& toConstr(const M&) { return ::Data::HashMap::Internal::fromListConstr(); }
-  static const DataType& dataTypeOf(const M&) { return ::Data::HashMap::Internal::hashMapDataType(); }
-
-  // f is called with std::type_identity tags of the type arguments: the
-  // value type (the caller's constructor taking one argument), or the key
-  // and value types (one taking two).
-  template <class R, class F>
-  static std::optional<R> dataCast1(F&& f) {
-    return ::Data::HashMap::Internal::detail::castAt<R, F, V>(f);
-  }
-  template <class R, class F>
-  static std::optional<R> dataCast2(F&& f) {
-    return ::Data::HashMap::Internal::detail::castAt<R, F, K, V>(f);
-  }
-};
-
-}  // namespace Data::Data

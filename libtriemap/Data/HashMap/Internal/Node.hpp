@@ -34,6 +34,7 @@
 #include <Kern/Ref.hpp>
 
 #include <Data/HashMap/Internal/Array.hpp>
+#include <Data/HashMap/Internal/Errors.hpp>
 
 namespace Data::HashMap::Internal {
 
@@ -612,9 +613,6 @@ M2 rebuildCollision(Hash h, std::vector<LeafT2>& kept) {
 
 namespace checked {
 namespace detail {
-[[noreturn]] inline void fail(const std::string& what) {
-  throw Kern::ErrorCall("Data.HashMap.Internal.checked: " + what);
-}
 template <class M>
 void branchChildren(std::span<const M> cs) {
   for (const auto& c : cs)

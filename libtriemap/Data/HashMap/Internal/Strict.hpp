@@ -21,6 +21,7 @@
 
 #include <Data/HashMap/Internal.hpp>
 #include <Data/HashMap/Internal/Array.hpp>
+#include <Data/HashMap/Internal/Errors.hpp>
 #include <Data/HashMap/Internal/Instances.hpp>
 
 namespace Data::HashMap::Internal::Strict {
@@ -403,21 +404,15 @@ auto alterFWeird(const FA&, const FA&, F&& f, K k, const HashMap<K, V, H>& m) {
   return Strict::alterFEager(std::forward<F>(f), std::move(k), m);
 }
 
-// The guard values of the functorial update; nothing here uses them.
-inline Kern::CallStack guardStack(int line, int c1, int c2) {
-  return Kern::CallStack{Kern::CallSite{"error", Kern::SrcLoc{"libtriemap", "Data.HashMap.Internal.Strict",
-                                                              "./Data/HashMap/Internal/Strict", line, c1, line, c2}}};
-}
+// The guard values of the functorial update (guardStack and bogusRaw are in
+// Errors.hpp); nothing here uses them.
 template <class T>
 T test_bottom() {
-  throw Kern::ErrorCall("Data.HashMap.alterF internal error: hit test_bottom", guardStack(353, 15, 20));
-}
-[[noreturn]] inline void bogusRaw() {
-  throw Kern::ErrorCall("Data.HashMap.alterF internal error: hit bogus#", guardStack(356, 12, 17));
+  detail::hitTestBottom();
 }
 template <class T>
 T impossibleAdjust() {
-  throw Kern::ErrorCall("Data.HashMap.alterF internal error: impossible adjust", guardStack(359, 20, 25));
+  detail::hitImpossibleAdjust();
 }
 
 // ---------------------------------------------------------------------------

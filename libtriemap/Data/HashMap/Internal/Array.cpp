@@ -1,0 +1,26 @@
+#include <Data/HashMap/Internal/Array.hpp>
+
+namespace Data::HashMap::Internal::Array {
+
+Kern::CallStack undefinedElemCallStack() {
+  return Kern::CallStack{Kern::CallSite{"error", Kern::SrcLoc{"libtriemap", "Data.HashMap.Internal.Array",
+                                                              "./Data/HashMap/Internal/Array", 432, 17, 432, 22}}};
+}
+
+Kern::ErrorCall undefinedElemError() { return Kern::ErrorCall(undefinedElemMessage, undefinedElemCallStack()); }
+
+void raiseUndefinedElem() { throw undefinedElemError(); }
+
+namespace checked::detail {
+
+void fail(const char* op, const std::string& what) {
+  throw Kern::ErrorCall(std::string("Data.HashMap.Internal.Array.") + op + ": " + what);
+}
+
+void positionOutside(const char* op, std::int64_t i, std::int64_t n) {
+  fail(op, "position " + std::to_string(i) + " outside an array of " + std::to_string(n));
+}
+
+}  // namespace checked::detail
+
+}  // namespace Data::HashMap::Internal::Array
