@@ -40,8 +40,17 @@ using HM::Kind;
 struct Unit {
   friend constexpr bool operator==(Unit, Unit) noexcept { return true; }
   friend constexpr std::strong_ordering operator<=>(Unit, Unit) noexcept { return std::strong_ordering::equal; }
-  friend constexpr bool ptrEq(const Unit&, const Unit&) noexcept { return true; }
 };
+
+}  // namespace Data::HashSet::Internal
+
+// Every two units are the same object.
+template <>
+struct Kern::PtrEq<Data::HashSet::Internal::Unit> {
+  static bool same(const Data::HashSet::Internal::Unit&, const Data::HashSet::Internal::Unit&) noexcept { return true; }
+};
+
+namespace Data::HashSet::Internal {
 
 template <class A, class H = DefaultHashing<A>>
 class HashSet {

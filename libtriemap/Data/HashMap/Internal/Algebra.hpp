@@ -13,6 +13,7 @@
 #include <vector>
 
 #include <Kern/Exception.hpp>
+#include <Kern/Defer.hpp>
 #include <Kern/Lazy.hpp>
 #include <Kern/Monoid.hpp>
 #include <Kern/NonEmpty.hpp>
@@ -45,7 +46,7 @@ struct UnionWithKey {
   using K = typename M::key_type;
   F& f;
   V comb(const K& k, const V& a, const V& b) const {
-    return deferTo<V>([f = f, k, a, b]() mutable { return f(k, a, b); });
+    return Kern::deferTo<V>(f, k, a, b);
   }
   M leaf(const M& t1, const M& t2) const {
     const auto& l1 = t1.leaf();
@@ -434,22 +435,14 @@ auto intersectionWithKeyRaw(F&& f, const HashMap<K, V1, H>& m1, const HashMap<K,
 // f(key, x, y), deferred when either map's values are deferred.
 template <class K, class V1, class V2, class H, class F>
 auto intersectionWithKey(F&& f, const HashMap<K, V1, H>& m1, const HashMap<K, V2, H>& m2) {
-  constexpr bool defer = detail::isLazy<V1> || detail::isLazy<V2>;
-  using R = std::remove_cvref_t<std::invoke_result_t<F&, const K&, const V1&, const V2&>>;
-  using V3 = std::conditional_t<defer, Kern::Lazy<Kern::Forced<R>>, R>;
-  auto mk = [&f](const K& k, const V1& x, const V2& y) -> V3 {
-    return detail::deferIf<defer>([f, k, x, y]() mutable { return f(k, x, y); });
-  };
+  using V3 = Kern::DeferredIf<Kern::anyLazy<V1, V2>, std::invoke_result_t<F&, const K&, const V1&, const V2&>>;
+  auto mk = [&f](const K& k, const V1& x, const V2& y) { return Kern::deferTo<V3>(f, k, x, y); };
   return detail::intersectWith<V3, false>(mk, m1, m2);
 }
 template <class K, class V1, class V2, class H, class F>
 auto intersectionWith(F&& f, const HashMap<K, V1, H>& m1, const HashMap<K, V2, H>& m2) {
-  constexpr bool defer = detail::isLazy<V1> || detail::isLazy<V2>;
-  using R = std::remove_cvref_t<std::invoke_result_t<F&, const V1&, const V2&>>;
-  using V3 = std::conditional_t<defer, Kern::Lazy<Kern::Forced<R>>, R>;
-  auto mk = [&f](const K&, const V1& x, const V2& y) -> V3 {
-    return detail::deferIf<defer>([f, x, y]() mutable { return f(x, y); });
-  };
+  using V3 = Kern::DeferredIf<Kern::anyLazy<V1, V2>, std::invoke_result_t<F&, const V1&, const V2&>>;
+  auto mk = [&f](const K&, const V1& x, const V2& y) { return Kern::deferTo<V3>(f, x, y); };
   return detail::intersectWith<V3, false>(mk, m1, m2);
 }
 // The first map's values (and Leaf nodes where one is looked up).

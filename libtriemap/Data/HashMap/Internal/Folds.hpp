@@ -12,6 +12,7 @@
 
 #include <Kern/Applicative.hpp>
 #include <Kern/Functor.hpp>
+#include <Kern/Defer.hpp>
 #include <Kern/Lazy.hpp>
 #include <Kern/Monoid.hpp>
 #include <Kern/TyCon.hpp>
@@ -140,14 +141,8 @@ HashMap<K, W, H> mapShape(Fn& value, const HashMap<K, V, H>& m) {
 // values (child nodes are built at once).
 template <class K, class V, class H, class F>
 auto mapWithKey(F&& f, const HashMap<K, V, H>& m) {
-  using R = std::invoke_result_t<F&, const K&, const V&>;
-  using W = detail::DeferredOf<V, R>;
-  auto value = [&f](const K& k, const V& v) -> W {
-    if constexpr (detail::isLazy<V>)
-      return W::defer([f = f, k, v]() mutable { return f(k, v); });
-    else
-      return W(f(k, v));
-  };
+  using W = Kern::DeferredOf<V, F, const K&, const V&>;
+  auto value = [&f](const K& k, const V& v) { return Kern::deferTo<W>(f, k, v); };
   return detail::mapShape<W>(value, m);
 }
 template <class K, class V, class H, class F>

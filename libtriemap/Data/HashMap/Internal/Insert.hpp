@@ -16,6 +16,7 @@
 #include <vector>
 
 #include <Kern/Exception.hpp>
+#include <Kern/Defer.hpp>
 #include <Kern/Lazy.hpp>
 
 #include <Data/HashMap/Internal/Array.hpp>
@@ -249,42 +250,6 @@ HashMap<K, V, H> insertKeyExists(std::int64_t collPos, Hash h, K k, V x, const H
   Kern::whnf(k);
   return detail::insertKeyExistsGo(collPos, h, std::move(k), std::move(x), m);
 }
-
-// ---------------------------------------------------------------------------
-// Deferred values. A combining function's result is stored deferred when the
-// map's values are deferred (Kern::Lazy); with plain values it is computed at
-// once, since a plain value has no unevaluated form.
-
-namespace detail {
-
-template <class V>
-inline constexpr bool isLazy = Kern::IsLazy<std::remove_cvref_t<V>>::value;
-
-// The stored type of a value computed by fn() for a map whose values are V.
-template <class V, class R>
-using DeferredOf =
-    std::conditional_t<isLazy<V>, Kern::Lazy<Kern::Forced<std::remove_cvref_t<R>>>, std::remove_cvref_t<R>>;
-
-// fn() deferred when `Defer`, else called now.
-template <bool Defer, class Fn>
-auto deferIf(Fn&& fn) {
-  using R = std::remove_cvref_t<std::invoke_result_t<Fn&>>;
-  if constexpr (Defer)
-    return Kern::Lazy<Kern::Forced<R>>::defer(std::forward<Fn>(fn));
-  else
-    return fn();
-}
-
-// A value of type V from fn(): deferred when V is deferred.
-template <class V, class Fn>
-V deferTo(Fn&& fn) {
-  if constexpr (isLazy<V>)
-    return V::defer(std::forward<Fn>(fn));
-  else
-    return V(fn());
-}
-
-}  // namespace detail
 
 // ---------------------------------------------------------------------------
 // Collision-bucket edits on leaf arrays.
@@ -523,7 +488,7 @@ HashMap<K, V, H> insertModifying(V x, G&& g, K k, const HashMap<K, V, H>& m) {
 // v when k is absent, else f(v, stored value), deferred for deferred values.
 template <class K, class V, class H, class F>
 HashMap<K, V, H> insertWith(F&& f, K k, V v, const HashMap<K, V, H>& m) {
-  auto g = [&f, &v](const V& y) { return detail::deferTo<V>([f, v, y]() mutable { return f(v, y); }); };
+  auto g = [&f, &v](const V& y) { return Kern::deferTo<V>(f, v, y); };
   return insertModifying(v, g, std::move(k), m);
 }
 
@@ -536,7 +501,7 @@ HashMap<K, V, H> adjustRaw(G&& g, const K& k, const HashMap<K, V, H>& m) {
 }
 template <class K, class V, class H, class F>
 HashMap<K, V, H> adjust(F&& f, const K& k, const HashMap<K, V, H>& m) {
-  return adjustRaw([&f](const V& y) { return detail::deferTo<V>([f, y]() mutable { return f(y); }); }, k, m);
+  return adjustRaw([&f](const V& y) { return Kern::deferTo<V>(f, y); }, k, m);
 }
 
 // ---------------------------------------------------------------------------
@@ -711,18 +676,14 @@ HashMap<K, V, H> fromList(std::initializer_list<std::pair<K, V>> pairs) {
 // deferred values.
 template <class K, class V, class H = DefaultHashing<K>, class F, class R>
 HashMap<K, V, H> fromListWithKey(F&& f, R&& pairs) {
-  auto comb = [&f](const K& k, const V& x, const V& y) {
-    return detail::deferTo<V>([f, k, x, y]() mutable { return f(k, x, y); });
-  };
+  auto comb = [&f](const K& k, const V& x, const V& y) { return Kern::deferTo<V>(f, k, x, y); };
   HashMap<K, V, H> acc;
   for (auto&& kv : pairs) acc = unsafeInsertWithKey(comb, K(std::get<0>(kv)), V(std::get<1>(kv)), std::move(acc));
   return acc;
 }
 template <class K, class V, class H = DefaultHashing<K>, class F, class R>
 HashMap<K, V, H> fromListWith(F&& f, R&& pairs) {
-  auto comb = [&f](const K&, const V& x, const V& y) {
-    return detail::deferTo<V>([f, x, y]() mutable { return f(x, y); });
-  };
+  auto comb = [&f](const K&, const V& x, const V& y) { return Kern::deferTo<V>(f, x, y); };
   HashMap<K, V, H> acc;
   for (auto&& kv : pairs) acc = unsafeInsertWithKey(comb, K(std::get<0>(kv)), V(std::get<1>(kv)), std::move(acc));
   return acc;

@@ -31,6 +31,7 @@
 #include <Kern/Exception.hpp>
 #include <Kern/Hashable.hpp>
 #include <Kern/Lazy.hpp>
+#include <Kern/PtrEq.hpp>
 #include <Kern/Ref.hpp>
 
 #include <Data/HashMap/Internal/Array.hpp>
@@ -133,22 +134,10 @@ struct IsHashMap : std::false_type {};
 template <class K, class V, class H>
 struct IsHashMap<HashMap<K, V, H>> : std::true_type {};
 
-// Two handles to the same object. Plain C++ values have no identity: they are
+// Two handles to the same object (Kern::PtrEq says what that is per type):
+// deferred values the same cell, maps the same node; plain C++ values are
 // never the same object as another value.
-template <class T>
-bool ptrEq(const T& a, const T& b) noexcept {
-  if constexpr (Kern::IsLazy<T>::value)
-    return sameCell(a, b);
-  else if constexpr (IsRef<T>::value)
-    return a == b;
-  else if constexpr (IsHashMap<T>::value)
-    return a.node() == b.node();
-  else {
-    (void)a;
-    (void)b;
-    return false;
-  }
-}
+using Kern::ptrEq;
 
 // ---------------------------------------------------------------------------
 // Nodes.
@@ -322,6 +311,19 @@ class HashMap {
   friend void swapHandles(HashMap& a, HashMap& b) noexcept { a.n_.swap(b.n_); }
   NodeRef n_;
 };
+
+}  // namespace Data::HashMap::Internal
+
+// Two maps are identical when they name the same node (both Empty included).
+template <class K, class V, class H>
+struct Kern::PtrEq<Data::HashMap::Internal::HashMap<K, V, H>> {
+  static bool same(const Data::HashMap::Internal::HashMap<K, V, H>& a,
+                   const Data::HashMap::Internal::HashMap<K, V, H>& b) noexcept {
+    return a.node() == b.node();
+  }
+};
+
+namespace Data::HashMap::Internal {
 
 // ---------------------------------------------------------------------------
 // Hashing and the characteristic shapes.

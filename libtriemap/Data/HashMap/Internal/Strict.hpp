@@ -37,17 +37,11 @@ using HM::Shift;
 
 namespace detail {
 
-// x evaluated in place (a deferred value forced; its cell is kept).
-template <class V>
-void force(const V& x) {
-  (void)Kern::whnf(x);
-}
-
 // f(args...) evaluated before anything is built from it.
 template <class F, class... A>
 auto call(F& f, A&&... a) {
   auto r = f(std::forward<A>(a)...);
-  detail::force(r);
+  Kern::whnf(r);
   return r;
 }
 
@@ -56,7 +50,7 @@ auto call(F& f, A&&... a) {
 template <class V>
 bool sameEvaluated(const V& w, const V& v) {
   if constexpr (Kern::IsLazy<V>::value) {
-    if (sameCell(w, v)) return true;
+    if (Kern::ptrEq(w, v)) return true;
     if (!v.isEvaluated()) return false;
     try {
       return &w.value() == &v.value();
@@ -141,7 +135,7 @@ A::Array<Leaf<K, V>> updateOrSnocWithKey(F&& f, const K& k, const V& v, std::spa
           ::new (p) LeafT(a[j]);
       });
     }
-  detail::force(v);
+  Kern::whnf(v);
   return A::detail::buildArray<LeafT>(n + 1, [&](LeafT* p, std::size_t j) {
     if (j < n)
       ::new (p) LeafT(a[j]);
@@ -160,14 +154,14 @@ A::Array<Leaf<K, V>> updateOrSnocWithKey(F&& f, const K& k, const V& v, const A:
 
 template <class K, class V, class H = HM::DefaultHashing<K>>
 HashMap<K, V, H> singleton(K k, V v) {
-  detail::force(v);
+  Kern::whnf(v);
   return HM::singleton<K, V, H>(std::move(k), std::move(v));
 }
 
 // The value is evaluated before the key is hashed.
 template <class K, class V, class H>
 HashMap<K, V, H> insert(K k, V v, const HashMap<K, V, H>& m) {
-  detail::force(v);
+  Kern::whnf(v);
   const Hash h = H::hash(k);
   return HM::insertPrime(h, std::move(k), std::move(v), m);
 }
@@ -182,7 +176,7 @@ HashMap<K, V, H> insertWithGo(Hash h, const K& k, const V& x, F& f, const HashMa
   using M = HashMap<K, V, H>;
   using LeafT = Leaf<K, V>;
   auto newLeaf = [&] {
-    detail::force(x);
+    Kern::whnf(x);
     return M::Leaf(h, LeafT{k, x});
   };
   switch (t.kind()) {
@@ -193,10 +187,10 @@ HashMap<K, V, H> insertWithGo(Hash h, const K& k, const V& x, F& f, const HashMa
       const LeafT& l = t.leaf();
       if (hy == h) {
         if (H::equal(l.key, k)) return M::Leaf(h, LeafT{k, call(f, x, l.value)});
-        detail::force(x);
+        Kern::whnf(x);
         return HM::collision<K, V, H>(h, l, LeafT{k, x});
       }
-      detail::force(x);
+      Kern::whnf(x);
       return HM::two<K, V, H>(s, h, k, x, hy, t);
     }
     case Kind::BitmapIndexed: {
@@ -245,7 +239,7 @@ HashMap<K, V, H> unsafeInsertWithKey(F&& f, K k, V x, HashMap<K, V, H> m) {
   const Hash h = H::hash(k);
   Kern::whnf(k);
   // A lookup first tells whether x will be stored; it allocates nothing.
-  if (!HM::lookupRecordCollisionRaw(h, k, m).present()) detail::force(x);
+  if (!HM::lookupRecordCollisionRaw(h, k, m).present()) Kern::whnf(x);
   detail::Evaluating<F> comb{f};
   return HM::unsafeInsertWithKey(comb, std::move(k), std::move(x), std::move(m));
 }
@@ -256,7 +250,7 @@ HashMap<K, V, H> fromList(R&& pairs) {
   HashMap<K, V, H> acc;
   for (auto&& kv : pairs) {
     V v(std::get<1>(kv));
-    detail::force(v);
+    Kern::whnf(v);
     acc = HM::unsafeInsert(K(std::get<0>(kv)), std::move(v), std::move(acc));
   }
   return acc;
@@ -333,13 +327,13 @@ HashMap<K, V, H> alter(F&& f, K k, const HashMap<K, V, H>& m) {
     const V v = *r.value;
     std::optional<V> w = f(std::optional<V>(v));
     if (!w) return HM::deleteKeyExists(r.index, h, k, m);
-    detail::force(*w);
+    Kern::whnf(*w);
     if (detail::sameEvaluated(*w, v)) return m;
     return HM::insertKeyExists(r.index, h, std::move(k), std::move(*w), m);
   }
   std::optional<V> w = f(std::optional<V>());
   if (!w) return m;
-  detail::force(*w);
+  Kern::whnf(*w);
   return HM::insertNewKey(h, std::move(k), std::move(*w), m);
 }
 
@@ -369,7 +363,7 @@ auto alterFEager(F&& f, K k, const HashMap<K, V, H>& m) {
   return Kern::Functor<G>::fmap(
       [h, k, m, mv, index = r.index](const std::optional<V>& w) -> M {
         if (!w) return mv ? HM::deleteKeyExists(index, h, k, m) : m;
-        detail::force(*w);
+        Kern::whnf(*w);
         if (mv) {
           if (detail::sameEvaluated(*w, *mv)) return m;
           return HM::insertKeyExists(index, h, k, *w, m);
@@ -392,7 +386,7 @@ auto alterF(F&& f, K k, const HashMap<K, V, H>& m) {
   return Kern::Functor<G>::fmap(
       [h, k, m, present = mv.has_value()](const std::optional<V>& w) -> M {
         if (!w) return present ? HM::deletePrime(h, k, m) : m;
-        detail::force(*w);
+        Kern::whnf(*w);
         return HM::insertPrime(h, k, *w, m);
       },
       std::move(fa));
@@ -514,10 +508,10 @@ HashMap<K, V, H> differenceWith(F&& f, const HashMap<K, V, H>& m1, const HashMap
     if (const W* y = HM::lookupRaw(l.key, m2)) {
       std::optional<V> r = f(l.value, *y);
       if (!r) return;
-      detail::force(*r);
+      Kern::whnf(*r);
       acc = HM::unsafeInsert(l.key, std::move(*r), std::move(acc));
     } else {
-      detail::force(l.value);
+      Kern::whnf(l.value);
       acc = HM::unsafeInsert(l.key, l.value, std::move(acc));
     }
   };
@@ -570,13 +564,13 @@ auto mapMaybeWithKey(F&& f, const HashMap<K, V, H>& m) {
       [&](const HashMap<K, V, H>& t) -> std::optional<M2> {
         auto r = f(t.leaf().key, t.leaf().value);
         if (!r) return std::nullopt;
-        detail::force(*r);
+        Kern::whnf(*r);
         return M2::Leaf(t.hash(), Leaf<K, W>{t.leaf().key, std::move(*r)});
       },
       [&](const Leaf<K, V>& l) -> std::optional<Leaf<K, W>> {
         auto r = f(l.key, l.value);
         if (!r) return std::nullopt;
-        detail::force(*r);
+        Kern::whnf(*r);
         return Leaf<K, W>{l.key, std::move(*r)};
       },
       m);
@@ -595,7 +589,7 @@ auto traverseWithKey(F&& f, const HashMap<K, V, H>& m) {
   auto g = [&f](const K& k, const V& v) {
     return Kern::Functor<G2>::fmap(
         [](W u) {
-          detail::force(u);
+          Kern::whnf(u);
           return u;
         },
         f(k, v));
