@@ -228,18 +228,18 @@ TEST(Array, CheckedBuildersRejectBadPositions) {
     std::function<void()> run;
   };
   const Case cases[] = {
-      {"index past end", [&] { A::checked::index(a, 2); }},
-      {"index negative", [&] { A::checked::index(a, -1); }},
-      {"insert past n", [&] { A::checked::insert(a, 3, 0); }},
-      {"delete past end", [&] { A::checked::delete_(a, 2); }},
-      {"update negative", [&] { A::checked::update(a, -1, 0); }},
+      {"index past end", [&] { (void)A::checked::index(a, 2); }},
+      {"index negative", [&] { (void)A::checked::index(a, -1); }},
+      {"insert past n", [&] { (void)A::checked::insert(a, 3, 0); }},
+      {"delete past end", [&] { (void)A::checked::delete_(a, 2); }},
+      {"update negative", [&] { (void)A::checked::update(a, -1, 0); }},
       {"write past end", [&] { A::checked::write(m, 2, 0); }},
       {"copy overrun", [&] { A::checked::copy(a, 1, m, 0, 2); }},
       {"shrink growing", [&] { A::checked::shrink(m, 3); }},
-      {"new negative", [&] { A::checked::new_<int>(-1, 0); }},
+      {"new negative", [&] { (void)A::checked::new_<int>(-1, 0); }},
       {"fromList short",
        [&] {
-         A::checked::fromList<int>(3, std::vector<int>{1, 2});
+         (void)A::checked::fromList<int>(3, std::vector<int>{1, 2});
        }},
   };
   for (const auto& c : cases) EXPECT_THROW(c.run(), Kern::ErrorCall) << c.what;

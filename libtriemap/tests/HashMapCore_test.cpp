@@ -83,7 +83,7 @@ TEST(HashMapCore, BangReportsTheMissingKeyWithItsCallSite) {
   EXPECT_EQ(HM::at(m, key(1, 1)), 10);
   const Kern::CallStack callers{Kern::CallSite{"f", Kern::SrcLoc{"app", "Main", "Main.hs", 3, 1, 3, 9}}};
   try {
-    HM::at(m, key(2, 2), callers);
+    (void)HM::at(m, key(2, 2), callers);
     FAIL();
   } catch (const Kern::ErrorCall& e) {
     EXPECT_STREQ(e.what(), "Data.HashMap.Internal.(!): key not found");
@@ -97,7 +97,7 @@ TEST(HashMapCore, BangReportsTheMissingKeyWithItsCallSite) {
     EXPECT_EQ(e.callStack()->back(), callers.front());
   }
   try {
-    HM::at(m, key(2, 2), callers, /*frozen*/ true);
+    (void)HM::at(m, key(2, 2), callers, /*frozen*/ true);
     FAIL();
   } catch (const Kern::ErrorCall& e) {
     EXPECT_EQ(*e.callStack(), callers);
@@ -295,8 +295,8 @@ TEST(HashMapCore, AlterFInAFunctor) {
   EXPECT_EQ(del.value.kind(), Kind::Leaf);
   // The eager form looks the key up even when f ignores it.
   Calls::reset();
-  HM::alterFEager([](std::optional<int>) { return Kern::Identity<std::optional<int>>{std::optional<int>(3)}; },
-                  key(1, 1), m);
+  (void)HM::alterFEager([](std::optional<int>) { return Kern::Identity<std::optional<int>>{std::optional<int>(3)}; },
+                        key(1, 1), m);
   EXPECT_GE(Calls::eq, 1);
   auto weird = HM::alterFWeird(
       Kern::Identity<std::optional<int>>{}, Kern::Identity<std::optional<int>>{},

@@ -56,11 +56,11 @@ template <class K, class H>
 struct Functor<Data::HashMap::Internal::HashMapF<K, H>>
     : FunctorBase<Functor<Data::HashMap::Internal::HashMapF<K, H>>> {
   template <class Fn, class X>
-  static auto fmap(Fn&& f, const X& m) {
+  [[nodiscard]] static auto fmap(Fn&& f, const X& m) {
     return Data::HashMap::Internal::map(std::forward<Fn>(f), m);
   }
   template <class B, class X>
-  static auto mapConst(const B& b, const X& m) {
+  [[nodiscard]] static auto mapConst(const B& b, const X& m) {
     return Data::HashMap::Internal::mapConst(b, m);
   }
 };
@@ -69,34 +69,34 @@ template <class K, class H>
 struct Foldable<Data::HashMap::Internal::HashMapF<K, H>>
     : FoldableBase<Foldable<Data::HashMap::Internal::HashMapF<K, H>>> {
   template <class Fn, class Z, class X>
-  static Z foldr(Fn&& f, Z z, const X& m) {
+  [[nodiscard]] static Z foldr(Fn&& f, Z z, const X& m) {
     return Data::HashMap::Internal::foldr(std::forward<Fn>(f), std::move(z), m);
   }
   template <class Fn, class Z, class X>
-  static Z foldl(Fn&& f, Z z, const X& m) {
+  [[nodiscard]] static Z foldl(Fn&& f, Z z, const X& m) {
     return Data::HashMap::Internal::foldl(std::forward<Fn>(f), std::move(z), m);
   }
   template <class X>
-  static std::size_t length(const X& m) {
+  [[nodiscard]] static std::size_t length(const X& m) {
     return static_cast<std::size_t>(Data::HashMap::Internal::size(m));
   }
   template <class X>
-  static bool null(const X& m) {
+  [[nodiscard]] static bool null(const X& m) {
     return m.isEmpty();
   }
   template <class P, class X>
-  static bool any(P&& p, const X& m) {
+  [[nodiscard]] static bool any(P&& p, const X& m) {
     using L = typename X::LeafT;
     auto q = [&p](const L& l) { return static_cast<bool>(std::invoke(p, l.value)); };
     return Data::HashMap::Internal::detail::anyLeaf(m, q);
   }
   template <class X>
-  static std::vector<typename X::mapped_type> toList(const X& m) {
+  [[nodiscard]] static std::vector<typename X::mapped_type> toList(const X& m) {
     return Data::HashMap::Internal::elems(m);
   }
   // Right-nested, as the map's other monoid folds.
   template <class Fn, class X>
-  static auto foldMap(Fn&& f, const X& m) {
+  [[nodiscard]] static auto foldMap(Fn&& f, const X& m) {
     return Data::HashMap::Internal::foldMapWithKey([&f](const auto&, const auto& v) { return std::invoke(f, v); }, m);
   }
 };
@@ -106,20 +106,20 @@ struct Bifoldable<Data::HashMap::Internal::HashMap2F<H>>
     : BifoldableBase<Bifoldable<Data::HashMap::Internal::HashMap2F<H>>> {
   // f k (g v (... z)), entries in trie order.
   template <class Fn, class Gn, class Z, class X>
-  static Z bifoldr(Fn&& f, Gn&& g, Z z, const X& m) {
+  [[nodiscard]] static Z bifoldr(Fn&& f, Gn&& g, Z z, const X& m) {
     return Data::HashMap::Internal::foldrWithKey(
         [&](const auto& k, const auto& v, Z acc) { return Z(std::invoke(f, k, std::invoke(g, v, std::move(acc)))); },
         std::move(z), m);
   }
   // g (f (... z ...) k) v.
   template <class Fn, class Gn, class Z, class X>
-  static Z bifoldl(Fn&& f, Gn&& g, Z z, const X& m) {
+  [[nodiscard]] static Z bifoldl(Fn&& f, Gn&& g, Z z, const X& m) {
     return Data::HashMap::Internal::foldlWithKey(
         [&](Z acc, const auto& k, const auto& v) { return Z(std::invoke(g, std::invoke(f, std::move(acc), k), v)); },
         std::move(z), m);
   }
   template <class Fn, class Gn, class X>
-  static auto bifoldMap(Fn&& f, Gn&& g, const X& m) {
+  [[nodiscard]] static auto bifoldMap(Fn&& f, Gn&& g, const X& m) {
     using Mo = Detail::ResultOf<Fn&, const typename X::key_type&>;
     return Data::HashMap::Internal::foldMapWithKey(
         [&](const auto& k, const auto& v) { return Monoid<Mo>::mappend(Mo(std::invoke(f, k)), Mo(std::invoke(g, v))); },
@@ -131,7 +131,7 @@ template <class K, class H>
 struct Traversable<Data::HashMap::Internal::HashMapF<K, H>>
     : TraversableBase<Traversable<Data::HashMap::Internal::HashMapF<K, H>>> {
   template <class G, class Fn, class X>
-  static auto traverse(Fn&& f, const X& m) {
+  [[nodiscard]] static auto traverse(Fn&& f, const X& m) {
     return Data::HashMap::Internal::traverse<G>(std::forward<Fn>(f), m);
   }
 };
@@ -142,14 +142,14 @@ template <class K, class H>
 requires Kern::HashableT<K>
 struct Kern::Hashable1<Data::HashMap::Internal::HashMapF<K, H>> {
   template <class HV, class X>
-  static std::int64_t liftHashWithSalt(HV&& hV, std::int64_t salt, const X& m) {
+  [[nodiscard]] static std::int64_t liftHashWithSalt(HV&& hV, std::int64_t salt, const X& m) {
     return Data::HashMap::Internal::liftHashWithSalt(std::forward<HV>(hV), salt, m);
   }
 };
 template <class H>
 struct Kern::Hashable2<Data::HashMap::Internal::HashMap2F<H>> {
   template <class HK, class HV, class X>
-  static std::int64_t liftHashWithSalt2(HK&& hK, HV&& hV, std::int64_t salt, const X& m) {
+  [[nodiscard]] static std::int64_t liftHashWithSalt2(HK&& hK, HV&& hV, std::int64_t salt, const X& m) {
     return Data::HashMap::Internal::liftHashWithSalt2(std::forward<HK>(hK), std::forward<HV>(hV), salt, m);
   }
 };

@@ -9,8 +9,8 @@ namespace {
 }
 
 [[noreturn]] void gunfoldAt(const char* module, const char* file, int line) {
-  throw Kern::ErrorCall("gunfold",
-                        Kern::CallStack{Kern::CallSite{"error", Kern::SrcLoc{"libtriemap", module, file, line, 14, line, 19}}});
+  throw Kern::ErrorCall("gunfold", Kern::CallStack{Kern::CallSite{
+                                       "error", Kern::SrcLoc{"libtriemap", module, file, line, 14, line, 19}}});
 }
 
 }  // namespace

@@ -31,14 +31,14 @@ struct TypeConstructor {
 };
 
 // The shared constants, built once on first use (libtriemap.so).
-const TypeConstructor& hashMapTyCon();
+[[nodiscard]] const TypeConstructor& hashMapTyCon();
 template <class K, class V, class H>
-std::type_index typeOf(const HashMap<K, V, H>&) noexcept {
+[[nodiscard]] std::type_index typeOf(const HashMap<K, V, H>&) noexcept {
   return std::type_index(typeid(HashMap<K, V, H>));
 }
 
-const ::Data::Data::DataType& hashMapDataType();
-const ::Data::Data::Constr& fromListConstr();
+[[nodiscard]] const ::Data::Data::DataType& hashMapDataType();
+[[nodiscard]] const ::Data::Data::Constr& fromListConstr();
 
 namespace detail {
 [[noreturn, gnu::cold]] void gunfoldError();
@@ -47,7 +47,7 @@ namespace detail {
 // caller asks for: the cast succeeds exactly when the caller's type
 // constructor applied to them is this type.
 template <class R, class F, class... Args>
-std::optional<R> castAt(F& f) {
+[[nodiscard]] std::optional<R> castAt(F& f) {
   if constexpr (std::is_invocable_v<F&, std::type_identity<Args>...>) {
     if constexpr (std::is_same_v<std::invoke_result_t<F&, std::type_identity<Args>...>, R>)
       return std::optional<R>(f(std::type_identity<Args>{}...));
@@ -68,7 +68,7 @@ struct Data<::Data::HashMap::Internal::HashMap<K, V, H>>
   using Pairs = std::vector<std::pair<K, V>>;
 
   // The constructor function, with the key type's hashing and equality.
-  static auto fromList() {
+  [[nodiscard]] static auto fromList() {
     return [](const Pairs& ps) { return ::Data::HashMap::Internal::fromList<K, V, H>(ps); };
   }
 
@@ -79,22 +79,22 @@ struct Data<::Data::HashMap::Internal::HashMap<K, V, H>>
   // Any algebraic constructor of index 1 will do; another index raises
   // "gunfold", one without an index the generic interface's own error.
   template <class Kf, class Z>
-  static auto gunfold(Kf&& k, Z&& z, const Constr& c) {
+  [[nodiscard]] static auto gunfold(Kf&& k, Z&& z, const Constr& c) {
     if (constrIndex(c) != 1) ::Data::HashMap::Internal::detail::gunfoldError();
     return k(z(fromList()), std::type_identity<Pairs>{});
   }
-  static const Constr& toConstr(const M&) { return ::Data::HashMap::Internal::fromListConstr(); }
-  static const DataType& dataTypeOf(const M&) { return ::Data::HashMap::Internal::hashMapDataType(); }
+  [[nodiscard]] static const Constr& toConstr(const M&) { return ::Data::HashMap::Internal::fromListConstr(); }
+  [[nodiscard]] static const DataType& dataTypeOf(const M&) { return ::Data::HashMap::Internal::hashMapDataType(); }
 
   // f is called with std::type_identity tags of the type arguments: the
   // value type (the caller's constructor taking one argument), or the key
   // and value types (one taking two).
   template <class R, class F>
-  static std::optional<R> dataCast1(F&& f) {
+  [[nodiscard]] static std::optional<R> dataCast1(F&& f) {
     return ::Data::HashMap::Internal::detail::castAt<R, F, V>(f);
   }
   template <class R, class F>
-  static std::optional<R> dataCast2(F&& f) {
+  [[nodiscard]] static std::optional<R> dataCast2(F&& f) {
     return ::Data::HashMap::Internal::detail::castAt<R, F, K, V>(f);
   }
 };

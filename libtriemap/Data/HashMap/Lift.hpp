@@ -16,15 +16,17 @@
 
 namespace Data::HashMap::Internal::detail {
 namespace TH = ::Language::Lumen::TH::Syntax;
-inline TH::Exp nodeCon(const char* occ) { return TH::ConE{TH::mkNameG_d("libtriemap", "Data.HashMap.Internal", occ)}; }
-inline TH::Exp wordLit(std::uint64_t w) { return TH::LitE{TH::IntegerL(w)}; }
+[[nodiscard]] inline TH::Exp nodeCon(const char* occ) {
+  return TH::ConE{TH::mkNameG_d("libtriemap", "Data.HashMap.Internal", occ)};
+}
+[[nodiscard]] inline TH::Exp wordLit(std::uint64_t w) { return TH::LitE{TH::IntegerL(w)}; }
 }  // namespace Data::HashMap::Internal::detail
 
 // L k $! v: the value is evaluated before the record is rebuilt.
 template <class K, class V>
 requires Language::Lumen::TH::Syntax::Liftable<K> && Language::Lumen::TH::Syntax::Liftable<V>
 struct Language::Lumen::TH::Syntax::Lift<Data::HashMap::Internal::Leaf<K, V>> {
-  static Exp lift(const Data::HashMap::Internal::Leaf<K, V>& l) {
+  [[nodiscard]] static Exp lift(const Data::HashMap::Internal::Leaf<K, V>& l) {
     Exp con = Data::HashMap::Internal::detail::nodeCon("L");
     Exp left = AppE{std::move(con), Lift<K>::lift(l.key)};
     return infixApp(std::move(left), VarE{mkNameG_v("base", "Kern.Base", "$!")}, Lift<V>::lift(l.value));
@@ -35,7 +37,7 @@ template <class K, class V, class H>
 requires Language::Lumen::TH::Syntax::Liftable<K> && Language::Lumen::TH::Syntax::Liftable<V>
 struct Language::Lumen::TH::Syntax::Lift<Data::HashMap::Internal::HashMap<K, V, H>> {
   using M = Data::HashMap::Internal::HashMap<K, V, H>;
-  static Exp lift(const M& t) {
+  [[nodiscard]] static Exp lift(const M& t) {
     namespace D = Data::HashMap::Internal::detail;
     using Data::HashMap::Internal::Kind;
     switch (t.kind()) {
@@ -73,7 +75,7 @@ struct Language::Lumen::TH::Syntax::Lift<Data::HashMap::Internal::HashMap<K, V, 
 template <class T>
 requires Language::Lumen::TH::Syntax::Liftable<T>
 struct Language::Lumen::TH::Syntax::Lift<Data::HashMap::Internal::Array::Array<T>> {
-  static Exp lift(const Data::HashMap::Internal::Array::Array<T>& a) {
+  [[nodiscard]] static Exp lift(const Data::HashMap::Internal::Array::Array<T>& a) {
     std::vector<Exp> es;
     es.reserve(a.size());
     for (const T& x : a) es.push_back(Lift<T>::lift(x));

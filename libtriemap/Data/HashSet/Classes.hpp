@@ -37,7 +37,7 @@ struct Kern::TyCon<Data::HashSet::Internal::HashSet<A, H>> {
 template <class H>
 struct Kern::Hashable1<Data::HashSet::Internal::HashSetF<H>> {
   template <class HA, class X>
-  static std::int64_t liftHashWithSalt(HA&& h, std::int64_t salt, const X& s) {
+  [[nodiscard]] static std::int64_t liftHashWithSalt(HA&& h, std::int64_t salt, const X& s) {
     return Data::HashSet::Internal::liftHashWithSalt(std::forward<HA>(h), salt, s);
   }
 };
@@ -47,35 +47,35 @@ template <class H>
 struct Kern::Foldable<Data::HashSet::Internal::HashSetF<H>>
     : Kern::FoldableBase<Kern::Foldable<Data::HashSet::Internal::HashSetF<H>>> {
   template <class Fn, class Z, class X>
-  static std::decay_t<Z> foldr(Fn&& f, Z&& z, const X& s) {
+  [[nodiscard]] static std::decay_t<Z> foldr(Fn&& f, Z&& z, const X& s) {
     return Data::HashSet::Internal::foldr(std::forward<Fn>(f), std::decay_t<Z>(std::forward<Z>(z)), s);
   }
   template <class Fn, class Z, class X>
-  static std::decay_t<Z> foldl(Fn&& f, Z&& z, const X& s) {
+  [[nodiscard]] static std::decay_t<Z> foldl(Fn&& f, Z&& z, const X& s) {
     return Data::HashSet::Internal::foldl(std::forward<Fn>(f), std::decay_t<Z>(std::forward<Z>(z)), s);
   }
   template <class X>
-  static std::size_t length(const X& s) {
+  [[nodiscard]] static std::size_t length(const X& s) {
     return static_cast<std::size_t>(Data::HashSet::Internal::size(s));
   }
   template <class X>
-  static bool null(const X& s) {
+  [[nodiscard]] static bool null(const X& s) {
     return Data::HashSet::Internal::null(s);
   }
   // Stops at the first element for which p holds.
   template <class P, class X>
-  static bool any(P&& p, const X& s) {
+  [[nodiscard]] static bool any(P&& p, const X& s) {
     using L = Data::HashMap::Internal::Leaf<typename X::value_type, Data::HashSet::Internal::Unit>;
     auto q = [&p](const L& l) { return static_cast<bool>(std::invoke(p, l.key)); };
     return Data::HashMap::Internal::detail::anyLeaf(s.asMap(), q);
   }
   template <class X>
-  static std::vector<typename X::value_type> toList(const X& s) {
+  [[nodiscard]] static std::vector<typename X::value_type> toList(const X& s) {
     return Data::HashSet::Internal::toList(s);
   }
   // The sought element on the left of ==.
   template <class E, class X>
-  static bool elem(const E& x, const X& s) {
+  [[nodiscard]] static bool elem(const E& x, const X& s) {
     return any([&x](const auto& y) { return x == y; }, s);
   }
 };

@@ -20,14 +20,14 @@
 namespace Data::HashSet::Internal {
 
 // The shared constants, built once on first use (libtriemap.so).
-const HM::TypeConstructor& hashSetTyCon();
+[[nodiscard]] const HM::TypeConstructor& hashSetTyCon();
 template <class A, class H>
-std::type_index typeOf(const HashSet<A, H>&) noexcept {
+[[nodiscard]] std::type_index typeOf(const HashSet<A, H>&) noexcept {
   return std::type_index(typeid(HashSet<A, H>));
 }
 
-const ::Data::Data::DataType& hashSetDataType();
-const ::Data::Data::Constr& fromListConstr();
+[[nodiscard]] const ::Data::Data::DataType& hashSetDataType();
+[[nodiscard]] const ::Data::Data::Constr& fromListConstr();
 
 namespace detail {
 [[noreturn, gnu::cold]] void gunfoldError();
@@ -44,7 +44,7 @@ struct Data<::Data::HashSet::Internal::HashSet<A, H>>
   using S = ::Data::HashSet::Internal::HashSet<A, H>;
 
   // The set's own fromList, with the element type's hashing and equality.
-  static auto fromList() {
+  [[nodiscard]] static auto fromList() {
     return [](const std::vector<A>& xs) { return ::Data::HashSet::Internal::fromList<A, H>(xs); };
   }
 
@@ -53,17 +53,17 @@ struct Data<::Data::HashSet::Internal::HashSet<A, H>>
     return k(z(fromList()), ::Data::HashSet::Internal::toList(s));
   }
   template <class K, class Z>
-  static auto gunfold(K&& k, Z&& z, const Constr& c) {
+  [[nodiscard]] static auto gunfold(K&& k, Z&& z, const Constr& c) {
     if (constrIndex(c) != 1) ::Data::HashSet::Internal::detail::gunfoldError();
     return k(z(fromList()), std::type_identity<std::vector<A>>{});
   }
-  static const Constr& toConstr(const S&) { return ::Data::HashSet::Internal::fromListConstr(); }
-  static const DataType& dataTypeOf(const S&) { return ::Data::HashSet::Internal::hashSetDataType(); }
+  [[nodiscard]] static const Constr& toConstr(const S&) { return ::Data::HashSet::Internal::fromListConstr(); }
+  [[nodiscard]] static const DataType& dataTypeOf(const S&) { return ::Data::HashSet::Internal::hashSetDataType(); }
 
   // f gets a std::type_identity of the element type; a set is no type of two
   // arguments, so dataCast2 gives nothing.
   template <class R, class F>
-  static std::optional<R> dataCast1(F&& f) {
+  [[nodiscard]] static std::optional<R> dataCast1(F&& f) {
     return ::Data::HashMap::Internal::detail::castAt<R, F, A>(f);
   }
 };

@@ -12,12 +12,12 @@
 // quotation.
 template <>
 struct Language::Lumen::TH::Syntax::Lift<Data::HashSet::Internal::Unit> {
-  static Exp lift(Data::HashSet::Internal::Unit) { return Lift<std::monostate>::lift(std::monostate{}); }
+  [[nodiscard]] static Exp lift(Data::HashSet::Internal::Unit) { return Lift<std::monostate>::lift(std::monostate{}); }
 };
 template <class A, class H>
 requires Language::Lumen::TH::Syntax::Liftable<A>
 struct Language::Lumen::TH::Syntax::Lift<Data::HashSet::Internal::HashSet<A, H>> {
-  static Exp lift(const Data::HashSet::Internal::HashSet<A, H>& s) {
+  [[nodiscard]] static Exp lift(const Data::HashSet::Internal::HashSet<A, H>& s) {
     Exp con = ConE{mkNameG_d("libtriemap", "Data.HashSet.Internal", "HashSet")};
     return AppE{std::move(con),
                 Lift<Data::HashMap::Internal::HashMap<A, Data::HashSet::Internal::Unit, H>>::lift(s.asMap())};

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include <Kern/Read.hpp>
+#include <Kern/ReadFace.hpp>
 
 #include <Data/HashSet/Internal.hpp>
 
@@ -14,7 +15,7 @@ template <class A, class H>
 requires Kern::Readable<A>
 struct Kern::Read<Data::HashSet::Internal::HashSet<A, H>> : Kern::ReadDefaults<Data::HashSet::Internal::HashSet<A, H>> {
   using S = Data::HashSet::Internal::HashSet<A, H>;
-  static Kern::ReadPrec<S> readPrec() {
+  [[nodiscard]] static Kern::ReadPrec<S> readPrec() {
     static const Kern::ReadPrec<S> p = Kern::parens(Kern::prec(
         10,
         Kern::expectP(Kern::Lexeme::ident(U"fromList")).then(Kern::Read<A>::readListPrec()).map([](std::vector<A> xs) {
@@ -23,3 +24,11 @@ struct Kern::Read<Data::HashSet::Internal::HashSet<A, H>> : Kern::ReadDefaults<D
     return p;
   }
 };
+
+namespace Data::HashSet::Internal {
+// Reads the text form from a stream; failbit when it does not read.
+template <class A, class H>
+requires Kern::Readable<HashSet<A, H>> std::istream& operator>>(std::istream& is, HashSet<A, H>& s) {
+  return Kern::readFrom(is, s);
+}
+}  // namespace Data::HashSet::Internal

@@ -45,9 +45,7 @@ struct UnionWithKey {
   using V = typename M::mapped_type;
   using K = typename M::key_type;
   F& f;
-  V comb(const K& k, const V& a, const V& b) const {
-    return Kern::deferTo<V>(f, k, a, b);
-  }
+  V comb(const K& k, const V& a, const V& b) const { return Kern::deferTo<V>(f, k, a, b); }
   M leaf(const M& t1, const M& t2) const {
     const auto& l1 = t1.leaf();
     return M::Leaf(t1.hash(), Leaf<K, V>{l1.key, comb(l1.key, l1.value, t2.leaf().value)});
@@ -150,24 +148,24 @@ M unionGo(Shift s, const M& t1, const M& t2, const R& rule) {
 
 // Left-biased: a key in both maps keeps the first map's entry.
 template <class K, class V, class H>
-HashMap<K, V, H> union_(const HashMap<K, V, H>& m1, const HashMap<K, V, H>& m2) {
+[[nodiscard]] HashMap<K, V, H> union_(const HashMap<K, V, H>& m1, const HashMap<K, V, H>& m2) {
   return detail::unionGo(0, m1, m2, detail::UnionKeep<HashMap<K, V, H>>{});
 }
 // f(key, first value, second value) for a key in both, deferred for
 // deferred values.
 template <class K, class V, class H, class F>
-HashMap<K, V, H> unionWithKey(F&& f, const HashMap<K, V, H>& m1, const HashMap<K, V, H>& m2) {
+[[nodiscard]] HashMap<K, V, H> unionWithKey(F&& f, const HashMap<K, V, H>& m1, const HashMap<K, V, H>& m2) {
   return detail::unionGo(0, m1, m2, detail::UnionWithKey<HashMap<K, V, H>, F>{f});
 }
 template <class K, class V, class H, class F>
-HashMap<K, V, H> unionWith(F&& f, const HashMap<K, V, H>& m1, const HashMap<K, V, H>& m2) {
+[[nodiscard]] HashMap<K, V, H> unionWith(F&& f, const HashMap<K, V, H>& m1, const HashMap<K, V, H>& m2) {
   auto g = [f](const K&, const V& a, const V& b) mutable { return f(a, b); };
   return unionWithKey(g, m1, m2);
 }
 
 // A strict left fold of union_, from Empty.
 template <class R>
-auto unions(const R& maps) {
+[[nodiscard]] auto unions(const R& maps) {
   using M = std::remove_cvref_t<decltype(*std::begin(maps))>;
   M acc;
   for (const M& m : maps) acc = union_(acc, m);
@@ -177,7 +175,7 @@ auto unions(const R& maps) {
 // The child-array merge of two branches, c combining the children both have;
 // c's result is evaluated before it is stored.
 template <class T, class C>
-A::Array<T> unionArrayBy(C&& c, Bitmap b1, Bitmap b2, const A::Array<T>& a1, const A::Array<T>& a2) {
+[[nodiscard]] A::Array<T> unionArrayBy(C&& c, Bitmap b1, Bitmap b2, const A::Array<T>& a1, const A::Array<T>& a2) {
   const Bitmap b = b1 | b2;
   std::size_t i1 = 0, i2 = 0;
   Bitmap rest = b;
@@ -198,19 +196,19 @@ A::Array<T> unionArrayBy(C&& c, Bitmap b1, Bitmap b2, const A::Array<T>& a1, con
 
 // The semigroup and monoid of union_.
 template <class K, class V, class H>
-HashMap<K, V, H> mappend(const HashMap<K, V, H>& m1, const HashMap<K, V, H>& m2) {
+[[nodiscard]] HashMap<K, V, H> mappend(const HashMap<K, V, H>& m1, const HashMap<K, V, H>& m2) {
   return union_(m1, m2);
 }
 // m0 <> (m1 <> (... <> mn)).
 template <class K, class V, class H>
-HashMap<K, V, H> sconcat(const Kern::NonEmpty<HashMap<K, V, H>>& ms) {
+[[nodiscard]] HashMap<K, V, H> sconcat(const Kern::NonEmpty<HashMap<K, V, H>>& ms) {
   const std::size_t n = ms.size();
   HashMap<K, V, H> acc = ms[n - 1];
   for (std::size_t i = n - 1; i > 0; --i) acc = union_(ms[i - 1], acc);
   return acc;
 }
 template <class R>
-auto mconcat(const R& maps) {
+[[nodiscard]] auto mconcat(const R& maps) {
   using M = std::remove_cvref_t<decltype(*std::begin(maps))>;
   std::vector<M> v(std::begin(maps), std::end(maps));
   M acc;
@@ -219,7 +217,7 @@ auto mconcat(const R& maps) {
 }
 // n copies of m united: m itself for n > 0 (union is idempotent), Empty for 0.
 template <class N, class K, class V, class H>
-HashMap<K, V, H> stimes(const N& n, const HashMap<K, V, H>& m) {
+[[nodiscard]] HashMap<K, V, H> stimes(const N& n, const HashMap<K, V, H>& m) {
   if (n > N(0)) return m;
   if (n == N(0)) return HashMap<K, V, H>();
   detail::stimesNonPositive();
@@ -249,7 +247,7 @@ struct Intersect {
   Rule& rule;
 
   // A matched entry outside a collision array.
-  M3 entry(Hash h, const K& key, const V1& x, const V2& y, const M1* firstLeaf) {
+  [[nodiscard]] M3 entry(Hash h, const K& key, const V1& x, const V2& y, const M1* firstLeaf) {
     if constexpr (Rule::keepFirst) {
       if (firstLeaf) return *firstLeaf;
       return M3::Leaf(h, L3{key, x});
@@ -257,7 +255,7 @@ struct Intersect {
       return M3::Leaf(h, L3{key, rule.mk(key, x, y)});
     }
   }
-  L3 record(const Leaf<K, V1>& l1, const V2& y) {
+  [[nodiscard]] L3 record(const Leaf<K, V1>& l1, const V2& y) {
     if constexpr (Rule::keepFirst)
       return l1;
     else
@@ -265,7 +263,7 @@ struct Intersect {
   }
 
   template <class MA>
-  static const MA* stepDown(const MA& t, Hash h, Shift& s) {
+  [[nodiscard]] static const MA* stepDown(const MA& t, Hash h, Shift& s) {
     if (t.kind() == Kind::Full) {
       const MA* c = &t.node()->children()[index(h, s)];
       s = nextShift(s);
@@ -280,7 +278,7 @@ struct Intersect {
 
   // A Leaf node of one map looked up in the other, from shift s.
   template <bool First, class ML, class MO>
-  M3 probeLeaf(const ML& leafNode, Shift s, const MO& other) {
+  [[nodiscard]] M3 probeLeaf(const ML& leafNode, Shift s, const MO& other) {
     const Hash h = leafNode.hash();
     const auto& l = leafNode.leaf();
     const MO* t = &other;
@@ -315,7 +313,7 @@ struct Intersect {
     }
   }
 
-  M3 leafArrays(Hash h, std::span<const Leaf<K, V1>> ls1, std::span<const Leaf<K, V2>> ls2) {
+  [[nodiscard]] M3 leafArrays(Hash h, std::span<const Leaf<K, V1>> ls1, std::span<const Leaf<K, V2>> ls2) {
     const std::size_t len1 = ls1.size(), len2 = ls2.size();
     std::vector<const Leaf<K, V2>*> area(len2);
     for (std::size_t i = 0; i < len2; ++i) area[i] = &ls2[i];
@@ -339,7 +337,7 @@ struct Intersect {
   }
 
   template <bool First, class MC, class MO>
-  M3 descendCollision(const MC& c, Shift s, const MO& other) {
+  [[nodiscard]] M3 descendCollision(const MC& c, Shift s, const MO& other) {
     const Hash h = c.hash();
     const MO* t = &other;
     for (;;) {
@@ -374,7 +372,7 @@ struct Intersect {
     }
   }
 
-  M3 children(Shift s, Bitmap b1, std::span<const M1> a1, Bitmap b2, std::span<const M2> a2) {
+  [[nodiscard]] M3 children(Shift s, Bitmap b1, std::span<const M1> a1, Bitmap b2, std::span<const M2> a2) {
     const Bitmap bI = b1 & b2;
     if (bI == 0) return M3();
     M3 buf[32];
@@ -400,7 +398,7 @@ struct Intersect {
     return M3::build(k, bF, n, [&](void* p, std::size_t i) { ::new (p) M3(std::move(buf[i])); });
   }
 
-  M3 at(Shift s, const M1& t1, const M2& t2) {
+  [[nodiscard]] M3 at(Shift s, const M1& t1, const M2& t2) {
     if (t2.isEmpty() || t1.isEmpty()) return M3();
     const Kind k1 = t1.kind(), k2 = t2.kind();
     if (k1 == Kind::Leaf) return probeLeaf<true>(t1, s, t2);
@@ -416,7 +414,7 @@ struct Intersect {
 };
 
 template <class V3, bool KeepFirst, class K, class V1, class V2, class H, class Mk>
-HashMap<K, V3, H> intersectWith(Mk&& mk, const HashMap<K, V1, H>& m1, const HashMap<K, V2, H>& m2) {
+[[nodiscard]] HashMap<K, V3, H> intersectWith(Mk&& mk, const HashMap<K, V1, H>& m1, const HashMap<K, V2, H>& m2) {
   using Rule = InterRule<V3, KeepFirst, Mk&>;
   Rule rule{mk};
   Intersect<HashMap<K, V1, H>, HashMap<K, V2, H>, HashMap<K, V3, H>, Rule> w{rule};
@@ -428,26 +426,26 @@ HashMap<K, V3, H> intersectWith(Mk&& mk, const HashMap<K, V1, H>& m1, const Hash
 // intersectionWithKey# : f(key, x, y) called during the walk, once per
 // common key in walk order, its result stored as returned.
 template <class K, class V1, class V2, class H, class F>
-auto intersectionWithKeyRaw(F&& f, const HashMap<K, V1, H>& m1, const HashMap<K, V2, H>& m2) {
+[[nodiscard]] auto intersectionWithKeyRaw(F&& f, const HashMap<K, V1, H>& m1, const HashMap<K, V2, H>& m2) {
   using V3 = std::remove_cvref_t<std::invoke_result_t<F&, const K&, const V1&, const V2&>>;
   return detail::intersectWith<V3, false>(f, m1, m2);
 }
 // f(key, x, y), deferred when either map's values are deferred.
 template <class K, class V1, class V2, class H, class F>
-auto intersectionWithKey(F&& f, const HashMap<K, V1, H>& m1, const HashMap<K, V2, H>& m2) {
+[[nodiscard]] auto intersectionWithKey(F&& f, const HashMap<K, V1, H>& m1, const HashMap<K, V2, H>& m2) {
   using V3 = Kern::DeferredIf<Kern::anyLazy<V1, V2>, std::invoke_result_t<F&, const K&, const V1&, const V2&>>;
   auto mk = [&f](const K& k, const V1& x, const V2& y) { return Kern::deferTo<V3>(f, k, x, y); };
   return detail::intersectWith<V3, false>(mk, m1, m2);
 }
 template <class K, class V1, class V2, class H, class F>
-auto intersectionWith(F&& f, const HashMap<K, V1, H>& m1, const HashMap<K, V2, H>& m2) {
+[[nodiscard]] auto intersectionWith(F&& f, const HashMap<K, V1, H>& m1, const HashMap<K, V2, H>& m2) {
   using V3 = Kern::DeferredIf<Kern::anyLazy<V1, V2>, std::invoke_result_t<F&, const V1&, const V2&>>;
   auto mk = [&f](const K&, const V1& x, const V2& y) { return Kern::deferTo<V3>(f, x, y); };
   return detail::intersectWith<V3, false>(mk, m1, m2);
 }
 // The first map's values (and Leaf nodes where one is looked up).
 template <class K, class V1, class V2, class H>
-HashMap<K, V1, H> intersection(const HashMap<K, V1, H>& m1, const HashMap<K, V2, H>& m2) {
+[[nodiscard]] HashMap<K, V1, H> intersection(const HashMap<K, V1, H>& m1, const HashMap<K, V2, H>& m2) {
   auto mk = [](const K&, const V1& x, const V2&) { return x; };
   return detail::intersectWith<V1, true>(mk, m1, m2);
 }
@@ -456,7 +454,7 @@ HashMap<K, V1, H> intersection(const HashMap<K, V1, H>& m1, const HashMap<K, V2,
 // Difference, key mapping, composition.
 
 template <class K, class V, class W, class H>
-HashMap<K, V, H> difference(const HashMap<K, V, H>& m1, const HashMap<K, W, H>& m2) {
+[[nodiscard]] HashMap<K, V, H> difference(const HashMap<K, V, H>& m1, const HashMap<K, W, H>& m2) {
   HashMap<K, V, H> acc;
   auto step = [&](const Leaf<K, V>& l) {
     if (!lookupRaw(l.key, m2)) acc = unsafeInsert(l.key, l.value, std::move(acc));
@@ -467,7 +465,7 @@ HashMap<K, V, H> difference(const HashMap<K, V, H>& m1, const HashMap<K, W, H>& 
 
 // f(x, y) for a key in both: nullopt drops it, a value replaces x.
 template <class K, class V, class W, class H, class F>
-HashMap<K, V, H> differenceWith(F&& f, const HashMap<K, V, H>& m1, const HashMap<K, W, H>& m2) {
+[[nodiscard]] HashMap<K, V, H> differenceWith(F&& f, const HashMap<K, V, H>& m1, const HashMap<K, W, H>& m2) {
   HashMap<K, V, H> acc;
   auto step = [&](const Leaf<K, V>& l) {
     if (const W* y = lookupRaw(l.key, m2)) {
@@ -483,7 +481,7 @@ HashMap<K, V, H> differenceWith(F&& f, const HashMap<K, V, H>& m1, const HashMap
 
 // Entries (g(k), v) in trie order into a fresh map: a later entry wins.
 template <class H2 = void, class G, class K, class V, class H>
-auto mapKeys(G&& g, const HashMap<K, V, H>& m) {
+[[nodiscard]] auto mapKeys(G&& g, const HashMap<K, V, H>& m) {
   using K2 = std::remove_cvref_t<std::invoke_result_t<G&, const K&>>;
   using Hp = detail::HashingOr<H2, K2>;
   HashMap<K2, V, Hp> acc;
@@ -492,11 +490,10 @@ auto mapKeys(G&& g, const HashMap<K, V, H>& m) {
   return acc;
 }
 
-
 // (a, c) for each (a, b) of ab whose b is a key of bc with value c; ab's
 // shape and hash words are kept.
 template <class B, class C, class HB, class K, class HA>
-HashMap<K, C, HA> compose(const HashMap<B, C, HB>& bc, const HashMap<K, B, HA>& ab) {
+[[nodiscard]] HashMap<K, C, HA> compose(const HashMap<B, C, HB>& bc, const HashMap<K, B, HA>& ab) {
   using M2 = HashMap<K, C, HA>;
   using L2 = Leaf<K, C>;
   if (bc.isEmpty()) return M2();
@@ -532,10 +529,11 @@ HashMap<K, C, HA> compose(const HashMap<B, C, HB>& bc, const HashMap<K, B, HA>& 
 namespace detail {
 
 template <class H, class M1, class M2, class P>
-bool submapGo(Shift s, const M1& t1, const M2& t2, P& comp);
+[[nodiscard]] bool submapGo(Shift s, const M1& t1, const M2& t2, P& comp);
 
 template <class ChildTest, class M1, class M2>
-bool submapBitmapIndexedGo(ChildTest&& test, Bitmap b1, std::span<const M1> a1, Bitmap b2, std::span<const M2> a2) {
+[[nodiscard]] bool submapBitmapIndexedGo(ChildTest&& test, Bitmap b1, std::span<const M1> a1, Bitmap b2,
+                                         std::span<const M2> a2) {
   const Bitmap b = b1 | b2;
   if (b != b2) return false;
   std::size_t i = 0, j = 0;
@@ -553,7 +551,7 @@ bool submapBitmapIndexedGo(ChildTest&& test, Bitmap b1, std::span<const M1> a1, 
 }
 
 template <class H, class M1, class M2, class P>
-bool submapGo(Shift s, const M1& t1, const M2& t2, P& comp) {
+[[nodiscard]] bool submapGo(Shift s, const M1& t1, const M2& t2, P& comp) {
   if (t1.isEmpty()) return true;
   if (t2.isEmpty()) return false;
   const Kind k1 = t1.kind();
@@ -608,17 +606,18 @@ bool submapGo(Shift s, const M1& t1, const M2& t2, P& comp) {
 }  // namespace detail
 
 template <class ChildTest, class T1, class T2>
-bool submapBitmapIndexed(ChildTest&& test, Bitmap b1, const A::Array<T1>& a1, Bitmap b2, const A::Array<T2>& a2) {
+[[nodiscard]] bool submapBitmapIndexed(ChildTest&& test, Bitmap b1, const A::Array<T1>& a1, Bitmap b2,
+                                       const A::Array<T2>& a2) {
   return detail::submapBitmapIndexedGo(std::forward<ChildTest>(test), b1, a1.span(), b2, a2.span());
 }
 
 // Every key of m1 is in m2, and comp(value in m1, value in m2) holds.
 template <class K, class V1, class V2, class H, class P>
-bool isSubmapOfBy(P&& comp, const HashMap<K, V1, H>& m1, const HashMap<K, V2, H>& m2) {
+[[nodiscard]] bool isSubmapOfBy(P&& comp, const HashMap<K, V1, H>& m1, const HashMap<K, V2, H>& m2) {
   return detail::submapGo<H>(0, m1, m2, comp);
 }
 template <class K, class V, class H>
-bool isSubmapOf(const HashMap<K, V, H>& m1, const HashMap<K, V, H>& m2) {
+[[nodiscard]] bool isSubmapOf(const HashMap<K, V, H>& m1, const HashMap<K, V, H>& m2) {
   return isSubmapOfBy([](const V& a, const V& b) { return a == b; }, m1, m2);
 }
 
@@ -629,9 +628,9 @@ namespace Kern {
 // The monoid of union (the first map's entries win).
 template <class K, class V, class H>
 struct Monoid<Data::HashMap::Internal::HashMap<K, V, H>> {
-  static Data::HashMap::Internal::HashMap<K, V, H> mempty() { return {}; }
-  static Data::HashMap::Internal::HashMap<K, V, H> mappend(const Data::HashMap::Internal::HashMap<K, V, H>& a,
-                                                           const Data::HashMap::Internal::HashMap<K, V, H>& b) {
+  [[nodiscard]] static Data::HashMap::Internal::HashMap<K, V, H> mempty() { return {}; }
+  [[nodiscard]] static Data::HashMap::Internal::HashMap<K, V, H> mappend(
+      const Data::HashMap::Internal::HashMap<K, V, H>& a, const Data::HashMap::Internal::HashMap<K, V, H>& b) {
     return Data::HashMap::Internal::union_(a, b);
   }
 };

@@ -11,6 +11,11 @@ Kern::ErrorCall undefinedElemError() { return Kern::ErrorCall(undefinedElemMessa
 
 void raiseUndefinedElem() { throw undefinedElemError(); }
 
+void detail::checkCount(const char* op, std::int64_t n, std::size_t most) {
+  if (n < 0) checked::detail::fail(op, "negative count " + std::to_string(n));
+  if (static_cast<std::uint64_t>(n) > most) checked::detail::fail(op, "count " + std::to_string(n) + " too large");
+}
+
 namespace checked::detail {
 
 void fail(const char* op, const std::string& what) {

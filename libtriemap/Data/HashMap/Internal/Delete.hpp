@@ -46,7 +46,7 @@ M afterChildChange(const M& t, std::size_t i, M c, Bitmap bit) {
 }
 
 template <class K, class V, class H>
-HashMap<K, V, H> deleteGo(Hash h, const K& k, const HashMap<K, V, H>& t, Shift s) {
+[[nodiscard]] HashMap<K, V, H> deleteGo(Hash h, const K& k, const HashMap<K, V, H>& t, Shift s) {
   using M = HashMap<K, V, H>;
   switch (t.kind()) {
     case Kind::Empty:
@@ -85,7 +85,7 @@ HashMap<K, V, H> deleteGo(Hash h, const K& k, const HashMap<K, V, H>& t, Shift s
 }
 
 template <class K, class V, class H>
-HashMap<K, V, H> deleteKeyExistsGo(std::int64_t collPos, Hash hw, const HashMap<K, V, H>& t) {
+[[nodiscard]] HashMap<K, V, H> deleteKeyExistsGo(std::int64_t collPos, Hash hw, const HashMap<K, V, H>& t) {
   using M = HashMap<K, V, H>;
   switch (t.kind()) {
     case Kind::Empty:
@@ -116,16 +116,17 @@ HashMap<K, V, H> deleteKeyExistsGo(std::int64_t collPos, Hash hw, const HashMap<
 
 // delete' : with the hash word given.
 template <class K, class V, class H>
-HashMap<K, V, H> deletePrime(Hash h, const K& k, const HashMap<K, V, H>& m) {
+[[nodiscard]] HashMap<K, V, H> deletePrime(Hash h, const std::type_identity_t<K>& k, const HashMap<K, V, H>& m) {
   return detail::deleteGo(h, k, m, 0);
 }
 template <class K, class V, class H>
-HashMap<K, V, H> delete_(const K& k, const HashMap<K, V, H>& m) {
+[[nodiscard]] HashMap<K, V, H> delete_(const std::type_identity_t<K>& k, const HashMap<K, V, H>& m) {
   return deletePrime(H::hash(k), k, m);
 }
 // For a key known to be present at the reported collision position.
 template <class K, class V, class H>
-HashMap<K, V, H> deleteKeyExists(std::int64_t collPos, Hash h, const K& /*k*/, const HashMap<K, V, H>& m) {
+[[nodiscard]] HashMap<K, V, H> deleteKeyExists(std::int64_t collPos, Hash h, const std::type_identity_t<K>& /*k*/,
+                                               const HashMap<K, V, H>& m) {
   return detail::deleteKeyExistsGo(collPos, h, m);
 }
 
@@ -133,7 +134,7 @@ HashMap<K, V, H> deleteKeyExists(std::int64_t collPos, Hash h, const K& /*k*/, c
 // Alteration.
 
 template <class K, class V, class H, class F>
-HashMap<K, V, H> alter(F&& f, const K& k, const HashMap<K, V, H>& m) {
+[[nodiscard]] HashMap<K, V, H> alter(F&& f, const std::type_identity_t<K>& k, const HashMap<K, V, H>& m) {
   const Hash h = H::hash(k);
   const auto r = lookupRecordCollisionRaw(h, k, m);
   if (r.present()) {
@@ -148,7 +149,7 @@ HashMap<K, V, H> alter(F&& f, const K& k, const HashMap<K, V, H>& m) {
 }
 
 template <class K, class V, class H, class F>
-HashMap<K, V, H> update(F&& f, const K& k, const HashMap<K, V, H>& m) {
+[[nodiscard]] HashMap<K, V, H> update(F&& f, const std::type_identity_t<K>& k, const HashMap<K, V, H>& m) {
   return alter(
       [&](std::optional<V> v) -> std::optional<V> {
         if (!v) return std::nullopt;
@@ -160,7 +161,7 @@ HashMap<K, V, H> update(F&& f, const K& k, const HashMap<K, V, H>& m) {
 // The lookup happens now; f's result is mapped with G's fmap to the rebuilt
 // map, G taken from f's result.
 template <class K, class V, class H, class F>
-auto alterFEager(F&& f, const K& k, const HashMap<K, V, H>& m) {
+[[nodiscard]] auto alterFEager(F&& f, const std::type_identity_t<K>& k, const HashMap<K, V, H>& m) {
   using M = HashMap<K, V, H>;
   const Hash h = H::hash(k);
   const auto r = lookupRecordCollisionRaw(h, k, m);
@@ -181,7 +182,7 @@ auto alterFEager(F&& f, const K& k, const HashMap<K, V, H>& m) {
 }
 
 template <class K, class V, class H, class F>
-auto alterF(F&& f, const K& k, const HashMap<K, V, H>& m) {
+[[nodiscard]] auto alterF(F&& f, const std::type_identity_t<K>& k, const HashMap<K, V, H>& m) {
   using M = HashMap<K, V, H>;
   const Hash h = H::hash(k);
   std::optional<V> mv = lookupPrime(h, k, m);
@@ -197,7 +198,8 @@ auto alterF(F&& f, const K& k, const HashMap<K, V, H>& m) {
 
 // The two values before f are never looked at.
 template <class FA, class K, class V, class H, class F>
-auto alterFWeird(const FA&, const FA&, F&& f, const K& k, const HashMap<K, V, H>& m) {
+[[nodiscard]] auto alterFWeird(const FA&, const FA&, F&& f, const std::type_identity_t<K>& k,
+                               const HashMap<K, V, H>& m) {
   return alterFEager(std::forward<F>(f), k, m);
 }
 

@@ -52,9 +52,7 @@ Kern::CallStack guardStack(int line, int c1, int c2) {
                                                               "./Data/HashMap/Internal/Strict", line, c1, line, c2}}};
 }
 
-void bogusRaw() {
-  throw Kern::ErrorCall("Data.HashMap.alterF internal error: hit bogus#", guardStack(356, 12, 17));
-}
+void bogusRaw() { throw Kern::ErrorCall("Data.HashMap.alterF internal error: hit bogus#", guardStack(356, 12, 17)); }
 
 namespace detail {
 void hitTestBottom() {

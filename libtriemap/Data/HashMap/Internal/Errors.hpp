@@ -9,10 +9,10 @@
 namespace Data::HashMap::Internal {
 
 // The call-site record that (!) pushes onto its caller's record.
-Kern::CallSite bangCallSite();
+[[nodiscard]] Kern::CallSite bangCallSite();
 
 // The call-site records of the functorial update's guard values.
-Kern::CallStack alterFGuardStack(int line, int c1, int c2);
+[[nodiscard]] Kern::CallStack alterFGuardStack(int line, int c1, int c2);
 
 // The guard value of the functorial update: never meant to be reached.
 [[noreturn]] void bogusRaw();
@@ -36,7 +36,7 @@ namespace checked::detail {
 
 namespace Strict {
 // The strict module's guard values, with its own call-site records.
-Kern::CallStack guardStack(int line, int c1, int c2);
+[[nodiscard]] Kern::CallStack guardStack(int line, int c1, int c2);
 [[noreturn]] void bogusRaw();
 namespace detail {
 [[noreturn, gnu::cold]] void hitTestBottom();

@@ -28,7 +28,7 @@ namespace Data::HashMap::Internal {
 // nodeFn(Leaf node) -> optional node, recordFn(leaf record) -> optional
 // record; every kept branch and bucket is rebuilt.
 template <class K, class V, class H, class NF, class RF>
-auto filterMapAux(NF&& nodeFn, RF&& recordFn, const HashMap<K, V, H>& m) {
+[[nodiscard]] auto filterMapAux(NF&& nodeFn, RF&& recordFn, const HashMap<K, V, H>& m) {
   using M2 = typename std::remove_cvref_t<std::invoke_result_t<NF&, const HashMap<K, V, H>&>>::value_type;
   using L2 = typename M2::LeafT;
   struct Go {
@@ -61,7 +61,7 @@ auto filterMapAux(NF&& nodeFn, RF&& recordFn, const HashMap<K, V, H>& m) {
 }
 
 template <class K, class V, class H, class P>
-HashMap<K, V, H> filterWithKey(P&& p, const HashMap<K, V, H>& m) {
+[[nodiscard]] HashMap<K, V, H> filterWithKey(P&& p, const HashMap<K, V, H>& m) {
   using M = HashMap<K, V, H>;
   return filterMapAux(
       [&](const M& t) -> std::optional<M> {
@@ -75,13 +75,13 @@ HashMap<K, V, H> filterWithKey(P&& p, const HashMap<K, V, H>& m) {
       m);
 }
 template <class K, class V, class H, class P>
-HashMap<K, V, H> filter(P&& p, const HashMap<K, V, H>& m) {
+[[nodiscard]] HashMap<K, V, H> filter(P&& p, const HashMap<K, V, H>& m) {
   return filterWithKey([&p](const K&, const V& v) { return p(v); }, m);
 }
 
 // f(key, value) -> optional new value; the value kept as f gives it.
 template <class K, class V, class H, class F>
-auto mapMaybeWithKey(F&& f, const HashMap<K, V, H>& m) {
+[[nodiscard]] auto mapMaybeWithKey(F&& f, const HashMap<K, V, H>& m) {
   using W = typename std::remove_cvref_t<std::invoke_result_t<F&, const K&, const V&>>::value_type;
   using M2 = HashMap<K, W, H>;
   return filterMapAux(
@@ -98,7 +98,7 @@ auto mapMaybeWithKey(F&& f, const HashMap<K, V, H>& m) {
       m);
 }
 template <class K, class V, class H, class F>
-auto mapMaybe(F&& f, const HashMap<K, V, H>& m) {
+[[nodiscard]] auto mapMaybe(F&& f, const HashMap<K, V, H>& m) {
   return mapMaybeWithKey([&f](const K&, const V& v) { return f(v); }, m);
 }
 
@@ -108,7 +108,7 @@ auto mapMaybe(F&& f, const HashMap<K, V, H>& m) {
 namespace detail {
 // The map of the same shape whose values are value(key, old value), of type W.
 template <class W, class K, class V, class H, class Fn>
-HashMap<K, W, H> mapShape(Fn& value, const HashMap<K, V, H>& m) {
+[[nodiscard]] HashMap<K, W, H> mapShape(Fn& value, const HashMap<K, V, H>& m) {
   using M2 = HashMap<K, W, H>;
   using L2 = Leaf<K, W>;
   struct Go {
@@ -140,19 +140,19 @@ HashMap<K, W, H> mapShape(Fn& value, const HashMap<K, V, H>& m) {
 // f(key, value) for every entry, keeping the shape: deferred for deferred
 // values (child nodes are built at once).
 template <class K, class V, class H, class F>
-auto mapWithKey(F&& f, const HashMap<K, V, H>& m) {
+[[nodiscard]] auto mapWithKey(F&& f, const HashMap<K, V, H>& m) {
   using W = Kern::DeferredOf<V, F, const K&, const V&>;
   auto value = [&f](const K& k, const V& v) { return Kern::deferTo<W>(f, k, v); };
   return detail::mapShape<W>(value, m);
 }
 template <class K, class V, class H, class F>
-auto map(F&& f, const HashMap<K, V, H>& m) {
+[[nodiscard]] auto map(F&& f, const HashMap<K, V, H>& m) {
   return mapWithKey([&f](const K&, const V& v) { return f(v); }, m);
 }
 // Every value replaced by x itself, whatever the old values were: nothing is
 // deferred or wrapped, so with a Lazy x every entry holds x's own cell.
 template <class W, class K, class V, class H>
-HashMap<K, W, H> mapConst(const W& x, const HashMap<K, V, H>& m) {
+[[nodiscard]] HashMap<K, W, H> mapConst(const W& x, const HashMap<K, V, H>& m) {
   auto value = [&x](const K&, const V&) -> const W& { return x; };
   return detail::mapShape<W>(value, m);
 }
@@ -204,7 +204,7 @@ namespace detail {
 // Parts combined right-nested, p0 <> (p1 <> (... <> pn-1)), mempty only for
 // an empty map.
 template <class Mo, class M, class Part>
-std::optional<Mo> foldMapGo(const M& t, Part& part) {
+[[nodiscard]] std::optional<Mo> foldMapGo(const M& t, Part& part) {
   switch (t.kind()) {
     case Kind::Empty:
       return std::nullopt;
@@ -228,7 +228,7 @@ std::optional<Mo> foldMapGo(const M& t, Part& part) {
 }  // namespace detail
 
 template <class K, class V, class H, class F>
-auto foldMapWithKey(F&& f, const HashMap<K, V, H>& m) {
+[[nodiscard]] auto foldMapWithKey(F&& f, const HashMap<K, V, H>& m) {
   using Mo = std::remove_cvref_t<std::invoke_result_t<F&, const K&, const V&>>;
   auto part = [&f](const Leaf<K, V>& l) { return Mo(f(l.key, l.value)); };
   auto r = detail::foldMapGo<Mo>(m, part);
@@ -236,21 +236,21 @@ auto foldMapWithKey(F&& f, const HashMap<K, V, H>& m) {
 }
 
 template <class K, class V, class H>
-std::vector<std::pair<K, V>> toList(const HashMap<K, V, H>& m) {
+[[nodiscard]] std::vector<std::pair<K, V>> toList(const HashMap<K, V, H>& m) {
   std::vector<std::pair<K, V>> out;
   auto step = [&](const Leaf<K, V>& l) { out.emplace_back(l.key, l.value); };
   detail::forEachLeaf(m, step);
   return out;
 }
 template <class K, class V, class H>
-std::vector<K> keys(const HashMap<K, V, H>& m) {
+[[nodiscard]] std::vector<K> keys(const HashMap<K, V, H>& m) {
   std::vector<K> out;
   auto step = [&](const Leaf<K, V>& l) { out.push_back(l.key); };
   detail::forEachLeaf(m, step);
   return out;
 }
 template <class K, class V, class H>
-std::vector<V> elems(const HashMap<K, V, H>& m) {
+[[nodiscard]] std::vector<V> elems(const HashMap<K, V, H>& m) {
   std::vector<V> out;
   auto step = [&](const Leaf<K, V>& l) { out.push_back(l.value); };
   detail::forEachLeaf(m, step);
@@ -264,7 +264,7 @@ std::vector<V> elems(const HashMap<K, V, H>& m) {
 namespace detail {
 
 template <class M2, class M, class It>
-M2 refill(const M& t, It& it) {
+[[nodiscard]] M2 refill(const M& t, It& it) {
   using L2 = typename M2::LeafT;
   switch (t.kind()) {
     case Kind::Empty:
@@ -289,7 +289,7 @@ M2 refill(const M& t, It& it) {
 
 // f(key, value) in the applicative G (taken from f's result unless named).
 template <class G = void, class K, class V, class H, class F>
-auto traverseWithKey(F&& f, const HashMap<K, V, H>& m) {
+[[nodiscard]] auto traverseWithKey(F&& f, const HashMap<K, V, H>& m) {
   using R = std::remove_cvref_t<std::invoke_result_t<F&, const K&, const V&>>;
   using G2 = std::conditional_t<std::is_void_v<G>, Kern::TyConOf<R>, G>;
   using W = Kern::TyConArg<R>;
@@ -324,7 +324,7 @@ auto traverseWithKey(F&& f, const HashMap<K, V, H>& m) {
       std::move(acc));
 }
 template <class G = void, class K, class V, class H, class F>
-auto traverse(F&& f, const HashMap<K, V, H>& m) {
+[[nodiscard]] auto traverse(F&& f, const HashMap<K, V, H>& m) {
   return traverseWithKey<G>([&f](const K&, const V& v) { return f(v); }, m);
 }
 

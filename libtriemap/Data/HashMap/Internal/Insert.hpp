@@ -31,7 +31,8 @@ namespace Data::HashMap::Internal {
 // The descent: a loop, no allocation. Returns the stored value or null, and
 // the collision position (-1 for a Leaf node).
 template <class K, class V, class H>
-RecordLookup<V> lookupRecordCollisionRaw(Hash h, const K& k, const HashMap<K, V, H>& m) {
+[[nodiscard]] RecordLookup<V> lookupRecordCollisionRaw(Hash h, const std::type_identity_t<K>& k,
+                                                       const HashMap<K, V, H>& m) {
   const Node<K, V, H>* n = m.node();
   if (!n) return {};
   Shift s = 0;
@@ -63,56 +64,57 @@ RecordLookup<V> lookupRecordCollisionRaw(Hash h, const K& k, const HashMap<K, V,
 }
 
 template <class K, class V, class H>
-LookupResult<V> lookupRaw(const K& k, const HashMap<K, V, H>& m) {
+[[nodiscard]] LookupResult<V> lookupRaw(const std::type_identity_t<K>& k, const HashMap<K, V, H>& m) {
   return lookupRecordCollisionRaw(H::hash(k), k, m).value;
 }
 // With the hash word given.
 template <class K, class V, class H>
-LookupResult<V> lookupRawH(Hash h, const K& k, const HashMap<K, V, H>& m) {
+[[nodiscard]] LookupResult<V> lookupRawH(Hash h, const std::type_identity_t<K>& k, const HashMap<K, V, H>& m) {
   return lookupRecordCollisionRaw(h, k, m).value;
 }
 
 template <class K, class V, class H>
-LookupRes<V> lookupRecordCollision(Hash h, const K& k, const HashMap<K, V, H>& m) {
+[[nodiscard]] LookupRes<V> lookupRecordCollision(Hash h, const std::type_identity_t<K>& k, const HashMap<K, V, H>& m) {
   auto r = lookupRecordCollisionRaw(h, k, m);
   if (!r.present()) return LookupRes<V>::Absent();
   return LookupRes<V>::Present(*r.value, r.index);
 }
 
 template <class K, class V, class H>
-std::optional<V> lookup(const K& k, const HashMap<K, V, H>& m) {
+[[nodiscard]] std::optional<V> lookup(const std::type_identity_t<K>& k, const HashMap<K, V, H>& m) {
   if (const V* v = lookupRaw(k, m)) return *v;
   return std::nullopt;
 }
 template <class K, class V, class H>
-std::optional<V> lookupPrime(Hash h, const K& k, const HashMap<K, V, H>& m) {
+[[nodiscard]] std::optional<V> lookupPrime(Hash h, const std::type_identity_t<K>& k, const HashMap<K, V, H>& m) {
   if (const V* v = lookupRawH(h, k, m)) return *v;
   return std::nullopt;
 }
 template <class K, class V, class H>
-bool member(const K& k, const HashMap<K, V, H>& m) {
+[[nodiscard]] bool member(const std::type_identity_t<K>& k, const HashMap<K, V, H>& m) {
   return lookupRaw(k, m) != nullptr;
 }
 // !? : the map first.
 template <class K, class V, class H>
-std::optional<V> lookupMaybe(const HashMap<K, V, H>& m, const K& k) {
+[[nodiscard]] std::optional<V> lookupMaybe(const HashMap<K, V, H>& m, const std::type_identity_t<K>& k) {
   return lookup(k, m);
 }
 // The chosen value is the result; the other one is not touched.
 template <class K, class V, class H>
-V findWithDefault(V def, const K& k, const HashMap<K, V, H>& m) {
+V findWithDefault(std::type_identity_t<V> def, const std::type_identity_t<K>& k, const HashMap<K, V, H>& m) {
   if (const V* v = lookupRaw(k, m)) return *v;
   return def;
 }
 template <class K, class V, class H>
-V lookupDefault(V def, const K& k, const HashMap<K, V, H>& m) {
+V lookupDefault(std::type_identity_t<V> def, const std::type_identity_t<K>& k, const HashMap<K, V, H>& m) {
   return findWithDefault(std::move(def), k, m);
 }
 
 // ! : the caller's call-site record (innermost first) gets one entry pushed
 // unless it is frozen.
 template <class K, class V, class H>
-const V& at(const HashMap<K, V, H>& m, const K& k, Kern::CallStack callers = {}, bool frozen = false) {
+[[nodiscard]] const V& at(const HashMap<K, V, H>& m, const std::type_identity_t<K>& k, Kern::CallStack callers = {},
+                          bool frozen = false) {
   if (const V* v = lookupRaw(k, m)) return *v;
   detail::keyNotFound(std::move(callers), frozen);
 }
@@ -127,7 +129,7 @@ namespace detail {
 enum class InsertMode { Replace, NewKey };
 
 template <InsertMode Mode, class K, class V, class H>
-HashMap<K, V, H> insertGo(Hash h, K&& k, V&& x, const HashMap<K, V, H>& t, Shift s) {
+[[nodiscard]] HashMap<K, V, H> insertGo(Hash h, K&& k, V&& x, const HashMap<K, V, H>& t, Shift s) {
   using M = HashMap<K, V, H>;
   using LeafT = Leaf<K, V>;
   switch (t.kind()) {
@@ -188,20 +190,22 @@ HashMap<K, V, H> insertGo(Hash h, K&& k, V&& x, const HashMap<K, V, H>& t, Shift
 
 // insert' : with the hash word given.
 template <class K, class V, class H>
-HashMap<K, V, H> insertPrime(Hash h, K k, V x, const HashMap<K, V, H>& m) {
+[[nodiscard]] HashMap<K, V, H> insertPrime(Hash h, std::type_identity_t<K> k, std::type_identity_t<V> x,
+                                           const HashMap<K, V, H>& m) {
   Kern::whnf(k);
   return detail::insertGo<detail::InsertMode::Replace>(h, std::move(k), std::move(x), m, 0);
 }
 
 template <class K, class V, class H>
-HashMap<K, V, H> insert(K k, V x, const HashMap<K, V, H>& m) {
+[[nodiscard]] HashMap<K, V, H> insert(std::type_identity_t<K> k, std::type_identity_t<V> x, const HashMap<K, V, H>& m) {
   const Hash h = H::hash(k);
   return insertPrime(h, std::move(k), std::move(x), m);
 }
 
 // For a key known to be absent: no key comparison, no identity test.
 template <class K, class V, class H>
-HashMap<K, V, H> insertNewKey(Hash h, K k, V x, const HashMap<K, V, H>& m) {
+[[nodiscard]] HashMap<K, V, H> insertNewKey(Hash h, std::type_identity_t<K> k, std::type_identity_t<V> x,
+                                            const HashMap<K, V, H>& m) {
   Kern::whnf(k);
   return detail::insertGo<detail::InsertMode::NewKey>(h, std::move(k), std::move(x), m, 0);
 }
@@ -211,11 +215,13 @@ HashMap<K, V, H> insertNewKey(Hash h, K k, V x, const HashMap<K, V, H>& m) {
 // reaches (negative for a Collision, or past its end, or an absent path) is
 // a broken precondition and raises instead of corrupting the map.
 template <class K, class V, class H>
-HashMap<K, V, H> insertKeyExists(std::int64_t collPos, Hash h, K k, V x, const HashMap<K, V, H>& m);
+[[nodiscard]] HashMap<K, V, H> insertKeyExists(std::int64_t collPos, Hash h, std::type_identity_t<K> k,
+                                               std::type_identity_t<V> x, const HashMap<K, V, H>& m);
 
 namespace detail {
 template <class K, class V, class H>
-HashMap<K, V, H> insertKeyExistsGo(std::int64_t collPos, Hash hw, K&& k, V&& x, const HashMap<K, V, H>& t) {
+[[nodiscard]] HashMap<K, V, H> insertKeyExistsGo(std::int64_t collPos, Hash hw, K&& k, V&& x,
+                                                 const HashMap<K, V, H>& t) {
   using M = HashMap<K, V, H>;
   using LeafT = Leaf<K, V>;
   switch (t.kind()) {
@@ -246,7 +252,8 @@ HashMap<K, V, H> insertKeyExistsGo(std::int64_t collPos, Hash hw, K&& k, V&& x, 
 }  // namespace detail
 
 template <class K, class V, class H>
-HashMap<K, V, H> insertKeyExists(std::int64_t collPos, Hash h, K k, V x, const HashMap<K, V, H>& m) {
+[[nodiscard]] HashMap<K, V, H> insertKeyExists(std::int64_t collPos, Hash h, std::type_identity_t<K> k,
+                                               std::type_identity_t<V> x, const HashMap<K, V, H>& m) {
   Kern::whnf(k);
   return detail::insertKeyExistsGo(collPos, h, std::move(k), std::move(x), m);
 }
@@ -254,11 +261,10 @@ HashMap<K, V, H> insertKeyExists(std::int64_t collPos, Hash h, K k, V x, const H
 // ---------------------------------------------------------------------------
 // Collision-bucket edits on leaf arrays.
 
-
 // The first leaf whose key equals k (k first) becomes (k, f(k, x, old value));
 // without one, (k, x) is appended.
 template <class H = void, class F, class K, class V>
-A::Array<Leaf<K, V>> updateOrSnocWithKey(F&& f, const K& k, const V& x, std::span<const Leaf<K, V>> a) {
+[[nodiscard]] A::Array<Leaf<K, V>> updateOrSnocWithKey(F&& f, const K& k, const V& x, std::span<const Leaf<K, V>> a) {
   using Hp = detail::HashingOr<H, K>;
   using LeafT = Leaf<K, V>;
   const std::size_t n = a.size();
@@ -283,7 +289,7 @@ A::Array<Leaf<K, V>> updateOrSnocWithKey(F&& f, const K& k, const V& x, std::spa
 // The first leaf whose key equals k gets f(old value), unless f returns the
 // stored object itself; nullopt stands for "the same array".
 template <class H = void, class F, class K, class V>
-std::optional<A::Array<Leaf<K, V>>> updateWithRaw(F&& f, const K& k, std::span<const Leaf<K, V>> a) {
+[[nodiscard]] std::optional<A::Array<Leaf<K, V>>> updateWithRaw(F&& f, const K& k, std::span<const Leaf<K, V>> a) {
   using Hp = detail::HashingOr<H, K>;
   using LeafT = Leaf<K, V>;
   const std::size_t n = a.size();
@@ -304,7 +310,8 @@ std::optional<A::Array<Leaf<K, V>>> updateWithRaw(F&& f, const K& k, std::span<c
 // a1's leaves, each matched one (first equal key, a2's key first) becoming
 // (k1, f(k1, y1, y2)), then a2's unmatched leaves in order.
 template <class H = void, class F, class K, class V>
-A::Array<Leaf<K, V>> updateOrConcatWithKey(F&& f, std::span<const Leaf<K, V>> a1, std::span<const Leaf<K, V>> a2) {
+[[nodiscard]] A::Array<Leaf<K, V>> updateOrConcatWithKey(F&& f, std::span<const Leaf<K, V>> a1,
+                                                         std::span<const Leaf<K, V>> a2) {
   using Hp = detail::HashingOr<H, K>;
   using LeafT = Leaf<K, V>;
   const std::size_t c1 = a1.size(), c2 = a2.size();
@@ -340,13 +347,14 @@ A::Array<Leaf<K, V>> updateOrConcatWithKey(F&& f, std::span<const Leaf<K, V>> a1
   });
 }
 template <class H = void, class F, class K, class V>
-A::Array<Leaf<K, V>> updateOrConcatWithKey(F&& f, const A::Array<Leaf<K, V>>& a1, const A::Array<Leaf<K, V>>& a2) {
+[[nodiscard]] A::Array<Leaf<K, V>> updateOrConcatWithKey(F&& f, const A::Array<Leaf<K, V>>& a1,
+                                                         const A::Array<Leaf<K, V>>& a2) {
   return updateOrConcatWithKey<H>(std::forward<F>(f), a1.span(), a2.span());
 }
 
 // Exactly 32 slots copied, slot i replaced.
 template <class T>
-A::Array<T> update32(const A::Array<T>& a, std::int64_t i, T x) {
+[[nodiscard]] A::Array<T> update32(const A::Array<T>& a, std::int64_t i, T x) {
   const T* s = a.data();
   return A::detail::buildArray<T>(32, [&](T* p, std::size_t j) {
     if (j == static_cast<std::size_t>(i))
@@ -356,11 +364,11 @@ A::Array<T> update32(const A::Array<T>& a, std::int64_t i, T x) {
   });
 }
 template <class T>
-A::Array<T> update32M(const A::Array<T>& a, std::int64_t i, T x) {
+[[nodiscard]] A::Array<T> update32M(const A::Array<T>& a, std::int64_t i, T x) {
   return update32(a, i, std::move(x));
 }
 template <class T, class F>
-A::Array<T> update32WithPrime(const A::Array<T>& a, std::int64_t i, F&& f) {
+[[nodiscard]] A::Array<T> update32WithPrime(const A::Array<T>& a, std::int64_t i, F&& f) {
   T x = f(a[static_cast<std::size_t>(i)]);
   Kern::whnf(x);
   return update32(a, i, std::move(x));
@@ -372,7 +380,8 @@ A::Array<T> update32WithPrime(const A::Array<T>& a, std::int64_t i, F&& f) {
 namespace detail {
 
 template <class K, class V, class H, class G>
-HashMap<K, V, H> insertModifyingGo(Hash h, const K& k, const V& x, G& g, const HashMap<K, V, H>& t, Shift s) {
+[[nodiscard]] HashMap<K, V, H> insertModifyingGo(Hash h, const K& k, const V& x, G& g, const HashMap<K, V, H>& t,
+                                                 Shift s) {
   using M = HashMap<K, V, H>;
   using LeafT = Leaf<K, V>;
   switch (t.kind()) {
@@ -430,7 +439,7 @@ HashMap<K, V, H> insertModifyingGo(Hash h, const K& k, const V& x, G& g, const H
 }
 
 template <class K, class V, class H, class G>
-HashMap<K, V, H> adjustGo(Hash h, const K& k, G& g, const HashMap<K, V, H>& t, Shift s) {
+[[nodiscard]] HashMap<K, V, H> adjustGo(Hash h, const K& k, G& g, const HashMap<K, V, H>& t, Shift s) {
   using M = HashMap<K, V, H>;
   using LeafT = Leaf<K, V>;
   switch (t.kind()) {
@@ -479,7 +488,8 @@ HashMap<K, V, H> adjustGo(Hash h, const K& k, G& g, const HashMap<K, V, H>& t, S
 // x when k is absent, else g(stored value) (the map itself when g returns
 // the stored object).
 template <class K, class V, class H, class G>
-HashMap<K, V, H> insertModifying(V x, G&& g, K k, const HashMap<K, V, H>& m) {
+[[nodiscard]] HashMap<K, V, H> insertModifying(std::type_identity_t<V> x, G&& g, std::type_identity_t<K> k,
+                                               const HashMap<K, V, H>& m) {
   const Hash h = H::hash(k);
   Kern::whnf(k);
   return detail::insertModifyingGo(h, k, x, g, m, 0);
@@ -487,7 +497,8 @@ HashMap<K, V, H> insertModifying(V x, G&& g, K k, const HashMap<K, V, H>& m) {
 
 // v when k is absent, else f(v, stored value), deferred for deferred values.
 template <class K, class V, class H, class F>
-HashMap<K, V, H> insertWith(F&& f, K k, V v, const HashMap<K, V, H>& m) {
+[[nodiscard]] HashMap<K, V, H> insertWith(F&& f, std::type_identity_t<K> k, std::type_identity_t<V> v,
+                                          const HashMap<K, V, H>& m) {
   auto g = [&f, &v](const V& y) { return Kern::deferTo<V>(f, v, y); };
   return insertModifying(v, g, std::move(k), m);
 }
@@ -495,12 +506,12 @@ HashMap<K, V, H> insertWith(F&& f, K k, V v, const HashMap<K, V, H>& m) {
 // adjust# : g(stored value) for a present key; the map itself otherwise, or
 // when g returns the stored object.
 template <class K, class V, class H, class G>
-HashMap<K, V, H> adjustRaw(G&& g, const K& k, const HashMap<K, V, H>& m) {
+[[nodiscard]] HashMap<K, V, H> adjustRaw(G&& g, const std::type_identity_t<K>& k, const HashMap<K, V, H>& m) {
   const Hash h = H::hash(k);
   return detail::adjustGo(h, k, g, m, 0);
 }
 template <class K, class V, class H, class F>
-HashMap<K, V, H> adjust(F&& f, const K& k, const HashMap<K, V, H>& m) {
+[[nodiscard]] HashMap<K, V, H> adjust(F&& f, const std::type_identity_t<K>& k, const HashMap<K, V, H>& m) {
   return adjustRaw([&f](const V& y) { return Kern::deferTo<V>(f, y); }, k, m);
 }
 
@@ -518,7 +529,9 @@ struct NoCombine {};
 // Room for a branch node of n children that keeps growing in place: five
 // reallocations at most on the way to 32 instead of one per child, and at
 // most seven slots unused in the finished map.
-inline std::size_t roomFor(std::size_t n) noexcept { return n <= 4 ? std::bit_ceil(n) : (n + 7) & ~std::size_t{7}; }
+[[nodiscard]] inline std::size_t roomFor(std::size_t n) noexcept {
+  return n <= 4 ? std::bit_ceil(n) : (n + 7) & ~std::size_t{7};
+}
 
 // A node only the caller holds gains child c at position i (bitmap b after
 // the insertion). With room left the children shift up in place; otherwise
@@ -641,7 +654,7 @@ void unsafeInsertGo(Hash h, K& k, V& x, C& comb, HashMap<K, V, H>& root, bool ow
 }  // namespace detail
 
 template <class K, class V, class H>
-HashMap<K, V, H> unsafeInsert(K k, V x, HashMap<K, V, H> m) {
+[[nodiscard]] HashMap<K, V, H> unsafeInsert(std::type_identity_t<K> k, std::type_identity_t<V> x, HashMap<K, V, H> m) {
   const Hash h = H::hash(k);
   Kern::whnf(k);
   detail::NoCombine none;
@@ -652,7 +665,8 @@ HashMap<K, V, H> unsafeInsert(K k, V x, HashMap<K, V, H> m) {
 
 // f(key, new value, stored value) where the key is present, stored as returned.
 template <class K, class V, class H, class F>
-HashMap<K, V, H> unsafeInsertWithKey(F&& f, K k, V x, HashMap<K, V, H> m) {
+[[nodiscard]] HashMap<K, V, H> unsafeInsertWithKey(F&& f, std::type_identity_t<K> k, std::type_identity_t<V> x,
+                                                   HashMap<K, V, H> m) {
   const Hash h = H::hash(k);
   Kern::whnf(k);
   const bool owned = !m.isEmpty() && m.nodeRef().unique();
@@ -662,27 +676,32 @@ HashMap<K, V, H> unsafeInsertWithKey(F&& f, K k, V x, HashMap<K, V, H> m) {
 
 // From (key, value) pairs; a later pair wins.
 template <class K, class V, class H = DefaultHashing<K>, class R>
-HashMap<K, V, H> fromList(R&& pairs) {
+[[nodiscard]] HashMap<K, V, H> fromList(R&& pairs) {
   HashMap<K, V, H> acc;
   for (auto&& kv : pairs) acc = unsafeInsert(K(std::get<0>(kv)), V(std::get<1>(kv)), std::move(acc));
   return acc;
 }
 template <class K, class V, class H = DefaultHashing<K>>
-HashMap<K, V, H> fromList(std::initializer_list<std::pair<K, V>> pairs) {
+[[nodiscard]] HashMap<K, V, H> fromList(std::initializer_list<std::pair<K, V>> pairs) {
   return fromList<K, V, H, std::initializer_list<std::pair<K, V>>>(std::move(pairs));
+}
+
+template <class M, class R>
+M detail::buildFromList(R&& pairs) {
+  return fromList<typename M::key_type, typename M::mapped_type, typename M::hashing>(std::forward<R>(pairs));
 }
 
 // Repeated keys combine as f(later value, earlier value), deferred for
 // deferred values.
 template <class K, class V, class H = DefaultHashing<K>, class F, class R>
-HashMap<K, V, H> fromListWithKey(F&& f, R&& pairs) {
+[[nodiscard]] HashMap<K, V, H> fromListWithKey(F&& f, R&& pairs) {
   auto comb = [&f](const K& k, const V& x, const V& y) { return Kern::deferTo<V>(f, k, x, y); };
   HashMap<K, V, H> acc;
   for (auto&& kv : pairs) acc = unsafeInsertWithKey(comb, K(std::get<0>(kv)), V(std::get<1>(kv)), std::move(acc));
   return acc;
 }
 template <class K, class V, class H = DefaultHashing<K>, class F, class R>
-HashMap<K, V, H> fromListWith(F&& f, R&& pairs) {
+[[nodiscard]] HashMap<K, V, H> fromListWith(F&& f, R&& pairs) {
   auto comb = [&f](const K&, const V& x, const V& y) { return Kern::deferTo<V>(f, x, y); };
   HashMap<K, V, H> acc;
   for (auto&& kv : pairs) acc = unsafeInsertWithKey(comb, K(std::get<0>(kv)), V(std::get<1>(kv)), std::move(acc));

@@ -10,6 +10,8 @@
 #pragma once
 
 #include <algorithm>
+#include <compare>
+#include <concepts>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -20,6 +22,7 @@
 
 #include <Kern/DeepSeq.hpp>
 #include <Kern/Exception.hpp>
+#include <Kern/Face.hpp>
 #include <Kern/Hashable.hpp>
 #include <Kern/Lazy.hpp>
 #include <Kern/Ordering.hpp>
@@ -33,50 +36,12 @@
 namespace Data::HashMap::Internal {
 
 // ---------------------------------------------------------------------------
-// Trie order.
-
-namespace detail {
-
-// The Leaf and Collision nodes of a map in trie order, produced one at a
-// time, so a walk that stops early never visits the rest.
-template <class M>
-class NodeCursor {
- public:
-  explicit NodeCursor(const M& m) {
-    if (!m.isEmpty()) pending_ = &m;
-  }
-  // The next Leaf or Collision node, or null at the end.
-  const M* next() {
-    for (;;) {
-      if (pending_) {
-        const M* t = pending_;
-        pending_ = nullptr;
-        if (t->kind() == Kind::Leaf || t->kind() == Kind::Collision) return t;
-        if (t->kind() == Kind::Empty) continue;
-        stack_.push_back(t->children());
-        continue;
-      }
-      if (stack_.empty()) return nullptr;
-      auto& top = stack_.back();
-      if (top.empty()) {
-        stack_.pop_back();
-        continue;
-      }
-      pending_ = &top.front();
-      top = top.subspan(1);
-    }
-  }
-
- private:
-  const M* pending_ = nullptr;
-  std::vector<std::span<const M>> stack_;
-};
-
-}  // namespace detail
+// Trie order (detail::NodeCursor, Node.hpp).
 
 // m's Leaf and Collision nodes in trie order, followed by tail.
 template <class K, class V, class H>
-std::vector<HashMap<K, V, H>> leavesAndCollisions(const HashMap<K, V, H>& m, std::vector<HashMap<K, V, H>> tail = {}) {
+[[nodiscard]] std::vector<HashMap<K, V, H>> leavesAndCollisions(const HashMap<K, V, H>& m,
+                                                                std::vector<HashMap<K, V, H>> tail = {}) {
   std::vector<HashMap<K, V, H>> out;
   detail::NodeCursor<HashMap<K, V, H>> c(m);
   while (const auto* t = c.next()) out.push_back(*t);
@@ -92,7 +57,7 @@ namespace detail {
 // The lock-step walk; rel compares two leaf records whose keys are equal
 // under the map's key equality (the keys are compared first).
 template <class H, class M1, class M2, class LeafRel>
-bool equalGo(const M1& t1, const M2& t2, LeafRel& leafRel) {
+[[nodiscard]] bool equalGo(const M1& t1, const M2& t2, LeafRel& leafRel) {
   const Kind k1 = t1.kind();
   if (k1 != t2.kind()) return false;
   switch (k1) {
@@ -121,7 +86,7 @@ bool equalGo(const M1& t1, const M2& t2, LeafRel& leafRel) {
 
 // Same keys, and rel(value of m1, value of m2) for each.
 template <class K, class V1, class V2, class H, class Rel>
-bool equal1(Rel&& rel, const HashMap<K, V1, H>& m1, const HashMap<K, V2, H>& m2) {
+[[nodiscard]] bool equal1(Rel&& rel, const HashMap<K, V1, H>& m1, const HashMap<K, V2, H>& m2) {
   auto leafRel = [&](const Leaf<K, V1>& a, const Leaf<K, V2>& b) {
     return H::equal(a.key, b.key) && static_cast<bool>(rel(a.value, b.value));
   };
@@ -130,7 +95,7 @@ bool equal1(Rel&& rel, const HashMap<K, V1, H>& m1, const HashMap<K, V2, H>& m2)
 
 // Same keys; values never looked at.
 template <class K, class V1, class V2, class H>
-bool equalKeys(const HashMap<K, V1, H>& m1, const HashMap<K, V2, H>& m2) {
+[[nodiscard]] bool equalKeys(const HashMap<K, V1, H>& m1, const HashMap<K, V2, H>& m2) {
   auto leafRel = [](const Leaf<K, V1>& a, const Leaf<K, V2>& b) { return H::equal(a.key, b.key); };
   return detail::equalGo<H>(m1, m2, leafRel);
 }
@@ -139,7 +104,7 @@ namespace detail {
 
 // The trie-order walk of both maps; leafRel decides on two leaf records.
 template <class M1, class M2, class LeafRel>
-bool sequenceEqual(const M1& m1, const M2& m2, LeafRel& leafRel) {
+[[nodiscard]] bool sequenceEqual(const M1& m1, const M2& m2, LeafRel& leafRel) {
   NodeCursor<M1> c1(m1);
   NodeCursor<M2> c2(m2);
   for (;;) {
@@ -160,20 +125,20 @@ bool sequenceEqual(const M1& m1, const M2& m2, LeafRel& leafRel) {
 
 // Keys related by relK pairwise in trie order, values ignored.
 template <class K1, class V1, class H1, class K2, class V2, class H2, class RelK>
-bool equalKeys1(RelK&& relK, const HashMap<K1, V1, H1>& m1, const HashMap<K2, V2, H2>& m2) {
+[[nodiscard]] bool equalKeys1(RelK&& relK, const HashMap<K1, V1, H1>& m1, const HashMap<K2, V2, H2>& m2) {
   auto leafRel = [&](const Leaf<K1, V1>& a, const Leaf<K2, V2>& b) { return static_cast<bool>(relK(a.key, b.key)); };
   return detail::sequenceEqual(m1, m2, leafRel);
 }
 
 template <class K1, class V1, class H1, class K2, class V2, class H2, class RelK, class RelV>
-bool liftEq2(RelK&& relK, RelV&& relV, const HashMap<K1, V1, H1>& m1, const HashMap<K2, V2, H2>& m2) {
+[[nodiscard]] bool liftEq2(RelK&& relK, RelV&& relV, const HashMap<K1, V1, H1>& m1, const HashMap<K2, V2, H2>& m2) {
   auto leafRel = [&](const Leaf<K1, V1>& a, const Leaf<K2, V2>& b) {
     return static_cast<bool>(relK(a.key, b.key)) && static_cast<bool>(relV(a.value, b.value));
   };
   return detail::sequenceEqual(m1, m2, leafRel);
 }
 template <class K, class V1, class V2, class H, class Rel>
-bool liftEq(Rel&& rel, const HashMap<K, V1, H>& m1, const HashMap<K, V2, H>& m2) {
+[[nodiscard]] bool liftEq(Rel&& rel, const HashMap<K, V1, H>& m1, const HashMap<K, V2, H>& m2) {
   return equal1(std::forward<Rel>(rel), m1, m2);
 }
 
@@ -191,7 +156,8 @@ bool operator==(const Leaf<K, V>& a, const Leaf<K, V>& b) { return a.key == b.ke
 // Ordering: nodes in trie order, hash words first; not an order of keys.
 
 template <class K1, class V1, class H1, class K2, class V2, class H2, class CmpK, class CmpV>
-Kern::Ordering cmp(CmpK&& cmpK, CmpV&& cmpV, const HashMap<K1, V1, H1>& m1, const HashMap<K2, V2, H2>& m2) {
+[[nodiscard]] Kern::Ordering cmp(CmpK&& cmpK, CmpV&& cmpV, const HashMap<K1, V1, H1>& m1,
+                                 const HashMap<K2, V2, H2>& m2) {
   using Kern::Ordering;
   using M1 = HashMap<K1, V1, H1>;
   using M2 = HashMap<K2, V2, H2>;
@@ -227,6 +193,14 @@ Kern::Ordering cmp(CmpK&& cmpK, CmpV&& cmpV, const HashMap<K1, V1, H1>& m1, cons
 }
 
 namespace detail {
+// Keys and values with compare: the maps over them are ordered.
+template <class T>
+concept Comparable = requires(const T& x) {
+  { x < x } -> std::convertible_to<bool>;
+};
+template <class... T>
+concept Ordered = (Comparable<T> && ...);
+
 struct CompareOf {
   template <class A>
   Kern::Ordering operator()(const A& a, const A& b) const {
@@ -236,42 +210,49 @@ struct CompareOf {
 }  // namespace detail
 
 template <class K, class V1, class V2, class H, class CmpV>
-Kern::Ordering liftCompare(CmpV&& cmpV, const HashMap<K, V1, H>& m1, const HashMap<K, V2, H>& m2) {
+[[nodiscard]] Kern::Ordering liftCompare(CmpV&& cmpV, const HashMap<K, V1, H>& m1, const HashMap<K, V2, H>& m2) {
   return cmp(detail::CompareOf{}, std::forward<CmpV>(cmpV), m1, m2);
 }
 template <class K1, class V1, class H1, class K2, class V2, class H2, class CmpK, class CmpV>
-Kern::Ordering liftCompare2(CmpK&& cmpK, CmpV&& cmpV, const HashMap<K1, V1, H1>& m1, const HashMap<K2, V2, H2>& m2) {
+[[nodiscard]] Kern::Ordering liftCompare2(CmpK&& cmpK, CmpV&& cmpV, const HashMap<K1, V1, H1>& m1,
+                                          const HashMap<K2, V2, H2>& m2) {
   return cmp(std::forward<CmpK>(cmpK), std::forward<CmpV>(cmpV), m1, m2);
 }
 
 template <class K, class V, class H>
-Kern::Ordering compare(const HashMap<K, V, H>& x, const HashMap<K, V, H>& y) {
+[[nodiscard]] Kern::Ordering compare(const HashMap<K, V, H>& x, const HashMap<K, V, H>& y) {
   return cmp(detail::CompareOf{}, detail::CompareOf{}, x, y);
 }
 // Each relation is one cmp; < and >= swap the operands.
 template <class K, class V, class H>
-bool operator<(const HashMap<K, V, H>& x, const HashMap<K, V, H>& y) {
+requires detail::Ordered<K, V>
+[[nodiscard]] bool operator<(const HashMap<K, V, H>& x, const HashMap<K, V, H>& y) {
   return compare(y, x) == Kern::Ordering::GT;
 }
 template <class K, class V, class H>
-bool operator<=(const HashMap<K, V, H>& x, const HashMap<K, V, H>& y) {
-  return compare(x, y) != Kern::Ordering::GT;
-}
+requires detail::Ordered<K, V>
+bool operator<=(const HashMap<K, V, H>& x, const HashMap<K, V, H>& y) { return compare(x, y) != Kern::Ordering::GT; }
 template <class K, class V, class H>
-bool operator>(const HashMap<K, V, H>& x, const HashMap<K, V, H>& y) {
+requires detail::Ordered<K, V>
+[[nodiscard]] bool operator>(const HashMap<K, V, H>& x, const HashMap<K, V, H>& y) {
   return compare(x, y) == Kern::Ordering::GT;
 }
 template <class K, class V, class H>
-bool operator>=(const HashMap<K, V, H>& x, const HashMap<K, V, H>& y) {
-  return compare(y, x) != Kern::Ordering::GT;
+requires detail::Ordered<K, V>
+bool operator>=(const HashMap<K, V, H>& x, const HashMap<K, V, H>& y) { return compare(y, x) != Kern::Ordering::GT; }
+// The same order as compare, for the rewritten comparisons and
+// std::compare_three_way; the four operators above stay one cmp each.
+template <class K, class V, class H>
+requires detail::Ordered<K, V> std::weak_ordering operator<=>(const HashMap<K, V, H>& x, const HashMap<K, V, H>& y) {
+  return Kern::toStd(compare(x, y));
 }
 // One of the arguments itself.
 template <class K, class V, class H>
-const HashMap<K, V, H>& max(const HashMap<K, V, H>& x, const HashMap<K, V, H>& y) {
+[[nodiscard]] const HashMap<K, V, H>& max(const HashMap<K, V, H>& x, const HashMap<K, V, H>& y) {
   return compare(x, y) == Kern::Ordering::GT ? x : y;
 }
 template <class K, class V, class H>
-const HashMap<K, V, H>& min(const HashMap<K, V, H>& x, const HashMap<K, V, H>& y) {
+[[nodiscard]] const HashMap<K, V, H>& min(const HashMap<K, V, H>& x, const HashMap<K, V, H>& y) {
   return compare(x, y) == Kern::Ordering::GT ? y : x;
 }
 
@@ -283,7 +264,7 @@ namespace detail {
 // A bucket's hash: every leaf hashed from the same s1, the leaf hashes
 // mixed in ascending order, so the bucket's leaf order does not matter.
 template <class Leaves, class HK, class HV>
-std::int64_t hashBucket(std::int64_t salt, Hash h, const Leaves& leaves, HK& hK, HV& hV) {
+[[nodiscard]] std::int64_t hashBucket(std::int64_t salt, Hash h, const Leaves& leaves, HK& hK, HV& hV) {
   const std::int64_t s1 = Kern::hashWord(salt, h);
   std::vector<std::int64_t> hs;
   hs.reserve(leaves.size());
@@ -295,7 +276,7 @@ std::int64_t hashBucket(std::int64_t salt, Hash h, const Leaves& leaves, HK& hK,
 }
 
 template <class M, class HK, class HV>
-std::int64_t hashGo(std::int64_t salt, const M& t, HK& hK, HV& hV) {
+[[nodiscard]] std::int64_t hashGo(std::int64_t salt, const M& t, HK& hK, HV& hV) {
   switch (t.kind()) {
     case Kind::Empty:
       return salt;
@@ -313,7 +294,7 @@ std::int64_t hashGo(std::int64_t salt, const M& t, HK& hK, HV& hV) {
 
 // hV(hK(salt, k), v) per Leaf in trie order, buckets as hashWithSalt does.
 template <class K, class V, class H, class HK, class HV>
-std::int64_t liftHashWithSalt2(HK&& hK, HV&& hV, std::int64_t salt, const HashMap<K, V, H>& m) {
+[[nodiscard]] std::int64_t liftHashWithSalt2(HK&& hK, HV&& hV, std::int64_t salt, const HashMap<K, V, H>& m) {
   detail::NodeCursor<HashMap<K, V, H>> c(m);
   while (const auto* t = c.next()) {
     if (t->kind() == Kind::Leaf)
@@ -324,7 +305,7 @@ std::int64_t liftHashWithSalt2(HK&& hK, HV&& hV, std::int64_t salt, const HashMa
   return salt;
 }
 template <class K, class V, class H, class HV>
-std::int64_t liftHashWithSalt(HV&& hV, std::int64_t salt, const HashMap<K, V, H>& m) {
+[[nodiscard]] std::int64_t liftHashWithSalt(HV&& hV, std::int64_t salt, const HashMap<K, V, H>& m) {
   return liftHashWithSalt2(Kern::HashWithSaltOf<K>{}, std::forward<HV>(hV), salt, m);
 }
 
@@ -371,7 +352,7 @@ void liftRnf2(FK&& fK, FV&& fV, const Leaf<K, V>& l) {
 
 // The count is ignored.
 template <class K, class V, class H = DefaultHashing<K>, class R>
-HashMap<K, V, H> fromListN(std::int64_t, R&& pairs) {
+[[nodiscard]] HashMap<K, V, H> fromListN(std::int64_t, R&& pairs) {
   return fromList<K, V, H>(std::forward<R>(pairs));
 }
 
@@ -447,6 +428,22 @@ struct Kern::Show<Data::HashMap::Internal::HashMap<K, V, H>>
   }
 };
 
+namespace Data::HashMap::Internal {
+// The text form on a stream, as UTF-8.
+template <class K, class V, class H>
+requires Kern::Showable<HashMap<K, V, H>> std::ostream& operator<<(std::ostream& os, const HashMap<K, V, H>& m) {
+  return Kern::showTo(os, m);
+}
+}  // namespace Data::HashMap::Internal
+
+#if defined(__cpp_lib_format)
+template <class K, class V, class H>
+requires Kern::Showable<Data::HashMap::Internal::HashMap<K, V, H>>
+struct std::formatter<Data::HashMap::Internal::HashMap<K, V, H>>
+    : Kern::ShowFormatter<Data::HashMap::Internal::HashMap<K, V, H>> {
+};
+#endif
+
 template <class K, class V, class H>
 requires Kern::HashableT<K> && Kern::HashableT<V>
 struct Kern::Hashable<Data::HashMap::Internal::HashMap<K, V, H>>
@@ -454,13 +451,13 @@ struct Kern::Hashable<Data::HashMap::Internal::HashMap<K, V, H>>
                          Kern::Hashable<Data::HashMap::Internal::HashMap<K, V, H>>> {
   // A Leaf mixes in its stored hash word, not the key; a bucket its leaves
   // in ascending order of their hashes.
-  static std::int64_t hashWithSalt(std::int64_t salt, const Data::HashMap::Internal::HashMap<K, V, H>& m) {
+  [[nodiscard]] static std::int64_t hashWithSalt(std::int64_t salt,
+                                                 const Data::HashMap::Internal::HashMap<K, V, H>& m) {
     Kern::HashWithSaltOf<K> hK;
     Kern::HashWithSaltOf<V> hV;
     return Data::HashMap::Internal::detail::hashGo(salt, m, hK, hV);
   }
 };
-
 
 template <class K, class V, class H>
 requires Kern::HashableT<Data::HashMap::Internal::HashMap<K, V, H>>

@@ -20,6 +20,8 @@
 #include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <initializer_list>
+#include <iterator>
 #include <new>
 #include <optional>
 #include <span>
@@ -53,18 +55,20 @@ inline constexpr std::int64_t maxChildren = 32;
 inline constexpr std::uint64_t subkeyMask = 0x1f;
 inline constexpr std::uint64_t fullBitmap = 0xFFFFFFFFULL;
 
-constexpr std::int64_t index(Hash h, Shift s) noexcept { return static_cast<std::int64_t>((h >> s) & subkeyMask); }
-constexpr Bitmap mask(Hash h, Shift s) noexcept { return Bitmap{1} << index(h, s); }
-constexpr std::int64_t sparseIndex(Bitmap b, Bitmap m) noexcept { return std::popcount(b & (m - 1)); }
-constexpr Shift nextShift(Shift s) noexcept { return s + bitsPerSubkey; }
+[[nodiscard]] constexpr std::int64_t index(Hash h, Shift s) noexcept {
+  return static_cast<std::int64_t>((h >> s) & subkeyMask);
+}
+[[nodiscard]] constexpr Bitmap mask(Hash h, Shift s) noexcept { return Bitmap{1} << index(h, s); }
+[[nodiscard]] constexpr std::int64_t sparseIndex(Bitmap b, Bitmap m) noexcept { return std::popcount(b & (m - 1)); }
+[[nodiscard]] constexpr Shift nextShift(Shift s) noexcept { return s + bitsPerSubkey; }
 
 // The hashing and equality of keys. The default is the key type's own
 // Kern::Hashable hash and ==; a policy with the same two static members may
 // take its place (tests plug in weak hashes this way).
 template <class K>
 struct DefaultHashing {
-  static Hash hash(const K& k) { return static_cast<Hash>(Kern::Hashable<K>::hash(k)); }
-  static bool equal(const K& a, const K& b) { return a == b; }
+  [[nodiscard]] static Hash hash(const K& k) { return static_cast<Hash>(Kern::Hashable<K>::hash(k)); }
+  [[nodiscard]] static bool equal(const K& a, const K& b) { return a == b; }
 };
 
 // ---------------------------------------------------------------------------
@@ -80,7 +84,7 @@ struct Leaf {
 };
 
 template <class K, class V>
-Leaf<K, V> L(K k, V v) {
+[[nodiscard]] Leaf<K, V> L(K k, V v) {
   Kern::whnf(k);
   return Leaf<K, V>{std::move(k), std::move(v)};
 }
@@ -93,13 +97,13 @@ struct LookupRes {
   std::optional<V> value;  // Present only
   std::int64_t index = 0;  // Present only: position in a Collision node, -1 for a Leaf node
 
-  static LookupRes Absent() { return LookupRes{}; }
-  static LookupRes Present(V v, std::int64_t i) { return LookupRes{Tag::Present, std::move(v), i}; }
-  bool isPresent() const noexcept { return tag == Tag::Present; }
+  [[nodiscard]] static LookupRes Absent() { return LookupRes{}; }
+  [[nodiscard]] static LookupRes Present(V v, std::int64_t i) { return LookupRes{Tag::Present, std::move(v), i}; }
+  [[nodiscard]] bool isPresent() const noexcept { return tag == Tag::Present; }
 };
 
 template <class V>
-std::optional<V> lookupResToMaybe(const LookupRes<V>& r) {
+[[nodiscard]] std::optional<V> lookupResToMaybe(const LookupRes<V>& r) {
   return r.value;
 }
 
@@ -113,7 +117,7 @@ template <class V>
 struct RecordLookup {
   const V* value = nullptr;
   std::int64_t index = -1;
-  bool present() const noexcept { return value != nullptr; }
+  [[nodiscard]] bool present() const noexcept { return value != nullptr; }
 };
 
 // ---------------------------------------------------------------------------
@@ -152,21 +156,23 @@ struct Node final : Kern::RefCounted {
   std::uint32_t count;  // children or leaves held inline (1 for a Leaf node)
   std::uint64_t word;   // bitmap (BitmapIndexed, Full) or hash (Leaf, Collision)
 
-  static constexpr std::size_t payloadAlign() noexcept {
+  [[nodiscard]] static constexpr std::size_t payloadAlign() noexcept {
     std::size_t a = alignof(Map) > alignof(LeafT) ? alignof(Map) : alignof(LeafT);
     return a;
   }
-  static constexpr std::size_t offset() noexcept {
+  [[nodiscard]] static constexpr std::size_t offset() noexcept {
     constexpr std::size_t a = payloadAlign();
     return (sizeof(Node) + a - 1) / a * a;
   }
-  static constexpr bool overAligned() noexcept { return payloadAlign() > alignof(std::max_align_t); }
+  [[nodiscard]] static constexpr bool overAligned() noexcept { return payloadAlign() > alignof(std::max_align_t); }
 
-  void* payload() const noexcept { return const_cast<char*>(reinterpret_cast<const char*>(this)) + offset(); }
-  Map* children() const noexcept { return std::launder(static_cast<Map*>(payload())); }
-  LeafT* leaves() const noexcept { return std::launder(static_cast<LeafT*>(payload())); }
+  [[nodiscard]] void* payload() const noexcept {
+    return const_cast<char*>(reinterpret_cast<const char*>(this)) + offset();
+  }
+  [[nodiscard]] Map* children() const noexcept { return std::launder(static_cast<Map*>(payload())); }
+  [[nodiscard]] LeafT* leaves() const noexcept { return std::launder(static_cast<LeafT*>(payload())); }
 
-  bool holdsLeaves() const noexcept { return kind == Kind::Leaf || kind == Kind::Collision; }
+  [[nodiscard]] bool holdsLeaves() const noexcept { return kind == Kind::Leaf || kind == Kind::Collision; }
 
   // Levels of a valid trie: one per 5-bit subkey of the hash word, then a
   // Collision node.
@@ -175,7 +181,7 @@ struct Node final : Kern::RefCounted {
   // A node of n payload slots, slot i built by init(void* slot, i), with
   // room for cap >= n; a failure while building frees what was built.
   template <class Init>
-  static Node* make(Kind k, std::uint64_t w, std::size_t n, Init&& init, std::size_t cap) {
+  [[nodiscard]] static Node* make(Kind k, std::uint64_t w, std::size_t n, Init&& init, std::size_t cap) {
     const bool lv = k == Kind::Leaf || k == Kind::Collision;
     const std::size_t bytes = offset() + cap * (lv ? sizeof(LeafT) : sizeof(Map));
     void* mem = overAligned() ? ::operator new(bytes, std::align_val_t(payloadAlign())) : ::operator new(bytes);
@@ -196,7 +202,7 @@ struct Node final : Kern::RefCounted {
     return p;
   }
   template <class Init>
-  static Node* make(Kind k, std::uint64_t w, std::size_t n, Init&& init) {
+  [[nodiscard]] static Node* make(Kind k, std::uint64_t w, std::size_t n, Init&& init) {
     return make(k, w, n, std::forward<Init>(init), n);
   }
 
@@ -233,6 +239,15 @@ struct Node final : Kern::RefCounted {
   Node(Kind k, std::uint64_t w) noexcept : kind(k), spare(0), count(0), word(w) {}
 };
 
+namespace detail {
+template <class M>
+class LeafIterator;
+// The list constructor behind HashMap's initializer-list constructor
+// (Insert.hpp defines it: fromList).
+template <class M, class R>
+M buildFromList(R&& pairs);
+}  // namespace detail
+
 // The map: a handle to its root node, the null handle being Empty.
 template <class K, class V, class H>
 class HashMap {
@@ -243,65 +258,77 @@ class HashMap {
   using NodeT = Node<K, V, H>;
   using LeafT = Internal::Leaf<K, V>;
   using NodeRef = Kern::Ref<const NodeT>;
+  // Iteration visits the leaf records (key, value) in trie order, the order
+  // of the folds and of toList.
+  using value_type = LeafT;
+  using const_iterator = detail::LeafIterator<HashMap>;
+  using iterator = const_iterator;
 
   HashMap() noexcept = default;
   explicit HashMap(NodeRef n) noexcept : n_(std::move(n)) {}
+  // The map of the pairs, as fromList builds it: a later pair wins.
+  HashMap(std::initializer_list<std::pair<K, V>> pairs) : HashMap(detail::buildFromList<HashMap>(pairs)) {}
 
-  Kind kind() const noexcept { return n_ ? n_->kind : Kind::Empty; }
-  const NodeT* node() const noexcept { return n_.get(); }
-  const NodeRef& nodeRef() const noexcept { return n_; }
+  [[nodiscard]] const_iterator begin() const;
+  [[nodiscard]] const_iterator end() const noexcept;
+
+  [[nodiscard]] Kind kind() const noexcept { return n_ ? n_->kind : Kind::Empty; }
+  [[nodiscard]] const NodeT* node() const noexcept { return n_.get(); }
+  [[nodiscard]] const NodeRef& nodeRef() const noexcept { return n_; }
 
   // Fields, valid for the kinds named.
-  Bitmap bitmap() const noexcept { return n_->word; }             // BitmapIndexed, Full (fullBitmap)
-  Hash hash() const noexcept { return n_->word; }                 // Leaf, Collision
-  const LeafT& leaf() const noexcept { return n_->leaves()[0]; }  // Leaf
-  std::span<const HashMap> children() const noexcept {            // BitmapIndexed, Full
+  [[nodiscard]] Bitmap bitmap() const noexcept { return n_->word; }             // BitmapIndexed, Full (fullBitmap)
+  [[nodiscard]] Hash hash() const noexcept { return n_->word; }                 // Leaf, Collision
+  [[nodiscard]] const LeafT& leaf() const noexcept { return n_->leaves()[0]; }  // Leaf
+  [[nodiscard]] std::span<const HashMap> children() const noexcept {            // BitmapIndexed, Full
     return {n_->children(), n_->count};
   }
-  std::span<const LeafT> leaves() const noexcept {  // Collision
+  [[nodiscard]] std::span<const LeafT> leaves() const noexcept {  // Collision
     return {n_->leaves(), n_->count};
   }
-  std::size_t arity() const noexcept { return n_ ? n_->count : 0; }
+  [[nodiscard]] std::size_t arity() const noexcept { return n_ ? n_->count : 0; }
 
-  bool isEmpty() const noexcept { return !n_; }
+  [[nodiscard]] bool isEmpty() const noexcept { return !n_; }
 
   // The constructors, taking the fields in declaration order. They check
   // nothing; see the checked builders below for code outside this library.
-  static HashMap Empty() noexcept { return HashMap(); }
-  static HashMap BitmapIndexed(Bitmap b, std::span<const HashMap> cs) {
+  [[nodiscard]] static HashMap Empty() noexcept { return HashMap(); }
+  [[nodiscard]] static HashMap BitmapIndexed(Bitmap b, std::span<const HashMap> cs) {
     return build(Kind::BitmapIndexed, b, cs.size(), [&](void* p, std::size_t i) { ::new (p) HashMap(cs[i]); });
   }
-  static HashMap BitmapIndexed(Bitmap b, const A::Array<HashMap>& cs) { return BitmapIndexed(b, cs.span()); }
-  static HashMap Leaf(Hash h, LeafT l) {
+  [[nodiscard]] static HashMap BitmapIndexed(Bitmap b, const A::Array<HashMap>& cs) {
+    return BitmapIndexed(b, cs.span());
+  }
+  [[nodiscard]] static HashMap Leaf(Hash h, LeafT l) {
     return build(Kind::Leaf, h, 1, [&](void* p, std::size_t) { ::new (p) LeafT(std::move(l)); });
   }
-  static HashMap Full(std::span<const HashMap> cs) {
+  [[nodiscard]] static HashMap Full(std::span<const HashMap> cs) {
     return build(Kind::Full, fullBitmap, cs.size(), [&](void* p, std::size_t i) { ::new (p) HashMap(cs[i]); });
   }
-  static HashMap Full(const A::Array<HashMap>& cs) { return Full(cs.span()); }
-  static HashMap Collision(Hash h, std::span<const LeafT> ls) {
+  [[nodiscard]] static HashMap Full(const A::Array<HashMap>& cs) { return Full(cs.span()); }
+  [[nodiscard]] static HashMap Collision(Hash h, std::span<const LeafT> ls) {
     return build(Kind::Collision, h, ls.size(), [&](void* p, std::size_t i) { ::new (p) LeafT(ls[i]); });
   }
-  static HashMap Collision(Hash h, const A::Array<LeafT>& ls) { return Collision(h, ls.span()); }
+  [[nodiscard]] static HashMap Collision(Hash h, const A::Array<LeafT>& ls) { return Collision(h, ls.span()); }
 
   // A node of n slots filled by init(void* slot, i) in place: no
   // intermediate array.
   template <class Init>
-  static HashMap build(Kind k, std::uint64_t w, std::size_t n, Init&& init) {
+  [[nodiscard]] static HashMap build(Kind k, std::uint64_t w, std::size_t n, Init&& init) {
     return HashMap(NodeRef(NodeT::make(k, w, n, std::forward<Init>(init), n), Kern::adoptRef));
   }
   // The same with room for cap >= n children (bulk construction).
   template <class Init>
-  static HashMap buildWithRoom(Kind k, std::uint64_t w, std::size_t n, std::size_t cap, Init&& init) {
+  [[nodiscard]] static HashMap buildWithRoom(Kind k, std::uint64_t w, std::size_t n, std::size_t cap, Init&& init) {
     return HashMap(NodeRef(NodeT::make(k, w, n, std::forward<Init>(init), cap), Kern::adoptRef));
   }
 
   // The node's array as an Array record (a copy of the handles).
-  A::Array<HashMap> childArray() const {
+  [[nodiscard]] A::Array<HashMap> childArray() const {
     auto cs = children();
     return A::fromList<HashMap>(static_cast<std::int64_t>(cs.size()), cs);
   }
-  A::Array<LeafT> leafArray() const {
+  [[nodiscard]] A::Array<LeafT> leafArray() const {
     auto ls = leaves();
     return A::fromList<LeafT>(static_cast<std::int64_t>(ls.size()), ls);
   }
@@ -312,13 +339,134 @@ class HashMap {
   NodeRef n_;
 };
 
+// ---------------------------------------------------------------------------
+// Walking the leaf level in trie order.
+
+namespace detail {
+
+// The Leaf and Collision nodes of a map in trie order, one at a time, so a
+// walk that stops early never visits the rest. The path is an explicit
+// stack held inline for the depths a valid trie has (13 branch levels over
+// a 64-bit hash word); only a deeper hand-built shape spills to the heap.
+template <class M>
+class NodeCursor {
+ public:
+  NodeCursor() noexcept = default;
+  explicit NodeCursor(const M& m) noexcept {
+    if (!m.isEmpty()) pending_ = &m;
+  }
+
+  // The next Leaf or Collision node, or null at the end.
+  const M* next() {
+    for (;;) {
+      if (pending_) {
+        const M* t = pending_;
+        pending_ = nullptr;
+        const Kind k = t->kind();
+        if (k == Kind::Leaf || k == Kind::Collision) return t;
+        if (k != Kind::Empty) push(t->children());
+        continue;
+      }
+      if (depth_ == 0) return nullptr;
+      Frame& top = frame(depth_ - 1);
+      if (top.next == top.last) {
+        pop();
+        continue;
+      }
+      pending_ = top.next++;
+    }
+  }
+
+ private:
+  struct Frame {
+    const M* next;
+    const M* last;
+  };
+  static constexpr std::size_t inlineDepth = 16;
+
+  [[nodiscard]] Frame& frame(std::size_t i) noexcept { return i < inlineDepth ? inline_[i] : deep_[i - inlineDepth]; }
+  void push(std::span<const M> cs) {
+    const Frame f{cs.data(), cs.data() + cs.size()};
+    if (depth_ < inlineDepth)
+      inline_[depth_] = f;
+    else
+      deep_.push_back(f);
+    ++depth_;
+  }
+  void pop() noexcept {
+    --depth_;
+    if (depth_ >= inlineDepth) deep_.pop_back();
+  }
+
+  const M* pending_ = nullptr;
+  std::size_t depth_ = 0;
+  Frame inline_[inlineDepth];
+  std::vector<Frame> deep_;
+};
+
+// A forward iterator over the leaf records of a map in trie order: *it is
+// the stored Leaf{key, value}, so `for (const auto& [k, v] : m)` works.
+template <class M>
+class LeafIterator {
+ public:
+  using value_type = typename M::LeafT;
+  using reference = const value_type&;
+  using pointer = const value_type*;
+  using difference_type = std::ptrdiff_t;
+  using iterator_category = std::forward_iterator_tag;
+  using iterator_concept = std::forward_iterator_tag;
+
+  LeafIterator() noexcept = default;
+  explicit LeafIterator(const M& m) : cursor_(m) { nextNode(); }
+
+  reference operator*() const noexcept { return *leaf_; }
+  pointer operator->() const noexcept { return leaf_; }
+  LeafIterator& operator++() {
+    if (++leaf_ == last_) nextNode();
+    return *this;
+  }
+  LeafIterator operator++(int) {
+    LeafIterator old = *this;
+    ++*this;
+    return old;
+  }
+  // Two iterators of one map are equal at the same record; every end is
+  // the null record.
+  friend bool operator==(const LeafIterator& a, const LeafIterator& b) noexcept { return a.leaf_ == b.leaf_; }
+
+ private:
+  void nextNode() {
+    if (const M* t = cursor_.next()) {
+      leaf_ = t->node()->leaves();
+      last_ = leaf_ + t->arity();
+    } else {
+      leaf_ = last_ = nullptr;
+    }
+  }
+
+  NodeCursor<M> cursor_;
+  pointer leaf_ = nullptr;
+  pointer last_ = nullptr;
+};
+
+}  // namespace detail
+
+template <class K, class V, class H>
+typename HashMap<K, V, H>::const_iterator HashMap<K, V, H>::begin() const {
+  return const_iterator(*this);
+}
+template <class K, class V, class H>
+typename HashMap<K, V, H>::const_iterator HashMap<K, V, H>::end() const noexcept {
+  return const_iterator();
+}
+
 }  // namespace Data::HashMap::Internal
 
 // Two maps are identical when they name the same node (both Empty included).
 template <class K, class V, class H>
 struct Kern::PtrEq<Data::HashMap::Internal::HashMap<K, V, H>> {
-  static bool same(const Data::HashMap::Internal::HashMap<K, V, H>& a,
-                   const Data::HashMap::Internal::HashMap<K, V, H>& b) noexcept {
+  [[nodiscard]] static bool same(const Data::HashMap::Internal::HashMap<K, V, H>& a,
+                                 const Data::HashMap::Internal::HashMap<K, V, H>& b) noexcept {
     return a.node() == b.node();
   }
 };
@@ -329,34 +477,34 @@ namespace Data::HashMap::Internal {
 // Hashing and the characteristic shapes.
 
 template <class H, class K>
-Hash hash(const K& k) {
+[[nodiscard]] Hash hash(const K& k) {
   return H::hash(k);
 }
 template <class K>
-Hash hash(const K& k) {
+[[nodiscard]] Hash hash(const K& k) {
   return DefaultHashing<K>::hash(k);
 }
 
 template <class K, class V, class H>
-bool isLeafOrCollision(const HashMap<K, V, H>& t) noexcept {
+[[nodiscard]] bool isLeafOrCollision(const HashMap<K, V, H>& t) noexcept {
   const Kind k = t.kind();
   return k == Kind::Leaf || k == Kind::Collision;
 }
 
 template <class K, class V, class H>
-HashMap<K, V, H> bitmapIndexedOrFull(Bitmap b, std::span<const HashMap<K, V, H>> cs) {
+[[nodiscard]] HashMap<K, V, H> bitmapIndexedOrFull(Bitmap b, std::span<const HashMap<K, V, H>> cs) {
   using M = HashMap<K, V, H>;
   return b == fullBitmap ? M::Full(cs) : M::BitmapIndexed(b, cs);
 }
 template <class K, class V, class H>
-HashMap<K, V, H> bitmapIndexedOrFull(Bitmap b, const A::Array<HashMap<K, V, H>>& cs) {
+[[nodiscard]] HashMap<K, V, H> bitmapIndexedOrFull(Bitmap b, const A::Array<HashMap<K, V, H>>& cs) {
   return bitmapIndexedOrFull<K, V, H>(b, cs.span());
 }
 
 // The subtree holding the new leaf (h1, k1, x) and the existing Leaf or
 // Collision node t2 (hash h2 != h1), from shift s.
 template <class K, class V, class H>
-HashMap<K, V, H> two(Shift s, Hash h1, K k1, V x, Hash h2, HashMap<K, V, H> t2) {
+[[nodiscard]] HashMap<K, V, H> two(Shift s, Hash h1, K k1, V x, Hash h2, HashMap<K, V, H> t2) {
   using M = HashMap<K, V, H>;
   Kern::whnf(k1);
   // Find the level where the subkeys part, then build bottom up.
@@ -377,26 +525,26 @@ HashMap<K, V, H> two(Shift s, Hash h1, K k1, V x, Hash h2, HashMap<K, V, H> t2) 
 }
 
 template <class K, class V, class H = DefaultHashing<K>>
-HashMap<K, V, H> collision(Hash h, Leaf<K, V> l1, Leaf<K, V> l2) {
+[[nodiscard]] HashMap<K, V, H> collision(Hash h, Leaf<K, V> l1, Leaf<K, V> l2) {
   using M = HashMap<K, V, H>;
   return M::build(Kind::Collision, h, 2,
                   [&](void* p, std::size_t i) { ::new (p) Leaf<K, V>(i == 0 ? std::move(l1) : std::move(l2)); });
 }
 
 template <class K, class V, class H = DefaultHashing<K>>
-HashMap<K, V, H> singleton(K k, V v) {
+[[nodiscard]] HashMap<K, V, H> singleton(K k, V v) {
   const Hash h = H::hash(k);
   Kern::whnf(k);
   return HashMap<K, V, H>::Leaf(h, Leaf<K, V>{std::move(k), std::move(v)});
 }
 
 template <class K, class V, class H = DefaultHashing<K>>
-HashMap<K, V, H> empty() noexcept {
+[[nodiscard]] HashMap<K, V, H> empty() noexcept {
   return HashMap<K, V, H>();
 }
 
 template <class K, class V, class H>
-bool null(const HashMap<K, V, H>& m) noexcept {
+[[nodiscard]] bool null(const HashMap<K, V, H>& m) noexcept {
   return m.isEmpty();
 }
 
@@ -419,7 +567,7 @@ void sizeGo(const HashMap<K, V, H>& t, std::int64_t& acc) noexcept {
 }  // namespace detail
 
 template <class K, class V, class H>
-std::int64_t size(const HashMap<K, V, H>& m) noexcept {
+[[nodiscard]] std::int64_t size(const HashMap<K, V, H>& m) noexcept {
   std::int64_t acc = 0;
   detail::sizeGo(m, acc);
   return acc;
@@ -427,7 +575,7 @@ std::int64_t size(const HashMap<K, V, H>& m) noexcept {
 
 // Position of the first leaf whose key equals k (k first), or none.
 template <class H = void, class K, class V>
-std::optional<std::int64_t> indexOf(const K& k, std::span<const Leaf<K, V>> ls) {
+[[nodiscard]] std::optional<std::int64_t> indexOf(const K& k, std::span<const Leaf<K, V>> ls) {
   using Hp = std::conditional_t<std::is_void_v<H>, DefaultHashing<K>, H>;
   for (std::size_t i = 0; i < ls.size(); ++i)
     if (Hp::equal(k, ls[i].key)) return static_cast<std::int64_t>(i);
@@ -437,7 +585,7 @@ std::optional<std::int64_t> indexOf(const K& k, std::span<const Leaf<K, V>> ls) 
 // Every leaf of ls1 has an equal key in ls2 whose first such leaf's value
 // satisfies p(value1, value2).
 template <class H = void, class P, class K, class V1, class V2>
-bool subsetArray(P&& p, std::span<const Leaf<K, V1>> ls1, std::span<const Leaf<K, V2>> ls2) {
+[[nodiscard]] bool subsetArray(P&& p, std::span<const Leaf<K, V1>> ls1, std::span<const Leaf<K, V2>> ls2) {
   using Hp = std::conditional_t<std::is_void_v<H>, DefaultHashing<K>, H>;
   if (ls1.size() > ls2.size()) return false;
   for (const auto& l1 : ls1) {
@@ -553,7 +701,7 @@ void forEachLeafReverse(const M& t, F& f) {
 }
 // Stops at the first leaf for which p is true.
 template <class M, class P>
-bool anyLeaf(const M& t, P& p) {
+[[nodiscard]] bool anyLeaf(const M& t, P& p) {
   switch (t.kind()) {
     case Kind::Empty:
       return false;
@@ -580,7 +728,7 @@ namespace detail {
 // Rebuilds a branch from its children's results, dropping empty ones and
 // collapsing a lone leaf-level child.
 template <class M2, class M, class Fn>
-M2 rebuildBranch(const M& t, Fn&& child) {
+[[nodiscard]] M2 rebuildBranch(const M& t, Fn&& child) {
   const auto cs = t.children();
   M2 buf[32];
   std::size_t j = 0;
@@ -601,7 +749,7 @@ M2 rebuildBranch(const M& t, Fn&& child) {
 }
 
 template <class M2, class Hh, class LeafT2>
-M2 rebuildCollision(Hash h, std::vector<LeafT2>& kept) {
+[[nodiscard]] M2 rebuildCollision(Hash h, std::vector<LeafT2>& kept) {
   if (kept.empty()) return M2();
   if (kept.size() == 1) return M2::Leaf(h, std::move(kept[0]));
   return M2::Collision(h, std::span<const LeafT2>(kept));
