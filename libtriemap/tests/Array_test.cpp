@@ -156,7 +156,7 @@ TEST(Array, MapsAndLazyElementsStayUnevaluated) {
   EXPECT_THROW(A::index(b, 1), Kern::ErrorCall);
   auto m = A::map([](int x) { return x * 2; }, A::Array<int>{1, 2, 3});
   EXPECT_EQ(A::toList(m), (std::vector<int>{2, 4, 6}));
-  EXPECT_THROW(A::mapPrime([](const Kern::Lazy<int>& x) { return x; }, a), Kern::ErrorCall);
+  EXPECT_THROW((void)A::mapPrime([](const Kern::Lazy<int>& x) { return x; }, a), Kern::ErrorCall);
 }
 
 TEST(Array, DeepEvaluationGoesFromPositionZeroAndStopsAtAFailure) {
@@ -200,7 +200,7 @@ TEST(Array, TraversalsCombineEffectsInPositionOrder) {
   EXPECT_EQ(seen, (std::vector<int>{1, 2}));
   auto failing = [](int) { return std::optional<Kern::Lazy<int>>(Kern::Lazy<int>::failing(Kern::ErrorCall("x"))); };
   EXPECT_TRUE(A::traverse(failing, a));  // stored unevaluated
-  EXPECT_THROW(A::traversePrime(failing, a), Kern::ErrorCall);
+  EXPECT_THROW((void)A::traversePrime(failing, a), Kern::ErrorCall);
 }
 
 TEST(Array, TextFormIsTheListForm) {

@@ -178,11 +178,11 @@ TEST(HashMapCore, InsertKeyExistsRefusesAPositionThatDoesNotFit) {
   M m;
   for (int id : {1, 2}) m = HM::insert(key(6, id), id, m);
   m = HM::insert(key(7, 3), 3, m);
-  EXPECT_THROW(HM::insertKeyExists(-1, 6, key(6, 1), 0, m), Kern::ErrorCall);
-  EXPECT_THROW(HM::insertKeyExists(2, 6, key(6, 1), 0, m), Kern::ErrorCall);
-  EXPECT_THROW(HM::insertKeyExists(-1, 8, key(8, 1), 0, m), Kern::ErrorCall);  // no such path
-  EXPECT_THROW(HM::deleteKeyExists(-1, 6, key(6, 1), m), Kern::ErrorCall);
-  EXPECT_THROW(HM::deleteKeyExists(5, 6, key(6, 1), m), Kern::ErrorCall);
+  EXPECT_THROW((void)HM::insertKeyExists(-1, 6, key(6, 1), 0, m), Kern::ErrorCall);
+  EXPECT_THROW((void)HM::insertKeyExists(2, 6, key(6, 1), 0, m), Kern::ErrorCall);
+  EXPECT_THROW((void)HM::insertKeyExists(-1, 8, key(8, 1), 0, m), Kern::ErrorCall);  // no such path
+  EXPECT_THROW((void)HM::deleteKeyExists(-1, 6, key(6, 1), m), Kern::ErrorCall);
+  EXPECT_THROW((void)HM::deleteKeyExists(5, 6, key(6, 1), m), Kern::ErrorCall);
   EXPECT_EQ(HM::size(m), 3);
   EXPECT_TRUE(structurallyValid(m));
 }
@@ -474,7 +474,7 @@ TEST(HashMapCore, UnionsAndTheMonoid) {
   EXPECT_TRUE(HM::null(HM::mconcat(std::vector<M>{})));
   EXPECT_EQ(HM::stimes(5, m3).node(), m3.node());
   EXPECT_TRUE(HM::null(HM::stimes(0, m3)));
-  EXPECT_THROW(HM::stimes(-1, m3), Kern::ErrorCall);
+  EXPECT_THROW((void)HM::stimes(-1, m3), Kern::ErrorCall);
   EXPECT_EQ(HM::sconcat(Kern::NonEmpty<M>{m1, {}}).node(), m1.node());
   EXPECT_EQ(HM::size(HM::sconcat(Kern::NonEmpty<M>{m1, {m2, m3}})), 3);
   EXPECT_EQ(HM::size(Kern::Monoid<M>::mappend(m1, m2)), 2);

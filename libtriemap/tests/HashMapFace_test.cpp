@@ -9,6 +9,7 @@
 #include <functional>
 #include <iterator>
 #include <ranges>
+#include <cstddef>
 #include <sstream>
 #include <string>
 #include <unordered_set>
@@ -222,13 +223,30 @@ TEST(HashMapFace, SetsBuildInPlaceAsMapsDo) {
   for (const auto& k : HS::toList(bucket)) EXPECT_EQ(k.tag, k.id == 1 ? 2 : 0);
 }
 
-// A list of n elements that cannot tell its length in advance, and one
-// that never ends.
-auto unsized(long n) {
-  return std::views::iota(0L) | std::views::take_while([n](long x) { return x < n; });
-}
-auto endless() { return std::views::iota(0L); }
-static_assert(!std::ranges::sized_range<decltype(unsized(1))> && !std::ranges::sized_range<decltype(endless())>);
+// The elements 0, 1, ... n-1 (endless for a negative n) through an input
+// iterator that cannot tell the distance to its end.
+struct Counting {
+  long n;
+  struct End {};
+  struct It {
+    using value_type = long;
+    using difference_type = std::ptrdiff_t;
+    long i;
+    long n;
+    long operator*() const { return i; }
+    It& operator++() {
+      ++i;
+      return *this;
+    }
+    void operator++(int) { ++i; }
+    bool operator==(End) const { return n >= 0 && i >= n; }
+  };
+  It begin() const { return {0, n}; }
+  End end() const { return {}; }
+};
+Counting unsized(long n) { return Counting{n}; }
+Counting endless() { return Counting{-1}; }
+static_assert(std::ranges::input_range<Counting> && !std::ranges::sized_range<Counting>);
 
 TEST(HashMapFace, ArrayListBuildersDoNotTrustTheirCount) {
   const struct {
