@@ -28,3 +28,8 @@
 #include <Data/HashMap/Internal/Delete.hpp>
 #include <Data/HashMap/Internal/Algebra.hpp>
 #include <Data/HashMap/Internal/Folds.hpp>
+#include <Data/HashMap/Internal/Common.hpp>
+
+namespace Data::HashMap::Internal {
+TRIEMAP_COMMON_TYPES(TRIEMAP_COMMON_CORE, extern);
+}  // namespace Data::HashMap::Internal

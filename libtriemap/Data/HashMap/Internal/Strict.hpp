@@ -600,3 +600,9 @@ template <class G = void, class K, class V, class H, class F>
 }
 
 }  // namespace Data::HashMap::Internal::Strict
+
+#include <Data/HashMap/Internal/Common.hpp>
+
+namespace Data::HashMap::Internal {
+TRIEMAP_COMMON_TYPES(TRIEMAP_COMMON_STRICT, extern);
+}  // namespace Data::HashMap::Internal
