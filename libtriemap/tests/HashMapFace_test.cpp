@@ -190,6 +190,20 @@ TEST(HashMapFace, MapsAndSetsAreKeysOfStandardContainers) {
   EXPECT_EQ(std::hash<LM>{}(LM{{1, 1}}), static_cast<std::size_t>(Kern::hash(LM{{1, 1}})));
 }
 
+TEST(HashMapFace, IdentityIsKernPtrEq) {
+  const LM m{{1, 10}, {2, 20}};
+  EXPECT_TRUE(Kern::ptrEq(m, LM(m)));
+  EXPECT_FALSE(Kern::ptrEq(m, LM{{1, 10}, {2, 20}}));
+  EXPECT_TRUE(Kern::ptrEq(LM(), LM()));
+  const LS s{1, 2};
+  EXPECT_TRUE(Kern::ptrEq(s, HS::insert(1, s)));  // a present element: the set itself
+  EXPECT_FALSE(Kern::ptrEq(s, HS::insert(3, s)));
+  EXPECT_TRUE(ptrEq(HS::Internal::Unit{}, HS::Internal::Unit{}));  // found by lookup on the argument
+  const auto a = A::fromList<long>(2, std::vector<long>{1, 2});
+  EXPECT_TRUE(Kern::ptrEq(a, A::Array<long>(a)));
+  EXPECT_FALSE(Kern::ptrEq(a, A::fromList<long>(2, std::vector<long>{1, 2})));
+}
+
 // Spare child slots are left only by the in-place bulk builder.
 template <class M>
 std::size_t spareSlots(const M& t) {

@@ -120,7 +120,7 @@ struct Bifoldable<Data::HashMap::Internal::HashMap2F<H>>
   }
   template <class Fn, class Gn, class X>
   [[nodiscard]] static auto bifoldMap(Fn&& f, Gn&& g, const X& m) {
-    using Mo = Detail::ResultOf<Fn&, const typename X::key_type&>;
+    using Mo = std::remove_cvref_t<std::invoke_result_t<Fn&, const typename X::key_type&>>;
     return Data::HashMap::Internal::foldMapWithKey(
         [&](const auto& k, const auto& v) { return Monoid<Mo>::mappend(Mo(std::invoke(f, k)), Mo(std::invoke(g, v))); },
         m);

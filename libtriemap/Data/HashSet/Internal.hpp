@@ -58,6 +58,9 @@ struct Kern::PtrEq<Data::HashSet::Internal::Unit> {
 
 namespace Data::HashSet::Internal {
 
+// Identity: Kern::ptrEq (units are all one object, sets are their maps).
+using Kern::ptrEq;
+
 // A forward iterator over the elements in trie order (the map's keys).
 template <class A, class H>
 class ElementIterator {
@@ -449,6 +452,15 @@ struct Kern::Hashable<Data::HashSet::Internal::HashSet<A, H>>
 template <class A, class H>
 requires Kern::HashableT<Data::HashSet::Internal::HashSet<A, H>>
 struct std::hash<Data::HashSet::Internal::HashSet<A, H>> : Kern::StdHash<Data::HashSet::Internal::HashSet<A, H>> {
+};
+
+// Two sets are identical when their maps are.
+template <class A, class H>
+struct Kern::PtrEq<Data::HashSet::Internal::HashSet<A, H>> {
+  static bool same(const Data::HashSet::Internal::HashSet<A, H>& a,
+                   const Data::HashSet::Internal::HashSet<A, H>& b) noexcept {
+    return a.asMap().node() == b.asMap().node();
+  }
 };
 
 template <class A, class H>

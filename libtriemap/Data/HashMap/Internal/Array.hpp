@@ -31,6 +31,7 @@
 #include <Kern/Face.hpp>
 #include <Kern/Functor.hpp>
 #include <Kern/Lazy.hpp>
+#include <Kern/PtrEq.hpp>
 #include <Kern/Ref.hpp>
 #include <Kern/Show.hpp>
 
@@ -648,6 +649,15 @@ template <class T, class R>
 }  // namespace checked
 
 }  // namespace Data::HashMap::Internal::Array
+
+// Two arrays are identical when they share their storage.
+template <class T>
+struct Kern::PtrEq<Data::HashMap::Internal::Array::Array<T>> {
+  static bool same(const Data::HashMap::Internal::Array::Array<T>& a,
+                   const Data::HashMap::Internal::Array::Array<T>& b) noexcept {
+    return a.unArray() == b.unArray();
+  }
+};
 
 // The text form of an array is its elements' list form, whatever the
 // precedence.
