@@ -288,6 +288,13 @@ TEST(HashMapFace, ArrayListBuildersDoNotTrustTheirCount) {
   ASSERT_EQ(A::length(shortList), 3);
   EXPECT_EQ(KernTest::errorText([&] { (void)shortList[2].value(); }), "Data.HashMap.Internal.Array: Undefined element");
   EXPECT_EQ(A::length(A::fromList<long>(0, endless())), 0);
+
+  // The checked builder wants exactly n, and reads a list once.
+  EXPECT_EQ(A::toList(A::checked::fromList<long>(3, unsized(3))), (std::vector<long>{0, 1, 2}));
+  EXPECT_EQ(KernTest::errorText([] { (void)A::checked::fromList<long>(2, unsized(3)); }),
+            "Data.HashMap.Internal.Array.fromList: count 2 for a list of 3");
+  EXPECT_EQ(KernTest::errorText([] { (void)A::checked::fromList<long>(-1, std::vector<long>{}); }),
+            "Data.HashMap.Internal.Array.fromList: count -1 for a list of 0");
 }
 
 }  // namespace

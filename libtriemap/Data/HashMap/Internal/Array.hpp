@@ -638,13 +638,25 @@ const MArray<T>& shrink(const MArray<T>& a, std::int64_t n) {
   if (n < 0 || n > a.length()) detail::fail("shrink", "count " + std::to_string(n) + " not within the array");
   return ::Data::HashMap::Internal::Array::shrink(a, n);
 }
-// Exactly n elements.
+// Exactly n elements. A sized list is measured; any other one is read once,
+// as its elements arrive, keeping no more than n of them.
 template <class T, class R>
 [[nodiscard]] Array<T> fromList(std::int64_t n, R&& xs) {
-  const auto got = static_cast<std::int64_t>(std::distance(std::begin(xs), std::end(xs)));
-  if (n < 0 || got != n)
-    detail::fail("fromList", "count " + std::to_string(n) + " for a list of " + std::to_string(got));
-  return ::Data::HashMap::Internal::Array::fromList<T>(n, std::forward<R>(xs));
+  auto mismatch = [n](std::int64_t got) {
+    if (n < 0 || got != n)
+      detail::fail("fromList", "count " + std::to_string(n) + " for a list of " + std::to_string(got));
+  };
+  if constexpr (std::ranges::sized_range<R>) {
+    mismatch(static_cast<std::int64_t>(std::ranges::size(xs)));
+    return ::Data::HashMap::Internal::Array::fromList<T>(n, std::forward<R>(xs));
+  } else {
+    std::vector<T> kept;
+    std::int64_t got = 0;
+    for (auto it = std::ranges::begin(xs); it != std::ranges::end(xs); ++it, ++got)
+      if (got < n) kept.emplace_back(*it);
+    mismatch(got);
+    return ::Data::HashMap::Internal::Array::fromList<T>(n, std::move(kept));
+  }
 }
 }  // namespace checked
 
