@@ -50,7 +50,7 @@ class MVector {
  public:
   using value_type = T;
   using state_type = S;
-  using Frozen = Data::Vector::Vector<T>;
+  using Frozen = ::Data::Vector::Vector<T>;
 
   MVector() : v_(View::fresh(0)) {}
   explicit MVector(View v) noexcept : v_(std::move(v)) {}
