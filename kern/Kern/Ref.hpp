@@ -11,7 +11,6 @@
 // true;` to be freed directly.
 #pragma once
 
-#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <type_traits>
@@ -25,17 +24,19 @@ class RefCounted {
   RefCounted(const RefCounted&) noexcept {}
   RefCounted& operator=(const RefCounted&) noexcept { return *this; }
 
-  [[nodiscard]] std::size_t refCount() const noexcept { return refs_.load(std::memory_order_acquire); }
-  void retain() const noexcept { refs_.fetch_add(1, std::memory_order_relaxed); }
+  [[nodiscard]] std::size_t refCount() const noexcept { return __atomic_load_n(&refs_, __ATOMIC_ACQUIRE); }
+  void retain() const noexcept { __atomic_fetch_add(&refs_, 1, __ATOMIC_RELAXED); }
   // True when this was the last reference. A sole owner skips the atomic
   // subtraction: nobody else holds a handle that could copy it meanwhile.
   bool releaseRef() const noexcept {
-    if (refs_.load(std::memory_order_acquire) == 1) return true;
-    return refs_.fetch_sub(1, std::memory_order_acq_rel) == 1;
+    if (__atomic_load_n(&refs_, __ATOMIC_ACQUIRE) == 1) return true;
+    return __atomic_fetch_sub(&refs_, 1, __ATOMIC_ACQ_REL) == 1;
   }
 
  private:
-  mutable std::atomic<std::size_t> refs_{1};
+  // The count is updated through the atomic builtins (the same operations as
+  // std::atomic), so that this header, on nearly every path, needs no <atomic>.
+  mutable std::size_t refs_ = 1;
 };
 
 namespace detail {
