@@ -43,7 +43,6 @@
 #include <memory>
 #include <mutex>
 #include <optional>
-#include <ostream>
 #include <string>
 #include <tuple>
 #include <type_traits>
@@ -105,13 +104,12 @@ class ThreadId {
   ~ThreadId() { detail::release(rec_); }
 
   // The thread's number, unique in the process, counting from 1.
-  std::uint64_t number() const noexcept { return id_; }
+  [[nodiscard]] std::uint64_t number() const noexcept { return id_; }
   // "ThreadId N"
-  std::string show() const { return "ThreadId " + std::to_string(id_); }
+  [[nodiscard]] std::string show() const { return "ThreadId " + std::to_string(id_); }
 
   friend bool operator==(const ThreadId& a, const ThreadId& b) noexcept { return a.id_ == b.id_; }
   friend std::strong_ordering operator<=>(const ThreadId& a, const ThreadId& b) noexcept { return a.id_ <=> b.id_; }
-  friend std::ostream& operator<<(std::ostream& os, const ThreadId& t) { return os << t.show(); }
 
   // Takes over a reference to the record.
   ThreadId(detail::ThreadRec* rec, AdoptRef) noexcept : rec_(rec), id_(detail::idOf(rec)) {}
@@ -122,7 +120,7 @@ class ThreadId {
   std::uint64_t id_;
 };
 
-ThreadId myThreadId();
+[[nodiscard]] ThreadId myThreadId();
 
 namespace detail {
 ThreadId forkTask(std::unique_ptr<Task> task);
@@ -474,11 +472,11 @@ class MVar {
 };
 
 template <class T>
-MVar<T> newEmptyMVar() {
+[[nodiscard]] MVar<T> newEmptyMVar() {
   return MVar<T>::newEmpty();
 }
 template <class T>
-MVar<std::decay_t<T>> newMVar(T&& x) {
+[[nodiscard]] MVar<std::decay_t<T>> newMVar(T&& x) {
   return MVar<std::decay_t<T>>::make(std::forward<T>(x));
 }
 template <class T>
@@ -576,6 +574,10 @@ struct Kern::Show<Kern::Conc::ThreadId> : Kern::ShowDefaults<Kern::Conc::ThreadI
     Kern::showParen(d > 10, out, [&] { Kern::showString(t.show(), out); });
   }
 };
+
+namespace Kern::Conc {
+inline std::ostream& operator<<(std::ostream& os, const ThreadId& t) { return Kern::showTo(os, t); }
+}  // namespace Kern::Conc
 
 template <>
 struct Kern::Hashable<Kern::Conc::ThreadId>

@@ -1,6 +1,8 @@
-#include "Kern/Read.hpp"
+#include <Kern/Read.hpp>
 
 #include <gtest/gtest.h>
+
+#include "KernTest.hpp"
 
 #include <thread>
 
@@ -13,14 +15,14 @@
 #include <utility>
 #include <vector>
 
-#include "Kern/Exception.hpp"
-#include "Kern/Show.hpp"
+#include <Kern/Exception.hpp>
+#include <Kern/Show.hpp>
 
 using namespace Kern;
 
 namespace {
 
-std::string utf8(StringView s) { return toUtf8(s); }
+using KernTest::utf8;
 
 // The parses as (value, rest) with the rest in UTF-8, for readable failures.
 template <class T>
