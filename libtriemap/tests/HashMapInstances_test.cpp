@@ -154,7 +154,7 @@ TEST(HashMapInstances, TextForms) {
   // Deferred values are shown by their values; a failing one fails the show.
   using LM = HM::HashMap<long, LI, IdHashing>;
   EXPECT_EQ(Kern::showUtf8(HM::insert(1L, LI::defer([] { return 5; }), LM())), "fromList [(1,5)]");
-  EXPECT_THROW(Kern::show(HM::insert(1L, boom(), LM())), Kern::ErrorCall);
+  EXPECT_THROW((void)Kern::show(HM::insert(1L, boom(), LM())), Kern::ErrorCall);
   // The lifted forms, with the caller's showers at precedence 0.
   Kern::String lifted;
   auto spk = [](int d, long k, Kern::String& o) {
