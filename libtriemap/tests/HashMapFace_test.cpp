@@ -9,6 +9,7 @@
 #include <functional>
 #include <iterator>
 #include <ranges>
+#include <span>
 #include <cstddef>
 #include <sstream>
 #include <string>
@@ -92,6 +93,26 @@ TEST(HashMapFace, IterationIsTheTrieOrderOfToList) {
             std::ranges::count_if(pairs, [](const auto& p) { return p.second % 2 == 0; }));
   EXPECT_EQ(LM().begin(), LM().end());
   EXPECT_EQ(std::ranges::distance(HM::singleton<long, long>(1, 2)), 1);
+}
+
+TEST(HashMapFace, IterationWalksShapesDeeperThanAValidTrie) {
+  // Hand-built chains of one-child branches, deeper than the cursor's inline
+  // path, beside a shallow leaf: the walk spills to the heap and comes back.
+  for (int depth : {15, 16, 17, 40}) {
+    LM deep = LM::Leaf(7, HM::Leaf<long, long>{7, 70});
+    for (int i = 0; i < depth; ++i) {
+      const LM child = deep;
+      deep = LM::BitmapIndexed(1, std::span<const LM>(&child, 1));
+    }
+    const LM second = LM::Leaf(2, HM::Leaf<long, long>{2, 20});
+    const LM kids[] = {deep, second, deep};
+    const LM top = LM::BitmapIndexed(0b111, std::span<const LM>(kids));
+    std::vector<std::pair<long, long>> seen;
+    for (const auto& [k, v] : top) seen.emplace_back(k, v);
+    EXPECT_EQ(seen, HM::toList(top)) << depth;
+    EXPECT_EQ(seen.size(), 3u) << depth;
+    EXPECT_EQ(HM::compare(top, top), Kern::Ordering::EQ) << depth;
+  }
 }
 
 TEST(HashMapFace, SetIterationIsTheElementOrderOfToList) {

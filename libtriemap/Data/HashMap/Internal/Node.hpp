@@ -400,7 +400,7 @@ class NodeCursor {
 
   const M* pending_ = nullptr;
   std::size_t depth_ = 0;
-  Frame inline_[inlineDepth];
+  Frame inline_[inlineDepth]{};
   std::vector<Frame> deep_;
 };
 
