@@ -27,9 +27,14 @@
 
 #include <Kern/Char.hpp>
 #include <Kern/Either.hpp>
-#include <Kern/Lazy.hpp>
 #include <Kern/Ref.hpp>
 #include <Kern/Show.hpp>
+
+namespace Kern {
+// Quoting a deferred value forces it; only users that have one need its header.
+template <class T>
+class Lazy;
+}  // namespace Kern
 
 namespace Language::Lumen::TH::Syntax {
 
