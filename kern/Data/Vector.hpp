@@ -52,3 +52,9 @@ struct Kern::Show<Data::Vector::Vector<T>> : Kern::ShowDefaults<Data::Vector::Ve
     Data::Vector::Generic::showVector(x, out);
   }
 };
+#if defined(__cpp_lib_format)
+template <class T>
+requires Kern::Showable<Data::Vector::Vector<T>>
+struct std::formatter<Data::Vector::Vector<T>> : Kern::ShowFormatter<Data::Vector::Vector<T>> {
+};
+#endif

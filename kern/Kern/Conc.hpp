@@ -49,6 +49,7 @@
 #include <utility>
 
 #include <Kern/Exception.hpp>
+#include <Kern/Face.hpp>
 #include <Kern/Hashable.hpp>
 #include <Kern/Ref.hpp>
 #include <Kern/Show.hpp>
@@ -578,6 +579,7 @@ struct Kern::Show<Kern::Conc::ThreadId> : Kern::ShowDefaults<Kern::Conc::ThreadI
 namespace Kern::Conc {
 inline std::ostream& operator<<(std::ostream& os, const ThreadId& t) { return Kern::showTo(os, t); }
 }  // namespace Kern::Conc
+KERN_STD_FORMATTER(Kern::Conc::ThreadId);
 
 template <>
 struct Kern::Hashable<Kern::Conc::ThreadId>

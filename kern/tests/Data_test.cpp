@@ -2,12 +2,12 @@
 #include <Kern/Exception.hpp>
 #include <gtest/gtest.h>
 
-#include "KernTest.hpp"
-
 #include <optional>
 #include <string>
 #include <type_traits>
 #include <vector>
+
+#include "KernTest.hpp"
 
 using namespace Data::Data;
 

@@ -2,8 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include "KernTest.hpp"
-
 #include <thread>
 
 #include <cmath>
@@ -17,6 +15,8 @@
 
 #include <Kern/Exception.hpp>
 #include <Kern/Show.hpp>
+
+#include "KernTest.hpp"
 
 using namespace Kern;
 

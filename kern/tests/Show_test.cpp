@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include "KernTest.hpp"
-
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -14,6 +12,8 @@
 #include <vector>
 
 #include <Kern/Show.hpp>
+
+#include "KernTest.hpp"
 
 namespace {
 

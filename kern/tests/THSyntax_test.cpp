@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include "KernTest.hpp"
-
 #include <cstdint>
 #include <limits>
 #include <optional>
@@ -16,6 +14,8 @@
 #include <Kern/Show.hpp>
 #include <Language/Lumen/TH/Ppr.hpp>
 #include <Language/Lumen/TH/Syntax.hpp>
+
+#include "KernTest.hpp"
 
 using namespace Language::Lumen::TH::Syntax;
 using Language::Lumen::TH::Ppr::pprint;

@@ -3,14 +3,14 @@
 #include <Data/Vector/Unboxed.hpp>
 #include <gtest/gtest.h>
 
-#include "KernTest.hpp"
-
 #include <algorithm>
 #include <limits>
 #include <ranges>
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include "KernTest.hpp"
 
 namespace {
 
