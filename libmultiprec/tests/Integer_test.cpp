@@ -44,14 +44,15 @@ TEST(IntegerRepresentation, IsSixteenBytesAndOneWordValuesAreIS) {
 TEST(IntegerRepresentation, CopyMoveAndAssignmentKeepValuesAndShareArrays) {
   Integer big = I("-123456789012345678901234567890");
   Integer copy = big;
-  EXPECT_TRUE(copy.magnitude().sameAs(big.magnitude()));
+  EXPECT_TRUE(Kern::ptrEq(copy.magnitude(), big.magnitude()));
   Integer moved = std::move(copy);
   EXPECT_EQ(moved, big);
   EXPECT_TRUE(integerIsZero(copy));  // a moved-from value is a valid zero
   Integer x = 5;
   x = big;
   EXPECT_EQ(x, big);
-  x = x;
+  const Integer& self = x;
+  x = self;
   EXPECT_EQ(x, big);
   x = Integer(7);
   expectForm(x, Kind::IS, {7});
@@ -89,7 +90,7 @@ TEST(IntegerConstruction, FromBigNatNormalises) {
   // The limb array is taken over, not copied.
   BigNat m = limbs({1, 2});
   Integer x = integerFromBigNatRaw(m);
-  EXPECT_TRUE(x.magnitude().sameAs(m));
+  EXPECT_TRUE(Kern::ptrEq(x.magnitude(), m));
 }
 
 TEST(IntegerConstruction, FromNaturalAndWordList) {
@@ -98,7 +99,7 @@ TEST(IntegerConstruction, FromNaturalAndWordList) {
   Natural nb = Natural::NB(limbs({0, 1}));
   Integer x = integerFromNatural(nb);
   expectForm(x, Kind::IP, {0, 1});
-  EXPECT_TRUE(x.magnitude().sameAs(nb.bigNat()));
+  EXPECT_TRUE(Kern::ptrEq(x.magnitude(), nb.bigNat()));
   std::uint64_t w2[] = {two63};
   expectForm(integerFromWordList(true, w2), Kind::IS, {two63});
   std::uint64_t zeros[] = {0, 0};
@@ -144,14 +145,14 @@ TEST(IntegerArithmetic, LimbFormsCrossingBackToOneWord) {
 
 TEST(IntegerArithmetic, IdentitiesShareTheArgument) {
   Integer m = I("-98765432109876543210987654321");
-  EXPECT_TRUE(integerAdd(m, 0).magnitude().sameAs(m.magnitude()));
-  EXPECT_TRUE(integerAdd(0, m).magnitude().sameAs(m.magnitude()));
-  EXPECT_TRUE(integerSub(m, 0).magnitude().sameAs(m.magnitude()));
-  EXPECT_TRUE(integerMul(m, 1).magnitude().sameAs(m.magnitude()));
-  EXPECT_TRUE(integerMul(1, m).magnitude().sameAs(m.magnitude()));
-  EXPECT_TRUE(integerMul(m, -1).magnitude().sameAs(m.magnitude()));
-  EXPECT_TRUE(integerNegate(m).magnitude().sameAs(m.magnitude()));
-  EXPECT_TRUE(integerAbs(m).magnitude().sameAs(m.magnitude()));
+  EXPECT_TRUE(Kern::ptrEq(integerAdd(m, 0).magnitude(), m.magnitude()));
+  EXPECT_TRUE(Kern::ptrEq(integerAdd(0, m).magnitude(), m.magnitude()));
+  EXPECT_TRUE(Kern::ptrEq(integerSub(m, 0).magnitude(), m.magnitude()));
+  EXPECT_TRUE(Kern::ptrEq(integerMul(m, 1).magnitude(), m.magnitude()));
+  EXPECT_TRUE(Kern::ptrEq(integerMul(1, m).magnitude(), m.magnitude()));
+  EXPECT_TRUE(Kern::ptrEq(integerMul(m, -1).magnitude(), m.magnitude()));
+  EXPECT_TRUE(Kern::ptrEq(integerNegate(m).magnitude(), m.magnitude()));
+  EXPECT_TRUE(Kern::ptrEq(integerAbs(m).magnitude(), m.magnitude()));
   expectForm(integerMul(m, 0), Kind::IS, {0});
 }
 

@@ -74,7 +74,10 @@ void mwaAddInplaceArray(MutableWordArray& mwa, std::int64_t off, const WordArray
   unsigned char carry = 0;
   for (std::size_t k = 0; k < na; ++k) {
     unsigned long long s;
-    carry = __builtin_add_overflow(r[k], a[k], &s) | __builtin_add_overflow(s, (unsigned long long)carry, &s);
+    // Two statements: the second reads the s the first writes.
+    const bool o1 = __builtin_add_overflow(r[k], a[k], &s);
+    const bool o2 = __builtin_add_overflow(s, (unsigned long long)carry, &s);
+    carry = (unsigned char)(o1 | o2);
     r[k] = s;
   }
   mwaAddInplaceWordRaw(mwa, off + std::int64_t(na), carry);
