@@ -51,8 +51,15 @@ TEST(IntegerText, FromStringAcceptsOnlyDecimalDigits) {
   EXPECT_EQ(integerFromString("-9223372036854775808")->kind(), Integer::Kind::IS);
   EXPECT_EQ(integerFromString("9223372036854775808")->kind(), Integer::Kind::IP);
   EXPECT_TRUE(sameAs(*integerFromString("18446744073709551615"), "18446744073709551615"));
-  for (const char* bad : {"", "-", "+5", " 5", "5 ", "12a", "0x10", "--1", "1-"})
+  // Nineteen digits are the longest text read as one word.
+  EXPECT_TRUE(sameAs(*integerFromString("9999999999999999999"), "9999999999999999999"));
+  EXPECT_TRUE(sameAs(*integerFromString("-9999999999999999999"), "-9999999999999999999"));
+  EXPECT_TRUE(sameAs(*naturalFromString("9999999999999999999"), "9999999999999999999"));
+  EXPECT_TRUE(sameAs(*integerFromString("0000000000000000000000001"), "1"));
+  for (const char* bad : {"", "-", "+5", " 5", "5 ", "12a", "0x10", "--1", "1-", "999999999999999999/",
+                          "99999999999999999:9", "-999999999999999999a"})
     EXPECT_EQ(integerFromString(bad), std::nullopt) << bad;
+  EXPECT_EQ(naturalFromString("999999999999999999a"), std::nullopt);
   EXPECT_EQ(naturalFromString("-1"), std::nullopt);
   EXPECT_EQ(naturalFromString(""), std::nullopt);
   EXPECT_EQ(*naturalFromString("0"), Natural(0));

@@ -214,4 +214,61 @@ TEST(IntegerModel, AddSubMulCompareNegateAbsAgreeWithGmp) {
   }
 }
 
+// Running sums and differences through += and -=, against GMP after every
+// step: the accumulator crosses between one word and limbs, and once it
+// holds a limb array alone with room to spare the step works in that array.
+TEST(IntegerModel, CompoundAssignmentAgreesWithGmp) {
+  std::mt19937_64 g(211);
+  for (int run = 0; run < 60; ++run) {
+    Integer acc;
+    Z want;
+    for (int step = 0; step < 80; ++step) {
+      Z zv = model::randomZ(g, 5);
+      if (g() % 4 == 0) mpz_set_si(zv, std::int64_t(g()));
+      Integer v = model::fromZ(zv);
+      if (g() % 2) {
+        acc += v;
+        mpz_add(want, want, zv);
+      } else {
+        acc -= v;
+        mpz_sub(want, want, zv);
+      }
+      ASSERT_TRUE(sameAs(acc, want)) << "run " << run << " step " << step;
+    }
+  }
+}
+
+// A limb array another handle shares is never written; one held alone is.
+TEST(IntegerModel, CompoundAssignmentNeverWritesASharedArray) {
+  const Integer big = I("340282366920938463463374607431768211457");  // 2^128 + 1
+  Integer s = big + big;                                             // a fresh array, held by s alone, room for a carry
+  Integer t = s;                                                     // now shared
+  s += big;
+  EXPECT_TRUE(sameAs(t, "680564733841876926926749214863536422914"));
+  EXPECT_TRUE(sameAs(s, "1020847100762815390390123822295304634371"));
+  EXPECT_FALSE(Kern::ptrEq(s.magnitude(), t.magnitude()));
+  // Held alone now: further steps, some in place, some not.
+  s += Integer(5);
+  s -= -big;
+  s += s - t;
+  EXPECT_TRUE(sameAs(t, "680564733841876926926749214863536422914"));
+  Z want("1020847100762815390390123822295304634371");
+  mpz_add_ui(want, want, 5);
+  mpz_add(want, want, Z("340282366920938463463374607431768211457"));
+  Z twice;
+  mpz_mul_2exp(twice, want, 1);
+  mpz_sub(want, twice, Z("680564733841876926926749214863536422914"));
+  EXPECT_TRUE(sameAs(s, want));
+  // A sum of the same sign into an array held alone stays in that array.
+  Integer u = big + big;
+  const WordArrayBuffer* ub = u.magnitude().buffer();
+  u += big;
+  EXPECT_EQ(u.magnitude().buffer(), ub);
+  // x += x reads its operand before letting go of it.
+  Integer w = big;
+  w += w;
+  EXPECT_TRUE(sameAs(w, "680564733841876926926749214863536422914"));
+  EXPECT_TRUE(sameAs(big, "340282366920938463463374607431768211457"));
+}
+
 }  // namespace

@@ -77,21 +77,17 @@ class Integer {
   [[nodiscard]] static Integer IP(BigNat m) noexcept { return Integer(std::move(m), Kind::IP); }
   [[nodiscard]] static Integer IN(BigNat m) noexcept { return Integer(std::move(m), Kind::IN); }
 
-  Integer(const Integer& o) noexcept : kind_(o.kind_) {
-    if (kind_ == Kind::IS)
-      i_ = o.i_;
-    else
-      new (&m_) BigNat(o.m_);
+  // Copies and moves go through the word that holds either the one-word
+  // value or the limb buffer's address (a BigNat is that one pointer), with
+  // no placement construction, so that an Integer variable can live in two
+  // registers; only a copy of a limb form touches the reference count.
+  Integer(const Integer& o) noexcept : i_(o.i_), kind_(o.kind_) {
+    if (kind_ != Kind::IS) [[unlikely]]
+      m_.buffer()->retain();
   }
-  Integer(Integer&& o) noexcept : kind_(o.kind_) {
-    if (kind_ == Kind::IS) {
-      i_ = o.i_;
-    } else {
-      new (&m_) BigNat(std::move(o.m_));
-      o.m_.~BigNat();
-      o.kind_ = Kind::IS;
-      o.i_ = 0;
-    }
+  Integer(Integer&& o) noexcept : i_(o.i_), kind_(o.kind_) {
+    o.i_ = 0;
+    o.kind_ = Kind::IS;
   }
   Integer& operator=(const Integer& o) noexcept {
     if (this != &o) {
@@ -102,13 +98,46 @@ class Integer {
   }
   Integer& operator=(Integer&& o) noexcept {
     if (this != &o) {
-      this->~Integer();
-      new (this) Integer(std::move(o));
+      if (kind_ != Kind::IS) [[unlikely]]
+        releaseLimbs(m_.buffer());
+      i_ = o.i_;
+      kind_ = o.kind_;
+      o.i_ = 0;
+      o.kind_ = Kind::IS;
     }
     return *this;
   }
+  // The limb array is let go out of line, so that code working on one-word
+  // values carries no reference counting.
   ~Integer() {
-    if (kind_ != Kind::IS) m_.~BigNat();
+    if (kind_ != Kind::IS) [[unlikely]]
+      releaseLimbs(m_.buffer());
+  }
+
+  // Both words of the value as a plain pair, for out-of-line code: passed
+  // and returned in registers, so that a caller's Integer variables never
+  // have their address taken on the one-word path. A Rep of IP or IN holds
+  // the limb buffer's address; who owns that reference is said by the
+  // function that makes or takes it.
+  struct Rep {
+    std::uint64_t bits;
+    Kind kind;
+  };
+  // The value's words, the reference staying with this value.
+  [[nodiscard]] Rep rep() const noexcept { return {std::uint64_t(i_), kind_}; }
+  // Takes over the reference a Rep holds.
+  [[nodiscard]] static Integer fromRep(Rep r) noexcept {
+    Integer x;
+    x.i_ = std::int64_t(r.bits);
+    x.kind_ = r.kind;
+    return x;
+  }
+  // Gives the value's reference away; the value is left zero.
+  [[nodiscard]] Rep releaseRep() && noexcept {
+    Rep r{std::uint64_t(i_), kind_};
+    i_ = 0;
+    kind_ = Kind::IS;
+    return r;
   }
 
   [[nodiscard]] Kind kind() const noexcept { return kind_; }
@@ -126,6 +155,7 @@ class Integer {
 
  private:
   Integer(BigNat&& m, Kind k) noexcept : kind_(k) { new (&m_) BigNat(std::move(m)); }
+  static void releaseLimbs(WordArrayBuffer* p) noexcept;
 
   union {
     std::int64_t i_;
@@ -134,6 +164,8 @@ class Integer {
   Kind kind_;
 };
 static_assert(sizeof(Integer) == 16);
+// The word of a limb form is the BigNat itself: one pointer.
+static_assert(sizeof(BigNat) == sizeof(std::int64_t));
 
 namespace detail {
 [[nodiscard]] Integer integerAddBig(const Integer& x, const Integer& y);
@@ -153,6 +185,31 @@ namespace detail {
 [[nodiscard]] Integer integerShiftRBig(const Integer& x, std::uint64_t n);
 [[nodiscard]] bool integerTestBitBig(const Integer& x, std::uint64_t i) noexcept;
 [[nodiscard]] Integer integerFromWordNegBig(std::uint64_t w);
+// Both operands one word. Two tests of the tags, each against memory where
+// the operands are: fewer instructions than combining the tags first.
+[[nodiscard]] inline bool bothIS(const Integer& x, const Integer& y) noexcept { return x.isIS() && y.isIS(); }
+// The out-of-line paths the inline operations leave by: operands are
+// borrowed, the result's reference goes to the caller.
+using Rep = Integer::Rep;
+[[nodiscard]] Rep integerAddRep(Rep x, Rep y);
+[[nodiscard]] Rep integerSubRep(Rep x, Rep y);
+[[nodiscard]] Rep integerMulRep(Rep x, Rep y);
+[[nodiscard]] Rep integerNegateRep(Rep x);
+// x += y and x -= y: x's reference is handed in and the result's handed back.
+[[nodiscard]] Rep integerAddAssignRep(Rep x, Rep y);
+[[nodiscard]] Rep integerSubAssignRep(Rep x, Rep y);
+[[nodiscard]] Kern::Ordering integerCompareRep(Rep x, Rep y) noexcept;
+[[nodiscard]] Rep integerQuotRep(Rep n, Rep d);
+[[nodiscard]] Rep integerRemRep(Rep n, Rep d);
+[[nodiscard]] std::pair<Integer, Integer> integerQuotRemRep(Rep n, Rep d);
+[[nodiscard]] Rep integerDivRep(Rep n, Rep d);
+[[nodiscard]] Rep integerModRep(Rep n, Rep d);
+[[nodiscard]] Rep integerAndRep(Rep x, Rep y);
+[[nodiscard]] Rep integerOrRep(Rep x, Rep y);
+[[nodiscard]] Rep integerXorRep(Rep x, Rep y);
+[[nodiscard]] Rep integerShiftLRep(Rep x, std::uint64_t n);
+[[nodiscard]] Rep integerShiftRRep(Rep x, std::uint64_t n);
+[[nodiscard]] bool integerTestBitRep(Rep x, std::uint64_t i) noexcept;
 // The magnitude |v| of a one-word value as a word (|-2^63| is 2^63).
 [[nodiscard]] inline std::uint64_t absWord(std::int64_t v) noexcept {
   return v < 0 ? 0 - std::uint64_t(v) : std::uint64_t(v);
@@ -266,11 +323,11 @@ inline std::uint64_t integerToMutableByteArray(const Integer& x, void* mba, std:
 [[nodiscard]] inline bool integerIsNegative(const Integer& x) noexcept { return integerIsNegativeRaw(x); }
 
 [[nodiscard]] inline Kern::Ordering integerCompare(const Integer& x, const Integer& y) noexcept {
-  if (x.isIS() && y.isIS()) {
+  if (detail::bothIS(x, y)) [[likely]] {
     std::int64_t a = x.smallValue(), b = y.smallValue();
     return a < b ? Kern::Ordering::LT : a > b ? Kern::Ordering::GT : Kern::Ordering::EQ;
   }
-  return detail::integerCompareBig(x, y);
+  return detail::integerCompareRep(x.rep(), y.rep());
 }
 [[nodiscard]] inline bool integerEqRaw(const Integer& x, const Integer& y) noexcept {
   if (x.kind() != y.kind()) return false;
@@ -279,11 +336,13 @@ inline std::uint64_t integerToMutableByteArray(const Integer& x, void* mba, std:
 [[nodiscard]] inline bool integerNeRaw(const Integer& x, const Integer& y) noexcept { return !integerEqRaw(x, y); }
 // Two one-word values compare directly, so the result is a flag, not a branch on data.
 [[nodiscard]] inline bool integerLtRaw(const Integer& x, const Integer& y) noexcept {
-  if (x.isIS() && y.isIS()) return x.smallValue() < y.smallValue();
+  if (detail::bothIS(x, y)) [[likely]]
+    return x.smallValue() < y.smallValue();
   return integerCompare(x, y) == Kern::Ordering::LT;
 }
 [[nodiscard]] inline bool integerLeRaw(const Integer& x, const Integer& y) noexcept {
-  if (x.isIS() && y.isIS()) return x.smallValue() <= y.smallValue();
+  if (detail::bothIS(x, y)) [[likely]]
+    return x.smallValue() <= y.smallValue();
   return integerCompare(x, y) != Kern::Ordering::GT;
 }
 [[nodiscard]] inline bool integerGtRaw(const Integer& x, const Integer& y) noexcept { return integerLtRaw(y, x); }
@@ -310,30 +369,30 @@ inline std::uint64_t integerToMutableByteArray(const Integer& x, void* mba, std:
 // ---- arithmetic ----
 
 [[nodiscard]] inline Integer integerAdd(const Integer& x, const Integer& y) {
-  if (x.isIS() && y.isIS()) {
+  if (detail::bothIS(x, y)) [[likely]] {
     std::int64_t r;
     if (!__builtin_add_overflow(x.smallValue(), y.smallValue(), &r)) return Integer::IS(r);
   }
-  return detail::integerAddBig(x, y);
+  return Integer::fromRep(detail::integerAddRep(x.rep(), y.rep()));
 }
 [[nodiscard]] inline Integer integerSub(const Integer& x, const Integer& y) {
-  if (x.isIS() && y.isIS()) {
+  if (detail::bothIS(x, y)) [[likely]] {
     std::int64_t r;
     if (!__builtin_sub_overflow(x.smallValue(), y.smallValue(), &r)) return Integer::IS(r);
   }
-  return detail::integerSubBig(x, y);
+  return Integer::fromRep(detail::integerSubRep(x.rep(), y.rep()));
 }
 [[nodiscard]] inline Integer integerMul(const Integer& x, const Integer& y) {
-  if (x.isIS() && y.isIS()) {
+  if (detail::bothIS(x, y)) [[likely]] {
     std::int64_t r;
     if (!__builtin_mul_overflow(x.smallValue(), y.smallValue(), &r)) return Integer::IS(r);
   }
-  return detail::integerMulBig(x, y);
+  return Integer::fromRep(detail::integerMulRep(x.rep(), y.rep()));
 }
 [[nodiscard]] inline Integer integerSqr(const Integer& x) { return integerMul(x, x); }
 [[nodiscard]] inline Integer integerNegate(const Integer& x) {
   if (x.isIS() && x.smallValue() != INT64_MIN) return Integer::IS(-x.smallValue());
-  return detail::integerNegateBig(x);
+  return Integer::fromRep(detail::integerNegateRep(x.rep()));
 }
 [[nodiscard]] Integer integerAbs(const Integer& x);
 [[nodiscard]] inline std::int64_t integerSignumRaw(const Integer& x) noexcept {
@@ -346,40 +405,62 @@ inline std::uint64_t integerToMutableByteArray(const Integer& x, void* mba, std:
 [[nodiscard]] inline Integer operator-(const Integer& x, const Integer& y) { return integerSub(x, y); }
 [[nodiscard]] inline Integer operator*(const Integer& x, const Integer& y) { return integerMul(x, y); }
 [[nodiscard]] inline Integer operator-(const Integer& x) { return integerNegate(x); }
-inline Integer& Integer::operator+=(const Integer& o) { return *this = integerAdd(*this, o); }
-inline Integer& Integer::operator-=(const Integer& o) { return *this = integerSub(*this, o); }
+// A limb form held by this variable alone, with room for the result, is
+// updated in place; a shared one never is.
+inline Integer& Integer::operator+=(const Integer& o) {
+  if (detail::bothIS(*this, o)) [[likely]] {
+    std::int64_t r;
+    if (!__builtin_add_overflow(i_, o.i_, &r)) {
+      i_ = r;
+      return *this;
+    }
+  }
+  const Rep y = o.rep();  // before this value lets go: o may be this very value
+  return *this = fromRep(detail::integerAddAssignRep(std::move(*this).releaseRep(), y));
+}
+inline Integer& Integer::operator-=(const Integer& o) {
+  if (detail::bothIS(*this, o)) [[likely]] {
+    std::int64_t r;
+    if (!__builtin_sub_overflow(i_, o.i_, &r)) {
+      i_ = r;
+      return *this;
+    }
+  }
+  const Rep y = o.rep();  // before this value lets go: o may be this very value
+  return *this = fromRep(detail::integerSubAssignRep(std::move(*this).releaseRep(), y));
+}
 inline Integer& Integer::operator*=(const Integer& o) { return *this = integerMul(*this, o); }
 
 // ---- division (a zero divisor raises divide by zero) ----
 
 // Truncating: the quotient toward zero, the remainder with the dividend's sign.
 [[nodiscard]] inline std::pair<Integer, Integer> integerQuotRemRaw(const Integer& n, const Integer& d) {
-  if (n.isIS() && d.isIS()) {
+  if (detail::bothIS(n, d)) [[likely]] {
     std::int64_t a = n.smallValue(), b = d.smallValue();
     if (b == 0) Kern::raiseDivZero();
     if (b != -1) return {Integer::IS(a / b), Integer::IS(a % b)};
   }
-  return detail::integerQuotRemBig(n, d);
+  return detail::integerQuotRemRep(n.rep(), d.rep());
 }
 [[nodiscard]] inline std::pair<Integer, Integer> integerQuotRem(const Integer& n, const Integer& d) {
   return integerQuotRemRaw(n, d);
 }
 [[nodiscard]] inline Integer integerQuot(const Integer& n, const Integer& d) {
-  if (n.isIS() && d.isIS()) {
+  if (detail::bothIS(n, d)) [[likely]] {
     std::int64_t b = d.smallValue();
     if (b == 0) Kern::raiseDivZero();
     if (b != -1) return Integer::IS(n.smallValue() / b);
   }
-  return detail::integerQuotBig(n, d);
+  return Integer::fromRep(detail::integerQuotRep(n.rep(), d.rep()));
 }
 [[nodiscard]] inline Integer integerRem(const Integer& n, const Integer& d) {
-  if (n.isIS() && d.isIS()) {
+  if (detail::bothIS(n, d)) [[likely]] {
     std::int64_t b = d.smallValue();
     if (b == 0) Kern::raiseDivZero();
     if (b == -1) return Integer();
     return Integer::IS(n.smallValue() % b);
   }
-  return detail::integerRemBig(n, d);
+  return Integer::fromRep(detail::integerRemRep(n.rep(), d.rep()));
 }
 // Floored: the quotient toward minus infinity, the modulus with the divisor's sign.
 [[nodiscard]] std::pair<Integer, Integer> integerDivModRaw(const Integer& n, const Integer& d);
@@ -387,7 +468,7 @@ inline Integer& Integer::operator*=(const Integer& o) { return *this = integerMu
   return integerDivModRaw(n, d);
 }
 [[nodiscard]] inline Integer integerDiv(const Integer& n, const Integer& d) {
-  if (n.isIS() && d.isIS()) {
+  if (detail::bothIS(n, d)) [[likely]] {
     std::int64_t a = n.smallValue(), b = d.smallValue();
     if (b == 0) Kern::raiseDivZero();
     if (b != -1) {
@@ -395,17 +476,17 @@ inline Integer& Integer::operator*=(const Integer& o) { return *this = integerMu
       return Integer::IS((a % b != 0 && ((a ^ b) < 0)) ? q - 1 : q);
     }
   }
-  return detail::integerDivBig(n, d);
+  return Integer::fromRep(detail::integerDivRep(n.rep(), d.rep()));
 }
 [[nodiscard]] inline Integer integerMod(const Integer& n, const Integer& d) {
-  if (n.isIS() && d.isIS()) {
+  if (detail::bothIS(n, d)) [[likely]] {
     std::int64_t a = n.smallValue(), b = d.smallValue();
     if (b == 0) Kern::raiseDivZero();
     if (b == -1) return Integer();
     std::int64_t r = a % b;
     return Integer::IS((r != 0 && ((r ^ b) < 0)) ? r + b : r);
   }
-  return detail::integerModBig(n, d);
+  return Integer::fromRep(detail::integerModRep(n.rep(), d.rep()));
 }
 
 [[nodiscard]] inline Integer operator/(const Integer& n, const Integer& d) { return integerQuot(n, d); }
@@ -428,16 +509,19 @@ inline Integer& Integer::operator*=(const Integer& o) { return *this = integerMu
 // ---- bits, as an infinite two's-complement string ----
 
 [[nodiscard]] inline Integer integerAnd(const Integer& x, const Integer& y) {
-  if (x.isIS() && y.isIS()) return Integer::IS(x.smallValue() & y.smallValue());
-  return detail::integerAndBig(x, y);
+  if (detail::bothIS(x, y)) [[likely]]
+    return Integer::IS(x.smallValue() & y.smallValue());
+  return Integer::fromRep(detail::integerAndRep(x.rep(), y.rep()));
 }
 [[nodiscard]] inline Integer integerOr(const Integer& x, const Integer& y) {
-  if (x.isIS() && y.isIS()) return Integer::IS(x.smallValue() | y.smallValue());
-  return detail::integerOrBig(x, y);
+  if (detail::bothIS(x, y)) [[likely]]
+    return Integer::IS(x.smallValue() | y.smallValue());
+  return Integer::fromRep(detail::integerOrRep(x.rep(), y.rep()));
 }
 [[nodiscard]] inline Integer integerXor(const Integer& x, const Integer& y) {
-  if (x.isIS() && y.isIS()) return Integer::IS(x.smallValue() ^ y.smallValue());
-  return detail::integerXorBig(x, y);
+  if (detail::bothIS(x, y)) [[likely]]
+    return Integer::IS(x.smallValue() ^ y.smallValue());
+  return Integer::fromRep(detail::integerXorRep(x.rep(), y.rep()));
 }
 [[nodiscard]] Integer integerComplement(const Integer& x);
 [[nodiscard]] inline Integer integerShiftLRaw(const Integer& x, std::uint64_t n) {
@@ -445,7 +529,7 @@ inline Integer& Integer::operator*=(const Integer& o) { return *this = integerMu
     std::int64_t v = x.smallValue();
     if (v >= (INT64_MIN >> n) && v <= (INT64_MAX >> n)) return Integer::IS(std::int64_t(std::uint64_t(v) << n));
   }
-  return detail::integerShiftLBig(x, n);
+  return Integer::fromRep(detail::integerShiftLRep(x.rep(), n));
 }
 [[nodiscard]] inline Integer integerShiftL(const Integer& x, std::uint64_t n) { return integerShiftLRaw(x, n); }
 // Floored.
@@ -454,12 +538,12 @@ inline Integer& Integer::operator*=(const Integer& o) { return *this = integerMu
     std::int64_t v = x.smallValue();
     return Integer::IS(n < 64 ? v >> n : v < 0 ? -1 : 0);
   }
-  return detail::integerShiftRBig(x, n);
+  return Integer::fromRep(detail::integerShiftRRep(x.rep(), n));
 }
 [[nodiscard]] inline Integer integerShiftR(const Integer& x, std::uint64_t n) { return integerShiftRRaw(x, n); }
 [[nodiscard]] inline bool integerTestBitRaw(const Integer& x, std::uint64_t i) noexcept {
   if (x.isIS()) return i >= 64 ? x.smallValue() < 0 : (std::uint64_t(x.smallValue()) >> i) & 1;
-  return detail::integerTestBitBig(x, i);
+  return detail::integerTestBitRep(x.rep(), i);
 }
 [[nodiscard]] inline bool integerTestBit(const Integer& x, std::uint64_t i) noexcept { return integerTestBitRaw(x, i); }
 [[nodiscard]] Integer integerBitRaw(std::uint64_t i);

@@ -368,7 +368,23 @@ std::string naturalToString(const Natural& n) {
   return out;
 }
 
+std::optional<std::uint64_t> detail::parseShortDecimal(std::string_view s) noexcept {
+  if (s.empty() || s.size() > 19) return std::nullopt;
+  std::uint64_t w = 0;
+  for (char c : s) {
+    unsigned v = unsigned(c) - unsigned('0');
+    if (v > 9) return std::nullopt;
+    w = w * 10 + v;
+  }
+  return w;
+}
+
 std::optional<Natural> naturalFromString(std::string_view s) {
+  if (s.size() <= 19) {
+    std::optional<std::uint64_t> w = detail::parseShortDecimal(s);
+    if (!w) return std::nullopt;
+    return Natural::NS(*w);
+  }
   std::optional<BigNat> m = detail::parseDigits(s, 10);
   if (!m) return std::nullopt;
   return naturalFromBigNatRaw(std::move(*m));

@@ -357,6 +357,9 @@ void appendDecimal(const BigNat& m, std::string& out);
 // The value of ASCII digits in base 8, 10 or 16 (lower-case hex); nothing
 // when s is empty or holds another character.
 [[nodiscard]] std::optional<BigNat> parseDigits(std::string_view s, int base);
+// The value of 1 to 19 decimal digits (below 10^19, so one word); nothing
+// for any other text.
+std::optional<std::uint64_t> parseShortDecimal(std::string_view s) noexcept;
 // The hash of a value outside the one-word range: the sign (1 for negative),
 // each limb least significant first, then the limb count.
 [[nodiscard]] std::int64_t hashLimbsWithSalt(std::int64_t salt, bool negative, const BigNat& m) noexcept;

@@ -105,6 +105,13 @@ class MutableWordArray {
 
   // Lowers the limb count in place; k must not exceed the current size.
   void setSize(std::size_t k) noexcept { buf_->count = k; }
+  // Raises it within the capacity; the limbs added are unspecified.
+  void growWithinCapacity(std::size_t k) noexcept { buf_->count = k; }
+  [[nodiscard]] std::size_t capacity() const noexcept { return buf_->capacity; }
+
+  // The same buffer made mutable again, without a copy. The caller vouches
+  // that the handle was the buffer's only one.
+  [[nodiscard]] static MutableWordArray unsafeThaw(WordArray&& wa) noexcept { return MutableWordArray(wa.release()); }
   // Drops the k top limbs.
   void shrink(std::size_t k) noexcept { buf_->count -= k; }
 
@@ -114,6 +121,7 @@ class MutableWordArray {
   }
 
  private:
+  explicit MutableWordArray(WordArrayBuffer* p) noexcept : buf_(p) {}
   WordArrayBuffer* buf_;
 };
 
