@@ -1,10 +1,12 @@
 #include <Data/Primitive/Array.hpp>
 #include <Kern/Lazy.hpp>
+#include <Kern/Read.hpp>
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <memory>
 #include <ranges>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -52,7 +54,7 @@ TEST(Array, FromListNChecksTheLengthAndLooksAtMostNPlusOneCells) {
             }),
             "Data.Primitive.Array.fromListN: list length greater than specified size");
   // An endless list: the fourth cell is reached and raises the longer-than
-  // error; no element is demanded, so only three are ever produced.
+  // error; the length is known before any element is produced.
   int seen = 0;
   auto endless = std::views::iota(0) | std::views::transform([&seen](int i) {
                    ++seen;
@@ -60,10 +62,41 @@ TEST(Array, FromListNChecksTheLengthAndLooksAtMostNPlusOneCells) {
                  });
   EXPECT_EQ(errorText([&] { arrayFromListN(3, endless); }),
             "Data.Primitive.Array.fromListN: list length greater than specified size");
-  EXPECT_EQ(seen, 3);
+  EXPECT_EQ(seen, 0);
   // Count 0: the list is not examined at all and the result is the shared empty array.
   Array<int> e = arrayFromListN(0, std::views::iota(0));
   EXPECT_TRUE(e.sameStorage(emptyArray<int>()));
+}
+
+TEST(Array, CountsAreCheckedAgainstTheListBeforeAllocating) {
+  // A count far beyond memory, or negative, with a short list: the length
+  // error, without allocating the count's slots first (Lazy slots included).
+  const struct {
+    Int n;
+    std::vector<int> xs;
+    const char* text;
+  } cases[] = {
+      {1000000000, {1}, "Data.Primitive.Array.fromListN: list length less than specified size"},
+      {Int{1} << 62, {1, 2}, "Data.Primitive.Array.fromListN: list length less than specified size"},
+      {-1, {1}, "Data.Primitive.Array.fromListN: list length greater than specified size"},
+      {-5, {}, "Data.Primitive.Array.fromListN: list length less than specified size"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(errorText([&] { arrayFromListN(c.n, c.xs); }), c.text) << c.n;
+    std::vector<Lazy<int>> lazy(c.xs.begin(), c.xs.end());
+    EXPECT_EQ(errorText([&] { arrayFromListN(c.n, lazy); }), c.text) << c.n;
+  }
+  // A single-pass list is taken as it arrives and checked the same way.
+  std::istringstream in("4 5 6");
+  EXPECT_EQ(elems(arrayFromListN(3, std::views::istream<int>(in))), (std::vector<int>{4, 5, 6}));
+  std::istringstream big("1 2");
+  EXPECT_EQ(errorText([&] { arrayFromListN(1000000000, std::views::istream<int>(big)); }),
+            "Data.Primitive.Array.fromListN: list length less than specified size");
+  // The reader's count goes through the same check.
+  EXPECT_EQ(errorText([] { Kern::read<Array<int>>(std::string_view("fromListN 1000000000 [1]")); }),
+            "Data.Primitive.Array.fromListN: list length less than specified size");
+  EXPECT_EQ(errorText([] { Kern::read<Array<int>>(std::string_view("fromListN (-2) [1]")); }),
+            "Data.Primitive.Array.fromListN: list length greater than specified size");
 }
 
 TEST(Array, TheLengthErrorCarriesTheModulesCallSite) {

@@ -36,7 +36,8 @@ TEST(ByteArrayAlloc, SizesPinningAndAlignment) {
   EXPECT_EQ(reinterpret_cast<std::uintptr_t>(a.contents()) % 16, 0u);
   auto p = newPinnedByteArray(IO{}, 3);
   EXPECT_TRUE(isMutableByteArrayPinned(p));
-  for (Int align : {1, 8, 16, 64, 4096, 48}) {
+  // Alignments that do not divide 16, powers of two or not, are honoured too.
+  for (Int align : {1, 3, 8, 12, 16, 24, 48, 64, 80, 96, 4096, 4097}) {
     auto q = newAlignedPinnedByteArray(IO{}, 100, align);
     EXPECT_EQ(reinterpret_cast<std::uintptr_t>(q.contents()) % static_cast<std::uintptr_t>(align), 0u) << align;
     EXPECT_TRUE(isByteArrayPinned(unsafeFreezeByteArray(q)));
@@ -70,6 +71,12 @@ TEST(ByteArrayResize, ShrinkIsInPlaceAndGrowthKeepsTheContents) {
   auto alignedGrown = resizeMutableByteArray(std::move(aligned), 5000);
   EXPECT_EQ(reinterpret_cast<std::uintptr_t>(alignedGrown.contents()) % 256, 0u);
   EXPECT_EQ(readByteArray<Int>(alignedGrown, 0), -3);
+  // A growth that moves keeps an alignment that is not a power of two.
+  auto odd = newAlignedPinnedByteArray(IO{}, 8, 12);
+  writeByteArray<Int>(odd, 0, 41);
+  auto oddGrown = resizeMutableByteArray(std::move(odd), 4000);
+  EXPECT_EQ(reinterpret_cast<std::uintptr_t>(oddGrown.contents()) % 12, 0u);
+  EXPECT_EQ(readByteArray<Int>(oddGrown, 0), 41);
 }
 
 TEST(ByteArrayFreeze, UnsafeFormsShareAndCopyingFormsCopy) {
@@ -191,7 +198,7 @@ TEST(ByteArrayFromList, LengthErrorsCarryTheirTexts) {
                    ++reads;
                    return static_cast<Word8>(x);
                  });
-  EXPECT_EQ(errorText([&] { byteArrayFromListN<Word8>(2, counted); }),
+  EXPECT_EQ(errorText([&] { (void)byteArrayFromListN<Word8>(2, counted); }),
             "Data.Primitive.ByteArray.byteArrayFromListN: list length greater than specified size");
   EXPECT_EQ(reads, 2);
   try {
@@ -210,7 +217,10 @@ TEST(ByteArrayFromList, LengthErrorsCarryTheirTexts) {
 }
 
 TEST(ByteArrayFromList, OverflowingByteCountRaisesInsteadOfWrapping) {
-  EXPECT_THROW(byteArrayFromListN<Int>(Int{1} << 61, std::vector<Int>{}), Kern::ArithException);
+  // A range that claims 2^61 elements fits the count, and the byte count of
+  // that many words overflows.
+  EXPECT_THROW((void)byteArrayFromListN<Int>(Int{1} << 61, std::views::iota(Int{0}, Int{1} << 61)),
+               Kern::ArithException);
 }
 
 TEST(ByteArrayRun, RunByteArrayFreezesWithoutACopy) {

@@ -7,6 +7,7 @@
 #include <limits>
 #include <list>
 #include <ranges>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -50,6 +51,24 @@ TEST(PrimArrayFromList, LengthErrors) {
   EXPECT_EQ(errorText([] { primArrayFromListN<Int>(0, {1}); }), kGreater);
   EXPECT_EQ(errorText([] { primArrayFromListN<Int>(2, std::views::iota(Int{0})); }), kGreater);
   EXPECT_EQ(sizeofPrimArray(primArrayFromListN<Int>(0, std::vector<Int>{})), 0);
+  // Counts beyond memory or negative meet the list before any allocation,
+  // for the prim and the byte array builders alike.
+  const struct {
+    Int n;
+    std::vector<Int> xs;
+    bool less;
+  } counts[] = {{1000000000, {1}, true}, {Int{1} << 62, {}, true}, {-1, {1}, false}, {-7, {}, true}};
+  const std::string byteLess = "Data.Primitive.ByteArray.byteArrayFromListN: list length less than specified size";
+  const std::string byteGreater =
+      "Data.Primitive.ByteArray.byteArrayFromListN: list length greater than specified size";
+  for (const auto& c : counts) {
+    EXPECT_EQ(errorText([&] { primArrayFromListN<Int>(c.n, c.xs); }), c.less ? kLess : kGreater) << c.n;
+    EXPECT_EQ(errorText([&] { (void)byteArrayFromListN<Int>(c.n, c.xs); }), c.less ? byteLess : byteGreater) << c.n;
+  }
+  std::istringstream in("1 2");
+  EXPECT_EQ(errorText([&] { primArrayFromListN<Int>(1000000000, std::views::istream<Int>(in)); }), kLess);
+  std::istringstream exact("8 9");
+  EXPECT_EQ(elems(primArrayFromListN<Int>(2, std::views::istream<Int>(exact))), (std::vector<Int>{8, 9}));
   try {
     primArrayFromListN<Int>(1, std::vector<Int>{});
     FAIL();
@@ -178,7 +197,8 @@ TEST(PrimArrayAlloc, OverflowingByteCountsRaise) {
   EXPECT_THROW(newPinnedPrimArray<Int>(IO{}, huge), Kern::ArithException);
   EXPECT_THROW(newAlignedPinnedPrimArray<Int>(IO{}, huge), Kern::ArithException);
   EXPECT_THROW(replicatePrimArray<Int>(huge, 0), Kern::ArithException);
-  EXPECT_THROW(primArrayFromListN<Int>(huge, std::vector<Int>{}), Kern::ArithException);
+  // A list builder checks the list first: the length error, not the size's.
+  EXPECT_EQ(errorText([&] { primArrayFromListN<Int>(huge, std::vector<Int>{}); }), kLess);
   EXPECT_THROW(clonePrimArray(arr<Int>({1}), 0, huge), Kern::ArithException);
   auto m = newPrimArray<Int>(IO{}, 1);
   EXPECT_THROW(resizeMutablePrimArray(m, huge), Kern::ArithException);

@@ -75,11 +75,16 @@ TEST(Initialize, CapacityIsTheFirstPrimeAtLeastTheRequest) {
 }
 
 TEST(Initialize, AbsurdRequestsRaiseBeforeAllocating) {
-  // Beyond the table: the empty-optional failure.
-  EXPECT_THROW(newU(kMax), Kern::ErrorCall);
-  // A tabled prime whose byte count overflows: raised, never a short buffer.
-  EXPECT_THROW(newU(4582061541565277261), Kern::ArithException);
-  EXPECT_THROW(newU(Int{1} << 61), Kern::ArithException);
+  // Beyond the last tabled prime, or a tabled prime whose byte count
+  // overflows: the arithmetic overflow exception alike, never a short buffer.
+  for (Int n : {kMax, Int{1} << 62, Int{4582061541565277261} + 1, Int{4582061541565277261}, Int{1} << 61}) {
+    try {
+      (void)newU(n);
+      ADD_FAILURE() << n;
+    } catch (const Kern::ArithException& e) {
+      EXPECT_STREQ(e.what(), "arithmetic overflow") << n;
+    }
+  }
 }
 
 TEST(Masking, NegativeAndExtremeHashesBecomeNonNegativeCodes) {

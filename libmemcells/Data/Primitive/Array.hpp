@@ -22,6 +22,7 @@
 #pragma once
 
 #include <Control/Monad/Primitive.hpp>
+#include <Data/Primitive/Internal/ListLength.hpp>
 #include <Data/Primitive/Internal/Read.hpp>
 #include <Data/Data.hpp>
 #include <Data/Primitive/Internal/Storage.hpp>
@@ -343,21 +344,28 @@ void copySlots(T* dst, const T* src, Int n) {
 template <class R>
 using RangeElem = std::ranges::range_value_t<R>;
 
-// The list builder: at most n + 1 cells of xs are looked at.
+// The list builder: a count of 0 looks at nothing; otherwise at most n + 1
+// cells of xs are looked at, and the length is checked before the n slots
+// are allocated.
 template <class Tr, class T, class R>
 BoxedArray<Tr, T> fromListN(Int n, R&& xs) {
   if (n == 0) return BoxedArray<Tr, T>();
-  Builder<Tr, T, Fill::FromListN> b(n);
-  Int ix = 0;
-  auto it = std::ranges::begin(xs);
-  auto last = std::ranges::end(xs);
-  for (; it != last; ++it) {
-    if (ix >= n) Tr::die(Tr::fromListNName, "list length greater than specified size");
-    b.push(*it);
-    ++ix;
+  if constexpr (!std::ranges::forward_range<R>) {
+    return fromListN<Tr, T>(n, Internal::bufferForFit(n, xs));
+  } else {
+    switch (Internal::listFit(n, xs)) {
+      case Internal::ListFit::TooShort:
+        Tr::die(Tr::fromListNName, "list length less than specified size");
+      case Internal::ListFit::TooLong:
+        Tr::die(Tr::fromListNName, "list length greater than specified size");
+      case Internal::ListFit::Exact:
+        break;
+    }
+    Builder<Tr, T, Fill::FromListN> b(n);
+    auto it = std::ranges::begin(xs);
+    for (Int ix = 0; ix < n; ++ix, ++it) b.push(*it);
+    return std::move(b).finish();
   }
-  if (ix != n) Tr::die(Tr::fromListNName, "list length less than specified size");
-  return std::move(b).finish();
 }
 
 template <class Tr, class T, class R>

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <Control/Monad/Primitive.hpp>
+#include <Data/Primitive/Internal/ListLength.hpp>
 #include <Data/Primitive/Internal/Operations.hpp>
 #include <Data/Primitive/Internal/Storage.hpp>
 #include <Data/Primitive/Types.hpp>
@@ -287,23 +288,39 @@ B foldrByteArray(const F& f, const B& z, const ByteArray& a) {
   return detail::foldrLazy<T>(f, z, a, n);
 }
 
+namespace detail {
+
+// The bytes of exactly n elements of a range. The length is checked before
+// anything is allocated; on a mismatch the elements a builder would have
+// stored are still evaluated, in order, before `lengthError(tooShort)`.
+template <IsPrim T, std::ranges::input_range R>
+ByteArray elementsFromListN(Int n, R&& xs, void (*lengthError)(bool)) {
+  if constexpr (!std::ranges::forward_range<R>) {
+    return elementsFromListN<T>(n, Internal::bufferForFit(n, xs), lengthError);
+  } else {
+    const Internal::ListFit fit = Internal::listFit(n, xs);
+    if (fit != Internal::ListFit::Exact) {
+      Int i = 0;
+      for (auto it = std::ranges::begin(xs); i < n && it != std::ranges::end(xs); ++it, ++i)
+        (void)static_cast<T>(forced(*it));
+      lengthError(fit == Internal::ListFit::TooShort);
+      __builtin_unreachable();
+    }
+    MutableByteArray<RealWorld> a(Internal::allocateBlock(Internal::byteCount(n, Prim<T>::sizeOfTypeRaw())));
+    void* base = a.contents();
+    Int i = 0;
+    for (auto it = std::ranges::begin(xs); i < n; ++it, ++i)
+      Prim<T>::writeOffAddrRaw(base, i, static_cast<T>(forced(*it)));
+    return unsafeFreezeByteArray(std::move(a));
+  }
+}
+
+}  // namespace detail
+
 // Builds from the first n elements of a range, which must have exactly n.
 template <IsPrim T, std::ranges::input_range R>
-ByteArray byteArrayFromListN(Int n, R&& xs) {
-  MutableByteArray<RealWorld> a(Internal::allocateBlock(Internal::byteCount(n, Prim<T>::sizeOfTypeRaw())));
-  Int i = 0;
-  auto it = std::ranges::begin(xs);
-  auto end = std::ranges::end(xs);
-  for (;; ++it) {
-    if (it == end) {
-      if (i != n) detail::byteArrayFromListNError(true);
-      break;
-    }
-    if (i >= n) detail::byteArrayFromListNError(false);
-    Prim<T>::writeByteArrayRaw(a, i, static_cast<T>(detail::forced(*it)));
-    ++i;
-  }
-  return unsafeFreezeByteArray(std::move(a));
+[[nodiscard]] ByteArray byteArrayFromListN(Int n, R&& xs) {
+  return detail::elementsFromListN<T>(n, std::forward<R>(xs), &detail::byteArrayFromListNError);
 }
 
 template <IsPrim T>

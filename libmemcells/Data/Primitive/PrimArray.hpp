@@ -363,21 +363,7 @@ Language::Lumen::TH::Syntax::Exp liftPrimArrayBytes(const ByteArray& b);
 // errors; a range longer than n is read only to its (n + 1)-th element.
 template <IsPrim T, std::ranges::input_range R>
 ByteArray primArrayFromListNRaw(Int n, R&& xs) {
-  MutableByteArray<RealWorld> a(Internal::allocateBlock(Internal::byteCount(n, Prim<T>::sizeOfTypeRaw())));
-  void* base = a.contents();
-  Int i = 0;
-  auto it = std::ranges::begin(xs);
-  auto end = std::ranges::end(xs);
-  for (;; ++it) {
-    if (it == end) {
-      if (i != n) detail::primArrayFromListNError(true);
-      break;
-    }
-    if (i >= n) detail::primArrayFromListNError(false);
-    Prim<T>::writeOffAddrRaw(base, i, static_cast<T>(detail::forced(*it)));
-    ++i;
-  }
-  return unsafeFreezeByteArray(std::move(a));
+  return detail::elementsFromListN<T>(n, std::forward<R>(xs), &detail::primArrayFromListNError);
 }
 
 template <IsPrim T, std::ranges::input_range R>

@@ -56,7 +56,8 @@ class Block : public Kern::RefCounted {
 
   // A fresh Block with one reference and `bytes` bytes of uninitialised
   // payload. An alignment of 0 or 1 (or any divisor of 16) needs nothing
-  // beyond the default; a larger one (up to 2^30) over-allocates. Raises
+  // beyond the default; any other (up to 2^30) over-allocates and places the
+  // payload at a common multiple of it and 16. Raises
   // std::bad_alloc when the memory is not there (a negative size included).
   static Block* allocate(Int bytes, bool pinned = false, Int alignment = 0, DropFn drop = nullptr);
 
@@ -69,7 +70,7 @@ class Block : public Kern::RefCounted {
   std::size_t capacity() const noexcept { return capacity_; }
   bool pinned() const noexcept { return (flags_ & Pinned) != 0; }
   DropFn drop() const noexcept { return drop_; }
-  // The alignment the payload was placed at (16 unless asked for more).
+  // The alignment the payload honours (16 unless asked for another).
   std::size_t alignment() const noexcept { return align_; }
 
   // In place; n must not exceed size(). Objects past n are the owner's to

@@ -307,6 +307,11 @@ void resizeValuesLengthError(Int x) { growLengthError(x, 443, 14, 20); }
 
 namespace detail {
 
+FastRem creationFastRem(Int n) {
+  if (n > kTable.primes[kPrimeRows - 1]) Kern::raiseOverflow();
+  return getFastRem(n);
+}
+
 void raiseKeyNotFound() { throw Kern::ErrorCall("KeyNotFoundException!", Kern::CallStack{here("error", 236, 21, 26)}); }
 
 void raiseAlteredDuringAction() {

@@ -93,6 +93,13 @@ const PrimesWithFastRem& primesWithFastRem() noexcept;
 // above the largest prime raises the empty-optional failure.
 FastRem getFastRem(Int n);
 
+namespace detail {
+// The capacity of a new table for n entries: getFastRem's row, except that a
+// request beyond the last tabled prime raises the arithmetic overflow
+// exception, as the requests whose byte counts overflow do.
+FastRem creationFastRem(Int n);
+}  // namespace detail
+
 // n mod frmPrime for 0 <= n < 2^63: multiply-high, shift, multiply, subtract.
 inline Int fastRem(Int n, const FastRem& r) noexcept {
   __extension__ using U128 = unsigned __int128;
@@ -290,7 +297,7 @@ namespace detail {
 // initialize for the state type S.
 template <template <class, class> class KV, class K, template <class, class> class VV, class V, class S>
 Dictionary<S, KV, K, VV, V> initializeIn(Int n) {
-  const FastRem fr = getFastRem(n);
+  const FastRem fr = creationFastRem(n);
   const Int p = fr.frmPrime;
   detail::StateContext<S> m;
   auto hc = Data::Primitive::PrimArrayUtils::replicate<Int>(m, p, 0);
