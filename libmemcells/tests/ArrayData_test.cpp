@@ -1,6 +1,9 @@
 #include <Control/Monad/Primitive.hpp>
 #include <Data/Data.hpp>
 #include <Data/Primitive/Array.hpp>
+#include <Data/Primitive/Array/Data.hpp>
+#include <Data/Primitive/SmallArray/Data.hpp>
+#include <Data/Primitive/Array/Instances.hpp>
 #include <Data/Primitive/SmallArray.hpp>
 #include <Kern/Exception.hpp>
 #include <gtest/gtest.h>

@@ -1,4 +1,8 @@
 #include <Data/Primitive/Array.hpp>
+#include <Data/Primitive/Array/Data.hpp>
+#include <Data/Primitive/Array/Instances.hpp>
+#include <Data/Primitive/Array/Lift.hpp>
+#include <Data/Primitive/Array/Read.hpp>
 #include <Kern/Lazy.hpp>
 #include <Kern/Num/Integer.hpp>
 #include <Kern/Read.hpp>

@@ -1,4 +1,6 @@
 #include <Data/Primitive/Array.hpp>
+#include <Data/Primitive/Array/Instances.hpp>
+#include <Data/Primitive/Array/Read.hpp>
 #include <Kern/Lazy.hpp>
 #include <Kern/Read.hpp>
 #include <gtest/gtest.h>

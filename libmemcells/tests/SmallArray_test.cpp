@@ -1,4 +1,8 @@
 #include <Data/Primitive/SmallArray.hpp>
+#include <Data/Primitive/SmallArray/Data.hpp>
+#include <Data/Primitive/SmallArray/Instances.hpp>
+#include <Data/Primitive/SmallArray/Lift.hpp>
+#include <Data/Primitive/SmallArray/Read.hpp>
 #include <Kern/Lazy.hpp>
 #include <Kern/Read.hpp>
 #include <Kern/Show.hpp>

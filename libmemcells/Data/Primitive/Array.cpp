@@ -1,4 +1,5 @@
-#include "Data/Primitive/Array.hpp"
+#include <Data/Primitive/Array.hpp>
+#include <Data/Primitive/Array/Data.hpp>
 
 namespace Data::Primitive {
 

@@ -19,29 +19,26 @@
 // exists as an object.
 //
 // No operation checks an index, offset, count or size.
+//
+// The reader, the quotation, the generic-data descriptions and the
+// type-constructor interfaces (Functor, Foldable, Traversable, Applicative,
+// Monad) are in headers of their own: Data/Primitive/Array/Read.hpp,
+// Array/Lift.hpp, Array/Data.hpp and Array/Instances.hpp.
 #pragma once
 
 #include <Control/Monad/Primitive.hpp>
 #include <Data/Primitive/Internal/ListLength.hpp>
-#include <Data/Primitive/Internal/Read.hpp>
-#include <Data/Data.hpp>
 #include <Data/Primitive/Internal/Storage.hpp>
 #include <Kern/Applicative.hpp>
 #include <Kern/DeepSeq.hpp>
 #include <Kern/Exception.hpp>
-#include <Kern/Foldable.hpp>
-#include <Kern/Functor.hpp>
 #include <Kern/Lazy.hpp>
-#include <Kern/Monad.hpp>
 #include <Kern/Monoid.hpp>
 #include <Kern/Num/Integer.hpp>
 #include <Kern/Ordering.hpp>
-#include <Kern/Read.hpp>
 #include <Kern/Ref.hpp>
 #include <Kern/Show.hpp>
-#include <Kern/Traversable.hpp>
 #include <Kern/TyCon.hpp>
-#include <Language/Lumen/TH/Syntax.hpp>
 
 #include <algorithm>
 #include <concepts>
@@ -65,6 +62,16 @@ namespace Data::Primitive {
 using Control::Monad::Primitive::PrimMonad;
 using Control::Monad::Primitive::ST;
 using Control::Monad::Primitive::StateOf;
+
+}  // namespace Data::Primitive
+
+// Declared only: the descriptions themselves are in Data/Primitive/Array/Data.hpp.
+namespace Data::Data {
+struct Constr;
+struct DataType;
+}  // namespace Data::Data
+
+namespace Data::Primitive {
 
 // The generic-data descriptions of the array types.
 using ::Data::Data::Constr;
@@ -759,12 +766,6 @@ Arr fail(std::string_view) noexcept {
   return Arr();
 }
 
-// foldMap': the monoid of f's results from index 0 up, each step's
-// accumulator computed before the next (the family's folds are strict).
-template <class Fn, class Tr, class T>
-auto foldMapPrime(Fn&& f, const BoxedArray<Tr, T>& a) {
-  return Kern::foldMap(std::forward<Fn>(f), a);
-}
 
 template <class Tr, class T>
 BoxedArray<Tr, T> mconcat(const std::vector<BoxedArray<Tr, T>>& xs) {
@@ -906,58 +907,7 @@ void arrayLiftShowsPrec(SP&& sp, SL&& sl, int d, const Array<T>& a, Kern::String
   boxedLiftShowsPrec(std::forward<SP>(sp), std::forward<SL>(sl), d, a, out);
 }
 
-// The reader of both text forms: the plain list, and, at precedence 10 or
-// less, in any number of parentheses, "fromList" list or "fromListN" count
-// list (a count that does not match is raised by the builder, not a failed
-// parse). rp is accepted for the interface's shape and not used.
-template <class Tr, class T>
-Kern::ReadPrec<BoxedArray<Tr, T>> boxedLiftReadPrec(const Kern::ReadPrec<T>&, Kern::ReadPrec<std::vector<T>> rl) {
-  using Arr = BoxedArray<Tr, T>;
-  Kern::ReadPrec<Arr> plain = rl.map([](std::vector<T> xs) { return detail::fromList<Tr, T>(xs); });
-  Kern::ReadPrec<Arr> tagged =
-      Kern::lift(Kern::skipSpaces()).then(Kern::lift(Internal::lexTag())).bind([rl](Internal::Tag t) {
-        if (t == Internal::Tag::FromListTag)
-          return rl.map([](std::vector<T> xs) { return detail::fromList<Tr, T>(xs); });
-        return Kern::readPrec<Int>().bind(
-            [rl](Int n) { return rl.map([n](std::vector<T> xs) { return detail::fromListN<Tr, T>(n, xs); }); });
-      });
-  return Kern::alt(plain, Kern::parens(Kern::prec(10, tagged)));
-}
-template <class T>
-Kern::ReadPrec<Array<T>> arrayLiftReadPrec(const Kern::ReadPrec<T>& rp, Kern::ReadPrec<std::vector<T>> rl) {
-  return boxedLiftReadPrec<ArrayNames, T>(rp, std::move(rl));
-}
 
-// ---- quotation -----------------------------------------------------------------
-
-namespace detail {
-namespace TH = Language::Lumen::TH::Syntax;
-
-inline constexpr std::string_view kPackage = "libmemcells";
-
-// The expression that rebuilds the array: the empty constructor form, pure $!
-// the element, or the unchecked builder with the count, the first element
-// and the list of the others.
-template <class Tr, class T>
-TH::Exp liftBoxed(const BoxedArray<Tr, T>& a) {
-  const Int n = a.size();
-  if (n == 0)
-    return TH::appE(TH::conE(TH::mkNameG_d(kPackage, Tr::module, Tr::typeName)),
-                    TH::appE(TH::varE(TH::mkNameG_v(kPackage, Tr::module, Tr::emptyRawName)),
-                             TH::conE(TH::mkNameG_d(std::string_view("kern-prim"), std::string_view("Kern.Prim"),
-                                                    std::string_view("(##)")))));
-  if (n == 1)
-    return TH::infixE(
-        TH::varE(TH::mkNameG_v(std::string_view("base"), std::string_view("Kern.Base"), std::string_view("pure"))),
-        TH::varE(TH::mkNameG_v(std::string_view("base"), std::string_view("Kern.Base"), std::string_view("$!"))),
-        TH::lift(a[0]));
-  std::vector<T> rest(a.begin() + 1, a.end());
-  return TH::appE(TH::appE(TH::appE(TH::varE(TH::mkNameG_v(kPackage, Tr::module, Tr::unsafeFromListName)),
-                                    TH::litE(TH::integerL(TH::IntegerL(n)))),
-                           TH::lift(a[0])),
-                  TH::lift(rest));
-}
-}  // namespace detail
 
 }  // namespace Data::Primitive
 
@@ -966,238 +916,18 @@ TH::Exp liftBoxed(const BoxedArray<Tr, T>& a) {
 namespace Kern {
 
 template <class Tr, class A>
-struct TyCon<Data::Primitive::BoxedArray<Tr, A>> {
-  using type = Data::Primitive::BoxedArrayF<Tr>;
+struct TyCon<::Data::Primitive::BoxedArray<Tr, A>> {
+  using type = ::Data::Primitive::BoxedArrayF<Tr>;
   using arg = A;
 };
 
-template <class Tr>
-struct Functor<Data::Primitive::BoxedArrayF<Tr>> : FunctorBase<Functor<Data::Primitive::BoxedArrayF<Tr>>> {
-  template <class Fn, class X>
-  static auto fmap(Fn&& f, X&& x) {
-    using A = TyConArg<X>;
-    using B = Detail::ResultOf<Fn&, const A&>;
-    using Out = Data::Primitive::BoxedArray<Tr, B>;
-    const Data::Primitive::Int n = x.size();
-    if (n == 0) return Out();
-    Data::Primitive::detail::Builder<Tr, B, Data::Primitive::Fill::Fmap> b(n);
-    for (const A& e : x) b.push(std::invoke(f, e));
-    return std::move(b).finish();
-  }
-  // Every slot holds the same b.
-  template <class B, class X>
-  static auto mapConst(const B& b, X&& x) {
-    using Out = Data::Primitive::BoxedArray<Tr, B>;
-    const Data::Primitive::Int n = x.size();
-    if (n == 0) return Out();
-    return Out(Data::Primitive::detail::filledBlock<B>(n, b));
-  }
-};
-
-template <class Tr>
-struct Foldable<Data::Primitive::BoxedArrayF<Tr>> : FoldableBase<Foldable<Data::Primitive::BoxedArrayF<Tr>>> {
-  template <class A>
-  using Arr = Data::Primitive::BoxedArray<Tr, A>;
-
-  template <class Fn, class Z, class A>
-  static std::decay_t<Z> foldr(Fn&& f, Z&& z, const Arr<A>& xs) {
-    std::decay_t<Z> acc(std::forward<Z>(z));
-    Data::Primitive::detail::forceElement(acc);
-    for (Data::Primitive::Int i = xs.size() - 1; i >= 0; --i) {
-      acc = std::invoke(f, xs[i], std::move(acc));
-      Data::Primitive::detail::forceElement(acc);
-    }
-    return acc;
-  }
-  template <class Fn, class Z, class A>
-  static std::decay_t<Z> foldl(Fn&& f, Z&& z, const Arr<A>& xs) {
-    std::decay_t<Z> acc(std::forward<Z>(z));
-    Data::Primitive::detail::forceElement(acc);
-    for (const A& x : xs) {
-      acc = std::invoke(f, std::move(acc), x);
-      Data::Primitive::detail::forceElement(acc);
-    }
-    return acc;
-  }
-  template <class P, class A>
-  static bool any(P&& p, const Arr<A>& xs) {
-    for (const A& x : xs)
-      if (std::invoke(p, x)) return true;
-    return false;
-  }
-  template <class A>
-  static std::size_t length(const Arr<A>& xs) noexcept {
-    return std::size_t(xs.size());
-  }
-  template <class A>
-  static bool null(const Arr<A>& xs) noexcept {
-    return xs.size() == 0;
-  }
-  template <class A>
-  static std::vector<A> toList(const Arr<A>& xs) {
-    return std::vector<A>(xs.begin(), xs.end());
-  }
-  template <class Fn, class A>
-  static A foldr1(Fn&& f, const Arr<A>& xs) {
-    const Data::Primitive::Int n = xs.size();
-    if (n == 0) Tr::die("foldr1", Tr::emptyText);
-    A acc = xs[n - 1];
-    for (Data::Primitive::Int i = n - 2; i >= 0; --i) acc = A(std::invoke(f, xs[i], std::move(acc)));
-    return acc;
-  }
-  template <class Fn, class A>
-  static A foldl1(Fn&& f, const Arr<A>& xs) {
-    const Data::Primitive::Int n = xs.size();
-    if (n == 0) Tr::die("foldl1", Tr::emptyText);
-    A acc = xs[0];
-    for (Data::Primitive::Int i = 1; i < n; ++i) acc = A(std::invoke(f, std::move(acc), xs[i]));
-    return acc;
-  }
-  // acc := max acc x_i with the accumulator on the left (y when acc <= y).
-  template <class A>
-  static A maximum(const Arr<A>& xs) {
-    const Data::Primitive::Int n = xs.size();
-    if (n == 0) Tr::die("maximum", Tr::emptyText);
-    const A* acc = &xs[0];
-    Data::Primitive::detail::forceElement(*acc);
-    for (Data::Primitive::Int i = 1; i < n; ++i)
-      if (*acc <= xs[i]) acc = &xs[i];
-    return *acc;
-  }
-  // acc := min acc x_i with the accumulator on the left (acc when acc <= y).
-  template <class A>
-  static A minimum(const Arr<A>& xs) {
-    const Data::Primitive::Int n = xs.size();
-    if (n == 0) Tr::die("minimum", Tr::emptyText);
-    const A* acc = &xs[0];
-    Data::Primitive::detail::forceElement(*acc);
-    for (Data::Primitive::Int i = 1; i < n; ++i)
-      if (!(*acc <= xs[i])) acc = &xs[i];
-    return *acc;
-  }
-};
-
-// Effects in index order; the results are stored unforced in a fresh array
-// once the context's combination has produced them. An empty array gives
-// pure of the empty array without applying f.
-template <class Tr>
-struct Traversable<Data::Primitive::BoxedArrayF<Tr>> : TraversableBase<Traversable<Data::Primitive::BoxedArrayF<Tr>>> {
-  template <class G, class Fn, class X>
-  static auto traverse(Fn&& f, X&& xs) {
-    using B = TyConArg<Detail::ElemResult<Fn, X>>;
-    using Out = Data::Primitive::BoxedArray<Tr, B>;
-    const Data::Primitive::Int n = xs.size();
-    auto finish = [](std::vector<B> v) {
-      Data::Primitive::detail::Builder<Tr, B, Data::Primitive::Fill::Traverse> b(Data::Primitive::Int(v.size()));
-      for (B& y : v) b.push(std::move(y));
-      return std::move(b).finish();
-    };
-    using GOut = decltype(Functor<G>::fmap(finish, Applicative<G>::pure(std::vector<B>{})));
-    if (n == 0) return GOut(Applicative<G>::pure(Out()));
-    std::vector<B> start;
-    start.reserve(std::size_t(n));
-    auto acc = Applicative<G>::pure(std::move(start));
-    for (const auto& x : xs) {
-      acc = Applicative<G>::liftA2(
-          [](std::vector<B> v, B b) {
-            v.push_back(std::move(b));
-            return v;
-          },
-          std::move(acc), [&]() { return std::invoke(f, x); });
-    }
-    return GOut(Functor<G>::fmap(finish, std::move(acc)));
-  }
-};
-
-template <class Tr>
-struct Applicative<Data::Primitive::BoxedArrayF<Tr>> : ApplicativeBase<Applicative<Data::Primitive::BoxedArrayF<Tr>>> {
-  template <class A>
-  static Data::Primitive::BoxedArray<Tr, std::decay_t<A>> pure(A&& a) {
-    Data::Primitive::detail::Builder<Tr, std::decay_t<A>, Data::Primitive::Fill::Fmap> b(1);
-    b.push(std::forward<A>(a));
-    return std::move(b).finish();
-  }
-  // Slot i·nb + j holds f(a[i], b[j]).
-  template <class Fn, class FA, class MkB>
-  static auto liftA2(Fn&& f, FA&& fa, MkB&& mkb) {
-    using A = TyConArg<FA>;
-    using BArr = Detail::Made<MkB>;
-    using B = TyConArg<BArr>;
-    using C = Detail::ResultOf<Fn&, const A&, const B&>;
-    using Out = Data::Primitive::BoxedArray<Tr, C>;
-    const Data::Primitive::Int na = fa.size();
-    if (na == 0) return Out();
-    const BArr& fb = std::invoke(mkb);
-    const Data::Primitive::Int nb = fb.size();
-    Data::Primitive::Int total;
-    if (__builtin_mul_overflow(na, nb, &total)) raiseOverflow();
-    if (total == 0) return Out();
-    Data::Primitive::detail::Builder<Tr, C, Data::Primitive::Fill::Ap> r(total);
-    for (Data::Primitive::Int i = 0; i < na; ++i)
-      for (Data::Primitive::Int j = 0; j < nb; ++j) r.push(std::invoke(f, fa[i], fb[j]));
-    return std::move(r).finish();
-  }
-  // a *> b: b copied na times.
-  template <class FA, class FB>
-  static std::remove_cvref_t<FB> apRight(FA&& fa, FB&& fb) {
-    using B = TyConArg<FB>;
-    using Out = std::remove_cvref_t<FB>;
-    const Data::Primitive::Int na = fa.size(), nb = fb.size();
-    Data::Primitive::Int total;
-    if (__builtin_mul_overflow(na, nb, &total)) raiseOverflow();
-    if (total == 0) return Out();
-    Data::Primitive::detail::Builder<Tr, B, Data::Primitive::Fill::ApRight> r(total);
-    for (Data::Primitive::Int i = 0; i < na; ++i) r.pushRange(fb.data(), nb);
-    return std::move(r).finish();
-  }
-  // a <* b: each a[i] repeated nb times.
-  template <class FA, class FB>
-  static std::remove_cvref_t<FA> apLeft(FA&& fa, FB&& fb) {
-    using A = TyConArg<FA>;
-    using Out = std::remove_cvref_t<FA>;
-    const Data::Primitive::Int na = fa.size(), nb = fb.size();
-    Data::Primitive::Int total;
-    if (__builtin_mul_overflow(na, nb, &total)) raiseOverflow();
-    if (total == 0) return Out();
-    Data::Primitive::detail::Builder<Tr, A, Data::Primitive::Fill::ApLeft> r(total);
-    for (Data::Primitive::Int i = 0; i < na; ++i)
-      for (Data::Primitive::Int j = 0; j < nb; ++j) r.push(fa[i]);
-    return std::move(r).finish();
-  }
-};
-
-// f is applied from the last element to the first; empty results are
-// skipped; the result is the concatenation in index order, allocated once.
-template <class Tr>
-struct Monad<Data::Primitive::BoxedArrayF<Tr>> {
-  template <class MA, class Fn>
-  static auto bind(MA&& ma, Fn&& f) {
-    using A = TyConArg<MA>;
-    using R = Detail::ResultOf<Fn&, const A&>;
-    using B = TyConArg<R>;
-    const Data::Primitive::Int n = ma.size();
-    if (n == 0) return R();
-    std::vector<R> stack;  // the top (back) is the result for the lowest index
-    Data::Primitive::Int total = 0;
-    for (Data::Primitive::Int i = n - 1; i >= 0; --i) {
-      R r = std::invoke(f, ma[i]);
-      if (r.size() == 0) continue;
-      if (__builtin_add_overflow(total, r.size(), &total)) raiseOverflow();
-      stack.push_back(std::move(r));
-    }
-    if (total == 0) return R();
-    Data::Primitive::detail::Builder<Tr, B, Data::Primitive::Fill::Bind> out(total);
-    for (auto it = stack.rbegin(); it != stack.rend(); ++it) out.pushRange(it->data(), it->size());
-    return std::move(out).finish();
-  }
-};
 
 template <class Tr, class T>
-struct Monoid<Data::Primitive::BoxedArray<Tr, T>> {
-  static Data::Primitive::BoxedArray<Tr, T> mempty() noexcept { return Data::Primitive::BoxedArray<Tr, T>(); }
-  static Data::Primitive::BoxedArray<Tr, T> mappend(const Data::Primitive::BoxedArray<Tr, T>& a,
-                                                    const Data::Primitive::BoxedArray<Tr, T>& b) {
-    return Data::Primitive::detail::concat(a, b);
+struct Monoid<::Data::Primitive::BoxedArray<Tr, T>> {
+  static ::Data::Primitive::BoxedArray<Tr, T> mempty() noexcept { return ::Data::Primitive::BoxedArray<Tr, T>(); }
+  static ::Data::Primitive::BoxedArray<Tr, T> mappend(const ::Data::Primitive::BoxedArray<Tr, T>& a,
+                                                    const ::Data::Primitive::BoxedArray<Tr, T>& b) {
+    return ::Data::Primitive::detail::concat(a, b);
   }
 };
 
@@ -1205,8 +935,8 @@ struct Monoid<Data::Primitive::BoxedArray<Tr, T>> {
 // elements are forced to be shown.
 template <class Tr, class T>
 requires Showable<Forced<T>>
-struct Show<Data::Primitive::BoxedArray<Tr, T>> {
-  using Arr = Data::Primitive::BoxedArray<Tr, T>;
+struct Show<::Data::Primitive::BoxedArray<Tr, T>> {
+  using Arr = ::Data::Primitive::BoxedArray<Tr, T>;
   static void showsPrec(int, const Arr& a, String& out) {
     std::vector<Forced<T>> xs;
     xs.reserve(std::size_t(a.size()));
@@ -1218,93 +948,6 @@ struct Show<Data::Primitive::BoxedArray<Tr, T>> {
   }
 };
 
-template <class Tr, class T>
-requires Readable<T>
-struct Read<Data::Primitive::BoxedArray<Tr, T>> : ReadDefaults<Data::Primitive::BoxedArray<Tr, T>> {
-  static ReadPrec<Data::Primitive::BoxedArray<Tr, T>> readPrec() {
-    static const ReadPrec<Data::Primitive::BoxedArray<Tr, T>> p =
-        Data::Primitive::boxedLiftReadPrec<Tr, T>(Read<T>::readPrec(), Read<T>::readListPrec());
-    return p;
-  }
-};
-
 }  // namespace Kern
 
-namespace Language::Lumen::TH::Syntax {
 
-template <class Tr, class T>
-requires Liftable<T>
-struct Lift<Data::Primitive::BoxedArray<Tr, T>> {
-  static Exp lift(const Data::Primitive::BoxedArray<Tr, T>& a) { return Data::Primitive::detail::liftBoxed(a); }
-};
-
-}  // namespace Language::Lumen::TH::Syntax
-
-namespace Data::Primitive {
-
-// The generic-data descriptions of Data.Primitive.Array.
-inline const DataType& arrayDataType() { return ArrayNames::dataType(); }
-
-// The traversal of the Traversable implementation, under the module's name.
-template <class G = void, class F, class T>
-auto traverseArray(F&& f, const Array<T>& a) {
-  return Kern::traverse<G>(std::forward<F>(f), a);
-}
-
-}  // namespace Data::Primitive
-
-namespace Data::Data {
-
-// An array has one constructor, fromList, and one child, its element list.
-template <class Tr, class T>
-requires IsData<T>
-struct Data<::Data::Primitive::BoxedArray<Tr, T>>
-    : DataBase<Data<::Data::Primitive::BoxedArray<Tr, T>>, ::Data::Primitive::BoxedArray<Tr, T>> {
-  using Array = ::Data::Primitive::BoxedArray<Tr, T>;
-
-  static auto fromList() {
-    return [](const std::vector<T>& xs) { return ::Data::Primitive::detail::fromList<Tr, T>(xs); };
-  }
-
-  template <class K, class Z>
-  static auto gfoldl(K&& k, Z&& z, const Array& a) {
-    return k(z(fromList()), std::vector<T>(a.begin(), a.end()));
-  }
-  template <class K, class Z>
-  static auto gunfold(K&& k, Z&& z, const Constr& c) {
-    if (constrIndex(c) != 1) Tr::gunfoldError();
-    return k(z(fromList()), std::type_identity<std::vector<T>>{});
-  }
-  static const Constr& toConstr(const Array&) { return Tr::fromListConstr(); }
-  static const DataType& dataTypeOf(const Array&) { return Tr::dataType(); }
-
-  // Rebuilt as the list builder with the new list's length would.
-  template <class F>
-  static Array gmapT(F&& f, const Array& a) {
-    std::vector<T> xs = f(std::vector<T>(a.begin(), a.end()));
-    return ::Data::Primitive::detail::fromListN<Tr, T>(::Data::Primitive::Int(xs.size()), xs);
-  }
-};
-
-// A mutable array has no constructor to show and no children.
-template <class Tr, class S, class T>
-struct Data<::Data::Primitive::BoxedMutableArray<Tr, S, T>>
-    : DataBase<Data<::Data::Primitive::BoxedMutableArray<Tr, S, T>>, ::Data::Primitive::BoxedMutableArray<Tr, S, T>> {
-  using MArray = ::Data::Primitive::BoxedMutableArray<Tr, S, T>;
-
-  template <class K, class Z>
-  static auto gfoldl(K&&, Z&& z, const MArray& m) {
-    return z(m);
-  }
-  template <class K, class Z>
-  static std::invoke_result_t<Z&, const MArray&> gunfold(K&&, Z&&, const Constr&) {
-    Tr::gunfoldMutableError();
-  }
-  static const Constr& toConstr(const MArray&) {
-    Tr::toConstrMutableError();
-    return Tr::fromListConstr();  // not reached
-  }
-  static const DataType& dataTypeOf(const MArray&) { return Tr::mutableDataType(); }
-};
-
-}  // namespace Data::Data

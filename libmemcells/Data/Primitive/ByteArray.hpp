@@ -12,7 +12,6 @@
 #include <Data/Primitive/Internal/Storage.hpp>
 #include <Data/Primitive/Types.hpp>
 #include <Kern/Char.hpp>
-#include <Language/Lumen/TH/Syntax.hpp>
 #include <Kern/Exception.hpp>
 #include <Kern/Lazy.hpp>
 #include <Kern/Ordering.hpp>
@@ -362,13 +361,3 @@ ByteArray concatByteArrays(const std::vector<ByteArray>& xs);
 ByteArray stimesByteArray(Int k, const ByteArray& a);
 
 }  // namespace Data::Primitive
-
-namespace Language::Lumen::TH::Syntax {
-
-// The quotation of a byte array: its contents, rebuilt by the core library.
-template <>
-struct Lift<Data::Primitive::ByteArray> {
-  static Exp lift(const Data::Primitive::ByteArray& b);
-};
-
-}  // namespace Language::Lumen::TH::Syntax

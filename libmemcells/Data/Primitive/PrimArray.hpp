@@ -354,11 +354,6 @@ PrimArray<T> byteArrayToPrimArray(ByteArray b) noexcept {
   return PrimArray<T>(std::move(b));
 }
 
-namespace detail {
-// byteArrayToPrimArray applied to the quotation of the bytes.
-Language::Lumen::TH::Syntax::Exp liftPrimArrayBytes(const ByteArray& b);
-}  // namespace detail
-
 // The bare byte array of exactly n elements of a range, raising the length
 // errors; a range longer than n is read only to its (n + 1)-th element.
 template <IsPrim T, std::ranges::input_range R>
@@ -420,7 +415,7 @@ namespace detail {
 // The core library's ordering of one element: GT whenever the two are
 // neither less nor equal (a NaN on either side).
 template <class T>
-Kern::Ordering compareElement(const T& a, const T& b) {
+Kern::Ordering comparePrimElement(const T& a, const T& b) {
   if (a < b) return Kern::Ordering::LT;
   if (a == b) return Kern::Ordering::EQ;
   return Kern::Ordering::GT;
@@ -455,7 +450,7 @@ Kern::Ordering compare(const PrimArray<T>& x, const PrimArray<T>& y) {
   const Int n = detail::elementCountChecked<T>(bx < by ? bx : by);
   for (Int i = 0; i < n; ++i) {
     Kern::Ordering o =
-        detail::compareElement(Prim<T>::indexOffAddrRaw(x.data(), i), Prim<T>::indexOffAddrRaw(y.data(), i));
+        detail::comparePrimElement(Prim<T>::indexOffAddrRaw(x.data(), i), Prim<T>::indexOffAddrRaw(y.data(), i));
     if (o != Kern::Ordering::EQ) return o;
   }
   return bx < by ? Kern::Ordering::LT : bx > by ? Kern::Ordering::GT : Kern::Ordering::EQ;
@@ -949,38 +944,25 @@ auto replicatePrimArrayP(const M& m, Int k, F&& act) {
 namespace Kern {
 
 template <class T>
-struct Monoid<Data::Primitive::PrimArray<T>> {
-  static Data::Primitive::PrimArray<T> mempty() noexcept { return Data::Primitive::PrimArray<T>(); }
-  static Data::Primitive::PrimArray<T> mappend(const Data::Primitive::PrimArray<T>& a,
-                                               const Data::Primitive::PrimArray<T>& b) {
-    return Data::Primitive::append(a, b);
+struct Monoid<::Data::Primitive::PrimArray<T>> {
+  static ::Data::Primitive::PrimArray<T> mempty() noexcept { return ::Data::Primitive::PrimArray<T>(); }
+  static ::Data::Primitive::PrimArray<T> mappend(const ::Data::Primitive::PrimArray<T>& a,
+                                               const ::Data::Primitive::PrimArray<T>& b) {
+    return ::Data::Primitive::append(a, b);
   }
 };
 
 // The element type's list form of the elements; the precedence is ignored.
 template <class T>
 requires Showable<T>
-struct Show<Data::Primitive::PrimArray<T>> {
-  static void showsPrec(int, const Data::Primitive::PrimArray<T>& x, String& out) {
+struct Show<::Data::Primitive::PrimArray<T>> {
+  static void showsPrec(int, const ::Data::Primitive::PrimArray<T>& x, String& out) {
     std::vector<T> xs(x.begin(), x.end());
     Kern::showList(xs, out);
   }
-  static void showList(const std::vector<Data::Primitive::PrimArray<T>>& xs, String& out) {
-    showListWith([](const Data::Primitive::PrimArray<T>& x, String& o) { showsPrec(0, x, o); }, xs, out);
+  static void showList(const std::vector<::Data::Primitive::PrimArray<T>>& xs, String& out) {
+    showListWith([](const ::Data::Primitive::PrimArray<T>& x, String& o) { showsPrec(0, x, o); }, xs, out);
   }
 };
 
 }  // namespace Kern
-
-namespace Language::Lumen::TH::Syntax {
-
-// The quotation rebuilds the array from its bytes; the element type plays no
-// part.
-template <class T>
-struct Lift<Data::Primitive::PrimArray<T>> {
-  static Exp lift(const Data::Primitive::PrimArray<T>& a) {
-    return Data::Primitive::detail::liftPrimArrayBytes(Data::Primitive::primArrayToByteArray(a));
-  }
-};
-
-}  // namespace Language::Lumen::TH::Syntax

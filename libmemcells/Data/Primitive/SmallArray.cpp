@@ -1,4 +1,5 @@
-#include "Data/Primitive/SmallArray.hpp"
+#include <Data/Primitive/SmallArray.hpp>
+#include <Data/Primitive/SmallArray/Data.hpp>
 
 namespace Data::Primitive {
 

@@ -5,6 +5,11 @@
 // (Data/Primitive/Array.hpp) under this module's names and texts; only the
 // small arrays shrink in place and resize. The functions here are the
 // module's names for the shared operations.
+//
+// As for the boxed arrays, the reader, the quotation, the generic-data
+// descriptions and the type-constructor interfaces are in headers of their
+// own: Data/Primitive/SmallArray/Read.hpp, SmallArray/Lift.hpp,
+// SmallArray/Data.hpp and SmallArray/Instances.hpp.
 #pragma once
 
 #include <Data/Primitive/Array.hpp>
@@ -227,11 +232,6 @@ auto traverseSmallArrayP(const M& m, F&& f, const SmallArray<T>& a) {
   return detail::traverseP(m, std::forward<F>(f), a);
 }
 
-template <class G = void, class F, class T>
-auto traverseSmallArray(F&& f, const SmallArray<T>& a) {
-  return Kern::traverse<G>(std::forward<F>(f), a);
-}
-
 template <class A, class B, class Eq>
 bool smallArrayLiftEq(Eq&& eq, const SmallArray<A>& a, const SmallArray<B>& b) {
   return boxedLiftEq(std::forward<Eq>(eq), a, b);
@@ -246,13 +246,5 @@ template <class T, class SP, class SL>
 void smallArrayLiftShowsPrec(SP&& sp, SL&& sl, int d, const SmallArray<T>& a, Kern::String& out) {
   boxedLiftShowsPrec(std::forward<SP>(sp), std::forward<SL>(sl), d, a, out);
 }
-
-template <class T>
-Kern::ReadPrec<SmallArray<T>> smallArrayLiftReadPrec(const Kern::ReadPrec<T>& rp, Kern::ReadPrec<std::vector<T>> rl) {
-  return boxedLiftReadPrec<SmallArrayNames, T>(rp, std::move(rl));
-}
-
-// The generic-data description of Data.Primitive.SmallArray.
-inline const DataType& smallArrayDataType() { return SmallArrayNames::dataType(); }
 
 }  // namespace Data::Primitive

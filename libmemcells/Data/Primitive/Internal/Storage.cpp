@@ -1,4 +1,4 @@
-#include "Data/Primitive/Internal/Storage.hpp"
+#include <Data/Primitive/Internal/Storage.hpp>
 
 #include <Kern/Exception.hpp>
 

@@ -40,8 +40,8 @@
 namespace Data::Vector::Rorariruzi::Internal {
 
 using Int = std::int64_t;
-using Data::Primitive::MutablePrimArray;
-using Data::Primitive::PrimArray;
+using ::Data::Primitive::MutablePrimArray;
+using ::Data::Primitive::PrimArray;
 using Mask::mask;
 
 inline constexpr Int getCount = 0;
@@ -228,9 +228,9 @@ struct DeleteEntry;
 // Boxed: drop the old key or value by writing the shared placeholder, which
 // raises "Prelude.undefined" when demanded.
 template <>
-struct DeleteEntry<Data::Vector::Mutable::MVector> {
+struct DeleteEntry<::Data::Vector::Mutable::MVector> {
   template <class S, class T>
-  static void deleteEntry(const Data::Vector::Mutable::MVector<S, T>& v, Int i) {
+  static void deleteEntry(const ::Data::Vector::Mutable::MVector<S, T>& v, Int i) {
     if constexpr (Kern::IsLazy<T>::value) {
       static const T placeholder = T::failing(detail::deletedPlaceholder());
       v.basicUnsafeWrite(i, placeholder);
@@ -242,12 +242,12 @@ struct DeleteEntry<Data::Vector::Mutable::MVector> {
 
 // Plain bytes keep nothing alive: nothing to clear.
 template <>
-struct DeleteEntry<Data::Vector::Unboxed::Mutable::MVector> {
+struct DeleteEntry<::Data::Vector::Unboxed::Mutable::MVector> {
   template <class X>
   static void deleteEntry(const X&, Int) noexcept {}
 };
 template <>
-struct DeleteEntry<Data::Vector::Storable::Mutable::MVector> {
+struct DeleteEntry<::Data::Vector::Storable::Mutable::MVector> {
   template <class X>
   static void deleteEntry(const X&, Int) noexcept {}
 };
@@ -300,14 +300,14 @@ Dictionary<S, KV, K, VV, V> initializeIn(Int n) {
   const FastRem fr = creationFastRem(n);
   const Int p = fr.frmPrime;
   detail::StateContext<S> m;
-  auto hc = Data::Primitive::PrimArrayUtils::replicate<Int>(m, p, 0);
-  auto nx = Data::Primitive::PrimArrayUtils::replicate<Int>(m, p, 0);
+  auto hc = ::Data::Primitive::PrimArrayUtils::replicate<Int>(m, p, 0);
+  auto nx = ::Data::Primitive::PrimArrayUtils::replicate<Int>(m, p, 0);
   auto kv = KV<S, K>::basicUnsafeNew(p);
   kv.basicInitialize();
   auto vv = VV<S, V>::basicUnsafeNew(p);
   vv.basicInitialize();
-  auto bk = Data::Primitive::PrimArrayUtils::replicate<Int>(m, p, -1);
-  auto refs = Data::Primitive::PrimArrayUtils::replicate<Int>(m, 3, 0);
+  auto bk = ::Data::Primitive::PrimArrayUtils::replicate<Int>(m, p, -1);
+  auto refs = ::Data::Primitive::PrimArrayUtils::replicate<Int>(m, 3, 0);
   writeInt(refs, getFreeList, -1);
   return Dictionary<S, KV, K, VV, V>::DRef(
       {std::move(hc), std::move(nx), std::move(bk), std::move(refs), std::move(kv), std::move(vv), fr});
@@ -326,14 +326,14 @@ Dictionary<Control::Monad::Primitive::StateOf<M>, KV, K, VV, V> initialize(const
 template <class S, template <class, class> class KV, class K, template <class, class> class VV, class V>
 Dictionary<S, KV, K, VV, V> clone(const Dictionary<S, KV, K, VV, V>& h) {
   const auto& d = h.read();
-  auto hc = Data::Primitive::PrimArrayUtils::clone(d.hashCode);
-  auto nx = Data::Primitive::PrimArrayUtils::clone(d.next);
+  auto hc = ::Data::Primitive::PrimArrayUtils::clone(d.hashCode);
+  auto nx = ::Data::Primitive::PrimArrayUtils::clone(d.next);
   auto kv = KV<S, K>::basicUnsafeNew(d.key.basicLength());
   KV<S, K>::basicUnsafeCopy(kv, d.key);
   auto vv = VV<S, V>::basicUnsafeNew(d.value.basicLength());
   VV<S, V>::basicUnsafeCopy(vv, d.value);
-  auto bk = Data::Primitive::PrimArrayUtils::clone(d.buckets);
-  auto refs = Data::Primitive::PrimArrayUtils::clone(d.refs);
+  auto bk = ::Data::Primitive::PrimArrayUtils::clone(d.buckets);
+  auto refs = ::Data::Primitive::PrimArrayUtils::clone(d.refs);
   return Dictionary<S, KV, K, VV, V>::DRef(
       {std::move(hc), std::move(nx), std::move(bk), std::move(refs), std::move(kv), std::move(vv), d.remSize});
 }
@@ -555,12 +555,12 @@ Dictionary_<S, KV, K, VV, V> resize(const Dictionary_<S, KV, K, VV, V>& d, Int n
   const Int delta = p - n;
   if (delta < 0) resizeKeysLengthError(delta);
   detail::StateContext<S> m;
-  auto bk = Data::Primitive::PrimArrayUtils::replicate<Int>(m, p, -1);
+  auto bk = ::Data::Primitive::PrimArrayUtils::replicate<Int>(m, p, -1);
   // Grown parts are zeroed: the frozen form shows and compares every slot.
   const Int hcLen = d.hashCode.size(), nxLen = d.next.size();
-  auto hc = Data::Primitive::PrimArrayUtils::growNoZ(d.hashCode, delta);
+  auto hc = ::Data::Primitive::PrimArrayUtils::growNoZ(d.hashCode, delta);
   setPrimArray(hc, hcLen, delta, Int{0});
-  auto nx = Data::Primitive::PrimArrayUtils::growNoZ(d.next, delta);
+  auto nx = ::Data::Primitive::PrimArrayUtils::growNoZ(d.next, delta);
   setPrimArray(nx, nxLen, delta, Int{0});
   const Int kLen = d.key.basicLength(), vLen = d.value.basicLength();
   auto kv = d.key.basicUnsafeGrow(delta);
@@ -688,9 +688,9 @@ template <class S, template <class, class> class KV, class K, template <class, c
 FrozenDictionary<KV, K, VV, V> unsafeFreeze(const Dictionary<S, KV, K, VV, V>& t) {
   const auto& d = t.read();
   const Int* refs = detail::ints(d.refs);
-  return {Data::Primitive::PrimArrayUtils::unsafeFreeze(d.hashCode),
-          Data::Primitive::PrimArrayUtils::unsafeFreeze(d.next),
-          Data::Primitive::PrimArrayUtils::unsafeFreeze(d.buckets),
+  return {::Data::Primitive::PrimArrayUtils::unsafeFreeze(d.hashCode),
+          ::Data::Primitive::PrimArrayUtils::unsafeFreeze(d.next),
+          ::Data::Primitive::PrimArrayUtils::unsafeFreeze(d.buckets),
           refs[getCount],
           refs[getFreeList],
           refs[getFreeCount],
@@ -704,11 +704,11 @@ template <Control::Monad::Primitive::PrimMonad M, template <class, class> class 
 Dictionary<Control::Monad::Primitive::StateOf<M>, KV, K, VV, V> unsafeThaw(const M& m,
                                                                            const FrozenDictionary<KV, K, VV, V>& f) {
   using S = Control::Monad::Primitive::StateOf<M>;
-  auto hc = Data::Primitive::PrimArrayUtils::unsafeThaw(m, f.fhashCode);
-  auto nx = Data::Primitive::PrimArrayUtils::unsafeThaw(m, f.fnext);
-  auto bk = Data::Primitive::PrimArrayUtils::unsafeThaw(m, f.fbuckets);
-  auto refs = Data::Primitive::PrimArrayUtils::unsafeThaw(
-      m, Data::Primitive::primArrayFromListN<Int>(3, {f.count, f.freeList, f.freeCount}));
+  auto hc = ::Data::Primitive::PrimArrayUtils::unsafeThaw(m, f.fhashCode);
+  auto nx = ::Data::Primitive::PrimArrayUtils::unsafeThaw(m, f.fnext);
+  auto bk = ::Data::Primitive::PrimArrayUtils::unsafeThaw(m, f.fbuckets);
+  auto refs = ::Data::Primitive::PrimArrayUtils::unsafeThaw(
+      m, ::Data::Primitive::primArrayFromListN<Int>(3, {f.count, f.freeList, f.freeCount}));
   auto kv = KV<S, K>::basicUnsafeThaw(f.fkey);
   auto vv = VV<S, V>::basicUnsafeThaw(f.fvalue);
   return Dictionary<S, KV, K, VV, V>::DRef(
@@ -757,14 +757,14 @@ typename MV::Frozen liveElements(const HC& hcCopy, const MV& src, Int count) {
 template <class D>
 auto keys(const D& t) {
   const auto& d = t.read();
-  const auto hc = Data::Primitive::PrimArrayUtils::freeze(d.hashCode);
+  const auto hc = ::Data::Primitive::PrimArrayUtils::freeze(d.hashCode);
   return detail::liveElements(hc, d.key, detail::ints(d.refs)[getCount]);
 }
 
 template <class D>
 auto values(const D& t) {
   const auto& d = t.read();
-  const auto hc = Data::Primitive::PrimArrayUtils::freeze(d.hashCode);
+  const auto hc = ::Data::Primitive::PrimArrayUtils::freeze(d.hashCode);
   return detail::liveElements(hc, d.value, detail::ints(d.refs)[getCount]);
 }
 
@@ -772,7 +772,7 @@ auto values(const D& t) {
 template <class D>
 std::vector<std::pair<typename D::key_type, typename D::mapped_type>> toList(const D& t) {
   const auto& d = t.read();
-  const auto hc = Data::Primitive::PrimArrayUtils::freeze(d.hashCode);
+  const auto hc = ::Data::Primitive::PrimArrayUtils::freeze(d.hashCode);
   const Int count = detail::ints(d.refs)[getCount];
   std::vector<std::pair<typename D::key_type, typename D::mapped_type>> out;
   for (Int i = 0; i < count; ++i) {
@@ -1017,7 +1017,7 @@ D unionWalk(const D& t1, const D& t2, OnShared&& onShared) {
   D copy = clone(firstWalked ? t2 : t1);
   if (small == 0) return copy;
   const auto& wd = walked.read();
-  const auto hcs = Data::Primitive::PrimArrayUtils::freeze(wd.hashCode);
+  const auto hcs = ::Data::Primitive::PrimArrayUtils::freeze(wd.hashCode);
   const Int count = ints(wd.refs)[getCount];
   for (Int i = 0; i < count; ++i) {
     if (indexInt(hcs, i) < 0) continue;
@@ -1161,20 +1161,20 @@ const FrozenDictionary<KV, K, VV, V>& min(const FrozenDictionary<KV, K, VV, V>& 
 }  // namespace Data::Vector::Rorariruzi::Internal
 
 template <>
-struct Kern::Show<Data::Vector::Rorariruzi::Internal::FastRem>
-    : Kern::ShowDefaults<Data::Vector::Rorariruzi::Internal::FastRem> {
-  static void showsPrec(int d, const Data::Vector::Rorariruzi::Internal::FastRem& x, String& out);
+struct Kern::Show<::Data::Vector::Rorariruzi::Internal::FastRem>
+    : Kern::ShowDefaults<::Data::Vector::Rorariruzi::Internal::FastRem> {
+  static void showsPrec(int d, const ::Data::Vector::Rorariruzi::Internal::FastRem& x, String& out);
 };
 
 template <template <class, class> class KV, class K, template <class, class> class VV, class V>
-requires Kern::Showable<typename Data::Vector::Rorariruzi::Internal::FrozenDictionary<KV, K, VV, V>::KeyFrozen> &&
-    Kern::Showable<typename Data::Vector::Rorariruzi::Internal::FrozenDictionary<KV, K, VV, V>::ValueFrozen>
-struct Kern::Show<Data::Vector::Rorariruzi::Internal::FrozenDictionary<KV, K, VV, V>>
-    : Kern::ShowDefaults<Data::Vector::Rorariruzi::Internal::FrozenDictionary<KV, K, VV, V>> {
-  static void showsPrec(int d, const Data::Vector::Rorariruzi::Internal::FrozenDictionary<KV, K, VV, V>& x,
+requires Kern::Showable<typename ::Data::Vector::Rorariruzi::Internal::FrozenDictionary<KV, K, VV, V>::KeyFrozen> &&
+    Kern::Showable<typename ::Data::Vector::Rorariruzi::Internal::FrozenDictionary<KV, K, VV, V>::ValueFrozen>
+struct Kern::Show<::Data::Vector::Rorariruzi::Internal::FrozenDictionary<KV, K, VV, V>>
+    : Kern::ShowDefaults<::Data::Vector::Rorariruzi::Internal::FrozenDictionary<KV, K, VV, V>> {
+  static void showsPrec(int d, const ::Data::Vector::Rorariruzi::Internal::FrozenDictionary<KV, K, VV, V>& x,
                         String& out) {
     namespace I = Data::Vector::Rorariruzi::Internal;
-    auto arr = [](const Data::Primitive::PrimArray<I::Int>& a) {
+    auto arr = [](const ::Data::Primitive::PrimArray<I::Int>& a) {
       return [&a](String& o) { I::detail::showIntArray(a, o); };
     };
     showRecord(d, "FrozenDictionary", out, recordFieldWith("fhashCode", arr(x.fhashCode)),
