@@ -72,6 +72,7 @@ function(family_library name)
       target_link_libraries(${exe} PRIVATE ${name} GTest::gtest GTest::gtest_main GTest::gmock)
       # Unconditional, so that a support folder added later needs no fresh configure.
       target_include_directories(${exe} PRIVATE ${root}/tests/support)
+      target_include_directories(${exe} PRIVATE ${PROJECT_SOURCE_DIR}/kern/tests/support)
       add_test(NAME ${exe} COMMAND ${exe})
       set_tests_properties(${exe} PROPERTIES TIMEOUT 600)
       if(stem MATCHES "_conc_test$")

@@ -27,7 +27,6 @@ class Vector {
   Vector basicUnsafeSlice(Int off, Int n) const noexcept { return Vector(v_.slice(off, n)); }
   Vector slice(Int off, Int n) const noexcept { return Vector(v_.slice(off, n)); }
   const View& view() const noexcept { return v_; }
-  bool sameAs(const Vector& o) const noexcept { return v_.ptr == o.v_.ptr && v_.len == o.v_.len; }
 
   friend bool operator==(const Vector& x, const Vector& y) { return Generic::vectorEq(x, y); }
   friend Kern::Ordering compare(const Vector& x, const Vector& y) { return Generic::vectorCompare(x, y); }
@@ -38,6 +37,10 @@ class Vector {
 };
 
 }  // namespace Data::Vector
+
+template <class T>
+struct Kern::PtrEq<Data::Vector::Vector<T>>
+    : Data::Vector::Generic::Mutable::detail::SameView<Data::Vector::Vector<T>> {};
 
 template <class T>
 requires Kern::Showable<T>

@@ -33,6 +33,7 @@
 
 #include "Kern/Exception.hpp"
 #include "Kern/Ref.hpp"
+#include <Kern/PtrEq.hpp>
 
 namespace Kern {
 
@@ -409,7 +410,8 @@ class Lazy {
   }
 
   // Identity: both handles name the same cell.
-  friend bool sameCell(const Lazy& a, const Lazy& b) noexcept { return a.cell_ == b.cell_; }
+  friend struct PtrEq<Lazy>;
+  [[deprecated("use Kern::ptrEq")]] friend bool sameCell(const Lazy& a, const Lazy& b) noexcept { return ptrEq(a, b); }
 
   // Comparisons force both sides, the left one first, and compare values.
   friend bool operator==(const Lazy& a, const Lazy& b) requires std::equality_comparable<T> {

@@ -59,8 +59,8 @@ TEST(Lazy, DeferredComputationRunsOnceOnFirstDemandAndIsShared) {
   EXPECT_TRUE(moved[2].isEvaluated());
   EXPECT_EQ(&moved[0].value(), &x.value());
   EXPECT_EQ(runs, 1);
-  EXPECT_TRUE(sameCell(x, moved[1]));
-  EXPECT_FALSE(sameCell(x, Lazy<std::string>(std::string("v"))));
+  EXPECT_TRUE(Kern::ptrEq(x, moved[1]));
+  EXPECT_FALSE(Kern::ptrEq(x, Lazy<std::string>(std::string("v"))));
 }
 
 TEST(Lazy, FailureIsKeptAndTheSameExceptionIsRethrownEveryTime) {
@@ -171,7 +171,7 @@ TEST(Lazy, FixPassesTheCellItDefines) {
   });
   EXPECT_EQ(x.value(), 5);
   ASSERT_TRUE(seen);
-  EXPECT_TRUE(sameCell(*seen, x));
+  EXPECT_TRUE(Kern::ptrEq(*seen, x));
   // A knot tied lazily: the result refers to the cell only through a
   // deferred value, so nothing demands itself.
   auto tied = Lazy<std::vector<Lazy<int>>>::fix([](const Lazy<std::vector<Lazy<int>>>& self) {
@@ -330,7 +330,7 @@ TEST(Lazy, ComparisonsAndHashesForceAndUseTheValues) {
   EXPECT_TRUE(two > one);
   EXPECT_EQ(order, (std::vector<int>{2, 1}));  // the left operand first
   EXPECT_TRUE(one == otherOne);
-  EXPECT_FALSE(sameCell(one, otherOne));
+  EXPECT_FALSE(Kern::ptrEq(one, otherOne));
   EXPECT_EQ(one <=> two, std::strong_ordering::less);
 
   std::vector<Lazy<int>> a{one, two}, b{Lazy<int>(1), Lazy<int>(2)};

@@ -116,6 +116,10 @@ class MVector {
 }  // namespace Mutable
 }  // namespace Data::Vector
 
+template <class S, class T>
+struct Kern::PtrEq<Data::Vector::Mutable::MVector<S, T>>
+    : Data::Vector::Generic::Mutable::detail::SameView<Data::Vector::Mutable::MVector<S, T>> {};
+
 #include <Data/Vector.hpp>
 
 namespace Data::Vector::Mutable {

@@ -15,15 +15,16 @@ class Vector : public Generic::Mutable::detail::FlatVector<Vector<T>, T> {
   Vector() = default;
   explicit Vector(Generic::Mutable::detail::View<T> v) noexcept : Base(std::move(v)) {}
 
-  // Same storage, same start, same length.
-  bool sameAs(const Vector& o) const noexcept { return this->v_.ptr == o.v_.ptr && this->v_.len == o.v_.len; }
-
   friend bool operator==(const Vector& x, const Vector& y) { return Generic::vectorEq(x, y); }
   friend Kern::Ordering compare(const Vector& x, const Vector& y) { return Generic::vectorCompare(x, y); }
   friend bool operator<(const Vector& x, const Vector& y) { return compare(x, y) == Kern::Ordering::LT; }
 };
 
 }  // namespace Data::Vector::Storable
+
+template <class T>
+struct Kern::PtrEq<Data::Vector::Storable::Vector<T>>
+    : Data::Vector::Generic::Mutable::detail::SameView<Data::Vector::Storable::Vector<T>> {};
 
 template <class T>
 requires Kern::Showable<T>

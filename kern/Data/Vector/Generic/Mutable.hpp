@@ -7,6 +7,7 @@
 #pragma once
 
 #include <Kern/Exception.hpp>
+#include <Kern/PtrEq.hpp>
 #include <Kern/Ref.hpp>
 
 #include <concepts>
@@ -107,6 +108,15 @@ struct View {
   bool sole() const noexcept { return buf && buf->refCount() == 1; }
 };
 
+// Identity of vectors of every kind (Kern::PtrEq): the same storage, the same
+// start and the same length.
+template <class V>
+struct SameView {
+  static bool same(const V& a, const V& b) noexcept {
+    return a.view().ptr == b.view().ptr && a.view().len == b.view().len;
+  }
+};
+
 }  // namespace detail
 
 namespace detail {
@@ -157,7 +167,6 @@ class FlatMVector {
 
   T* data() const noexcept { return v_.ptr; }
   const View<T>& view() const noexcept { return v_; }
-  bool sameStorage(const Self& o) const noexcept { return v_.ptr == o.v_.ptr && v_.len == o.v_.len; }
 
  protected:
   FlatMVector() = default;

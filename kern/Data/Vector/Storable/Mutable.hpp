@@ -26,4 +26,8 @@ class MVector : public Generic::Mutable::detail::FlatMVector<MVector<S, T>, T, S
 }  // namespace Mutable
 }  // namespace Data::Vector::Storable
 
+template <class S, class T>
+struct Kern::PtrEq<Data::Vector::Storable::Mutable::MVector<S, T>>
+    : Data::Vector::Generic::Mutable::detail::SameView<Data::Vector::Storable::Mutable::MVector<S, T>> {};
+
 #include <Data/Vector/Storable.hpp>

@@ -25,4 +25,8 @@ class MVector : public Generic::Mutable::detail::FlatMVector<MVector<S, T>, T, U
 }  // namespace Mutable
 }  // namespace Data::Vector::Unboxed
 
+template <class S, class T>
+struct Kern::PtrEq<Data::Vector::Unboxed::Mutable::MVector<S, T>>
+    : Data::Vector::Generic::Mutable::detail::SameView<Data::Vector::Unboxed::Mutable::MVector<S, T>> {};
+
 #include <Data/Vector/Unboxed.hpp>

@@ -1,0 +1,65 @@
+// The C++ face of a type with a text form: printing to streams, keys for the
+// standard containers and, where the standard library has it, std::format.
+//
+// Next to a type's Show, its library writes one operator<< in the type's own
+// namespace (a hidden friend, or a free function or template) that calls
+// showTo, so that argument-dependent lookup finds it for that type alone:
+//
+//   friend std::ostream& operator<<(std::ostream& os, const Point& p) { return Kern::showTo(os, p); }
+//
+// This header needs only <iosfwd>; the code that writes to a stream is in
+// the library, and a caller that prints has <ostream> already.
+#pragma once
+
+#include <iosfwd>
+#include <version>
+
+#include <Kern/Show.hpp>
+
+#if defined(__cpp_lib_format)
+#include <format>
+#include <string_view>
+#endif
+
+namespace Kern {
+
+namespace detail {
+// Writes the text as UTF-8.
+std::ostream& writeText(std::ostream& os, StringView s);
+}  // namespace detail
+
+// Writes x's text form (Show<T>, precedence 0) to os as UTF-8.
+template <Showable T>
+std::ostream& showTo(std::ostream& os, const T& x) {
+  return detail::writeText(os, show(x));
+}
+
+#if defined(__cpp_lib_format)
+// A std::formatter through the text form; the format spec is that of a string.
+template <Showable T>
+struct ShowFormatter : std::formatter<std::string_view> {
+  template <class Ctx>
+  auto format(const T& x, Ctx& ctx) const {
+    const std::string s = showUtf8(x);
+    return std::formatter<std::string_view>::format(std::string_view(s), ctx);
+  }
+};
+#endif
+
+}  // namespace Kern
+
+// std::hash through Kern::Hashable, for a type that has it (Kern/Hashable.hpp
+// holds StdHash). At global namespace; a class template writes its partial
+// specialisation deriving from Kern::StdHash<...> itself.
+#define KERN_STD_HASH(...) \
+  template <>              \
+  struct std::hash<__VA_ARGS__> : Kern::StdHash<__VA_ARGS__> {}
+
+// std::formatter through the text form, where <format> exists; else nothing.
+#if defined(__cpp_lib_format)
+#define KERN_STD_FORMATTER(...) \
+  template <>                   \
+  struct std::formatter<__VA_ARGS__> : Kern::ShowFormatter<__VA_ARGS__> {}
+#else
+#define KERN_STD_FORMATTER(...) static_assert(true)
+#endif
