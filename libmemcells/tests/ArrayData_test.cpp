@@ -143,7 +143,7 @@ TYPED_TEST(ArrayData, MapsRebuildTheArrayFromTheNewList) {
   EXPECT_EQ(TestFixture::elems(r), (Ints{3, 2, 1}));
   EXPECT_EQ(TestFixture::elems(a), (Ints{1, 2, 3}));
   auto dropAll = [](auto d) { return decltype(d){}; };
-  EXPECT_TRUE(G::gmapT(dropAll, a).sameStorage(TestFixture::array({})));
+  EXPECT_TRUE(Kern::ptrEq(G::gmapT(dropAll, a), TestFixture::array({})));
 
   auto grow = [](const Ints& d) {
     Ints e = d;

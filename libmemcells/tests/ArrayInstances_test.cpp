@@ -10,6 +10,8 @@
 #include <Language/Lumen/TH/Syntax.hpp>
 #include <gtest/gtest.h>
 
+#include "KernTest.hpp"
+
 #include <cstdint>
 #include <limits>
 #include <memory>
@@ -35,14 +37,7 @@ Array<T> arr(std::initializer_list<T> xs) {
   return arrayFromList(xs);
 }
 
-std::string errorText(auto&& f) {
-  try {
-    f();
-  } catch (const Kern::SomeException& e) {
-    return e.what();
-  }
-  return "<no error>";
-}
+using KernTest::errorText;
 
 Lazy<int> boom(const char* why) { return Lazy<int>::failing(Kern::ErrorCall(why)); }
 
@@ -60,8 +55,8 @@ TEST(ArrayInstances, ApplicativeCombinationsHaveTheirSizesAndOrder) {
             (std::vector<std::string>{"x1", "x2", "y1", "y2"}));
   EXPECT_EQ(elems(Kern::pure<ArrayF>(5)), (std::vector<int>{5}));
   // An empty operand gives the shared empty array.
-  EXPECT_TRUE(Kern::apRight(emptyArray<char>(), abc).sameStorage(emptyArray<char>()));
-  EXPECT_TRUE(Kern::apLeft(xy, emptyArray<char>()).sameStorage(emptyArray<char>()));
+  EXPECT_TRUE(Kern::ptrEq(Kern::apRight(emptyArray<char>(), abc), emptyArray<char>()));
+  EXPECT_TRUE(Kern::ptrEq(Kern::apLeft(xy, emptyArray<char>()), emptyArray<char>()));
 }
 
 TEST(ArrayInstances, BindAppliesFromTheLastElementAndConcatenatesInIndexOrder) {
@@ -82,23 +77,23 @@ TEST(ArrayInstances, BindAppliesFromTheLastElementAndConcatenatesInIndexOrder) {
             "on 3");
   auto sparse = [](int x) { return x == 2 ? emptyArray<int>() : arr({x, x}); };
   EXPECT_EQ(elems(Kern::bind(arr({1, 2, 3}), sparse)), (std::vector<int>{1, 1, 3, 3}));
-  EXPECT_TRUE(Kern::bind(arr({1, 2}), [](int) { return emptyArray<int>(); }).sameStorage(emptyArray<int>()));
+  EXPECT_TRUE(Kern::ptrEq(Kern::bind(arr({1, 2}), [](int) { return emptyArray<int>(); }), emptyArray<int>()));
 }
 
 TEST(ArrayInstances, AlternativeAndMonoid) {
   Array<int> a = arr({1, 2});
   Array<int> both = alt(a, emptyArray<int>());
   EXPECT_EQ(elems(both), (std::vector<int>{1, 2}));
-  EXPECT_FALSE(both.sameStorage(a));  // a new array even when one side is empty
-  EXPECT_TRUE(alt(emptyArray<int>(), emptyArray<int>()).sameStorage(emptyArray<int>()));
+  EXPECT_FALSE(Kern::ptrEq(both, a));  // a new array even when one side is empty
+  EXPECT_TRUE(Kern::ptrEq(alt(emptyArray<int>(), emptyArray<int>()), emptyArray<int>()));
   EXPECT_EQ(elems(mconcat(std::vector<Array<int>>{a, emptyArray<int>(), arr({3})})), (std::vector<int>{1, 2, 3}));
-  EXPECT_TRUE(mconcat(std::vector<Array<int>>{emptyArray<int>()}).sameStorage(emptyArray<int>()));
+  EXPECT_TRUE(Kern::ptrEq(mconcat(std::vector<Array<int>>{emptyArray<int>()}), emptyArray<int>()));
   EXPECT_EQ(elems(sconcat(a, {a})), (std::vector<int>{1, 2, 1, 2}));
   EXPECT_EQ(elems(Kern::mappend(a, arr({9}))), (std::vector<int>{1, 2, 9}));
-  EXPECT_TRUE(fail<Array<int>>("ignored").sameStorage(emptyArray<int>()));
-  EXPECT_TRUE(mzero<Array<int>>().sameStorage(emptyArray<int>()));
+  EXPECT_TRUE(Kern::ptrEq(fail<Array<int>>("ignored"), emptyArray<int>()));
+  EXPECT_TRUE(Kern::ptrEq(mzero<Array<int>>(), emptyArray<int>()));
 
-  EXPECT_TRUE(some(emptyArray<int>()).sameStorage(emptyArray<std::vector<int>>()));
+  EXPECT_TRUE(Kern::ptrEq(some(emptyArray<int>()), emptyArray<std::vector<int>>()));
   Array<std::vector<int>> m = many(emptyArray<int>());
   ASSERT_EQ(m.size(), 1);
   EXPECT_TRUE(m[0].empty());
@@ -109,8 +104,8 @@ TEST(ArrayInstances, AlternativeAndMonoid) {
 TEST(ArrayInstances, StimesRepeatsAndRefusesCountsThatDoNotFit) {
   Array<int> ab = arr({1, 2});
   EXPECT_EQ(elems(stimes(3, ab)), (std::vector<int>{1, 2, 1, 2, 1, 2}));
-  EXPECT_TRUE(stimes(0, ab).sameStorage(emptyArray<int>()));
-  EXPECT_TRUE(stimes(5, emptyArray<int>()).sameStorage(emptyArray<int>()));
+  EXPECT_TRUE(Kern::ptrEq(stimes(0, ab), emptyArray<int>()));
+  EXPECT_TRUE(Kern::ptrEq(stimes(5, emptyArray<int>()), emptyArray<int>()));
   EXPECT_EQ(errorText([&] { stimes(-1, ab); }), "Data.Primitive.Array.stimes: negative multiplier");
   EXPECT_EQ(errorText([&] { stimes(Kern::Num::Integer(-1), ab); }), "Data.Primitive.Array.stimes: negative multiplier");
   EXPECT_EQ(elems(stimes(Kern::Num::Integer(2), ab)), (std::vector<int>{1, 2, 1, 2}));
@@ -130,7 +125,7 @@ TEST(ArrayInstances, ZipsAndUnzips) {
   EXPECT_EQ(elems(l), (std::vector<int>{1, 2}));
   EXPECT_EQ(elems(r), (std::vector<char>{'a', 'b'}));
   auto empty = munzip(emptyArray<std::pair<int, int>>());
-  EXPECT_FALSE(empty.first.sameStorage(emptyArray<int>()));  // fresh arrays
+  EXPECT_FALSE(Kern::ptrEq(empty.first, emptyArray<int>()));  // fresh arrays
   using P = std::pair<int, int>;
   Array<Lazy<P>> bad = arrayFromList(std::vector<Lazy<P>>{Lazy<P>(P{1, 2}), Lazy<P>::failing(Kern::ErrorCall("pair"))});
   EXPECT_EQ(errorText([&] { munzip(bad); }), "pair");
@@ -143,7 +138,7 @@ TEST(ArrayInstances, MfixTiesEachSlotAndRejectsStrictFunctions) {
   EXPECT_EQ(a[1].value(), 20);
   EXPECT_EQ(errorText([] { mfix<int>([](const Lazy<int>& self) { return arr({self.value()}); }); }),
             "mfix for Data.Primitive.Array applied to strict function.");
-  EXPECT_TRUE(mfix<int>([](const Lazy<int>&) { return emptyArray<int>(); }).sameStorage(emptyArray<Lazy<int>>()));
+  EXPECT_TRUE(Kern::ptrEq(mfix<int>([](const Lazy<int>&) { return emptyArray<int>(); }), emptyArray<Lazy<int>>()));
 }
 
 TEST(ArrayInstances, EqualityComparesFromTheLastIndexAndOrderFromTheFirst) {
@@ -244,7 +239,7 @@ TEST(ArrayInstances, TraverseRunsEffectsInIndexOrder) {
   std::optional<Array<int>> e = traverseArray(step, emptyArray<int>());
   EXPECT_TRUE(log.empty());
   ASSERT_TRUE(e.has_value());
-  EXPECT_TRUE(e->sameStorage(emptyArray<int>()));
+  EXPECT_TRUE(Kern::ptrEq(*e, emptyArray<int>()));
 
   // A context that stops: later elements are never visited.
   log.clear();
@@ -265,7 +260,7 @@ TEST(ArrayInstances, TraverseRunsEffectsInIndexOrder) {
 TEST(ArrayInstances, FunctorMapsAndKeepsTheEmptyArrayShared) {
   EXPECT_EQ(elems(Kern::fmap([](int x) { return x + 1; }, arr({1, 2}))), (std::vector<int>{2, 3}));
   EXPECT_EQ(elems(Kern::mapConst('z', arr({1, 2}))), (std::vector<char>{'z', 'z'}));
-  EXPECT_TRUE(Kern::fmap([](int x) { return x; }, emptyArray<int>()).sameStorage(emptyArray<int>()));
+  EXPECT_TRUE(Kern::ptrEq(Kern::fmap([](int x) { return x; }, emptyArray<int>()), emptyArray<int>()));
   // Lazy elements are handed to f as they are stored.
   auto runs = std::make_shared<int>(0);
   Array<Lazy<int>> lazies = arrayFromList(std::vector<Lazy<int>>{Lazy<int>::defer([runs] { return ++*runs; })});

@@ -5,6 +5,8 @@
 #include <Kern/Read.hpp>
 #include <gtest/gtest.h>
 
+#include "KernTest.hpp"
+
 #include <atomic>
 #include <memory>
 #include <ranges>
@@ -24,14 +26,7 @@ std::vector<T> elems(const Array<T>& a) {
   return std::vector<T>(a.begin(), a.end());
 }
 
-std::string errorText(auto&& f) {
-  try {
-    f();
-  } catch (const Kern::ErrorCall& e) {
-    return e.what();
-  }
-  return "<no error>";
-}
+using KernTest::errorText;
 
 Lazy<int> boom(const char* why) { return Lazy<int>::failing(Kern::ErrorCall(why)); }
 
@@ -67,7 +62,7 @@ TEST(Array, FromListNChecksTheLengthAndLooksAtMostNPlusOneCells) {
   EXPECT_EQ(seen, 0);
   // Count 0: the list is not examined at all and the result is the shared empty array.
   Array<int> e = arrayFromListN(0, std::views::iota(0));
-  EXPECT_TRUE(e.sameStorage(emptyArray<int>()));
+  EXPECT_TRUE(Kern::ptrEq(e, emptyArray<int>()));
 }
 
 TEST(Array, CountsAreCheckedAgainstTheListBeforeAllocating) {
@@ -123,7 +118,7 @@ TEST(Array, ListBuildersStoreElementsUnforced) {
   std::optional<Lazy<int>> m = indexArrayM<Kern::MaybeF>(b, 0);
   ASSERT_TRUE(m.has_value());
   EXPECT_FALSE(m->isEvaluated());
-  EXPECT_TRUE(arrayFromList(std::vector<int>{}).sameStorage(emptyArray<int>()));
+  EXPECT_TRUE(Kern::ptrEq(arrayFromList(std::vector<int>{}), emptyArray<int>()));
 }
 
 TEST(Array, UnsafeFromListNPrimeForcesTheRestAndStopsAtN) {
@@ -132,12 +127,12 @@ TEST(Array, UnsafeFromListNPrimeForcesTheRestAndStopsAtN) {
   ASSERT_EQ(a.size(), 3);
   EXPECT_EQ(*runsA, 1);  // forced when the array is built
   EXPECT_EQ(*runsY, 0);  // y is not
-  EXPECT_TRUE(sameCell(a[0], a[2]));
+  EXPECT_TRUE(Kern::ptrEq(a[0], a[2]));
   EXPECT_EQ(a[1].value(), 2);
   // A list longer than n - 1 is cut at n instead of written past the end.
   Array<int> b = unsafeArrayFromListNPrime(2, 0, std::vector<int>{1, 2, 3, 4, 5});
   EXPECT_EQ(elems(b), (std::vector<int>{0, 1}));
-  EXPECT_TRUE(unsafeArrayFromListNPrime(0, 9, std::vector<int>{1}).sameStorage(emptyArray<int>()));
+  EXPECT_TRUE(Kern::ptrEq(unsafeArrayFromListNPrime(0, 9, std::vector<int>{1}), emptyArray<int>()));
 }
 
 TEST(Array, MapPrimeForcesResultsInIndexOrder) {
@@ -153,7 +148,7 @@ TEST(Array, MapPrimeForcesResultsInIndexOrder) {
       mapArrayPrime([](int x) { return Lazy<int>::defer([x] { return x + 1; }); }, arrayFromList({1, 2}));
   EXPECT_TRUE(r[0].isEvaluated());
   EXPECT_TRUE(r[1].isEvaluated());
-  EXPECT_TRUE(mapArrayPrime([](int x) { return x; }, emptyArray<int>()).sameStorage(emptyArray<int>()));
+  EXPECT_TRUE(Kern::ptrEq(mapArrayPrime([](int x) { return x; }, emptyArray<int>()), emptyArray<int>()));
 }
 
 TEST(Array, FreezeCopiesAndUnsafeFreezeShares) {
@@ -214,10 +209,10 @@ TEST(Array, CopyMutableArrayOntoItselfBehavesAsThroughATemporary) {
 TEST(Array, ClonesAreFreshEvenWhenEmpty) {
   Array<int> a = arrayFromList({1, 2, 3, 4});
   EXPECT_EQ(elems(cloneArray(a, 1, 2)), (std::vector<int>{2, 3}));
-  EXPECT_FALSE(cloneArray(a, 0, 0).sameStorage(emptyArray<int>()));
+  EXPECT_FALSE(Kern::ptrEq(cloneArray(a, 0, 0), emptyArray<int>()));
   IO io;
   auto m = newArray(io, 0, 0);
-  EXPECT_FALSE(unsafeFreezeArray(m).sameStorage(emptyArray<int>()));
+  EXPECT_FALSE(Kern::ptrEq(unsafeFreezeArray(m), emptyArray<int>()));
   auto c = cloneMutableArray(thawArray(io, a, 0, 4), 2, 2);
   EXPECT_EQ(elems(unsafeFreezeArray(c)), (std::vector<int>{3, 4}));
 }
@@ -229,7 +224,7 @@ TEST(Array, CreateArrayOfZeroRunsNothing) {
     throw Kern::ErrorCall("never");
   });
   EXPECT_FALSE(ran);
-  EXPECT_TRUE(a.sameStorage(emptyArray<int>()));
+  EXPECT_TRUE(Kern::ptrEq(a, emptyArray<int>()));
   Array<int> b = createArray(3, 7, [](auto, auto& m) { writeArray(m, 1, 2); });
   EXPECT_EQ(elems(b), (std::vector<int>{7, 2, 7}));
 }
@@ -246,9 +241,8 @@ TEST(Array, TraverseArrayPRunsEffectsInIndexOrderIntoFreshStorage) {
       arrayFromList({3, 1, 2}));
   EXPECT_EQ(log, (std::vector<int>{3, 1, 2}));
   EXPECT_EQ(elems(r), (std::vector<int>{6, 2, 4}));
-  EXPECT_FALSE(traverseArrayP(
-                   io, [](int x) { return x; }, emptyArray<int>())
-                   .sameStorage(emptyArray<int>()));
+  EXPECT_FALSE(Kern::ptrEq(traverseArrayP(
+                   io, [](int x) { return x; }, emptyArray<int>()), emptyArray<int>()));
 }
 
 TEST(Array, ElementsAreDestroyedWithTheirLastHolder) {

@@ -1,6 +1,8 @@
 #include <Data/Primitive/ByteArray.hpp>
 #include <gtest/gtest.h>
 
+#include "KernTest.hpp"
+
 #include <cstring>
 #include <limits>
 #include <list>
@@ -20,14 +22,7 @@ std::vector<std::uint8_t> toVec(const ByteArray& a) {
   return std::vector<std::uint8_t>(a.contents(), a.contents() + a.size());
 }
 
-std::string errorText(auto&& f) {
-  try {
-    f();
-  } catch (const Kern::ErrorCall& e) {
-    return e.what();
-  }
-  return "no error";
-}
+using KernTest::errorText;
 
 TEST(ByteArrayAlloc, SizesPinningAndAlignment) {
   auto a = newByteArray(IO{}, 10);

@@ -161,7 +161,7 @@ TEST(ApplicativeBuilders, EveryOutcomeGetsAnIndependentArray) {
   for (auto& a : results) got.push_back(elems(a));
   EXPECT_EQ(got, (std::vector<std::vector<Int>>{{1, 2}, {1, 20}, {10, 2}, {10, 20}}));
   for (std::size_t i = 0; i < results.size(); ++i)
-    for (std::size_t j = i + 1; j < results.size(); ++j) EXPECT_FALSE(results[i].sameStorage(results[j]));
+    for (std::size_t j = i + 1; j < results.size(); ++j) EXPECT_FALSE(Kern::ptrEq(results[i], results[j]));
 }
 
 TEST(ApplicativeBuilders, FiltersAndGenerators) {

@@ -3,6 +3,8 @@
 #include <Kern/Show.hpp>
 #include <gtest/gtest.h>
 
+#include "KernTest.hpp"
+
 #include <cmath>
 #include <limits>
 #include <list>
@@ -33,14 +35,7 @@ PrimArray<T> copyOf(const PrimArray<T>& a) {
   return clonePrimArray(a, 0, a.size());
 }
 
-std::string errorText(auto&& f) {
-  try {
-    f();
-  } catch (const Kern::ErrorCall& e) {
-    return e.what();
-  }
-  return "no error";
-}
+using KernTest::errorText;
 
 const char* const kLess = "Data.Primitive.PrimArray.fromListN: list length less than specified size";
 const char* const kGreater = "Data.Primitive.PrimArray.fromListN: list length greater than specified size";
@@ -284,11 +279,11 @@ TEST(PrimArrayOrd, NaNElementsFollowTheDerivedOperators) {
   EXPECT_FALSE(n >= one);
   EXPECT_TRUE(n > one);
   EXPECT_EQ(compare(n, one), Ordering::GT);
-  EXPECT_TRUE(max(n, one).sameStorage(n));
-  EXPECT_TRUE(min(n, one).sameStorage(one));
+  EXPECT_TRUE(Kern::ptrEq(max(n, one), n));
+  EXPECT_TRUE(Kern::ptrEq(min(n, one), one));
   auto a = arr<Int>({1}), b = arr<Int>({1});
-  EXPECT_TRUE(max(a, b).sameStorage(b));
-  EXPECT_TRUE(min(a, b).sameStorage(a));
+  EXPECT_TRUE(Kern::ptrEq(max(a, b), b));
+  EXPECT_TRUE(Kern::ptrEq(min(a, b), a));
 }
 
 TEST(PrimArrayShow, ListFormsOfTheElements) {
@@ -310,7 +305,7 @@ TEST(PrimArrayMonoid, ConcatenationAlwaysMakesANewArray) {
   PrimArray<Int> e = Kern::mempty<PrimArray<Int>>();
   PrimArray<Int> r = Kern::mappend(e, x);
   EXPECT_TRUE(r == x);
-  EXPECT_FALSE(r.sameStorage(x));
+  EXPECT_FALSE(Kern::ptrEq(r, x));
   EXPECT_EQ(elems(append(x, arr<Int>({3}))), (std::vector<Int>{1, 2, 3}));
   EXPECT_EQ(elems(mconcat(std::vector<PrimArray<Int>>{x, x})), (std::vector<Int>{1, 2, 1, 2}));
   EXPECT_EQ(elems(sconcat(arr<Int>({0}), {x})), (std::vector<Int>{0, 1, 2}));

@@ -9,6 +9,8 @@
 #include <Language/Lumen/TH/Syntax.hpp>
 #include <gtest/gtest.h>
 
+#include "KernTest.hpp"
+
 #include <functional>
 #include <memory>
 #include <string>
@@ -31,14 +33,7 @@ SmallArray<T> sarr(std::initializer_list<T> xs) {
   return smallArrayFromList(xs);
 }
 
-std::string errorText(auto&& f) {
-  try {
-    f();
-  } catch (const Kern::SomeException& e) {
-    return e.what();
-  }
-  return "<no error>";
-}
+using KernTest::errorText;
 
 }  // namespace
 
@@ -78,9 +73,9 @@ TEST(SmallArray, MutableEqualityIsIdentity) {
 
 TEST(SmallArray, BuildersShareTheEmptyArrayAndCheckLengths) {
   bool ran = false;
-  EXPECT_TRUE(createSmallArray(0, 1, [&](auto, auto&) { ran = true; }).sameStorage(emptySmallArray<int>()));
+  EXPECT_TRUE(Kern::ptrEq(createSmallArray(0, 1, [&](auto, auto&) { ran = true; }), emptySmallArray<int>()));
   EXPECT_FALSE(ran);
-  EXPECT_TRUE(smallArrayFromListN(0, std::vector<int>{1, 2}).sameStorage(emptySmallArray<int>()));
+  EXPECT_TRUE(Kern::ptrEq(smallArrayFromListN(0, std::vector<int>{1, 2}), emptySmallArray<int>()));
   EXPECT_EQ(errorText([] {
               smallArrayFromListN(3, std::vector<int>{1, 2});
             }),
@@ -98,7 +93,7 @@ TEST(SmallArray, BuildersShareTheEmptyArrayAndCheckLengths) {
   };
   SmallArray<Lazy<int>> u = unsafeSmallArrayFromListNPrime(3, counted(0), std::vector<Lazy<int>>{counted(1)});
   EXPECT_EQ(*runs, 1);
-  EXPECT_TRUE(sameCell(u[0], u[2]));
+  EXPECT_TRUE(Kern::ptrEq(u[0], u[2]));
   EXPECT_EQ(elems(unsafeSmallArrayFromListNPrime(2, 0, std::vector<int>{1, 2, 3})), (std::vector<int>{0, 1}));
 }
 
@@ -139,11 +134,11 @@ TEST(SmallArray, SharesTheInstancesOfTheBoxedArray) {
   EXPECT_EQ(elems(Kern::apRight(ab, xyz)), (std::vector<int>{7, 8, 9, 7, 8, 9}));
   EXPECT_EQ(elems(Kern::apLeft(ab, xyz)), (std::vector<int>{1, 1, 1, 2, 2, 2}));
   EXPECT_EQ(elems(stimes(3, ab)), (std::vector<int>{1, 2, 1, 2, 1, 2}));
-  EXPECT_TRUE(stimes(0, ab).sameStorage(emptySmallArray<int>()));
+  EXPECT_TRUE(Kern::ptrEq(stimes(0, ab), emptySmallArray<int>()));
   auto sparse = [](int x) { return x == 2 ? emptySmallArray<int>() : sarr({x, x}); };
   EXPECT_EQ(elems(Kern::bind(sarr({1, 2, 3}), sparse)), (std::vector<int>{1, 1, 3, 3}));
-  EXPECT_TRUE(Kern::bind(sarr({1}), [](int) { return emptySmallArray<int>(); }).sameStorage(emptySmallArray<int>()));
-  EXPECT_TRUE(some(emptySmallArray<int>()).sameStorage(emptySmallArray<std::vector<int>>()));
+  EXPECT_TRUE(Kern::ptrEq(Kern::bind(sarr({1}), [](int) { return emptySmallArray<int>(); }), emptySmallArray<int>()));
+  EXPECT_TRUE(Kern::ptrEq(some(emptySmallArray<int>()), emptySmallArray<std::vector<int>>()));
   EXPECT_EQ(many(emptySmallArray<int>()).size(), 1);
 
   // Equality from the last slot: one element comparison when the last differ.

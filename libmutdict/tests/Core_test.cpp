@@ -393,7 +393,7 @@ TEST(Growth, FreedSlotsStayFreeAndAreReusedLastFreedFirst) {
   EXPECT_EQ(I::readInt(grown.hashCode, 2), -1);
   EXPECT_EQ(I::readInt(grown.next, 2), 1);
   EXPECT_EQ(I::readInt(grown.next, 1), -1);
-  EXPECT_TRUE(grown.refs.same(d0.refs));
+  EXPECT_TRUE(Kern::ptrEq(grown.refs, d0.refs));
   for (Int b = 0; b < grown.remSize.frmPrime; ++b)
     for (Int i = I::readInt(grown.buckets, b); i >= 0; i = I::readInt(grown.next, i)) EXPECT_TRUE(i != 1 && i != 2);
 }

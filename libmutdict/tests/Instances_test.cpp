@@ -84,7 +84,7 @@ TEST(FrozenInstances, StructuralEqualityAndOrdering) {
   auto t = newU();
   I::insert(t, 1, 1);
   const auto f1 = I::unsafeFreeze(t), f2 = I::unsafeFreeze(t);
-  EXPECT_TRUE(f1.fhashCode.sameStorage(f2.fhashCode));
+  EXPECT_TRUE(Kern::ptrEq(f1.fhashCode, f2.fhashCode));
   EXPECT_TRUE(f1 == f2);
   EXPECT_EQ(I::compare(f1, f2), Ordering::EQ);
   EXPECT_EQ(&I::max(f1, f2), &f2);

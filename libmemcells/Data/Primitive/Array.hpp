@@ -205,11 +205,6 @@ const Kern::Lazy<U>& placeholder() {
   return p;
 }
 
-template <class X>
-void forceElement(const X& x) {
-  if constexpr (Kern::IsLazy<X>::value) Kern::whnf(x);
-}
-
 }  // namespace detail
 
 template <class Tr, class T>
@@ -239,7 +234,6 @@ class BoxedArray {
 
   const Internal::BlockRef& block() const& noexcept { return b_; }
   Internal::BlockRef block() && noexcept { return std::move(b_); }
-  bool sameStorage(const BoxedArray& o) const noexcept { return b_.get() == o.b_.get(); }
 
  private:
   Internal::BlockRef b_;
@@ -260,13 +254,25 @@ class BoxedMutableArray {
 
   const Internal::BlockRef& block() const& noexcept { return b_; }
   Internal::BlockRef block() && noexcept { return std::move(b_); }
-  bool same(const BoxedMutableArray& o) const noexcept { return b_.get() == o.b_.get(); }
   // Identity of storage, never contents.
-  friend bool operator==(const BoxedMutableArray& a, const BoxedMutableArray& b) noexcept { return a.same(b); }
+  friend bool operator==(const BoxedMutableArray& a, const BoxedMutableArray& b) noexcept {
+    return Kern::ptrEq(a, b);
+  }
 
  private:
   Internal::BlockRef b_;
 };
+
+}  // namespace Data::Primitive
+
+template <class Tr, class T>
+struct Kern::PtrEq<::Data::Primitive::BoxedArray<Tr, T>>
+    : ::Data::Primitive::Internal::SameBlock<::Data::Primitive::BoxedArray<Tr, T>> {};
+template <class Tr, class S, class T>
+struct Kern::PtrEq<::Data::Primitive::BoxedMutableArray<Tr, S, T>>
+    : ::Data::Primitive::Internal::SameBlock<::Data::Primitive::BoxedMutableArray<Tr, S, T>> {};
+
+namespace Data::Primitive {
 
 template <class T>
 using Array = BoxedArray<ArrayNames, T>;
@@ -400,7 +406,7 @@ BoxedArray<Tr, T> unsafeFromListNPrime(Int n, Y&& y, R&& ys) {
   Int i = 1;
   for (auto it = std::ranges::begin(ys); it != std::ranges::end(ys) && i < n; ++it, ++i) {
     T x(*it);
-    forceElement(x);
+    (void)Kern::whnf(x);
     p[i] = std::move(x);
   }
   return BoxedArray<Tr, T>(std::move(b));
@@ -414,7 +420,7 @@ auto mapPrime(F&& f, const BoxedArray<Tr, T>& a) {
   Builder<Tr, B, Fill::MapPrime> b(n);
   for (Int i = 0; i < n; ++i) {
     B y = std::invoke(f, a[i]);
-    forceElement(y);
+    (void)Kern::whnf(y);
     b.push(std::move(y));
   }
   return std::move(b).finish();
@@ -553,7 +559,7 @@ MutableArray<StateOf<M>, T> unsafeThawArray(const M&, Array<T> a) noexcept {
 
 template <class S, class T>
 bool sameMutableArray(const MutableArray<S, T>& a, const MutableArray<S, T>& b) noexcept {
-  return a.same(b);
+  return Kern::ptrEq(a, b);
 }
 
 template <class S, class T>

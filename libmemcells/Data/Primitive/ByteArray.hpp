@@ -68,10 +68,10 @@ decltype(auto) withMutableByteArrayContents(const M&, const MutableByteArray<S>&
 
 template <class S>
 bool sameMutableByteArray(const MutableByteArray<S>& a, const MutableByteArray<S>& b) noexcept {
-  return a.same(b);
+  return Kern::ptrEq(a, b);
 }
 
-inline bool sameByteArray(const ByteArray& a, const ByteArray& b) noexcept { return a.same(b); }
+inline bool sameByteArray(const ByteArray& a, const ByteArray& b) noexcept { return Kern::ptrEq(a, b); }
 
 template <class S>
 Int getSizeofMutableByteArray(const MutableByteArray<S>& a) noexcept {
@@ -124,7 +124,7 @@ void copyByteArray(const MutableByteArray<S>& dst, Int doff, const ByteArray& sr
 template <class S>
 void copyMutableByteArray(const MutableByteArray<S>& dst, Int doff, const MutableByteArray<S>& src, Int soff,
                           Int n) noexcept {
-  if (dst.same(src))
+  if (Kern::ptrEq(dst, src))
     std::memmove(dst.contents() + doff, src.contents() + soff, static_cast<std::size_t>(n));
   else
     std::memcpy(dst.contents() + doff, src.contents() + soff, static_cast<std::size_t>(n));
@@ -255,15 +255,6 @@ class FoldrRest {
 
 namespace detail {
 
-// The value an element source yields, evaluated.
-template <class X>
-decltype(auto) forced(X&& x) {
-  if constexpr (Kern::IsLazy<std::remove_cvref_t<X>>::value)
-    return Kern::whnf(x);
-  else
-    return std::forward<X>(x);
-}
-
 inline Int elementCount(Int bytes, Int w) {
   if (w == 0) Kern::raiseDivZero();
   if (w == -1 && bytes == INT64_MIN) Kern::raiseOverflow();
@@ -301,7 +292,7 @@ ByteArray elementsFromListN(Int n, R&& xs, void (*lengthError)(bool)) {
     if (fit != Internal::ListFit::Exact) {
       Int i = 0;
       for (auto it = std::ranges::begin(xs); i < n && it != std::ranges::end(xs); ++it, ++i)
-        (void)static_cast<T>(forced(*it));
+        (void)static_cast<T>(Kern::whnf(*it));
       lengthError(fit == Internal::ListFit::TooShort);
       __builtin_unreachable();
     }
@@ -309,7 +300,7 @@ ByteArray elementsFromListN(Int n, R&& xs, void (*lengthError)(bool)) {
     void* base = a.contents();
     Int i = 0;
     for (auto it = std::ranges::begin(xs); i < n; ++it, ++i)
-      Prim<T>::writeOffAddrRaw(base, i, static_cast<T>(forced(*it)));
+      Prim<T>::writeOffAddrRaw(base, i, static_cast<T>(Kern::whnf(*it)));
     return unsafeFreezeByteArray(std::move(a));
   }
 }

@@ -87,11 +87,6 @@ class PrimIterator {
   Int i_ = 0;
 };
 
-template <class X>
-void forceInPlace(const X& x) {
-  if constexpr (Kern::IsLazy<X>::value) Kern::whnf(x);
-}
-
 [[noreturn]] void primArrayFromListNError(bool tooShort);
 
 }  // namespace detail
@@ -116,7 +111,7 @@ class PrimArray {
   iterator begin() const noexcept { return iterator(b_.contents(), 0); }
   iterator end() const noexcept { return iterator(b_.contents(), size()); }
 
-  bool sameStorage(const PrimArray& o) const noexcept { return b_.same(o.b_); }
+  const Internal::BlockRef& block() const noexcept { return b_.block(); }
 
  private:
   ByteArray b_;
@@ -137,13 +132,23 @@ class MutablePrimArray {
   Int size() const noexcept { return b_.size() / Prim<T>::sizeOfTypeRaw(); }
   void* data() const noexcept { return b_.contents(); }
 
-  bool same(const MutablePrimArray& o) const noexcept { return b_.same(o.b_); }
+  const Internal::BlockRef& block() const noexcept { return b_.block(); }
   // Identity of storage.
-  friend bool operator==(const MutablePrimArray& a, const MutablePrimArray& b) noexcept { return a.same(b); }
+  friend bool operator==(const MutablePrimArray& a, const MutablePrimArray& b) noexcept { return Kern::ptrEq(a, b); }
 
  private:
   MutableByteArray<S> b_;
 };
+
+}  // namespace Data::Primitive
+
+template <class T>
+struct Kern::PtrEq<::Data::Primitive::PrimArray<T>> : ::Data::Primitive::Internal::SameBlock<::Data::Primitive::PrimArray<T>> {};
+template <class S, class T>
+struct Kern::PtrEq<::Data::Primitive::MutablePrimArray<S, T>>
+    : ::Data::Primitive::Internal::SameBlock<::Data::Primitive::MutablePrimArray<S, T>> {};
+
+namespace Data::Primitive {
 
 // ---- allocation and size ----------------------------------------------------
 
@@ -303,7 +308,7 @@ auto runPrimArray(F&& f) {
 
 template <class S, class T>
 bool sameMutablePrimArray(const MutablePrimArray<S, T>& a, const MutablePrimArray<S, T>& b) noexcept {
-  return a.same(b);
+  return Kern::ptrEq(a, b);
 }
 
 template <class T>
@@ -432,7 +437,7 @@ Int elementCountChecked(Int bytes) {
 // elements, compared from the last to the first.
 template <class T>
 bool operator==(const PrimArray<T>& x, const PrimArray<T>& y) {
-  if (x.sameStorage(y)) return true;
+  if (Kern::ptrEq(x, y)) return true;
   const Int bx = x.byteArray().size();
   if (bx != y.byteArray().size()) return false;
   const Int n = detail::elementCountChecked<T>(bx);
@@ -445,7 +450,7 @@ bool operator==(const PrimArray<T>& x, const PrimArray<T>& y) {
 // is the smaller.
 template <class T>
 Kern::Ordering compare(const PrimArray<T>& x, const PrimArray<T>& y) {
-  if (x.sameStorage(y)) return Kern::Ordering::EQ;
+  if (Kern::ptrEq(x, y)) return Kern::Ordering::EQ;
   const Int bx = x.byteArray().size(), by = y.byteArray().size();
   const Int n = detail::elementCountChecked<T>(bx < by ? bx : by);
   for (Int i = 0; i < n; ++i) {
@@ -554,11 +559,11 @@ B foldrPrimArray(const F& f, const B& z, const PrimArray<T>& a) {
 // Strict right fold: from the last element to the first.
 template <class T, class F, class B>
 B foldrPrimArrayPrime(F&& f, B z, const PrimArray<T>& a) {
-  detail::forceInPlace(z);
+  (void)Kern::whnf(z);
   const void* base = a.data();
   for (Int i = a.size() - 1; i >= 0; --i) {
     z = std::invoke(f, Prim<T>::indexOffAddrRaw(base, i), std::move(z));
-    detail::forceInPlace(z);
+    (void)Kern::whnf(z);
   }
   return z;
 }
@@ -576,12 +581,12 @@ B foldlPrimArray(F&& f, B z, const PrimArray<T>& a) {
 
 template <class T, class F, class B>
 B foldlPrimArrayPrime(F&& f, B z, const PrimArray<T>& a) {
-  detail::forceInPlace(z);
+  (void)Kern::whnf(z);
   const void* base = a.data();
   const Int n = a.size();
   for (Int i = 0; i < n; ++i) {
     z = std::invoke(f, std::move(z), Prim<T>::indexOffAddrRaw(base, i));
-    detail::forceInPlace(z);
+    (void)Kern::whnf(z);
   }
   return z;
 }
@@ -593,7 +598,7 @@ auto foldlM(const F& f, const B& acc, const void* base, Int i, Int n) {
   using R = std::remove_cvref_t<std::invoke_result_t<const F&, B, T>>;
   if (i >= n) return R(Kern::returnM<G>(acc));
   return R(Kern::Monad<G>::bind(std::invoke(f, acc, Prim<T>::indexOffAddrRaw(base, i)), [&](auto&& next) {
-    B b = forced(std::forward<decltype(next)>(next));
+    B b = Kern::whnf(std::forward<decltype(next)>(next));
     return foldlM<G, T>(f, b, base, i + 1, n);
   }));
 }
@@ -605,7 +610,7 @@ auto foldlM(const F& f, const B& acc, const void* base, Int i, Int n) {
 // the next accumulator itself, its effects are direct and the fold is a loop.
 template <class T, class F, class B>
 auto foldlPrimArrayMPrime(F&& f, B z, const PrimArray<T>& a) {
-  detail::forceInPlace(z);
+  (void)Kern::whnf(z);
   using R = std::remove_cvref_t<std::invoke_result_t<F&, B, T>>;
   if constexpr (std::is_convertible_v<R, B>) {
     return foldlPrimArrayPrime(std::forward<F>(f), std::move(z), a);

@@ -49,20 +49,20 @@ struct Foldable<::Data::Primitive::BoxedArrayF<Tr>> : FoldableBase<Foldable<::Da
   template <class Fn, class Z, class A>
   static std::decay_t<Z> foldr(Fn&& f, Z&& z, const Arr<A>& xs) {
     std::decay_t<Z> acc(std::forward<Z>(z));
-    ::Data::Primitive::detail::forceElement(acc);
+    (void)Kern::whnf(acc);
     for (::Data::Primitive::Int i = xs.size() - 1; i >= 0; --i) {
       acc = std::invoke(f, xs[i], std::move(acc));
-      ::Data::Primitive::detail::forceElement(acc);
+      (void)Kern::whnf(acc);
     }
     return acc;
   }
   template <class Fn, class Z, class A>
   static std::decay_t<Z> foldl(Fn&& f, Z&& z, const Arr<A>& xs) {
     std::decay_t<Z> acc(std::forward<Z>(z));
-    ::Data::Primitive::detail::forceElement(acc);
+    (void)Kern::whnf(acc);
     for (const A& x : xs) {
       acc = std::invoke(f, std::move(acc), x);
-      ::Data::Primitive::detail::forceElement(acc);
+      (void)Kern::whnf(acc);
     }
     return acc;
   }
@@ -106,7 +106,7 @@ struct Foldable<::Data::Primitive::BoxedArrayF<Tr>> : FoldableBase<Foldable<::Da
     const ::Data::Primitive::Int n = xs.size();
     if (n == 0) Tr::die("maximum", Tr::emptyText);
     const A* acc = &xs[0];
-    ::Data::Primitive::detail::forceElement(*acc);
+    (void)Kern::whnf(*acc);
     for (::Data::Primitive::Int i = 1; i < n; ++i)
       if (*acc <= xs[i]) acc = &xs[i];
     return *acc;
@@ -117,7 +117,7 @@ struct Foldable<::Data::Primitive::BoxedArrayF<Tr>> : FoldableBase<Foldable<::Da
     const ::Data::Primitive::Int n = xs.size();
     if (n == 0) Tr::die("minimum", Tr::emptyText);
     const A* acc = &xs[0];
-    ::Data::Primitive::detail::forceElement(*acc);
+    (void)Kern::whnf(*acc);
     for (::Data::Primitive::Int i = 1; i < n; ++i)
       if (!(*acc <= xs[i])) acc = &xs[i];
     return *acc;

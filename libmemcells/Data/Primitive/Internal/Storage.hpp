@@ -23,6 +23,7 @@
 // array modules can all see them without including one another.
 #pragma once
 
+#include <Kern/PtrEq.hpp>
 #include <Kern/Ref.hpp>
 
 #include <cstddef>
@@ -134,8 +135,6 @@ class ByteArray {
 
   const Internal::BlockRef& block() const& noexcept { return b_; }
   Internal::BlockRef block() && noexcept { return std::move(b_); }
-  // Identity of storage.
-  bool same(const ByteArray& o) const noexcept { return b_.get() == o.b_.get(); }
 
  private:
   Internal::BlockRef b_;
@@ -158,10 +157,23 @@ class MutableByteArray {
 
   const Internal::BlockRef& block() const& noexcept { return b_; }
   Internal::BlockRef block() && noexcept { return std::move(b_); }
-  bool same(const MutableByteArray& o) const noexcept { return b_.get() == o.b_.get(); }
 
  private:
   Internal::BlockRef b_;
 };
 
+namespace Internal {
+// Identity of the arrays of this library: the same Block.
+template <class A>
+struct SameBlock {
+  static bool same(const A& a, const A& b) noexcept { return a.block().get() == b.block().get(); }
+};
+}  // namespace Internal
+
 }  // namespace Data::Primitive
+
+template <>
+struct Kern::PtrEq<::Data::Primitive::ByteArray> : ::Data::Primitive::Internal::SameBlock<::Data::Primitive::ByteArray> {};
+template <class S>
+struct Kern::PtrEq<::Data::Primitive::MutableByteArray<S>>
+    : ::Data::Primitive::Internal::SameBlock<::Data::Primitive::MutableByteArray<S>> {};

@@ -21,6 +21,7 @@
 #include <Data/Vector/Rorariruzi/Internal/Mask.hpp>
 #include <Data/Vector/Storable/Mutable.hpp>
 #include <Data/Vector/Unboxed/Mutable.hpp>
+#include <Kern/Defer.hpp>
 #include <Kern/Exception.hpp>
 #include <Kern/Hashable.hpp>
 #include <Kern/Lazy.hpp>
@@ -263,25 +264,6 @@ template <class K>
 inline Int hashCodeOf(const K& k) {
   return Kern::hash(k) & mask;
 }
-
-// The deferred form of a computation when the stored type is deferred,
-// else its value now.
-template <class W, class F>
-W applyDeferred(F&& f) {
-  if constexpr (Kern::IsLazy<W>::value) {
-    if constexpr (std::is_same_v<std::remove_cvref_t<std::invoke_result_t<F&>>, W>)
-      return W::defer([g = std::forward<F>(f)]() mutable { return g(); });
-    else
-      return W::defer([g = std::forward<F>(f)]() mutable { return Kern::Forced<W>(g()); });
-  } else {
-    return W(f());
-  }
-}
-
-// The value type that stores a combining function's result R: R itself
-// when it is deferred or when nothing is deferred, else a deferred R.
-template <class R, class... In>
-using Combined = std::conditional_t<Kern::IsLazy<R>::value || !(Kern::IsLazy<In>::value || ...), R, Kern::Lazy<R>>;
 
 template <class S>
 struct StateContext {
@@ -863,7 +845,8 @@ template <template <class, class> class VR, class F, class S, template <class, c
           template <class, class> class VV, class V, template <class, class> class VW, class W>
 auto intersectionWithKeyIn(F&& f, const Dictionary<S, KV, K, VV, V>& a, const Dictionary<S, KV, K, VW, W>& b) {
   using R = std::remove_cvref_t<std::invoke_result_t<F&, const K&, const V&, const W&>>;
-  using X = Combined<R, V, W>;
+  // Deferred when either table's values are (a deferred R is kept as it is).
+  using X = Kern::DeferredIf<Kern::anyLazy<V, W>, R>;
   auto snapshot = toList(a);
   auto r = initializeIn<KV, K, VR, X, S>(10);
   for (auto& [k, x] : snapshot) {
@@ -874,7 +857,7 @@ auto intersectionWithKeyIn(F&& f, const Dictionary<S, KV, K, VV, V>& a, const Di
     const Int j = walkChain(bd, h, k);
     if (j < 0) continue;
     W y = readVec(bd.value, j);
-    insertHashed(r, h, k, applyDeferred<X>([f, k, x, y]() mutable { return std::invoke(f, k, x, y); }));
+    insertHashed(r, h, k, Kern::deferTo<X>(f, k, std::move(x), std::move(y)));
   }
   return r;
 }
@@ -921,7 +904,7 @@ void upsert(const D& t, F&& f, const typename D::key_type& k) {
   const auto& d = t.read();
   if (i >= 0) {
     V x = readVec(d.value, i);
-    V v = detail::applyDeferred<V>([f, x]() mutable { return std::invoke(f, std::optional<V>(x)); });
+    V v = Kern::deferTo<V>(f, std::optional<V>(std::move(x)));
     detail::storeWalk<true>(b, h, k, std::move(v), t, d, i);
   } else {
     const std::optional<V> none;
@@ -1051,7 +1034,7 @@ D unionWithKey(F&& f, const D& t1, const D& t2) {
   return detail::unionWalk(t1, t2, [&](const K& k, V v, V w, bool firstWalked) {
     V x = firstWalked ? v : w;
     V y = firstWalked ? w : v;
-    return detail::applyDeferred<V>([f, k, x, y]() mutable { return std::invoke(f, k, x, y); });
+    return Kern::deferTo<V>(f, k, std::move(x), std::move(y));
   });
 }
 
@@ -1063,7 +1046,7 @@ D unionWith(F&& f, const D& t1, const D& t2) {
   return detail::unionWalk(t1, t2, [&](const K&, V v, V w, bool firstWalked) {
     V x = firstWalked ? v : w;
     V y = firstWalked ? w : v;
-    return detail::applyDeferred<V>([f, x, y]() mutable { return std::invoke(f, x, y); });
+    return Kern::deferTo<V>(f, std::move(x), std::move(y));
   });
 }
 
@@ -1080,7 +1063,7 @@ D union_(const D& t1, const D& t2) {
 namespace detail {
 
 inline bool intArrayEq(const PrimArray<Int>& x, const PrimArray<Int>& y) noexcept {
-  if (x.sameStorage(y)) return true;
+  if (Kern::ptrEq(x, y)) return true;
   const Int n = x.size();
   if (n != y.size()) return false;
   for (Int i = n - 1; i >= 0; --i)
@@ -1089,7 +1072,7 @@ inline bool intArrayEq(const PrimArray<Int>& x, const PrimArray<Int>& y) noexcep
 }
 
 inline Kern::Ordering intArrayCompare(const PrimArray<Int>& x, const PrimArray<Int>& y) noexcept {
-  if (x.sameStorage(y)) return Kern::Ordering::EQ;
+  if (Kern::ptrEq(x, y)) return Kern::Ordering::EQ;
   const Int n = x.size(), m = y.size();
   for (Int i = 0; i < n && i < m; ++i) {
     const Int a = indexInt(x, i), b = indexInt(y, i);
