@@ -32,6 +32,7 @@
 #include <Kern/Applicative.hpp>
 #include <Kern/DeepSeq.hpp>
 #include <Kern/Exception.hpp>
+#include <Kern/Face.hpp>
 #include <Kern/Lazy.hpp>
 #include <Kern/Monoid.hpp>
 #include <Kern/Num/Integer.hpp>
@@ -41,6 +42,7 @@
 #include <Kern/TyCon.hpp>
 
 #include <algorithm>
+#include <compare>
 #include <concepts>
 #include <cstddef>
 #include <cstdint>
@@ -225,6 +227,8 @@ class BoxedArray {
   // Wraps a Block whose payload holds size()/sizeof(T) constructed objects
   // of T and whose drop hook destroys them.
   explicit BoxedArray(Internal::BlockRef b) noexcept : b_(std::move(b)) {}
+  // The elements of the list in order, as the list builder makes them.
+  BoxedArray(std::initializer_list<T> xs);
 
   Int size() const noexcept { return detail::countOf<T>(b_); }
   const T* data() const noexcept { return detail::slotsOf<T>(b_); }
@@ -251,6 +255,9 @@ class BoxedMutableArray {
 
   Int size() const noexcept { return detail::countOf<T>(b_); }
   T* data() const noexcept { return detail::slotsOf<T>(b_); }
+  // The slots in index order; writes through them are writes to the array.
+  T* begin() const noexcept { return data(); }
+  T* end() const noexcept { return data() + size(); }
 
   const Internal::BlockRef& block() const& noexcept { return b_; }
   Internal::BlockRef block() && noexcept { return std::move(b_); }
@@ -394,6 +401,13 @@ BoxedArray<Tr, T> fromList(R&& xs) {
   for (auto&& x : xs) b.push(std::forward<decltype(x)>(x));
   return std::move(b).finish();
 }
+
+}  // namespace detail
+
+template <class Tr, class T>
+BoxedArray<Tr, T>::BoxedArray(std::initializer_list<T> xs) : BoxedArray(detail::fromList<Tr, T>(xs)) {}
+
+namespace detail {
 
 // Stops at n elements: a longer list is cut there instead of written past
 // the end of the array.
@@ -744,6 +758,19 @@ const BoxedArray<Tr, T>& max(const BoxedArray<Tr, T>& a, const BoxedArray<Tr, T>
 template <class Tr, class T>
 const BoxedArray<Tr, T>& min(const BoxedArray<Tr, T>& a, const BoxedArray<Tr, T>& b) {
   return compare(a, b) == Kern::Ordering::GT ? b : a;
+}
+// The three-way form of compare; the relational operators above keep their
+// own definitions, which overload resolution prefers.
+template <class Tr, class T>
+std::weak_ordering operator<=>(const BoxedArray<Tr, T>& a, const BoxedArray<Tr, T>& b) {
+  return Kern::toStd(compare(a, b));
+}
+
+// The text form, on a stream.
+template <class Tr, class T>
+requires Kern::Showable<BoxedArray<Tr, T>>
+std::ostream& operator<<(std::ostream& os, const BoxedArray<Tr, T>& a) {
+  return Kern::showTo(os, a);
 }
 
 // ---- Semigroup and Monoid ----------------------------------------------------

@@ -12,6 +12,7 @@
 #include <Data/Primitive/Types.hpp>
 #include <Kern/Applicative.hpp>
 #include <Kern/Exception.hpp>
+#include <Kern/Face.hpp>
 #include <Kern/Functor.hpp>
 #include <Kern/Lazy.hpp>
 #include <Kern/Monad.hpp>
@@ -21,6 +22,7 @@
 #include <Kern/Show.hpp>
 #include <Kern/TyCon.hpp>
 
+#include <compare>
 #include <cstring>
 #include <functional>
 #include <initializer_list>
@@ -100,6 +102,8 @@ class PrimArray {
   // The shared empty array.
   PrimArray() noexcept = default;
   explicit PrimArray(ByteArray b) noexcept : b_(std::move(b)) {}
+  // The elements of the list in order (primArrayFromList).
+  PrimArray(std::initializer_list<T> xs);
 
   const ByteArray& byteArray() const& noexcept { return b_; }
   ByteArray byteArray() && noexcept { return std::move(b_); }
@@ -131,6 +135,9 @@ class MutablePrimArray {
 
   Int size() const noexcept { return b_.size() / Prim<T>::sizeOfTypeRaw(); }
   void* data() const noexcept { return b_.contents(); }
+  // The elements as they are at each read, in index order.
+  detail::PrimIterator<T> begin() const noexcept { return detail::PrimIterator<T>(b_.contents(), 0); }
+  detail::PrimIterator<T> end() const noexcept { return detail::PrimIterator<T>(b_.contents(), size()); }
 
   const Internal::BlockRef& block() const noexcept { return b_.block(); }
   // Identity of storage.
@@ -394,6 +401,9 @@ PrimArray<T> primArrayFromList(std::initializer_list<T> xs) {
   return primArrayFromListN<T>(static_cast<Int>(xs.size()), std::views::all(xs));
 }
 
+template <IsPrim T>
+PrimArray<T>::PrimArray(std::initializer_list<T> xs) : PrimArray(primArrayFromList<T>(xs)) {}
+
 // The elements in ascending order, each read when it is demanded; the view
 // keeps the array alive.
 template <IsPrim T>
@@ -486,6 +496,20 @@ const PrimArray<T>& max(const PrimArray<T>& x, const PrimArray<T>& y) {
 template <class T>
 const PrimArray<T>& min(const PrimArray<T>& x, const PrimArray<T>& y) {
   return x <= y ? x : y;
+}
+// The three-way form of compare; the relational operators above keep their
+// own definitions (so their meaning with unordered elements), which overload
+// resolution prefers.
+template <class T>
+std::weak_ordering operator<=>(const PrimArray<T>& x, const PrimArray<T>& y) {
+  return Kern::toStd(compare(x, y));
+}
+
+// The text form, on a stream.
+template <class T>
+requires Kern::Showable<PrimArray<T>>
+std::ostream& operator<<(std::ostream& os, const PrimArray<T>& a) {
+  return Kern::showTo(os, a);
 }
 
 // ---- instances: concatenation, deep evaluation ------------------------------

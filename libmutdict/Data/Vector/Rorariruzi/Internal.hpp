@@ -23,17 +23,23 @@
 #include <Data/Vector/Unboxed/Mutable.hpp>
 #include <Kern/Defer.hpp>
 #include <Kern/Exception.hpp>
+#include <Kern/Face.hpp>
 #include <Kern/Hashable.hpp>
 #include <Kern/Lazy.hpp>
 #include <Kern/Ordering.hpp>
 #include <Kern/Ref.hpp>
 #include <Kern/Show.hpp>
 
+#include <compare>
+#include <cstddef>
 #include <cstdint>
+#include <iterator>
 #include <exception>
 #include <functional>
+#include <initializer_list>
 #include <optional>
 #include <ranges>
+#include <span>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -141,8 +147,17 @@ struct Dictionary_ {
   FastRem remSize;
 };
 
+namespace detail {
+template <class D>
+class EntryIterator;
+}  // namespace detail
+
 // The handle: one shared variable holding the current record. Copies of a
 // handle are the same table.
+//
+// begin()/end() walk the live entries as (key, value) pairs in ascending slot
+// order, the order of toList. Any insertion or deletion invalidates every
+// iterator of the table.
 template <class S, template <class, class> class KV, class K, template <class, class> class VV, class V>
 class Dictionary {
  public:
@@ -165,6 +180,9 @@ class Dictionary {
 
   // Identity: the same variable.
   friend bool operator==(const Dictionary& a, const Dictionary& b) noexcept { return a.var_ == b.var_; }
+
+  detail::EntryIterator<Dictionary> begin() const;
+  detail::EntryIterator<Dictionary> end() const;
 
  private:
   Kern::Ref<Var> var_;
@@ -750,6 +768,57 @@ auto values(const D& t) {
   return detail::liveElements(hc, d.value, detail::ints(d.refs)[getCount]);
 }
 
+namespace detail {
+
+// The live slots of one record in ascending slot order; an entry is read
+// when the iterator is dereferenced.
+template <class D>
+class EntryIterator {
+ public:
+  using iterator_concept = std::forward_iterator_tag;
+  using iterator_category = std::input_iterator_tag;
+  using value_type = std::pair<typename D::key_type, typename D::mapped_type>;
+  using difference_type = std::ptrdiff_t;
+  using reference = value_type;
+
+  EntryIterator() = default;
+  EntryIterator(const typename D::Record* d, Int i) noexcept : d_(d), i_(i) { skipFreed(); }
+
+  value_type operator*() const { return value_type(readVec(d_->key, i_), readVec(d_->value, i_)); }
+  EntryIterator& operator++() noexcept {
+    ++i_;
+    skipFreed();
+    return *this;
+  }
+  EntryIterator operator++(int) noexcept {
+    EntryIterator t = *this;
+    ++*this;
+    return t;
+  }
+  friend bool operator==(const EntryIterator& a, const EntryIterator& b) noexcept { return a.i_ == b.i_; }
+
+ private:
+  void skipFreed() noexcept {
+    if (!d_) return;
+    const Int count = ints(d_->refs)[getCount];
+    while (i_ < count && readInt(d_->hashCode, i_) < 0) ++i_;
+  }
+
+  const typename D::Record* d_ = nullptr;
+  Int i_ = 0;
+};
+
+}  // namespace detail
+
+template <class S, template <class, class> class KV, class K, template <class, class> class VV, class V>
+detail::EntryIterator<Dictionary<S, KV, K, VV, V>> Dictionary<S, KV, K, VV, V>::begin() const {
+  return detail::EntryIterator<Dictionary>(&read(), 0);
+}
+template <class S, template <class, class> class KV, class K, template <class, class> class VV, class V>
+detail::EntryIterator<Dictionary<S, KV, K, VV, V>> Dictionary<S, KV, K, VV, V>::end() const {
+  return detail::EntryIterator<Dictionary>(&read(), detail::ints(read().refs)[getCount]);
+}
+
 // The live entries in ascending slot order.
 template <class D>
 std::vector<std::pair<typename D::key_type, typename D::mapped_type>> toList(const D& t) {
@@ -774,6 +843,13 @@ auto fromList(const M& m, R&& pairs) {
   auto t = initialize<KV, K, VV, V>(m, 1);
   for (auto&& p : pairs) insert(t, p.first, p.second);
   return t;
+}
+
+// The same from a braced list: fromList<KV, VV, K, V>(io, {{k, v}, ...}).
+template <template <class, class> class KV, template <class, class> class VV, class K, class V,
+          Control::Monad::Primitive::PrimMonad M>
+auto fromList(const M& m, std::initializer_list<std::pair<K, V>> pairs) {
+  return fromList<KV, VV>(m, std::span<const std::pair<K, V>>(pairs.begin(), pairs.size()));
 }
 
 // ---- difference and intersection --------------------------------------------
@@ -1165,5 +1241,34 @@ struct Kern::Show<::Data::Vector::Rorariruzi::Internal::FrozenDictionary<KV, K, 
                recordField("count", x.count), recordField("freeList", x.freeList),
                recordField("freeCount", x.freeCount), recordField("fkey", x.fkey), recordField("fvalue", x.fvalue),
                recordField("fremSize", x.fremSize));
+  }
+};
+
+namespace Data::Vector::Rorariruzi::Internal {
+
+inline std::strong_ordering operator<=>(const FastRem& x, const FastRem& y) noexcept {
+  return Kern::toStd(compare(x, y));
+}
+inline std::ostream& operator<<(std::ostream& os, const FastRem& x) { return Kern::showTo(os, x); }
+
+// The three-way form of compare; the relational operators keep their own
+// definitions, which overload resolution prefers.
+template <template <class, class> class KV, class K, template <class, class> class VV, class V>
+std::weak_ordering operator<=>(const FrozenDictionary<KV, K, VV, V>& x, const FrozenDictionary<KV, K, VV, V>& y) {
+  return Kern::toStd(compare(x, y));
+}
+template <template <class, class> class KV, class K, template <class, class> class VV, class V>
+requires Kern::Showable<FrozenDictionary<KV, K, VV, V>>
+std::ostream& operator<<(std::ostream& os, const FrozenDictionary<KV, K, VV, V>& x) {
+  return Kern::showTo(os, x);
+}
+
+}  // namespace Data::Vector::Rorariruzi::Internal
+
+template <class S, template <class, class> class KV, class K, template <class, class> class VV, class V>
+struct Kern::PtrEq<::Data::Vector::Rorariruzi::Internal::Dictionary<S, KV, K, VV, V>> {
+  static bool same(const ::Data::Vector::Rorariruzi::Internal::Dictionary<S, KV, K, VV, V>& a,
+                   const ::Data::Vector::Rorariruzi::Internal::Dictionary<S, KV, K, VV, V>& b) noexcept {
+    return a == b;
   }
 };
