@@ -97,8 +97,8 @@ TEST(ArrayInstances, AlternativeAndMonoid) {
   Array<std::vector<int>> m = many(emptyArray<int>());
   ASSERT_EQ(m.size(), 1);
   EXPECT_TRUE(m[0].empty());
-  EXPECT_EQ(errorText([] { some(arr({1})); }), "Data.Primitive.Array.some: infinite arrays are not well defined");
-  EXPECT_EQ(errorText([] { many(arr({1})); }), "Data.Primitive.Array.many: infinite arrays are not well defined");
+  EXPECT_EQ(errorText([] { (void)some(arr({1})); }), "Data.Primitive.Array.some: infinite arrays are not well defined");
+  EXPECT_EQ(errorText([] { (void)many(arr({1})); }), "Data.Primitive.Array.many: infinite arrays are not well defined");
 }
 
 TEST(ArrayInstances, StimesRepeatsAndRefusesCountsThatDoNotFit) {
@@ -106,8 +106,9 @@ TEST(ArrayInstances, StimesRepeatsAndRefusesCountsThatDoNotFit) {
   EXPECT_EQ(elems(stimes(3, ab)), (std::vector<int>{1, 2, 1, 2, 1, 2}));
   EXPECT_TRUE(Kern::ptrEq(stimes(0, ab), emptyArray<int>()));
   EXPECT_TRUE(Kern::ptrEq(stimes(5, emptyArray<int>()), emptyArray<int>()));
-  EXPECT_EQ(errorText([&] { stimes(-1, ab); }), "Data.Primitive.Array.stimes: negative multiplier");
-  EXPECT_EQ(errorText([&] { stimes(Kern::Num::Integer(-1), ab); }), "Data.Primitive.Array.stimes: negative multiplier");
+  EXPECT_EQ(errorText([&] { (void)stimes(-1, ab); }), "Data.Primitive.Array.stimes: negative multiplier");
+  EXPECT_EQ(errorText([&] { (void)stimes(Kern::Num::Integer(-1), ab); }),
+            "Data.Primitive.Array.stimes: negative multiplier");
   EXPECT_EQ(elems(stimes(Kern::Num::Integer(2), ab)), (std::vector<int>{1, 2, 1, 2}));
   // k·n beyond the machine integer, and multipliers that do not fit one:
   // an overflow, not a wrapped count.
@@ -128,7 +129,7 @@ TEST(ArrayInstances, ZipsAndUnzips) {
   EXPECT_FALSE(Kern::ptrEq(empty.first, emptyArray<int>()));  // fresh arrays
   using P = std::pair<int, int>;
   Array<Lazy<P>> bad = arrayFromList(std::vector<Lazy<P>>{Lazy<P>(P{1, 2}), Lazy<P>::failing(Kern::ErrorCall("pair"))});
-  EXPECT_EQ(errorText([&] { munzip(bad); }), "pair");
+  EXPECT_EQ(errorText([&] { (void)munzip(bad); }), "pair");
 }
 
 TEST(ArrayInstances, MfixTiesEachSlotAndRejectsStrictFunctions) {
@@ -136,7 +137,7 @@ TEST(ArrayInstances, MfixTiesEachSlotAndRejectsStrictFunctions) {
   ASSERT_EQ(a.size(), 2);
   EXPECT_EQ(a[0].value(), 10);
   EXPECT_EQ(a[1].value(), 20);
-  EXPECT_EQ(errorText([] { mfix<int>([](const Lazy<int>& self) { return arr({self.value()}); }); }),
+  EXPECT_EQ(errorText([] { (void)mfix<int>([](const Lazy<int>& self) { return arr({self.value()}); }); }),
             "mfix for Data.Primitive.Array applied to strict function.");
   EXPECT_TRUE(Kern::ptrEq(mfix<int>([](const Lazy<int>&) { return emptyArray<int>(); }), emptyArray<Lazy<int>>()));
 }
@@ -146,7 +147,7 @@ TEST(ArrayInstances, EqualityComparesFromTheLastIndexAndOrderFromTheFirst) {
   Array<Lazy<int>> a = arrayFromList(std::vector<Lazy<int>>{boom("index 0"), Lazy<int>(1)});
   Array<Lazy<int>> b = arrayFromList(std::vector<Lazy<int>>{boom("index 0"), Lazy<int>(2)});
   EXPECT_FALSE(a == b);
-  EXPECT_EQ(errorText([&] { compare(a, b); }), "index 0");
+  EXPECT_EQ(errorText([&] { (void)compare(a, b); }), "index 0");
   EXPECT_FALSE(arr({1, 2}) == arr({1, 2, 3}));
   EXPECT_TRUE(arr({1, 2}) == arr({1, 2}));
 
@@ -209,8 +210,10 @@ TEST(ArrayInstances, FoldsKeepTheirOrderAndEmptyTexts) {
   for (const Case& c : cases) EXPECT_EQ(errorText(c.run), c.name);
 
   // The strict folds force their start value, even over an empty array.
-  EXPECT_EQ(errorText([] { Kern::foldr([](int, Lazy<int> acc) { return acc; }, boom("z"), emptyArray<int>()); }), "z");
-  EXPECT_EQ(errorText([] { Kern::foldl([](Lazy<int> acc, int) { return acc; }, boom("z"), emptyArray<int>()); }), "z");
+  EXPECT_EQ(errorText([] { (void)Kern::foldr([](int, Lazy<int> acc) { return acc; }, boom("z"), emptyArray<int>()); }),
+            "z");
+  EXPECT_EQ(errorText([] { (void)Kern::foldl([](Lazy<int> acc, int) { return acc; }, boom("z"), emptyArray<int>()); }),
+            "z");
 }
 
 TEST(ArrayInstances, MaximumAndMinimumKeepTheAccumulatorOnTheLeft) {
@@ -303,7 +306,7 @@ TEST(ArrayInstances, ReadsThePlainAndTheTaggedForms) {
   for (const char* text : {"fromListN3 [1,2,3]", "fromListNx [1]", "fromList", "fromListN [1,2,3]"})
     EXPECT_FALSE(Kern::readMaybe<Array<int>>(std::string_view(text)).has_value()) << text;
   // A count that does not match parses and raises the builder's error.
-  EXPECT_EQ(errorText([] { Kern::read<Array<int>>(std::string_view("fromListN 2 [1,2,3]")); }),
+  EXPECT_EQ(errorText([] { (void)Kern::read<Array<int>>(std::string_view("fromListN 2 [1,2,3]")); }),
             "Data.Primitive.Array.fromListN: list length greater than specified size");
   // Above precedence 10 the tagged form needs parentheses; the plain list does not.
   EXPECT_TRUE(Kern::readsPrec<Array<int>>(11, U"fromList [1]").empty());
@@ -339,5 +342,5 @@ TEST(ArrayInstances, GenericDescription) {
   ASSERT_EQ(ArrayNames::dataType().constrs.size(), 1u);
   EXPECT_EQ(ArrayNames::fromListConstr().name, "fromList");
   EXPECT_TRUE(ArrayNames::mutableDataType().constrs.empty());
-  EXPECT_EQ(errorText([] { ArrayNames::badTraverseValue(); }), "Data.Primitive.Array.traverse: bad indexing");
+  EXPECT_EQ(errorText([] { (void)ArrayNames::badTraverseValue(); }), "Data.Primitive.Array.traverse: bad indexing");
 }

@@ -43,11 +43,11 @@ Lazy<int> counted(int v, std::shared_ptr<int> runs) {
 TEST(Array, FromListNChecksTheLengthAndLooksAtMostNPlusOneCells) {
   EXPECT_EQ(elems(arrayFromListN(3, std::vector<int>{1, 2, 3})), (std::vector<int>{1, 2, 3}));
   EXPECT_EQ(errorText([] {
-              arrayFromListN(3, std::vector<int>{1, 2});
+              (void)arrayFromListN(3, std::vector<int>{1, 2});
             }),
             "Data.Primitive.Array.fromListN: list length less than specified size");
   EXPECT_EQ(errorText([] {
-              arrayFromListN(3, std::vector<int>{1, 2, 3, 4});
+              (void)arrayFromListN(3, std::vector<int>{1, 2, 3, 4});
             }),
             "Data.Primitive.Array.fromListN: list length greater than specified size");
   // An endless list: the fourth cell is reached and raises the longer-than
@@ -57,7 +57,7 @@ TEST(Array, FromListNChecksTheLengthAndLooksAtMostNPlusOneCells) {
                    ++seen;
                    return i;
                  });
-  EXPECT_EQ(errorText([&] { arrayFromListN(3, endless); }),
+  EXPECT_EQ(errorText([&] { (void)arrayFromListN(3, endless); }),
             "Data.Primitive.Array.fromListN: list length greater than specified size");
   EXPECT_EQ(seen, 0);
   // Count 0: the list is not examined at all and the result is the shared empty array.
@@ -79,26 +79,26 @@ TEST(Array, CountsAreCheckedAgainstTheListBeforeAllocating) {
       {-5, {}, "Data.Primitive.Array.fromListN: list length less than specified size"},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(errorText([&] { arrayFromListN(c.n, c.xs); }), c.text) << c.n;
+    EXPECT_EQ(errorText([&] { (void)arrayFromListN(c.n, c.xs); }), c.text) << c.n;
     std::vector<Lazy<int>> lazy(c.xs.begin(), c.xs.end());
-    EXPECT_EQ(errorText([&] { arrayFromListN(c.n, lazy); }), c.text) << c.n;
+    EXPECT_EQ(errorText([&] { (void)arrayFromListN(c.n, lazy); }), c.text) << c.n;
   }
   // A single-pass list is taken as it arrives and checked the same way.
   std::istringstream in("4 5 6");
   EXPECT_EQ(elems(arrayFromListN(3, std::views::istream<int>(in))), (std::vector<int>{4, 5, 6}));
   std::istringstream big("1 2");
-  EXPECT_EQ(errorText([&] { arrayFromListN(1000000000, std::views::istream<int>(big)); }),
+  EXPECT_EQ(errorText([&] { (void)arrayFromListN(1000000000, std::views::istream<int>(big)); }),
             "Data.Primitive.Array.fromListN: list length less than specified size");
   // The reader's count goes through the same check.
-  EXPECT_EQ(errorText([] { Kern::read<Array<int>>(std::string_view("fromListN 1000000000 [1]")); }),
+  EXPECT_EQ(errorText([] { (void)Kern::read<Array<int>>(std::string_view("fromListN 1000000000 [1]")); }),
             "Data.Primitive.Array.fromListN: list length less than specified size");
-  EXPECT_EQ(errorText([] { Kern::read<Array<int>>(std::string_view("fromListN (-2) [1]")); }),
+  EXPECT_EQ(errorText([] { (void)Kern::read<Array<int>>(std::string_view("fromListN (-2) [1]")); }),
             "Data.Primitive.Array.fromListN: list length greater than specified size");
 }
 
 TEST(Array, TheLengthErrorCarriesTheModulesCallSite) {
   try {
-    arrayFromListN(2, std::vector<int>{1});
+    (void)arrayFromListN(2, std::vector<int>{1});
     FAIL();
   } catch (const Kern::ErrorCall& e) {
     ASSERT_TRUE(e.callStack().has_value());
@@ -112,7 +112,7 @@ TEST(Array, ListBuildersStoreElementsUnforced) {
   EXPECT_EQ(*runs, 0);
   EXPECT_EQ(a.size(), 2);
   EXPECT_EQ(indexArray(a, 1).value(), 7);
-  EXPECT_EQ(errorText([&] { indexArray(a, 0).value(); }), "first");
+  EXPECT_EQ(errorText([&] { (void)indexArray(a, 0).value(); }), "first");
   // indexArrayM returns the slot unevaluated.
   Array<Lazy<int>> b = arrayFromList(std::vector<Lazy<int>>{counted(1, runs)});
   std::optional<Lazy<int>> m = indexArrayM<Kern::MaybeF>(b, 0);
@@ -142,7 +142,7 @@ TEST(Array, MapPrimeForcesResultsInIndexOrder) {
     if (x == 2) throw Kern::ErrorCall("two");
     return Lazy<int>::defer([x] { return x * 10; });
   };
-  EXPECT_EQ(errorText([&] { mapArrayPrime(f, arrayFromList({1, 2, 3})); }), "two");
+  EXPECT_EQ(errorText([&] { (void)mapArrayPrime(f, arrayFromList({1, 2, 3})); }), "two");
   EXPECT_EQ(seen, (std::vector<int>{1, 2}));
   Array<Lazy<int>> r =
       mapArrayPrime([](int x) { return Lazy<int>::defer([x] { return x + 1; }); }, arrayFromList({1, 2}));
@@ -242,7 +242,8 @@ TEST(Array, TraverseArrayPRunsEffectsInIndexOrderIntoFreshStorage) {
   EXPECT_EQ(log, (std::vector<int>{3, 1, 2}));
   EXPECT_EQ(elems(r), (std::vector<int>{6, 2, 4}));
   EXPECT_FALSE(Kern::ptrEq(traverseArrayP(
-                   io, [](int x) { return x; }, emptyArray<int>()), emptyArray<int>()));
+                               io, [](int x) { return x; }, emptyArray<int>()),
+                           emptyArray<int>()));
 }
 
 TEST(Array, ElementsAreDestroyedWithTheirLastHolder) {
@@ -257,7 +258,7 @@ TEST(Array, ElementsAreDestroyedWithTheirLastHolder) {
   EXPECT_EQ(token.use_count(), 1);
   // A builder that fails part way releases what it had stored.
   std::vector<std::shared_ptr<int>> two{token, token};
-  EXPECT_EQ(errorText([&] { arrayFromListN(3, two); }),
+  EXPECT_EQ(errorText([&] { (void)arrayFromListN(3, two); }),
             "Data.Primitive.Array.fromListN: list length less than specified size");
   EXPECT_EQ(token.use_count(), 3);
 }
@@ -275,7 +276,7 @@ TEST(Array, PlaceholdersOfLazySlotsRaiseTheModulesFillTexts) {
       {detail::placeholder<ArrayNames, int, Fill::Bind>(), "Data.Primitive.Array.>>=: impossible"},
       {detail::placeholder<ArrayNames, int, Fill::ApLeft>(), "Data.Primitive.Array.<*: impossible"},
   };
-  for (const Case& c : cases) EXPECT_EQ(errorText([&] { c.fill.value(); }), c.text);
+  for (const Case& c : cases) EXPECT_EQ(errorText([&] { (void)c.fill.value(); }), c.text);
   // A finished build has replaced every one of them.
   Array<Lazy<int>> a = arrayFromListN(2, std::vector<Lazy<int>>{Lazy<int>(1), Lazy<int>(2)});
   EXPECT_EQ(a[0].value() + a[1].value(), 3);

@@ -180,11 +180,11 @@ TEST(ByteArrayFold, WholeElementsOnlyAndStopsWhenTheRestIsNotDemanded) {
 TEST(ByteArrayFromList, LengthErrorsCarryTheirTexts) {
   EXPECT_EQ(sizeofByteArray(byteArrayFromListN<Int>(0, std::vector<Int>{})), 0);
   EXPECT_EQ(errorText([] {
-              byteArrayFromListN<Word8>(3, {1, 2});
+              (void)byteArrayFromListN<Word8>(3, {1, 2});
             }),
             "Data.Primitive.ByteArray.byteArrayFromListN: list length less than specified size");
   EXPECT_EQ(errorText([] {
-              byteArrayFromListN<Word8>(2, {1, 2, 3});
+              (void)byteArrayFromListN<Word8>(2, {1, 2, 3});
             }),
             "Data.Primitive.ByteArray.byteArrayFromListN: list length greater than specified size");
   // The cell past n is looked at, but no element after it is read.
@@ -193,11 +193,11 @@ TEST(ByteArrayFromList, LengthErrorsCarryTheirTexts) {
                    ++reads;
                    return static_cast<Word8>(x);
                  });
-  EXPECT_EQ(errorText([&] { (void)byteArrayFromListN<Word8>(2, counted); }),
+  EXPECT_EQ(errorText([&] { (void)(void)byteArrayFromListN<Word8>(2, counted); }),
             "Data.Primitive.ByteArray.byteArrayFromListN: list length greater than specified size");
   EXPECT_EQ(reads, 2);
   try {
-    byteArrayFromListN<Word8>(1, {});
+    (void)byteArrayFromListN<Word8>(1, {});
   } catch (const Kern::ErrorCall& e) {
     ASSERT_TRUE(e.callStack().has_value());
     ASSERT_EQ(e.callStack()->size(), 1u);

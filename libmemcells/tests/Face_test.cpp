@@ -95,7 +95,7 @@ TEST(ArrayFace, ThreeWayComparisonIsCompare) {
     std::vector<Int> x, y;
     std::weak_ordering want;
   } cases[] = {
-      {{}, {}, std::weak_ordering::equivalent},  {{1}, {}, std::weak_ordering::greater},
+      {{}, {}, std::weak_ordering::equivalent},   {{1}, {}, std::weak_ordering::greater},
       {{1, 2}, {1, 3}, std::weak_ordering::less}, {{1, 2}, {1, 2, 0}, std::weak_ordering::less},
       {{5}, {1, 9}, std::weak_ordering::greater},
   };

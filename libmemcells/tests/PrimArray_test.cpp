@@ -41,10 +41,10 @@ const char* const kLess = "Data.Primitive.PrimArray.fromListN: list length less 
 const char* const kGreater = "Data.Primitive.PrimArray.fromListN: list length greater than specified size";
 
 TEST(PrimArrayFromList, LengthErrors) {
-  EXPECT_EQ(errorText([] { primArrayFromListN<Int>(3, {1, 2}); }), kLess);
-  EXPECT_EQ(errorText([] { primArrayFromListN<Int>(2, {1, 2, 3}); }), kGreater);
-  EXPECT_EQ(errorText([] { primArrayFromListN<Int>(0, {1}); }), kGreater);
-  EXPECT_EQ(errorText([] { primArrayFromListN<Int>(2, std::views::iota(Int{0})); }), kGreater);
+  EXPECT_EQ(errorText([] { (void)primArrayFromListN<Int>(3, {1, 2}); }), kLess);
+  EXPECT_EQ(errorText([] { (void)primArrayFromListN<Int>(2, {1, 2, 3}); }), kGreater);
+  EXPECT_EQ(errorText([] { (void)primArrayFromListN<Int>(0, {1}); }), kGreater);
+  EXPECT_EQ(errorText([] { (void)primArrayFromListN<Int>(2, std::views::iota(Int{0})); }), kGreater);
   EXPECT_EQ(sizeofPrimArray(primArrayFromListN<Int>(0, std::vector<Int>{})), 0);
   // Counts beyond memory or negative meet the list before any allocation,
   // for the prim and the byte array builders alike.
@@ -57,15 +57,16 @@ TEST(PrimArrayFromList, LengthErrors) {
   const std::string byteGreater =
       "Data.Primitive.ByteArray.byteArrayFromListN: list length greater than specified size";
   for (const auto& c : counts) {
-    EXPECT_EQ(errorText([&] { primArrayFromListN<Int>(c.n, c.xs); }), c.less ? kLess : kGreater) << c.n;
-    EXPECT_EQ(errorText([&] { (void)byteArrayFromListN<Int>(c.n, c.xs); }), c.less ? byteLess : byteGreater) << c.n;
+    EXPECT_EQ(errorText([&] { (void)primArrayFromListN<Int>(c.n, c.xs); }), c.less ? kLess : kGreater) << c.n;
+    EXPECT_EQ(errorText([&] { (void)(void)byteArrayFromListN<Int>(c.n, c.xs); }), c.less ? byteLess : byteGreater)
+        << c.n;
   }
   std::istringstream in("1 2");
-  EXPECT_EQ(errorText([&] { primArrayFromListN<Int>(1000000000, std::views::istream<Int>(in)); }), kLess);
+  EXPECT_EQ(errorText([&] { (void)primArrayFromListN<Int>(1000000000, std::views::istream<Int>(in)); }), kLess);
   std::istringstream exact("8 9");
   EXPECT_EQ(elems(primArrayFromListN<Int>(2, std::views::istream<Int>(exact))), (std::vector<Int>{8, 9}));
   try {
-    primArrayFromListN<Int>(1, std::vector<Int>{});
+    (void)primArrayFromListN<Int>(1, std::vector<Int>{});
     FAIL();
   } catch (const Kern::ErrorCall& e) {
     Kern::CallStack want{
@@ -84,7 +85,7 @@ TEST(PrimArrayFromList, ElementsAreForcedInOrderWhenWritten) {
       if (i == 2) throw Kern::ErrorCall("undefined element");
       return i * 10;
     }));
-  EXPECT_EQ(errorText([&] { primArrayFromList<Int>(xs); }), "undefined element");
+  EXPECT_EQ(errorText([&] { (void)primArrayFromList<Int>(xs); }), "undefined element");
   EXPECT_EQ(order, (std::vector<int>{0, 1, 2}));
   std::list<Int> l{4, 5, 6};
   EXPECT_EQ(elems(primArrayFromList<Int>(l)), (std::vector<Int>{4, 5, 6}));
@@ -193,7 +194,7 @@ TEST(PrimArrayAlloc, OverflowingByteCountsRaise) {
   EXPECT_THROW(newAlignedPinnedPrimArray<Int>(IO{}, huge), Kern::ArithException);
   EXPECT_THROW(replicatePrimArray<Int>(huge, 0), Kern::ArithException);
   // A list builder checks the list first: the length error, not the size's.
-  EXPECT_EQ(errorText([&] { primArrayFromListN<Int>(huge, std::vector<Int>{}); }), kLess);
+  EXPECT_EQ(errorText([&] { (void)primArrayFromListN<Int>(huge, std::vector<Int>{}); }), kLess);
   EXPECT_THROW(clonePrimArray(arr<Int>({1}), 0, huge), Kern::ArithException);
   auto m = newPrimArray<Int>(IO{}, 1);
   EXPECT_THROW(resizeMutablePrimArray(m, huge), Kern::ArithException);

@@ -77,11 +77,11 @@ TEST(SmallArray, BuildersShareTheEmptyArrayAndCheckLengths) {
   EXPECT_FALSE(ran);
   EXPECT_TRUE(Kern::ptrEq(smallArrayFromListN(0, std::vector<int>{1, 2}), emptySmallArray<int>()));
   EXPECT_EQ(errorText([] {
-              smallArrayFromListN(3, std::vector<int>{1, 2});
+              (void)smallArrayFromListN(3, std::vector<int>{1, 2});
             }),
             "Data.Primitive.SmallArray.smallArrayFromListN: list length less than specified size");
   EXPECT_EQ(errorText([] {
-              smallArrayFromListN(2, std::vector<int>{1, 2, 3});
+              (void)smallArrayFromListN(2, std::vector<int>{1, 2, 3});
             }),
             "Data.Primitive.SmallArray.smallArrayFromListN: list length greater than specified size");
   auto runs = std::make_shared<int>(0);
@@ -109,20 +109,20 @@ TEST(SmallArray, RaisesItsOwnTexts) {
        [] { Kern::foldl1([](int a, int) { return a; }, emptySmallArray<int>()); }},
       {"Data.Primitive.SmallArray.maximum: Empty SmallArray", [] { Kern::maximum(emptySmallArray<int>()); }},
       {"Data.Primitive.SmallArray.minimum: Empty SmallArray", [] { Kern::minimum(emptySmallArray<int>()); }},
-      {"Data.Primitive.SmallArray.stimes: negative multiplier", [] { stimes(-1, sarr({1})); }},
-      {"Data.Primitive.SmallArray.some: infinite arrays are not well defined", [] { some(sarr({1})); }},
-      {"Data.Primitive.SmallArray.many: infinite arrays are not well defined", [] { many(sarr({1})); }},
+      {"Data.Primitive.SmallArray.stimes: negative multiplier", [] { (void)stimes(-1, sarr({1})); }},
+      {"Data.Primitive.SmallArray.some: infinite arrays are not well defined", [] { (void)some(sarr({1})); }},
+      {"Data.Primitive.SmallArray.many: infinite arrays are not well defined", [] { (void)many(sarr({1})); }},
       {"Data.Primitive.SmallArray.traverse: bad indexing", [] { SmallArrayNames::badTraverseValue(); }},
       {"Data.Primitive.SmallArray.smallArrayFromListN: uninitialized element",
        [] { detail::placeholder<SmallArrayNames, int, Fill::FromListN>().value(); }},
       {"Data.Primitive.SmallArray.mapSmallArray': impossible",
        [] { detail::placeholder<SmallArrayNames, int, Fill::MapPrime>().value(); }},
       {"mfix for Data.Primitive.SmallArray applied to strict function.",
-       [] { mfix<int>([](const Lazy<int>& self) { return sarr({self.value()}); }); }},
+       [] { (void)mfix<int>([](const Lazy<int>& self) { return sarr({self.value()}); }); }},
   };
   for (const Case& c : cases) EXPECT_EQ(errorText(c.run), c.text);
   try {
-    smallArrayFromListN(1, std::vector<int>{});
+    (void)smallArrayFromListN(1, std::vector<int>{});
   } catch (const Kern::ErrorCall& e) {
     ASSERT_TRUE(e.callStack().has_value());
     EXPECT_EQ(e.callStack()->front().loc.file, "Data/Primitive/SmallArray");
@@ -165,7 +165,7 @@ TEST(SmallArray, ShowsAndReadsAsTheBoxedArray) {
     ASSERT_TRUE(got.has_value()) << text;
     EXPECT_EQ(*got, want);
   }
-  EXPECT_EQ(errorText([] { Kern::read<SmallArray<int>>(std::string_view("fromListN 2 [1,2,3]")); }),
+  EXPECT_EQ(errorText([] { (void)Kern::read<SmallArray<int>>(std::string_view("fromListN 2 [1,2,3]")); }),
             "Data.Primitive.SmallArray.smallArrayFromListN: list length greater than specified size");
 }
 

@@ -133,7 +133,7 @@ TEST(FrozenInstances, ArraysDecideBeforeVectorsAreLookedAt) {
   I::insert(b, std::string("q"), Int{1});
   const auto fa = I::unsafeFreeze(a), fb = I::unsafeFreeze(b);
   EXPECT_NO_THROW(EXPECT_FALSE(fa == fb));
-  EXPECT_NO_THROW(I::compare(fa, fb));
+  EXPECT_NO_THROW((void)I::compare(fa, fb));
   // Equal arrays reach the vectors, whose unwritten slots raise.
   EXPECT_THROW((void)(fa == I::unsafeFreeze(a)), Kern::ErrorCall);
   EXPECT_THROW(showAt(0, fa), Kern::ErrorCall);

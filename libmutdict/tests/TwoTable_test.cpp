@@ -132,10 +132,10 @@ TEST(DifferenceWith, AbsentAlwaysIsDifferenceAndFirstIsEverything) {
   PT pa = I::initialize<U::MVector, Probe, U::MVector, Int>(IO{}, 1);
   for (Int id = 1; id <= 3; ++id) I::insert(pa, Probe{id, id}, id);
   probeLog().clear();
-  I::differenceWith([](Int x, Int) { return std::optional<Int>(x); }, pa, pa);
+  (void)I::differenceWith([](Int x, Int) { return std::optional<Int>(x); }, pa, pa);
   EXPECT_EQ(probeLog().hashes, 3);
   probeLog().clear();
-  I::difference(pa, I::initialize<U::MVector, Probe, U::MVector, Int>(IO{}, 1));
+  (void)I::difference(pa, I::initialize<U::MVector, Probe, U::MVector, Int>(IO{}, 1));
   EXPECT_EQ(probeLog().hashes, 6);
 }
 

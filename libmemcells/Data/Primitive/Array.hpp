@@ -230,14 +230,14 @@ class BoxedArray {
   // The elements of the list in order, as the list builder makes them.
   BoxedArray(std::initializer_list<T> xs);
 
-  Int size() const noexcept { return detail::countOf<T>(b_); }
-  const T* data() const noexcept { return detail::slotsOf<T>(b_); }
+  [[nodiscard]] Int size() const noexcept { return detail::countOf<T>(b_); }
+  [[nodiscard]] const T* data() const noexcept { return detail::slotsOf<T>(b_); }
   const T& operator[](Int i) const noexcept { return data()[i]; }
-  const T* begin() const noexcept { return data(); }
-  const T* end() const noexcept { return data() + size(); }
+  [[nodiscard]] const T* begin() const noexcept { return data(); }
+  [[nodiscard]] const T* end() const noexcept { return data() + size(); }
 
-  const Internal::BlockRef& block() const& noexcept { return b_; }
-  Internal::BlockRef block() && noexcept { return std::move(b_); }
+  [[nodiscard]] const Internal::BlockRef& block() const& noexcept { return b_; }
+  [[nodiscard]] Internal::BlockRef block() && noexcept { return std::move(b_); }
 
  private:
   Internal::BlockRef b_;
@@ -253,18 +253,16 @@ class BoxedMutableArray {
 
   explicit BoxedMutableArray(Internal::BlockRef b) noexcept : b_(std::move(b)) {}
 
-  Int size() const noexcept { return detail::countOf<T>(b_); }
-  T* data() const noexcept { return detail::slotsOf<T>(b_); }
+  [[nodiscard]] Int size() const noexcept { return detail::countOf<T>(b_); }
+  [[nodiscard]] T* data() const noexcept { return detail::slotsOf<T>(b_); }
   // The slots in index order; writes through them are writes to the array.
-  T* begin() const noexcept { return data(); }
-  T* end() const noexcept { return data() + size(); }
+  [[nodiscard]] T* begin() const noexcept { return data(); }
+  [[nodiscard]] T* end() const noexcept { return data() + size(); }
 
-  const Internal::BlockRef& block() const& noexcept { return b_; }
-  Internal::BlockRef block() && noexcept { return std::move(b_); }
+  [[nodiscard]] const Internal::BlockRef& block() const& noexcept { return b_; }
+  [[nodiscard]] Internal::BlockRef block() && noexcept { return std::move(b_); }
   // Identity of storage, never contents.
-  friend bool operator==(const BoxedMutableArray& a, const BoxedMutableArray& b) noexcept {
-    return Kern::ptrEq(a, b);
-  }
+  friend bool operator==(const BoxedMutableArray& a, const BoxedMutableArray& b) noexcept { return Kern::ptrEq(a, b); }
 
  private:
   Internal::BlockRef b_;
@@ -329,7 +327,7 @@ class Builder {
 };
 
 template <class Tr, class T>
-Internal::BlockRef cloneSlice(const T* src, Int off, Int n) {
+[[nodiscard]] Internal::BlockRef cloneSlice(const T* src, Int off, Int n) {
   Internal::BlockRef b = allocBoxed<T>(n);
   T* p = slotsOf<T>(b);
   for (Int i = 0; i < n; ++i) {
@@ -368,7 +366,7 @@ using RangeElem = std::ranges::range_value_t<R>;
 // cells of xs are looked at, and the length is checked before the n slots
 // are allocated.
 template <class Tr, class T, class R>
-BoxedArray<Tr, T> fromListN(Int n, R&& xs) {
+[[nodiscard]] BoxedArray<Tr, T> fromListN(Int n, R&& xs) {
   if (n == 0) return BoxedArray<Tr, T>();
   if constexpr (!std::ranges::forward_range<R>) {
     return fromListN<Tr, T>(n, Internal::bufferForFit(n, xs));
@@ -389,7 +387,7 @@ BoxedArray<Tr, T> fromListN(Int n, R&& xs) {
 }
 
 template <class Tr, class T, class R>
-BoxedArray<Tr, T> fromList(R&& xs) {
+[[nodiscard]] BoxedArray<Tr, T> fromList(R&& xs) {
   Int n = 0;
   if constexpr (std::ranges::sized_range<R>) {
     n = Int(std::ranges::size(xs));
@@ -412,7 +410,7 @@ namespace detail {
 // Stops at n elements: a longer list is cut there instead of written past
 // the end of the array.
 template <class Tr, class T, class Y, class R>
-BoxedArray<Tr, T> unsafeFromListNPrime(Int n, Y&& y, R&& ys) {
+[[nodiscard]] BoxedArray<Tr, T> unsafeFromListNPrime(Int n, Y&& y, R&& ys) {
   if (n == 0) return BoxedArray<Tr, T>();
   const T first(std::forward<Y>(y));
   Internal::BlockRef b = filledBlock<T>(n, first);
@@ -427,7 +425,7 @@ BoxedArray<Tr, T> unsafeFromListNPrime(Int n, Y&& y, R&& ys) {
 }
 
 template <class Tr, class T, class F>
-auto mapPrime(F&& f, const BoxedArray<Tr, T>& a) {
+[[nodiscard]] auto mapPrime(F&& f, const BoxedArray<Tr, T>& a) {
   using B = std::remove_cvref_t<std::invoke_result_t<F&, const T&>>;
   const Int n = a.size();
   if (n == 0) return BoxedArray<Tr, B>();
@@ -450,7 +448,7 @@ auto traverseP(const M&, F&& f, const BoxedArray<Tr, T>& a) {
 }
 
 template <class Tr, class T>
-BoxedArray<Tr, T> concat(const BoxedArray<Tr, T>& a, const BoxedArray<Tr, T>& b) {
+[[nodiscard]] BoxedArray<Tr, T> concat(const BoxedArray<Tr, T>& a, const BoxedArray<Tr, T>& b) {
   const Int na = a.size(), nb = b.size();
   if (na + nb == 0) return BoxedArray<Tr, T>();
   Builder<Tr, T, Fill::Alt> r(na + nb);
@@ -460,7 +458,7 @@ BoxedArray<Tr, T> concat(const BoxedArray<Tr, T>& a, const BoxedArray<Tr, T>& b)
 }
 
 template <class Tr, class T, class It>
-BoxedArray<Tr, T> concatAll(It first, It last) {
+[[nodiscard]] BoxedArray<Tr, T> concatAll(It first, It last) {
   Int total = 0;
   for (It it = first; it != last; ++it)
     if (__builtin_add_overflow(total, it->size(), &total)) Kern::raiseOverflow();
@@ -485,7 +483,7 @@ BoxedArray<Tr, T> repeatArray(Int k, const BoxedArray<Tr, T>& a) {
 }
 
 template <class T>
-Kern::Ordering compareElement(const T& a, const T& b) {
+[[nodiscard]] Kern::Ordering compareElement(const T& a, const T& b) {
   if constexpr (requires {
                   { compare(a, b) } -> std::same_as<Kern::Ordering>;
                 }) {
@@ -503,19 +501,19 @@ Kern::Ordering compareElement(const T& a, const T& b) {
 // Written over the names struct; Data.Primitive.Array's names follow.
 
 template <class Tr, class T, PrimMonad M>
-BoxedMutableArray<Tr, StateOf<M>, T> newBoxedArray(const M&, Int n, const T& x) {
+[[nodiscard]] BoxedMutableArray<Tr, StateOf<M>, T> newBoxedArray(const M&, Int n, const T& x) {
   return BoxedMutableArray<Tr, StateOf<M>, T>(detail::filledBlock<T>(n, x));
 }
 
 template <PrimMonad M, class T>
-MutableArray<StateOf<M>, std::remove_cvref_t<T>> newArray(const M& m, Int n, T&& x) {
+[[nodiscard]] MutableArray<StateOf<M>, std::remove_cvref_t<T>> newArray(const M& m, Int n, T&& x) {
   return newBoxedArray<ArrayNames, std::remove_cvref_t<T>>(m, n, x);
 }
 
 // The stored value (a Lazy element unforced), copied out so that a later
 // write to the slot does not change it.
 template <class S, class T>
-T readArray(const MutableArray<S, T>& a, Int i) {
+[[nodiscard]] T readArray(const MutableArray<S, T>& a, Int i) {
   return a.data()[i];
 }
 
@@ -526,12 +524,12 @@ void writeArray(const MutableArray<S, T>& a, Int i, U&& x) {
 
 // The element as stored; a Lazy element is not forced.
 template <class T>
-const T& indexArray(const Array<T>& a, Int i) noexcept {
+[[nodiscard]] const T& indexArray(const Array<T>& a, Int i) noexcept {
   return a[i];
 }
 
 template <class T>
-const T& indexArrayRawRaw(const Array<T>& a, Int i) noexcept {
+[[nodiscard]] const T& indexArrayRawRaw(const Array<T>& a, Int i) noexcept {
   return a[i];
 }
 
@@ -542,37 +540,37 @@ auto indexArrayM(const Array<T>& a, Int i) {
 }
 
 template <class T>
-Int sizeofArray(const Array<T>& a) noexcept {
+[[nodiscard]] Int sizeofArray(const Array<T>& a) noexcept {
   return a.size();
 }
 
 template <class S, class T>
-Int sizeofMutableArray(const MutableArray<S, T>& a) noexcept {
+[[nodiscard]] Int sizeofMutableArray(const MutableArray<S, T>& a) noexcept {
   return a.size();
 }
 
 template <class S, class T>
-Array<T> freezeArray(const MutableArray<S, T>& a, Int off, Int n) {
+[[nodiscard]] Array<T> freezeArray(const MutableArray<S, T>& a, Int off, Int n) {
   return Array<T>(detail::cloneSlice<ArrayNames>(a.data(), off, n));
 }
 
 template <PrimMonad M, class T>
-MutableArray<StateOf<M>, T> thawArray(const M&, const Array<T>& a, Int off, Int n) {
+[[nodiscard]] MutableArray<StateOf<M>, T> thawArray(const M&, const Array<T>& a, Int off, Int n) {
   return MutableArray<StateOf<M>, T>(detail::cloneSlice<ArrayNames>(a.data(), off, n));
 }
 
 template <class S, class T>
-Array<T> unsafeFreezeArray(MutableArray<S, T> a) noexcept {
+[[nodiscard]] Array<T> unsafeFreezeArray(MutableArray<S, T> a) noexcept {
   return Array<T>(std::move(a).block());
 }
 
 template <PrimMonad M, class T>
-MutableArray<StateOf<M>, T> unsafeThawArray(const M&, Array<T> a) noexcept {
+[[nodiscard]] MutableArray<StateOf<M>, T> unsafeThawArray(const M&, Array<T> a) noexcept {
   return MutableArray<StateOf<M>, T>(std::move(a).block());
 }
 
 template <class S, class T>
-bool sameMutableArray(const MutableArray<S, T>& a, const MutableArray<S, T>& b) noexcept {
+[[nodiscard]] bool sameMutableArray(const MutableArray<S, T>& a, const MutableArray<S, T>& b) noexcept {
   return Kern::ptrEq(a, b);
 }
 
@@ -587,33 +585,33 @@ void copyMutableArray(const MutableArray<S, T>& dst, Int doff, const MutableArra
 }
 
 template <class T>
-Array<T> cloneArray(const Array<T>& a, Int off, Int n) {
+[[nodiscard]] Array<T> cloneArray(const Array<T>& a, Int off, Int n) {
   return Array<T>(detail::cloneSlice<ArrayNames>(a.data(), off, n));
 }
 
 template <class S, class T>
-MutableArray<S, T> cloneMutableArray(const MutableArray<S, T>& a, Int off, Int n) {
+[[nodiscard]] MutableArray<S, T> cloneMutableArray(const MutableArray<S, T>& a, Int off, Int n) {
   return MutableArray<S, T>(detail::cloneSlice<ArrayNames>(a.data(), off, n));
 }
 
 template <class T>
-Array<T> emptyArray() noexcept {
+[[nodiscard]] Array<T> emptyArray() noexcept {
   return Array<T>();
 }
 
 // The storage inside emptyArray.
 template <class T>
-Internal::BlockRef emptyArrayRaw() noexcept {
+[[nodiscard]] Internal::BlockRef emptyArrayRaw() noexcept {
   return Array<T>().block();
 }
 
 // The field selectors.
 template <class T>
-const Internal::BlockRef& arrayRaw(const Array<T>& a) noexcept {
+[[nodiscard]] const Internal::BlockRef& arrayRaw(const Array<T>& a) noexcept {
   return a.block();
 }
 template <class S, class T>
-const Internal::BlockRef& marrayRaw(const MutableArray<S, T>& a) noexcept {
+[[nodiscard]] const Internal::BlockRef& marrayRaw(const MutableArray<S, T>& a) noexcept {
   return a.block();
 }
 
@@ -641,19 +639,21 @@ Array<std::remove_cvref_t<T>> createArray(Int n, T&& x, F&& f) {
 
 template <class R>
 requires std::ranges::input_range<R>
-auto arrayFromListN(Int n, R&& xs) {
+[[nodiscard]] auto arrayFromListN(Int n, R&& xs) {
   return detail::fromListN<ArrayNames, detail::RangeElem<R>>(n, std::forward<R>(xs));
 }
 template <class T>
-Array<T> arrayFromListN(Int n, std::initializer_list<T> xs) {
+[[nodiscard]] Array<T> arrayFromListN(Int n, std::initializer_list<T> xs) {
   return detail::fromListN<ArrayNames, T>(n, xs);
 }
 
 template <class R>
 requires std::ranges::input_range<R>
-auto arrayFromList(R&& xs) { return detail::fromList<ArrayNames, detail::RangeElem<R>>(std::forward<R>(xs)); }
+[[nodiscard]] auto arrayFromList(R&& xs) {
+  return detail::fromList<ArrayNames, detail::RangeElem<R>>(std::forward<R>(xs));
+}
 template <class T>
-Array<T> arrayFromList(std::initializer_list<T> xs) {
+[[nodiscard]] Array<T> arrayFromList(std::initializer_list<T> xs) {
   return detail::fromList<ArrayNames, T>(xs);
 }
 
@@ -662,17 +662,17 @@ Array<T> arrayFromList(std::initializer_list<T> xs) {
 // are ignored.
 template <class Y, class R>
 requires std::ranges::input_range<R>
-auto unsafeArrayFromListNPrime(Int n, Y&& y, R&& ys) {
+[[nodiscard]] auto unsafeArrayFromListNPrime(Int n, Y&& y, R&& ys) {
   return detail::unsafeFromListNPrime<ArrayNames, std::remove_cvref_t<Y>>(n, std::forward<Y>(y), std::forward<R>(ys));
 }
 template <class T>
-Array<T> unsafeArrayFromListNPrime(Int n, T y, std::initializer_list<T> ys) {
+[[nodiscard]] Array<T> unsafeArrayFromListNPrime(Int n, T y, std::initializer_list<T> ys) {
   return detail::unsafeFromListNPrime<ArrayNames, T>(n, std::move(y), ys);
 }
 
 // Each result forced to its outermost form, in index order.
 template <class F, class T>
-auto mapArrayPrime(F&& f, const Array<T>& a) {
+[[nodiscard]] auto mapArrayPrime(F&& f, const Array<T>& a) {
   return detail::mapPrime(std::forward<F>(f), a);
 }
 
@@ -730,7 +730,7 @@ bool operator==(const BoxedArray<Tr, T>& a, const BoxedArray<Tr, T>& b) {
 }
 
 template <class Tr, class T>
-Kern::Ordering compare(const BoxedArray<Tr, T>& a, const BoxedArray<Tr, T>& b) {
+[[nodiscard]] Kern::Ordering compare(const BoxedArray<Tr, T>& a, const BoxedArray<Tr, T>& b) {
   return boxedLiftCompare([](const T& x, const T& y) { return detail::compareElement(x, y); }, a, b);
 }
 
@@ -752,11 +752,11 @@ bool operator>=(const BoxedArray<Tr, T>& a, const BoxedArray<Tr, T>& b) {
   return b <= a;
 }
 template <class Tr, class T>
-const BoxedArray<Tr, T>& max(const BoxedArray<Tr, T>& a, const BoxedArray<Tr, T>& b) {
+[[nodiscard]] const BoxedArray<Tr, T>& max(const BoxedArray<Tr, T>& a, const BoxedArray<Tr, T>& b) {
   return compare(a, b) == Kern::Ordering::GT ? a : b;
 }
 template <class Tr, class T>
-const BoxedArray<Tr, T>& min(const BoxedArray<Tr, T>& a, const BoxedArray<Tr, T>& b) {
+[[nodiscard]] const BoxedArray<Tr, T>& min(const BoxedArray<Tr, T>& a, const BoxedArray<Tr, T>& b) {
   return compare(a, b) == Kern::Ordering::GT ? b : a;
 }
 // The three-way form of compare; the relational operators above keep their
@@ -768,8 +768,7 @@ std::weak_ordering operator<=>(const BoxedArray<Tr, T>& a, const BoxedArray<Tr, 
 
 // The text form, on a stream.
 template <class Tr, class T>
-requires Kern::Showable<BoxedArray<Tr, T>>
-std::ostream& operator<<(std::ostream& os, const BoxedArray<Tr, T>& a) {
+requires Kern::Showable<BoxedArray<Tr, T>> std::ostream& operator<<(std::ostream& os, const BoxedArray<Tr, T>& a) {
   return Kern::showTo(os, a);
 }
 
@@ -777,36 +776,35 @@ std::ostream& operator<<(std::ostream& os, const BoxedArray<Tr, T>& a) {
 
 // a <|> b, a <> b, mappend, mplus: a new array even when one side is empty.
 template <class Tr, class T>
-BoxedArray<Tr, T> append(const BoxedArray<Tr, T>& a, const BoxedArray<Tr, T>& b) {
+[[nodiscard]] BoxedArray<Tr, T> append(const BoxedArray<Tr, T>& a, const BoxedArray<Tr, T>& b) {
   return detail::concat(a, b);
 }
 template <class Tr, class T>
-BoxedArray<Tr, T> alt(const BoxedArray<Tr, T>& a, const BoxedArray<Tr, T>& b) {
+[[nodiscard]] BoxedArray<Tr, T> alt(const BoxedArray<Tr, T>& a, const BoxedArray<Tr, T>& b) {
   return detail::concat(a, b);
 }
 template <class Tr, class T>
-BoxedArray<Tr, T> mplus(const BoxedArray<Tr, T>& a, const BoxedArray<Tr, T>& b) {
+[[nodiscard]] BoxedArray<Tr, T> mplus(const BoxedArray<Tr, T>& a, const BoxedArray<Tr, T>& b) {
   return detail::concat(a, b);
 }
 
 // mzero, and fail's result (its message is ignored): the shared empty array.
 template <class Arr>
-Arr mzero() noexcept {
+[[nodiscard]] Arr mzero() noexcept {
   return Arr();
 }
 template <class Arr>
-Arr fail(std::string_view) noexcept {
+[[nodiscard]] Arr fail(std::string_view) noexcept {
   return Arr();
 }
 
-
 template <class Tr, class T>
-BoxedArray<Tr, T> mconcat(const std::vector<BoxedArray<Tr, T>>& xs) {
+[[nodiscard]] BoxedArray<Tr, T> mconcat(const std::vector<BoxedArray<Tr, T>>& xs) {
   return detail::concatAll<Tr, T>(xs.begin(), xs.end());
 }
 
 template <class Tr, class T>
-BoxedArray<Tr, T> sconcat(const BoxedArray<Tr, T>& x, const std::vector<BoxedArray<Tr, T>>& rest) {
+[[nodiscard]] BoxedArray<Tr, T> sconcat(const BoxedArray<Tr, T>& x, const std::vector<BoxedArray<Tr, T>>& rest) {
   std::vector<BoxedArray<Tr, T>> all;
   all.reserve(rest.size() + 1);
   all.push_back(x);
@@ -818,7 +816,7 @@ BoxedArray<Tr, T> sconcat(const BoxedArray<Tr, T>& x, const std::vector<BoxedArr
 // "stimes: negative multiplier"; a k, or a k·n, beyond the machine integer
 // raises the arithmetic overflow exception.
 template <std::integral K, class Tr, class T>
-BoxedArray<Tr, T> stimes(K k, const BoxedArray<Tr, T>& a) {
+[[nodiscard]] BoxedArray<Tr, T> stimes(K k, const BoxedArray<Tr, T>& a) {
   if (k < K(0)) Tr::die("stimes", "negative multiplier");
   if (k == K(0) || a.size() == 0) return BoxedArray<Tr, T>();
   if constexpr (std::is_unsigned_v<K> && sizeof(K) >= sizeof(Int)) {
@@ -827,7 +825,7 @@ BoxedArray<Tr, T> stimes(K k, const BoxedArray<Tr, T>& a) {
   return detail::repeatArray(Int(k), a);
 }
 template <class Tr, class T>
-BoxedArray<Tr, T> stimes(const Kern::Num::Integer& k, const BoxedArray<Tr, T>& a) {
+[[nodiscard]] BoxedArray<Tr, T> stimes(const Kern::Num::Integer& k, const BoxedArray<Tr, T>& a) {
   if (Kern::Num::integerIsNegative(k)) Tr::die("stimes", "negative multiplier");
   if (a.size() == 0 || (k.isIS() && k.smallValue() == 0)) return BoxedArray<Tr, T>();
   if (!k.isIS()) Kern::raiseOverflow();
@@ -838,13 +836,13 @@ BoxedArray<Tr, T> stimes(const Kern::Num::Integer& k, const BoxedArray<Tr, T>& a
 
 // Empty: the empty array; else "some: infinite arrays are not well defined".
 template <class Tr, class T>
-BoxedArray<Tr, std::vector<T>> some(const BoxedArray<Tr, T>& a) {
+[[nodiscard]] BoxedArray<Tr, std::vector<T>> some(const BoxedArray<Tr, T>& a) {
   if (a.size() != 0) Tr::die("some", "infinite arrays are not well defined");
   return BoxedArray<Tr, std::vector<T>>();
 }
 // Empty: one element, the empty list; else "many: infinite arrays are not well defined".
 template <class Tr, class T>
-BoxedArray<Tr, std::vector<T>> many(const BoxedArray<Tr, T>& a) {
+[[nodiscard]] BoxedArray<Tr, std::vector<T>> many(const BoxedArray<Tr, T>& a) {
   if (a.size() != 0) Tr::die("many", "infinite arrays are not well defined");
   detail::Builder<Tr, std::vector<T>, Fill::Fmap> b(1);
   b.push(std::vector<T>{});
@@ -852,7 +850,7 @@ BoxedArray<Tr, std::vector<T>> many(const BoxedArray<Tr, T>& a) {
 }
 
 template <class Tr, class F, class A, class B>
-auto mzipWith(F&& f, const BoxedArray<Tr, A>& a, const BoxedArray<Tr, B>& b) {
+[[nodiscard]] auto mzipWith(F&& f, const BoxedArray<Tr, A>& a, const BoxedArray<Tr, B>& b) {
   using C = std::remove_cvref_t<std::invoke_result_t<F&, const A&, const B&>>;
   const Int n = a.size() < b.size() ? a.size() : b.size();
   if (n == 0) return BoxedArray<Tr, C>();
@@ -862,7 +860,7 @@ auto mzipWith(F&& f, const BoxedArray<Tr, A>& a, const BoxedArray<Tr, B>& b) {
 }
 
 template <class Tr, class A, class B>
-BoxedArray<Tr, std::pair<A, B>> mzip(const BoxedArray<Tr, A>& a, const BoxedArray<Tr, B>& b) {
+[[nodiscard]] BoxedArray<Tr, std::pair<A, B>> mzip(const BoxedArray<Tr, A>& a, const BoxedArray<Tr, B>& b) {
   const Int n = a.size() < b.size() ? a.size() : b.size();
   if (n == 0) return BoxedArray<Tr, std::pair<A, B>>();
   detail::Builder<Tr, std::pair<A, B>, Fill::Mzip> r(n);
@@ -873,7 +871,7 @@ BoxedArray<Tr, std::pair<A, B>> mzip(const BoxedArray<Tr, A>& a, const BoxedArra
 // Two fresh arrays (also for 0 elements); a Lazy pair is forced per slot in
 // index order.
 template <class Tr, class P>
-auto munzip(const BoxedArray<Tr, P>& arr) {
+[[nodiscard]] auto munzip(const BoxedArray<Tr, P>& arr) {
   using Pair = Kern::Forced<P>;
   using A = typename Pair::first_type;
   using B = typename Pair::second_type;
@@ -893,7 +891,7 @@ auto munzip(const BoxedArray<Tr, P>& arr) {
 // module's mfix text when demanded; slot i is a deferred value tied to
 // itself, element i of f applied to that very slot.
 template <class A, class F>
-auto mfix(F f) {
+[[nodiscard]] auto mfix(F f) {
   using R = std::remove_cvref_t<std::invoke_result_t<F&, const Kern::Lazy<A>&>>;
   using Tr = typename R::names;
   using Out = BoxedArray<Tr, Kern::Lazy<A>>;
@@ -940,8 +938,6 @@ void arrayLiftShowsPrec(SP&& sp, SL&& sl, int d, const Array<T>& a, Kern::String
   boxedLiftShowsPrec(std::forward<SP>(sp), std::forward<SL>(sl), d, a, out);
 }
 
-
-
 }  // namespace Data::Primitive
 
 // ---- interfaces of Kern --------------------------------------------------------
@@ -954,12 +950,11 @@ struct TyCon<::Data::Primitive::BoxedArray<Tr, A>> {
   using arg = A;
 };
 
-
 template <class Tr, class T>
 struct Monoid<::Data::Primitive::BoxedArray<Tr, T>> {
   static ::Data::Primitive::BoxedArray<Tr, T> mempty() noexcept { return ::Data::Primitive::BoxedArray<Tr, T>(); }
   static ::Data::Primitive::BoxedArray<Tr, T> mappend(const ::Data::Primitive::BoxedArray<Tr, T>& a,
-                                                    const ::Data::Primitive::BoxedArray<Tr, T>& b) {
+                                                      const ::Data::Primitive::BoxedArray<Tr, T>& b) {
     return ::Data::Primitive::detail::concat(a, b);
   }
 };
@@ -982,5 +977,3 @@ struct Show<::Data::Primitive::BoxedArray<Tr, T>> {
 };
 
 }  // namespace Kern
-
-

@@ -34,24 +34,24 @@ using Control::Monad::Primitive::StateOf;
 
 // Allocation. Sizes are in bytes; contents are not initialised.
 template <PrimMonad M>
-MutableByteArray<StateOf<M>> newByteArray(const M&, Int n) {
+[[nodiscard]] MutableByteArray<StateOf<M>> newByteArray(const M&, Int n) {
   return MutableByteArray<StateOf<M>>(Internal::allocateBlock(n));
 }
 
 template <PrimMonad M>
-MutableByteArray<StateOf<M>> newPinnedByteArray(const M&, Int n) {
+[[nodiscard]] MutableByteArray<StateOf<M>> newPinnedByteArray(const M&, Int n) {
   return MutableByteArray<StateOf<M>>(Internal::allocateBlock(n, true));
 }
 
 template <PrimMonad M>
-MutableByteArray<StateOf<M>> newAlignedPinnedByteArray(const M&, Int n, Int alignment) {
+[[nodiscard]] MutableByteArray<StateOf<M>> newAlignedPinnedByteArray(const M&, Int n, Int alignment) {
   return MutableByteArray<StateOf<M>>(Internal::allocateBlock(n, true, alignment));
 }
 
-inline const std::uint8_t* byteArrayContents(const ByteArray& a) noexcept { return a.contents(); }
+[[nodiscard]] inline const std::uint8_t* byteArrayContents(const ByteArray& a) noexcept { return a.contents(); }
 
 template <class S>
-std::uint8_t* mutableByteArrayContents(const MutableByteArray<S>& a) noexcept {
+[[nodiscard]] std::uint8_t* mutableByteArrayContents(const MutableByteArray<S>& a) noexcept {
   return a.contents();
 }
 
@@ -67,23 +67,23 @@ decltype(auto) withMutableByteArrayContents(const M&, const MutableByteArray<S>&
 }
 
 template <class S>
-bool sameMutableByteArray(const MutableByteArray<S>& a, const MutableByteArray<S>& b) noexcept {
+[[nodiscard]] bool sameMutableByteArray(const MutableByteArray<S>& a, const MutableByteArray<S>& b) noexcept {
   return Kern::ptrEq(a, b);
 }
 
-inline bool sameByteArray(const ByteArray& a, const ByteArray& b) noexcept { return Kern::ptrEq(a, b); }
+[[nodiscard]] inline bool sameByteArray(const ByteArray& a, const ByteArray& b) noexcept { return Kern::ptrEq(a, b); }
 
 template <class S>
-Int getSizeofMutableByteArray(const MutableByteArray<S>& a) noexcept {
+[[nodiscard]] Int getSizeofMutableByteArray(const MutableByteArray<S>& a) noexcept {
   return a.size();
 }
 
 template <class S>
-Int sizeofMutableByteArray(const MutableByteArray<S>& a) noexcept {
+[[nodiscard]] Int sizeofMutableByteArray(const MutableByteArray<S>& a) noexcept {
   return a.size();
 }
 
-inline Int sizeofByteArray(const ByteArray& a) noexcept { return a.size(); }
+[[nodiscard]] inline Int sizeofByteArray(const ByteArray& a) noexcept { return a.size(); }
 
 // Continue with the returned array only; it may be the same storage.
 template <class S>
@@ -97,21 +97,21 @@ void shrinkMutableByteArray(const MutableByteArray<S>& a, Int n) noexcept {
   a.block()->shrink(static_cast<std::size_t>(n));
 }
 
-inline bool isByteArrayPinned(const ByteArray& a) noexcept { return a.pinned(); }
+[[nodiscard]] inline bool isByteArrayPinned(const ByteArray& a) noexcept { return a.pinned(); }
 
 template <class S>
-bool isMutableByteArrayPinned(const MutableByteArray<S>& a) noexcept {
+[[nodiscard]] bool isMutableByteArrayPinned(const MutableByteArray<S>& a) noexcept {
   return a.pinned();
 }
 
 // Freezing and thawing without a copy share the storage.
 template <class S>
-ByteArray unsafeFreezeByteArray(MutableByteArray<S> a) noexcept {
+[[nodiscard]] ByteArray unsafeFreezeByteArray(MutableByteArray<S> a) noexcept {
   return ByteArray(std::move(a).block());
 }
 
 template <PrimMonad M>
-MutableByteArray<StateOf<M>> unsafeThawByteArray(const M&, ByteArray a) noexcept {
+[[nodiscard]] MutableByteArray<StateOf<M>> unsafeThawByteArray(const M&, ByteArray a) noexcept {
   return MutableByteArray<StateOf<M>>(std::move(a).block());
 }
 
@@ -163,25 +163,25 @@ void copyPtrToMutableByteArray(const MutableByteArray<S>& dst, Int doff, const T
 }
 
 template <class S>
-MutableByteArray<S> cloneMutableByteArray(const MutableByteArray<S>& src, Int off, Int n) {
+[[nodiscard]] MutableByteArray<S> cloneMutableByteArray(const MutableByteArray<S>& src, Int off, Int n) {
   MutableByteArray<S> r(Internal::allocateBlock(n));
   copyMutableByteArray(r, 0, src, off, n);
   return r;
 }
 
 template <class S>
-ByteArray freezeByteArray(const MutableByteArray<S>& src, Int off, Int n) {
+[[nodiscard]] ByteArray freezeByteArray(const MutableByteArray<S>& src, Int off, Int n) {
   return unsafeFreezeByteArray(cloneMutableByteArray(src, off, n));
 }
 
 template <PrimMonad M>
-MutableByteArray<StateOf<M>> thawByteArray(const M&, const ByteArray& src, Int off, Int n) {
+[[nodiscard]] MutableByteArray<StateOf<M>> thawByteArray(const M&, const ByteArray& src, Int off, Int n) {
   MutableByteArray<StateOf<M>> r(Internal::allocateBlock(n));
   copyByteArray(r, 0, src, off, n);
   return r;
 }
 
-inline ByteArray cloneByteArray(const ByteArray& src, Int off, Int n) {
+[[nodiscard]] inline ByteArray cloneByteArray(const ByteArray& src, Int off, Int n) {
   Internal::BlockRef b = Internal::allocateBlock(n);
   std::memcpy(b->payload(), src.contents() + off, static_cast<std::size_t>(n));
   return ByteArray(std::move(b));
@@ -189,12 +189,12 @@ inline ByteArray cloneByteArray(const ByteArray& src, Int off, Int n) {
 
 // Typed element access.
 template <IsPrim T>
-T indexByteArray(const ByteArray& a, Int i) {
+[[nodiscard]] T indexByteArray(const ByteArray& a, Int i) {
   return Prim<T>::indexByteArrayRaw(a, i);
 }
 
 template <IsPrim T, class S>
-T readByteArray(const MutableByteArray<S>& a, Int i) {
+[[nodiscard]] T readByteArray(const MutableByteArray<S>& a, Int i) {
   return Prim<T>::readByteArrayRaw(a, i);
 }
 
@@ -214,10 +214,10 @@ void fillByteArray(const MutableByteArray<S>& a, Int off, Int n, Word8 x) {
 }
 
 // Bytes as characters 0 to 255.
-inline Kern::Char indexCharArray(const ByteArray& a, Int i) noexcept { return a.contents()[i]; }
+[[nodiscard]] inline Kern::Char indexCharArray(const ByteArray& a, Int i) noexcept { return a.contents()[i]; }
 
 template <class S>
-Kern::Char readCharArray(const MutableByteArray<S>& a, Int i) noexcept {
+[[nodiscard]] Kern::Char readCharArray(const MutableByteArray<S>& a, Int i) noexcept {
   return a.contents()[i];
 }
 
@@ -227,7 +227,8 @@ void writeCharArray(const MutableByteArray<S>& a, Int i, Kern::Char c) noexcept 
 }
 
 // Unsigned lexicographic comparison of two byte ranges.
-inline Kern::Ordering compareByteArrays(const ByteArray& a, Int offA, const ByteArray& b, Int offB, Int n) noexcept {
+[[nodiscard]] inline Kern::Ordering compareByteArrays(const ByteArray& a, Int offA, const ByteArray& b, Int offB,
+                                                      Int n) noexcept {
   const std::uint8_t* p = a.contents() + offA;
   const std::uint8_t* q = b.contents() + offB;
   if (p == q || n <= 0) return Kern::Ordering::EQ;
@@ -255,14 +256,14 @@ class FoldrRest {
 
 namespace detail {
 
-inline Int elementCount(Int bytes, Int w) {
+[[nodiscard]] inline Int elementCount(Int bytes, Int w) {
   if (w == 0) Kern::raiseDivZero();
   if (w == -1 && bytes == INT64_MIN) Kern::raiseOverflow();
   return bytes / w;
 }
 
 template <class T, class F, class B>
-B foldrLazy(const F& f, const B& z, const ByteArray& a, Int n) {
+[[nodiscard]] B foldrLazy(const F& f, const B& z, const ByteArray& a, Int n) {
   return FoldrRest<T, B, F>(f, z, a, 0, n)();
 }
 
@@ -273,7 +274,7 @@ B foldrLazy(const F& f, const B& z, const ByteArray& a, Int n) {
 // Lazy right fold over the whole elements: f(x, rest), where rest() gives
 // the fold of the elements after x; trailing bytes are ignored.
 template <IsPrim T, class F, class B>
-B foldrByteArray(const F& f, const B& z, const ByteArray& a) {
+[[nodiscard]] B foldrByteArray(const F& f, const B& z, const ByteArray& a) {
   Int n = detail::elementCount(a.size(), Prim<T>::sizeOfTypeRaw());
   return detail::foldrLazy<T>(f, z, a, n);
 }
@@ -284,7 +285,7 @@ namespace detail {
 // anything is allocated; on a mismatch the elements a builder would have
 // stored are still evaluated, in order, before `lengthError(tooShort)`.
 template <IsPrim T, std::ranges::input_range R>
-ByteArray elementsFromListN(Int n, R&& xs, void (*lengthError)(bool)) {
+[[nodiscard]] ByteArray elementsFromListN(Int n, R&& xs, void (*lengthError)(bool)) {
   if constexpr (!std::ranges::forward_range<R>) {
     return elementsFromListN<T>(n, Internal::bufferForFit(n, xs), lengthError);
   } else {
@@ -314,12 +315,12 @@ template <IsPrim T, std::ranges::input_range R>
 }
 
 template <IsPrim T>
-ByteArray byteArrayFromListN(Int n, std::initializer_list<T> xs) {
+[[nodiscard]] ByteArray byteArrayFromListN(Int n, std::initializer_list<T> xs) {
   return byteArrayFromListN<T>(n, std::views::all(xs));
 }
 
 template <IsPrim T, std::ranges::input_range R>
-ByteArray byteArrayFromList(R&& xs) {
+[[nodiscard]] ByteArray byteArrayFromList(R&& xs) {
   if constexpr (std::ranges::forward_range<R>) {
     Int n = static_cast<Int>(std::ranges::distance(xs));
     return byteArrayFromListN<T>(n, std::forward<R>(xs));
@@ -331,7 +332,7 @@ ByteArray byteArrayFromList(R&& xs) {
 }
 
 template <IsPrim T>
-ByteArray byteArrayFromList(std::initializer_list<T> xs) {
+[[nodiscard]] ByteArray byteArrayFromList(std::initializer_list<T> xs) {
   return byteArrayFromListN<T>(static_cast<Int>(xs.size()), std::views::all(xs));
 }
 
@@ -343,12 +344,12 @@ ByteArray runByteArray(F&& f) {
   return unsafeFreezeByteArray(std::invoke(std::forward<F>(f), ST<Thread>{}));
 }
 
-inline ByteArray emptyByteArray() noexcept { return ByteArray(); }
+[[nodiscard]] inline ByteArray emptyByteArray() noexcept { return ByteArray(); }
 
 // Concatenation of byte arrays (the monoid of ByteArray).
-ByteArray appendByteArray(const ByteArray& a, const ByteArray& b);
-ByteArray concatByteArrays(const std::vector<ByteArray>& xs);
+[[nodiscard]] ByteArray appendByteArray(const ByteArray& a, const ByteArray& b);
+[[nodiscard]] ByteArray concatByteArrays(const std::vector<ByteArray>& xs);
 // k copies of a; 0 copies are the empty array, fewer raise an error.
-ByteArray stimesByteArray(Int k, const ByteArray& a);
+[[nodiscard]] ByteArray stimesByteArray(Int k, const ByteArray& a);
 
 }  // namespace Data::Primitive

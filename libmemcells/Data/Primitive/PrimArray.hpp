@@ -105,17 +105,17 @@ class PrimArray {
   // The elements of the list in order (primArrayFromList).
   PrimArray(std::initializer_list<T> xs);
 
-  const ByteArray& byteArray() const& noexcept { return b_; }
-  ByteArray byteArray() && noexcept { return std::move(b_); }
+  [[nodiscard]] const ByteArray& byteArray() const& noexcept { return b_; }
+  [[nodiscard]] ByteArray byteArray() && noexcept { return std::move(b_); }
 
-  Int size() const noexcept { return b_.size() / Prim<T>::sizeOfTypeRaw(); }
+  [[nodiscard]] Int size() const noexcept { return b_.size() / Prim<T>::sizeOfTypeRaw(); }
   T operator[](Int i) const { return Prim<T>::indexByteArrayRaw(b_, i); }
   const void* data() const noexcept { return b_.contents(); }
 
-  iterator begin() const noexcept { return iterator(b_.contents(), 0); }
-  iterator end() const noexcept { return iterator(b_.contents(), size()); }
+  [[nodiscard]] iterator begin() const noexcept { return iterator(b_.contents(), 0); }
+  [[nodiscard]] iterator end() const noexcept { return iterator(b_.contents(), size()); }
 
-  const Internal::BlockRef& block() const noexcept { return b_.block(); }
+  [[nodiscard]] const Internal::BlockRef& block() const noexcept { return b_.block(); }
 
  private:
   ByteArray b_;
@@ -130,16 +130,16 @@ class MutablePrimArray {
   MutablePrimArray() noexcept = default;
   explicit MutablePrimArray(MutableByteArray<S> b) noexcept : b_(std::move(b)) {}
 
-  const MutableByteArray<S>& byteArray() const& noexcept { return b_; }
-  MutableByteArray<S> byteArray() && noexcept { return std::move(b_); }
+  [[nodiscard]] const MutableByteArray<S>& byteArray() const& noexcept { return b_; }
+  [[nodiscard]] MutableByteArray<S> byteArray() && noexcept { return std::move(b_); }
 
-  Int size() const noexcept { return b_.size() / Prim<T>::sizeOfTypeRaw(); }
+  [[nodiscard]] Int size() const noexcept { return b_.size() / Prim<T>::sizeOfTypeRaw(); }
   void* data() const noexcept { return b_.contents(); }
   // The elements as they are at each read, in index order.
-  detail::PrimIterator<T> begin() const noexcept { return detail::PrimIterator<T>(b_.contents(), 0); }
-  detail::PrimIterator<T> end() const noexcept { return detail::PrimIterator<T>(b_.contents(), size()); }
+  [[nodiscard]] detail::PrimIterator<T> begin() const noexcept { return detail::PrimIterator<T>(b_.contents(), 0); }
+  [[nodiscard]] detail::PrimIterator<T> end() const noexcept { return detail::PrimIterator<T>(b_.contents(), size()); }
 
-  const Internal::BlockRef& block() const noexcept { return b_.block(); }
+  [[nodiscard]] const Internal::BlockRef& block() const noexcept { return b_.block(); }
   // Identity of storage.
   friend bool operator==(const MutablePrimArray& a, const MutablePrimArray& b) noexcept { return Kern::ptrEq(a, b); }
 
@@ -150,7 +150,8 @@ class MutablePrimArray {
 }  // namespace Data::Primitive
 
 template <class T>
-struct Kern::PtrEq<::Data::Primitive::PrimArray<T>> : ::Data::Primitive::Internal::SameBlock<::Data::Primitive::PrimArray<T>> {};
+struct Kern::PtrEq<::Data::Primitive::PrimArray<T>>
+    : ::Data::Primitive::Internal::SameBlock<::Data::Primitive::PrimArray<T>> {};
 template <class S, class T>
 struct Kern::PtrEq<::Data::Primitive::MutablePrimArray<S, T>>
     : ::Data::Primitive::Internal::SameBlock<::Data::Primitive::MutablePrimArray<S, T>> {};
@@ -162,19 +163,19 @@ namespace Data::Primitive {
 // Element counts whose byte size overflows raise the arithmetic overflow
 // exception instead of wrapping to a small allocation.
 template <IsPrim T, PrimMonad M>
-MutablePrimArray<StateOf<M>, T> newPrimArray(const M&, Int n) {
+[[nodiscard]] MutablePrimArray<StateOf<M>, T> newPrimArray(const M&, Int n) {
   return MutablePrimArray<StateOf<M>, T>(
       MutableByteArray<StateOf<M>>(Internal::allocateBlock(Internal::byteCount(n, Prim<T>::sizeOfTypeRaw()))));
 }
 
 template <IsPrim T, PrimMonad M>
-MutablePrimArray<StateOf<M>, T> newPinnedPrimArray(const M&, Int n) {
+[[nodiscard]] MutablePrimArray<StateOf<M>, T> newPinnedPrimArray(const M&, Int n) {
   return MutablePrimArray<StateOf<M>, T>(
       MutableByteArray<StateOf<M>>(Internal::allocateBlock(Internal::byteCount(n, Prim<T>::sizeOfTypeRaw()), true)));
 }
 
 template <IsPrim T, PrimMonad M>
-MutablePrimArray<StateOf<M>, T> newAlignedPinnedPrimArray(const M&, Int n) {
+[[nodiscard]] MutablePrimArray<StateOf<M>, T> newAlignedPinnedPrimArray(const M&, Int n) {
   return MutablePrimArray<StateOf<M>, T>(MutableByteArray<StateOf<M>>(
       Internal::allocateBlock(Internal::byteCount(n, Prim<T>::sizeOfTypeRaw()), true, Prim<T>::alignmentOfTypeRaw())));
 }
@@ -193,24 +194,24 @@ void shrinkMutablePrimArray(const MutablePrimArray<S, T>& a, Int n) noexcept {
 }
 
 template <class S, class T>
-Int getSizeofMutablePrimArray(const MutablePrimArray<S, T>& a) noexcept {
+[[nodiscard]] Int getSizeofMutablePrimArray(const MutablePrimArray<S, T>& a) noexcept {
   return a.size();
 }
 
 template <class S, class T>
-Int sizeofMutablePrimArray(const MutablePrimArray<S, T>& a) noexcept {
+[[nodiscard]] Int sizeofMutablePrimArray(const MutablePrimArray<S, T>& a) noexcept {
   return a.size();
 }
 
 template <class T>
-Int sizeofPrimArray(const PrimArray<T>& a) noexcept {
+[[nodiscard]] Int sizeofPrimArray(const PrimArray<T>& a) noexcept {
   return a.size();
 }
 
 // ---- element access ---------------------------------------------------------
 
 template <class S, class T>
-T readPrimArray(const MutablePrimArray<S, T>& a, Int i) {
+[[nodiscard]] T readPrimArray(const MutablePrimArray<S, T>& a, Int i) {
   return Prim<T>::readByteArrayRaw(a.byteArray(), i);
 }
 
@@ -220,7 +221,7 @@ void writePrimArray(const MutablePrimArray<S, T>& a, Int i, const std::type_iden
 }
 
 template <class T>
-T indexPrimArray(const PrimArray<T>& a, Int i) {
+[[nodiscard]] T indexPrimArray(const PrimArray<T>& a, Int i) {
   return Prim<T>::indexByteArrayRaw(a.byteArray(), i);
 }
 
@@ -265,17 +266,17 @@ void setPrimArray(const MutablePrimArray<S, T>& a, Int off, Int n, const std::ty
 // ---- freezing, thawing, cloning ---------------------------------------------
 
 template <class S, class T>
-PrimArray<T> unsafeFreezePrimArray(MutablePrimArray<S, T> a) noexcept {
+[[nodiscard]] PrimArray<T> unsafeFreezePrimArray(MutablePrimArray<S, T> a) noexcept {
   return PrimArray<T>(unsafeFreezeByteArray(std::move(a).byteArray()));
 }
 
 template <PrimMonad M, class T>
-MutablePrimArray<StateOf<M>, T> unsafeThawPrimArray(const M& m, PrimArray<T> a) noexcept {
+[[nodiscard]] MutablePrimArray<StateOf<M>, T> unsafeThawPrimArray(const M& m, PrimArray<T> a) noexcept {
   return MutablePrimArray<StateOf<M>, T>(unsafeThawByteArray(m, std::move(a).byteArray()));
 }
 
 template <class S, class T>
-MutablePrimArray<S, T> cloneMutablePrimArray(const MutablePrimArray<S, T>& src, Int off, Int n) {
+[[nodiscard]] MutablePrimArray<S, T> cloneMutablePrimArray(const MutablePrimArray<S, T>& src, Int off, Int n) {
   MutablePrimArray<S, T> r(
       MutableByteArray<S>(Internal::allocateBlock(Internal::byteCount(n, Prim<T>::sizeOfTypeRaw()))));
   copyMutablePrimArray(r, 0, src, off, n);
@@ -283,19 +284,19 @@ MutablePrimArray<S, T> cloneMutablePrimArray(const MutablePrimArray<S, T>& src, 
 }
 
 template <class S, class T>
-PrimArray<T> freezePrimArray(const MutablePrimArray<S, T>& src, Int off, Int n) {
+[[nodiscard]] PrimArray<T> freezePrimArray(const MutablePrimArray<S, T>& src, Int off, Int n) {
   return unsafeFreezePrimArray(cloneMutablePrimArray(src, off, n));
 }
 
 template <PrimMonad M, class T>
-MutablePrimArray<StateOf<M>, T> thawPrimArray(const M& m, const PrimArray<T>& src, Int off, Int n) {
+[[nodiscard]] MutablePrimArray<StateOf<M>, T> thawPrimArray(const M& m, const PrimArray<T>& src, Int off, Int n) {
   auto r = newPrimArray<T>(m, n);
   copyPrimArray(r, 0, src, off, n);
   return r;
 }
 
 template <class T>
-PrimArray<T> clonePrimArray(const PrimArray<T>& src, Int off, Int n) {
+[[nodiscard]] PrimArray<T> clonePrimArray(const PrimArray<T>& src, Int off, Int n) {
   const Int w = Prim<T>::sizeOfTypeRaw();
   Internal::BlockRef b = Internal::allocateBlock(Internal::byteCount(n, w));
   if (n > 0) std::memcpy(b->payload(), src.byteArray().contents() + off * w, static_cast<std::size_t>(n * w));
@@ -314,27 +315,27 @@ auto runPrimArray(F&& f) {
 // ---- identity, pinning, addresses -------------------------------------------
 
 template <class S, class T>
-bool sameMutablePrimArray(const MutablePrimArray<S, T>& a, const MutablePrimArray<S, T>& b) noexcept {
+[[nodiscard]] bool sameMutablePrimArray(const MutablePrimArray<S, T>& a, const MutablePrimArray<S, T>& b) noexcept {
   return Kern::ptrEq(a, b);
 }
 
 template <class T>
-bool isPrimArrayPinned(const PrimArray<T>& a) noexcept {
+[[nodiscard]] bool isPrimArrayPinned(const PrimArray<T>& a) noexcept {
   return a.byteArray().pinned();
 }
 
 template <class S, class T>
-bool isMutablePrimArrayPinned(const MutablePrimArray<S, T>& a) noexcept {
+[[nodiscard]] bool isMutablePrimArrayPinned(const MutablePrimArray<S, T>& a) noexcept {
   return a.byteArray().pinned();
 }
 
 template <class T>
-const T* primArrayContents(const PrimArray<T>& a) noexcept {
+[[nodiscard]] const T* primArrayContents(const PrimArray<T>& a) noexcept {
   return static_cast<const T*>(a.data());
 }
 
 template <class S, class T>
-T* mutablePrimArrayContents(const MutablePrimArray<S, T>& a) noexcept {
+[[nodiscard]] T* mutablePrimArrayContents(const MutablePrimArray<S, T>& a) noexcept {
   return static_cast<T*>(a.data());
 }
 
@@ -352,40 +353,40 @@ decltype(auto) withMutablePrimArrayContents(const M&, const MutablePrimArray<S, 
 // ---- conversions ------------------------------------------------------------
 
 template <IsPrim T>
-PrimArray<T> emptyPrimArray() noexcept {
+[[nodiscard]] PrimArray<T> emptyPrimArray() noexcept {
   return PrimArray<T>();
 }
 
 template <class T>
-ByteArray primArrayToByteArray(PrimArray<T> a) noexcept {
+[[nodiscard]] ByteArray primArrayToByteArray(PrimArray<T> a) noexcept {
   return std::move(a).byteArray();
 }
 
 template <IsPrim T>
-PrimArray<T> byteArrayToPrimArray(ByteArray b) noexcept {
+[[nodiscard]] PrimArray<T> byteArrayToPrimArray(ByteArray b) noexcept {
   return PrimArray<T>(std::move(b));
 }
 
 // The bare byte array of exactly n elements of a range, raising the length
 // errors; a range longer than n is read only to its (n + 1)-th element.
 template <IsPrim T, std::ranges::input_range R>
-ByteArray primArrayFromListNRaw(Int n, R&& xs) {
+[[nodiscard]] ByteArray primArrayFromListNRaw(Int n, R&& xs) {
   return detail::elementsFromListN<T>(n, std::forward<R>(xs), &detail::primArrayFromListNError);
 }
 
 template <IsPrim T, std::ranges::input_range R>
-PrimArray<T> primArrayFromListN(Int n, R&& xs) {
+[[nodiscard]] PrimArray<T> primArrayFromListN(Int n, R&& xs) {
   return PrimArray<T>(primArrayFromListNRaw<T>(n, std::forward<R>(xs)));
 }
 
 template <IsPrim T>
-PrimArray<T> primArrayFromListN(Int n, std::initializer_list<T> xs) {
+[[nodiscard]] PrimArray<T> primArrayFromListN(Int n, std::initializer_list<T> xs) {
   return primArrayFromListN<T>(n, std::views::all(xs));
 }
 
 // The length is taken first (walking the range, not reading its elements).
 template <IsPrim T, std::ranges::input_range R>
-PrimArray<T> primArrayFromList(R&& xs) {
+[[nodiscard]] PrimArray<T> primArrayFromList(R&& xs) {
   if constexpr (std::ranges::forward_range<R>) {
     Int n = static_cast<Int>(std::ranges::distance(xs));
     return primArrayFromListN<T>(n, std::forward<R>(xs));
@@ -397,7 +398,7 @@ PrimArray<T> primArrayFromList(R&& xs) {
 }
 
 template <IsPrim T>
-PrimArray<T> primArrayFromList(std::initializer_list<T> xs) {
+[[nodiscard]] PrimArray<T> primArrayFromList(std::initializer_list<T> xs) {
   return primArrayFromListN<T>(static_cast<Int>(xs.size()), std::views::all(xs));
 }
 
@@ -411,8 +412,8 @@ class PrimArrayList : public std::ranges::view_interface<PrimArrayList<T>> {
  public:
   PrimArrayList() = default;
   explicit PrimArrayList(PrimArray<T> a) noexcept : a_(std::move(a)) {}
-  detail::PrimIterator<T> begin() const noexcept { return a_.begin(); }
-  detail::PrimIterator<T> end() const noexcept { return a_.end(); }
+  [[nodiscard]] detail::PrimIterator<T> begin() const noexcept { return a_.begin(); }
+  [[nodiscard]] detail::PrimIterator<T> end() const noexcept { return a_.end(); }
 
  private:
   PrimArray<T> a_;
@@ -430,14 +431,14 @@ namespace detail {
 // The core library's ordering of one element: GT whenever the two are
 // neither less nor equal (a NaN on either side).
 template <class T>
-Kern::Ordering comparePrimElement(const T& a, const T& b) {
+[[nodiscard]] Kern::Ordering comparePrimElement(const T& a, const T& b) {
   if (a < b) return Kern::Ordering::LT;
   if (a == b) return Kern::Ordering::EQ;
   return Kern::Ordering::GT;
 }
 
 template <class T>
-Int elementCountChecked(Int bytes) {
+[[nodiscard]] Int elementCountChecked(Int bytes) {
   return elementCount(bytes, Prim<T>::sizeOfTypeRaw());
 }
 
@@ -459,7 +460,7 @@ bool operator==(const PrimArray<T>& x, const PrimArray<T>& y) {
 // Lexicographic; when one is a prefix of the other, the shorter byte length
 // is the smaller.
 template <class T>
-Kern::Ordering compare(const PrimArray<T>& x, const PrimArray<T>& y) {
+[[nodiscard]] Kern::Ordering compare(const PrimArray<T>& x, const PrimArray<T>& y) {
   if (Kern::ptrEq(x, y)) return Kern::Ordering::EQ;
   const Int bx = x.byteArray().size(), by = y.byteArray().size();
   const Int n = detail::elementCountChecked<T>(bx < by ? bx : by);
@@ -490,11 +491,11 @@ bool operator>=(const PrimArray<T>& x, const PrimArray<T>& y) {
   return y <= x;
 }
 template <class T>
-const PrimArray<T>& max(const PrimArray<T>& x, const PrimArray<T>& y) {
+[[nodiscard]] const PrimArray<T>& max(const PrimArray<T>& x, const PrimArray<T>& y) {
   return x <= y ? y : x;
 }
 template <class T>
-const PrimArray<T>& min(const PrimArray<T>& x, const PrimArray<T>& y) {
+[[nodiscard]] const PrimArray<T>& min(const PrimArray<T>& x, const PrimArray<T>& y) {
   return x <= y ? x : y;
 }
 // The three-way form of compare; the relational operators above keep their
@@ -507,8 +508,7 @@ std::weak_ordering operator<=>(const PrimArray<T>& x, const PrimArray<T>& y) {
 
 // The text form, on a stream.
 template <class T>
-requires Kern::Showable<PrimArray<T>>
-std::ostream& operator<<(std::ostream& os, const PrimArray<T>& a) {
+requires Kern::Showable<PrimArray<T>> std::ostream& operator<<(std::ostream& os, const PrimArray<T>& a) {
   return Kern::showTo(os, a);
 }
 
@@ -516,12 +516,12 @@ std::ostream& operator<<(std::ostream& os, const PrimArray<T>& a) {
 
 // Always a new array, even when one side is empty; every byte is copied.
 template <class T>
-PrimArray<T> append(const PrimArray<T>& x, const PrimArray<T>& y) {
+[[nodiscard]] PrimArray<T> append(const PrimArray<T>& x, const PrimArray<T>& y) {
   return PrimArray<T>(appendByteArray(x.byteArray(), y.byteArray()));
 }
 
 template <class T>
-PrimArray<T> mconcat(const std::vector<PrimArray<T>>& xs) {
+[[nodiscard]] PrimArray<T> mconcat(const std::vector<PrimArray<T>>& xs) {
   std::vector<ByteArray> bs;
   bs.reserve(xs.size());
   for (const PrimArray<T>& x : xs) bs.push_back(x.byteArray());
@@ -529,7 +529,7 @@ PrimArray<T> mconcat(const std::vector<PrimArray<T>>& xs) {
 }
 
 template <class T>
-PrimArray<T> sconcat(const PrimArray<T>& x, const std::vector<PrimArray<T>>& xs) {
+[[nodiscard]] PrimArray<T> sconcat(const PrimArray<T>& x, const std::vector<PrimArray<T>>& xs) {
   std::vector<ByteArray> bs;
   bs.reserve(xs.size() + 1);
   bs.push_back(x.byteArray());
@@ -538,7 +538,7 @@ PrimArray<T> sconcat(const PrimArray<T>& x, const std::vector<PrimArray<T>>& xs)
 }
 
 template <class T>
-PrimArray<T> stimes(Int k, const PrimArray<T>& x) {
+[[nodiscard]] PrimArray<T> stimes(Int k, const PrimArray<T>& x) {
   return PrimArray<T>(stimesByteArray(k, x.byteArray()));
 }
 
@@ -576,13 +576,13 @@ class PrimFoldrRest {
 // call chain is the number of elements f goes through; for a fold over every
 // element use foldrPrimArrayPrime.
 template <class T, class F, class B>
-B foldrPrimArray(const F& f, const B& z, const PrimArray<T>& a) {
+[[nodiscard]] B foldrPrimArray(const F& f, const B& z, const PrimArray<T>& a) {
   return detail::PrimFoldrRest<T, B, F>(f, z, a.data(), 0, a.size())();
 }
 
 // Strict right fold: from the last element to the first.
 template <class T, class F, class B>
-B foldrPrimArrayPrime(F&& f, B z, const PrimArray<T>& a) {
+[[nodiscard]] B foldrPrimArrayPrime(F&& f, B z, const PrimArray<T>& a) {
   (void)Kern::whnf(z);
   const void* base = a.data();
   for (Int i = a.size() - 1; i >= 0; --i) {
@@ -596,7 +596,7 @@ B foldrPrimArrayPrime(F&& f, B z, const PrimArray<T>& a) {
 // value, so the lazy fold builds nothing pending; an accumulator of type
 // Kern::Lazy<...> keeps its deferral.
 template <class T, class F, class B>
-B foldlPrimArray(F&& f, B z, const PrimArray<T>& a) {
+[[nodiscard]] B foldlPrimArray(F&& f, B z, const PrimArray<T>& a) {
   const void* base = a.data();
   const Int n = a.size();
   for (Int i = 0; i < n; ++i) z = std::invoke(f, std::move(z), Prim<T>::indexOffAddrRaw(base, i));
@@ -604,7 +604,7 @@ B foldlPrimArray(F&& f, B z, const PrimArray<T>& a) {
 }
 
 template <class T, class F, class B>
-B foldlPrimArrayPrime(F&& f, B z, const PrimArray<T>& a) {
+[[nodiscard]] B foldlPrimArrayPrime(F&& f, B z, const PrimArray<T>& a) {
   (void)Kern::whnf(z);
   const void* base = a.data();
   const Int n = a.size();
@@ -705,7 +705,7 @@ auto itraversePrimArray_(F&& f, const PrimArray<T>& a) {
 // ---- pure builders ----------------------------------------------------------
 
 template <class T, class F>
-auto mapPrimArray(F&& f, const PrimArray<T>& a) {
+[[nodiscard]] auto mapPrimArray(F&& f, const PrimArray<T>& a) {
   using B = std::remove_cvref_t<std::invoke_result_t<F&, T>>;
   const Int n = a.size();
   auto m = newPrimArray<B>(Control::Monad::Primitive::IO{}, n);
@@ -716,7 +716,7 @@ auto mapPrimArray(F&& f, const PrimArray<T>& a) {
 }
 
 template <class T, class F>
-auto imapPrimArray(F&& f, const PrimArray<T>& a) {
+[[nodiscard]] auto imapPrimArray(F&& f, const PrimArray<T>& a) {
   using B = std::remove_cvref_t<std::invoke_result_t<F&, Int, T>>;
   const Int n = a.size();
   auto m = newPrimArray<B>(Control::Monad::Primitive::IO{}, n);
@@ -728,7 +728,7 @@ auto imapPrimArray(F&& f, const PrimArray<T>& a) {
 
 // Room for every element, shrunk once to the number kept.
 template <class T, class F>
-PrimArray<T> filterPrimArray(F&& p, const PrimArray<T>& a) {
+[[nodiscard]] PrimArray<T> filterPrimArray(F&& p, const PrimArray<T>& a) {
   const Int n = a.size();
   auto m = newPrimArray<T>(Control::Monad::Primitive::IO{}, n);
   const void* src = a.data();
@@ -742,7 +742,7 @@ PrimArray<T> filterPrimArray(F&& p, const PrimArray<T>& a) {
 }
 
 template <class T, class F>
-auto mapMaybePrimArray(F&& f, const PrimArray<T>& a) {
+[[nodiscard]] auto mapMaybePrimArray(F&& f, const PrimArray<T>& a) {
   using B = typename std::remove_cvref_t<std::invoke_result_t<F&, T>>::value_type;
   const Int n = a.size();
   auto m = newPrimArray<B>(Control::Monad::Primitive::IO{}, n);
@@ -758,7 +758,7 @@ auto mapMaybePrimArray(F&& f, const PrimArray<T>& a) {
 
 // A negative count gives the empty array.
 template <class F>
-auto generatePrimArray(Int k, F&& f) {
+[[nodiscard]] auto generatePrimArray(Int k, F&& f) {
   using B = std::remove_cvref_t<std::invoke_result_t<F&, Int>>;
   if (k < 0) k = 0;
   auto m = newPrimArray<B>(Control::Monad::Primitive::IO{}, k);
@@ -768,7 +768,7 @@ auto generatePrimArray(Int k, F&& f) {
 }
 
 template <IsPrim T>
-PrimArray<T> replicatePrimArray(Int k, const std::type_identity_t<T>& v) {
+[[nodiscard]] PrimArray<T> replicatePrimArray(Int k, const std::type_identity_t<T>& v) {
   if (k < 0) k = 0;
   auto m = newPrimArray<T>(Control::Monad::Primitive::IO{}, k);
   Prim<T>::setByteArrayRaw(m.byteArray(), 0, k, v);
@@ -976,7 +976,7 @@ template <class T>
 struct Monoid<::Data::Primitive::PrimArray<T>> {
   static ::Data::Primitive::PrimArray<T> mempty() noexcept { return ::Data::Primitive::PrimArray<T>(); }
   static ::Data::Primitive::PrimArray<T> mappend(const ::Data::Primitive::PrimArray<T>& a,
-                                               const ::Data::Primitive::PrimArray<T>& b) {
+                                                 const ::Data::Primitive::PrimArray<T>& b) {
     return ::Data::Primitive::append(a, b);
   }
 };

@@ -128,7 +128,8 @@ struct Foldable<::Data::Primitive::BoxedArrayF<Tr>> : FoldableBase<Foldable<::Da
 // once the context's combination has produced them. An empty array gives
 // pure of the empty array without applying f.
 template <class Tr>
-struct Traversable<::Data::Primitive::BoxedArrayF<Tr>> : TraversableBase<Traversable<::Data::Primitive::BoxedArrayF<Tr>>> {
+struct Traversable<::Data::Primitive::BoxedArrayF<Tr>>
+    : TraversableBase<Traversable<::Data::Primitive::BoxedArrayF<Tr>>> {
   template <class G, class Fn, class X>
   static auto traverse(Fn&& f, X&& xs) {
     using B = TyConArg<Detail::ElemResult<Fn, X>>;
@@ -157,7 +158,8 @@ struct Traversable<::Data::Primitive::BoxedArrayF<Tr>> : TraversableBase<Travers
 };
 
 template <class Tr>
-struct Applicative<::Data::Primitive::BoxedArrayF<Tr>> : ApplicativeBase<Applicative<::Data::Primitive::BoxedArrayF<Tr>>> {
+struct Applicative<::Data::Primitive::BoxedArrayF<Tr>>
+    : ApplicativeBase<Applicative<::Data::Primitive::BoxedArrayF<Tr>>> {
   template <class A>
   static ::Data::Primitive::BoxedArray<Tr, std::decay_t<A>> pure(A&& a) {
     ::Data::Primitive::detail::Builder<Tr, std::decay_t<A>, ::Data::Primitive::Fill::Fmap> b(1);

@@ -54,8 +54,7 @@ namespace Data::Primitive {
 
 // Reads one array's text form from the stream (failbit when none reads).
 template <class Tr, class T>
-requires Kern::Readable<T>
-std::istream& operator>>(std::istream& is, BoxedArray<Tr, T>& a) {
+requires Kern::Readable<T> std::istream& operator>>(std::istream& is, BoxedArray<Tr, T>& a) {
   return Kern::readFrom(is, a);
 }
 

@@ -65,14 +65,16 @@ class Block : public Kern::RefCounted {
   // Frees the memory (called by Kern::Ref when the last reference goes).
   static void destroy(Block* b) noexcept;
 
-  std::byte* payload() noexcept { return reinterpret_cast<std::byte*>(this) + kPayloadOffset; }
-  const std::byte* payload() const noexcept { return reinterpret_cast<const std::byte*>(this) + kPayloadOffset; }
-  std::size_t size() const noexcept { return size_; }
-  std::size_t capacity() const noexcept { return capacity_; }
-  bool pinned() const noexcept { return (flags_ & Pinned) != 0; }
-  DropFn drop() const noexcept { return drop_; }
+  [[nodiscard]] std::byte* payload() noexcept { return reinterpret_cast<std::byte*>(this) + kPayloadOffset; }
+  [[nodiscard]] const std::byte* payload() const noexcept {
+    return reinterpret_cast<const std::byte*>(this) + kPayloadOffset;
+  }
+  [[nodiscard]] std::size_t size() const noexcept { return size_; }
+  [[nodiscard]] std::size_t capacity() const noexcept { return capacity_; }
+  [[nodiscard]] bool pinned() const noexcept { return (flags_ & Pinned) != 0; }
+  [[nodiscard]] DropFn drop() const noexcept { return drop_; }
   // The alignment the payload honours (16 unless asked for another).
-  std::size_t alignment() const noexcept { return align_; }
+  [[nodiscard]] std::size_t alignment() const noexcept { return align_; }
 
   // In place; n must not exceed size(). Objects past n are the owner's to
   // destroy first.
@@ -104,7 +106,7 @@ inline BlockRef allocateBlock(Int bytes, bool pinned = false, Int alignment = 0,
 
 // The byte length of `count` elements of `width` bytes; raises the arithmetic
 // overflow exception instead of wrapping to a small allocation.
-Int byteCount(Int count, Int width);
+[[nodiscard]] Int byteCount(Int count, Int width);
 
 // Resizes a plain byte Block to n bytes: in place when n fits the capacity,
 // else in a new Block holding the first min(old size, n) bytes (the same
@@ -113,7 +115,7 @@ Int byteCount(Int count, Int width);
 BlockRef resizeBlock(BlockRef b, Int n);
 
 // The shared Block of zero bytes.
-Block* emptyBlock() noexcept;
+[[nodiscard]] Block* emptyBlock() noexcept;
 
 }  // namespace Data::Primitive::Internal
 
@@ -129,12 +131,14 @@ class ByteArray {
   ByteArray() noexcept : b_(Internal::BlockRef::retainRaw(Internal::emptyBlock())) {}
   explicit ByteArray(Internal::BlockRef b) noexcept : b_(std::move(b)) {}
 
-  const std::uint8_t* contents() const noexcept { return reinterpret_cast<const std::uint8_t*>(b_->payload()); }
-  Int size() const noexcept { return static_cast<Int>(b_->size()); }
-  bool pinned() const noexcept { return b_->pinned(); }
+  [[nodiscard]] const std::uint8_t* contents() const noexcept {
+    return reinterpret_cast<const std::uint8_t*>(b_->payload());
+  }
+  [[nodiscard]] Int size() const noexcept { return static_cast<Int>(b_->size()); }
+  [[nodiscard]] bool pinned() const noexcept { return b_->pinned(); }
 
-  const Internal::BlockRef& block() const& noexcept { return b_; }
-  Internal::BlockRef block() && noexcept { return std::move(b_); }
+  [[nodiscard]] const Internal::BlockRef& block() const& noexcept { return b_; }
+  [[nodiscard]] Internal::BlockRef block() && noexcept { return std::move(b_); }
 
  private:
   Internal::BlockRef b_;
@@ -151,12 +155,12 @@ class MutableByteArray {
   MutableByteArray() noexcept : b_(Internal::BlockRef::retainRaw(Internal::emptyBlock())) {}
   explicit MutableByteArray(Internal::BlockRef b) noexcept : b_(std::move(b)) {}
 
-  std::uint8_t* contents() const noexcept { return reinterpret_cast<std::uint8_t*>(b_->payload()); }
-  Int size() const noexcept { return static_cast<Int>(b_->size()); }
-  bool pinned() const noexcept { return b_->pinned(); }
+  [[nodiscard]] std::uint8_t* contents() const noexcept { return reinterpret_cast<std::uint8_t*>(b_->payload()); }
+  [[nodiscard]] Int size() const noexcept { return static_cast<Int>(b_->size()); }
+  [[nodiscard]] bool pinned() const noexcept { return b_->pinned(); }
 
-  const Internal::BlockRef& block() const& noexcept { return b_; }
-  Internal::BlockRef block() && noexcept { return std::move(b_); }
+  [[nodiscard]] const Internal::BlockRef& block() const& noexcept { return b_; }
+  [[nodiscard]] Internal::BlockRef block() && noexcept { return std::move(b_); }
 
  private:
   Internal::BlockRef b_;
@@ -173,7 +177,8 @@ struct SameBlock {
 }  // namespace Data::Primitive
 
 template <>
-struct Kern::PtrEq<::Data::Primitive::ByteArray> : ::Data::Primitive::Internal::SameBlock<::Data::Primitive::ByteArray> {};
+struct Kern::PtrEq<::Data::Primitive::ByteArray>
+    : ::Data::Primitive::Internal::SameBlock<::Data::Primitive::ByteArray> {};
 template <class S>
 struct Kern::PtrEq<::Data::Primitive::MutableByteArray<S>>
     : ::Data::Primitive::Internal::SameBlock<::Data::Primitive::MutableByteArray<S>> {};

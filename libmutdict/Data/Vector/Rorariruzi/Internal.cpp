@@ -289,7 +289,7 @@ Kern::CallSite here(const char* fn, int line, int c1, int c2) {
                                                  538, 13, 538, 24}},
       here("grow", line, c1, c2)};
   ::Data::Vector::Generic::Mutable::checkError(std::move(stack), ::Data::Vector::Generic::Mutable::Checks::Bounds,
-                                             ::Data::Vector::Generic::Mutable::checkLength_msg(x));
+                                               ::Data::Vector::Generic::Mutable::checkLength_msg(x));
 }
 
 }  // namespace

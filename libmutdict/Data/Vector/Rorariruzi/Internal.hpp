@@ -70,7 +70,7 @@ inline bool operator==(const FastRem& x, const FastRem& y) noexcept {
 inline bool operator!=(const FastRem& x, const FastRem& y) noexcept {
   return x.frmPrime != y.frmPrime || x._frmMulHi != y._frmMulHi || x._frmShift != y._frmShift;
 }
-inline Kern::Ordering compare(const FastRem& x, const FastRem& y) noexcept {
+[[nodiscard]] inline Kern::Ordering compare(const FastRem& x, const FastRem& y) noexcept {
   if (x.frmPrime != y.frmPrime) return x.frmPrime < y.frmPrime ? Kern::Ordering::LT : Kern::Ordering::GT;
   if (x._frmMulHi != y._frmMulHi) return x._frmMulHi < y._frmMulHi ? Kern::Ordering::LT : Kern::Ordering::GT;
   if (x._frmShift != y._frmShift) return x._frmShift < y._frmShift ? Kern::Ordering::LT : Kern::Ordering::GT;
@@ -81,8 +81,8 @@ inline bool operator<=(const FastRem& x, const FastRem& y) noexcept { return com
 inline bool operator>(const FastRem& x, const FastRem& y) noexcept { return y < x; }
 inline bool operator>=(const FastRem& x, const FastRem& y) noexcept { return compare(x, y) != Kern::Ordering::LT; }
 // Equal records: max gives its second argument, min its first.
-inline const FastRem& max(const FastRem& x, const FastRem& y) noexcept { return y < x ? x : y; }
-inline const FastRem& min(const FastRem& x, const FastRem& y) noexcept { return y < x ? y : x; }
+[[nodiscard]] inline const FastRem& max(const FastRem& x, const FastRem& y) noexcept { return y < x ? x : y; }
+[[nodiscard]] inline const FastRem& min(const FastRem& x, const FastRem& y) noexcept { return y < x ? y : x; }
 
 inline constexpr int kPrimeRows = 219;
 
@@ -94,11 +94,11 @@ struct PrimesWithFastRem {
 };
 
 // Built once, on first use.
-const PrimesWithFastRem& primesWithFastRem() noexcept;
+[[nodiscard]] const PrimesWithFastRem& primesWithFastRem() noexcept;
 
 // The row of the first prime >= n (a linear scan from row 0); a request
 // above the largest prime raises the empty-optional failure.
-FastRem getFastRem(Int n);
+[[nodiscard]] FastRem getFastRem(Int n);
 
 namespace detail {
 // The capacity of a new table for n entries: getFastRem's row, except that a
@@ -108,7 +108,7 @@ FastRem creationFastRem(Int n);
 }  // namespace detail
 
 // n mod frmPrime for 0 <= n < 2^63: multiply-high, shift, multiply, subtract.
-inline Int fastRem(Int n, const FastRem& r) noexcept {
+[[nodiscard]] inline Int fastRem(Int n, const FastRem& r) noexcept {
   __extension__ using U128 = unsigned __int128;
   const std::uint64_t hi = static_cast<std::uint64_t>(
       (static_cast<U128>(static_cast<std::uint64_t>(n)) * static_cast<std::uint64_t>(r._frmMulHi)) >> 64);
@@ -171,18 +171,18 @@ class Dictionary {
     Record rec;
   };
 
-  static Dictionary DRef(Record r) { return Dictionary(Kern::makeRef<Var>(std::move(r))); }
+  [[nodiscard]] static Dictionary DRef(Record r) { return Dictionary(Kern::makeRef<Var>(std::move(r))); }
   explicit Dictionary(Kern::Ref<Var> v) noexcept : var_(std::move(v)) {}
 
-  const Kern::Ref<Var>& getDRef() const noexcept { return var_; }
-  const Record& read() const noexcept { return var_->rec; }
+  [[nodiscard]] const Kern::Ref<Var>& getDRef() const noexcept { return var_; }
+  [[nodiscard]] const Record& read() const noexcept { return var_->rec; }
   void write(Record r) const { var_->rec = std::move(r); }
 
   // Identity: the same variable.
   friend bool operator==(const Dictionary& a, const Dictionary& b) noexcept { return a.var_ == b.var_; }
 
-  detail::EntryIterator<Dictionary> begin() const;
-  detail::EntryIterator<Dictionary> end() const;
+  [[nodiscard]] detail::EntryIterator<Dictionary> begin() const;
+  [[nodiscard]] detail::EntryIterator<Dictionary> end() const;
 
  private:
   Kern::Ref<Var> var_;
@@ -213,14 +213,16 @@ struct FrozenDictionary {
 // (!.~) indexVec. None checks its index.
 
 template <class S>
-inline Int readInt(const MutablePrimArray<S, Int>& a, Int i) noexcept {
+[[nodiscard]] inline Int readInt(const MutablePrimArray<S, Int>& a, Int i) noexcept {
   return static_cast<const Int*>(a.data())[i];
 }
 template <class S>
 inline void writeInt(const MutablePrimArray<S, Int>& a, Int i, Int x) noexcept {
   static_cast<Int*>(a.data())[i] = x;
 }
-inline Int indexInt(const PrimArray<Int>& a, Int i) noexcept { return static_cast<const Int*>(a.data())[i]; }
+[[nodiscard]] inline Int indexInt(const PrimArray<Int>& a, Int i) noexcept {
+  return static_cast<const Int*>(a.data())[i];
+}
 template <class MV>
 inline decltype(auto) readVec(const MV& v, Int i) {
   return v.basicUnsafeRead(i);
@@ -274,12 +276,12 @@ struct DeleteEntry<::Data::Vector::Storable::Mutable::MVector> {
 namespace detail {
 
 template <class S>
-inline Int* ints(const MutablePrimArray<S, Int>& a) noexcept {
+[[nodiscard]] inline Int* ints(const MutablePrimArray<S, Int>& a) noexcept {
   return static_cast<Int*>(a.data());
 }
 
 template <class K>
-inline Int hashCodeOf(const K& k) {
+[[nodiscard]] inline Int hashCodeOf(const K& k) {
   return Kern::hash(k) & mask;
 }
 
@@ -318,13 +320,13 @@ Dictionary<S, KV, K, VV, V> initializeIn(Int n) {
 // A new empty table for n entries: capacity the first tabled prime >= n.
 template <template <class, class> class KV, class K, template <class, class> class VV, class V,
           Control::Monad::Primitive::PrimMonad M>
-Dictionary<Control::Monad::Primitive::StateOf<M>, KV, K, VV, V> initialize(const M&, Int n) {
+[[nodiscard]] Dictionary<Control::Monad::Primitive::StateOf<M>, KV, K, VV, V> initialize(const M&, Int n) {
   return detail::initializeIn<KV, K, VV, V, Control::Monad::Primitive::StateOf<M>>(n);
 }
 
 // An independent copy of the whole capacity.
 template <class S, template <class, class> class KV, class K, template <class, class> class VV, class V>
-Dictionary<S, KV, K, VV, V> clone(const Dictionary<S, KV, K, VV, V>& h) {
+[[nodiscard]] Dictionary<S, KV, K, VV, V> clone(const Dictionary<S, KV, K, VV, V>& h) {
   const auto& d = h.read();
   auto hc = ::Data::Primitive::PrimArrayUtils::clone(d.hashCode);
   auto nx = ::Data::Primitive::PrimArrayUtils::clone(d.next);
@@ -355,7 +357,7 @@ inline constexpr bool kPlainKey = std::is_integral_v<K> || std::is_enum_v<K>;
 // missing slot and is masked out. Keys are compared only at live slots
 // whose stored code equals h (plain keys: the key alone), in chain order.
 template <class R, class K>
-inline Int findFrom(const R& d, Int i, Int h, const K& k) {
+[[nodiscard]] inline Int findFrom(const R& d, Int i, Int h, const K& k) {
   const Int* hc = ints(d.hashCode);
   const Int* nx = ints(d.next);
   constexpr bool plain = kPlainKey<typename R::key_type> && std::is_same_v<K, typename R::key_type>;
@@ -400,25 +402,25 @@ Int findEntry_(const R& d, const typename R::key_type& k) {
 }
 
 template <class D>
-Int findEntry(const D& t, const typename D::key_type& k) {
+[[nodiscard]] Int findEntry(const D& t, const typename D::key_type& k) {
   return findEntry_(t.read(), k);
 }
 
 template <class D>
-std::optional<Int> lookupIndex(const D& t, const typename D::key_type& k) {
+[[nodiscard]] std::optional<Int> lookupIndex(const D& t, const typename D::key_type& k) {
   const Int i = findEntry(t, k);
   if (i < 0) return std::nullopt;
   return i;
 }
 
 template <class D>
-bool member(const D& t, const typename D::key_type& k) {
+[[nodiscard]] bool member(const D& t, const typename D::key_type& k) {
   return findEntry(t, k) >= 0;
 }
 
 // at': the value, or none.
 template <class D>
-std::optional<typename D::mapped_type> atPrime(const D& t, const typename D::key_type& k) {
+[[nodiscard]] std::optional<typename D::mapped_type> atPrime(const D& t, const typename D::key_type& k) {
   const auto& d = t.read();
   const Int i = findEntry_(d, k);
   if (i < 0) return std::nullopt;
@@ -426,13 +428,13 @@ std::optional<typename D::mapped_type> atPrime(const D& t, const typename D::key
 }
 
 template <class D>
-std::optional<typename D::mapped_type> lookup(const D& t, const typename D::key_type& k) {
+[[nodiscard]] std::optional<typename D::mapped_type> lookup(const D& t, const typename D::key_type& k) {
   return atPrime(t, k);
 }
 
 // The value; an absent key raises "KeyNotFoundException!".
 template <class D>
-typename D::mapped_type at(const D& t, const typename D::key_type& k) {
+[[nodiscard]] typename D::mapped_type at(const D& t, const typename D::key_type& k) {
   const auto& d = t.read();
   const Int i = findEntry_(d, k);
   if (i < 0) detail::raiseKeyNotFound();
@@ -441,12 +443,13 @@ typename D::mapped_type at(const D& t, const typename D::key_type& k) {
 
 // lookup'
 template <class D>
-typename D::mapped_type lookupPrime(const D& t, const typename D::key_type& k) {
+[[nodiscard]] typename D::mapped_type lookupPrime(const D& t, const typename D::key_type& k) {
   return at(t, k);
 }
 
 template <class D>
-typename D::mapped_type findWithDefault(const D& t, const typename D::mapped_type& def, const typename D::key_type& k) {
+[[nodiscard]] typename D::mapped_type findWithDefault(const D& t, const typename D::mapped_type& def,
+                                                      const typename D::key_type& k) {
   const auto& d = t.read();
   const Int i = findEntry_(d, k);
   if (i < 0) return def;
@@ -463,7 +466,7 @@ decltype(auto) atWithOrElse(const D& t, const typename D::key_type& k, Found&& f
 
 // The chain walk over a frozen table.
 template <template <class, class> class KV, class K, template <class, class> class VV, class V>
-Int findElem(const FrozenDictionary<KV, K, VV, V>& f, const std::type_identity_t<K>& k) {
+[[nodiscard]] Int findElem(const FrozenDictionary<KV, K, VV, V>& f, const std::type_identity_t<K>& k) {
   const Int h = detail::hashCodeOf(k);
   Int i = indexInt(f.fbuckets, fastRem(h, f.fremSize));
   while (i >= 0) {
@@ -685,7 +688,7 @@ void insertWithIndex(Int b, Int h, typename D::key_type k, typename D::mapped_ty
 // ---- freezing and thawing ---------------------------------------------------
 
 template <class S, template <class, class> class KV, class K, template <class, class> class VV, class V>
-FrozenDictionary<KV, K, VV, V> unsafeFreeze(const Dictionary<S, KV, K, VV, V>& t) {
+[[nodiscard]] FrozenDictionary<KV, K, VV, V> unsafeFreeze(const Dictionary<S, KV, K, VV, V>& t) {
   const auto& d = t.read();
   const Int* refs = detail::ints(d.refs);
   return {::Data::Primitive::PrimArrayUtils::unsafeFreeze(d.hashCode),
@@ -701,8 +704,8 @@ FrozenDictionary<KV, K, VV, V> unsafeFreeze(const Dictionary<S, KV, K, VV, V>& t
 
 template <Control::Monad::Primitive::PrimMonad M, template <class, class> class KV, class K,
           template <class, class> class VV, class V>
-Dictionary<Control::Monad::Primitive::StateOf<M>, KV, K, VV, V> unsafeThaw(const M& m,
-                                                                           const FrozenDictionary<KV, K, VV, V>& f) {
+[[nodiscard]] Dictionary<Control::Monad::Primitive::StateOf<M>, KV, K, VV, V> unsafeThaw(
+    const M& m, const FrozenDictionary<KV, K, VV, V>& f) {
   using S = Control::Monad::Primitive::StateOf<M>;
   auto hc = ::Data::Primitive::PrimArrayUtils::unsafeThaw(m, f.fhashCode);
   auto nx = ::Data::Primitive::PrimArrayUtils::unsafeThaw(m, f.fnext);
@@ -718,18 +721,18 @@ Dictionary<Control::Monad::Primitive::StateOf<M>, KV, K, VV, V> unsafeThaw(const
 // ---- sizes and list conversions ---------------------------------------------
 
 template <class D>
-Int length(const D& t) noexcept {
+[[nodiscard]] Int length(const D& t) noexcept {
   const Int* refs = detail::ints(t.read().refs);
   return refs[getCount] - refs[getFreeCount];
 }
 
 template <class D>
-Int size(const D& t) noexcept {
+[[nodiscard]] Int size(const D& t) noexcept {
   return length(t);
 }
 
 template <class D>
-bool null(const D& t) noexcept {
+[[nodiscard]] bool null(const D& t) noexcept {
   return length(t) == 0;
 }
 
@@ -755,14 +758,14 @@ typename MV::Frozen liveElements(const HC& hcCopy, const MV& src, Int count) {
 
 // The keys of the live entries in slot order, as a new immutable vector.
 template <class D>
-auto keys(const D& t) {
+[[nodiscard]] auto keys(const D& t) {
   const auto& d = t.read();
   const auto hc = ::Data::Primitive::PrimArrayUtils::freeze(d.hashCode);
   return detail::liveElements(hc, d.key, detail::ints(d.refs)[getCount]);
 }
 
 template <class D>
-auto values(const D& t) {
+[[nodiscard]] auto values(const D& t) {
   const auto& d = t.read();
   const auto hc = ::Data::Primitive::PrimArrayUtils::freeze(d.hashCode);
   return detail::liveElements(hc, d.value, detail::ints(d.refs)[getCount]);
@@ -821,7 +824,7 @@ detail::EntryIterator<Dictionary<S, KV, K, VV, V>> Dictionary<S, KV, K, VV, V>::
 
 // The live entries in ascending slot order.
 template <class D>
-std::vector<std::pair<typename D::key_type, typename D::mapped_type>> toList(const D& t) {
+[[nodiscard]] std::vector<std::pair<typename D::key_type, typename D::mapped_type>> toList(const D& t) {
   const auto& d = t.read();
   const auto hc = ::Data::Primitive::PrimArrayUtils::freeze(d.hashCode);
   const Int count = detail::ints(d.refs)[getCount];
@@ -836,7 +839,7 @@ std::vector<std::pair<typename D::key_type, typename D::mapped_type>> toList(con
 // A new table from pairs, inserted first to last into a table made for 1.
 template <template <class, class> class KV, template <class, class> class VV, Control::Monad::Primitive::PrimMonad M,
           std::ranges::input_range R>
-auto fromList(const M& m, R&& pairs) {
+[[nodiscard]] auto fromList(const M& m, R&& pairs) {
   using P = std::ranges::range_value_t<R>;
   using K = std::remove_cvref_t<decltype(std::declval<P>().first)>;
   using V = std::remove_cvref_t<decltype(std::declval<P>().second)>;
@@ -848,7 +851,7 @@ auto fromList(const M& m, R&& pairs) {
 // The same from a braced list: fromList<KV, VV, K, V>(io, {{k, v}, ...}).
 template <template <class, class> class KV, template <class, class> class VV, class K, class V,
           Control::Monad::Primitive::PrimMonad M>
-auto fromList(const M& m, std::initializer_list<std::pair<K, V>> pairs) {
+[[nodiscard]] auto fromList(const M& m, std::initializer_list<std::pair<K, V>> pairs) {
   return fromList<KV, VV>(m, std::span<const std::pair<K, V>>(pairs.begin(), pairs.size()));
 }
 
@@ -882,7 +885,8 @@ Dictionary<S, KV, K, VV, V> twoTableWalk(const Dictionary<S, KV, K, VV, V>& a, c
 // a's entries whose key b lacks.
 template <class S, template <class, class> class KV, class K, template <class, class> class VV, class V,
           template <class, class> class VW, class W>
-Dictionary<S, KV, K, VV, V> difference(const Dictionary<S, KV, K, VV, V>& a, const Dictionary<S, KV, K, VW, W>& b) {
+[[nodiscard]] Dictionary<S, KV, K, VV, V> difference(const Dictionary<S, KV, K, VV, V>& a,
+                                                     const Dictionary<S, KV, K, VW, W>& b) {
   return detail::twoTableWalk(a, b, [&](const auto& r, const K& k, const V& x) {
     if (findEntry(b, k) < 0) insert(r, k, x);
   });
@@ -891,7 +895,8 @@ Dictionary<S, KV, K, VV, V> difference(const Dictionary<S, KV, K, VV, V>& a, con
 // a's entries whose key b holds.
 template <class S, template <class, class> class KV, class K, template <class, class> class VV, class V,
           template <class, class> class VW, class W>
-Dictionary<S, KV, K, VV, V> intersection(const Dictionary<S, KV, K, VV, V>& a, const Dictionary<S, KV, K, VW, W>& b) {
+[[nodiscard]] Dictionary<S, KV, K, VV, V> intersection(const Dictionary<S, KV, K, VV, V>& a,
+                                                       const Dictionary<S, KV, K, VW, W>& b) {
   return detail::twoTableWalk(a, b, [&](const auto& r, const K& k, const V& x) {
     if (findEntry(b, k) >= 0) insert(r, k, x);
   });
@@ -900,8 +905,8 @@ Dictionary<S, KV, K, VV, V> intersection(const Dictionary<S, KV, K, VV, V>& a, c
 // a's entries whose key b lacks, and those for which f(x, w) gives a value.
 template <class F, class S, template <class, class> class KV, class K, template <class, class> class VV, class V,
           template <class, class> class VW, class W>
-Dictionary<S, KV, K, VV, V> differenceWith(F&& f, const Dictionary<S, KV, K, VV, V>& a,
-                                           const Dictionary<S, KV, K, VW, W>& b) {
+[[nodiscard]] Dictionary<S, KV, K, VV, V> differenceWith(F&& f, const Dictionary<S, KV, K, VV, V>& a,
+                                                         const Dictionary<S, KV, K, VW, W>& b) {
   return detail::twoTableWalk(a, b, [&](const auto& r, const K& k, const V& x) {
     const auto& bd = b.read();
     const Int h = detail::hashCodeOf(k);
@@ -919,7 +924,8 @@ namespace detail {
 
 template <template <class, class> class VR, class F, class S, template <class, class> class KV, class K,
           template <class, class> class VV, class V, template <class, class> class VW, class W>
-auto intersectionWithKeyIn(F&& f, const Dictionary<S, KV, K, VV, V>& a, const Dictionary<S, KV, K, VW, W>& b) {
+[[nodiscard]] auto intersectionWithKeyIn(F&& f, const Dictionary<S, KV, K, VV, V>& a,
+                                         const Dictionary<S, KV, K, VW, W>& b) {
   using R = std::remove_cvref_t<std::invoke_result_t<F&, const K&, const V&, const W&>>;
   // Deferred when either table's values are (a deferred R is kept as it is).
   using X = Kern::DeferredIf<Kern::anyLazy<V, W>, R>;
@@ -944,25 +950,27 @@ auto intersectionWithKeyIn(F&& f, const Dictionary<S, KV, K, VV, V>& a, const Di
 // are; the result's value vector kind is VR.
 template <template <class, class> class VR, class F, class S, template <class, class> class KV, class K,
           template <class, class> class VV, class V, template <class, class> class VW, class W>
-auto intersectionWithKey(F&& f, const Dictionary<S, KV, K, VV, V>& a, const Dictionary<S, KV, K, VW, W>& b) {
+[[nodiscard]] auto intersectionWithKey(F&& f, const Dictionary<S, KV, K, VV, V>& a,
+                                       const Dictionary<S, KV, K, VW, W>& b) {
   return detail::intersectionWithKeyIn<VR>(std::forward<F>(f), a, b);
 }
 template <class F, class S, template <class, class> class KV, class K, template <class, class> class VV, class V,
           template <class, class> class VW, class W>
-auto intersectionWithKey(F&& f, const Dictionary<S, KV, K, VV, V>& a, const Dictionary<S, KV, K, VW, W>& b) {
+[[nodiscard]] auto intersectionWithKey(F&& f, const Dictionary<S, KV, K, VV, V>& a,
+                                       const Dictionary<S, KV, K, VW, W>& b) {
   return detail::intersectionWithKeyIn<VV>(std::forward<F>(f), a, b);
 }
 
 // For each key of a that b holds: (k, f(x, w)), deferred when the values are.
 template <template <class, class> class VR, class F, class S, template <class, class> class KV, class K,
           template <class, class> class VV, class V, template <class, class> class VW, class W>
-auto intersectionWith(F&& f, const Dictionary<S, KV, K, VV, V>& a, const Dictionary<S, KV, K, VW, W>& b) {
+[[nodiscard]] auto intersectionWith(F&& f, const Dictionary<S, KV, K, VV, V>& a, const Dictionary<S, KV, K, VW, W>& b) {
   return detail::intersectionWithKeyIn<VR>([f](const K&, const V& x, const W& w) { return std::invoke(f, x, w); }, a,
                                            b);
 }
 template <class F, class S, template <class, class> class KV, class K, template <class, class> class VV, class V,
           template <class, class> class VW, class W>
-auto intersectionWith(F&& f, const Dictionary<S, KV, K, VV, V>& a, const Dictionary<S, KV, K, VW, W>& b) {
+[[nodiscard]] auto intersectionWith(F&& f, const Dictionary<S, KV, K, VV, V>& a, const Dictionary<S, KV, K, VW, W>& b) {
   return intersectionWith<VV>(std::forward<F>(f), a, b);
 }
 
@@ -1104,7 +1112,7 @@ D unionWalk(const D& t1, const D& t2, OnShared&& onShared) {
 // Every key of both tables; for a key held by both, f(k, x, y) with x from
 // the first table and y from the second, deferred when values are.
 template <class F, class D>
-D unionWithKey(F&& f, const D& t1, const D& t2) {
+[[nodiscard]] D unionWithKey(F&& f, const D& t1, const D& t2) {
   using V = typename D::mapped_type;
   using K = typename D::key_type;
   return detail::unionWalk(t1, t2, [&](const K& k, V v, V w, bool firstWalked) {
@@ -1116,7 +1124,7 @@ D unionWithKey(F&& f, const D& t1, const D& t2) {
 
 // As unionWithKey with f(x, y).
 template <class F, class D>
-D unionWith(F&& f, const D& t1, const D& t2) {
+[[nodiscard]] D unionWith(F&& f, const D& t1, const D& t2) {
   using V = typename D::mapped_type;
   using K = typename D::key_type;
   return detail::unionWalk(t1, t2, [&](const K&, V v, V w, bool firstWalked) {
@@ -1177,7 +1185,7 @@ bool operator!=(const FrozenDictionary<KV, K, VV, V>& x, const FrozenDictionary<
 }
 
 template <template <class, class> class KV, class K, template <class, class> class VV, class V>
-Kern::Ordering compare(const FrozenDictionary<KV, K, VV, V>& x, const FrozenDictionary<KV, K, VV, V>& y) {
+[[nodiscard]] Kern::Ordering compare(const FrozenDictionary<KV, K, VV, V>& x, const FrozenDictionary<KV, K, VV, V>& y) {
   using Kern::Ordering;
   Ordering o = detail::intArrayCompare(x.fhashCode, y.fhashCode);
   if (o != Ordering::EQ) return o;
@@ -1207,13 +1215,13 @@ bool operator>=(const FrozenDictionary<KV, K, VV, V>& x, const FrozenDictionary<
   return !(x < y);
 }
 template <template <class, class> class KV, class K, template <class, class> class VV, class V>
-const FrozenDictionary<KV, K, VV, V>& max(const FrozenDictionary<KV, K, VV, V>& x,
-                                          const FrozenDictionary<KV, K, VV, V>& y) {
+[[nodiscard]] const FrozenDictionary<KV, K, VV, V>& max(const FrozenDictionary<KV, K, VV, V>& x,
+                                                        const FrozenDictionary<KV, K, VV, V>& y) {
   return y < x ? x : y;
 }
 template <template <class, class> class KV, class K, template <class, class> class VV, class V>
-const FrozenDictionary<KV, K, VV, V>& min(const FrozenDictionary<KV, K, VV, V>& x,
-                                          const FrozenDictionary<KV, K, VV, V>& y) {
+[[nodiscard]] const FrozenDictionary<KV, K, VV, V>& min(const FrozenDictionary<KV, K, VV, V>& x,
+                                                        const FrozenDictionary<KV, K, VV, V>& y) {
   return y < x ? y : x;
 }
 
@@ -1258,8 +1266,8 @@ std::weak_ordering operator<=>(const FrozenDictionary<KV, K, VV, V>& x, const Fr
   return Kern::toStd(compare(x, y));
 }
 template <template <class, class> class KV, class K, template <class, class> class VV, class V>
-requires Kern::Showable<FrozenDictionary<KV, K, VV, V>>
-std::ostream& operator<<(std::ostream& os, const FrozenDictionary<KV, K, VV, V>& x) {
+requires Kern::Showable<FrozenDictionary<KV, K, VV, V>> std::ostream& operator<<(
+    std::ostream& os, const FrozenDictionary<KV, K, VV, V>& x) {
   return Kern::showTo(os, x);
 }
 
