@@ -866,9 +866,10 @@ Int probe(const D& b, Int h, const K& k) {
   return walkChain(b.read(), h, k);
 }
 
+// The second table only fixes the value kinds; decide reads it itself.
 template <class S, template <class, class> class KV, class K, template <class, class> class VV, class V,
           template <class, class> class VW, class W, class Decide>
-Dictionary<S, KV, K, VV, V> twoTableWalk(const Dictionary<S, KV, K, VV, V>& a, const Dictionary<S, KV, K, VW, W>& b,
+Dictionary<S, KV, K, VV, V> twoTableWalk(const Dictionary<S, KV, K, VV, V>& a, const Dictionary<S, KV, K, VW, W>&,
                                          Decide&& decide) {
   auto snapshot = toList(a);
   auto r = initializeIn<KV, K, VV, V, S>(10);
