@@ -1,7 +1,7 @@
-#include "Data/Data.hpp"
+#include <Data/Data.hpp>
 
-#include "Kern/Exception.hpp"
-#include "Kern/Show.hpp"
+#include <Kern/Exception.hpp>
+#include <Kern/Show.hpp>
 
 namespace Data::Data {
 

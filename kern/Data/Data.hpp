@@ -31,10 +31,10 @@
 #include <variant>
 #include <vector>
 
-#include "Kern/Applicative.hpp"
-#include "Kern/Char.hpp"
-#include "Kern/Monad.hpp"
-#include "Kern/TyCon.hpp"
+#include <Kern/Applicative.hpp>
+#include <Kern/Char.hpp>
+#include <Kern/Monad.hpp>
+#include <Kern/TyCon.hpp>
 
 namespace Data::Data {
 

@@ -4,33 +4,35 @@
 
 #include <Data/Vector/Generic.hpp>
 #include <Data/Vector/Mutable.hpp>
+#include <Kern/IndexIterator.hpp>
 
 namespace Data::Vector {
 
 using Generic::Mutable::Int;
 
 template <class T>
-class Vector {
+class Vector : public Generic::VectorRelations<Vector<T>> {
   using Slot = detail::Slot<T>;
   using View = Generic::Mutable::detail::View<Slot>;
 
  public:
   using value_type = T;
+  // Reading an element through it raises the failure a bottom holds.
+  using const_iterator = Kern::detail::SubscriptIterator<Vector>;
+  using iterator = const_iterator;
 
   Vector() : v_(View::fresh(0)) {}
   explicit Vector(View v) noexcept : v_(std::move(v)) {}
 
-  Int length() const noexcept { return v_.len; }
-  Int basicLength() const noexcept { return v_.len; }
-  const T& basicUnsafeIndexM(Int i) const { return detail::slotValue(v_.ptr[i]); }
-  const T& operator[](Int i) const { return detail::slotValue(v_.ptr[i]); }
-  Vector basicUnsafeSlice(Int off, Int n) const noexcept { return Vector(v_.slice(off, n)); }
-  Vector slice(Int off, Int n) const noexcept { return Vector(v_.slice(off, n)); }
-  const View& view() const noexcept { return v_; }
-
-  friend bool operator==(const Vector& x, const Vector& y) { return Generic::vectorEq(x, y); }
-  friend Kern::Ordering compare(const Vector& x, const Vector& y) { return Generic::vectorCompare(x, y); }
-  friend bool operator<(const Vector& x, const Vector& y) { return compare(x, y) == Kern::Ordering::LT; }
+  [[nodiscard]] Int length() const noexcept { return v_.len; }
+  [[nodiscard]] Int basicLength() const noexcept { return v_.len; }
+  [[nodiscard]] const T& basicUnsafeIndexM(Int i) const { return detail::slotValue(v_.ptr[i]); }
+  [[nodiscard]] const T& operator[](Int i) const { return detail::slotValue(v_.ptr[i]); }
+  [[nodiscard]] Vector basicUnsafeSlice(Int off, Int n) const noexcept { return Vector(v_.slice(off, n)); }
+  [[nodiscard]] Vector slice(Int off, Int n) const noexcept { return Vector(v_.slice(off, n)); }
+  [[nodiscard]] const_iterator begin() const noexcept { return const_iterator({this}, 0); }
+  [[nodiscard]] const_iterator end() const noexcept { return const_iterator({this}, v_.len); }
+  [[nodiscard]] const View& view() const noexcept { return v_; }
 
  private:
   View v_;

@@ -30,7 +30,7 @@ concept ApplicativeTag = requires {
   sizeof(Applicative<G>);
 };
 
-namespace Detail {
+namespace detail {
 
 template <class Mk>
 using Made = std::remove_cvref_t<std::invoke_result_t<Mk&>>;
@@ -41,7 +41,7 @@ template <class Fn, class FA, class MkB>
 using Lift2Result =
     ResultOf<Fn&, FwdLikeT<FA, TyConArg<FA>>, FwdLikeT<std::invoke_result_t<MkB&>, TyConArg<Made<MkB>>>>;
 
-}  // namespace Detail
+}  // namespace detail
 
 template <class Self>
 struct ApplicativeBase {
@@ -101,11 +101,11 @@ struct Applicative<MaybeF> : ApplicativeBase<Applicative<MaybeF>> {
   }
   template <class Fn, class FA, class MkB>
   static auto liftA2(Fn&& f, FA&& fa, MkB&& mkb) {
-    using C = Detail::Lift2Result<Fn, FA, MkB>;
+    using C = detail::Lift2Result<Fn, FA, MkB>;
     if (!fa) return std::optional<C>();
     auto&& fb = std::invoke(mkb);
     if (!fb) return std::optional<C>();
-    return std::optional<C>(std::invoke(f, Detail::fwdLike<FA>(*fa), Detail::fwdLike<decltype(fb)>(*fb)));
+    return std::optional<C>(std::invoke(f, detail::fwdLike<FA>(*fa), detail::fwdLike<decltype(fb)>(*fb)));
   }
 };
 
@@ -120,7 +120,7 @@ struct Applicative<VectorF> : ApplicativeBase<Applicative<VectorF>> {
   }
   template <class Fn, class FA, class MkB>
   static auto liftA2(Fn&& f, FA&& fa, MkB&& mkb) {
-    using C = Detail::ResultOf<Fn&, const TyConArg<FA>&, const TyConArg<Detail::Made<MkB>>&>;
+    using C = detail::ResultOf<Fn&, const TyConArg<FA>&, const TyConArg<detail::Made<MkB>>&>;
     std::vector<C> out;
     if (fa.empty()) return out;
     auto&& fb = std::invoke(mkb);
@@ -140,12 +140,12 @@ struct Applicative<EitherF<E>> : ApplicativeBase<Applicative<EitherF<E>>> {
   }
   template <class Fn, class FA, class MkB>
   static auto liftA2(Fn&& f, FA&& fa, MkB&& mkb) {
-    using C = Detail::Lift2Result<Fn, FA, MkB>;
-    if (fa.isLeft()) return Either<E, C>::left(Detail::fwdLike<FA>(fa.fromLeft()));
+    using C = detail::Lift2Result<Fn, FA, MkB>;
+    if (fa.isLeft()) return Either<E, C>::left(detail::fwdLike<FA>(fa.fromLeft()));
     auto&& fb = std::invoke(mkb);
-    if (fb.isLeft()) return Either<E, C>::left(Detail::fwdLike<decltype(fb)>(fb.fromLeft()));
+    if (fb.isLeft()) return Either<E, C>::left(detail::fwdLike<decltype(fb)>(fb.fromLeft()));
     return Either<E, C>::right(
-        std::invoke(f, Detail::fwdLike<FA>(fa.fromRight()), Detail::fwdLike<decltype(fb)>(fb.fromRight())));
+        std::invoke(f, detail::fwdLike<FA>(fa.fromRight()), detail::fwdLike<decltype(fb)>(fb.fromRight())));
   }
 };
 
@@ -159,11 +159,11 @@ struct Applicative<PairF<P>> : ApplicativeBase<Applicative<PairF<P>>> {
   }
   template <class Fn, class FA, class MkB>
   static auto liftA2(Fn&& f, FA&& fa, MkB&& mkb) {
-    using C = Detail::Lift2Result<Fn, FA, MkB>;
+    using C = detail::Lift2Result<Fn, FA, MkB>;
     auto&& fb = std::invoke(mkb);
-    P p = Monoid<P>::mappend(Detail::fwdLike<FA>(fa.first), fb.first);
+    P p = Monoid<P>::mappend(detail::fwdLike<FA>(fa.first), fb.first);
     return std::pair<P, C>(std::move(p),
-                           std::invoke(f, Detail::fwdLike<FA>(fa.second), Detail::fwdLike<decltype(fb)>(fb.second)));
+                           std::invoke(f, detail::fwdLike<FA>(fa.second), detail::fwdLike<decltype(fb)>(fb.second)));
   }
 };
 
@@ -175,7 +175,7 @@ struct Applicative<NonEmptyF> : ApplicativeBase<Applicative<NonEmptyF>> {
   }
   template <class Fn, class FA, class MkB>
   static auto liftA2(Fn&& f, FA&& fa, MkB&& mkb) {
-    using C = Detail::ResultOf<Fn&, const TyConArg<FA>&, const TyConArg<Detail::Made<MkB>>&>;
+    using C = detail::ResultOf<Fn&, const TyConArg<FA>&, const TyConArg<detail::Made<MkB>>&>;
     auto&& fb = std::invoke(mkb);
     std::size_t n = fa.size(), m = fb.size();
     NonEmpty<C> out{std::invoke(f, fa.head, fb.head), {}};
@@ -194,9 +194,9 @@ struct Applicative<IdentityF> : ApplicativeBase<Applicative<IdentityF>> {
   }
   template <class Fn, class FA, class MkB>
   static auto liftA2(Fn&& f, FA&& fa, MkB&& mkb) {
-    using C = Detail::Lift2Result<Fn, FA, MkB>;
+    using C = detail::Lift2Result<Fn, FA, MkB>;
     auto&& fb = std::invoke(mkb);
-    return Identity<C>{std::invoke(f, Detail::fwdLike<FA>(fa.value), Detail::fwdLike<decltype(fb)>(fb.value))};
+    return Identity<C>{std::invoke(f, detail::fwdLike<FA>(fa.value), detail::fwdLike<decltype(fb)>(fb.value))};
   }
 };
 

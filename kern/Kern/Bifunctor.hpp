@@ -24,7 +24,7 @@ struct Bifoldable;
 template <class P>
 struct Bitraversable;
 
-namespace Detail {
+namespace detail {
 struct Same2 {
   template <class T>
   std::remove_cvref_t<T> operator()(T&& x) const {
@@ -39,17 +39,17 @@ template <class R>
 struct PickTag2<void, R> {
   using type = TyConOf<R>;
 };
-}  // namespace Detail
+}  // namespace detail
 
 template <class Self>
 struct BifunctorBase {
   template <class Fn, class X>
   static auto first(Fn&& f, X&& x) {
-    return Self::bimap(std::forward<Fn>(f), Detail::Same2{}, std::forward<X>(x));
+    return Self::bimap(std::forward<Fn>(f), detail::Same2{}, std::forward<X>(x));
   }
   template <class Gn, class X>
   static auto second(Gn&& g, X&& x) {
-    return Self::bimap(Detail::Same2{}, std::forward<Gn>(g), std::forward<X>(x));
+    return Self::bimap(detail::Same2{}, std::forward<Gn>(g), std::forward<X>(x));
   }
 };
 
@@ -57,7 +57,7 @@ template <class Self>
 struct BifoldableBase {
   template <class Fn, class Gn, class X>
   static auto bifoldMap(Fn&& f, Gn&& g, const X& x) {
-    using M = Detail::ResultOf<Fn&, const typename TyCon2<X>::first&>;
+    using M = detail::ResultOf<Fn&, const typename TyCon2<X>::first&>;
     return Self::bifoldl([&f](M acc, const auto& a) { return Monoid<M>::mappend(std::move(acc), std::invoke(f, a)); },
                          [&g](M acc, const auto& b) { return Monoid<M>::mappend(std::move(acc), std::invoke(g, b)); },
                          Monoid<M>::mempty(), x);
@@ -95,7 +95,7 @@ template <class G = void, class Fn, class Gn, class X>
 requires Applied2<X>
 auto bitraverse(Fn&& f, Gn&& g, X&& x) {
   using A = typename TyCon2<std::remove_cvref_t<X>>::first;
-  using G2 = typename Detail::PickTag2<G, Detail::ResultOf<Fn&, Detail::FwdLikeT<X, A>>>::type;
+  using G2 = typename detail::PickTag2<G, detail::ResultOf<Fn&, detail::FwdLikeT<X, A>>>::type;
   return Bitraversable<TyCon2Of<X>>::template bitraverse<G2>(std::forward<Fn>(f), std::forward<Gn>(g),
                                                              std::forward<X>(x));
 }
@@ -107,10 +107,10 @@ struct Bifunctor<Either2F> : BifunctorBase<Bifunctor<Either2F>> {
   template <class Fn, class Gn, class X>
   static auto bimap(Fn&& f, Gn&& g, X&& x) {
     using T = TyCon2<std::remove_cvref_t<X>>;
-    using C = Detail::ResultOf<Fn&, Detail::FwdLikeT<X, typename T::first>>;
-    using D = Detail::ResultOf<Gn&, Detail::FwdLikeT<X, typename T::second>>;
-    if (x.isLeft()) return Either<C, D>::left(std::invoke(f, Detail::fwdLike<X>(x.fromLeft())));
-    return Either<C, D>::right(std::invoke(g, Detail::fwdLike<X>(x.fromRight())));
+    using C = detail::ResultOf<Fn&, detail::FwdLikeT<X, typename T::first>>;
+    using D = detail::ResultOf<Gn&, detail::FwdLikeT<X, typename T::second>>;
+    if (x.isLeft()) return Either<C, D>::left(std::invoke(f, detail::fwdLike<X>(x.fromLeft())));
+    return Either<C, D>::right(std::invoke(g, detail::fwdLike<X>(x.fromRight())));
   }
 };
 
@@ -119,10 +119,10 @@ struct Bifunctor<Pair2F> : BifunctorBase<Bifunctor<Pair2F>> {
   template <class Fn, class Gn, class X>
   static auto bimap(Fn&& f, Gn&& g, X&& x) {
     using T = TyCon2<std::remove_cvref_t<X>>;
-    using C = Detail::ResultOf<Fn&, Detail::FwdLikeT<X, typename T::first>>;
-    using D = Detail::ResultOf<Gn&, Detail::FwdLikeT<X, typename T::second>>;
-    C c = std::invoke(f, Detail::fwdLike<X>(x.first));
-    return std::pair<C, D>(std::move(c), std::invoke(g, Detail::fwdLike<X>(x.second)));
+    using C = detail::ResultOf<Fn&, detail::FwdLikeT<X, typename T::first>>;
+    using D = detail::ResultOf<Gn&, detail::FwdLikeT<X, typename T::second>>;
+    C c = std::invoke(f, detail::fwdLike<X>(x.first));
+    return std::pair<C, D>(std::move(c), std::invoke(g, detail::fwdLike<X>(x.second)));
   }
 };
 
@@ -159,13 +159,13 @@ struct Bitraversable<Either2F> {
   template <class G, class Fn, class Gn, class X>
   static auto bitraverse(Fn&& f, Gn&& g, X&& x) {
     using T = TyCon2<std::remove_cvref_t<X>>;
-    using C = TyConArg<Detail::ResultOf<Fn&, Detail::FwdLikeT<X, typename T::first>>>;
-    using D = TyConArg<Detail::ResultOf<Gn&, Detail::FwdLikeT<X, typename T::second>>>;
+    using C = TyConArg<detail::ResultOf<Fn&, detail::FwdLikeT<X, typename T::first>>>;
+    using D = TyConArg<detail::ResultOf<Gn&, detail::FwdLikeT<X, typename T::second>>>;
     if (x.isLeft())
       return Functor<G>::fmap([](auto&& c) { return Either<C, D>::left(std::forward<decltype(c)>(c)); },
-                              std::invoke(f, Detail::fwdLike<X>(x.fromLeft())));
+                              std::invoke(f, detail::fwdLike<X>(x.fromLeft())));
     return Functor<G>::fmap([](auto&& d) { return Either<C, D>::right(std::forward<decltype(d)>(d)); },
-                            std::invoke(g, Detail::fwdLike<X>(x.fromRight())));
+                            std::invoke(g, detail::fwdLike<X>(x.fromRight())));
   }
 };
 
@@ -174,11 +174,11 @@ struct Bitraversable<Pair2F> {
   template <class G, class Fn, class Gn, class X>
   static auto bitraverse(Fn&& f, Gn&& g, X&& x) {
     using T = TyCon2<std::remove_cvref_t<X>>;
-    using C = TyConArg<Detail::ResultOf<Fn&, Detail::FwdLikeT<X, typename T::first>>>;
-    using D = TyConArg<Detail::ResultOf<Gn&, Detail::FwdLikeT<X, typename T::second>>>;
+    using C = TyConArg<detail::ResultOf<Fn&, detail::FwdLikeT<X, typename T::first>>>;
+    using D = TyConArg<detail::ResultOf<Gn&, detail::FwdLikeT<X, typename T::second>>>;
     return Applicative<G>::liftA2([](C c, D d) { return std::pair<C, D>(std::move(c), std::move(d)); },
-                                  std::invoke(f, Detail::fwdLike<X>(x.first)),
-                                  [&]() { return std::invoke(g, Detail::fwdLike<X>(x.second)); });
+                                  std::invoke(f, detail::fwdLike<X>(x.first)),
+                                  [&]() { return std::invoke(g, detail::fwdLike<X>(x.second)); });
   }
 };
 

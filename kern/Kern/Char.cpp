@@ -1,4 +1,4 @@
-#include "Kern/Char.hpp"
+#include <Kern/Char.hpp>
 
 #include <cstdint>
 #include <cstring>

@@ -1,4 +1,4 @@
-#include "Kern/Conc.hpp"
+#include <Kern/Conc.hpp>
 
 #include <atomic>
 #include <cerrno>

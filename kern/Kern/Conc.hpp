@@ -43,7 +43,6 @@
 #include <memory>
 #include <mutex>
 #include <optional>
-#include <ostream>
 #include <string>
 #include <tuple>
 #include <type_traits>
@@ -111,7 +110,6 @@ class ThreadId {
 
   friend bool operator==(const ThreadId& a, const ThreadId& b) noexcept { return a.id_ == b.id_; }
   friend std::strong_ordering operator<=>(const ThreadId& a, const ThreadId& b) noexcept { return a.id_ <=> b.id_; }
-  friend std::ostream& operator<<(std::ostream& os, const ThreadId& t) { return os << t.show(); }
 
   // Takes over a reference to the record.
   ThreadId(detail::ThreadRec* rec, AdoptRef) noexcept : rec_(rec), id_(detail::idOf(rec)) {}
@@ -576,6 +574,10 @@ struct Kern::Show<Kern::Conc::ThreadId> : Kern::ShowDefaults<Kern::Conc::ThreadI
     Kern::showParen(d > 10, out, [&] { Kern::showString(t.show(), out); });
   }
 };
+
+namespace Kern::Conc {
+inline std::ostream& operator<<(std::ostream& os, const ThreadId& t) { return Kern::showTo(os, t); }
+}  // namespace Kern::Conc
 
 template <>
 struct Kern::Hashable<Kern::Conc::ThreadId>

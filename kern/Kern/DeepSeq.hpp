@@ -14,9 +14,9 @@
 #include <variant>
 #include <vector>
 
-#include "Kern/Either.hpp"
-#include "Kern/Lazy.hpp"
-#include "Kern/NonEmpty.hpp"
+#include <Kern/Either.hpp>
+#include <Kern/Lazy.hpp>
+#include <Kern/NonEmpty.hpp>
 
 namespace Kern {
 

@@ -1,4 +1,4 @@
-#include "Kern/Exception.hpp"
+#include <Kern/Exception.hpp>
 
 #include <cerrno>
 #include <cstring>

@@ -2,16 +2,16 @@
 // standard containers and, where the standard library has it, std::format.
 //
 // Next to a type's Show, its library writes one operator<< in the type's own
-// namespace (a hidden friend, or a free function or template) that calls
-// showTo, so that argument-dependent lookup finds it for that type alone:
+// namespace that calls showTo, so that argument-dependent lookup finds it for
+// that type alone: a hidden friend of a class template, or a free function
+// after the Show specialisation of a plain class (a hidden friend of a plain
+// class is compiled where the class ends, before Show knows the type):
 //
-//   friend std::ostream& operator<<(std::ostream& os, const Point& p) { return Kern::showTo(os, p); }
+//   std::ostream& operator<<(std::ostream& os, const Point& p) { return Kern::showTo(os, p); }
 //
-// This header needs only <iosfwd>; the code that writes to a stream is in
-// the library, and a caller that prints has <ostream> already.
+// showTo itself is in Kern/Show.hpp, so that every text form has it.
 #pragma once
 
-#include <iosfwd>
 #include <version>
 
 #include <Kern/Show.hpp>
@@ -22,17 +22,6 @@
 #endif
 
 namespace Kern {
-
-namespace detail {
-// Writes the text as UTF-8.
-std::ostream& writeText(std::ostream& os, StringView s);
-}  // namespace detail
-
-// Writes x's text form (Show<T>, precedence 0) to os as UTF-8.
-template <Showable T>
-std::ostream& showTo(std::ostream& os, const T& x) {
-  return detail::writeText(os, show(x));
-}
 
 #if defined(__cpp_lib_format)
 // A std::formatter through the text form; the format spec is that of a string.

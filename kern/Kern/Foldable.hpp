@@ -122,7 +122,7 @@ struct FoldableBase {
   // The monoid of f's result, combined left to right starting from mempty.
   template <class Fn, class X>
   static auto foldMap(Fn&& f, const X& xs) {
-    using M = Detail::ResultOf<Fn&, const TyConArg<X>&>;
+    using M = detail::ResultOf<Fn&, const TyConArg<X>&>;
     return Self::foldl([&f](M acc, const auto& x) { return Monoid<M>::mappend(std::move(acc), std::invoke(f, x)); },
                        Monoid<M>::mempty(), xs);
   }
@@ -236,7 +236,7 @@ struct Foldable<MaybeF> : FoldableBase<Foldable<MaybeF>> {
   }
 };
 
-namespace Detail {
+namespace detail {
 
 template <class It, class Fn, class Z>
 std::decay_t<Z> foldrRange(It first, It last, Fn& f, Z&& z) {
@@ -260,21 +260,21 @@ bool anyRange(It first, It last, P& p) {
   return false;
 }
 
-}  // namespace Detail
+}  // namespace detail
 
 template <>
 struct Foldable<VectorF> : FoldableBase<Foldable<VectorF>> {
   template <class Fn, class Z, class A>
   static std::decay_t<Z> foldr(Fn&& f, Z&& z, const std::vector<A>& xs) {
-    return Detail::foldrRange(xs.begin(), xs.end(), f, std::forward<Z>(z));
+    return detail::foldrRange(xs.begin(), xs.end(), f, std::forward<Z>(z));
   }
   template <class Fn, class Z, class A>
   static std::decay_t<Z> foldl(Fn&& f, Z&& z, const std::vector<A>& xs) {
-    return Detail::foldlRange(xs.begin(), xs.end(), f, std::forward<Z>(z));
+    return detail::foldlRange(xs.begin(), xs.end(), f, std::forward<Z>(z));
   }
   template <class P, class A>
   static bool any(P&& p, const std::vector<A>& xs) {
-    return Detail::anyRange(xs.begin(), xs.end(), p);
+    return detail::anyRange(xs.begin(), xs.end(), p);
   }
   template <class A>
   static std::size_t length(const std::vector<A>& xs) noexcept {
@@ -325,17 +325,17 @@ template <>
 struct Foldable<NonEmptyF> : FoldableBase<Foldable<NonEmptyF>> {
   template <class Fn, class Z, class A>
   static std::decay_t<Z> foldr(Fn&& f, Z&& z, const NonEmpty<A>& xs) {
-    auto acc = Detail::foldrRange(xs.tail.begin(), xs.tail.end(), f, std::forward<Z>(z));
+    auto acc = detail::foldrRange(xs.tail.begin(), xs.tail.end(), f, std::forward<Z>(z));
     return std::invoke(f, xs.head, std::move(acc));
   }
   template <class Fn, class Z, class A>
   static std::decay_t<Z> foldl(Fn&& f, Z&& z, const NonEmpty<A>& xs) {
     std::decay_t<Z> acc = std::invoke(f, std::forward<Z>(z), xs.head);
-    return Detail::foldlRange(xs.tail.begin(), xs.tail.end(), f, std::move(acc));
+    return detail::foldlRange(xs.tail.begin(), xs.tail.end(), f, std::move(acc));
   }
   template <class P, class A>
   static bool any(P&& p, const NonEmpty<A>& xs) {
-    return std::invoke(p, xs.head) || Detail::anyRange(xs.tail.begin(), xs.tail.end(), p);
+    return std::invoke(p, xs.head) || detail::anyRange(xs.tail.begin(), xs.tail.end(), p);
   }
   template <class A>
   static std::size_t length(const NonEmpty<A>& xs) noexcept {

@@ -44,9 +44,9 @@ template <>
 struct Functor<MaybeF> : FunctorBase<Functor<MaybeF>> {
   template <class Fn, class X>
   static auto fmap(Fn&& f, X&& x) {
-    using B = Detail::ResultOf<Fn&, Detail::FwdLikeT<X, typename std::remove_cvref_t<X>::value_type>>;
+    using B = detail::ResultOf<Fn&, detail::FwdLikeT<X, typename std::remove_cvref_t<X>::value_type>>;
     if (!x) return std::optional<B>();
-    return std::optional<B>(std::invoke(f, Detail::fwdLike<X>(*x)));
+    return std::optional<B>(std::invoke(f, detail::fwdLike<X>(*x)));
   }
 };
 
@@ -55,10 +55,10 @@ struct Functor<VectorF> : FunctorBase<Functor<VectorF>> {
   template <class Fn, class X>
   static auto fmap(Fn&& f, X&& x) {
     using A = typename std::remove_cvref_t<X>::value_type;
-    using B = Detail::ResultOf<Fn&, Detail::FwdLikeT<X, A>>;
+    using B = detail::ResultOf<Fn&, detail::FwdLikeT<X, A>>;
     std::vector<B> out;
     out.reserve(x.size());
-    for (auto&& e : x) out.push_back(std::invoke(f, Detail::fwdLike<X>(e)));
+    for (auto&& e : x) out.push_back(std::invoke(f, detail::fwdLike<X>(e)));
     return out;
   }
   template <class B, class X>
@@ -72,9 +72,9 @@ struct Functor<EitherF<E>> : FunctorBase<Functor<EitherF<E>>> {
   template <class Fn, class X>
   static auto fmap(Fn&& f, X&& x) {
     using A = typename std::remove_cvref_t<X>::right_type;
-    using B = Detail::ResultOf<Fn&, Detail::FwdLikeT<X, A>>;
-    if (x.isLeft()) return Either<E, B>::left(Detail::fwdLike<X>(x.fromLeft()));
-    return Either<E, B>::right(std::invoke(f, Detail::fwdLike<X>(x.fromRight())));
+    using B = detail::ResultOf<Fn&, detail::FwdLikeT<X, A>>;
+    if (x.isLeft()) return Either<E, B>::left(detail::fwdLike<X>(x.fromLeft()));
+    return Either<E, B>::right(std::invoke(f, detail::fwdLike<X>(x.fromRight())));
   }
 };
 
@@ -83,8 +83,8 @@ struct Functor<PairF<P>> : FunctorBase<Functor<PairF<P>>> {
   template <class Fn, class X>
   static auto fmap(Fn&& f, X&& x) {
     using A = typename std::remove_cvref_t<X>::second_type;
-    using B = Detail::ResultOf<Fn&, Detail::FwdLikeT<X, A>>;
-    return std::pair<P, B>(Detail::fwdLike<X>(x.first), std::invoke(f, Detail::fwdLike<X>(x.second)));
+    using B = detail::ResultOf<Fn&, detail::FwdLikeT<X, A>>;
+    return std::pair<P, B>(detail::fwdLike<X>(x.first), std::invoke(f, detail::fwdLike<X>(x.second)));
   }
 };
 
@@ -93,11 +93,11 @@ struct Functor<NonEmptyF> : FunctorBase<Functor<NonEmptyF>> {
   template <class Fn, class X>
   static auto fmap(Fn&& f, X&& x) {
     using A = TyConArg<X>;
-    using B = Detail::ResultOf<Fn&, Detail::FwdLikeT<X, A>>;
+    using B = detail::ResultOf<Fn&, detail::FwdLikeT<X, A>>;
     // The head is mapped before the tail.
-    NonEmpty<B> out{std::invoke(f, Detail::fwdLike<X>(x.head)), {}};
+    NonEmpty<B> out{std::invoke(f, detail::fwdLike<X>(x.head)), {}};
     out.tail.reserve(x.tail.size());
-    for (auto& e : x.tail) out.tail.push_back(std::invoke(f, Detail::fwdLike<X>(e)));
+    for (auto& e : x.tail) out.tail.push_back(std::invoke(f, detail::fwdLike<X>(e)));
     return out;
   }
 };
@@ -107,8 +107,8 @@ struct Functor<IdentityF> : FunctorBase<Functor<IdentityF>> {
   template <class Fn, class X>
   static auto fmap(Fn&& f, X&& x) {
     using A = TyConArg<X>;
-    using B = Detail::ResultOf<Fn&, Detail::FwdLikeT<X, A>>;
-    return Identity<B>{std::invoke(f, Detail::fwdLike<X>(x.value))};
+    using B = detail::ResultOf<Fn&, detail::FwdLikeT<X, A>>;
+    return Identity<B>{std::invoke(f, detail::fwdLike<X>(x.value))};
   }
 };
 

@@ -139,7 +139,7 @@ struct Hashable<std::monostate> : HashableBase<std::monostate, Hashable<std::mon
 
 // Sequences.
 
-namespace Detail {
+namespace detail {
 
 template <class It, class H>
 std::int64_t hashCounted(It first, It last, H& h, std::int64_t salt) {
@@ -184,7 +184,7 @@ inline std::int64_t hashBytes(std::int64_t salt, const char* data, std::size_t n
   return hashWord(salt, static_cast<std::uint64_t>(n));
 }
 
-}  // namespace Detail
+}  // namespace detail
 
 // A character list: one word per code point, then the length.
 template <class Tr, class Alloc>
@@ -192,7 +192,7 @@ struct Hashable<std::basic_string<char32_t, Tr, Alloc>>
     : HashableBase<std::basic_string<char32_t, Tr, Alloc>, Hashable<std::basic_string<char32_t, Tr, Alloc>>> {
   static std::int64_t hashWithSalt(std::int64_t salt, const std::basic_string<char32_t, Tr, Alloc>& s) noexcept {
     HashWithSaltOf<char32_t> h;
-    return Detail::hashCounted(s.begin(), s.end(), h, salt);
+    return detail::hashCounted(s.begin(), s.end(), h, salt);
   }
 };
 template <class Tr>
@@ -200,7 +200,7 @@ struct Hashable<std::basic_string_view<char32_t, Tr>>
     : HashableBase<std::basic_string_view<char32_t, Tr>, Hashable<std::basic_string_view<char32_t, Tr>>> {
   static std::int64_t hashWithSalt(std::int64_t salt, std::basic_string_view<char32_t, Tr> s) noexcept {
     HashWithSaltOf<char32_t> h;
-    return Detail::hashCounted(s.begin(), s.end(), h, salt);
+    return detail::hashCounted(s.begin(), s.end(), h, salt);
   }
 };
 
@@ -209,14 +209,14 @@ template <class Tr, class Alloc>
 struct Hashable<std::basic_string<char, Tr, Alloc>>
     : HashableBase<std::basic_string<char, Tr, Alloc>, Hashable<std::basic_string<char, Tr, Alloc>>> {
   static std::int64_t hashWithSalt(std::int64_t salt, const std::basic_string<char, Tr, Alloc>& s) noexcept {
-    return Detail::hashBytes(salt, s.data(), s.size());
+    return detail::hashBytes(salt, s.data(), s.size());
   }
 };
 template <class Tr>
 struct Hashable<std::basic_string_view<char, Tr>>
     : HashableBase<std::basic_string_view<char, Tr>, Hashable<std::basic_string_view<char, Tr>>> {
   static std::int64_t hashWithSalt(std::int64_t salt, std::basic_string_view<char, Tr> s) noexcept {
-    return Detail::hashBytes(salt, s.data(), s.size());
+    return detail::hashBytes(salt, s.data(), s.size());
   }
 };
 
@@ -236,7 +236,7 @@ template <>
 struct Hashable1<VectorF> {
   template <class H, class A>
   static std::int64_t liftHashWithSalt(H&& h, std::int64_t salt, const std::vector<A>& xs) {
-    return Detail::hashCounted(xs.begin(), xs.end(), h, salt);
+    return detail::hashCounted(xs.begin(), xs.end(), h, salt);
   }
 };
 
@@ -304,7 +304,7 @@ struct Hashable<std::vector<A, Alloc>, std::enable_if_t<HashableT<A>>>
     : HashableBase<std::vector<A, Alloc>, Hashable<std::vector<A, Alloc>>> {
   static std::int64_t hashWithSalt(std::int64_t salt, const std::vector<A, Alloc>& xs) {
     HashWithSaltOf<A> h;
-    return Detail::hashCounted(xs.begin(), xs.end(), h, salt);
+    return detail::hashCounted(xs.begin(), xs.end(), h, salt);
   }
 };
 

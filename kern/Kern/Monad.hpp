@@ -32,9 +32,9 @@ template <>
 struct Monad<MaybeF> {
   template <class MA, class Fn>
   static auto bind(MA&& ma, Fn&& f) {
-    using R = Detail::ResultOf<Fn&, Detail::FwdLikeT<MA, TyConArg<MA>>>;
+    using R = detail::ResultOf<Fn&, detail::FwdLikeT<MA, TyConArg<MA>>>;
     if (!ma) return R();
-    return R(std::invoke(f, Detail::fwdLike<MA>(*ma)));
+    return R(std::invoke(f, detail::fwdLike<MA>(*ma)));
   }
 };
 
@@ -42,10 +42,10 @@ template <>
 struct Monad<VectorF> {
   template <class MA, class Fn>
   static auto bind(MA&& ma, Fn&& f) {
-    using R = Detail::ResultOf<Fn&, Detail::FwdLikeT<MA, TyConArg<MA>>>;
+    using R = detail::ResultOf<Fn&, detail::FwdLikeT<MA, TyConArg<MA>>>;
     R out;
     for (auto&& a : ma) {
-      R part = std::invoke(f, Detail::fwdLike<MA>(a));
+      R part = std::invoke(f, detail::fwdLike<MA>(a));
       if (out.empty()) {
         out = std::move(part);
       } else {
@@ -60,9 +60,9 @@ template <class E>
 struct Monad<EitherF<E>> {
   template <class MA, class Fn>
   static auto bind(MA&& ma, Fn&& f) {
-    using R = Detail::ResultOf<Fn&, Detail::FwdLikeT<MA, TyConArg<MA>>>;
-    if (ma.isLeft()) return R::left(Detail::fwdLike<MA>(ma.fromLeft()));
-    return R(std::invoke(f, Detail::fwdLike<MA>(ma.fromRight())));
+    using R = detail::ResultOf<Fn&, detail::FwdLikeT<MA, TyConArg<MA>>>;
+    if (ma.isLeft()) return R::left(detail::fwdLike<MA>(ma.fromLeft()));
+    return R(std::invoke(f, detail::fwdLike<MA>(ma.fromRight())));
   }
 };
 
@@ -70,10 +70,10 @@ template <>
 struct Monad<NonEmptyF> {
   template <class MA, class Fn>
   static auto bind(MA&& ma, Fn&& f) {
-    using R = Detail::ResultOf<Fn&, Detail::FwdLikeT<MA, TyConArg<MA>>>;
-    R out = std::invoke(f, Detail::fwdLike<MA>(ma.head));
+    using R = detail::ResultOf<Fn&, detail::FwdLikeT<MA, TyConArg<MA>>>;
+    R out = std::invoke(f, detail::fwdLike<MA>(ma.head));
     for (auto&& a : ma.tail) {
-      R part = std::invoke(f, Detail::fwdLike<MA>(a));
+      R part = std::invoke(f, detail::fwdLike<MA>(a));
       out.tail.push_back(std::move(part.head));
       out.tail.insert(out.tail.end(), std::make_move_iterator(part.tail.begin()),
                       std::make_move_iterator(part.tail.end()));
@@ -86,8 +86,8 @@ template <>
 struct Monad<IdentityF> {
   template <class MA, class Fn>
   static auto bind(MA&& ma, Fn&& f) {
-    using R = Detail::ResultOf<Fn&, Detail::FwdLikeT<MA, TyConArg<MA>>>;
-    return R(std::invoke(f, Detail::fwdLike<MA>(ma.value)));
+    using R = detail::ResultOf<Fn&, detail::FwdLikeT<MA, TyConArg<MA>>>;
+    return R(std::invoke(f, detail::fwdLike<MA>(ma.value)));
   }
 };
 

@@ -6,6 +6,8 @@
 #include <optional>
 #include <vector>
 
+#include <Kern/IndexIterator.hpp>
+
 namespace Kern {
 
 template <class T>
@@ -13,16 +15,25 @@ struct NonEmpty {
   T head;
   std::vector<T> tail;
 
-  std::size_t size() const noexcept { return 1 + tail.size(); }
-  const T& operator[](std::size_t i) const { return i == 0 ? head : tail[i - 1]; }
-  std::vector<T> toList() const {
+  using value_type = T;
+  using const_iterator = detail::SubscriptIterator<NonEmpty>;
+  using iterator = const_iterator;
+
+  [[nodiscard]] std::size_t size() const noexcept { return 1 + tail.size(); }
+  [[nodiscard]] const T& operator[](std::size_t i) const { return i == 0 ? head : tail[i - 1]; }
+  // The head, then the tail.
+  [[nodiscard]] const_iterator begin() const noexcept { return const_iterator({this}, 0); }
+  [[nodiscard]] const_iterator end() const noexcept {
+    return const_iterator({this}, static_cast<std::ptrdiff_t>(size()));
+  }
+  [[nodiscard]] std::vector<T> toList() const {
     std::vector<T> out;
     out.reserve(size());
     out.push_back(head);
     out.insert(out.end(), tail.begin(), tail.end());
     return out;
   }
-  static std::optional<NonEmpty> fromList(std::vector<T> xs) {
+  [[nodiscard]] static std::optional<NonEmpty> fromList(std::vector<T> xs) {
     if (xs.empty()) return std::nullopt;
     NonEmpty n{std::move(xs.front()), {}};
     n.tail.assign(std::make_move_iterator(xs.begin() + 1), std::make_move_iterator(xs.end()));

@@ -38,4 +38,15 @@ std::istream& readFrom(std::istream& is, T& x) {
   return is;
 }
 
+// Kern's own types with readers.
+inline std::istream& operator>>(std::istream& is, Ordering& o) { return readFrom(is, o); }
+template <Readable L, Readable R>
+std::istream& operator>>(std::istream& is, Either<L, R>& e) {
+  return readFrom(is, e);
+}
+template <Readable T>
+std::istream& operator>>(std::istream& is, NonEmpty<T>& n) {
+  return readFrom(is, n);
+}
+
 }  // namespace Kern

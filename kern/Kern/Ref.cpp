@@ -1,4 +1,4 @@
-#include "Kern/Ref.hpp"
+#include <Kern/Ref.hpp>
 
 #include <vector>
 

@@ -1,4 +1,4 @@
-#include "Kern/Show.hpp"
+#include <Kern/Show.hpp>
 
 #include <bit>
 #include <charconv>

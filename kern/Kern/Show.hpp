@@ -12,6 +12,7 @@
 #include <concepts>
 #include <cstddef>
 #include <cstdint>
+#include <iosfwd>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -21,10 +22,10 @@
 #include <variant>
 #include <vector>
 
-#include "Kern/Char.hpp"
-#include "Kern/Either.hpp"
-#include "Kern/NonEmpty.hpp"
-#include "Kern/Ordering.hpp"
+#include <Kern/Char.hpp>
+#include <Kern/Either.hpp>
+#include <Kern/NonEmpty.hpp>
+#include <Kern/Ordering.hpp>
 
 namespace Kern {
 
@@ -112,6 +113,18 @@ String show(const T& x) {
 template <Showable T>
 std::string showUtf8(const T& x) {
   return toUtf8(show(x));
+}
+
+namespace detail {
+// Writes the text to the stream as UTF-8.
+std::ostream& writeText(std::ostream& os, StringView s);
+}  // namespace detail
+
+// Writes x's text form (precedence 0) to os as UTF-8: the body of a type's
+// operator<<. Only <iosfwd> is needed here; a caller that prints has <ostream>.
+template <Showable T>
+std::ostream& showTo(std::ostream& os, const T& x) {
+  return detail::writeText(os, show(x));
 }
 
 // The shower of a type as a function object, for the lifted forms below:
@@ -302,6 +315,7 @@ struct Show<Ordering> : ShowDefaults<Ordering> {
     out.append(o == Ordering::LT ? U"LT" : o == Ordering::EQ ? U"EQ" : U"GT");
   }
 };
+inline std::ostream& operator<<(std::ostream& os, Ordering o) { return showTo(os, o); }
 
 // A character literal, 'a', '\n', '\'' ; a list of characters is a string
 // literal.
@@ -392,6 +406,10 @@ struct Show<Either<L, R>> : ShowDefaults<Either<L, R>> {
       showsUnaryWith(showsPrecOf<R>, "Right", d, e.fromRight(), out);
   }
 };
+template <Showable L, Showable R>
+std::ostream& operator<<(std::ostream& os, const Either<L, R>& e) {
+  return showTo(os, e);
+}
 
 // "1 :| [2,3]": the infix constructor of precedence 5.
 template <Showable T>
@@ -400,6 +418,10 @@ struct Show<NonEmpty<T>> : ShowDefaults<NonEmpty<T>> {
     showInfixConstructor(d, 5, n.head, " :| ", n.tail, out);
   }
 };
+template <Showable T>
+std::ostream& operator<<(std::ostream& os, const NonEmpty<T>& n) {
+  return showTo(os, n);
+}
 
 // ---- lifted forms ------------------------------------------------------------
 // The element shower sp(d, x, out) and list shower sl(xs, out) are given by

@@ -28,7 +28,7 @@ concept TraversableTag = requires {
   sizeof(Traversable<F>);
 };
 
-namespace Detail {
+namespace detail {
 
 template <class G, class R>
 struct PickTag {
@@ -50,20 +50,20 @@ struct Same {
   }
 };
 
-}  // namespace Detail
+}  // namespace detail
 
 template <class Self>
 struct TraversableBase {
   template <class G, class X>
   static auto sequenceA(X&& xs) {
-    return Self::template traverse<G>(Detail::Same{}, std::forward<X>(xs));
+    return Self::template traverse<G>(detail::Same{}, std::forward<X>(xs));
   }
 };
 
 template <class G = void, class Fn, class X>
 requires TraversableTag<TyConOf<X>>
 auto traverse(Fn&& f, X&& xs) {
-  using G2 = typename Detail::PickTag<G, Detail::ElemResult<Fn, X>>::type;
+  using G2 = typename detail::PickTag<G, detail::ElemResult<Fn, X>>::type;
   return Traversable<TyConOf<X>>::template traverse<G2>(std::forward<Fn>(f), std::forward<X>(xs));
 }
 template <class G = void, class Fn, class X>
@@ -72,7 +72,7 @@ auto mapM(Fn&& f, X&& xs) { return traverse<G>(std::forward<Fn>(f), std::forward
 template <class G = void, class X>
 requires TraversableTag<TyConOf<X>>
 auto sequenceA(X&& xs) {
-  using G2 = typename Detail::PickTag<G, TyConArg<X>>::type;
+  using G2 = typename detail::PickTag<G, TyConArg<X>>::type;
   return Traversable<TyConOf<X>>::template sequenceA<G2>(std::forward<X>(xs));
 }
 template <class G = void, class X>
@@ -85,10 +85,10 @@ template <>
 struct Traversable<MaybeF> : TraversableBase<Traversable<MaybeF>> {
   template <class G, class Fn, class X>
   static auto traverse(Fn&& f, X&& x) {
-    using B = TyConArg<Detail::ElemResult<Fn, X>>;
+    using B = TyConArg<detail::ElemResult<Fn, X>>;
     if (!x) return Applicative<G>::pure(std::optional<B>());
     return Functor<G>::fmap([](auto&& b) { return std::optional<B>(std::forward<decltype(b)>(b)); },
-                            std::invoke(f, Detail::fwdLike<X>(*x)));
+                            std::invoke(f, detail::fwdLike<X>(*x)));
   }
 };
 
@@ -96,7 +96,7 @@ template <>
 struct Traversable<VectorF> : TraversableBase<Traversable<VectorF>> {
   template <class G, class Fn, class X>
   static auto traverse(Fn&& f, X&& xs) {
-    using B = TyConArg<Detail::ElemResult<Fn, X>>;
+    using B = TyConArg<detail::ElemResult<Fn, X>>;
     std::vector<B> start;
     start.reserve(xs.size());
     auto acc = Applicative<G>::pure(std::move(start));
@@ -106,7 +106,7 @@ struct Traversable<VectorF> : TraversableBase<Traversable<VectorF>> {
             v.push_back(std::move(b));
             return v;
           },
-          std::move(acc), [&]() { return std::invoke(f, Detail::fwdLike<X>(x)); });
+          std::move(acc), [&]() { return std::invoke(f, detail::fwdLike<X>(x)); });
     }
     return acc;
   }
@@ -116,10 +116,10 @@ template <class E>
 struct Traversable<EitherF<E>> : TraversableBase<Traversable<EitherF<E>>> {
   template <class G, class Fn, class X>
   static auto traverse(Fn&& f, X&& x) {
-    using B = TyConArg<Detail::ElemResult<Fn, X>>;
-    if (x.isLeft()) return Applicative<G>::pure(Either<E, B>::left(Detail::fwdLike<X>(x.fromLeft())));
+    using B = TyConArg<detail::ElemResult<Fn, X>>;
+    if (x.isLeft()) return Applicative<G>::pure(Either<E, B>::left(detail::fwdLike<X>(x.fromLeft())));
     return Functor<G>::fmap([](auto&& b) { return Either<E, B>::right(std::forward<decltype(b)>(b)); },
-                            std::invoke(f, Detail::fwdLike<X>(x.fromRight())));
+                            std::invoke(f, detail::fwdLike<X>(x.fromRight())));
   }
 };
 
@@ -127,10 +127,10 @@ template <class P>
 struct Traversable<PairF<P>> : TraversableBase<Traversable<PairF<P>>> {
   template <class G, class Fn, class X>
   static auto traverse(Fn&& f, X&& x) {
-    using B = TyConArg<Detail::ElemResult<Fn, X>>;
-    auto r = std::invoke(f, Detail::fwdLike<X>(x.second));
+    using B = TyConArg<detail::ElemResult<Fn, X>>;
+    auto r = std::invoke(f, detail::fwdLike<X>(x.second));
     return Functor<G>::fmap(
-        [p = P(Detail::fwdLike<X>(x.first))](auto&& b) { return std::pair<P, B>(p, std::forward<decltype(b)>(b)); },
+        [p = P(detail::fwdLike<X>(x.first))](auto&& b) { return std::pair<P, B>(p, std::forward<decltype(b)>(b)); },
         std::move(r));
   }
 };
@@ -139,21 +139,21 @@ template <>
 struct Traversable<NonEmptyF> : TraversableBase<Traversable<NonEmptyF>> {
   template <class G, class Fn, class X>
   static auto traverse(Fn&& f, X&& xs) {
-    using B = TyConArg<Detail::ElemResult<Fn, X>>;
+    using B = TyConArg<detail::ElemResult<Fn, X>>;
     auto acc = Functor<G>::fmap(
         [n = xs.tail.size()](auto&& b) {
           NonEmpty<B> out{B(std::forward<decltype(b)>(b)), {}};
           out.tail.reserve(n);
           return out;
         },
-        std::invoke(f, Detail::fwdLike<X>(xs.head)));
+        std::invoke(f, detail::fwdLike<X>(xs.head)));
     for (auto&& x : xs.tail) {
       acc = Applicative<G>::liftA2(
           [](NonEmpty<B> v, B b) {
             v.tail.push_back(std::move(b));
             return v;
           },
-          std::move(acc), [&]() { return std::invoke(f, Detail::fwdLike<X>(x)); });
+          std::move(acc), [&]() { return std::invoke(f, detail::fwdLike<X>(x)); });
     }
     return acc;
   }
@@ -163,9 +163,9 @@ template <>
 struct Traversable<IdentityF> : TraversableBase<Traversable<IdentityF>> {
   template <class G, class Fn, class X>
   static auto traverse(Fn&& f, X&& x) {
-    using B = TyConArg<Detail::ElemResult<Fn, X>>;
+    using B = TyConArg<detail::ElemResult<Fn, X>>;
     return Functor<G>::fmap([](auto&& b) { return Identity<B>{B(std::forward<decltype(b)>(b))}; },
-                            std::invoke(f, Detail::fwdLike<X>(x.value)));
+                            std::invoke(f, detail::fwdLike<X>(x.value)));
   }
 };
 

@@ -124,7 +124,7 @@ using TyConArg = typename TyCon<std::remove_cvref_t<T>>::arg;
 template <class T>
 using TyCon2Of = typename TyCon2<std::remove_cvref_t<T>>::type;
 
-namespace Detail {
+namespace detail {
 
 // The element of a container with the value category of the container, so
 // that a temporary container gives up its elements.
@@ -143,6 +143,9 @@ using FwdLikeT = decltype(fwdLike<C>(std::declval<E&>()));
 template <class Fn, class... Args>
 using ResultOf = std::remove_cvref_t<std::invoke_result_t<Fn, Args...>>;
 
-}  // namespace Detail
+}  // namespace detail
+
+// The former spelling, until every library writes detail.
+namespace Detail = detail;
 
 }  // namespace Kern

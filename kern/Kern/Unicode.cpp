@@ -1,4 +1,4 @@
-#include "Kern/Unicode.hpp"
+#include <Kern/Unicode.hpp>
 
 #include <unicode/uchar.h>
 

@@ -5,7 +5,7 @@
 #include <array>
 #include <cstdint>
 
-#include "Kern/Char.hpp"
+#include <Kern/Char.hpp>
 
 namespace Kern {
 

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "Kern/Char.hpp"
-#include "Kern/Unicode.hpp"
+#include <Kern/Char.hpp>
+#include <Kern/Unicode.hpp>
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <unordered_set>
 
 #include "ConcTest.hpp"
-#include "Kern/Conc.hpp"
+#include <Kern/Conc.hpp>
 
 namespace {
 

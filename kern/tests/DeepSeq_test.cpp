@@ -2,10 +2,10 @@
 
 #include <string>
 
-#include "Kern/DeepSeq.hpp"
-#include "Kern/Exception.hpp"
-#include "Kern/Identity.hpp"
-#include "Kern/Ordering.hpp"
+#include <Kern/DeepSeq.hpp>
+#include <Kern/Exception.hpp>
+#include <Kern/Identity.hpp>
+#include <Kern/Ordering.hpp>
 
 namespace {
 

@@ -2,14 +2,17 @@
 
 #include <cstdint>
 #include <optional>
+#include <ranges>
 #include <sstream>
 #include <string>
 #include <unordered_set>
 #include <vector>
 
+#include <Kern/Conc.hpp>
 #include <Kern/Face.hpp>
 #include <Kern/Hashable.hpp>
 #include <Kern/ReadFace.hpp>
+#include <Language/Lumen/TH/Syntax.hpp>
 
 #include "KernTest.hpp"
 
@@ -144,6 +147,46 @@ TEST(Face, ReadStopsAtAFailedStream) {
   Point p{7, 7};
   is >> p;
   EXPECT_EQ(p, (Point{7, 7}));
+}
+
+// Kern's own types print and read through their text forms.
+TEST(Face, KernTypesPrintAndRead) {
+  using E = Kern::Either<int, std::string>;
+  using N = Kern::NonEmpty<int>;
+  std::ostringstream os;
+  os << Kern::Ordering::GT << ';' << E(Kern::Left(-1)) << ';' << E(Kern::Right(std::string("r"))) << ';' << N{1, {2, 3}}
+     << ';' << Kern::NonEmpty<E>{Kern::Left(4), {}};
+  EXPECT_EQ(os.str(), "GT;Left (-1);Right \"r\";1 :| [2,3];Left 4 :| []");
+
+  std::istringstream is("LT Right \"a b\" 1 :| [2]\nLeft");
+  Kern::Ordering o = Kern::Ordering::EQ;
+  E e = Kern::Left(0);
+  N n{0, {}};
+  is >> o >> e >> n;
+  ASSERT_TRUE(is);
+  EXPECT_EQ(o, Kern::Ordering::LT);
+  EXPECT_EQ(e, E(Kern::Right(std::string("a b"))));
+  EXPECT_EQ(n, (N{1, {2}}));
+  is >> e;
+  EXPECT_TRUE(is.fail());
+  EXPECT_EQ(e, E(Kern::Right(std::string("a b"))));
+
+  std::ostringstream t;
+  t << Kern::Conc::myThreadId();
+  EXPECT_EQ(t.str(), Kern::Conc::myThreadId().show());
+  namespace TH = Language::Lumen::TH::Syntax;
+  std::ostringstream q;
+  q << TH::Exp(TH::LitE{TH::Lit(TH::CharL{U'a'})});
+  EXPECT_EQ(q.str(), KernTest::shown(TH::Exp(TH::LitE{TH::Lit(TH::CharL{U'a'})})));
+}
+
+TEST(Face, NonEmptyIsARangeHeadFirst) {
+  static_assert(std::ranges::random_access_range<Kern::NonEmpty<int>>);
+  const Kern::NonEmpty<int> n{7, {8, 9}};
+  EXPECT_EQ(std::vector<int>(n.begin(), n.end()), n.toList());
+  EXPECT_EQ(std::ranges::distance(Kern::NonEmpty<int>{1, {}}), 1);
+  EXPECT_EQ(*std::ranges::max_element(n), 9);
+  EXPECT_EQ(n.end()[-1], 9);
 }
 
 }  // namespace

@@ -5,8 +5,8 @@
 #include <utility>
 #include <vector>
 
-#include "Kern/Bifoldable.hpp"
-#include "Kern/Foldable.hpp"
+#include <Kern/Bifoldable.hpp>
+#include <Kern/Foldable.hpp>
 
 namespace {
 

@@ -6,10 +6,10 @@
 #include <utility>
 #include <vector>
 
-#include "Kern/Applicative.hpp"
-#include "Kern/Bifunctor.hpp"
-#include "Kern/Functor.hpp"
-#include "Kern/Monad.hpp"
+#include <Kern/Applicative.hpp>
+#include <Kern/Bifunctor.hpp>
+#include <Kern/Functor.hpp>
+#include <Kern/Monad.hpp>
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include <variant>
 #include <vector>
 
-#include "Kern/Hashable.hpp"
+#include <Kern/Hashable.hpp>
 
 namespace {
 

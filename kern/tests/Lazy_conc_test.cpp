@@ -8,9 +8,9 @@
 #include <thread>
 #include <vector>
 
-#include "Kern/Conc.hpp"
-#include "Kern/Exception.hpp"
-#include "Kern/Lazy.hpp"
+#include <Kern/Conc.hpp>
+#include <Kern/Exception.hpp>
+#include <Kern/Lazy.hpp>
 
 namespace {
 

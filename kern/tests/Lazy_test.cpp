@@ -9,9 +9,9 @@
 #include <unordered_set>
 #include <vector>
 
-#include "Kern/Exception.hpp"
-#include "Kern/Hashable.hpp"
-#include "Kern/Lazy.hpp"
+#include <Kern/Exception.hpp>
+#include <Kern/Hashable.hpp>
+#include <Kern/Lazy.hpp>
 
 namespace {
 

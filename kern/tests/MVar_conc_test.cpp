@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "ConcTest.hpp"
-#include "Kern/Conc.hpp"
+#include <Kern/Conc.hpp>
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "Kern/Read.hpp"
+#include <Kern/Read.hpp>
 
 #include <gtest/gtest.h>
 
@@ -13,8 +13,8 @@
 #include <utility>
 #include <vector>
 
-#include "Kern/Exception.hpp"
-#include "Kern/Show.hpp"
+#include <Kern/Exception.hpp>
+#include <Kern/Show.hpp>
 
 using namespace Kern;
 

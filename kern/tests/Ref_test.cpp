@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "Kern/Ref.hpp"
+#include <Kern/Ref.hpp>
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include <tuple>
 #include <vector>
 
-#include "Kern/Show.hpp"
+#include <Kern/Show.hpp>
 
 namespace {
 

@@ -9,11 +9,11 @@
 #include <variant>
 #include <vector>
 
-#include "Kern/Exception.hpp"
-#include "Kern/Lazy.hpp"
-#include "Kern/Show.hpp"
-#include "Language/Lumen/TH/Ppr.hpp"
-#include "Language/Lumen/TH/Syntax.hpp"
+#include <Kern/Exception.hpp>
+#include <Kern/Lazy.hpp>
+#include <Kern/Show.hpp>
+#include <Language/Lumen/TH/Ppr.hpp>
+#include <Language/Lumen/TH/Syntax.hpp>
 
 using namespace Language::Lumen::TH::Syntax;
 using Language::Lumen::TH::Ppr::pprint;

@@ -5,8 +5,8 @@
 #include <utility>
 #include <vector>
 
-#include "Kern/Bitraversable.hpp"
-#include "Kern/Traversable.hpp"
+#include <Kern/Bitraversable.hpp>
+#include <Kern/Traversable.hpp>
 
 // An applicative added from outside, as a later deliverable would: a value
 // with a log of effects, the left operand's entries first. It also counts

@@ -3,8 +3,14 @@
 #include <Data/Vector/Unboxed.hpp>
 #include <gtest/gtest.h>
 
+#include "KernTest.hpp"
+
+#include <algorithm>
 #include <limits>
+#include <ranges>
+#include <sstream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -16,11 +22,7 @@ using SM = Data::Vector::Storable::Mutable::MVector<S, double>;
 using BM = Data::Vector::Mutable::MVector<S, std::string>;
 using LM = Data::Vector::Mutable::MVector<S, Kern::Lazy<int>>;
 
-std::string shown(const auto& v) {
-  Kern::String out;
-  Kern::showsPrec(11, v, out);
-  return std::string(out.begin(), out.end());
-}
+std::string shown(const auto& v) { return KernTest::showAt(11, v); }
 
 template <class MV>
 MV fromValues(std::initializer_list<typename MV::value_type> xs) {
@@ -156,6 +158,32 @@ TEST(Vector, ImmutableEqualityOrderingAndText) {
   EXPECT_FALSE(h == fromValues<BM>({"b", "b"}).basicUnsafeFreeze());
   EXPECT_THROW((void)(h == bs), Kern::ErrorCall);
   EXPECT_THROW(shown(h), Kern::ErrorCall);
+}
+
+// The immutable kinds are ranges in index order, ordered by <=> as by
+// compare, and print their text form.
+TEST(Vector, ImmutableKindsAreOrderedPrintableRanges) {
+  static_assert(std::ranges::random_access_range<Data::Vector::Vector<std::string>>);
+  static_assert(std::ranges::contiguous_range<Data::Vector::Unboxed::Vector<Int>>);
+  static_assert(std::ranges::contiguous_range<Data::Vector::Storable::Vector<double>>);
+  const auto whole = fromValues<BM>({"a", "b", "c", "d"}).basicUnsafeFreeze();
+  const auto mid = whole.slice(1, 2);
+  EXPECT_EQ(std::vector<std::string>(mid.begin(), mid.end()), (std::vector<std::string>{"b", "c"}));
+  std::string joined;
+  for (const std::string& x : whole) joined += x;
+  EXPECT_EQ(joined, "abcd");
+  EXPECT_EQ(std::ranges::find(whole, "c") - whole.begin(), 2);
+  EXPECT_EQ(std::ranges::distance(Data::Vector::Vector<int>()), 0);
+
+  const auto a = fromValues<UM>({1, 2}).basicUnsafeFreeze();
+  const auto b = fromValues<UM>({1, 2, 0}).basicUnsafeFreeze();
+  EXPECT_TRUE(a < b && b > a && a <= a && !(a < a));
+  EXPECT_TRUE(whole > mid.slice(0, 0) && mid > whole);
+  EXPECT_EQ(std::ranges::max(std::vector{a, b}), b);
+
+  std::ostringstream os;
+  os << b << ' ' << mid << ' ' << fromValues<SM>({-0.5}).basicUnsafeFreeze();
+  EXPECT_EQ(os.str(), "[1,2,0] [\"b\",\"c\"] [-0.5]");
 }
 
 }  // namespace

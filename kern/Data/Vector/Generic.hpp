@@ -2,6 +2,8 @@
 // three kinds: element by element, as lists.
 #pragma once
 
+#include <compare>
+
 #include <Data/Vector/Generic/Mutable.hpp>
 #include <Kern/Ordering.hpp>
 #include <Kern/Show.hpp>
@@ -43,5 +45,15 @@ void showVector(const V& x, Kern::String& out) {
   }
   out.push_back(U']');
 }
+
+// Equality, ordering and printing of an immutable vector kind V, as hidden
+// friends found through V.
+template <class V>
+struct VectorRelations {
+  friend bool operator==(const V& x, const V& y) { return vectorEq(x, y); }
+  friend Kern::Ordering compare(const V& x, const V& y) { return vectorCompare(x, y); }
+  friend std::strong_ordering operator<=>(const V& x, const V& y) { return Kern::toStd(vectorCompare(x, y)); }
+  friend std::ostream& operator<<(std::ostream& os, const V& x) { return Kern::showTo(os, x); }
+};
 
 }  // namespace Data::Vector::Generic

@@ -8,16 +8,12 @@
 namespace Data::Vector::Storable {
 
 template <class T>
-class Vector : public Generic::Mutable::detail::FlatVector<Vector<T>, T> {
+class Vector : public Generic::Mutable::detail::FlatVector<Vector<T>, T>, public Generic::VectorRelations<Vector<T>> {
   using Base = Generic::Mutable::detail::FlatVector<Vector<T>, T>;
 
  public:
   Vector() = default;
   explicit Vector(Generic::Mutable::detail::View<T> v) noexcept : Base(std::move(v)) {}
-
-  friend bool operator==(const Vector& x, const Vector& y) { return Generic::vectorEq(x, y); }
-  friend Kern::Ordering compare(const Vector& x, const Vector& y) { return Generic::vectorCompare(x, y); }
-  friend bool operator<(const Vector& x, const Vector& y) { return compare(x, y) == Kern::Ordering::LT; }
 };
 
 }  // namespace Data::Vector::Storable

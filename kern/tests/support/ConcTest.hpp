@@ -9,7 +9,7 @@
 #include <thread>
 #include <utility>
 
-#include "Kern/Conc.hpp"
+#include <Kern/Conc.hpp>
 
 namespace ConcTest {
 

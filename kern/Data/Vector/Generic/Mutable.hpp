@@ -180,16 +180,16 @@ class FlatVector {
  public:
   using value_type = T;
 
-  Int length() const noexcept { return v_.len; }
-  Int basicLength() const noexcept { return v_.len; }
-  T basicUnsafeIndexM(Int i) const noexcept { return v_.ptr[i]; }
-  T operator[](Int i) const noexcept { return v_.ptr[i]; }
-  Self basicUnsafeSlice(Int off, Int n) const noexcept { return Self(v_.slice(off, n)); }
-  Self slice(Int off, Int n) const noexcept { return Self(v_.slice(off, n)); }
-  const T* data() const noexcept { return v_.ptr; }
-  const T* begin() const noexcept { return v_.ptr; }
-  const T* end() const noexcept { return v_.ptr + v_.len; }
-  const View<T>& view() const noexcept { return v_; }
+  [[nodiscard]] Int length() const noexcept { return v_.len; }
+  [[nodiscard]] Int basicLength() const noexcept { return v_.len; }
+  [[nodiscard]] T basicUnsafeIndexM(Int i) const noexcept { return v_.ptr[i]; }
+  [[nodiscard]] T operator[](Int i) const noexcept { return v_.ptr[i]; }
+  [[nodiscard]] Self basicUnsafeSlice(Int off, Int n) const noexcept { return Self(v_.slice(off, n)); }
+  [[nodiscard]] Self slice(Int off, Int n) const noexcept { return Self(v_.slice(off, n)); }
+  [[nodiscard]] const T* data() const noexcept { return v_.ptr; }
+  [[nodiscard]] const T* begin() const noexcept { return v_.ptr; }
+  [[nodiscard]] const T* end() const noexcept { return v_.ptr + v_.len; }
+  [[nodiscard]] const View<T>& view() const noexcept { return v_; }
 
  protected:
   FlatVector() { v_ = View<T>::fresh(0); }

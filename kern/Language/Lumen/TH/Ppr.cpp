@@ -1,6 +1,6 @@
-#include "Language/Lumen/TH/Ppr.hpp"
+#include <Language/Lumen/TH/Ppr.hpp>
 
-#include "Kern/Unicode.hpp"
+#include <Kern/Unicode.hpp>
 
 namespace Language::Lumen::TH::Ppr {
 

@@ -12,7 +12,7 @@
 
 #include <string>
 
-#include "Language/Lumen/TH/Syntax.hpp"
+#include <Language/Lumen/TH/Syntax.hpp>
 
 namespace Language::Lumen::TH::Ppr {
 

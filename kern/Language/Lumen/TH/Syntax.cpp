@@ -1,7 +1,7 @@
-#include "Language/Lumen/TH/Syntax.hpp"
+#include <Language/Lumen/TH/Syntax.hpp>
 
-#include "Kern/Exception.hpp"
-#include "Kern/Unicode.hpp"
+#include <Kern/Exception.hpp>
+#include <Kern/Unicode.hpp>
 
 namespace Language::Lumen::TH::Syntax {
 
@@ -221,3 +221,9 @@ void Show<S::Exp>::showsPrec(int d, const S::Exp& e, String& out) {
 }
 
 }  // namespace Kern
+
+namespace Language::Lumen::TH::Syntax {
+std::ostream& operator<<(std::ostream& os, const Name& n) { return Kern::showTo(os, n); }
+std::ostream& operator<<(std::ostream& os, const Lit& l) { return Kern::showTo(os, l); }
+std::ostream& operator<<(std::ostream& os, const Exp& e) { return Kern::showTo(os, e); }
+}  // namespace Language::Lumen::TH::Syntax

@@ -25,11 +25,11 @@
 #include <variant>
 #include <vector>
 
-#include "Kern/Char.hpp"
-#include "Kern/Either.hpp"
-#include "Kern/Lazy.hpp"
-#include "Kern/Ref.hpp"
-#include "Kern/Show.hpp"
+#include <Kern/Char.hpp>
+#include <Kern/Either.hpp>
+#include <Kern/Lazy.hpp>
+#include <Kern/Ref.hpp>
+#include <Kern/Show.hpp>
 
 namespace Language::Lumen::TH::Syntax {
 
@@ -544,3 +544,10 @@ struct Show<Language::Lumen::TH::Syntax::Exp> : ShowDefaults<Language::Lumen::TH
 };
 
 }  // namespace Kern
+
+namespace Language::Lumen::TH::Syntax {
+// The text forms above, to a stream.
+std::ostream& operator<<(std::ostream& os, const Name& n);
+std::ostream& operator<<(std::ostream& os, const Lit& l);
+std::ostream& operator<<(std::ostream& os, const Exp& e);
+}  // namespace Language::Lumen::TH::Syntax
