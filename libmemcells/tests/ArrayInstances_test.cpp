@@ -112,10 +112,10 @@ TEST(ArrayInstances, StimesRepeatsAndRefusesCountsThatDoNotFit) {
   EXPECT_EQ(elems(stimes(Kern::Num::Integer(2), ab)), (std::vector<int>{1, 2, 1, 2}));
   // k·n beyond the machine integer, and multipliers that do not fit one:
   // an overflow, not a wrapped count.
-  EXPECT_THROW(stimes(std::numeric_limits<std::int64_t>::max() / 2 + 1, ab), Kern::ArithException);
-  EXPECT_THROW(stimes(std::numeric_limits<std::uint64_t>::max(), ab), Kern::ArithException);
+  EXPECT_THROW((void)stimes(std::numeric_limits<std::int64_t>::max() / 2 + 1, ab), Kern::ArithException);
+  EXPECT_THROW((void)stimes(std::numeric_limits<std::uint64_t>::max(), ab), Kern::ArithException);
   Kern::Num::Integer twoTo64Plus1 = *Kern::Num::integerFromString("18446744073709551617");
-  EXPECT_THROW(stimes(twoTo64Plus1, ab), Kern::ArithException);
+  EXPECT_THROW((void)stimes(twoTo64Plus1, ab), Kern::ArithException);
 }
 
 TEST(ArrayInstances, ZipsAndUnzips) {

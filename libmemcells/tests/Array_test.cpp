@@ -6,11 +6,11 @@
 #include <gtest/gtest.h>
 
 #include "KernTest.hpp"
+#include "Ranges.hpp"
 
 #include <atomic>
 #include <memory>
 #include <ranges>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -53,15 +53,12 @@ TEST(Array, FromListNChecksTheLengthAndLooksAtMostNPlusOneCells) {
   // An endless list: the fourth cell is reached and raises the longer-than
   // error; the length is known before any element is produced.
   int seen = 0;
-  auto endless = std::views::iota(0) | std::views::transform([&seen](int i) {
-                   ++seen;
-                   return i;
-                 });
+  const rsupport::Counting<int> endless(-1, &seen);
   EXPECT_EQ(errorText([&] { (void)arrayFromListN(3, endless); }),
             "Data.Primitive.Array.fromListN: list length greater than specified size");
   EXPECT_EQ(seen, 0);
   // Count 0: the list is not examined at all and the result is the shared empty array.
-  Array<int> e = arrayFromListN(0, std::views::iota(0));
+  Array<int> e = arrayFromListN(0, rsupport::Counting<int>());
   EXPECT_TRUE(Kern::ptrEq(e, emptyArray<int>()));
 }
 
@@ -84,10 +81,10 @@ TEST(Array, CountsAreCheckedAgainstTheListBeforeAllocating) {
     EXPECT_EQ(errorText([&] { (void)arrayFromListN(c.n, lazy); }), c.text) << c.n;
   }
   // A single-pass list is taken as it arrives and checked the same way.
-  std::istringstream in("4 5 6");
-  EXPECT_EQ(elems(arrayFromListN(3, std::views::istream<int>(in))), (std::vector<int>{4, 5, 6}));
-  std::istringstream big("1 2");
-  EXPECT_EQ(errorText([&] { (void)arrayFromListN(1000000000, std::views::istream<int>(big)); }),
+  rsupport::SinglePass<int> in({4, 5, 6});
+  EXPECT_EQ(elems(arrayFromListN(3, in)), (std::vector<int>{4, 5, 6}));
+  rsupport::SinglePass<int> big({1, 2});
+  EXPECT_EQ(errorText([&] { (void)arrayFromListN(1000000000, big); }),
             "Data.Primitive.Array.fromListN: list length less than specified size");
   // The reader's count goes through the same check.
   EXPECT_EQ(errorText([] { (void)Kern::read<Array<int>>(std::string_view("fromListN 1000000000 [1]")); }),

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "KernTest.hpp"
+#include "Ranges.hpp"
 
 #include <cstring>
 #include <limits>
@@ -39,7 +40,7 @@ TEST(ByteArrayAlloc, SizesPinningAndAlignment) {
     std::memset(q.contents(), 1, 100);
   }
   EXPECT_EQ(sizeofByteArray(emptyByteArray()), 0);
-  EXPECT_THROW(newByteArray(IO{}, -1), std::bad_alloc);
+  EXPECT_THROW((void)newByteArray(IO{}, -1), std::bad_alloc);
 }
 
 TEST(ByteArrayResize, ShrinkIsInPlaceAndGrowthKeepsTheContents) {
@@ -189,11 +190,8 @@ TEST(ByteArrayFromList, LengthErrorsCarryTheirTexts) {
             "Data.Primitive.ByteArray.byteArrayFromListN: list length greater than specified size");
   // The cell past n is looked at, but no element after it is read.
   int reads = 0;
-  auto counted = std::views::iota(0) | std::views::transform([&](int x) {
-                   ++reads;
-                   return static_cast<Word8>(x);
-                 });
-  EXPECT_EQ(errorText([&] { (void)(void)byteArrayFromListN<Word8>(2, counted); }),
+  const rsupport::Counting<Word8> counted(Word8(255), &reads);
+  EXPECT_EQ(errorText([&] { (void)byteArrayFromListN<Word8>(2, counted); }),
             "Data.Primitive.ByteArray.byteArrayFromListN: list length greater than specified size");
   EXPECT_EQ(reads, 2);
   try {
@@ -214,7 +212,7 @@ TEST(ByteArrayFromList, LengthErrorsCarryTheirTexts) {
 TEST(ByteArrayFromList, OverflowingByteCountRaisesInsteadOfWrapping) {
   // A range that claims 2^61 elements fits the count, and the byte count of
   // that many words overflows.
-  EXPECT_THROW((void)byteArrayFromListN<Int>(Int{1} << 61, std::views::iota(Int{0}, Int{1} << 61)),
+  EXPECT_THROW((void)byteArrayFromListN<Int>(Int{1} << 61, rsupport::SizedCounting<Int>(Int{1} << 61)),
                Kern::ArithException);
 }
 
@@ -236,7 +234,7 @@ TEST(ByteArrayMonoid, ConcatenationAndRepetition) {
   EXPECT_EQ(toVec(concatByteArrays({a, b, a})), (std::vector<std::uint8_t>{1, 2, 3, 1, 2}));
   EXPECT_EQ(toVec(stimesByteArray(3, b)), (std::vector<std::uint8_t>{3, 3, 3}));
   EXPECT_EQ(sizeofByteArray(stimesByteArray(0, a)), 0);
-  EXPECT_THROW(stimesByteArray(std::numeric_limits<Int>::max(), a), Kern::ArithException);
+  EXPECT_THROW((void)stimesByteArray(std::numeric_limits<Int>::max(), a), Kern::ArithException);
 }
 
 }  // namespace

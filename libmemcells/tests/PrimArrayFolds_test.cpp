@@ -75,9 +75,10 @@ TEST(Folds, MonadicFoldStopsAtNothingAndForcesItsStart) {
   // Direct effects: the accumulator itself.
   EXPECT_EQ(foldlPrimArrayMPrime([](Int a, Int x) { return a + x; }, Int{1}, arr({2})), 3);
   auto undefinedStart = Kern::Lazy<Int>::defer([]() -> Int { throw Kern::ErrorCall("undefined"); });
-  EXPECT_THROW(foldlPrimArrayMPrime([](Kern::Lazy<Int> a, Int) { return a; }, undefinedStart, arr({})),
+  EXPECT_THROW((void)foldlPrimArrayMPrime([](Kern::Lazy<Int> a, Int) { return a; }, undefinedStart, arr({})),
                Kern::ErrorCall);
-  EXPECT_THROW(foldlPrimArrayPrime([](Kern::Lazy<Int> a, Int) { return a; }, undefinedStart, arr({})), Kern::ErrorCall);
+  EXPECT_THROW((void)foldlPrimArrayPrime([](Kern::Lazy<Int> a, Int) { return a; }, undefinedStart, arr({})),
+               Kern::ErrorCall);
 }
 
 TEST(Traversals, EffectOnlyTraversalsRunInIndexOrder) {
@@ -218,7 +219,7 @@ TEST(StateTokenBuilders, ResultsAreWrittenAsTheyCome) {
 
 TEST(StateTokenBuilders, AnExceptionKeepsTheEffectsAlreadyRun) {
   std::vector<Int> done;
-  EXPECT_THROW(traversePrimArrayP(
+  EXPECT_THROW((void)traversePrimArrayP(
                    IO{},
                    [&](Int x) {
                      if (x == 2) throw Kern::ErrorCall("element 2");

@@ -4,12 +4,12 @@
 #include <gtest/gtest.h>
 
 #include "KernTest.hpp"
+#include "Ranges.hpp"
 
 #include <cmath>
 #include <limits>
 #include <list>
 #include <ranges>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -44,7 +44,7 @@ TEST(PrimArrayFromList, LengthErrors) {
   EXPECT_EQ(errorText([] { (void)primArrayFromListN<Int>(3, {1, 2}); }), kLess);
   EXPECT_EQ(errorText([] { (void)primArrayFromListN<Int>(2, {1, 2, 3}); }), kGreater);
   EXPECT_EQ(errorText([] { (void)primArrayFromListN<Int>(0, {1}); }), kGreater);
-  EXPECT_EQ(errorText([] { (void)primArrayFromListN<Int>(2, std::views::iota(Int{0})); }), kGreater);
+  EXPECT_EQ(errorText([] { (void)primArrayFromListN<Int>(2, rsupport::Counting<Int>()); }), kGreater);
   EXPECT_EQ(sizeofPrimArray(primArrayFromListN<Int>(0, std::vector<Int>{})), 0);
   // Counts beyond memory or negative meet the list before any allocation,
   // for the prim and the byte array builders alike.
@@ -61,10 +61,10 @@ TEST(PrimArrayFromList, LengthErrors) {
     EXPECT_EQ(errorText([&] { (void)(void)byteArrayFromListN<Int>(c.n, c.xs); }), c.less ? byteLess : byteGreater)
         << c.n;
   }
-  std::istringstream in("1 2");
-  EXPECT_EQ(errorText([&] { (void)primArrayFromListN<Int>(1000000000, std::views::istream<Int>(in)); }), kLess);
-  std::istringstream exact("8 9");
-  EXPECT_EQ(elems(primArrayFromListN<Int>(2, std::views::istream<Int>(exact))), (std::vector<Int>{8, 9}));
+  rsupport::SinglePass<Int> in({1, 2});
+  EXPECT_EQ(errorText([&] { (void)primArrayFromListN<Int>(1000000000, in); }), kLess);
+  rsupport::SinglePass<Int> exact({8, 9});
+  EXPECT_EQ(elems(primArrayFromListN<Int>(2, exact)), (std::vector<Int>{8, 9}));
   try {
     (void)primArrayFromListN<Int>(1, std::vector<Int>{});
     FAIL();
@@ -189,16 +189,16 @@ TEST(PrimArrayPinned, AlignedPinnedArraysAreAlignedToTheElement) {
 // small array that later writes would run past.
 TEST(PrimArrayAlloc, OverflowingByteCountsRaise) {
   const Int huge = (Int{1} << 61) + 1;  // times 8 wraps to 8
-  EXPECT_THROW(newPrimArray<Int>(IO{}, huge), Kern::ArithException);
-  EXPECT_THROW(newPinnedPrimArray<Int>(IO{}, huge), Kern::ArithException);
-  EXPECT_THROW(newAlignedPinnedPrimArray<Int>(IO{}, huge), Kern::ArithException);
-  EXPECT_THROW(replicatePrimArray<Int>(huge, 0), Kern::ArithException);
+  EXPECT_THROW((void)newPrimArray<Int>(IO{}, huge), Kern::ArithException);
+  EXPECT_THROW((void)newPinnedPrimArray<Int>(IO{}, huge), Kern::ArithException);
+  EXPECT_THROW((void)newAlignedPinnedPrimArray<Int>(IO{}, huge), Kern::ArithException);
+  EXPECT_THROW((void)replicatePrimArray<Int>(huge, 0), Kern::ArithException);
   // A list builder checks the list first: the length error, not the size's.
   EXPECT_EQ(errorText([&] { (void)primArrayFromListN<Int>(huge, std::vector<Int>{}); }), kLess);
-  EXPECT_THROW(clonePrimArray(arr<Int>({1}), 0, huge), Kern::ArithException);
+  EXPECT_THROW((void)clonePrimArray(arr<Int>({1}), 0, huge), Kern::ArithException);
   auto m = newPrimArray<Int>(IO{}, 1);
-  EXPECT_THROW(resizeMutablePrimArray(m, huge), Kern::ArithException);
-  EXPECT_THROW(newPrimArray<Int>(IO{}, -1), std::bad_alloc);
+  EXPECT_THROW((void)resizeMutablePrimArray(m, huge), Kern::ArithException);
+  EXPECT_THROW((void)newPrimArray<Int>(IO{}, -1), std::bad_alloc);
 }
 
 // ---- instances ----------------------------------------------------------------

@@ -136,7 +136,7 @@ TEST(FrozenInstances, ArraysDecideBeforeVectorsAreLookedAt) {
   EXPECT_NO_THROW((void)I::compare(fa, fb));
   // Equal arrays reach the vectors, whose unwritten slots raise.
   EXPECT_THROW((void)(fa == I::unsafeFreeze(a)), Kern::ErrorCall);
-  EXPECT_THROW(showAt(0, fa), Kern::ErrorCall);
+  EXPECT_THROW((void)showAt(0, fa), Kern::ErrorCall);
 }
 
 TEST(FrozenInstances, PrefixArrayIsSmaller) {

@@ -239,6 +239,14 @@ class BoxedArray {
   [[nodiscard]] const Internal::BlockRef& block() const& noexcept { return b_; }
   [[nodiscard]] Internal::BlockRef block() && noexcept { return std::move(b_); }
 
+  // The text form, on a stream.
+  // clang-format off
+  friend std::ostream& operator<<(std::ostream& os, const BoxedArray& x)
+      requires Kern::Showable<BoxedArray> {
+    return Kern::showTo(os, x);
+  }
+  // clang-format on
+
  private:
   Internal::BlockRef b_;
 };
@@ -764,12 +772,6 @@ template <class Tr, class T>
 template <class Tr, class T>
 std::weak_ordering operator<=>(const BoxedArray<Tr, T>& a, const BoxedArray<Tr, T>& b) {
   return Kern::toStd(compare(a, b));
-}
-
-// The text form, on a stream.
-template <class Tr, class T>
-requires Kern::Showable<BoxedArray<Tr, T>> std::ostream& operator<<(std::ostream& os, const BoxedArray<Tr, T>& a) {
-  return Kern::showTo(os, a);
 }
 
 // ---- Semigroup and Monoid ----------------------------------------------------

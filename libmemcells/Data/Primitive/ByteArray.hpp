@@ -21,6 +21,7 @@
 #include <initializer_list>
 #include <iterator>
 #include <ranges>
+#include <span>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -316,7 +317,7 @@ template <IsPrim T, std::ranges::input_range R>
 
 template <IsPrim T>
 [[nodiscard]] ByteArray byteArrayFromListN(Int n, std::initializer_list<T> xs) {
-  return byteArrayFromListN<T>(n, std::views::all(xs));
+  return byteArrayFromListN<T>(n, std::span<const T>(xs.begin(), xs.size()));
 }
 
 template <IsPrim T, std::ranges::input_range R>
@@ -333,7 +334,7 @@ template <IsPrim T, std::ranges::input_range R>
 
 template <IsPrim T>
 [[nodiscard]] ByteArray byteArrayFromList(std::initializer_list<T> xs) {
-  return byteArrayFromListN<T>(static_cast<Int>(xs.size()), std::views::all(xs));
+  return byteArrayFromListN<T>(static_cast<Int>(xs.size()), std::span<const T>(xs.begin(), xs.size()));
 }
 
 // Runs f in a fresh local state thread and yields its array frozen without

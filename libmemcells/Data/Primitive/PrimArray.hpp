@@ -13,6 +13,7 @@
 #include <Kern/Applicative.hpp>
 #include <Kern/Exception.hpp>
 #include <Kern/Face.hpp>
+#include <Kern/IndexIterator.hpp>
 #include <Kern/Functor.hpp>
 #include <Kern/Lazy.hpp>
 #include <Kern/Monad.hpp>
@@ -29,6 +30,7 @@
 #include <iterator>
 #include <optional>
 #include <ranges>
+#include <span>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -39,55 +41,12 @@ namespace detail {
 
 // Elements as the array reads them, by index from a base address.
 template <class T>
-class PrimIterator {
- public:
-  using iterator_concept = std::random_access_iterator_tag;
-  using iterator_category = std::input_iterator_tag;
-  using value_type = T;
-  using difference_type = std::ptrdiff_t;
-  using reference = T;
-
-  PrimIterator() = default;
-  PrimIterator(const void* base, Int i) noexcept : base_(base), i_(i) {}
-  T operator*() const { return Prim<T>::indexOffAddrRaw(base_, i_); }
-  T operator[](difference_type k) const { return Prim<T>::indexOffAddrRaw(base_, i_ + k); }
-  PrimIterator& operator++() noexcept {
-    ++i_;
-    return *this;
-  }
-  PrimIterator operator++(int) noexcept {
-    PrimIterator t = *this;
-    ++i_;
-    return t;
-  }
-  PrimIterator& operator--() noexcept {
-    --i_;
-    return *this;
-  }
-  PrimIterator operator--(int) noexcept {
-    PrimIterator t = *this;
-    --i_;
-    return t;
-  }
-  PrimIterator& operator+=(difference_type k) noexcept {
-    i_ += k;
-    return *this;
-  }
-  PrimIterator& operator-=(difference_type k) noexcept {
-    i_ -= k;
-    return *this;
-  }
-  friend PrimIterator operator+(PrimIterator a, difference_type k) noexcept { return a += k; }
-  friend PrimIterator operator+(difference_type k, PrimIterator a) noexcept { return a += k; }
-  friend PrimIterator operator-(PrimIterator a, difference_type k) noexcept { return a -= k; }
-  friend difference_type operator-(const PrimIterator& a, const PrimIterator& b) noexcept { return a.i_ - b.i_; }
-  friend bool operator==(const PrimIterator& a, const PrimIterator& b) noexcept { return a.i_ == b.i_; }
-  friend auto operator<=>(const PrimIterator& a, const PrimIterator& b) noexcept { return a.i_ <=> b.i_; }
-
- private:
-  const void* base_ = nullptr;
-  Int i_ = 0;
+struct PrimAt {
+  const void* base = nullptr;
+  T operator()(std::ptrdiff_t i) const { return Prim<T>::indexOffAddrRaw(base, i); }
 };
+template <class T>
+using PrimIterator = Kern::detail::IndexIterator<PrimAt<T>>;
 
 [[noreturn]] void primArrayFromListNError(bool tooShort);
 
@@ -112,10 +71,18 @@ class PrimArray {
   T operator[](Int i) const { return Prim<T>::indexByteArrayRaw(b_, i); }
   const void* data() const noexcept { return b_.contents(); }
 
-  [[nodiscard]] iterator begin() const noexcept { return iterator(b_.contents(), 0); }
-  [[nodiscard]] iterator end() const noexcept { return iterator(b_.contents(), size()); }
+  [[nodiscard]] iterator begin() const noexcept { return iterator(detail::PrimAt<T>{b_.contents()}, 0); }
+  [[nodiscard]] iterator end() const noexcept { return iterator(detail::PrimAt<T>{b_.contents()}, size()); }
 
   [[nodiscard]] const Internal::BlockRef& block() const noexcept { return b_.block(); }
+
+  // The text form, on a stream.
+  // clang-format off
+  friend std::ostream& operator<<(std::ostream& os, const PrimArray& x)
+      requires Kern::Showable<PrimArray> {
+    return Kern::showTo(os, x);
+  }
+  // clang-format on
 
  private:
   ByteArray b_;
@@ -136,8 +103,12 @@ class MutablePrimArray {
   [[nodiscard]] Int size() const noexcept { return b_.size() / Prim<T>::sizeOfTypeRaw(); }
   void* data() const noexcept { return b_.contents(); }
   // The elements as they are at each read, in index order.
-  [[nodiscard]] detail::PrimIterator<T> begin() const noexcept { return detail::PrimIterator<T>(b_.contents(), 0); }
-  [[nodiscard]] detail::PrimIterator<T> end() const noexcept { return detail::PrimIterator<T>(b_.contents(), size()); }
+  [[nodiscard]] detail::PrimIterator<T> begin() const noexcept {
+    return detail::PrimIterator<T>(detail::PrimAt<T>{b_.contents()}, 0);
+  }
+  [[nodiscard]] detail::PrimIterator<T> end() const noexcept {
+    return detail::PrimIterator<T>(detail::PrimAt<T>{b_.contents()}, size());
+  }
 
   [[nodiscard]] const Internal::BlockRef& block() const noexcept { return b_.block(); }
   // Identity of storage.
@@ -381,7 +352,7 @@ template <IsPrim T, std::ranges::input_range R>
 
 template <IsPrim T>
 [[nodiscard]] PrimArray<T> primArrayFromListN(Int n, std::initializer_list<T> xs) {
-  return primArrayFromListN<T>(n, std::views::all(xs));
+  return primArrayFromListN<T>(n, std::span<const T>(xs.begin(), xs.size()));
 }
 
 // The length is taken first (walking the range, not reading its elements).
@@ -399,7 +370,7 @@ template <IsPrim T, std::ranges::input_range R>
 
 template <IsPrim T>
 [[nodiscard]] PrimArray<T> primArrayFromList(std::initializer_list<T> xs) {
-  return primArrayFromListN<T>(static_cast<Int>(xs.size()), std::views::all(xs));
+  return primArrayFromListN<T>(static_cast<Int>(xs.size()), std::span<const T>(xs.begin(), xs.size()));
 }
 
 template <IsPrim T>
@@ -408,12 +379,15 @@ PrimArray<T>::PrimArray(std::initializer_list<T> xs) : PrimArray(primArrayFromLi
 // The elements in ascending order, each read when it is demanded; the view
 // keeps the array alive.
 template <IsPrim T>
-class PrimArrayList : public std::ranges::view_interface<PrimArrayList<T>> {
+class PrimArrayList {
  public:
   PrimArrayList() = default;
   explicit PrimArrayList(PrimArray<T> a) noexcept : a_(std::move(a)) {}
   [[nodiscard]] detail::PrimIterator<T> begin() const noexcept { return a_.begin(); }
   [[nodiscard]] detail::PrimIterator<T> end() const noexcept { return a_.end(); }
+  [[nodiscard]] Int size() const noexcept { return a_.size(); }
+  [[nodiscard]] bool empty() const noexcept { return a_.size() == 0; }
+  [[nodiscard]] T operator[](Int i) const { return a_[i]; }
 
  private:
   PrimArray<T> a_;
@@ -504,12 +478,6 @@ template <class T>
 template <class T>
 std::weak_ordering operator<=>(const PrimArray<T>& x, const PrimArray<T>& y) {
   return Kern::toStd(compare(x, y));
-}
-
-// The text form, on a stream.
-template <class T>
-requires Kern::Showable<PrimArray<T>> std::ostream& operator<<(std::ostream& os, const PrimArray<T>& a) {
-  return Kern::showTo(os, a);
 }
 
 // ---- instances: concatenation, deep evaluation ------------------------------

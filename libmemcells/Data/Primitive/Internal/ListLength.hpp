@@ -23,7 +23,8 @@ template <std::ranges::forward_range R>
   if constexpr (std::ranges::sized_range<R>) {
     k = static_cast<Int>(std::ranges::size(xs));
   } else {
-    for (auto it = std::ranges::begin(xs), last = std::ranges::end(xs); it != last && k <= want; ++it) ++k;
+    const auto last = std::ranges::end(xs);
+    for (auto it = std::ranges::begin(xs); it != last && k <= want; ++it) ++k;
   }
   if (k == n) return ListFit::Exact;
   return k > want ? ListFit::TooLong : ListFit::TooShort;
@@ -35,8 +36,8 @@ template <std::ranges::input_range R>
 [[nodiscard]] std::vector<std::ranges::range_value_t<R>> bufferForFit(Int n, R& xs) {
   const Int want = n < 0 ? 0 : n;
   std::vector<std::ranges::range_value_t<R>> buf;
-  for (auto it = std::ranges::begin(xs), last = std::ranges::end(xs); it != last && Int(buf.size()) <= want; ++it)
-    buf.push_back(*it);
+  const auto last = std::ranges::end(xs);
+  for (auto it = std::ranges::begin(xs); it != last && Int(buf.size()) <= want; ++it) buf.push_back(*it);
   return buf;
 }
 

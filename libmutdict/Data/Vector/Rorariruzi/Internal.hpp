@@ -206,6 +206,14 @@ struct FrozenDictionary {
   KeyFrozen fkey;
   ValueFrozen fvalue;
   FastRem fremSize;
+
+  // The text form, on a stream.
+  // clang-format off
+  friend std::ostream& operator<<(std::ostream& os, const FrozenDictionary& x)
+      requires Kern::Showable<FrozenDictionary> {
+    return Kern::showTo(os, x);
+  }
+  // clang-format on
 };
 
 // ---- element operators ------------------------------------------------------
@@ -1265,11 +1273,6 @@ inline std::ostream& operator<<(std::ostream& os, const FastRem& x) { return Ker
 template <template <class, class> class KV, class K, template <class, class> class VV, class V>
 std::weak_ordering operator<=>(const FrozenDictionary<KV, K, VV, V>& x, const FrozenDictionary<KV, K, VV, V>& y) {
   return Kern::toStd(compare(x, y));
-}
-template <template <class, class> class KV, class K, template <class, class> class VV, class V>
-requires Kern::Showable<FrozenDictionary<KV, K, VV, V>> std::ostream& operator<<(
-    std::ostream& os, const FrozenDictionary<KV, K, VV, V>& x) {
-  return Kern::showTo(os, x);
 }
 
 }  // namespace Data::Vector::Rorariruzi::Internal
