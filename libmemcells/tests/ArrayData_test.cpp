@@ -96,7 +96,7 @@ TYPED_TEST(ArrayData, DescriptionsOfBothTypes) {
   ASSERT_TRUE(G::isAlgType(t));
   ASSERT_EQ(G::dataTypeConstrs(t).size(), 1u);
   const Constr& c = G::toConstr(a);
-  EXPECT_EQ(&c, &TypeParam::Names::fromListConstr());
+  EXPECT_EQ(&c, &BoxedDataNames<typename TypeParam::Names>::fromListConstr());
   EXPECT_EQ(G::showConstr(c), "fromList");
   EXPECT_EQ(G::constrIndex(c), 1);
   EXPECT_EQ(G::constrFixity(c), G::Fixity::Prefix);
@@ -167,7 +167,7 @@ TYPED_TEST(ArrayData, MapsRebuildTheArrayFromTheNewList) {
 
 TYPED_TEST(ArrayData, UnfoldingBuildsFromTheListOrRaisesTheModulesText) {
   using Arr = typename TestFixture::Arr;
-  auto built = G::gunfold<Arr>(Supply{{7, 8}}, idZ, TypeParam::Names::fromListConstr());
+  auto built = G::gunfold<Arr>(Supply{{7, 8}}, idZ, BoxedDataNames<typename TypeParam::Names>::fromListConstr());
   EXPECT_EQ(TestFixture::elems(built.v), (Ints{7, 8}));
 
   // The second constructor of the list type has index 2.
@@ -199,7 +199,8 @@ TYPED_TEST(ArrayData, MutableArraysHaveNoChildren) {
   EXPECT_EQ(touched, 0);
 
   auto z = [](auto g) { return std::optional(g); };
-  for (const Constr* c : {&TypeParam::Names::fromListConstr(), &G::indexConstr(G::dataTypeOf(Ints{}), 2)})
+  for (const Constr* c :
+       {&BoxedDataNames<typename TypeParam::Names>::fromListConstr(), &G::indexConstr(G::dataTypeOf(Ints{}), 2)})
     EXPECT_EQ(failure([&] { G::gunfold<MArr>([](auto c, auto) { return c; }, z, *c); }).first,
               TypeParam::gunfoldMutableText);
 }

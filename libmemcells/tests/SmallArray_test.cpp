@@ -179,6 +179,6 @@ TEST(SmallArray, QuotesWithItsOwnNames) {
   const TH::AppE* outer = e.get_if<TH::AppE>();
   ASSERT_NE(outer, nullptr);
   EXPECT_EQ(outer->arg, TH::lift(std::vector<int>{2}));
-  EXPECT_EQ(SmallArrayNames::dataType().name, "Data.Primitive.SmallArray.SmallArray");
-  EXPECT_EQ(SmallArrayNames::mutableDataType().name, "Data.Primitive.SmallArray.SmallMutableArray");
+  EXPECT_EQ(BoxedDataNames<SmallArrayNames>::dataType().name, "Data.Primitive.SmallArray.SmallArray");
+  EXPECT_EQ(BoxedDataNames<SmallArrayNames>::mutableDataType().name, "Data.Primitive.SmallArray.SmallMutableArray");
 }

@@ -35,15 +35,15 @@ Kern::ErrorCall ArrayNames::mfixError() {
   return Kern::ErrorCall("mfix for Data.Primitive.Array applied to strict function.", stack);
 }
 
-const DataType& ArrayNames::dataType() {
+const DataType& BoxedDataNames<ArrayNames>::dataType() {
   static const DataType t = ::Data::Data::mkDataType(
       "Data.Primitive.Array.Array", {::Data::Data::mkConstr("fromList", {}, ::Data::Data::Fixity::Prefix)});
   return t;
 }
 
-const Constr& ArrayNames::fromListConstr() { return dataType().constrs.front(); }
+const Constr& BoxedDataNames<ArrayNames>::fromListConstr() { return dataType().constrs.front(); }
 
-const DataType& ArrayNames::mutableDataType() {
+const DataType& BoxedDataNames<ArrayNames>::mutableDataType() {
   static const DataType t = ::Data::Data::mkNoRepType("Data.Primitive.Array.MutableArray");
   return t;
 }
@@ -57,8 +57,8 @@ namespace {
 }
 }  // namespace
 
-void ArrayNames::gunfoldError() { bareError("gunfold", 560); }
-void ArrayNames::gunfoldMutableError() { bareError("gunfold", 582); }
-void ArrayNames::toConstrMutableError() { bareError("toConstr", 583); }
+void BoxedDataNames<ArrayNames>::gunfoldError() { bareError("gunfold", 560); }
+void BoxedDataNames<ArrayNames>::gunfoldMutableError() { bareError("gunfold", 582); }
+void BoxedDataNames<ArrayNames>::toConstrMutableError() { bareError("toConstr", 583); }
 
 }  // namespace Data::Primitive

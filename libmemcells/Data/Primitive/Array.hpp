@@ -65,20 +65,6 @@ using Control::Monad::Primitive::PrimMonad;
 using Control::Monad::Primitive::ST;
 using Control::Monad::Primitive::StateOf;
 
-}  // namespace Data::Primitive
-
-// Declared only: the descriptions themselves are in Data/Primitive/Array/Data.hpp.
-namespace Data::Data {
-struct Constr;
-struct DataType;
-}  // namespace Data::Data
-
-namespace Data::Primitive {
-
-// The generic-data descriptions of the array types.
-using ::Data::Data::Constr;
-using ::Data::Data::DataType;
-
 // The fill values of results filled one by one, by the operation that
 // allocates them.
 enum class Fill : unsigned char {
@@ -117,14 +103,6 @@ struct ArrayNames {
   // The fill value of the traversals: raises "Data.Primitive.Array.traverse: bad indexing".
   [[noreturn]] static void badTraverseValue();
   static Kern::ErrorCall mfixError();
-  static const DataType& dataType();
-  static const Constr& fromListConstr();
-  static const DataType& mutableDataType();
-  // The generic-data failures: gunfold of another constructor, gunfold and
-  // toConstr of the mutable array.
-  [[noreturn]] static void gunfoldError();
-  [[noreturn]] static void gunfoldMutableError();
-  [[noreturn]] static void toConstrMutableError();
 };
 
 namespace detail {

@@ -31,12 +31,6 @@ struct SmallArrayNames {
   static Kern::ErrorCall dieError(std::string_view name, std::string_view message);
   [[noreturn]] static void badTraverseValue();
   static Kern::ErrorCall mfixError();
-  static const DataType& dataType();
-  static const Constr& fromListConstr();
-  static const DataType& mutableDataType();
-  [[noreturn]] static void gunfoldError();
-  [[noreturn]] static void gunfoldMutableError();
-  [[noreturn]] static void toConstrMutableError();
 };
 
 template <class T>

@@ -10,8 +10,27 @@
 
 namespace Data::Primitive {
 
+using ::Data::Data::Constr;
+using ::Data::Data::DataType;
+
+// The generic-data descriptions and failures of one array module, kept out
+// of its names struct so that the common headers need no Data.Data.
+template <class Tr>
+struct BoxedDataNames;
+
+template <>
+struct BoxedDataNames<ArrayNames> {
+  static const DataType& dataType();
+  static const Constr& fromListConstr();
+  static const DataType& mutableDataType();
+  // gunfold of another constructor, gunfold and toConstr of the mutable array.
+  [[noreturn]] static void gunfoldError();
+  [[noreturn]] static void gunfoldMutableError();
+  [[noreturn]] static void toConstrMutableError();
+};
+
 // The generic-data descriptions of Data.Primitive.Array.
-inline const DataType& arrayDataType() { return ArrayNames::dataType(); }
+inline const DataType& arrayDataType() { return BoxedDataNames<ArrayNames>::dataType(); }
 
 }  // namespace Data::Primitive
 
@@ -34,11 +53,11 @@ struct Data<::Data::Primitive::BoxedArray<Tr, T>>
   }
   template <class K, class Z>
   static auto gunfold(K&& k, Z&& z, const Constr& c) {
-    if (constrIndex(c) != 1) Tr::gunfoldError();
+    if (constrIndex(c) != 1) ::Data::Primitive::BoxedDataNames<Tr>::gunfoldError();
     return k(z(fromList()), std::type_identity<std::vector<T>>{});
   }
-  static const Constr& toConstr(const Array&) { return Tr::fromListConstr(); }
-  static const DataType& dataTypeOf(const Array&) { return Tr::dataType(); }
+  static const Constr& toConstr(const Array&) { return ::Data::Primitive::BoxedDataNames<Tr>::fromListConstr(); }
+  static const DataType& dataTypeOf(const Array&) { return ::Data::Primitive::BoxedDataNames<Tr>::dataType(); }
 
   // Rebuilt as the list builder with the new list's length would.
   template <class F>
@@ -60,13 +79,13 @@ struct Data<::Data::Primitive::BoxedMutableArray<Tr, S, T>>
   }
   template <class K, class Z>
   static std::invoke_result_t<Z&, const MArray&> gunfold(K&&, Z&&, const Constr&) {
-    Tr::gunfoldMutableError();
+    ::Data::Primitive::BoxedDataNames<Tr>::gunfoldMutableError();
   }
   static const Constr& toConstr(const MArray&) {
-    Tr::toConstrMutableError();
-    return Tr::fromListConstr();  // not reached
+    ::Data::Primitive::BoxedDataNames<Tr>::toConstrMutableError();
+    return ::Data::Primitive::BoxedDataNames<Tr>::fromListConstr();  // not reached
   }
-  static const DataType& dataTypeOf(const MArray&) { return Tr::mutableDataType(); }
+  static const DataType& dataTypeOf(const MArray&) { return ::Data::Primitive::BoxedDataNames<Tr>::mutableDataType(); }
 };
 
 }  // namespace Data::Data

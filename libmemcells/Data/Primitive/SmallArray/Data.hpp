@@ -7,6 +7,16 @@
 namespace Data::Primitive {
 
 // The generic-data description of Data.Primitive.SmallArray.
-inline const DataType& smallArrayDataType() { return SmallArrayNames::dataType(); }
+template <>
+struct BoxedDataNames<SmallArrayNames> {
+  static const DataType& dataType();
+  static const Constr& fromListConstr();
+  static const DataType& mutableDataType();
+  [[noreturn]] static void gunfoldError();
+  [[noreturn]] static void gunfoldMutableError();
+  [[noreturn]] static void toConstrMutableError();
+};
+
+inline const DataType& smallArrayDataType() { return BoxedDataNames<SmallArrayNames>::dataType(); }
 
 }  // namespace Data::Primitive
