@@ -1,5 +1,4 @@
 #include <Data/Primitive/Array.hpp>
-#include <Data/Primitive/Array/Data.hpp>
 
 namespace Data::Primitive {
 
@@ -35,19 +34,6 @@ Kern::ErrorCall ArrayNames::mfixError() {
   return Kern::ErrorCall("mfix for Data.Primitive.Array applied to strict function.", stack);
 }
 
-const DataType& BoxedDataNames<ArrayNames>::dataType() {
-  static const DataType t = ::Data::Data::mkDataType(
-      "Data.Primitive.Array.Array", {::Data::Data::mkConstr("fromList", {}, ::Data::Data::Fixity::Prefix)});
-  return t;
-}
-
-const Constr& BoxedDataNames<ArrayNames>::fromListConstr() { return dataType().constrs.front(); }
-
-const DataType& BoxedDataNames<ArrayNames>::mutableDataType() {
-  static const DataType t = ::Data::Data::mkNoRepType("Data.Primitive.Array.MutableArray");
-  return t;
-}
-
 namespace {
 // The bare texts carry the record of their own call of the core error.
 [[noreturn]] void bareError(const char* text, int line) {
@@ -57,8 +43,8 @@ namespace {
 }
 }  // namespace
 
-void BoxedDataNames<ArrayNames>::gunfoldError() { bareError("gunfold", 560); }
-void BoxedDataNames<ArrayNames>::gunfoldMutableError() { bareError("gunfold", 582); }
-void BoxedDataNames<ArrayNames>::toConstrMutableError() { bareError("toConstr", 583); }
+void ArrayNames::gunfoldError() { bareError("gunfold", 560); }
+void ArrayNames::gunfoldMutableError() { bareError("gunfold", 582); }
+void ArrayNames::toConstrMutableError() { bareError("toConstr", 583); }
 
 }  // namespace Data::Primitive

@@ -103,6 +103,11 @@ struct ArrayNames {
   // The fill value of the traversals: raises "Data.Primitive.Array.traverse: bad indexing".
   [[noreturn]] static void badTraverseValue();
   static Kern::ErrorCall mfixError();
+  // The generic-data failures: gunfold of another constructor, gunfold and
+  // toConstr of the mutable array.
+  [[noreturn]] static void gunfoldError();
+  [[noreturn]] static void gunfoldMutableError();
+  [[noreturn]] static void toConstrMutableError();
 };
 
 namespace detail {

@@ -1,5 +1,4 @@
 #include <Data/Primitive/SmallArray.hpp>
-#include <Data/Primitive/SmallArray/Data.hpp>
 
 namespace Data::Primitive {
 
@@ -35,21 +34,8 @@ Kern::ErrorCall SmallArrayNames::mfixError() {
   return Kern::ErrorCall("mfix for Data.Primitive.SmallArray applied to strict function.", stack);
 }
 
-const DataType& BoxedDataNames<SmallArrayNames>::dataType() {
-  static const DataType t = ::Data::Data::mkDataType(
-      "Data.Primitive.SmallArray.SmallArray", {::Data::Data::mkConstr("fromList", {}, ::Data::Data::Fixity::Prefix)});
-  return t;
-}
-
-const Constr& BoxedDataNames<SmallArrayNames>::fromListConstr() { return dataType().constrs.front(); }
-
-const DataType& BoxedDataNames<SmallArrayNames>::mutableDataType() {
-  static const DataType t = ::Data::Data::mkNoRepType("Data.Primitive.SmallArray.SmallMutableArray");
-  return t;
-}
-
-void BoxedDataNames<SmallArrayNames>::gunfoldError() { SmallArrayNames::die("gunfold", "SmallArray"); }
-void BoxedDataNames<SmallArrayNames>::gunfoldMutableError() { SmallArrayNames::die("gunfold", "SmallMutableArray"); }
-void BoxedDataNames<SmallArrayNames>::toConstrMutableError() { SmallArrayNames::die("toConstr", "SmallMutableArray"); }
+void SmallArrayNames::gunfoldError() { die("gunfold", "SmallArray"); }
+void SmallArrayNames::gunfoldMutableError() { die("gunfold", "SmallMutableArray"); }
+void SmallArrayNames::toConstrMutableError() { die("toConstr", "SmallMutableArray"); }
 
 }  // namespace Data::Primitive

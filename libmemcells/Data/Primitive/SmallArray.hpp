@@ -31,6 +31,11 @@ struct SmallArrayNames {
   static Kern::ErrorCall dieError(std::string_view name, std::string_view message);
   [[noreturn]] static void badTraverseValue();
   static Kern::ErrorCall mfixError();
+  // The generic-data failures: gunfold of another constructor, gunfold and
+  // toConstr of the mutable array.
+  [[noreturn]] static void gunfoldError();
+  [[noreturn]] static void gunfoldMutableError();
+  [[noreturn]] static void toConstrMutableError();
 };
 
 template <class T>

@@ -13,20 +13,15 @@ namespace Data::Primitive {
 using ::Data::Data::Constr;
 using ::Data::Data::DataType;
 
-// The generic-data descriptions and failures of one array module, kept out
-// of its names struct so that the common headers need no Data.Data.
+// The generic-data descriptions of one array module (one constructor,
+// fromList; the mutable array has none), kept out of its names struct so that
+// the common headers need nothing of Data.Data. Made once in the library for
+// both modules.
 template <class Tr>
-struct BoxedDataNames;
-
-template <>
-struct BoxedDataNames<ArrayNames> {
+struct BoxedDataNames {
   static const DataType& dataType();
   static const Constr& fromListConstr();
   static const DataType& mutableDataType();
-  // gunfold of another constructor, gunfold and toConstr of the mutable array.
-  [[noreturn]] static void gunfoldError();
-  [[noreturn]] static void gunfoldMutableError();
-  [[noreturn]] static void toConstrMutableError();
 };
 
 // The generic-data descriptions of Data.Primitive.Array.
@@ -53,7 +48,7 @@ struct Data<::Data::Primitive::BoxedArray<Tr, T>>
   }
   template <class K, class Z>
   static auto gunfold(K&& k, Z&& z, const Constr& c) {
-    if (constrIndex(c) != 1) ::Data::Primitive::BoxedDataNames<Tr>::gunfoldError();
+    if (constrIndex(c) != 1) Tr::gunfoldError();
     return k(z(fromList()), std::type_identity<std::vector<T>>{});
   }
   static const Constr& toConstr(const Array&) { return ::Data::Primitive::BoxedDataNames<Tr>::fromListConstr(); }
@@ -79,10 +74,10 @@ struct Data<::Data::Primitive::BoxedMutableArray<Tr, S, T>>
   }
   template <class K, class Z>
   static std::invoke_result_t<Z&, const MArray&> gunfold(K&&, Z&&, const Constr&) {
-    ::Data::Primitive::BoxedDataNames<Tr>::gunfoldMutableError();
+    Tr::gunfoldMutableError();
   }
   static const Constr& toConstr(const MArray&) {
-    ::Data::Primitive::BoxedDataNames<Tr>::toConstrMutableError();
+    Tr::toConstrMutableError();
     return ::Data::Primitive::BoxedDataNames<Tr>::fromListConstr();  // not reached
   }
   static const DataType& dataTypeOf(const MArray&) { return ::Data::Primitive::BoxedDataNames<Tr>::mutableDataType(); }

@@ -7,16 +7,6 @@
 namespace Data::Primitive {
 
 // The generic-data description of Data.Primitive.SmallArray.
-template <>
-struct BoxedDataNames<SmallArrayNames> {
-  static const DataType& dataType();
-  static const Constr& fromListConstr();
-  static const DataType& mutableDataType();
-  [[noreturn]] static void gunfoldError();
-  [[noreturn]] static void gunfoldMutableError();
-  [[noreturn]] static void toConstrMutableError();
-};
-
 inline const DataType& smallArrayDataType() { return BoxedDataNames<SmallArrayNames>::dataType(); }
 
 }  // namespace Data::Primitive
