@@ -195,7 +195,7 @@ struct NoDep {};
 // returning T (or something convertible to it) or a Lazy<T> to continue with.
 template <class T, class F, bool Self>
 struct LazyThunk final : LazyCell<T> {
-  using R = std::conditional_t<Self, std::invoke_result<F&, Lazy<T>&>, std::invoke_result<F&>>::type;
+  using R = typename std::conditional_t<Self, std::invoke_result<F&, Lazy<T>&>, std::invoke_result<F&>>::type;
   static constexpr bool indirect = std::is_same_v<std::remove_cvref_t<R>, Lazy<T>>;
   static_assert(indirect || std::is_convertible_v<R, T>,
                 "a deferred computation must return the value's type or a Lazy of it");

@@ -2,6 +2,8 @@
 #include <Kern/Exception.hpp>
 #include <gtest/gtest.h>
 
+#include "KernTest.hpp"
+
 #include <optional>
 #include <string>
 #include <type_traits>
@@ -13,15 +15,7 @@ namespace {
 
 using Ints = std::vector<long>;
 
-template <class F>
-std::string errorText(F&& f) {
-  try {
-    f();
-  } catch (const Kern::ErrorCall& e) {
-    return e.what();
-  }
-  return "no error";
-}
+using KernTest::errorText;
 
 // The constructor name of any child.
 struct ConName {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "KernTest.hpp"
+
 #include <thread>
 
 #include <cmath>
@@ -20,7 +22,7 @@ using namespace Kern;
 
 namespace {
 
-std::string utf8(StringView s) { return toUtf8(s); }
+using KernTest::utf8;
 
 // The parses as (value, rest) with the rest in UTF-8, for readable failures.
 template <class T>
