@@ -1,6 +1,9 @@
 #include <Data/Primitive/Array.hpp>
 #include <Data/Primitive/Array/Read.hpp>
+#include <Data/Primitive/MVar.hpp>
+#include <Data/Primitive/MutVar.hpp>
 #include <Data/Primitive/PrimArray.hpp>
+#include <Data/Primitive/PrimVar.hpp>
 #include <Data/Primitive/SmallArray.hpp>
 #include <Data/Primitive/SmallArray/Read.hpp>
 #include <Kern/Lazy.hpp>
@@ -126,6 +129,16 @@ TEST(ArrayFace, IdentityIsTheSameStorage) {
   const Array<int> a{1};
   EXPECT_TRUE(Kern::ptrEq(a, Array<int>(a)));
   EXPECT_FALSE(Kern::ptrEq(a, Array<int>{1}));
+  // The variables: copies of a handle are the same variable.
+  auto v = newMutVar(IO{}, 1);
+  EXPECT_TRUE(Kern::ptrEq(v, decltype(v)(v)));
+  EXPECT_FALSE(Kern::ptrEq(v, newMutVar(IO{}, 1)));
+  auto mv = newMVar(IO{}, 1);
+  EXPECT_TRUE(Kern::ptrEq(mv, decltype(mv)(mv)));
+  EXPECT_FALSE(Kern::ptrEq(mv, newMVar(IO{}, 1)));
+  auto pv = newPrimVar<Int>(IO{}, 1);
+  EXPECT_TRUE(Kern::ptrEq(pv, decltype(pv)(pv)));
+  EXPECT_FALSE(Kern::ptrEq(pv, newPrimVar<Int>(IO{}, 1)));
 }
 
 }  // namespace

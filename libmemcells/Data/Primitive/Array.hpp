@@ -962,3 +962,11 @@ struct Show<::Data::Primitive::BoxedArray<Tr, T>> {
 };
 
 }  // namespace Kern
+
+#if defined(__cpp_lib_format)
+template <class Tr, class T>
+requires Kern::Showable<::Data::Primitive::BoxedArray<Tr, T>>
+struct std::formatter<::Data::Primitive::BoxedArray<Tr, T>>
+    : Kern::ShowFormatter<::Data::Primitive::BoxedArray<Tr, T>> {
+};
+#endif

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <Control/Monad/Primitive.hpp>
+#include <Data/Primitive/Internal/Storage.hpp>
 #include <Kern/Conc.hpp>
 
 #include <optional>
@@ -80,3 +81,7 @@ template <class S, class T>
 }
 
 }  // namespace Data::Primitive
+
+template <class S, class T>
+struct Kern::PtrEq<::Data::Primitive::MVar<S, T>>
+    : ::Data::Primitive::Internal::SameHandle<::Data::Primitive::MVar<S, T>> {};

@@ -16,6 +16,7 @@
 #pragma once
 
 #include <Control/Monad/Primitive.hpp>
+#include <Data/Primitive/Internal/Storage.hpp>
 #include <Kern/Lazy.hpp>
 #include <Kern/Ref.hpp>
 
@@ -176,3 +177,7 @@ void modifyMutVarPrime(const MutVar<S, T>& v, F&& f) {
 }
 
 }  // namespace Data::Primitive
+
+template <class S, class T>
+struct Kern::PtrEq<::Data::Primitive::MutVar<S, T>>
+    : ::Data::Primitive::Internal::SameHandle<::Data::Primitive::MutVar<S, T>> {};

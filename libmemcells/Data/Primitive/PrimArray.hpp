@@ -963,3 +963,10 @@ struct Show<::Data::Primitive::PrimArray<T>> {
 };
 
 }  // namespace Kern
+
+#if defined(__cpp_lib_format)
+template <class T>
+requires Kern::Showable<::Data::Primitive::PrimArray<T>>
+struct std::formatter<::Data::Primitive::PrimArray<T>> : Kern::ShowFormatter<::Data::Primitive::PrimArray<T>> {
+};
+#endif

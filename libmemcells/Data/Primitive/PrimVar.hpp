@@ -137,3 +137,7 @@ void atomicWriteInt(const PrimVar<S, Int>& v, Int x) noexcept {
 }
 
 }  // namespace Data::Primitive
+
+template <class S, class T>
+struct Kern::PtrEq<::Data::Primitive::PrimVar<S, T>>
+    : ::Data::Primitive::Internal::SameHandle<::Data::Primitive::PrimVar<S, T>> {};

@@ -172,6 +172,11 @@ template <class A>
 struct SameBlock {
   static bool same(const A& a, const A& b) noexcept { return a.block().get() == b.block().get(); }
 };
+// Identity of a handle whose == is identity already (variables, tables).
+template <class H>
+struct SameHandle {
+  static bool same(const H& a, const H& b) noexcept { return a == b; }
+};
 }  // namespace Internal
 
 }  // namespace Data::Primitive

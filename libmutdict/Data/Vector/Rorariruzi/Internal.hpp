@@ -1278,9 +1278,14 @@ std::weak_ordering operator<=>(const FrozenDictionary<KV, K, VV, V>& x, const Fr
 }  // namespace Data::Vector::Rorariruzi::Internal
 
 template <class S, template <class, class> class KV, class K, template <class, class> class VV, class V>
-struct Kern::PtrEq<::Data::Vector::Rorariruzi::Internal::Dictionary<S, KV, K, VV, V>> {
-  static bool same(const ::Data::Vector::Rorariruzi::Internal::Dictionary<S, KV, K, VV, V>& a,
-                   const ::Data::Vector::Rorariruzi::Internal::Dictionary<S, KV, K, VV, V>& b) noexcept {
-    return a == b;
-  }
+struct Kern::PtrEq<::Data::Vector::Rorariruzi::Internal::Dictionary<S, KV, K, VV, V>>
+    : ::Data::Primitive::Internal::SameHandle<::Data::Vector::Rorariruzi::Internal::Dictionary<S, KV, K, VV, V>> {};
+
+KERN_STD_FORMATTER(::Data::Vector::Rorariruzi::Internal::FastRem);
+#if defined(__cpp_lib_format)
+template <template <class, class> class KV, class K, template <class, class> class VV, class V>
+requires Kern::Showable<::Data::Vector::Rorariruzi::Internal::FrozenDictionary<KV, K, VV, V>>
+struct std::formatter<::Data::Vector::Rorariruzi::Internal::FrozenDictionary<KV, K, VV, V>>
+    : Kern::ShowFormatter<::Data::Vector::Rorariruzi::Internal::FrozenDictionary<KV, K, VV, V>> {
 };
+#endif
