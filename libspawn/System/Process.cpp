@@ -23,8 +23,7 @@ namespace Conc = Kern::Conc;
 // then raises UserInterrupt when it died of SIGINT or SIGQUIT.
 void endDelegation(const ProcessHandle& h, ExitCode e) {
   detail::releaseDelegation(h);
-  auto sig = static_cast<std::int32_t>(-static_cast<std::int64_t>(e.code()));
-  if (!e.isSuccess() && (sig == SIGINT || sig == SIGQUIT)) throw Kern::UserInterrupt();
+  detail::raiseIfCtrlC(e);
 }
 
 // Waits, as a delivery point of asynchronous exceptions, until pid can be
@@ -215,7 +214,10 @@ std::optional<pid_t> getPid(const ProcessHandle& h) {
 pid_t getCurrentPid() noexcept { return ::getpid(); }
 
 void cleanupProcess(const ProcessHandles& hs) {
-  const auto& [in, out, err, ph] = hs;
+  const std::optional<Handle>& in = std::get<0>(hs);
+  const std::optional<Handle>& out = std::get<1>(hs);
+  const std::optional<Handle>& err = std::get<2>(hs);
+  const ProcessHandle& ph = std::get<3>(hs);
   terminateProcess(ph);
   if (in) ignoreBrokenPipe([&] { in->close(); });
   if (out) out->close();

@@ -349,8 +349,9 @@ TEST(Runners, RunProcessClosesHandedOverHandles) {
 }
 
 TEST(Runners, WritingToAGoneReaderRaisesBrokenPipe) {
-  auto [in, out, err, ph] = runInteractiveProcess("true", {}, std::nullopt, std::nullopt);
-  EXPECT_EQ(waitForProcess(ph), ExitSuccess());
+  auto hs = runInteractiveProcess("true", {}, std::nullopt, std::nullopt);
+  const Handle& in = std::get<0>(hs);
+  EXPECT_EQ(waitForProcess(std::get<3>(hs)), ExitSuccess());
   Kern::IOError e = ioErrorOf([&] { hPutStr(in, std::string(1 << 20, 'x')); });
   EXPECT_EQ(e.kind(), Kern::IOError::Kind::ResourceVanished);
   EXPECT_EQ(e.errnoValue(), std::optional<int>(EPIPE));
@@ -374,7 +375,9 @@ TEST(Interruption, EveryWaitingFormCleansUp) {
                            [](auto&&, auto&&, auto&&, const ProcessHandle& p) { return waitForProcess(p); });
        }},
   };
-  for (const auto& [name, run] : forms) {
+  for (const auto& form : forms) {
+    const char* name = form.first;
+    const std::function<void(const std::string&)>& run = form.second;
     const std::string path = tempPath("pid");
     const std::string command = sleeperWritingPid(path);
     auto finished = Conc::newEmptyMVar<std::monostate>();

@@ -113,11 +113,14 @@ void stopDelegateControlC() {
 
 void endDelegateControlC(ExitCode e) {
   stopDelegateControlC();
-  auto sig = static_cast<std::int32_t>(-static_cast<std::int64_t>(e.code()));
-  if (!e.isSuccess() && (sig == SIGINT || sig == SIGQUIT)) throw Kern::UserInterrupt();
+  detail::raiseIfCtrlC(e);
 }
 
 namespace detail {
+void raiseIfCtrlC(ExitCode e) {
+  auto sig = static_cast<std::int32_t>(-static_cast<std::int64_t>(e.code()));
+  if (!e.isSuccess() && (sig == SIGINT || sig == SIGQUIT)) throw Kern::UserInterrupt();
+}
 bool releaseDelegation(const ProcessHandle& h) {
   if (!h.delegation || !h.delegation->exchange(false)) return false;
   stopDelegateControlC();

@@ -87,6 +87,8 @@ namespace detail {
 // true when it did. Every path that ends a child's delegation goes here, so
 // a child is stopped once however many paths see its end.
 bool releaseDelegation(const ProcessHandle& h);
+// UserInterrupt when the code tells a death by SIGINT or SIGQUIT.
+void raiseIfCtrlC(ExitCode e);
 // Whether delegation is active, and the count (for tests).
 [[nodiscard]] std::optional<long> delegationCount();
 }  // namespace detail
