@@ -37,33 +37,26 @@ TEST(CreateProcessShow, ProcShowsEveryFieldInOrder) {
 }
 
 TEST(CreateProcessShow, Precedence) {
-  struct Case {
-    std::string at10, at11;
-  };
   const Handle h = Handle::fromFd(::dup(1), "fd:x");
-  const std::pair<std::string, Case> cases[] = {
-      {"shell", {showAt(10, ShellCommand("a")), showAt(11, ShellCommand("a"))}},
-      {"raw", {showAt(10, RawCommand("p", {})), showAt(11, RawCommand("p", {}))}},
-      {"inherit", {showAt(10, Inherit()), showAt(11, Inherit())}},
-      {"pipe", {showAt(10, CreatePipe()), showAt(11, CreatePipe())}},
-      {"usehandle", {showAt(10, UseHandle(h)), showAt(11, UseHandle(h))}},
-      {"record", {showAt(10, proc("p", {})).substr(0, 15), showAt(11, proc("p", {})).substr(0, 16)}},
-      {"exit", {showAt(10, ExitFailure(-9)), showAt(11, ExitFailure(3))}},
+  struct Case {
+    std::string at10, at11, want10, want11;
   };
-  const std::pair<std::string, Case> want[] = {
-      {"shell", {"ShellCommand \"a\"", "(ShellCommand \"a\")"}},
-      {"raw", {"RawCommand \"p\" []", "(RawCommand \"p\" [])"}},
-      {"inherit", {"Inherit", "Inherit"}},
-      {"pipe", {"CreatePipe", "CreatePipe"}},
-      {"usehandle", {"UseHandle {handle: fd:x}", "(UseHandle {handle: fd:x})"}},
-      {"record", {"CreateProcess {", "(CreateProcess {"}},
-      {"exit", {"ExitFailure (-9)", "(ExitFailure 3)"}},
+  const Case cases[] = {
+      {showAt(10, ShellCommand("a")), showAt(11, ShellCommand("a")), "ShellCommand \"a\"", "(ShellCommand \"a\")"},
+      {showAt(10, RawCommand("p", {})), showAt(11, RawCommand("p", {})), "RawCommand \"p\" []",
+       "(RawCommand \"p\" [])"},
+      {showAt(10, Inherit()), showAt(11, Inherit()), "Inherit", "Inherit"},
+      {showAt(10, CreatePipe()), showAt(11, NoStream()), "CreatePipe", "NoStream"},
+      {showAt(10, UseHandle(h)), showAt(11, UseHandle(h)), "UseHandle {handle: fd:x}", "(UseHandle {handle: fd:x})"},
+      {showAt(10, proc("p", {})).substr(0, 15), showAt(11, proc("p", {})).substr(0, 16), "CreateProcess {",
+       "(CreateProcess {"},
+      {showAt(10, ExitFailure(-9)), showAt(11, ExitFailure(3)), "ExitFailure (-9)", "(ExitFailure 3)"},
+      {showAt(10, ExitSuccess()), showAt(11, ExitSuccess()), "ExitSuccess", "ExitSuccess"},
   };
-  for (std::size_t i = 0; i < std::size(cases); i++) {
-    EXPECT_EQ(cases[i].second.at10, want[i].second.at10) << cases[i].first;
-    EXPECT_EQ(cases[i].second.at11, want[i].second.at11) << cases[i].first;
+  for (const Case& c : cases) {
+    EXPECT_EQ(c.at10, c.want10);
+    EXPECT_EQ(c.at11, c.want11);
   }
-  EXPECT_EQ(shown(ExitSuccess()), "ExitSuccess");
 }
 
 TEST(Records, Equality) {

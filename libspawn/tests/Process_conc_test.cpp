@@ -151,6 +151,39 @@ TEST(Wait, PollingTerminationAndAConcurrentWaiter) {
   EXPECT_TRUE(reaped(*pid));
 }
 
+TEST(Wait, AnInterruptedWaitLeavesTheHandleUsable) {
+  ProcessHandle ph = spawnProcess("sleep", {"30"});
+  auto done = Conc::newEmptyMVar<bool>();
+  Conc::ThreadId t = Conc::forkIO([ph, done] {
+    try {
+      (void)waitForProcess(ph);
+      done.put(false);
+    } catch (const Kern::ThreadKilled&) {
+      done.put(true);
+    }
+  });
+  ASSERT_TRUE(eventually([&] { return Conc::isEmptyMVar(ph.waitpidLock); }));
+  Conc::killThread(t);
+  EXPECT_TRUE(done.take());
+  // Both locks are back; the child is still open and collectable.
+  EXPECT_EQ(getProcessExitCode(ph), std::nullopt);
+  terminateProcess(ph);
+  EXPECT_EQ(waitForProcess(ph), ExitFailure(-15));
+}
+
+TEST(Wait, ALostStatusIsAnErrorNotASuccess) {
+  ProcessHandle ph = spawnCommand("exit 0");
+  pid_t pid = *getPid(ph);
+  EXPECT_EQ(waitForProcess(ph), ExitSuccess());
+  ProcessHandle stale = mkProcessHandle(pid, false);
+  Kern::IOError e = ioErrorOf([&] { (void)getProcessExitCode(stale); });
+  EXPECT_EQ(e.location(), "getProcessExitCode");
+  EXPECT_EQ(e.errnoValue(), std::optional<int>(ECHILD));
+  Kern::IOError w = ioErrorOf([&] { (void)waitForProcess(stale); });
+  EXPECT_EQ(w.location(), "waitForProcess");
+  EXPECT_EQ(w.errnoValue(), std::optional<int>(ECHILD));
+}
+
 TEST(Wait, PollingAChildThatEnded) {
   ProcessHandle ph = spawnCommand("exit 4");
   std::optional<ExitCode> e;

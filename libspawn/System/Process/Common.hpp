@@ -26,6 +26,7 @@
 
 #include <Kern/Conc.hpp>
 #include <Kern/Exception.hpp>
+#include <Kern/Face.hpp>
 #include <Kern/Show.hpp>
 #include <System/Process/Handle.hpp>
 
@@ -204,3 +205,8 @@ template <>
 struct Kern::Show<System::Process::CreateProcess> : Kern::ShowDefaults<System::Process::CreateProcess> {
   static void showsPrec(int d, const System::Process::CreateProcess& c, Kern::String& out);
 };
+
+KERN_STD_FORMATTER(System::Process::ExitCode);
+KERN_STD_FORMATTER(System::Process::CmdSpec);
+KERN_STD_FORMATTER(System::Process::StdStream);
+KERN_STD_FORMATTER(System::Process::CreateProcess);

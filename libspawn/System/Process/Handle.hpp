@@ -16,6 +16,7 @@
 #include <string>
 #include <string_view>
 
+#include <Kern/Face.hpp>
 #include <Kern/Show.hpp>
 
 namespace System::Process {
@@ -84,3 +85,4 @@ struct Kern::Show<System::Process::Handle> : Kern::ShowDefaults<System::Process:
     out.push_back(U'}');
   }
 };
+KERN_STD_FORMATTER(System::Process::Handle);
