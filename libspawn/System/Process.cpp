@@ -117,6 +117,14 @@ CommandWords commandWords(const CmdSpec& c) {
 auto drainInto(Handle h, std::shared_ptr<std::string> into) {
   return [h = std::move(h), into = std::move(into)] { h.readAllInto(*into); };
 }
+// A drain that keeps nothing.
+auto drainAway(Handle h) {
+  return [h = std::move(h)] {
+    char buf[1 << 16];
+    while (h.readSome(buf, sizeof buf) != 0) {
+    }
+  };
+}
 
 ExitCode waitBracketed(std::string_view name, const CreateProcess& cp) {
   return withCreateProcessNamed(
@@ -301,7 +309,7 @@ std::string readCreateProcess(const CreateProcess& cp0, std::string_view input) 
         if (err) {
           // A piped standard error that nobody read would fill and stall the
           // child; it is drained, dropped and closed like the output.
-          withReaderThread(drainInto(*err, std::make_shared<std::string>()), [&](auto&& waitErr) {
+          withReaderThread(drainAway(*err), [&](auto&& waitErr) {
             withReaderThread(drainInto(*out, text), [&](auto&& waitOut) {
               exchange(waitOut);
               waitErr();

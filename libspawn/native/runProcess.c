@@ -486,7 +486,9 @@ pid_t do_spawn_fork(char* const argv[], const char* work_dir, char* const envp[]
     *failed_step = "fork";
     return -1;
   }
-  if (flags & RUN_PROCESS_IN_NEW_GROUP) (void)setpgid(pid, pid);
+  /* With a new session the child's setsid makes the group; a setpgid from
+   * here first (the fork case) would make that setsid fail. */
+  if ((flags & RUN_PROCESS_IN_NEW_GROUP) && !(flags & RUN_PROCESS_NEW_SESSION)) (void)setpgid(pid, pid);
   close(ep[1]);
   fcntl(ep[0], F_SETFD, FD_CLOEXEC);
   const char* step = NULL;

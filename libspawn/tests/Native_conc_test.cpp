@@ -152,11 +152,16 @@ TEST(NativeSpawn, GroupAndSession) {
   std::string pgid = readAll(g.out);
   EXPECT_EQ(std::stoi(pgid), g.pid);
   EXPECT_EQ(waitCode(g.pid), 0);
-  Start s = start({"/bin/sh", "-c", "cut -d' ' -f6 /proc/$$/stat"}, 0, SPAWN_REQ_PIPE, 2,
-                  RUN_PROCESS_NEW_SESSION | RUN_PROCESS_IN_NEW_GROUP);
-  ASSERT_GT(s.pid, 0);
-  EXPECT_EQ(std::stoi(readAll(s.out)), s.pid);
-  EXPECT_EQ(waitCode(s.pid), 0);
+  // Both flags: the child's own setsid wins, also when a real fork (a given
+  // group) lets the parent run on before the child.
+  const gid_t ownGroup = getgid();
+  for (const gid_t* gid : {static_cast<const gid_t*>(nullptr), geteuid() == 0 ? &ownGroup : nullptr}) {
+    Start s = start({"/bin/sh", "-c", "cut -d' ' -f5,6 /proc/$$/stat"}, 0, SPAWN_REQ_PIPE, 2,
+                    RUN_PROCESS_NEW_SESSION | RUN_PROCESS_IN_NEW_GROUP, nullptr, gid);
+    ASSERT_GT(s.pid, 0);
+    EXPECT_EQ(readAll(s.out), std::to_string(s.pid) + " " + std::to_string(s.pid) + "\n");
+    EXPECT_EQ(waitCode(s.pid), 0);
+  }
 }
 
 TEST(NativeSpawn, SwappedStandardHandlesKeepTheirTargets) {
