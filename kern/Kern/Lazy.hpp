@@ -10,7 +10,10 @@
 // Forcing follows chains of cells iteratively: a computation that returns
 // another Lazy<T>, and a map over a still pending Lazy, hand the rest of the
 // work to the forcing loop instead of recursing. A computation that forces
-// other cells from inside its own body does recurse, as any C++ call does.
+// other cells from inside its own body does recurse, as any C++ call does;
+// when the thread's stack runs low, forcing continues on a fresh stack
+// segment of the same thread, up to 1 GiB of segments per thread, past which
+// the demand raises AsyncException StackOverflow ("stack overflow").
 //
 // An evaluation interrupted by an asynchronous exception (SomeException with
 // isAsync()) is not kept as a failure: the cell goes back to pending, the
@@ -194,7 +197,7 @@ struct NoDep {};
 // returning T (or something convertible to it) or a Lazy<T> to continue with.
 template <class T, class F, bool Self>
 struct LazyThunk final : LazyCell<T> {
-  using R = std::conditional_t<Self, std::invoke_result<F&, Lazy<T>&>, std::invoke_result<F&>>::type;
+  using R = typename std::conditional_t<Self, std::invoke_result<F&, Lazy<T>&>, std::invoke_result<F&>>::type;
   static constexpr bool indirect = std::is_same_v<std::remove_cvref_t<R>, Lazy<T>>;
   static_assert(indirect || std::is_convertible_v<R, T>,
                 "a deferred computation must return the value's type or a Lazy of it");
