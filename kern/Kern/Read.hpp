@@ -222,8 +222,10 @@ ParenLevel<T> closeLevel(const ReadPrec<T>& p, StringView in, std::size_t from, 
 // at least two open. Each level is read once per input: the positions are
 // walked inwards up to one already known (or the innermost), then the
 // levels are made outwards, each from the one inside it.
+// Out of line, so that the frame of every parens (recursive readers nest
+// them) stays small where no two parentheses open.
 template <class T>
-void readDeepParens(const ReadPrec<T>& p, StringView in, std::size_t pos, ReadResults<T>& out) {
+[[gnu::noinline]] void readDeepParens(const ReadPrec<T>& p, StringView in, std::size_t pos, ReadResults<T>& out) {
   std::optional<ParenMemoScope> scope;
   ParenMemo* memo = parenMemo();
   if (!memo || memo->in.data() != in.data() || memo->in.size() != in.size()) memo = &scope.emplace(in).memo;

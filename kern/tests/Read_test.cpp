@@ -933,6 +933,17 @@ TEST(ReadPrec, ParenthesesAroundCompositeValuesTable) {
   for (const auto& c : cases) EXPECT_EQ(c.run(c.d, c.text), c.expected) << utf8(c.text) << " at " << c.d;
 }
 
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+#define READ_TEST_SANITIZED 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__) || defined(READ_TEST_SANITIZED)
+constexpr std::chrono::seconds kQuickRead{10};  // sanitised code runs several times slower
+#else
+constexpr std::chrono::seconds kQuickRead{1};
+#endif
+
 TEST(ReadPrec, DeeplyParenthesisedCompositeValuesReadInLinearTime) {
   // 10^5 pairs of parentheses around a value whose components have parentheses readers of their own.
   const std::size_t n = 100000;
@@ -964,6 +975,6 @@ TEST(ReadPrec, DeeplyParenthesisedCompositeValuesReadInLinearTime) {
     String text = wrapped(n, c.innerDepth ? U"(" + wrapped(c.innerDepth, U"1") + c.inner : c.inner);
     const auto start = std::chrono::steady_clock::now();
     EXPECT_TRUE(c.reads(text)) << c.name;
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1)) << c.name;
+    EXPECT_LT(std::chrono::steady_clock::now() - start, kQuickRead) << c.name;
   }
 }
