@@ -264,7 +264,10 @@ void segmentMain() {
   if ((state.segments + 1) * segmentBytes > maxSegmentBytes || !takeSegment(seg)) throwStackOverflow();
   SegmentRun run{root, nullptr, {}, {}};
   const std::size_t guard = pageBytes();
-  getcontext(&run.callee);
+  if (getcontext(&run.callee) != 0) {
+    giveBack(seg);
+    throwStackOverflow();
+  }
   run.callee.uc_stack.ss_sp = static_cast<char*>(seg.base) + guard;
   run.callee.uc_stack.ss_size = segmentBytes - guard;
   run.callee.uc_link = nullptr;
@@ -282,16 +285,19 @@ void segmentMain() {
   run.fiber = __tsan_create_fiber(0);
   __tsan_switch_to_fiber(run.fiber, 0);
 #endif
-  swapcontext(&run.caller, &run.callee);
+  // A failed switch (the signal mask could not be set) never left this stack.
+  const bool switched = swapcontext(&run.caller, &run.callee) == 0;
 #ifdef KERN_LAZY_ASAN
   __sanitizer_finish_switch_fiber(run.fakeStack, nullptr, nullptr);
 #endif
 #ifdef KERN_LAZY_TSAN
+  if (!switched) __tsan_switch_to_fiber(run.callerFiber, 0);
   __tsan_destroy_fiber(run.fiber);
 #endif
   --state.segments;
   state.stackLimit = outerLimit;
   giveBack(seg);
+  if (!switched) throwStackOverflow();
   if (run.error) std::rethrow_exception(run.error);
 }
 

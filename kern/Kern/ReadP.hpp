@@ -442,11 +442,6 @@ class ReadPrec {
     if (f_) (*f_)(in, pos, d, out);
   }
 
- private:
-  friend struct detail::ParserIdentity;
-
- public:
-
   static ReadPrec pure(T x) {
     return ReadPrec(
         [x = std::move(x)](StringView, std::size_t pos, int, ReadResults<T>& out) { out.emplace_back(x, pos); });
@@ -500,6 +495,7 @@ class ReadPrec {
   }
 
  private:
+  friend struct detail::ParserIdentity;
   std::shared_ptr<const Fn> f_;
 };
 
