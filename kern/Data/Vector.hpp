@@ -26,8 +26,9 @@ class Vector : public Generic::VectorRelations<Vector<T>> {
 
   [[nodiscard]] Int length() const noexcept { return v_.len; }
   [[nodiscard]] Int basicLength() const noexcept { return v_.len; }
-  [[nodiscard]] const T& basicUnsafeIndexM(Int i) const { return detail::slotValue(v_.ptr[i]); }
-  [[nodiscard]] const T& operator[](Int i) const { return detail::slotValue(v_.ptr[i]); }
+  // Reading a bottom raises its failure: these are read for that too.
+  const T& basicUnsafeIndexM(Int i) const { return detail::slotValue(v_.ptr[i]); }
+  const T& operator[](Int i) const { return detail::slotValue(v_.ptr[i]); }
   [[nodiscard]] Vector basicUnsafeSlice(Int off, Int n) const noexcept { return Vector(v_.slice(off, n)); }
   [[nodiscard]] Vector slice(Int off, Int n) const noexcept { return Vector(v_.slice(off, n)); }
   [[nodiscard]] const_iterator begin() const noexcept { return const_iterator({this}, 0); }
@@ -51,3 +52,9 @@ struct Kern::Show<Data::Vector::Vector<T>> : Kern::ShowDefaults<Data::Vector::Ve
     Data::Vector::Generic::showVector(x, out);
   }
 };
+#if defined(__cpp_lib_format)
+template <class T>
+requires Kern::Showable<Data::Vector::Vector<T>>
+struct std::formatter<Data::Vector::Vector<T>> : Kern::ShowFormatter<Data::Vector::Vector<T>> {
+};
+#endif

@@ -18,12 +18,12 @@ inline constexpr Char replacementChar = U'\uFFFD';
 // Decodes UTF-8. Each maximal ill-formed subsequence (a stray continuation
 // byte, a truncated sequence, an overlong form, an encoded surrogate, a value
 // above U+10FFFF) becomes one U+FFFD, as Unicode recommends.
-String fromUtf8(std::string_view bytes);
+[[nodiscard]] String fromUtf8(std::string_view bytes);
 void appendFromUtf8(std::string_view bytes, String& out);
 
 // Encodes as UTF-8. Surrogates and values above U+10FFFF, which UTF-8 cannot
 // carry, are written as U+FFFD.
-std::string toUtf8(StringView text);
+[[nodiscard]] std::string toUtf8(StringView text);
 void appendToUtf8(StringView text, std::string& out);
 
 }  // namespace Kern

@@ -49,6 +49,7 @@
 #include <utility>
 
 #include <Kern/Exception.hpp>
+#include <Kern/Face.hpp>
 #include <Kern/Hashable.hpp>
 #include <Kern/Ref.hpp>
 #include <Kern/Show.hpp>
@@ -104,9 +105,9 @@ class ThreadId {
   ~ThreadId() { detail::release(rec_); }
 
   // The thread's number, unique in the process, counting from 1.
-  std::uint64_t number() const noexcept { return id_; }
+  [[nodiscard]] std::uint64_t number() const noexcept { return id_; }
   // "ThreadId N"
-  std::string show() const { return "ThreadId " + std::to_string(id_); }
+  [[nodiscard]] std::string show() const { return "ThreadId " + std::to_string(id_); }
 
   friend bool operator==(const ThreadId& a, const ThreadId& b) noexcept { return a.id_ == b.id_; }
   friend std::strong_ordering operator<=>(const ThreadId& a, const ThreadId& b) noexcept { return a.id_ <=> b.id_; }
@@ -120,7 +121,7 @@ class ThreadId {
   std::uint64_t id_;
 };
 
-ThreadId myThreadId();
+[[nodiscard]] ThreadId myThreadId();
 
 namespace detail {
 ThreadId forkTask(std::unique_ptr<Task> task);
@@ -472,11 +473,11 @@ class MVar {
 };
 
 template <class T>
-MVar<T> newEmptyMVar() {
+[[nodiscard]] MVar<T> newEmptyMVar() {
   return MVar<T>::newEmpty();
 }
 template <class T>
-MVar<std::decay_t<T>> newMVar(T&& x) {
+[[nodiscard]] MVar<std::decay_t<T>> newMVar(T&& x) {
   return MVar<std::decay_t<T>>::make(std::forward<T>(x));
 }
 template <class T>
@@ -578,6 +579,7 @@ struct Kern::Show<Kern::Conc::ThreadId> : Kern::ShowDefaults<Kern::Conc::ThreadI
 namespace Kern::Conc {
 inline std::ostream& operator<<(std::ostream& os, const ThreadId& t) { return Kern::showTo(os, t); }
 }  // namespace Kern::Conc
+KERN_STD_FORMATTER(Kern::Conc::ThreadId);
 
 template <>
 struct Kern::Hashable<Kern::Conc::ThreadId>

@@ -19,11 +19,11 @@ struct RightOf {
 
 // Left(x) and Right(x) convert to any Either with a matching side.
 template <class L>
-LeftOf<std::decay_t<L>> Left(L&& x) {
+[[nodiscard]] LeftOf<std::decay_t<L>> Left(L&& x) {
   return {std::forward<L>(x)};
 }
 template <class R>
-RightOf<std::decay_t<R>> Right(R&& x) {
+[[nodiscard]] RightOf<std::decay_t<R>> Right(R&& x) {
   return {std::forward<R>(x)};
 }
 
@@ -38,16 +38,16 @@ class Either {
   template <class R2, class = std::enable_if_t<std::is_constructible_v<R, R2&&>>>
   Either(RightOf<R2> r) : v_(std::in_place_index<1>, std::move(r.value)) {}
 
-  static Either left(L l) { return Either(std::in_place_index<0>, std::move(l)); }
-  static Either right(R r) { return Either(std::in_place_index<1>, std::move(r)); }
+  [[nodiscard]] static Either left(L l) { return Either(std::in_place_index<0>, std::move(l)); }
+  [[nodiscard]] static Either right(R r) { return Either(std::in_place_index<1>, std::move(r)); }
 
-  bool isLeft() const noexcept { return v_.index() == 0; }
-  bool isRight() const noexcept { return v_.index() == 1; }
+  [[nodiscard]] bool isLeft() const noexcept { return v_.index() == 0; }
+  [[nodiscard]] bool isRight() const noexcept { return v_.index() == 1; }
   // 0 for Left, 1 for Right.
-  std::size_t index() const noexcept { return v_.index(); }
+  [[nodiscard]] std::size_t index() const noexcept { return v_.index(); }
 
-  const L& fromLeft() const { return std::get<0>(v_); }
-  const R& fromRight() const { return std::get<1>(v_); }
+  [[nodiscard]] const L& fromLeft() const { return std::get<0>(v_); }
+  [[nodiscard]] const R& fromRight() const { return std::get<1>(v_); }
   L& fromLeft() { return std::get<0>(v_); }
   R& fromRight() { return std::get<1>(v_); }
 

@@ -17,7 +17,7 @@ class SomeException : public std::exception {
  public:
   explicit SomeException(std::string message) : message_(std::move(message)) {}
   const char* what() const noexcept override { return message_.c_str(); }
-  const std::string& message() const noexcept { return message_; }
+  [[nodiscard]] const std::string& message() const noexcept { return message_; }
   // The longer form a top-level handler prints; the message by default.
   virtual std::string displayException() const { return message_; }
   // Asynchronous exceptions are the ones thrown to a thread from outside.
@@ -49,14 +49,14 @@ struct CallSite {
 // Innermost call first.
 using CallStack = std::vector<CallSite>;
 
-std::string prettyCallStack(const CallStack& stack);
+[[nodiscard]] std::string prettyCallStack(const CallStack& stack);
 
 // The failure raised by `error`: a message, and where it was raised when known.
 class ErrorCall : public SomeException {
  public:
   explicit ErrorCall(std::string message, std::optional<CallStack> stack = std::nullopt)
       : SomeException(std::move(message)), stack_(std::move(stack)) {}
-  const std::optional<CallStack>& callStack() const noexcept { return stack_; }
+  [[nodiscard]] const std::optional<CallStack>& callStack() const noexcept { return stack_; }
   std::string displayException() const override;
 
  private:
@@ -72,7 +72,7 @@ class ArithException : public SomeException {
  public:
   enum class Kind : std::uint8_t { Overflow, Underflow, LossOfPrecision, DivideByZero, Denormal, RatioZeroDenominator };
   explicit ArithException(Kind kind) : SomeException(text(kind)), kind_(kind) {}
-  Kind kind() const noexcept { return kind_; }
+  [[nodiscard]] Kind kind() const noexcept { return kind_; }
   static const char* text(Kind kind) noexcept;
   friend bool operator==(const ArithException& a, const ArithException& b) { return a.kind_ == b.kind_; }
 
@@ -109,11 +109,11 @@ class IOError : public SomeException {
   };
   IOError(Kind kind, std::string location, std::string description, std::optional<std::string> file = std::nullopt,
           std::optional<int> errnoValue = std::nullopt);
-  Kind kind() const noexcept { return kind_; }
-  const std::string& location() const noexcept { return location_; }
-  const std::string& description() const noexcept { return description_; }
-  const std::optional<std::string>& file() const noexcept { return file_; }
-  const std::optional<int>& errnoValue() const noexcept { return errno_; }
+  [[nodiscard]] Kind kind() const noexcept { return kind_; }
+  [[nodiscard]] const std::string& location() const noexcept { return location_; }
+  [[nodiscard]] const std::string& description() const noexcept { return description_; }
+  [[nodiscard]] const std::optional<std::string>& file() const noexcept { return file_; }
+  [[nodiscard]] const std::optional<int>& errnoValue() const noexcept { return errno_; }
   static const char* kindText(Kind kind) noexcept;
 
  private:
@@ -124,9 +124,10 @@ class IOError : public SomeException {
 };
 
 // An IOError of kind UserError, as raised by a user's failure.
-IOError userError(std::string description);
+[[nodiscard]] IOError userError(std::string description);
 // An IOError built from errno after a failed system call.
-IOError errnoToIOError(std::string location, int errnoValue, std::optional<std::string> file = std::nullopt);
+[[nodiscard]] IOError errnoToIOError(std::string location, int errnoValue,
+                                     std::optional<std::string> file = std::nullopt);
 
 class PatternMatchFail : public SomeException {
  public:
@@ -170,7 +171,7 @@ class AsyncException : public SomeAsyncException {
  public:
   enum class Kind : std::uint8_t { StackOverflow, HeapOverflow, ThreadKilled, UserInterrupt };
   explicit AsyncException(Kind kind) : SomeAsyncException(text(kind)), kind_(kind) {}
-  Kind kind() const noexcept { return kind_; }
+  [[nodiscard]] Kind kind() const noexcept { return kind_; }
   static const char* text(Kind kind) noexcept;
 
  private:
@@ -188,6 +189,6 @@ class UserInterrupt : public AsyncException {
 };
 
 // The message of an arbitrary exception pointer, for reporting.
-std::string describe(const std::exception_ptr& e);
+[[nodiscard]] std::string describe(const std::exception_ptr& e);
 
 }  // namespace Kern

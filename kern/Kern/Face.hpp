@@ -52,3 +52,16 @@ struct ShowFormatter : std::formatter<std::string_view> {
 #else
 #define KERN_STD_FORMATTER(...) static_assert(true)
 #endif
+
+// Kern's own types of Kern/Show.hpp.
+KERN_STD_FORMATTER(Kern::Ordering);
+#if defined(__cpp_lib_format)
+template <class L, class R>
+requires Kern::Showable<Kern::Either<L, R>>
+struct std::formatter<Kern::Either<L, R>> : Kern::ShowFormatter<Kern::Either<L, R>> {
+};
+template <class T>
+requires Kern::Showable<Kern::NonEmpty<T>>
+struct std::formatter<Kern::NonEmpty<T>> : Kern::ShowFormatter<Kern::NonEmpty<T>> {
+};
+#endif

@@ -23,7 +23,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
-#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -46,7 +45,7 @@ namespace Kern {
 inline constexpr std::int64_t defaultSalt = static_cast<std::int64_t>(0xcbf29ce484222325ULL);
 
 // The salted word hash: x mixed into salt s, both read as unsigned words.
-constexpr std::int64_t hashWord(std::int64_t salt, std::uint64_t x) noexcept {
+[[nodiscard]] constexpr std::int64_t hashWord(std::int64_t salt, std::uint64_t x) noexcept {
   __extension__ using U128 = unsigned __int128;
   const std::uint64_t s = static_cast<std::uint64_t>(salt);
   const U128 p = static_cast<U128>(s) * x;
@@ -59,7 +58,7 @@ constexpr std::int64_t hashWord(std::int64_t salt, std::uint64_t x) noexcept {
   z ^= z >> 33;
   return static_cast<std::int64_t>(z);
 }
-constexpr std::int64_t hashInt(std::int64_t salt, std::int64_t x) noexcept {
+[[nodiscard]] constexpr std::int64_t hashInt(std::int64_t salt, std::int64_t x) noexcept {
   return hashWord(salt, static_cast<std::uint64_t>(x));
 }
 
@@ -69,7 +68,7 @@ struct Hashable;
 // Gives an instance that writes only hashWithSalt its hash.
 template <class T, class Self>
 struct HashableBase {
-  static constexpr std::int64_t hash(const T& x) { return Self::hashWithSalt(defaultSalt, x); }
+  [[nodiscard]] static constexpr std::int64_t hash(const T& x) { return Self::hashWithSalt(defaultSalt, x); }
 };
 
 template <class T>
@@ -80,10 +79,12 @@ concept HashableT = requires(std::int64_t s, const T& x) {
 
 template <class T>
 requires HashableT<T>
-constexpr std::int64_t hash(const T& x) { return Hashable<T>::hash(x); }
+[[nodiscard]] constexpr std::int64_t hash(const T& x) { return Hashable<T>::hash(x); }
 template <class T>
 requires HashableT<T>
-constexpr std::int64_t hashWithSalt(std::int64_t salt, const T& x) { return Hashable<T>::hashWithSalt(salt, x); }
+[[nodiscard]] constexpr std::int64_t hashWithSalt(std::int64_t salt, const T& x) {
+  return Hashable<T>::hashWithSalt(salt, x);
+}
 
 // An element's own hashWithSalt as a value, for the lifted forms.
 template <class T>
@@ -101,12 +102,12 @@ struct Hashable2;
 
 template <class H, class X>
 requires requires { sizeof(Hashable1<TyConOf<X>>); }
-std::int64_t liftHashWithSalt(H&& h, std::int64_t salt, const X& x) {
+[[nodiscard]] std::int64_t liftHashWithSalt(H&& h, std::int64_t salt, const X& x) {
   return Hashable1<TyConOf<X>>::liftHashWithSalt(std::forward<H>(h), salt, x);
 }
 template <class H1, class H2, class X>
 requires requires { sizeof(Hashable2<TyCon2Of<X>>); }
-std::int64_t liftHashWithSalt2(H1&& h1, H2&& h2, std::int64_t salt, const X& x) {
+[[nodiscard]] std::int64_t liftHashWithSalt2(H1&& h1, H2&& h2, std::int64_t salt, const X& x) {
   return Hashable2<TyCon2Of<X>>::liftHashWithSalt2(std::forward<H1>(h1), std::forward<H2>(h2), salt, x);
 }
 
@@ -176,7 +177,7 @@ inline std::uint64_t loadTail(const unsigned char* p, std::size_t n) noexcept {
   return w;
 }
 
-inline std::int64_t hashBytes(std::int64_t salt, const char* data, std::size_t n) noexcept {
+[[nodiscard]] inline std::int64_t hashBytes(std::int64_t salt, const char* data, std::size_t n) noexcept {
   const auto* p = reinterpret_cast<const unsigned char*>(data);
   std::size_t i = 0;
   for (; i + 8 <= n; i += 8) salt = hashWord(salt, loadLittle(p + i, 8));

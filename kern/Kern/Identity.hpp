@@ -10,7 +10,7 @@ template <class T>
 struct Identity {
   T value;
 
-  const T& runIdentity() const& noexcept { return value; }
+  [[nodiscard]] const T& runIdentity() const& noexcept { return value; }
   T&& runIdentity() && noexcept { return std::move(value); }
 
   friend bool operator==(const Identity&, const Identity&) = default;

@@ -11,7 +11,6 @@
 // true;` to be freed directly.
 #pragma once
 
-#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <type_traits>
@@ -25,17 +24,19 @@ class RefCounted {
   RefCounted(const RefCounted&) noexcept {}
   RefCounted& operator=(const RefCounted&) noexcept { return *this; }
 
-  std::size_t refCount() const noexcept { return refs_.load(std::memory_order_acquire); }
-  void retain() const noexcept { refs_.fetch_add(1, std::memory_order_relaxed); }
+  [[nodiscard]] std::size_t refCount() const noexcept { return __atomic_load_n(&refs_, __ATOMIC_ACQUIRE); }
+  void retain() const noexcept { __atomic_fetch_add(&refs_, 1, __ATOMIC_RELAXED); }
   // True when this was the last reference. A sole owner skips the atomic
   // subtraction: nobody else holds a handle that could copy it meanwhile.
   bool releaseRef() const noexcept {
-    if (refs_.load(std::memory_order_acquire) == 1) return true;
-    return refs_.fetch_sub(1, std::memory_order_acq_rel) == 1;
+    if (__atomic_load_n(&refs_, __ATOMIC_ACQUIRE) == 1) return true;
+    return __atomic_fetch_sub(&refs_, 1, __ATOMIC_ACQ_REL) == 1;
   }
 
  private:
-  mutable std::atomic<std::size_t> refs_{1};
+  // The count is updated through the atomic builtins (the same operations as
+  // std::atomic), so that this header, on nearly every path, needs no <atomic>.
+  mutable std::size_t refs_ = 1;
 };
 
 namespace detail {
@@ -77,7 +78,7 @@ class Ref {
   // Takes over the reference that a fresh node starts with.
   Ref(T* p, AdoptRef) noexcept : p_(p) {}
   // Adds a reference to a node that is already shared.
-  static Ref retainRaw(T* p) noexcept {
+  [[nodiscard]] static Ref retainRaw(T* p) noexcept {
     if (p) p->retain();
     return Ref(p, adoptRef);
   }
@@ -115,14 +116,14 @@ class Ref {
     }
   }
   // Gives up ownership without releasing.
-  T* release() noexcept { return std::exchange(p_, nullptr); }
+  [[nodiscard]] T* release() noexcept { return std::exchange(p_, nullptr); }
   void swap(Ref& o) noexcept { std::swap(p_, o.p_); }
 
-  T* get() const noexcept { return p_; }
+  [[nodiscard]] T* get() const noexcept { return p_; }
   T* operator->() const noexcept { return p_; }
   T& operator*() const noexcept { return *p_; }
   explicit operator bool() const noexcept { return p_ != nullptr; }
-  bool unique() const noexcept { return p_ && p_->refCount() == 1; }
+  [[nodiscard]] bool unique() const noexcept { return p_ && p_->refCount() == 1; }
 
   // Identity: the same node.
   friend bool operator==(const Ref& a, const Ref& b) noexcept { return a.p_ == b.p_; }
@@ -133,7 +134,7 @@ class Ref {
 };
 
 template <class T, class... Args>
-Ref<T> makeRef(Args&&... args) {
+[[nodiscard]] Ref<T> makeRef(Args&&... args) {
   return Ref<T>(new T(std::forward<Args>(args)...), adoptRef);
 }
 

@@ -105,13 +105,13 @@ void showList(const std::vector<T>& xs, String& out) {
     showListWith([](const T& x, String& o) { Show<T>::showsPrec(0, x, o); }, xs, out);
 }
 template <Showable T>
-String show(const T& x) {
+[[nodiscard]] String show(const T& x) {
   String out;
   Show<T>::showsPrec(0, x, out);
   return out;
 }
 template <Showable T>
-std::string showUtf8(const T& x) {
+[[nodiscard]] std::string showUtf8(const T& x) {
   return toUtf8(show(x));
 }
 

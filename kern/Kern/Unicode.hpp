@@ -45,10 +45,10 @@ enum class GeneralCategory : std::uint8_t {
 
 namespace detail {
 
-GeneralCategory generalCategoryIcu(Char c) noexcept;
-Char toUpperIcu(Char c) noexcept;
-Char toLowerIcu(Char c) noexcept;
-Char toTitleIcu(Char c) noexcept;
+[[nodiscard]] GeneralCategory generalCategoryIcu(Char c) noexcept;
+[[nodiscard]] Char toUpperIcu(Char c) noexcept;
+[[nodiscard]] Char toLowerIcu(Char c) noexcept;
+[[nodiscard]] Char toTitleIcu(Char c) noexcept;
 
 constexpr std::array<GeneralCategory, 256> makeLatin1Categories() {
   using G = GeneralCategory;
@@ -148,7 +148,7 @@ inline constexpr std::uint32_t upperMask = mask(GC::UppercaseLetter, GC::Titleca
 }  // namespace gc
 }  // namespace detail
 
-inline GeneralCategory generalCategory(Char c) noexcept {
+[[nodiscard]] inline GeneralCategory generalCategory(Char c) noexcept {
   return c < 256 ? detail::latin1Categories[c] : detail::generalCategoryIcu(c);
 }
 
@@ -156,37 +156,37 @@ namespace detail::gc {
 inline bool inMask(Char c, std::uint32_t m) noexcept { return (bit(generalCategory(c)) & m) != 0; }
 }  // namespace detail::gc
 
-inline bool isLetter(Char c) noexcept { return detail::gc::inMask(c, detail::gc::letterMask); }
-inline bool isAlpha(Char c) noexcept { return isLetter(c); }
-inline bool isMark(Char c) noexcept { return detail::gc::inMask(c, detail::gc::markMask); }
-inline bool isNumber(Char c) noexcept { return detail::gc::inMask(c, detail::gc::numberMask); }
-inline bool isAlphaNum(Char c) noexcept {
+[[nodiscard]] inline bool isLetter(Char c) noexcept { return detail::gc::inMask(c, detail::gc::letterMask); }
+[[nodiscard]] inline bool isAlpha(Char c) noexcept { return isLetter(c); }
+[[nodiscard]] inline bool isMark(Char c) noexcept { return detail::gc::inMask(c, detail::gc::markMask); }
+[[nodiscard]] inline bool isNumber(Char c) noexcept { return detail::gc::inMask(c, detail::gc::numberMask); }
+[[nodiscard]] inline bool isAlphaNum(Char c) noexcept {
   return detail::gc::inMask(c, detail::gc::letterMask | detail::gc::numberMask);
 }
-inline bool isPunctuation(Char c) noexcept { return detail::gc::inMask(c, detail::gc::punctuationMask); }
-inline bool isSymbol(Char c) noexcept { return detail::gc::inMask(c, detail::gc::symbolMask); }
-inline bool isSeparator(Char c) noexcept { return detail::gc::inMask(c, detail::gc::separatorMask); }
-inline bool isPrint(Char c) noexcept { return !detail::gc::inMask(c, detail::gc::unprintableMask); }
-inline bool isControl(Char c) noexcept { return generalCategory(c) == GeneralCategory::Control; }
+[[nodiscard]] inline bool isPunctuation(Char c) noexcept { return detail::gc::inMask(c, detail::gc::punctuationMask); }
+[[nodiscard]] inline bool isSymbol(Char c) noexcept { return detail::gc::inMask(c, detail::gc::symbolMask); }
+[[nodiscard]] inline bool isSeparator(Char c) noexcept { return detail::gc::inMask(c, detail::gc::separatorMask); }
+[[nodiscard]] inline bool isPrint(Char c) noexcept { return !detail::gc::inMask(c, detail::gc::unprintableMask); }
+[[nodiscard]] inline bool isControl(Char c) noexcept { return generalCategory(c) == GeneralCategory::Control; }
 // Upper case includes the title-case letters (the digraphs such as U+01C5).
-inline bool isUpper(Char c) noexcept { return detail::gc::inMask(c, detail::gc::upperMask); }
-inline bool isLower(Char c) noexcept { return generalCategory(c) == GeneralCategory::LowercaseLetter; }
+[[nodiscard]] inline bool isUpper(Char c) noexcept { return detail::gc::inMask(c, detail::gc::upperMask); }
+[[nodiscard]] inline bool isLower(Char c) noexcept { return generalCategory(c) == GeneralCategory::LowercaseLetter; }
 
 // ASCII digits only.
-inline bool isDigit(Char c) noexcept { return c - U'0' < 10; }
-inline bool isOctDigit(Char c) noexcept { return c - U'0' < 8; }
-inline bool isHexDigit(Char c) noexcept { return isDigit(c) || (c | 0x20) - U'a' < 6; }
+[[nodiscard]] inline bool isDigit(Char c) noexcept { return c - U'0' < 10; }
+[[nodiscard]] inline bool isOctDigit(Char c) noexcept { return c - U'0' < 8; }
+[[nodiscard]] inline bool isHexDigit(Char c) noexcept { return isDigit(c) || (c | 0x20) - U'a' < 6; }
 
 // White space: space, \t \n \v \f \r, U+00A0 and every other space separator
 // (not the line and paragraph separators, nor U+0085).
-inline bool isSpace(Char c) noexcept {
+[[nodiscard]] inline bool isSpace(Char c) noexcept {
   if (c < 0x378) return c == U' ' || c - U'\t' <= 4 || c == 0xA0;
   return generalCategory(c) == GeneralCategory::Space;
 }
 
 // Simple case maps: one code point to one; a character without a mapping
 // (and a surrogate or a value beyond U+10FFFF) maps to itself.
-inline Char toUpper(Char c) noexcept {
+[[nodiscard]] inline Char toUpper(Char c) noexcept {
   if (c < 0x80) return c - U'a' < 26 ? c - 0x20 : c;
   if (c < 0x100) {
     if (c >= 0xE0 && c != 0xF7 && c != 0xFF) return c - 0x20;
@@ -196,11 +196,11 @@ inline Char toUpper(Char c) noexcept {
   }
   return detail::toUpperIcu(c);
 }
-inline Char toLower(Char c) noexcept {
+[[nodiscard]] inline Char toLower(Char c) noexcept {
   if (c < 0x80) return c - U'A' < 26 ? c + 0x20 : c;
   if (c < 0x100) return c >= 0xC0 && c <= 0xDE && c != 0xD7 ? c + 0x20 : c;
   return detail::toLowerIcu(c);
 }
-inline Char toTitle(Char c) noexcept { return c < 0x100 ? toUpper(c) : detail::toTitleIcu(c); }
+[[nodiscard]] inline Char toTitle(Char c) noexcept { return c < 0x100 ? toUpper(c) : detail::toTitleIcu(c); }
 
 }  // namespace Kern

@@ -7,21 +7,15 @@
 #include <type_traits>
 #include <vector>
 
+#include "KernTest.hpp"
+
 using namespace Data::Data;
 
 namespace {
 
 using Ints = std::vector<long>;
 
-template <class F>
-std::string errorText(F&& f) {
-  try {
-    f();
-  } catch (const Kern::ErrorCall& e) {
-    return e.what();
-  }
-  return "no error";
-}
+using KernTest::errorText;
 
 // The constructor name of any child.
 struct ConName {

@@ -8,6 +8,8 @@
 #include <Kern/Bifoldable.hpp>
 #include <Kern/Foldable.hpp>
 
+#include "KernTest.hpp"
+
 namespace {
 
 using Kern::Either;
@@ -66,19 +68,12 @@ TEST(Foldable, FoldsWithoutAStartingValue) {
 TEST(Foldable, EmptyStructuresRaiseTheCoreTexts) {
   const std::vector<int> none;
   const std::optional<int> absent;
-  auto expectError = [](auto run, const char* text) {
-    try {
-      run();
-      ADD_FAILURE() << "no error for " << text;
-    } catch (const Kern::ErrorCall& e) {
-      EXPECT_STREQ(e.what(), text);
-    }
-  };
-  expectError([&] { Kern::foldr1(minus, none); }, "foldr1: empty structure");
-  expectError([&] { Kern::foldl1(minus, none); }, "foldl1: empty structure");
-  expectError([&] { Kern::maximum(none); }, "maximum: empty structure");
-  expectError([&] { Kern::minimum(absent); }, "minimum: empty structure");
-  expectError([&] { Kern::maximum(EI(Kern::Left(std::string("x")))); }, "maximum: empty structure");
+  using KernTest::errorText;
+  EXPECT_EQ(errorText([&] { Kern::foldr1(minus, none); }), "foldr1: empty structure");
+  EXPECT_EQ(errorText([&] { Kern::foldl1(minus, none); }), "foldl1: empty structure");
+  EXPECT_EQ(errorText([&] { Kern::maximum(none); }), "maximum: empty structure");
+  EXPECT_EQ(errorText([&] { Kern::minimum(absent); }), "minimum: empty structure");
+  EXPECT_EQ(errorText([&] { Kern::maximum(EI(Kern::Left(std::string("x")))); }), "maximum: empty structure");
 }
 
 // Ties: maximum keeps the later element, minimum the earlier.

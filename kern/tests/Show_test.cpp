@@ -13,17 +13,14 @@
 
 #include <Kern/Show.hpp>
 
+#include "KernTest.hpp"
+
 namespace {
 
 using Kern::Char;
 using Kern::String;
 
-template <class T>
-std::string at(int d, const T& x) {
-  String out;
-  Kern::showsPrec(d, x, out);
-  return Kern::toUtf8(out);
-}
+using KernTest::showAt;
 
 struct Case {
   std::string got, want;
@@ -44,61 +41,61 @@ static_assert(!Kern::Showable<char> && !Kern::Showable<void*> && !Kern::Showable
 TEST(ShowNumbers, MachineIntegersAndPrecedence) {
   using L = std::numeric_limits<std::int64_t>;
   check({
-      {at(0, 0), "0"},
-      {at(0, 5), "5"},
-      {at(11, 5), "5"},
-      {at(0, -5), "-5"},
-      {at(6, -5), "-5"},
-      {at(7, -5), "(-5)"},
-      {at(11, -5), "(-5)"},
-      {at(0, L::min()), "-9223372036854775808"},
-      {at(7, L::min()), "(-9223372036854775808)"},
-      {at(0, L::max()), "9223372036854775807"},
-      {at(0, std::numeric_limits<std::int32_t>::min()), "-2147483648"},
-      {at(0, std::int8_t{-128}), "-128"},
-      {at(7, std::int16_t{-32768}), "(-32768)"},
-      {at(11, std::numeric_limits<std::uint64_t>::max()), "18446744073709551615"},
-      {at(0, std::uint8_t{255}), "255"},
-      {at(0, 1000000000000LL), "1000000000000"},
+      {showAt(0, 0), "0"},
+      {showAt(0, 5), "5"},
+      {showAt(11, 5), "5"},
+      {showAt(0, -5), "-5"},
+      {showAt(6, -5), "-5"},
+      {showAt(7, -5), "(-5)"},
+      {showAt(11, -5), "(-5)"},
+      {showAt(0, L::min()), "-9223372036854775808"},
+      {showAt(7, L::min()), "(-9223372036854775808)"},
+      {showAt(0, L::max()), "9223372036854775807"},
+      {showAt(0, std::numeric_limits<std::int32_t>::min()), "-2147483648"},
+      {showAt(0, std::int8_t{-128}), "-128"},
+      {showAt(7, std::int16_t{-32768}), "(-32768)"},
+      {showAt(11, std::numeric_limits<std::uint64_t>::max()), "18446744073709551615"},
+      {showAt(0, std::uint8_t{255}), "255"},
+      {showAt(0, 1000000000000LL), "1000000000000"},
   });
 }
 
 TEST(ShowNumbers, DoublesUseShortestDigitsAndTheTwoNotations) {
   const double inf = std::numeric_limits<double>::infinity();
   check({
-      {at(0, 0.0), "0.0"},
-      {at(0, -0.0), "-0.0"},
-      {at(7, -0.0), "(-0.0)"},
-      {at(0, 1.0), "1.0"},
-      {at(0, 1.5), "1.5"},
-      {at(0, 0.1), "0.1"},
-      {at(0, 0.09999999999999999), "9.999999999999999e-2"},
-      {at(0, 1.0e-2), "1.0e-2"},
-      {at(0, 1.2345e-5), "1.2345e-5"},
-      {at(0, 100.0), "100.0"},
-      {at(0, 1234567.0), "1234567.0"},
-      {at(0, 9999999.0), "9999999.0"},
-      {at(0, 1.0e7), "1.0e7"},
-      {at(0, 123456789.0), "1.23456789e8"},
-      {at(0, 12345.678), "12345.678"},
-      {at(0, 1.0e22), "1.0e22"},
-      {at(0, 0.30000000000000004), "0.30000000000000004"},
-      {at(0, 5.0e-324), "5.0e-324"},
-      {at(0, 2.2250738585072014e-308), "2.2250738585072014e-308"},
-      {at(0, 1.7976931348623157e308), "1.7976931348623157e308"},
-      {at(0, std::nan("")), "NaN"},
-      {at(11, -std::nan("")), "NaN"},
-      {at(0, inf), "Infinity"},
-      {at(11, inf), "Infinity"},
-      {at(0, -inf), "-Infinity"},
-      {at(7, -inf), "(-Infinity)"},
-      {at(6, -1.5), "-1.5"},
-      {at(7, -1.5), "(-1.5)"},
-      {at(7, -1.0e-2), "(-1.0e-2)"},
+      {showAt(0, 0.0), "0.0"},
+      {showAt(0, -0.0), "-0.0"},
+      {showAt(7, -0.0), "(-0.0)"},
+      {showAt(0, 1.0), "1.0"},
+      {showAt(0, 1.5), "1.5"},
+      {showAt(0, 0.1), "0.1"},
+      {showAt(0, 0.09999999999999999), "9.999999999999999e-2"},
+      {showAt(0, 1.0e-2), "1.0e-2"},
+      {showAt(0, 1.2345e-5), "1.2345e-5"},
+      {showAt(0, 100.0), "100.0"},
+      {showAt(0, 1234567.0), "1234567.0"},
+      {showAt(0, 9999999.0), "9999999.0"},
+      {showAt(0, 1.0e7), "1.0e7"},
+      {showAt(0, 123456789.0), "1.23456789e8"},
+      {showAt(0, 12345.678), "12345.678"},
+      {showAt(0, 1.0e22), "1.0e22"},
+      {showAt(0, 0.30000000000000004), "0.30000000000000004"},
+      {showAt(0, 5.0e-324), "5.0e-324"},
+      {showAt(0, 2.2250738585072014e-308), "2.2250738585072014e-308"},
+      {showAt(0, 1.7976931348623157e308), "1.7976931348623157e308"},
+      {showAt(0, std::nan("")), "NaN"},
+      {showAt(11, -std::nan("")), "NaN"},
+      {showAt(0, inf), "Infinity"},
+      {showAt(11, inf), "Infinity"},
+      {showAt(0, -inf), "-Infinity"},
+      {showAt(7, -inf), "(-Infinity)"},
+      {showAt(6, -1.5), "-1.5"},
+      {showAt(7, -1.5), "(-1.5)"},
+      {showAt(7, -1.0e-2), "(-1.0e-2)"},
       // 1e23 lies exactly halfway between two doubles, so it is not taken as
       // the text of either; of two equally near shortest texts the larger wins.
-      {at(0, 1.0e23), "9.999999999999999e22"},
-      {at(0, 1125899906842624.25), "1.1258999068426243e15"},
+      {showAt(0, 1.0e23), "9.999999999999999e22"},
+      {showAt(0, 1125899906842624.25), "1.1258999068426243e15"},
   });
 }
 
@@ -109,7 +106,7 @@ TEST(ShowNumbers, DoublesReadBackExactly) {
     double x;
     std::memcpy(&x, &s, sizeof x);
     if (!std::isfinite(x)) continue;
-    const std::string text = at(0, x);
+    const std::string text = showAt(0, x);
     ASSERT_EQ(std::strtod(text.c_str(), nullptr), x) << text;
     // No longer than the shortest round-trip form, except on the halfway
     // points mended above.
@@ -121,35 +118,35 @@ TEST(ShowNumbers, DoublesReadBackExactly) {
 
 TEST(ShowNumbers, FloatsUseTheShortestFloatDigits) {
   check({
-      {at(0, 0.1f), "0.1"},
-      {at(0, 3.0f), "3.0"},
-      {at(0, 1.0e-2f), "1.0e-2"},
-      {at(0, 1.0e7f), "1.0e7"},
-      {at(0, 16777216.0f), "1.6777216e7"},
-      {at(0, 3.4028235e38f), "3.4028235e38"},
-      {at(0, 1.0e-45f), "1.0e-45"},
-      {at(0, 0.3f), "0.3"},
-      {at(0, 2097152.25f), "2097152.3"},
-      {at(7, -2.5f), "(-2.5)"},
-      {at(0, -0.0f), "-0.0"},
-      {at(0, std::numeric_limits<float>::quiet_NaN()), "NaN"},
+      {showAt(0, 0.1f), "0.1"},
+      {showAt(0, 3.0f), "3.0"},
+      {showAt(0, 1.0e-2f), "1.0e-2"},
+      {showAt(0, 1.0e7f), "1.0e7"},
+      {showAt(0, 16777216.0f), "1.6777216e7"},
+      {showAt(0, 3.4028235e38f), "3.4028235e38"},
+      {showAt(0, 1.0e-45f), "1.0e-45"},
+      {showAt(0, 0.3f), "0.3"},
+      {showAt(0, 2097152.25f), "2097152.3"},
+      {showAt(7, -2.5f), "(-2.5)"},
+      {showAt(0, -0.0f), "-0.0"},
+      {showAt(0, std::numeric_limits<float>::quiet_NaN()), "NaN"},
   });
 }
 
 TEST(ShowText, CharacterLiterals) {
   check({
-      {at(0, U'a'), "'a'"},
-      {at(11, U'a'), "'a'"},
-      {at(0, U'\''), "'\\''"},
-      {at(0, U'"'), "'\"'"},
-      {at(0, U'\\'), "'\\\\'"},
-      {at(0, U'\n'), "'\\n'"},
-      {at(0, U'\0'), "'\\NUL'"},
-      {at(0, Char{0x0E}), "'\\SO'"},
-      {at(0, Char{0x7F}), "'\\DEL'"},
-      {at(0, Char{1234}), "'\\1234'"},
-      {at(0, Char{0xD800}), "'\\55296'"},
-      {at(0, Char{0x10FFFF}), "'\\1114111'"},
+      {showAt(0, U'a'), "'a'"},
+      {showAt(11, U'a'), "'a'"},
+      {showAt(0, U'\''), "'\\''"},
+      {showAt(0, U'"'), "'\"'"},
+      {showAt(0, U'\\'), "'\\\\'"},
+      {showAt(0, U'\n'), "'\\n'"},
+      {showAt(0, U'\0'), "'\\NUL'"},
+      {showAt(0, Char{0x0E}), "'\\SO'"},
+      {showAt(0, Char{0x7F}), "'\\DEL'"},
+      {showAt(0, Char{1234}), "'\\1234'"},
+      {showAt(0, Char{0xD800}), "'\\55296'"},
+      {showAt(0, Char{0x10FFFF}), "'\\1114111'"},
   });
 }
 
@@ -158,39 +155,39 @@ TEST(ShowText, EveryControlCharacterEscape) {
                            "v",   "f",   "r",   "SO",  "SI",  "DLE", "DC1", "DC2", "DC3", "DC4", "NAK",
                            "SYN", "ETB", "CAN", "EM",  "SUB", "ESC", "FS",  "GS",  "RS",  "US"};
   for (Char c = 0; c < 32; ++c) {
-    EXPECT_EQ(at(0, String(1, c)), std::string("\"\\") + names[c] + "\"") << static_cast<unsigned>(c);
-    EXPECT_EQ(at(0, c), std::string("'\\") + names[c] + "'") << static_cast<unsigned>(c);
+    EXPECT_EQ(showAt(0, String(1, c)), std::string("\"\\") + names[c] + "\"") << static_cast<unsigned>(c);
+    EXPECT_EQ(showAt(0, c), std::string("'\\") + names[c] + "'") << static_cast<unsigned>(c);
   }
 }
 
 TEST(ShowText, StringLiteralEscapes) {
   check({
-      {at(0, String()), "\"\""},
-      {at(11, String(U"hello world")), "\"hello world\""},
-      {at(0, String(U" ~")), "\" ~\""},
-      {at(0, String{0x7F, 0x80, 0xFF, 0x100}), "\"\\DEL\\128\\255\\256\""},
-      {at(0, String(U"say \"hi\"")), "\"say \\\"hi\\\"\""},
-      {at(0, String(U"'")), "\"'\""},
-      {at(0, String(U"a\\b")), "\"a\\\\b\""},
-      {at(0, String(U"\u00e9t\u00e9")), "\"\\233t\\233\""},
+      {showAt(0, String()), "\"\""},
+      {showAt(11, String(U"hello world")), "\"hello world\""},
+      {showAt(0, String(U" ~")), "\" ~\""},
+      {showAt(0, String{0x7F, 0x80, 0xFF, 0x100}), "\"\\DEL\\128\\255\\256\""},
+      {showAt(0, String(U"say \"hi\"")), "\"say \\\"hi\\\"\""},
+      {showAt(0, String(U"'")), "\"'\""},
+      {showAt(0, String(U"a\\b")), "\"a\\\\b\""},
+      {showAt(0, String(U"\u00e9t\u00e9")), "\"\\233t\\233\""},
       // The empty escape keeps what follows from extending an escape.
-      {at(0, String{0x0E, U'H'}), "\"\\SO\\&H\""},
-      {at(0, String{0x0E, U'h'}), "\"\\SOh\""},
-      {at(0, String{0x0E, 0x0E}), "\"\\SO\\SO\""},
-      {at(0, String{0x01, U'H'}), "\"\\SOHH\""},
-      {at(0, String{1234, U'5'}), "\"\\1234\\&5\""},
-      {at(0, String{1234, U'a'}), "\"\\1234a\""},
-      {at(0, String{200, 300}), "\"\\200\\300\""},
-      {at(0, String{U'\n', U'1'}), "\"\\n1\""},
-      {at(0, String{U'\\', U'1'}), "\"\\\\1\""},
-      {at(0, String{0xD800, 0xDFFF, U'0'}), "\"\\55296\\57343\\&0\""},
+      {showAt(0, String{0x0E, U'H'}), "\"\\SO\\&H\""},
+      {showAt(0, String{0x0E, U'h'}), "\"\\SOh\""},
+      {showAt(0, String{0x0E, 0x0E}), "\"\\SO\\SO\""},
+      {showAt(0, String{0x01, U'H'}), "\"\\SOHH\""},
+      {showAt(0, String{1234, U'5'}), "\"\\1234\\&5\""},
+      {showAt(0, String{1234, U'a'}), "\"\\1234a\""},
+      {showAt(0, String{200, 300}), "\"\\200\\300\""},
+      {showAt(0, String{U'\n', U'1'}), "\"\\n1\""},
+      {showAt(0, String{U'\\', U'1'}), "\"\\\\1\""},
+      {showAt(0, String{0xD800, 0xDFFF, U'0'}), "\"\\55296\\57343\\&0\""},
       // A list of characters is the same literal.
-      {at(0, std::vector<Char>{U'a', U'"', 1234, U'9'}), "\"a\\\"\\1234\\&9\""},
-      {at(0, std::vector<Char>{}), "\"\""},
+      {showAt(0, std::vector<Char>{U'a', U'"', 1234, U'9'}), "\"a\\\"\\1234\\&9\""},
+      {showAt(0, std::vector<Char>{}), "\"\""},
       // UTF-8 text shows its code points; bytes that are not UTF-8 become U+FFFD.
-      {at(0, std::string("h\xC3\xA9llo")), "\"h\\233llo\""},
-      {at(0, std::string("\xFF"
-                         "1")),
+      {showAt(0, std::string("h\xC3\xA9llo")), "\"h\\233llo\""},
+      {showAt(0, std::string("\xFF"
+                             "1")),
        "\"\\65533\\&1\""},
   });
 }
@@ -209,50 +206,51 @@ TEST(ShowContainers, ListsTuplesAndSums) {
   using V = std::vector<int>;
   using E = Kern::Either<int, String>;
   check({
-      {at(0, V{}), "[]"},
-      {at(11, V{1, -2, 3}), "[1,-2,3]"},
-      {at(0, std::vector<V>{{1, 2}, {3}}), "[[1,2],[3]]"},
-      {at(0, std::vector<V>{{}}), "[[]]"},
-      {at(0, std::vector<String>{U"a", U"b\n"}), "[\"a\",\"b\\n\"]"},
-      {at(0, std::vector<double>{1.0, -2.5}), "[1.0,-2.5]"},
-      {at(0, std::vector<bool>{true, false}), "[True,False]"},
-      {at(0, std::vector<Char>{U'a', U'b'}), "\"ab\""},
-      {at(0, std::vector<std::vector<Char>>{{U'a'}, {}}), "[\"a\",\"\"]"},
-      {at(0, std::pair<int, int>(1, -2)), "(1,-2)"},
-      {at(11, std::pair<int, std::optional<int>>(1, 2)), "(1,Just 2)"},
-      {at(0, std::make_tuple(1, U'a', String(U"x"))), "(1,'a',\"x\")"},
-      {at(0, std::make_tuple(-1, -2.0, true, std::vector<int>{})), "(-1,-2.0,True,[])"},
-      {at(11, std::tuple<>()), "()"},
-      {at(11, std::monostate()), "()"},
-      {at(11, std::optional<int>()), "Nothing"},
-      {at(0, std::optional<int>(5)), "Just 5"},
-      {at(10, std::optional<int>(5)), "Just 5"},
-      {at(11, std::optional<int>(5)), "(Just 5)"},
-      {at(0, std::optional<int>(-5)), "Just (-5)"},
-      {at(0, std::optional<std::optional<int>>(std::optional<int>(1))), "Just (Just 1)"},
-      {at(0, std::optional<std::optional<int>>(std::optional<int>())), "Just Nothing"},
-      {at(11, std::optional<V>(V{1})), "(Just [1])"},
-      {at(0, std::vector<std::optional<int>>{1, std::nullopt}), "[Just 1,Nothing]"},
-      {at(0, E(Kern::Left(1))), "Left 1"},
-      {at(11, E(Kern::Right(String(U"x")))), "(Right \"x\")"},
-      {at(0, Kern::Either<double, int>(Kern::Left(-1.0))), "Left (-1.0)"},
-      {at(0, true), "True"},
-      {at(11, false), "False"},
-      {at(0, std::vector<Kern::Ordering>{Kern::Ordering::LT, Kern::Ordering::EQ, Kern::Ordering::GT}), "[LT,EQ,GT]"},
+      {showAt(0, V{}), "[]"},
+      {showAt(11, V{1, -2, 3}), "[1,-2,3]"},
+      {showAt(0, std::vector<V>{{1, 2}, {3}}), "[[1,2],[3]]"},
+      {showAt(0, std::vector<V>{{}}), "[[]]"},
+      {showAt(0, std::vector<String>{U"a", U"b\n"}), "[\"a\",\"b\\n\"]"},
+      {showAt(0, std::vector<double>{1.0, -2.5}), "[1.0,-2.5]"},
+      {showAt(0, std::vector<bool>{true, false}), "[True,False]"},
+      {showAt(0, std::vector<Char>{U'a', U'b'}), "\"ab\""},
+      {showAt(0, std::vector<std::vector<Char>>{{U'a'}, {}}), "[\"a\",\"\"]"},
+      {showAt(0, std::pair<int, int>(1, -2)), "(1,-2)"},
+      {showAt(11, std::pair<int, std::optional<int>>(1, 2)), "(1,Just 2)"},
+      {showAt(0, std::make_tuple(1, U'a', String(U"x"))), "(1,'a',\"x\")"},
+      {showAt(0, std::make_tuple(-1, -2.0, true, std::vector<int>{})), "(-1,-2.0,True,[])"},
+      {showAt(11, std::tuple<>()), "()"},
+      {showAt(11, std::monostate()), "()"},
+      {showAt(11, std::optional<int>()), "Nothing"},
+      {showAt(0, std::optional<int>(5)), "Just 5"},
+      {showAt(10, std::optional<int>(5)), "Just 5"},
+      {showAt(11, std::optional<int>(5)), "(Just 5)"},
+      {showAt(0, std::optional<int>(-5)), "Just (-5)"},
+      {showAt(0, std::optional<std::optional<int>>(std::optional<int>(1))), "Just (Just 1)"},
+      {showAt(0, std::optional<std::optional<int>>(std::optional<int>())), "Just Nothing"},
+      {showAt(11, std::optional<V>(V{1})), "(Just [1])"},
+      {showAt(0, std::vector<std::optional<int>>{1, std::nullopt}), "[Just 1,Nothing]"},
+      {showAt(0, E(Kern::Left(1))), "Left 1"},
+      {showAt(11, E(Kern::Right(String(U"x")))), "(Right \"x\")"},
+      {showAt(0, Kern::Either<double, int>(Kern::Left(-1.0))), "Left (-1.0)"},
+      {showAt(0, true), "True"},
+      {showAt(11, false), "False"},
+      {showAt(0, std::vector<Kern::Ordering>{Kern::Ordering::LT, Kern::Ordering::EQ, Kern::Ordering::GT}),
+       "[LT,EQ,GT]"},
   });
 }
 
 TEST(ShowContainers, NonEmptyIsAnInfixConstructorOfPrecedenceFive) {
   using N = Kern::NonEmpty<int>;
   check({
-      {at(0, N{1, {2, 3}}), "1 :| [2,3]"},
-      {at(5, N{1, {2, 3}}), "1 :| [2,3]"},
-      {at(6, N{1, {2, 3}}), "(1 :| [2,3])"},
-      {at(0, N{-1, {}}), "-1 :| []"},
-      {at(0, Kern::NonEmpty<double>{-1.0, {-2.0}}), "-1.0 :| [-2.0]"},
-      {at(0, std::optional<N>(N{1, {2}})), "Just (1 :| [2])"},
-      {at(0, Kern::NonEmpty<std::optional<int>>{7, {}}), "Just 7 :| []"},
-      {at(0, std::vector<N>{{1, {}}, {2, {3}}}), "[1 :| [],2 :| [3]]"},
+      {showAt(0, N{1, {2, 3}}), "1 :| [2,3]"},
+      {showAt(5, N{1, {2, 3}}), "1 :| [2,3]"},
+      {showAt(6, N{1, {2, 3}}), "(1 :| [2,3])"},
+      {showAt(0, N{-1, {}}), "-1 :| []"},
+      {showAt(0, Kern::NonEmpty<double>{-1.0, {-2.0}}), "-1.0 :| [-2.0]"},
+      {showAt(0, std::optional<N>(N{1, {2}})), "Just (1 :| [2])"},
+      {showAt(0, Kern::NonEmpty<std::optional<int>>{7, {}}), "Just 7 :| []"},
+      {showAt(0, std::vector<N>{{1, {}}, {2, {3}}}), "[1 :| [],2 :| [3]]"},
   });
 }
 
@@ -293,19 +291,19 @@ TEST(ShowRecords, RecordSyntaxWithFieldsAtPrecedenceZero) {
   const std::string neg = "FastRem {frmPrime = -1, _frmMulHi = 0, _frmShift = -9223372036854775808}";
   const FastRem n{-1, 0, std::numeric_limits<std::int64_t>::min()};
   check({
-      {at(0, r), text},
-      {at(10, r), text},
-      {at(11, r), "(" + text + ")"},
-      {at(11, n), "(" + neg + ")"},
-      {at(0, std::vector<FastRem>{}), "[]"},
-      {at(0, std::vector<FastRem>{r, n}), "[" + text + "," + neg + "]"},
-      {at(0, std::optional<FastRem>(r)), "Just (" + text + ")"},
-      {at(11, Frozen{{1, -2}, -1, 3, r}),
+      {showAt(0, r), text},
+      {showAt(10, r), text},
+      {showAt(11, r), "(" + text + ")"},
+      {showAt(11, n), "(" + neg + ")"},
+      {showAt(0, std::vector<FastRem>{}), "[]"},
+      {showAt(0, std::vector<FastRem>{r, n}), "[" + text + "," + neg + "]"},
+      {showAt(0, std::optional<FastRem>(r)), "Just (" + text + ")"},
+      {showAt(11, Frozen{{1, -2}, -1, 3, r}),
        "(Frozen {fhashCode = [1,-2], freeList = -1, fkey = (Just 3), fremSize = " + text + "})"},
-      {at(0, Frozen{{}, 0, std::nullopt, r}),
+      {showAt(0, Frozen{{}, 0, std::nullopt, r}),
        "Frozen {fhashCode = [], freeList = 0, fkey = Nothing, fremSize = " + text + "}"},
       // A type without a list member of its own gets the default list form.
-      {at(0, std::vector<Frozen>{{{}, 0, std::nullopt, r}, {{}, 0, std::nullopt, r}}),
+      {showAt(0, std::vector<Frozen>{{{}, 0, std::nullopt, r}, {{}, 0, std::nullopt, r}}),
        "[Frozen {fhashCode = [], freeList = 0, fkey = Nothing, fremSize = " + text +
            "},Frozen {fhashCode = [], freeList = 0, fkey = Nothing, fremSize = " + text + "}]"},
   });

@@ -15,14 +15,16 @@
 #include <Language/Lumen/TH/Ppr.hpp>
 #include <Language/Lumen/TH/Syntax.hpp>
 
+#include "KernTest.hpp"
+
 using namespace Language::Lumen::TH::Syntax;
 using Language::Lumen::TH::Ppr::pprint;
 using Language::Lumen::TH::Ppr::pprintUtf8;
 
 namespace {
 
-std::string u8(const Kern::String& s) { return Kern::toUtf8(s); }
-std::string shown(const Exp& e) { return Kern::showUtf8(e); }
+using KernTest::shown;
+using KernTest::utf8;
 
 Exp var(const char* s) { return varE(mkName(s)); }
 Exp lit(std::int64_t v) { return litE(IntegerL(v)); }
@@ -54,28 +56,28 @@ TEST(THName, MkNameSplitsAModuleQualifierOnlyBeforeAValidModule) {
     SCOPED_TRACE(c.text);
     const Name n = mkName(c.text);
     EXPECT_EQ(n.flavour(), c.flavour);
-    EXPECT_EQ(u8(n.modName().string()), c.mod);
-    EXPECT_EQ(u8(nameBase(n)), c.occ);
+    EXPECT_EQ(utf8(n.modName().string()), c.mod);
+    EXPECT_EQ(utf8(nameBase(n)), c.occ);
     EXPECT_EQ(n, mkName(Kern::fromUtf8(c.text)));
   }
 }
 
 TEST(THName, AccessorsAndShowFormByFlavour) {
   const Name g = mkNameG_v("base", "Kern.Base", "$!");
-  EXPECT_EQ(u8(showName(g)), "Kern.Base.$!");
-  EXPECT_EQ(u8(*nameModule(g)), "Kern.Base");
-  EXPECT_EQ(u8(*namePackage(g)), "base");
+  EXPECT_EQ(utf8(showName(g)), "Kern.Base.$!");
+  EXPECT_EQ(utf8(*nameModule(g)), "Kern.Base");
+  EXPECT_EQ(utf8(*namePackage(g)), "base");
   EXPECT_EQ(nameSpace(g), NameSpace::VarName);
   EXPECT_EQ(nameSpace(mkNameG_d("base", "Kern.Maybe", "Just")), NameSpace::DataName);
 
   const Name q = mkName("Data.Map.fromList");
-  EXPECT_EQ(u8(showName(q)), "Data.Map.fromList");
-  EXPECT_EQ(u8(*nameModule(q)), "Data.Map");
+  EXPECT_EQ(utf8(showName(q)), "Data.Map.fromList");
+  EXPECT_EQ(utf8(*nameModule(q)), "Data.Map");
   EXPECT_EQ(namePackage(q), std::nullopt);
   EXPECT_EQ(nameSpace(q), std::nullopt);
 
   const Name s = mkName("x");
-  EXPECT_EQ(u8(showName(s)), "x");
+  EXPECT_EQ(utf8(showName(s)), "x");
   EXPECT_EQ(nameModule(s), std::nullopt);
   EXPECT_EQ(namePackage(s), std::nullopt);
   // The show form within a tree is the same text, unquoted.
@@ -242,10 +244,10 @@ TEST(THExp, ShowGivesTheConstructorForm) {
 
   Kern::String out;
   Kern::showsPrec(11, var("x"), out);
-  EXPECT_EQ(u8(out), "(VarE x)");
+  EXPECT_EQ(utf8(out), "(VarE x)");
   out.clear();
   Kern::showsPrec(11, Lit(CharL{U'c'}), out);
-  EXPECT_EQ(u8(out), "(CharL 'c')");
+  EXPECT_EQ(utf8(out), "(CharL 'c')");
 }
 
 // ---- quotation ------------------------------------------------------------------
@@ -389,9 +391,9 @@ TEST(THPpr, WritesSourceTextWithTheNeededParentheses) {
     SCOPED_TRACE(shown(c.e));
     EXPECT_EQ(pprintUtf8(c.e), c.text);
   }
-  EXPECT_EQ(u8(pprint(Lit(IntegerL(-2)))), "-2");
-  EXPECT_EQ(u8(pprint(mkName("Data.Map.!"))), "(Data.Map.!)");
-  EXPECT_EQ(u8(pprint(mkName("Data.Map.fromList"))), "Data.Map.fromList");
+  EXPECT_EQ(utf8(pprint(Lit(IntegerL(-2)))), "-2");
+  EXPECT_EQ(utf8(pprint(mkName("Data.Map.!"))), "(Data.Map.!)");
+  EXPECT_EQ(utf8(pprint(mkName("Data.Map.fromList"))), "Data.Map.fromList");
 }
 
 }  // namespace

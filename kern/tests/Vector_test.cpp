@@ -3,14 +3,14 @@
 #include <Data/Vector/Unboxed.hpp>
 #include <gtest/gtest.h>
 
-#include "KernTest.hpp"
-
 #include <algorithm>
 #include <limits>
 #include <ranges>
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include "KernTest.hpp"
 
 namespace {
 
@@ -120,12 +120,12 @@ TEST(Vector, BoxedGrowMovesOnlyWhenItIsTheSoleHolder) {
   EXPECT_THROW(copied.basicUnsafeRead(2), Kern::ErrorCall);
   // Deferred elements are kept unforced through growth.
   auto l = fromValues<LM>({Kern::Lazy<int>::failing(Kern::ErrorCall("never"))});
-  EXPECT_NO_THROW(l.basicUnsafeGrow(4));
+  EXPECT_NO_THROW((void)l.basicUnsafeGrow(4));
 }
 
 TEST(Vector, OverflowingLengthsRaise) {
-  EXPECT_THROW(UM::basicUnsafeNew(std::numeric_limits<Int>::max() / 4), Kern::ArithException);
-  EXPECT_THROW(UM::basicUnsafeNew(-1), std::bad_alloc);
+  EXPECT_THROW((void)UM::basicUnsafeNew(std::numeric_limits<Int>::max() / 4), Kern::ArithException);
+  EXPECT_THROW((void)UM::basicUnsafeNew(-1), std::bad_alloc);
   EXPECT_EQ(G::checkLength_msg(-3), "negative length -3");
   try {
     G::checkError({}, G::Checks::Bounds, G::checkLength_msg(-3));

@@ -66,17 +66,17 @@ TEST(MutVar, DeferredAtomicModifyAppliesTheFunctionOnceOnDemand) {
 TEST(MutVar, StrictAtomicModifyKeepsTheOldValueWhenTheFunctionRaises) {
   IO io;
   auto v = newMutVar(io, 5);
-  EXPECT_THROW(atomicModifyMutVarPrime(v, [](int) -> std::pair<int, int> { throw Kern::ErrorCall("f failed"); }),
+  EXPECT_THROW((void)atomicModifyMutVarPrime(v, [](int) -> std::pair<int, int> { throw Kern::ErrorCall("f failed"); }),
                Kern::ErrorCall);
   EXPECT_EQ(readMutVar(v), 5);
 
   // Over deferred values: a new value that fails when forced is not installed.
   auto lv = newMutVar(io, Lazy<int>(7));
-  EXPECT_THROW(atomicModifyMutVarPrime(lv,
-                                       [](const Lazy<int>&) {
-                                         return std::pair<Lazy<int>, int>(
-                                             Lazy<int>::failing(Kern::ErrorCall("new value")), 0);
-                                       }),
+  EXPECT_THROW((void)atomicModifyMutVarPrime(lv,
+                                             [](const Lazy<int>&) {
+                                               return std::pair<Lazy<int>, int>(
+                                                   Lazy<int>::failing(Kern::ErrorCall("new value")), 0);
+                                             }),
                Kern::ErrorCall);
   EXPECT_EQ(readMutVar(lv).value(), 7);
   // The strict form forces both components it stores and yields.

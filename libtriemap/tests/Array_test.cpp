@@ -7,6 +7,7 @@
 #include <vector>
 
 #include <Data/HashMap/Internal/Array.hpp>
+#include <Data/HashMap/Lift.hpp>
 #include <Kern/DeepSeq.hpp>
 #include <Kern/Exception.hpp>
 #include <Kern/Lazy.hpp>
@@ -155,7 +156,7 @@ TEST(Array, MapsAndLazyElementsStayUnevaluated) {
   EXPECT_THROW(A::index(b, 1), Kern::ErrorCall);
   auto m = A::map([](int x) { return x * 2; }, A::Array<int>{1, 2, 3});
   EXPECT_EQ(A::toList(m), (std::vector<int>{2, 4, 6}));
-  EXPECT_THROW(A::mapPrime([](const Kern::Lazy<int>& x) { return x; }, a), Kern::ErrorCall);
+  EXPECT_THROW((void)A::mapPrime([](const Kern::Lazy<int>& x) { return x; }, a), Kern::ErrorCall);
 }
 
 TEST(Array, DeepEvaluationGoesFromPositionZeroAndStopsAtAFailure) {
@@ -199,7 +200,7 @@ TEST(Array, TraversalsCombineEffectsInPositionOrder) {
   EXPECT_EQ(seen, (std::vector<int>{1, 2}));
   auto failing = [](int) { return std::optional<Kern::Lazy<int>>(Kern::Lazy<int>::failing(Kern::ErrorCall("x"))); };
   EXPECT_TRUE(A::traverse(failing, a));  // stored unevaluated
-  EXPECT_THROW(A::traversePrime(failing, a), Kern::ErrorCall);
+  EXPECT_THROW((void)A::traversePrime(failing, a), Kern::ErrorCall);
 }
 
 TEST(Array, TextFormIsTheListForm) {
@@ -227,18 +228,18 @@ TEST(Array, CheckedBuildersRejectBadPositions) {
     std::function<void()> run;
   };
   const Case cases[] = {
-      {"index past end", [&] { A::checked::index(a, 2); }},
-      {"index negative", [&] { A::checked::index(a, -1); }},
-      {"insert past n", [&] { A::checked::insert(a, 3, 0); }},
-      {"delete past end", [&] { A::checked::delete_(a, 2); }},
-      {"update negative", [&] { A::checked::update(a, -1, 0); }},
+      {"index past end", [&] { (void)A::checked::index(a, 2); }},
+      {"index negative", [&] { (void)A::checked::index(a, -1); }},
+      {"insert past n", [&] { (void)A::checked::insert(a, 3, 0); }},
+      {"delete past end", [&] { (void)A::checked::delete_(a, 2); }},
+      {"update negative", [&] { (void)A::checked::update(a, -1, 0); }},
       {"write past end", [&] { A::checked::write(m, 2, 0); }},
       {"copy overrun", [&] { A::checked::copy(a, 1, m, 0, 2); }},
       {"shrink growing", [&] { A::checked::shrink(m, 3); }},
-      {"new negative", [&] { A::checked::new_<int>(-1, 0); }},
+      {"new negative", [&] { (void)A::checked::new_<int>(-1, 0); }},
       {"fromList short",
        [&] {
-         A::checked::fromList<int>(3, std::vector<int>{1, 2});
+         (void)A::checked::fromList<int>(3, std::vector<int>{1, 2});
        }},
   };
   for (const auto& c : cases) EXPECT_THROW(c.run(), Kern::ErrorCall) << c.what;

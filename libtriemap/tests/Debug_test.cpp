@@ -187,14 +187,14 @@ TEST(Debug, CombiningStopsAtTheFirstInvalid) {
   const auto boom = Kern::Lazy<V>::failing(Kern::ErrorCall("forced"));
   EXPECT_EQ(D::mappend(good, bad), bad);
   EXPECT_EQ(D::mappend(bad, boom), bad);
-  EXPECT_THROW(D::mappend(good, boom), Kern::ErrorCall);
+  EXPECT_THROW((void)D::mappend(good, boom), Kern::ErrorCall);
   EXPECT_EQ(D::mconcat<Key>(std::vector<V>{}), good);
   EXPECT_EQ(D::mconcat<Key>(std::vector<Kern::Lazy<V>>{good, bad, boom}), bad);
   const V bad2 = invalid(D::INV8_bad_Full_size{1}, 0, 0);
   EXPECT_EQ(D::sconcat(Kern::NonEmpty<Kern::Lazy<V>>{good, {bad2, bad, boom}}), bad2);
   EXPECT_EQ(D::sconcat(Kern::NonEmpty<V>{good, {good}}), good);
   EXPECT_EQ(D::stimes(3, bad), bad);
-  EXPECT_THROW(D::stimes(0, bad), Kern::ErrorCall);
+  EXPECT_THROW((void)D::stimes(0, bad), Kern::ErrorCall);
   EXPECT_EQ(Kern::Monoid<V>::mappend(Kern::Monoid<V>::mempty(), bad), bad);
 }
 

@@ -83,7 +83,7 @@ TEST(HashMapCore, BangReportsTheMissingKeyWithItsCallSite) {
   EXPECT_EQ(HM::at(m, key(1, 1)), 10);
   const Kern::CallStack callers{Kern::CallSite{"f", Kern::SrcLoc{"app", "Main", "Main.hs", 3, 1, 3, 9}}};
   try {
-    HM::at(m, key(2, 2), callers);
+    (void)HM::at(m, key(2, 2), callers);
     FAIL();
   } catch (const Kern::ErrorCall& e) {
     EXPECT_STREQ(e.what(), "Data.HashMap.Internal.(!): key not found");
@@ -97,7 +97,7 @@ TEST(HashMapCore, BangReportsTheMissingKeyWithItsCallSite) {
     EXPECT_EQ(e.callStack()->back(), callers.front());
   }
   try {
-    HM::at(m, key(2, 2), callers, /*frozen*/ true);
+    (void)HM::at(m, key(2, 2), callers, /*frozen*/ true);
     FAIL();
   } catch (const Kern::ErrorCall& e) {
     EXPECT_EQ(*e.callStack(), callers);
@@ -178,11 +178,11 @@ TEST(HashMapCore, InsertKeyExistsRefusesAPositionThatDoesNotFit) {
   M m;
   for (int id : {1, 2}) m = HM::insert(key(6, id), id, m);
   m = HM::insert(key(7, 3), 3, m);
-  EXPECT_THROW(HM::insertKeyExists(-1, 6, key(6, 1), 0, m), Kern::ErrorCall);
-  EXPECT_THROW(HM::insertKeyExists(2, 6, key(6, 1), 0, m), Kern::ErrorCall);
-  EXPECT_THROW(HM::insertKeyExists(-1, 8, key(8, 1), 0, m), Kern::ErrorCall);  // no such path
-  EXPECT_THROW(HM::deleteKeyExists(-1, 6, key(6, 1), m), Kern::ErrorCall);
-  EXPECT_THROW(HM::deleteKeyExists(5, 6, key(6, 1), m), Kern::ErrorCall);
+  EXPECT_THROW((void)HM::insertKeyExists(-1, 6, key(6, 1), 0, m), Kern::ErrorCall);
+  EXPECT_THROW((void)HM::insertKeyExists(2, 6, key(6, 1), 0, m), Kern::ErrorCall);
+  EXPECT_THROW((void)HM::insertKeyExists(-1, 8, key(8, 1), 0, m), Kern::ErrorCall);  // no such path
+  EXPECT_THROW((void)HM::deleteKeyExists(-1, 6, key(6, 1), m), Kern::ErrorCall);
+  EXPECT_THROW((void)HM::deleteKeyExists(5, 6, key(6, 1), m), Kern::ErrorCall);
   EXPECT_EQ(HM::size(m), 3);
   EXPECT_TRUE(structurallyValid(m));
 }
@@ -295,8 +295,8 @@ TEST(HashMapCore, AlterFInAFunctor) {
   EXPECT_EQ(del.value.kind(), Kind::Leaf);
   // The eager form looks the key up even when f ignores it.
   Calls::reset();
-  HM::alterFEager([](std::optional<int>) { return Kern::Identity<std::optional<int>>{std::optional<int>(3)}; },
-                  key(1, 1), m);
+  (void)HM::alterFEager([](std::optional<int>) { return Kern::Identity<std::optional<int>>{std::optional<int>(3)}; },
+                        key(1, 1), m);
   EXPECT_GE(Calls::eq, 1);
   auto weird = HM::alterFWeird(
       Kern::Identity<std::optional<int>>{}, Kern::Identity<std::optional<int>>{},
@@ -474,7 +474,7 @@ TEST(HashMapCore, UnionsAndTheMonoid) {
   EXPECT_TRUE(HM::null(HM::mconcat(std::vector<M>{})));
   EXPECT_EQ(HM::stimes(5, m3).node(), m3.node());
   EXPECT_TRUE(HM::null(HM::stimes(0, m3)));
-  EXPECT_THROW(HM::stimes(-1, m3), Kern::ErrorCall);
+  EXPECT_THROW((void)HM::stimes(-1, m3), Kern::ErrorCall);
   EXPECT_EQ(HM::sconcat(Kern::NonEmpty<M>{m1, {}}).node(), m1.node());
   EXPECT_EQ(HM::size(HM::sconcat(Kern::NonEmpty<M>{m1, {m2, m3}})), 3);
   EXPECT_EQ(HM::size(Kern::Monoid<M>::mappend(m1, m2)), 2);

@@ -18,6 +18,10 @@
 
 #include <Data/HashMap/Internal/Debug.hpp>
 #include <Data/HashSet.hpp>
+#include <Data/HashSet/Classes.hpp>
+#include <Data/HashSet/Data.hpp>
+#include <Data/HashSet/Lift.hpp>
+#include <Data/HashSet/Read.hpp>
 #include <Data/Data.hpp>
 
 namespace {
@@ -192,7 +196,7 @@ TEST(HashSet, FoldsInTrieOrder) {
   EXPECT_THROW((void)HS::foldrPrime(keepR, z, IS()), Kern::ErrorCall);
   EXPECT_NO_THROW((void)HS::foldl(keepL, z, is({1, 2})));
   EXPECT_NO_THROW((void)HS::foldr(keepR, z, is({1, 2})));
-  EXPECT_EQ(HS::foldr([](long x, LI acc) { return LI(static_cast<int>(x)); }, z, is({1, 2})).value(), 1);
+  EXPECT_EQ(HS::foldr([](long x, LI) { return LI(static_cast<int>(x)); }, z, is({1, 2})).value(), 1);
   // The Foldable interface.
   using F = Kern::Foldable<Kern::TyConOf<IS>>;
   EXPECT_EQ(F::length(is({1, 2, 3})), 3u);

@@ -16,6 +16,8 @@
 #include <Data/HashMap/Lazy.hpp>
 #include <Data/HashMap/Strict.hpp>
 
+#include "KernTest.hpp"
+
 namespace {
 
 namespace HM = Data::HashMap::Internal;
@@ -58,19 +60,10 @@ M build(std::initializer_list<std::pair<Key, LI>> xs) {
   return m;
 }
 
-std::string message(const std::function<void()>& f) {
-  try {
-    f();
-  } catch (const Kern::ErrorCall& e) {
-    return e.what();
-  }
-  return "";
-}
-
 TEST(Strict, SingletonAndInsertEvaluateTheValueFirst) {
   KeyHashing::failHash = true;
-  EXPECT_EQ(message([] { (void)S::singleton<Key, LI, KeyHashing>(Key{1, 1}, boom()); }), "value forced");
-  EXPECT_EQ(message([] { (void)S::insert(Key{1, 1}, boom(), M()); }), "value forced");
+  EXPECT_EQ(KernTest::errorText([] { (void)S::singleton<Key, LI, KeyHashing>(Key{1, 1}, boom()); }), "value forced");
+  EXPECT_EQ(KernTest::errorText([] { (void)S::insert(Key{1, 1}, boom(), M()); }), "value forced");
   KeyHashing::failHash = false;
   // The lazy insert stores it; the strict one fails at once.
   const M m = build({{Key{1, 1}, LI(1)}, {Key{2, 2}, LI(2)}});

@@ -5,6 +5,7 @@
 #include <compare>
 
 #include <Data/Vector/Generic/Mutable.hpp>
+#include <Kern/Face.hpp>
 #include <Kern/Ordering.hpp>
 #include <Kern/Show.hpp>
 

@@ -50,13 +50,13 @@ class MVector {
  public:
   using value_type = T;
   using state_type = S;
-  using Frozen = Data::Vector::Vector<T>;
+  using Frozen = ::Data::Vector::Vector<T>;
 
   MVector() : v_(View::fresh(0)) {}
   explicit MVector(View v) noexcept : v_(std::move(v)) {}
 
-  static MVector basicUnsafeNew(Int n) { return MVector(View::fresh(n)); }
-  Int basicLength() const noexcept { return v_.len; }
+  [[nodiscard]] static MVector basicUnsafeNew(Int n) { return MVector(View::fresh(n)); }
+  [[nodiscard]] Int basicLength() const noexcept { return v_.len; }
   const T& basicUnsafeRead(Int i) const { return detail::slotValue(v_.ptr[i]); }
   // A hint that slot i is about to be read; reads nothing itself.
   void basicUnsafePrefetch(Int i) const noexcept {
@@ -85,7 +85,7 @@ class MVector {
   }
   // New boxed slots already hold their bottom.
   void basicInitialize() const noexcept {}
-  MVector basicUnsafeSlice(Int off, Int n) const noexcept { return MVector(v_.slice(off, n)); }
+  [[nodiscard]] MVector basicUnsafeSlice(Int off, Int n) const noexcept { return MVector(v_.slice(off, n)); }
   static void basicUnsafeCopy(const MVector& dst, const MVector& src) {
     for (Int i = 0; i < src.v_.len; ++i) dst.v_.ptr[i] = src.v_.ptr[i];
   }
@@ -96,7 +96,7 @@ class MVector {
   // A new vector by more elements. When this view is the only holder of its
   // storage the elements are moved over and this vector must not be read
   // again (basicUnsafeMove puts them back); otherwise they are copied.
-  MVector basicUnsafeGrow(Int by) const {
+  [[nodiscard]] MVector basicUnsafeGrow(Int by) const {
     MVector r(View::fresh(v_.len + by));
     if (v_.sole() && std::is_nothrow_move_constructible_v<Slot> && std::is_nothrow_move_assignable_v<Slot>)
       basicUnsafeMove(r.basicUnsafeSlice(0, v_.len), *this);
@@ -104,10 +104,10 @@ class MVector {
       basicUnsafeCopy(r.basicUnsafeSlice(0, v_.len), *this);
     return r;
   }
-  Frozen basicUnsafeFreeze() const noexcept;
-  static MVector basicUnsafeThaw(const Frozen& f) noexcept;
+  [[nodiscard]] Frozen basicUnsafeFreeze() const noexcept;
+  [[nodiscard]] static MVector basicUnsafeThaw(const Frozen& f) noexcept;
 
-  const View& view() const noexcept { return v_; }
+  [[nodiscard]] const View& view() const noexcept { return v_; }
 
  private:
   View v_;

@@ -29,3 +29,9 @@ struct Kern::Show<Data::Vector::Storable::Vector<T>> : Kern::ShowDefaults<Data::
     Data::Vector::Generic::showVector(x, out);
   }
 };
+#if defined(__cpp_lib_format)
+template <class T>
+requires Kern::Showable<Data::Vector::Storable::Vector<T>>
+struct std::formatter<Data::Vector::Storable::Vector<T>> : Kern::ShowFormatter<Data::Vector::Storable::Vector<T>> {
+};
+#endif

@@ -28,3 +28,9 @@ struct Kern::Show<Data::Vector::Unboxed::Vector<T>> : Kern::ShowDefaults<Data::V
     Data::Vector::Generic::showVector(x, out);
   }
 };
+#if defined(__cpp_lib_format)
+template <class T>
+requires Kern::Showable<Data::Vector::Unboxed::Vector<T>>
+struct std::formatter<Data::Vector::Unboxed::Vector<T>> : Kern::ShowFormatter<Data::Vector::Unboxed::Vector<T>> {
+};
+#endif

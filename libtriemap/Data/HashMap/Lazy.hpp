@@ -12,8 +12,6 @@ namespace Data::HashMap::Lazy {
 
 using Internal::DefaultHashing;
 using Internal::HashMap;
-using Internal::HashMap2F;
-using Internal::HashMapF;
 
 // Construction
 using Internal::empty;

@@ -2,12 +2,17 @@
 //
 // Every entry holds the same unit object, so the map's identity rule for an
 // existing key keeps the stored element and returns the set itself.
+//
+// Reading, the generic data form, quotation and the interfaces over type
+// constructors are opt-in: Data/HashSet/Read.hpp, Data.hpp, Lift.hpp and
+// Classes.hpp.
 #pragma once
 
 #include <compare>
-#include <typeindex>
-#include <typeinfo>
+#include <cstddef>
 #include <cstdint>
+#include <initializer_list>
+#include <iterator>
 #include <optional>
 #include <type_traits>
 #include <utility>
@@ -16,14 +21,12 @@
 
 #include <Kern/DeepSeq.hpp>
 #include <Kern/Exception.hpp>
-#include <Kern/Foldable.hpp>
+#include <Kern/Face.hpp>
 #include <Kern/Hashable.hpp>
 #include <Kern/Monoid.hpp>
 #include <Kern/NonEmpty.hpp>
 #include <Kern/Ordering.hpp>
-#include <Kern/Read.hpp>
 #include <Kern/Show.hpp>
-#include <Kern/TyCon.hpp>
 
 #include <Data/HashMap/Internal.hpp>
 #include <Data/HashMap/Internal/Instances.hpp>
@@ -41,7 +44,52 @@ using HM::Kind;
 struct Unit {
   friend constexpr bool operator==(Unit, Unit) noexcept { return true; }
   friend constexpr std::strong_ordering operator<=>(Unit, Unit) noexcept { return std::strong_ordering::equal; }
-  friend constexpr bool ptrEq(const Unit&, const Unit&) noexcept { return true; }
+};
+
+}  // namespace Data::HashSet::Internal
+
+// Every two units are the same object.
+template <>
+struct Kern::PtrEq<Data::HashSet::Internal::Unit> {
+  [[nodiscard]] static bool same(const Data::HashSet::Internal::Unit&, const Data::HashSet::Internal::Unit&) noexcept {
+    return true;
+  }
+};
+
+namespace Data::HashSet::Internal {
+
+// Identity: Kern::ptrEq (units are all one object, sets are their maps).
+using Kern::ptrEq;
+
+// A forward iterator over the elements in trie order (the map's keys).
+template <class A, class H>
+class ElementIterator {
+ public:
+  using value_type = A;
+  using reference = const A&;
+  using pointer = const A*;
+  using difference_type = std::ptrdiff_t;
+  using iterator_category = std::forward_iterator_tag;
+  using iterator_concept = std::forward_iterator_tag;
+
+  ElementIterator() noexcept = default;
+  explicit ElementIterator(typename HashMap<A, Unit, H>::const_iterator it) noexcept : it_(std::move(it)) {}
+
+  reference operator*() const noexcept { return it_->key; }
+  pointer operator->() const noexcept { return &it_->key; }
+  ElementIterator& operator++() {
+    ++it_;
+    return *this;
+  }
+  ElementIterator operator++(int) {
+    ElementIterator old = *this;
+    ++it_;
+    return old;
+  }
+  friend bool operator==(const ElementIterator& a, const ElementIterator& b) noexcept { return a.it_ == b.it_; }
+
+ private:
+  typename HashMap<A, Unit, H>::const_iterator it_;
 };
 
 template <class A, class H = DefaultHashing<A>>
@@ -50,97 +98,105 @@ class HashSet {
   using value_type = A;
   using hashing = H;
   using Map = HashMap<A, Unit, H>;
+  using const_iterator = ElementIterator<A, H>;
+  using iterator = const_iterator;
 
   HashSet() noexcept = default;
   explicit HashSet(Map m) noexcept : m_(std::move(m)) {}
+  // The set of the elements, as fromList builds it.
+  HashSet(std::initializer_list<A> xs);
 
-  const Map& asMap() const noexcept { return m_; }
+  [[nodiscard]] const Map& asMap() const noexcept { return m_; }
+
+  // The elements in trie order, the order of the folds and of toList.
+  [[nodiscard]] const_iterator begin() const { return const_iterator(m_.begin()); }
+  [[nodiscard]] const_iterator end() const noexcept { return const_iterator(m_.end()); }
 
  private:
   Map m_;
 };
 
 template <class A, class H = DefaultHashing<A>>
-HashSet<A, H> empty() noexcept {
+[[nodiscard]] HashSet<A, H> empty() noexcept {
   return HashSet<A, H>();
 }
 
 // hash x, then x, then the Leaf.
 template <class A, class H = DefaultHashing<A>>
-HashSet<A, H> singleton(A x) {
+[[nodiscard]] HashSet<A, H> singleton(A x) {
   return HashSet<A, H>(HM::singleton<A, Unit, H>(std::move(x), Unit{}));
 }
 
 template <class A, class H>
-const HashMap<A, Unit, H>& toMap(const HashSet<A, H>& s) noexcept {
+[[nodiscard]] const HashMap<A, Unit, H>& toMap(const HashSet<A, H>& s) noexcept {
   return s.asMap();
 }
 template <class A, class H>
-HashSet<A, H> fromMap(HashMap<A, Unit, H> m) noexcept {
+[[nodiscard]] HashSet<A, H> fromMap(HashMap<A, Unit, H> m) noexcept {
   return HashSet<A, H>(std::move(m));
 }
 
 namespace detail {
 template <class A, class V, class H>
-HashMap<A, Unit, H> unitsOf(const HashMap<A, V, H>& t) {
+[[nodiscard]] HashMap<A, Unit, H> unitsOf(const HashMap<A, V, H>& t) {
   return HM::mapConst(Unit{}, t);
 }
 }  // namespace detail
 
 // The keys of m, in m's shape; its values are never looked at.
 template <class A, class V, class H>
-HashSet<A, H> keysSet(const HashMap<A, V, H>& m) {
+[[nodiscard]] HashSet<A, H> keysSet(const HashMap<A, V, H>& m) {
   return HashSet<A, H>(detail::unitsOf(m));
 }
 
 template <class A, class H>
-bool null(const HashSet<A, H>& s) noexcept {
+[[nodiscard]] bool null(const HashSet<A, H>& s) noexcept {
   return s.asMap().isEmpty();
 }
 template <class A, class H>
-std::int64_t size(const HashSet<A, H>& s) noexcept {
+[[nodiscard]] std::int64_t size(const HashSet<A, H>& s) noexcept {
   return HM::size(s.asMap());
 }
 template <class A, class H>
-bool member(const A& x, const HashSet<A, H>& s) {
+[[nodiscard]] bool member(const std::type_identity_t<A>& x, const HashSet<A, H>& s) {
   return HM::lookupRaw(x, s.asMap()) != nullptr;
 }
 
 // An element already held alone in its Leaf stays, and the set itself
 // comes back; inside a bucket the new element takes the old one's place.
 template <class A, class H>
-HashSet<A, H> insert(A x, const HashSet<A, H>& s) {
+[[nodiscard]] HashSet<A, H> insert(std::type_identity_t<A> x, const HashSet<A, H>& s) {
   const Hash h = H::hash(x);
   return HashSet<A, H>(HM::insertPrime(h, std::move(x), Unit{}, s.asMap()));
 }
 template <class A, class H>
-HashSet<A, H> delete_(const A& x, const HashSet<A, H>& s) {
+[[nodiscard]] HashSet<A, H> delete_(const std::type_identity_t<A>& x, const HashSet<A, H>& s) {
   const Hash h = H::hash(x);
   return HashSet<A, H>(HM::deletePrime(h, x, s.asMap()));
 }
 
 template <class A, class H>
-HashSet<A, H> union_(const HashSet<A, H>& s1, const HashSet<A, H>& s2) {
+[[nodiscard]] HashSet<A, H> union_(const HashSet<A, H>& s1, const HashSet<A, H>& s2) {
   return HashSet<A, H>(HM::union_(s1.asMap(), s2.asMap()));
 }
 // A left fold from the empty set: the earliest set's element survives.
 template <class R>
-auto unions(const R& sets) {
+[[nodiscard]] auto unions(const R& sets) {
   using S = std::remove_cvref_t<decltype(*std::begin(sets))>;
   S acc;
   for (const S& s : sets) acc = union_(acc, s);
   return acc;
 }
 template <class A, class H>
-HashSet<A, H> difference(const HashSet<A, H>& s1, const HashSet<A, H>& s2) {
+[[nodiscard]] HashSet<A, H> difference(const HashSet<A, H>& s1, const HashSet<A, H>& s2) {
   return HashSet<A, H>(HM::difference(s1.asMap(), s2.asMap()));
 }
 template <class A, class H>
-HashSet<A, H> intersection(const HashSet<A, H>& s1, const HashSet<A, H>& s2) {
+[[nodiscard]] HashSet<A, H> intersection(const HashSet<A, H>& s1, const HashSet<A, H>& s2) {
   return HashSet<A, H>(HM::intersection(s1.asMap(), s2.asMap()));
 }
 template <class A, class H>
-bool isSubsetOf(const HashSet<A, H>& s1, const HashSet<A, H>& s2) {
+[[nodiscard]] bool isSubsetOf(const HashSet<A, H>& s1, const HashSet<A, H>& s2) {
   return HM::isSubmapOfBy([](const Unit&, const Unit&) { return true; }, s1.asMap(), s2.asMap());
 }
 
@@ -183,43 +239,47 @@ Z foldl(F&& f, Z z, const HashSet<A, H>& s) {
 
 // p once per element in trie order; branches rebuilt, a passing lone Leaf kept.
 template <class A, class H, class P>
-HashSet<A, H> filter(P&& p, const HashSet<A, H>& s) {
+[[nodiscard]] HashSet<A, H> filter(P&& p, const HashSet<A, H>& s) {
   return HashSet<A, H>(HM::filterWithKey([&p](const A& x, const Unit&) { return static_cast<bool>(p(x)); }, s.asMap()));
 }
 
 template <class A, class H>
-std::vector<A> toList(const HashSet<A, H>& s) {
+[[nodiscard]] std::vector<A> toList(const HashSet<A, H>& s) {
   return HM::keys(s.asMap());
 }
 
 // Persistent insertions in list order: of equal elements the first stays
 // when it sits alone in its leaf, the later one inside a bucket.
 template <class A, class H = DefaultHashing<A>, class R>
-HashSet<A, H> fromList(const R& xs) {
-  HashSet<A, H> acc;
-  for (const auto& x : xs) acc = insert(A(x), acc);
-  return acc;
+[[nodiscard]] HashSet<A, H> fromList(const R& xs) {
+  // In place into a map only this loop holds, as the map's fromList: the
+  // unit's identity gives the same survivors as insert.
+  HashMap<A, Unit, H> acc;
+  for (const auto& x : xs) acc = HM::unsafeInsert(A(x), Unit{}, std::move(acc));
+  return HashSet<A, H>(std::move(acc));
 }
 template <class A, class H = DefaultHashing<A>>
-HashSet<A, H> fromList(std::initializer_list<A> xs) {
+[[nodiscard]] HashSet<A, H> fromList(std::initializer_list<A> xs) {
   return fromList<A, H, std::initializer_list<A>>(xs);
 }
+template <class A, class H>
+HashSet<A, H>::HashSet(std::initializer_list<A> xs) : HashSet(fromList<A, H>(xs)) {}
 // The count is ignored.
 template <class A, class H = DefaultHashing<A>, class R>
-HashSet<A, H> fromListN(std::int64_t, const R& xs) {
+[[nodiscard]] HashSet<A, H> fromListN(std::int64_t, const R& xs) {
   return fromList<A, H>(xs);
 }
 
 // The images f(x), inserted in trie order (the first image of equal ones
 // stays, under the insert rules).
 template <class H2 = void, class A, class H, class F>
-auto map(F&& f, const HashSet<A, H>& s) {
+[[nodiscard]] auto map(F&& f, const HashSet<A, H>& s) {
   using B = std::remove_cvref_t<std::invoke_result_t<F&, const A&>>;
   using HB = std::conditional_t<std::is_void_v<H2>, DefaultHashing<B>, H2>;
-  HashSet<B, HB> acc;
-  auto step = [&](const HM::Leaf<A, Unit>& l) { acc = insert(B(f(l.key)), acc); };
+  HashMap<B, Unit, HB> acc;
+  auto step = [&](const HM::Leaf<A, Unit>& l) { acc = HM::unsafeInsert(B(f(l.key)), Unit{}, std::move(acc)); };
   HM::detail::forEachLeaf(s.asMap(), step);
-  return acc;
+  return HashSet<B, HB>(std::move(acc));
 }
 
 // ---------------------------------------------------------------------------
@@ -240,45 +300,50 @@ bool operator==(const HashSet<A, H>& s1, const HashSet<A, H>& s2) {
   return HM::equalKeys(s1.asMap(), s2.asMap());
 }
 template <class A1, class H1, class A2, class H2, class Rel>
-bool liftEq(Rel&& rel, const HashSet<A1, H1>& s1, const HashSet<A2, H2>& s2) {
+[[nodiscard]] bool liftEq(Rel&& rel, const HashSet<A1, H1>& s1, const HashSet<A2, H2>& s2) {
   return HM::equalKeys1(std::forward<Rel>(rel), s1.asMap(), s2.asMap());
 }
 
 template <class A1, class H1, class A2, class H2, class Cmp>
-Kern::Ordering liftCompare(Cmp&& c, const HashSet<A1, H1>& s1, const HashSet<A2, H2>& s2) {
+[[nodiscard]] Kern::Ordering liftCompare(Cmp&& c, const HashSet<A1, H1>& s1, const HashSet<A2, H2>& s2) {
   return HM::cmp(std::forward<Cmp>(c), detail::UnitCompare{}, s1.asMap(), s2.asMap());
 }
 template <class A, class H>
-Kern::Ordering compare(const HashSet<A, H>& s1, const HashSet<A, H>& s2) {
+[[nodiscard]] Kern::Ordering compare(const HashSet<A, H>& s1, const HashSet<A, H>& s2) {
   return HM::cmp(HM::detail::CompareOf{}, detail::UnitCompare{}, s1.asMap(), s2.asMap());
 }
 template <class A, class H>
-bool operator<(const HashSet<A, H>& x, const HashSet<A, H>& y) {
+requires HM::detail::Ordered<A>
+[[nodiscard]] bool operator<(const HashSet<A, H>& x, const HashSet<A, H>& y) {
   return compare(y, x) == Kern::Ordering::GT;
 }
 template <class A, class H>
-bool operator<=(const HashSet<A, H>& x, const HashSet<A, H>& y) {
-  return compare(x, y) != Kern::Ordering::GT;
-}
+requires HM::detail::Ordered<A>
+bool operator<=(const HashSet<A, H>& x, const HashSet<A, H>& y) { return compare(x, y) != Kern::Ordering::GT; }
 template <class A, class H>
-bool operator>(const HashSet<A, H>& x, const HashSet<A, H>& y) {
+requires HM::detail::Ordered<A>
+[[nodiscard]] bool operator>(const HashSet<A, H>& x, const HashSet<A, H>& y) {
   return compare(x, y) == Kern::Ordering::GT;
 }
 template <class A, class H>
-bool operator>=(const HashSet<A, H>& x, const HashSet<A, H>& y) {
-  return compare(y, x) != Kern::Ordering::GT;
+requires HM::detail::Ordered<A>
+bool operator>=(const HashSet<A, H>& x, const HashSet<A, H>& y) { return compare(y, x) != Kern::Ordering::GT; }
+// The same order as compare.
+template <class A, class H>
+requires HM::detail::Ordered<A> std::weak_ordering operator<=>(const HashSet<A, H>& x, const HashSet<A, H>& y) {
+  return Kern::toStd(compare(x, y));
 }
 template <class A, class H>
-const HashSet<A, H>& max(const HashSet<A, H>& x, const HashSet<A, H>& y) {
+[[nodiscard]] const HashSet<A, H>& max(const HashSet<A, H>& x, const HashSet<A, H>& y) {
   return compare(x, y) == Kern::Ordering::GT ? x : y;
 }
 template <class A, class H>
-const HashSet<A, H>& min(const HashSet<A, H>& x, const HashSet<A, H>& y) {
+[[nodiscard]] const HashSet<A, H>& min(const HashSet<A, H>& x, const HashSet<A, H>& y) {
   return compare(x, y) == Kern::Ordering::GT ? y : x;
 }
 
 template <class A, class H, class HA>
-std::int64_t liftHashWithSalt(HA&& h, std::int64_t salt, const HashSet<A, H>& s) {
+[[nodiscard]] std::int64_t liftHashWithSalt(HA&& h, std::int64_t salt, const HashSet<A, H>& s) {
   return HM::liftHashWithSalt2(std::forward<HA>(h), detail::UnitHash{}, salt, s.asMap());
 }
 
@@ -296,26 +361,26 @@ void liftRnf(F&& f, const HashSet<A, H>& s) {
 // Semigroup and monoid of union.
 
 template <class A, class H>
-HashSet<A, H> mappend(const HashSet<A, H>& s1, const HashSet<A, H>& s2) {
+[[nodiscard]] HashSet<A, H> mappend(const HashSet<A, H>& s1, const HashSet<A, H>& s2) {
   return union_(s1, s2);
 }
 // s0 `union` (s1 `union` (... sn)).
 template <class A, class H>
-HashSet<A, H> sconcat(const Kern::NonEmpty<HashSet<A, H>>& ss) {
+[[nodiscard]] HashSet<A, H> sconcat(const Kern::NonEmpty<HashSet<A, H>>& ss) {
   const std::size_t n = ss.size();
   HashSet<A, H> acc = ss[n - 1];
   for (std::size_t i = n - 1; i > 0; --i) acc = union_(ss[i - 1], acc);
   return acc;
 }
 template <class A, class H>
-HashSet<A, H> mconcat(const std::vector<HashSet<A, H>>& ss) {
+[[nodiscard]] HashSet<A, H> mconcat(const std::vector<HashSet<A, H>>& ss) {
   HashSet<A, H> acc;
   for (std::size_t i = ss.size(); i > 0; --i) acc = union_(ss[i - 1], acc);
   return acc;
 }
 // The set itself for n > 0, empty for 0; no union is computed.
 template <class N, class A, class H>
-HashSet<A, H> stimes(const N& n, const HashSet<A, H>& s) {
+[[nodiscard]] HashSet<A, H> stimes(const N& n, const HashSet<A, H>& s) {
   return HashSet<A, H>(HM::stimes(n, s.asMap()));
 }
 
@@ -334,20 +399,12 @@ template <class A, class H, class SP, class SL>
 void liftShowList(SP&& sp, SL&& sl, const std::vector<HashSet<A, H>>& ss, Kern::String& out) {
   Kern::showListWith([&](const HashSet<A, H>& s, Kern::String& o) { liftShowsPrec(sp, sl, 0, s, o); }, ss, out);
 }
-
-// The type-constructor tag, for the interfaces over type constructors.
-template <class H = void>
-struct HashSetF {
-  template <class A>
-  using apply = HashSet<A, std::conditional_t<std::is_void_v<H>, DefaultHashing<A>, H>>;
-};
-
 }  // namespace Data::HashSet::Internal
 
 template <>
 struct Kern::Hashable<Data::HashSet::Internal::Unit>
     : Kern::HashableBase<Data::HashSet::Internal::Unit, Kern::Hashable<Data::HashSet::Internal::Unit>> {
-  static constexpr std::int64_t hashWithSalt(std::int64_t salt, Data::HashSet::Internal::Unit) noexcept {
+  [[nodiscard]] static constexpr std::int64_t hashWithSalt(std::int64_t salt, Data::HashSet::Internal::Unit) noexcept {
     return Kern::hashInt(salt, 0);
   }
 };
@@ -365,28 +422,28 @@ struct Kern::Show<Data::HashSet::Internal::HashSet<A, H>> : Kern::ShowDefaults<D
   }
 };
 
-// Any number of parentheses; "fromList" and the element list, at
-// precedence 10 or less.
+namespace Data::HashSet::Internal {
+// The text form on a stream, as UTF-8.
 template <class A, class H>
-requires Kern::Readable<A>
-struct Kern::Read<Data::HashSet::Internal::HashSet<A, H>> : Kern::ReadDefaults<Data::HashSet::Internal::HashSet<A, H>> {
-  using S = Data::HashSet::Internal::HashSet<A, H>;
-  static Kern::ReadPrec<S> readPrec() {
-    static const Kern::ReadPrec<S> p = Kern::parens(Kern::prec(
-        10,
-        Kern::expectP(Kern::Lexeme::ident(U"fromList")).then(Kern::Read<A>::readListPrec()).map([](std::vector<A> xs) {
-          return Data::HashSet::Internal::fromList<A, H>(xs);
-        })));
-    return p;
-  }
+requires Kern::Showable<HashSet<A, H>> std::ostream& operator<<(std::ostream& os, const HashSet<A, H>& s) {
+  return Kern::showTo(os, s);
+}
+}  // namespace Data::HashSet::Internal
+
+#if defined(__cpp_lib_format)
+template <class A, class H>
+requires Kern::Showable<Data::HashSet::Internal::HashSet<A, H>>
+struct std::formatter<Data::HashSet::Internal::HashSet<A, H>>
+    : Kern::ShowFormatter<Data::HashSet::Internal::HashSet<A, H>> {
 };
+#endif
 
 template <class A, class H>
 requires Kern::HashableT<A>
 struct Kern::Hashable<Data::HashSet::Internal::HashSet<A, H>>
     : Kern::HashableBase<Data::HashSet::Internal::HashSet<A, H>,
                          Kern::Hashable<Data::HashSet::Internal::HashSet<A, H>>> {
-  static std::int64_t hashWithSalt(std::int64_t salt, const Data::HashSet::Internal::HashSet<A, H>& s) {
+  [[nodiscard]] static std::int64_t hashWithSalt(std::int64_t salt, const Data::HashSet::Internal::HashSet<A, H>& s) {
     Kern::HashWithSaltOf<A> hA;
     Data::HashSet::Internal::detail::UnitHash hU;
     return Data::HashMap::Internal::detail::hashGo(salt, s.asMap(), hA, hU);
@@ -397,147 +454,20 @@ requires Kern::HashableT<Data::HashSet::Internal::HashSet<A, H>>
 struct std::hash<Data::HashSet::Internal::HashSet<A, H>> : Kern::StdHash<Data::HashSet::Internal::HashSet<A, H>> {
 };
 
+// Two sets are identical when their maps are.
+template <class A, class H>
+struct Kern::PtrEq<Data::HashSet::Internal::HashSet<A, H>> {
+  static bool same(const Data::HashSet::Internal::HashSet<A, H>& a,
+                   const Data::HashSet::Internal::HashSet<A, H>& b) noexcept {
+    return a.asMap().node() == b.asMap().node();
+  }
+};
+
 template <class A, class H>
 struct Kern::Monoid<Data::HashSet::Internal::HashSet<A, H>> {
-  static Data::HashSet::Internal::HashSet<A, H> mempty() { return {}; }
-  static Data::HashSet::Internal::HashSet<A, H> mappend(const Data::HashSet::Internal::HashSet<A, H>& a,
-                                                        const Data::HashSet::Internal::HashSet<A, H>& b) {
+  [[nodiscard]] static Data::HashSet::Internal::HashSet<A, H> mempty() { return {}; }
+  [[nodiscard]] static Data::HashSet::Internal::HashSet<A, H> mappend(const Data::HashSet::Internal::HashSet<A, H>& a,
+                                                                      const Data::HashSet::Internal::HashSet<A, H>& b) {
     return Data::HashSet::Internal::union_(a, b);
   }
 };
-
-template <class A, class H>
-struct Kern::TyCon<Data::HashSet::Internal::HashSet<A, H>> {
-  using type = Data::HashSet::Internal::HashSetF<
-      std::conditional_t<std::is_same_v<H, Data::HashMap::Internal::DefaultHashing<A>>, void, H>>;
-  using arg = A;
-};
-
-template <class H>
-struct Kern::Hashable1<Data::HashSet::Internal::HashSetF<H>> {
-  template <class HA, class X>
-  static std::int64_t liftHashWithSalt(HA&& h, std::int64_t salt, const X& s) {
-    return Data::HashSet::Internal::liftHashWithSalt(std::forward<HA>(h), salt, s);
-  }
-};
-
-// Folds in trie order; the rest (foldr1, maximum, sum, ...) from the base.
-template <class H>
-struct Kern::Foldable<Data::HashSet::Internal::HashSetF<H>>
-    : Kern::FoldableBase<Kern::Foldable<Data::HashSet::Internal::HashSetF<H>>> {
-  template <class Fn, class Z, class X>
-  static std::decay_t<Z> foldr(Fn&& f, Z&& z, const X& s) {
-    return Data::HashSet::Internal::foldr(std::forward<Fn>(f), std::decay_t<Z>(std::forward<Z>(z)), s);
-  }
-  template <class Fn, class Z, class X>
-  static std::decay_t<Z> foldl(Fn&& f, Z&& z, const X& s) {
-    return Data::HashSet::Internal::foldl(std::forward<Fn>(f), std::decay_t<Z>(std::forward<Z>(z)), s);
-  }
-  template <class X>
-  static std::size_t length(const X& s) {
-    return static_cast<std::size_t>(Data::HashSet::Internal::size(s));
-  }
-  template <class X>
-  static bool null(const X& s) {
-    return Data::HashSet::Internal::null(s);
-  }
-  // Stops at the first element for which p holds.
-  template <class P, class X>
-  static bool any(P&& p, const X& s) {
-    using L = Data::HashMap::Internal::Leaf<typename X::value_type, Data::HashSet::Internal::Unit>;
-    auto q = [&p](const L& l) { return static_cast<bool>(std::invoke(p, l.key)); };
-    return Data::HashMap::Internal::detail::anyLeaf(s.asMap(), q);
-  }
-  template <class X>
-  static std::vector<typename X::value_type> toList(const X& s) {
-    return Data::HashSet::Internal::toList(s);
-  }
-  // The sought element on the left of ==.
-  template <class E, class X>
-  static bool elem(const E& x, const X& s) {
-    return any([&x](const auto& y) { return x == y; }, s);
-  }
-};
-
-// The unit quotes as the unit; a set as HashSet applied to its map's
-// quotation.
-template <>
-struct Language::Lumen::TH::Syntax::Lift<Data::HashSet::Internal::Unit> {
-  static Exp lift(Data::HashSet::Internal::Unit) { return Lift<std::monostate>::lift(std::monostate{}); }
-};
-template <class A, class H>
-requires Language::Lumen::TH::Syntax::Liftable<A>
-struct Language::Lumen::TH::Syntax::Lift<Data::HashSet::Internal::HashSet<A, H>> {
-  static Exp lift(const Data::HashSet::Internal::HashSet<A, H>& s) {
-    Exp con = ConE{mkNameG_d("libtriemap", "Data.HashSet.Internal", "HashSet")};
-    return AppE{std::move(con),
-                Lift<Data::HashMap::Internal::HashMap<A, Data::HashSet::Internal::Unit, H>>::lift(s.asMap())};
-  }
-};
-
-// ---------------------------------------------------------------------------
-// The generic data form: the constructor fromList applied to the element
-// list in trie order.
-
-namespace Data::HashSet::Internal {
-
-inline const HM::TypeConstructor& hashSetTyCon() {
-  static const HM::TypeConstructor t{"libtriemap", "Data.HashSet.Internal", "HashSet", 1};
-  return t;
-}
-template <class A, class H>
-std::type_index typeOf(const HashSet<A, H>&) noexcept {
-  return std::type_index(typeid(HashSet<A, H>));
-}
-
-inline const ::Data::Data::DataType& hashSetDataType() {
-  static const ::Data::Data::DataType t = ::Data::Data::mkDataType(
-      "Data.HashSet.Internal.HashSet", {::Data::Data::mkConstr("fromList", {}, ::Data::Data::Fixity::Prefix)});
-  return t;
-}
-inline const ::Data::Data::Constr& fromListConstr() { return hashSetDataType().constrs[0]; }
-
-namespace detail {
-[[noreturn]] inline void gunfoldError() {
-  throw Kern::ErrorCall(
-      "gunfold", Kern::CallStack{Kern::CallSite{"error", Kern::SrcLoc{"libtriemap", "Data.HashSet.Internal",
-                                                                      "./Data/HashSet/Internal", 234, 14, 234, 19}}});
-}
-}  // namespace detail
-
-}  // namespace Data::HashSet::Internal
-
-namespace Data::Data {
-
-template <class A, class H>
-requires IsData<A>
-struct Data<::Data::HashSet::Internal::HashSet<A, H>>
-    : DataBase<Data<::Data::HashSet::Internal::HashSet<A, H>>, ::Data::HashSet::Internal::HashSet<A, H>> {
-  using S = ::Data::HashSet::Internal::HashSet<A, H>;
-
-  // The set's own fromList, with the element type's hashing and equality.
-  static auto fromList() {
-    return [](const std::vector<A>& xs) { return ::Data::HashSet::Internal::fromList<A, H>(xs); };
-  }
-
-  template <class K, class Z>
-  static auto gfoldl(K&& k, Z&& z, const S& s) {
-    return k(z(fromList()), ::Data::HashSet::Internal::toList(s));
-  }
-  template <class K, class Z>
-  static auto gunfold(K&& k, Z&& z, const Constr& c) {
-    if (constrIndex(c) != 1) ::Data::HashSet::Internal::detail::gunfoldError();
-    return k(z(fromList()), std::type_identity<std::vector<A>>{});
-  }
-  static const Constr& toConstr(const S&) { return ::Data::HashSet::Internal::fromListConstr(); }
-  static const DataType& dataTypeOf(const S&) { return ::Data::HashSet::Internal::hashSetDataType(); }
-
-  // f gets a std::type_identity of the element type; a set is no type of two
-  // arguments, so dataCast2 gives nothing.
-  template <class R, class F>
-  static std::optional<R> dataCast1(F&& f) {
-    return ::Data::HashMap::Internal::detail::castAt<R, F, A>(f);
-  }
-};
-
-}  // namespace Data::Data

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include <Data/HashMap/Internal.hpp>
+#include <Data/HashMap/Classes.hpp>
 
 #include <Data/HashMap/Internal/Debug.hpp>
 

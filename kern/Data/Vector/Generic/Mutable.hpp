@@ -98,14 +98,14 @@ struct View {
 
   View() = default;
   View(Kern::Ref<Buffer<E>> b, E* p, Int n) noexcept : buf(std::move(b)), ptr(p), len(n) {}
-  static View fresh(Int n) {
+  [[nodiscard]] static View fresh(Int n) {
     auto b = Buffer<E>::make(n);
     E* p = b->data();
     return View(std::move(b), p, n);
   }
-  View slice(Int off, Int n) const noexcept { return View(buf, ptr + off, n); }
+  [[nodiscard]] View slice(Int off, Int n) const noexcept { return View(buf, ptr + off, n); }
   // The buffer is held by this view alone (no slice, copy or frozen view).
-  bool sole() const noexcept { return buf && buf->refCount() == 1; }
+  [[nodiscard]] bool sole() const noexcept { return buf && buf->refCount() == 1; }
 };
 
 // Identity of vectors of every kind (Kern::PtrEq): the same storage, the same
@@ -132,9 +132,9 @@ class FlatMVector {
   using value_type = T;
   using Frozen = FrozenT;
 
-  static Self basicUnsafeNew(Int n) { return Self(View<T>::fresh(n)); }
-  Int basicLength() const noexcept { return v_.len; }
-  T basicUnsafeRead(Int i) const noexcept { return v_.ptr[i]; }
+  [[nodiscard]] static Self basicUnsafeNew(Int n) { return Self(View<T>::fresh(n)); }
+  [[nodiscard]] Int basicLength() const noexcept { return v_.len; }
+  [[nodiscard]] T basicUnsafeRead(Int i) const noexcept { return v_.ptr[i]; }
   // A hint that element i is about to be read; reads nothing itself.
   void basicUnsafePrefetch(Int i) const noexcept {
     // Both ends, for an element that straddles two cache lines.
@@ -145,7 +145,7 @@ class FlatMVector {
   void basicInitialize() const noexcept {
     if (v_.len > 0) std::memset(static_cast<void*>(v_.ptr), 0, static_cast<std::size_t>(v_.len) * sizeof(T));
   }
-  Self basicUnsafeSlice(Int off, Int n) const noexcept { return Self(v_.slice(off, n)); }
+  [[nodiscard]] Self basicUnsafeSlice(Int off, Int n) const noexcept { return Self(v_.slice(off, n)); }
   // Target first; both of the same length.
   static void basicUnsafeCopy(const Self& dst, const Self& src) noexcept {
     if (src.v_.len > 0)
@@ -155,18 +155,18 @@ class FlatMVector {
   static void basicUnsafeMove(const Self& dst, const Self& src) noexcept { basicUnsafeCopy(dst, src); }
   // A new vector by more elements, the old ones copied over, the new ones
   // not initialised. The argument stays valid.
-  Self basicUnsafeGrow(Int by) const {
+  [[nodiscard]] Self basicUnsafeGrow(Int by) const {
     Self r(View<T>::fresh(v_.len + by));
     if (v_.len > 0)
       std::memcpy(static_cast<void*>(r.v_.ptr), static_cast<const void*>(v_.ptr),
                   static_cast<std::size_t>(v_.len) * sizeof(T));
     return r;
   }
-  Frozen basicUnsafeFreeze() const noexcept { return Frozen(v_); }
-  static Self basicUnsafeThaw(const Frozen& f) noexcept { return Self(f.view()); }
+  [[nodiscard]] Frozen basicUnsafeFreeze() const noexcept { return Frozen(v_); }
+  [[nodiscard]] static Self basicUnsafeThaw(const Frozen& f) noexcept { return Self(f.view()); }
 
-  T* data() const noexcept { return v_.ptr; }
-  const View<T>& view() const noexcept { return v_; }
+  [[nodiscard]] T* data() const noexcept { return v_.ptr; }
+  [[nodiscard]] const View<T>& view() const noexcept { return v_; }
 
  protected:
   FlatMVector() = default;

@@ -27,9 +27,15 @@
 
 #include <Kern/Char.hpp>
 #include <Kern/Either.hpp>
-#include <Kern/Lazy.hpp>
 #include <Kern/Ref.hpp>
+#include <Kern/Face.hpp>
 #include <Kern/Show.hpp>
+
+namespace Kern {
+// Quoting a deferred value forces it; only users that have one need its header.
+template <class T>
+class Lazy;
+}  // namespace Kern
 
 namespace Language::Lumen::TH::Syntax {
 
@@ -551,3 +557,6 @@ std::ostream& operator<<(std::ostream& os, const Name& n);
 std::ostream& operator<<(std::ostream& os, const Lit& l);
 std::ostream& operator<<(std::ostream& os, const Exp& e);
 }  // namespace Language::Lumen::TH::Syntax
+KERN_STD_FORMATTER(Language::Lumen::TH::Syntax::Name);
+KERN_STD_FORMATTER(Language::Lumen::TH::Syntax::Lit);
+KERN_STD_FORMATTER(Language::Lumen::TH::Syntax::Exp);

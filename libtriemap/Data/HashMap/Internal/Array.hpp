@@ -12,6 +12,9 @@
 #pragma once
 
 #include <algorithm>
+#include <cstdint>
+#include <iterator>
+#include <ranges>
 #include <cstddef>
 #include <cstdint>
 #include <initializer_list>
@@ -25,11 +28,12 @@
 #include <Kern/Applicative.hpp>
 #include <Kern/DeepSeq.hpp>
 #include <Kern/Exception.hpp>
+#include <Kern/Face.hpp>
 #include <Kern/Functor.hpp>
 #include <Kern/Lazy.hpp>
+#include <Kern/PtrEq.hpp>
 #include <Kern/Ref.hpp>
 #include <Kern/Show.hpp>
-#include <Language/Lumen/TH/Syntax.hpp>
 
 namespace Data::HashMap::Internal::Array {
 
@@ -37,19 +41,18 @@ namespace Data::HashMap::Internal::Array {
 // The placeholder of unwritten slots.
 
 // The call-site record of the placeholder's failure.
-inline Kern::CallStack undefinedElemCallStack() {
-  return Kern::CallStack{Kern::CallSite{"error", Kern::SrcLoc{"libtriemap", "Data.HashMap.Internal.Array",
-                                                              "./Data/HashMap/Internal/Array", 432, 17, 432, 22}}};
-}
+[[nodiscard]] Kern::CallStack undefinedElemCallStack();
 
 inline constexpr const char* undefinedElemMessage = "Data.HashMap.Internal.Array: Undefined element";
 
-[[noreturn]] inline void raiseUndefinedElem() { throw Kern::ErrorCall(undefinedElemMessage, undefinedElemCallStack()); }
+// The placeholder's failure, raised and as a value (libtriemap.so).
+[[noreturn, gnu::cold]] void raiseUndefinedElem();
+[[nodiscard]] Kern::ErrorCall undefinedElemError();
 
 namespace detail {
 template <class T>
 struct Undefined {
-  static T get() {
+  [[nodiscard]] static T get() {
     if constexpr (std::is_default_constructible_v<T>)
       return T{};
     else
@@ -59,9 +62,8 @@ struct Undefined {
 // A deferred element: one shared cell that fails when demanded.
 template <class T>
 struct Undefined<Kern::Lazy<T>> {
-  static Kern::Lazy<T> get() {
-    static const Kern::Lazy<T> cell =
-        Kern::Lazy<T>::failing(Kern::ErrorCall(undefinedElemMessage, undefinedElemCallStack()));
+  [[nodiscard]] static Kern::Lazy<T> get() {
+    static const Kern::Lazy<T> cell = Kern::Lazy<T>::failing(undefinedElemError());
     return cell;
   }
 };
@@ -83,18 +85,20 @@ template <class T>
 struct Storage final : Kern::RefCounted {
   std::size_t n;
 
-  static constexpr std::size_t offset() noexcept {
+  [[nodiscard]] static constexpr std::size_t offset() noexcept {
     constexpr std::size_t a = alignof(T) > alignof(std::max_align_t) ? alignof(T) : alignof(std::max_align_t);
     return (sizeof(Storage) + a - 1) / a * a;
   }
-  T* data() noexcept { return std::launder(reinterpret_cast<T*>(reinterpret_cast<char*>(this) + offset())); }
-  const T* data() const noexcept {
+  [[nodiscard]] T* data() noexcept {
+    return std::launder(reinterpret_cast<T*>(reinterpret_cast<char*>(this) + offset()));
+  }
+  [[nodiscard]] const T* data() const noexcept {
     return std::launder(reinterpret_cast<const T*>(reinterpret_cast<const char*>(this) + offset()));
   }
 
   // Storage of n slots, slot i built by init(ptr, i); strong guarantee.
   template <class Init>
-  static Storage* make(std::size_t n, Init&& init) {
+  [[nodiscard]] static Storage* make(std::size_t n, Init&& init) {
     void* mem = allocate(n);
     auto* s = ::new (mem) Storage();
     s->n = 0;
@@ -118,6 +122,11 @@ struct Storage final : Kern::RefCounted {
     deallocate(s);
   }
 
+  // The most slots one storage block can hold.
+  static constexpr std::size_t maxSlots() noexcept {
+    return (static_cast<std::size_t>(PTRDIFF_MAX) - offset()) / sizeof(T);
+  }
+
   // Drops the slots from m on, in place.
   void shrinkTo(std::size_t m) noexcept {
     T* d = data();
@@ -127,7 +136,9 @@ struct Storage final : Kern::RefCounted {
 
  private:
   Storage() noexcept = default;
-  static void* allocate(std::size_t n) {
+  [[nodiscard]] static void* allocate(std::size_t n) {
+    // A count whose byte size does not fit is refused, never wrapped round.
+    if (n > maxSlots()) throw std::bad_array_new_length();
     const std::size_t bytes = offset() + n * sizeof(T);
     if constexpr (alignof(T) > alignof(std::max_align_t))
       return ::operator new(bytes, std::align_val_t(alignof(T)));
@@ -157,16 +168,16 @@ class Array {
   Array(std::initializer_list<T> xs)
       : s_(Storage<T>::make(xs.size(), [&](T* p, std::size_t i) { ::new (p) T(xs.begin()[i]); }), Kern::adoptRef) {}
 
-  const StorageRef& unArray() const noexcept { return s_; }
+  [[nodiscard]] const StorageRef& unArray() const noexcept { return s_; }
 
-  std::size_t size() const noexcept { return s_ ? s_->n : 0; }
-  std::int64_t length() const noexcept { return static_cast<std::int64_t>(size()); }
-  bool empty() const noexcept { return size() == 0; }
-  const T* data() const noexcept { return s_ ? s_->data() : nullptr; }
-  const T* begin() const noexcept { return data(); }
-  const T* end() const noexcept { return data() + size(); }
-  const T& operator[](std::size_t i) const noexcept { return data()[i]; }
-  std::span<const T> span() const noexcept { return {data(), size()}; }
+  [[nodiscard]] std::size_t size() const noexcept { return s_ ? s_->n : 0; }
+  [[nodiscard]] std::int64_t length() const noexcept { return static_cast<std::int64_t>(size()); }
+  [[nodiscard]] bool empty() const noexcept { return size() == 0; }
+  [[nodiscard]] const T* data() const noexcept { return s_ ? s_->data() : nullptr; }
+  [[nodiscard]] const T* begin() const noexcept { return data(); }
+  [[nodiscard]] const T* end() const noexcept { return data() + size(); }
+  [[nodiscard]] const T& operator[](std::size_t i) const noexcept { return data()[i]; }
+  [[nodiscard]] std::span<const T> span() const noexcept { return {data(), size()}; }
 
  private:
   StorageRef s_;
@@ -182,12 +193,12 @@ class MArray {
   MArray() noexcept = default;
   explicit MArray(StorageRef s) noexcept : s_(std::move(s)) {}
 
-  const StorageRef& unMArray() const noexcept { return s_; }
+  [[nodiscard]] const StorageRef& unMArray() const noexcept { return s_; }
 
-  std::size_t size() const noexcept { return s_ ? s_->n : 0; }
-  std::int64_t length() const noexcept { return static_cast<std::int64_t>(size()); }
-  T* data() const noexcept { return s_ ? s_->data() : nullptr; }
-  T& operator[](std::size_t i) const noexcept { return data()[i]; }
+  [[nodiscard]] std::size_t size() const noexcept { return s_ ? s_->n : 0; }
+  [[nodiscard]] std::int64_t length() const noexcept { return static_cast<std::int64_t>(size()); }
+  [[nodiscard]] T* data() const noexcept { return s_ ? s_->data() : nullptr; }
+  [[nodiscard]] T& operator[](std::size_t i) const noexcept { return data()[i]; }
 
  private:
   StorageRef s_;
@@ -195,40 +206,40 @@ class MArray {
 
 namespace detail {
 template <class T, class Init>
-Kern::Ref<Storage<T>> build(std::size_t n, Init&& init) {
+[[nodiscard]] Kern::Ref<Storage<T>> build(std::size_t n, Init&& init) {
   if (n == 0) return {};
   return Kern::Ref<Storage<T>>(Storage<T>::make(n, std::forward<Init>(init)), Kern::adoptRef);
 }
 template <class T, class Init>
-Array<T> buildArray(std::size_t n, Init&& init) {
+[[nodiscard]] Array<T> buildArray(std::size_t n, Init&& init) {
   return Array<T>(build<T>(n, std::forward<Init>(init)));
 }
-inline std::size_t count(std::int64_t n) noexcept { return n > 0 ? static_cast<std::size_t>(n) : 0; }
+[[nodiscard]] inline std::size_t count(std::int64_t n) noexcept { return n > 0 ? static_cast<std::size_t>(n) : 0; }
 }  // namespace detail
 
 // ---------------------------------------------------------------------------
 // Creation and access.
 
 template <class T>
-MArray<T> new_(std::int64_t n, const T& x) {
+[[nodiscard]] MArray<T> new_(std::int64_t n, const T& x) {
   return MArray<T>(detail::build<T>(detail::count(n), [&](T* p, std::size_t) { ::new (p) T(x); }));
 }
 template <class T>
-MArray<T> new_(std::int64_t n) {
+[[nodiscard]] MArray<T> new_(std::int64_t n) {
   return new_<T>(n, undefinedElem<T>());
 }
 
 template <class T>
-std::int64_t length(const Array<T>& a) noexcept {
+[[nodiscard]] std::int64_t length(const Array<T>& a) noexcept {
   return a.length();
 }
 template <class T>
-std::int64_t lengthM(const MArray<T>& a) noexcept {
+[[nodiscard]] std::int64_t lengthM(const MArray<T>& a) noexcept {
   return a.length();
 }
 
 template <class T>
-const T& read(const MArray<T>& a, std::int64_t i) noexcept {
+[[nodiscard]] const T& read(const MArray<T>& a, std::int64_t i) noexcept {
   return a[static_cast<std::size_t>(i)];
 }
 template <class T, class U>
@@ -243,11 +254,11 @@ decltype(auto) index(const Array<T>& a, std::int64_t i) {
 }
 // The element as stored.
 template <class T>
-const T& indexRaw(const Array<T>& a, std::int64_t i) noexcept {
+[[nodiscard]] const T& indexRaw(const Array<T>& a, std::int64_t i) noexcept {
   return a[static_cast<std::size_t>(i)];
 }
 template <class T>
-const T& indexM(const Array<T>& a, std::int64_t i) noexcept {
+[[nodiscard]] const T& indexM(const Array<T>& a, std::int64_t i) noexcept {
   return a[static_cast<std::size_t>(i)];
 }
 
@@ -258,17 +269,17 @@ const MArray<T>& shrink(const MArray<T>& a, std::int64_t n) noexcept {
 }
 
 template <class T>
-Array<T> unsafeFreeze(const MArray<T>& a) noexcept {
+[[nodiscard]] Array<T> unsafeFreeze(const MArray<T>& a) noexcept {
   return Array<T>(a.unMArray());
 }
 template <class T>
-MArray<T> unsafeThaw(const Array<T>& a) noexcept {
+[[nodiscard]] MArray<T> unsafeThaw(const Array<T>& a) noexcept {
   return MArray<T>(a.unArray());
 }
 
 // Runs the action that fills a mutable array and freezes its result.
 template <class F>
-auto run(F&& f) {
+[[nodiscard]] auto run(F&& f) {
   return unsafeFreeze(std::forward<F>(f)());
 }
 
@@ -287,12 +298,12 @@ void copyM(const MArray<T>& src, std::int64_t so, const MArray<T>& dst, std::int
     std::copy_n(src.data() + so, detail::count(n), dst.data() + d);
 }
 template <class T>
-MArray<T> cloneM(const MArray<T>& a, std::int64_t o, std::int64_t n) {
+[[nodiscard]] MArray<T> cloneM(const MArray<T>& a, std::int64_t o, std::int64_t n) {
   const T* s = a.data() + o;
   return MArray<T>(detail::build<T>(detail::count(n), [&](T* p, std::size_t i) { ::new (p) T(s[i]); }));
 }
 template <class T>
-MArray<T> thaw(const Array<T>& a, std::int64_t o, std::int64_t n) {
+[[nodiscard]] MArray<T> thaw(const Array<T>& a, std::int64_t o, std::int64_t n) {
   const T* s = a.data() + o;
   return MArray<T>(detail::build<T>(detail::count(n), [&](T* p, std::size_t i) { ::new (p) T(s[i]); }));
 }
@@ -301,20 +312,20 @@ MArray<T> thaw(const Array<T>& a, std::int64_t o, std::int64_t n) {
 // Persistent edits: each allocates its result once, at its final length.
 
 template <class T>
-Array<T> singleton(T x) {
+[[nodiscard]] Array<T> singleton(T x) {
   return detail::buildArray<T>(1, [&](T* p, std::size_t) { ::new (p) T(std::move(x)); });
 }
 template <class T>
-MArray<T> singletonM(T x) {
+[[nodiscard]] MArray<T> singletonM(T x) {
   return unsafeThaw(singleton(std::move(x)));
 }
 template <class T>
-Array<T> pair(T x, T y) {
+[[nodiscard]] Array<T> pair(T x, T y) {
   return detail::buildArray<T>(2, [&](T* p, std::size_t i) { ::new (p) T(i == 0 ? std::move(x) : std::move(y)); });
 }
 
 template <class T>
-Array<T> insert(const Array<T>& a, std::int64_t i, T x) {
+[[nodiscard]] Array<T> insert(const Array<T>& a, std::int64_t i, T x) {
   const std::size_t n = a.size(), at = static_cast<std::size_t>(i);
   const T* s = a.data();
   return detail::buildArray<T>(n + 1, [&](T* p, std::size_t j) {
@@ -327,21 +338,21 @@ Array<T> insert(const Array<T>& a, std::int64_t i, T x) {
   });
 }
 template <class T>
-MArray<T> insertM(const Array<T>& a, std::int64_t i, T x) {
+[[nodiscard]] MArray<T> insertM(const Array<T>& a, std::int64_t i, T x) {
   return unsafeThaw(insert(a, i, std::move(x)));
 }
 template <class T>
-Array<T> snoc(const Array<T>& a, T x) {
+[[nodiscard]] Array<T> snoc(const Array<T>& a, T x) {
   return insert(a, a.length(), std::move(x));
 }
 template <class T>
-Array<T> delete_(const Array<T>& a, std::int64_t i) {
+[[nodiscard]] Array<T> delete_(const Array<T>& a, std::int64_t i) {
   const std::size_t at = static_cast<std::size_t>(i);
   const T* s = a.data();
   return detail::buildArray<T>(a.size() - 1, [&](T* p, std::size_t j) { ::new (p) T(s[j < at ? j : j + 1]); });
 }
 template <class T>
-Array<T> update(const Array<T>& a, std::int64_t i, T x) {
+[[nodiscard]] Array<T> update(const Array<T>& a, std::int64_t i, T x) {
   const std::size_t at = static_cast<std::size_t>(i);
   const T* s = a.data();
   return detail::buildArray<T>(a.size(), [&](T* p, std::size_t j) {
@@ -353,7 +364,7 @@ Array<T> update(const Array<T>& a, std::int64_t i, T x) {
 }
 // Replaces slot i by f(a[i]), evaluated before the copy is made.
 template <class T, class F>
-Array<T> updateWithPrime(const Array<T>& a, std::int64_t i, F&& f) {
+[[nodiscard]] Array<T> updateWithPrime(const Array<T>& a, std::int64_t i, F&& f) {
   T x = f(a[static_cast<std::size_t>(i)]);
   Kern::whnf(x);
   return update(a, i, std::move(x));
@@ -369,49 +380,78 @@ void unsafeUpdateM(const Array<T>& a, std::int64_t i, T x) {
 // ---------------------------------------------------------------------------
 // Conversions, maps, traversals.
 
-// n slots from the elements of xs; slots the list does not reach hold the
-// placeholder, elements past n are ignored.
-template <class T, class R>
-Array<T> fromList(std::int64_t n, R&& xs) {
-  auto it = std::begin(xs);
-  auto last = std::end(xs);
-  return detail::buildArray<T>(detail::count(n), [&](T* p, std::size_t) {
-    if (it != last)
-      ::new (p) T(*it++);
-    else
-      ::new (p) T(undefinedElem<T>());
-  });
+namespace detail {
+// A count for n slots, tested before anything is allocated: negative, or
+// more than one block can hold, raises the module's error.
+void checkCount(const char* op, std::int64_t n, std::size_t most);
+
+// n slots from the elements of xs, each evaluated first when Evaluate.
+// The count is not trusted before the list is read: a sized list is
+// measured, any other one is taken element by element into storage that
+// grows as they arrive (never past n), so a long or endless list costs no
+// more than n slots and a short one no more than itself until its end is
+// known.
+template <bool Evaluate, class T, class R>
+Array<T> fromListOf(const char* op, std::int64_t n, R&& xs) {
+  checkCount(op, n, Storage<T>::maxSlots());
+  const std::size_t want = static_cast<std::size_t>(n);
+  auto take = [](auto&& x) {
+    T y(std::forward<decltype(x)>(x));
+    if constexpr (Evaluate) Kern::whnf(y);
+    return y;
+  };
+  if constexpr (std::ranges::sized_range<R>) {
+    auto it = std::ranges::begin(xs);
+    const std::size_t got = std::min(want, static_cast<std::size_t>(std::ranges::size(xs)));
+    return buildArray<T>(want, [&](T* p, std::size_t i) {
+      if (i < got)
+        ::new (p) T(take(*it++));
+      else
+        ::new (p) T(undefinedElem<T>());
+    });
+  } else {
+    std::vector<T> got;
+    auto it = std::ranges::begin(xs);
+    const auto last = std::ranges::end(xs);
+    for (; it != last && got.size() < want; ++it) got.push_back(take(*it));
+    return buildArray<T>(want, [&](T* p, std::size_t i) {
+      if (i < got.size())
+        ::new (p) T(std::move(got[i]));
+      else
+        ::new (p) T(undefinedElem<T>());
+    });
+  }
 }
+}  // namespace detail
+
+// n slots from the elements of xs; slots the list does not reach hold the
+// placeholder, elements past n are ignored. A negative count, or one past
+// what an array can hold, raises "Data.HashMap.Internal.Array.fromList: ...".
 template <class T, class R>
-Array<T> fromListPrime(std::int64_t n, R&& xs) {
-  auto it = std::begin(xs);
-  auto last = std::end(xs);
-  return detail::buildArray<T>(detail::count(n), [&](T* p, std::size_t) {
-    if (it != last) {
-      T x(*it++);
-      Kern::whnf(x);
-      ::new (p) T(std::move(x));
-    } else {
-      ::new (p) T(undefinedElem<T>());
-    }
-  });
+[[nodiscard]] Array<T> fromList(std::int64_t n, R&& xs) {
+  return detail::fromListOf<false, T>("fromList", n, std::forward<R>(xs));
+}
+// The same, each element evaluated before it is stored.
+template <class T, class R>
+[[nodiscard]] Array<T> fromListPrime(std::int64_t n, R&& xs) {
+  return detail::fromListOf<true, T>("fromList'", n, std::forward<R>(xs));
 }
 
 template <class T>
-std::vector<T> toList(const Array<T>& a) {
+[[nodiscard]] std::vector<T> toList(const Array<T>& a) {
   return std::vector<T>(a.begin(), a.end());
 }
 
 // f applied to every element, from position 0 upward. A caller who wants the
 // applications deferred gives an f that returns a deferred value.
 template <class F, class T>
-auto map(F&& f, const Array<T>& a) {
+[[nodiscard]] auto map(F&& f, const Array<T>& a) {
   using U = std::remove_cvref_t<std::invoke_result_t<F&, const T&>>;
   const T* s = a.data();
   return detail::buildArray<U>(a.size(), [&](U* p, std::size_t i) { ::new (p) U(f(s[i])); });
 }
 template <class F, class T>
-auto mapPrime(F&& f, const Array<T>& a) {
+[[nodiscard]] auto mapPrime(F&& f, const Array<T>& a) {
   using U = std::remove_cvref_t<std::invoke_result_t<F&, const T&>>;
   const T* s = a.data();
   return detail::buildArray<U>(a.size(), [&](U* p, std::size_t i) {
@@ -423,7 +463,7 @@ auto mapPrime(F&& f, const Array<T>& a) {
 
 namespace detail {
 template <bool Strict, class G, class F, class T>
-auto traverseWith(F& f, const Array<T>& a) {
+[[nodiscard]] auto traverseWith(F& f, const Array<T>& a) {
   using R = std::remove_cvref_t<std::invoke_result_t<F&, const T&>>;
   using G2 = std::conditional_t<std::is_void_v<G>, Kern::TyConOf<R>, G>;
   using U = Kern::TyConArg<R>;
@@ -445,22 +485,22 @@ auto traverseWith(F& f, const Array<T>& a) {
 // In the applicative G (from f's result unless named): the array of f's
 // results, effects from position 0 upward; one array built per outcome.
 template <class G = void, class F, class T>
-auto traverse(F&& f, const Array<T>& a) {
+[[nodiscard]] auto traverse(F&& f, const Array<T>& a) {
   return detail::traverseWith<false, G>(f, a);
 }
 // The same, each result evaluated before it is stored.
 template <class G = void, class F, class T>
-auto traversePrime(F&& f, const Array<T>& a) {
+[[nodiscard]] auto traversePrime(F&& f, const Array<T>& a) {
   return detail::traverseWith<true, G>(f, a);
 }
 
 // Effects of f from position 0 upward, results stored as they come.
 template <class F, class T>
-auto traverseIO(F&& f, const Array<T>& a) {
+[[nodiscard]] auto traverseIO(F&& f, const Array<T>& a) {
   return map(std::forward<F>(f), a);
 }
 template <class F, class T>
-auto traverseST(F&& f, const Array<T>& a) {
+[[nodiscard]] auto traverseST(F&& f, const Array<T>& a) {
   return map(std::forward<F>(f), a);
 }
 
@@ -497,14 +537,14 @@ M foldMap(F&& f, const Array<T>& a, M (*mempty)(), M (*mappend)(M, M)) {
 }
 
 template <class P, class T>
-bool all(P&& p, const Array<T>& a) {
+[[nodiscard]] bool all(P&& p, const Array<T>& a) {
   for (const T& x : a)
     if (!p(x)) return false;
   return true;
 }
 
 template <class Eq, class T>
-bool sameArray1(Eq&& eq, const Array<T>& a, const Array<T>& b) {
+[[nodiscard]] bool sameArray1(Eq&& eq, const Array<T>& a, const Array<T>& b) {
   const std::size_t n = a.size();
   if (n != b.size()) return false;
   for (std::size_t i = 0; i < n; ++i)
@@ -513,7 +553,7 @@ bool sameArray1(Eq&& eq, const Array<T>& a, const Array<T>& b) {
 }
 
 template <class T>
-bool unsafeSameArray(const Array<T>& a, const Array<T>& b) noexcept {
+[[nodiscard]] bool unsafeSameArray(const Array<T>& a, const Array<T>& b) noexcept {
   return a.unArray() == b.unArray();
 }
 
@@ -543,21 +583,21 @@ void rnf(const Array<T>& a) {
 
 namespace checked {
 namespace detail {
-[[noreturn]] inline void fail(const char* op, const std::string& what) {
-  throw Kern::ErrorCall(std::string("Data.HashMap.Internal.Array.") + op + ": " + what);
-}
+// A broken precondition of operation op (libtriemap.so).
+[[noreturn, gnu::cold]] void fail(const char* op, const std::string& what);
+[[noreturn, gnu::cold]] void positionOutside(const char* op, std::int64_t i, std::int64_t n);
 inline void position(const char* op, std::int64_t i, std::int64_t n) {
-  if (i < 0 || i >= n) fail(op, "position " + std::to_string(i) + " outside an array of " + std::to_string(n));
+  if (i < 0 || i >= n) positionOutside(op, i, n);
 }
 }  // namespace detail
 
 template <class T>
-MArray<T> new_(std::int64_t n, const T& x) {
+[[nodiscard]] MArray<T> new_(std::int64_t n, const T& x) {
   if (n < 0) detail::fail("new", "negative count " + std::to_string(n));
   return ::Data::HashMap::Internal::Array::new_(n, x);
 }
 template <class T>
-const T& read(const MArray<T>& a, std::int64_t i) {
+[[nodiscard]] const T& read(const MArray<T>& a, std::int64_t i) {
   detail::position("read", i, a.length());
   return ::Data::HashMap::Internal::Array::read(a, i);
 }
@@ -567,23 +607,23 @@ void write(const MArray<T>& a, std::int64_t i, U&& x) {
   ::Data::HashMap::Internal::Array::write(a, i, std::forward<U>(x));
 }
 template <class T>
-const T& index(const Array<T>& a, std::int64_t i) {
+[[nodiscard]] const T& index(const Array<T>& a, std::int64_t i) {
   detail::position("index", i, a.length());
   return a[static_cast<std::size_t>(i)];
 }
 template <class T>
-Array<T> insert(const Array<T>& a, std::int64_t i, T x) {
+[[nodiscard]] Array<T> insert(const Array<T>& a, std::int64_t i, T x) {
   if (i < 0 || i > a.length())
     detail::fail("insert", "position " + std::to_string(i) + " outside 0.." + std::to_string(a.length()));
   return ::Data::HashMap::Internal::Array::insert(a, i, std::move(x));
 }
 template <class T>
-Array<T> delete_(const Array<T>& a, std::int64_t i) {
+[[nodiscard]] Array<T> delete_(const Array<T>& a, std::int64_t i) {
   detail::position("delete", i, a.length());
   return ::Data::HashMap::Internal::Array::delete_(a, i);
 }
 template <class T>
-Array<T> update(const Array<T>& a, std::int64_t i, T x) {
+[[nodiscard]] Array<T> update(const Array<T>& a, std::int64_t i, T x) {
   detail::position("update", i, a.length());
   return ::Data::HashMap::Internal::Array::update(a, i, std::move(x));
 }
@@ -598,17 +638,38 @@ const MArray<T>& shrink(const MArray<T>& a, std::int64_t n) {
   if (n < 0 || n > a.length()) detail::fail("shrink", "count " + std::to_string(n) + " not within the array");
   return ::Data::HashMap::Internal::Array::shrink(a, n);
 }
-// Exactly n elements.
+// Exactly n elements. A sized list is measured; any other one is read once,
+// as its elements arrive, keeping no more than n of them.
 template <class T, class R>
-Array<T> fromList(std::int64_t n, R&& xs) {
-  const auto got = static_cast<std::int64_t>(std::distance(std::begin(xs), std::end(xs)));
-  if (n < 0 || got != n)
-    detail::fail("fromList", "count " + std::to_string(n) + " for a list of " + std::to_string(got));
-  return ::Data::HashMap::Internal::Array::fromList<T>(n, std::forward<R>(xs));
+[[nodiscard]] Array<T> fromList(std::int64_t n, R&& xs) {
+  auto mismatch = [n](std::int64_t got) {
+    if (n < 0 || got != n)
+      detail::fail("fromList", "count " + std::to_string(n) + " for a list of " + std::to_string(got));
+  };
+  if constexpr (std::ranges::sized_range<R>) {
+    mismatch(static_cast<std::int64_t>(std::ranges::size(xs)));
+    return ::Data::HashMap::Internal::Array::fromList<T>(n, std::forward<R>(xs));
+  } else {
+    std::vector<T> kept;
+    std::int64_t got = 0;
+    for (auto it = std::ranges::begin(xs); it != std::ranges::end(xs); ++it, ++got)
+      if (got < n) kept.emplace_back(*it);
+    mismatch(got);
+    return ::Data::HashMap::Internal::Array::fromList<T>(n, std::move(kept));
+  }
 }
 }  // namespace checked
 
 }  // namespace Data::HashMap::Internal::Array
+
+// Two arrays are identical when they share their storage.
+template <class T>
+struct Kern::PtrEq<Data::HashMap::Internal::Array::Array<T>> {
+  static bool same(const Data::HashMap::Internal::Array::Array<T>& a,
+                   const Data::HashMap::Internal::Array::Array<T>& b) noexcept {
+    return a.unArray() == b.unArray();
+  }
+};
 
 // The text form of an array is its elements' list form, whatever the
 // precedence.
@@ -621,17 +682,10 @@ struct Kern::Show<Data::HashMap::Internal::Array::Array<T>>
   }
 };
 
-// The quotation of an array: fromList' applied to its length and the quoted
-// elements, so that splicing rebuilds an array with the same, evaluated,
-// elements.
+namespace Data::HashMap::Internal::Array {
+// The text form on a stream, as UTF-8.
 template <class T>
-requires Language::Lumen::TH::Syntax::Liftable<T>
-struct Language::Lumen::TH::Syntax::Lift<Data::HashMap::Internal::Array::Array<T>> {
-  static Exp lift(const Data::HashMap::Internal::Array::Array<T>& a) {
-    std::vector<Exp> es;
-    es.reserve(a.size());
-    for (const T& x : a) es.push_back(Lift<T>::lift(x));
-    Exp f = VarE{mkNameG_v("libtriemap", "Data.HashMap.Internal.Array", "fromList'")};
-    return AppE{AppE{std::move(f), LitE{IntegerL(a.length())}}, ListE{std::move(es)}};
-  }
-};
+requires Kern::Showable<Array<T>> std::ostream& operator<<(std::ostream& os, const Array<T>& a) {
+  return Kern::showTo(os, a);
+}
+}  // namespace Data::HashMap::Internal::Array

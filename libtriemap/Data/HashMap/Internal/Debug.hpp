@@ -103,10 +103,10 @@ class Error {
   requires std::is_constructible_v<Variant, C&&> Error(C&& c)
       : v_(std::forward<C>(c)) {}  // NOLINT: each constructor converts
 
-  Kind kind() const noexcept { return static_cast<Kind>(v_.index() + 1); }
-  const Variant& node() const noexcept { return v_; }
+  [[nodiscard]] Kind kind() const noexcept { return static_cast<Kind>(v_.index() + 1); }
+  [[nodiscard]] const Variant& node() const noexcept { return v_; }
   template <class C>
-  const C* get_if() const noexcept {
+  [[nodiscard]] const C* get_if() const noexcept {
     return std::get_if<C>(&v_);
   }
 
@@ -140,12 +140,12 @@ class Validity {
 
   Validity(Invalid i) : v_(std::move(i)) {}  // NOLINT
   Validity(Valid v) : v_(v) {}               // NOLINT
-  static Validity makeInvalid(Error<K> e, SubHashPath p) { return Validity(Invalid{std::move(e), p}); }
-  static Validity makeValid() { return Validity(Valid{}); }
+  [[nodiscard]] static Validity makeInvalid(Error<K> e, SubHashPath p) { return Validity(Invalid{std::move(e), p}); }
+  [[nodiscard]] static Validity makeValid() { return Validity(Valid{}); }
 
-  Kind kind() const noexcept { return v_.index() == 0 ? Kind::Invalid : Kind::Valid; }
-  bool isValid() const noexcept { return kind() == Kind::Valid; }
-  const Invalid* invalid() const noexcept { return std::get_if<Invalid>(&v_); }
+  [[nodiscard]] Kind kind() const noexcept { return v_.index() == 0 ? Kind::Invalid : Kind::Valid; }
+  [[nodiscard]] bool isValid() const noexcept { return kind() == Kind::Valid; }
+  [[nodiscard]] const Invalid* invalid() const noexcept { return std::get_if<Invalid>(&v_); }
 
   friend bool operator==(const Validity& a, const Validity& b) { return a.v_ == b.v_; }
 
@@ -158,13 +158,13 @@ class Validity {
 // evaluated (pass a Kern::Lazy to defer it).
 
 template <class K, class B>
-Validity<K> mappend(const Validity<K>& a, const B& b) {
+[[nodiscard]] Validity<K> mappend(const Validity<K>& a, const B& b) {
   if (!a.isValid()) return a;
   return Kern::whnf(b);
 }
 
 template <class E>
-auto sconcat(const Kern::NonEmpty<E>& xs) {
+[[nodiscard]] auto sconcat(const Kern::NonEmpty<E>& xs) {
   using V = Kern::Forced<E>;
   const std::size_t n = xs.size();
   for (std::size_t i = 0; i + 1 < n; ++i) {
@@ -175,7 +175,7 @@ auto sconcat(const Kern::NonEmpty<E>& xs) {
 }
 
 template <class K, class E>
-Validity<K> mconcat(const std::vector<E>& xs) {
+[[nodiscard]] Validity<K> mconcat(const std::vector<E>& xs) {
   for (const E& x : xs) {
     const Validity<K>& v = Kern::whnf(x);
     if (!v.isValid()) return v;
@@ -185,7 +185,7 @@ Validity<K> mconcat(const std::vector<E>& xs) {
 
 // The repeated combination: n >= 1 copies of v combine to v itself.
 template <class N, class K>
-Validity<K> stimes(const N& n, const Validity<K>& v) {
+[[nodiscard]] Validity<K> stimes(const N& n, const Validity<K>& v) {
   if (!(n > N(0))) Kern::errorWithoutStackTrace("stimes: positive multiplier expected");
   return v;
 }
@@ -195,18 +195,18 @@ Validity<K> stimes(const N& n, const Validity<K>& v) {
 
 namespace detail {
 
-inline std::uint64_t pathMask(std::int64_t len) noexcept {
+[[nodiscard]] inline std::uint64_t pathMask(std::int64_t len) noexcept {
   return len >= 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << len) - 1;
 }
-inline bool carries(std::uint64_t w, const SubHashPath& p) noexcept {
+[[nodiscard]] inline bool carries(std::uint64_t w, const SubHashPath& p) noexcept {
   return (w & pathMask(p.lengthInBits)) == p.partialHash;
 }
 
 template <class K, class V, class H>
-Validity<K> check(const HashMap<K, V, H>& t, const SubHashPath& p);
+[[nodiscard]] Validity<K> check(const HashMap<K, V, H>& t, const SubHashPath& p);
 
 template <class K, class V, class H>
-Validity<K> checkChildren(Bitmap b, std::span<const HashMap<K, V, H>> a, const SubHashPath& p) {
+[[nodiscard]] Validity<K> checkChildren(Bitmap b, std::span<const HashMap<K, V, H>> a, const SubHashPath& p) {
   if (a.size() == 1 && isLeafOrCollision(a[0]))
     return Validity<K>::makeInvalid(INV5_BitmapIndexed_invalid_single_subtree{}, p);
   for (Bitmap rest = b; rest; rest &= rest - 1) {
@@ -220,7 +220,7 @@ Validity<K> checkChildren(Bitmap b, std::span<const HashMap<K, V, H>> a, const S
 }
 
 template <class K, class V, class H>
-Validity<K> check(const HashMap<K, V, H>& t, const SubHashPath& p) {
+[[nodiscard]] Validity<K> check(const HashMap<K, V, H>& t, const SubHashPath& p) {
   using R = Validity<K>;
   switch (t.kind()) {
     case Kind::Empty:
@@ -272,14 +272,14 @@ Validity<K> check(const HashMap<K, V, H>& t, const SubHashPath& p) {
 // The first violation of the trie invariants in m, or Valid. Values are
 // never looked at; keys are hashed and compared with the map's hashing.
 template <class K, class V, class H>
-Validity<K> valid(const HashMap<K, V, H>& m) {
+[[nodiscard]] Validity<K> valid(const HashMap<K, V, H>& m) {
   if (m.isEmpty()) return typename Validity<K>::Valid{};
   return detail::check(m, SubHashPath{0, 0});
 }
 
 // valid m is Valid.
 template <class K, class V, class H>
-bool isValid(const HashMap<K, V, H>& m) {
+[[nodiscard]] bool isValid(const HashMap<K, V, H>& m) {
   return valid(m).isValid();
 }
 
@@ -385,11 +385,11 @@ struct Kern::Show<Data::HashMap::Internal::Debug::Validity<K>>
 // The monoid of results: Valid is neutral, the first Invalid wins.
 template <class K>
 struct Kern::Monoid<Data::HashMap::Internal::Debug::Validity<K>> {
-  static Data::HashMap::Internal::Debug::Validity<K> mempty() {
+  [[nodiscard]] static Data::HashMap::Internal::Debug::Validity<K> mempty() {
     return typename Data::HashMap::Internal::Debug::Validity<K>::Valid{};
   }
-  static Data::HashMap::Internal::Debug::Validity<K> mappend(const Data::HashMap::Internal::Debug::Validity<K>& a,
-                                                             const Data::HashMap::Internal::Debug::Validity<K>& b) {
+  [[nodiscard]] static Data::HashMap::Internal::Debug::Validity<K> mappend(
+      const Data::HashMap::Internal::Debug::Validity<K>& a, const Data::HashMap::Internal::Debug::Validity<K>& b) {
     return Data::HashMap::Internal::Debug::mappend(a, b);
   }
 };

@@ -1,5 +1,7 @@
-// The map's equality, ordering, hashing, text forms, reading, list form,
-// deep evaluation and quotation.
+// The map's equality, ordering, hashing, text form, list form and deep
+// evaluation. Reading, the generic data form, quotation and the interfaces
+// over type constructors have headers of their own: Data/HashMap/Read.hpp,
+// Data/HashMap/Data.hpp, Data/HashMap/Lift.hpp, Data/HashMap/Classes.hpp.
 //
 // A valid map's shape depends only on its keys' hash words, so equality
 // walks both tries in lock step and compares collision buckets as multisets.
@@ -8,82 +10,38 @@
 #pragma once
 
 #include <algorithm>
+#include <compare>
+#include <concepts>
 #include <cstdint>
 #include <optional>
 #include <span>
 #include <string>
-#include <typeindex>
-#include <typeinfo>
 #include <type_traits>
 #include <utility>
 #include <vector>
 
 #include <Kern/DeepSeq.hpp>
 #include <Kern/Exception.hpp>
+#include <Kern/Face.hpp>
 #include <Kern/Hashable.hpp>
 #include <Kern/Lazy.hpp>
 #include <Kern/Ordering.hpp>
-#include <Kern/Read.hpp>
 #include <Kern/Show.hpp>
-
-#include <Language/Lumen/TH/Syntax.hpp>
-#include <Data/Data.hpp>
 
 #include <Data/HashMap/Internal.hpp>
 #include <Data/HashMap/Internal/Array.hpp>
+#include <Data/HashMap/Internal/Errors.hpp>
 #include <Data/HashMap/Internal/List.hpp>
 
 namespace Data::HashMap::Internal {
 
 // ---------------------------------------------------------------------------
-// Trie order.
-
-namespace detail {
-
-// The Leaf and Collision nodes of a map in trie order, produced one at a
-// time, so a walk that stops early never visits the rest.
-template <class M>
-class NodeCursor {
- public:
-  explicit NodeCursor(const M& m) {
-    if (!m.isEmpty()) pending_ = &m;
-  }
-  // The next Leaf or Collision node, or null at the end.
-  const M* next() {
-    for (;;) {
-      if (pending_) {
-        const M* t = pending_;
-        pending_ = nullptr;
-        if (t->kind() == Kind::Leaf || t->kind() == Kind::Collision) return t;
-        if (t->kind() == Kind::Empty) continue;
-        stack_.push_back(t->children());
-        continue;
-      }
-      if (stack_.empty()) return nullptr;
-      auto& top = stack_.back();
-      if (top.empty()) {
-        stack_.pop_back();
-        continue;
-      }
-      pending_ = &top.front();
-      top = top.subspan(1);
-    }
-  }
-
- private:
-  const M* pending_ = nullptr;
-  std::vector<std::span<const M>> stack_;
-};
-
-[[noreturn]] inline void cmpShouldNeverHappen() {
-  throw Kern::ErrorCall("cmp: Should never happen, leavesAndCollisions includes non Leaf / Collision");
-}
-
-}  // namespace detail
+// Trie order (detail::NodeCursor, Node.hpp).
 
 // m's Leaf and Collision nodes in trie order, followed by tail.
 template <class K, class V, class H>
-std::vector<HashMap<K, V, H>> leavesAndCollisions(const HashMap<K, V, H>& m, std::vector<HashMap<K, V, H>> tail = {}) {
+[[nodiscard]] std::vector<HashMap<K, V, H>> leavesAndCollisions(const HashMap<K, V, H>& m,
+                                                                std::vector<HashMap<K, V, H>> tail = {}) {
   std::vector<HashMap<K, V, H>> out;
   detail::NodeCursor<HashMap<K, V, H>> c(m);
   while (const auto* t = c.next()) out.push_back(*t);
@@ -99,7 +57,7 @@ namespace detail {
 // The lock-step walk; rel compares two leaf records whose keys are equal
 // under the map's key equality (the keys are compared first).
 template <class H, class M1, class M2, class LeafRel>
-bool equalGo(const M1& t1, const M2& t2, LeafRel& leafRel) {
+[[nodiscard]] bool equalGo(const M1& t1, const M2& t2, LeafRel& leafRel) {
   const Kind k1 = t1.kind();
   if (k1 != t2.kind()) return false;
   switch (k1) {
@@ -128,7 +86,7 @@ bool equalGo(const M1& t1, const M2& t2, LeafRel& leafRel) {
 
 // Same keys, and rel(value of m1, value of m2) for each.
 template <class K, class V1, class V2, class H, class Rel>
-bool equal1(Rel&& rel, const HashMap<K, V1, H>& m1, const HashMap<K, V2, H>& m2) {
+[[nodiscard]] bool equal1(Rel&& rel, const HashMap<K, V1, H>& m1, const HashMap<K, V2, H>& m2) {
   auto leafRel = [&](const Leaf<K, V1>& a, const Leaf<K, V2>& b) {
     return H::equal(a.key, b.key) && static_cast<bool>(rel(a.value, b.value));
   };
@@ -137,7 +95,7 @@ bool equal1(Rel&& rel, const HashMap<K, V1, H>& m1, const HashMap<K, V2, H>& m2)
 
 // Same keys; values never looked at.
 template <class K, class V1, class V2, class H>
-bool equalKeys(const HashMap<K, V1, H>& m1, const HashMap<K, V2, H>& m2) {
+[[nodiscard]] bool equalKeys(const HashMap<K, V1, H>& m1, const HashMap<K, V2, H>& m2) {
   auto leafRel = [](const Leaf<K, V1>& a, const Leaf<K, V2>& b) { return H::equal(a.key, b.key); };
   return detail::equalGo<H>(m1, m2, leafRel);
 }
@@ -146,7 +104,7 @@ namespace detail {
 
 // The trie-order walk of both maps; leafRel decides on two leaf records.
 template <class M1, class M2, class LeafRel>
-bool sequenceEqual(const M1& m1, const M2& m2, LeafRel& leafRel) {
+[[nodiscard]] bool sequenceEqual(const M1& m1, const M2& m2, LeafRel& leafRel) {
   NodeCursor<M1> c1(m1);
   NodeCursor<M2> c2(m2);
   for (;;) {
@@ -167,20 +125,20 @@ bool sequenceEqual(const M1& m1, const M2& m2, LeafRel& leafRel) {
 
 // Keys related by relK pairwise in trie order, values ignored.
 template <class K1, class V1, class H1, class K2, class V2, class H2, class RelK>
-bool equalKeys1(RelK&& relK, const HashMap<K1, V1, H1>& m1, const HashMap<K2, V2, H2>& m2) {
+[[nodiscard]] bool equalKeys1(RelK&& relK, const HashMap<K1, V1, H1>& m1, const HashMap<K2, V2, H2>& m2) {
   auto leafRel = [&](const Leaf<K1, V1>& a, const Leaf<K2, V2>& b) { return static_cast<bool>(relK(a.key, b.key)); };
   return detail::sequenceEqual(m1, m2, leafRel);
 }
 
 template <class K1, class V1, class H1, class K2, class V2, class H2, class RelK, class RelV>
-bool liftEq2(RelK&& relK, RelV&& relV, const HashMap<K1, V1, H1>& m1, const HashMap<K2, V2, H2>& m2) {
+[[nodiscard]] bool liftEq2(RelK&& relK, RelV&& relV, const HashMap<K1, V1, H1>& m1, const HashMap<K2, V2, H2>& m2) {
   auto leafRel = [&](const Leaf<K1, V1>& a, const Leaf<K2, V2>& b) {
     return static_cast<bool>(relK(a.key, b.key)) && static_cast<bool>(relV(a.value, b.value));
   };
   return detail::sequenceEqual(m1, m2, leafRel);
 }
 template <class K, class V1, class V2, class H, class Rel>
-bool liftEq(Rel&& rel, const HashMap<K, V1, H>& m1, const HashMap<K, V2, H>& m2) {
+[[nodiscard]] bool liftEq(Rel&& rel, const HashMap<K, V1, H>& m1, const HashMap<K, V2, H>& m2) {
   return equal1(std::forward<Rel>(rel), m1, m2);
 }
 
@@ -198,7 +156,8 @@ bool operator==(const Leaf<K, V>& a, const Leaf<K, V>& b) { return a.key == b.ke
 // Ordering: nodes in trie order, hash words first; not an order of keys.
 
 template <class K1, class V1, class H1, class K2, class V2, class H2, class CmpK, class CmpV>
-Kern::Ordering cmp(CmpK&& cmpK, CmpV&& cmpV, const HashMap<K1, V1, H1>& m1, const HashMap<K2, V2, H2>& m2) {
+[[nodiscard]] Kern::Ordering cmp(CmpK&& cmpK, CmpV&& cmpV, const HashMap<K1, V1, H1>& m1,
+                                 const HashMap<K2, V2, H2>& m2) {
   using Kern::Ordering;
   using M1 = HashMap<K1, V1, H1>;
   using M2 = HashMap<K2, V2, H2>;
@@ -234,6 +193,14 @@ Kern::Ordering cmp(CmpK&& cmpK, CmpV&& cmpV, const HashMap<K1, V1, H1>& m1, cons
 }
 
 namespace detail {
+// Keys and values with compare: the maps over them are ordered.
+template <class T>
+concept Comparable = requires(const T& x) {
+  { x < x } -> std::convertible_to<bool>;
+};
+template <class... T>
+concept Ordered = (Comparable<T> && ...);
+
 struct CompareOf {
   template <class A>
   Kern::Ordering operator()(const A& a, const A& b) const {
@@ -243,42 +210,49 @@ struct CompareOf {
 }  // namespace detail
 
 template <class K, class V1, class V2, class H, class CmpV>
-Kern::Ordering liftCompare(CmpV&& cmpV, const HashMap<K, V1, H>& m1, const HashMap<K, V2, H>& m2) {
+[[nodiscard]] Kern::Ordering liftCompare(CmpV&& cmpV, const HashMap<K, V1, H>& m1, const HashMap<K, V2, H>& m2) {
   return cmp(detail::CompareOf{}, std::forward<CmpV>(cmpV), m1, m2);
 }
 template <class K1, class V1, class H1, class K2, class V2, class H2, class CmpK, class CmpV>
-Kern::Ordering liftCompare2(CmpK&& cmpK, CmpV&& cmpV, const HashMap<K1, V1, H1>& m1, const HashMap<K2, V2, H2>& m2) {
+[[nodiscard]] Kern::Ordering liftCompare2(CmpK&& cmpK, CmpV&& cmpV, const HashMap<K1, V1, H1>& m1,
+                                          const HashMap<K2, V2, H2>& m2) {
   return cmp(std::forward<CmpK>(cmpK), std::forward<CmpV>(cmpV), m1, m2);
 }
 
 template <class K, class V, class H>
-Kern::Ordering compare(const HashMap<K, V, H>& x, const HashMap<K, V, H>& y) {
+[[nodiscard]] Kern::Ordering compare(const HashMap<K, V, H>& x, const HashMap<K, V, H>& y) {
   return cmp(detail::CompareOf{}, detail::CompareOf{}, x, y);
 }
 // Each relation is one cmp; < and >= swap the operands.
 template <class K, class V, class H>
-bool operator<(const HashMap<K, V, H>& x, const HashMap<K, V, H>& y) {
+requires detail::Ordered<K, V>
+[[nodiscard]] bool operator<(const HashMap<K, V, H>& x, const HashMap<K, V, H>& y) {
   return compare(y, x) == Kern::Ordering::GT;
 }
 template <class K, class V, class H>
-bool operator<=(const HashMap<K, V, H>& x, const HashMap<K, V, H>& y) {
-  return compare(x, y) != Kern::Ordering::GT;
-}
+requires detail::Ordered<K, V>
+bool operator<=(const HashMap<K, V, H>& x, const HashMap<K, V, H>& y) { return compare(x, y) != Kern::Ordering::GT; }
 template <class K, class V, class H>
-bool operator>(const HashMap<K, V, H>& x, const HashMap<K, V, H>& y) {
+requires detail::Ordered<K, V>
+[[nodiscard]] bool operator>(const HashMap<K, V, H>& x, const HashMap<K, V, H>& y) {
   return compare(x, y) == Kern::Ordering::GT;
 }
 template <class K, class V, class H>
-bool operator>=(const HashMap<K, V, H>& x, const HashMap<K, V, H>& y) {
-  return compare(y, x) != Kern::Ordering::GT;
+requires detail::Ordered<K, V>
+bool operator>=(const HashMap<K, V, H>& x, const HashMap<K, V, H>& y) { return compare(y, x) != Kern::Ordering::GT; }
+// The same order as compare, for the rewritten comparisons and
+// std::compare_three_way; the four operators above stay one cmp each.
+template <class K, class V, class H>
+requires detail::Ordered<K, V> std::weak_ordering operator<=>(const HashMap<K, V, H>& x, const HashMap<K, V, H>& y) {
+  return Kern::toStd(compare(x, y));
 }
 // One of the arguments itself.
 template <class K, class V, class H>
-const HashMap<K, V, H>& max(const HashMap<K, V, H>& x, const HashMap<K, V, H>& y) {
+[[nodiscard]] const HashMap<K, V, H>& max(const HashMap<K, V, H>& x, const HashMap<K, V, H>& y) {
   return compare(x, y) == Kern::Ordering::GT ? x : y;
 }
 template <class K, class V, class H>
-const HashMap<K, V, H>& min(const HashMap<K, V, H>& x, const HashMap<K, V, H>& y) {
+[[nodiscard]] const HashMap<K, V, H>& min(const HashMap<K, V, H>& x, const HashMap<K, V, H>& y) {
   return compare(x, y) == Kern::Ordering::GT ? y : x;
 }
 
@@ -290,7 +264,7 @@ namespace detail {
 // A bucket's hash: every leaf hashed from the same s1, the leaf hashes
 // mixed in ascending order, so the bucket's leaf order does not matter.
 template <class Leaves, class HK, class HV>
-std::int64_t hashBucket(std::int64_t salt, Hash h, const Leaves& leaves, HK& hK, HV& hV) {
+[[nodiscard]] std::int64_t hashBucket(std::int64_t salt, Hash h, const Leaves& leaves, HK& hK, HV& hV) {
   const std::int64_t s1 = Kern::hashWord(salt, h);
   std::vector<std::int64_t> hs;
   hs.reserve(leaves.size());
@@ -302,7 +276,7 @@ std::int64_t hashBucket(std::int64_t salt, Hash h, const Leaves& leaves, HK& hK,
 }
 
 template <class M, class HK, class HV>
-std::int64_t hashGo(std::int64_t salt, const M& t, HK& hK, HV& hV) {
+[[nodiscard]] std::int64_t hashGo(std::int64_t salt, const M& t, HK& hK, HV& hV) {
   switch (t.kind()) {
     case Kind::Empty:
       return salt;
@@ -320,7 +294,7 @@ std::int64_t hashGo(std::int64_t salt, const M& t, HK& hK, HV& hV) {
 
 // hV(hK(salt, k), v) per Leaf in trie order, buckets as hashWithSalt does.
 template <class K, class V, class H, class HK, class HV>
-std::int64_t liftHashWithSalt2(HK&& hK, HV&& hV, std::int64_t salt, const HashMap<K, V, H>& m) {
+[[nodiscard]] std::int64_t liftHashWithSalt2(HK&& hK, HV&& hV, std::int64_t salt, const HashMap<K, V, H>& m) {
   detail::NodeCursor<HashMap<K, V, H>> c(m);
   while (const auto* t = c.next()) {
     if (t->kind() == Kind::Leaf)
@@ -331,7 +305,7 @@ std::int64_t liftHashWithSalt2(HK&& hK, HV&& hV, std::int64_t salt, const HashMa
   return salt;
 }
 template <class K, class V, class H, class HV>
-std::int64_t liftHashWithSalt(HV&& hV, std::int64_t salt, const HashMap<K, V, H>& m) {
+[[nodiscard]] std::int64_t liftHashWithSalt(HV&& hV, std::int64_t salt, const HashMap<K, V, H>& m) {
   return liftHashWithSalt2(Kern::HashWithSaltOf<K>{}, std::forward<HV>(hV), salt, m);
 }
 
@@ -378,7 +352,7 @@ void liftRnf2(FK&& fK, FV&& fV, const Leaf<K, V>& l) {
 
 // The count is ignored.
 template <class K, class V, class H = DefaultHashing<K>, class R>
-HashMap<K, V, H> fromListN(std::int64_t, R&& pairs) {
+[[nodiscard]] HashMap<K, V, H> fromListN(std::int64_t, R&& pairs) {
   return fromList<K, V, H>(std::forward<R>(pairs));
 }
 
@@ -437,63 +411,6 @@ void liftShowList2(SPK&& spk, SLK&& slk, SPV&& spv, SLV&& slv, const std::vector
   Kern::showListWith([&](const HashMap<K, V, H>& m, Kern::String& o) { liftShowsPrec2(spk, slk, spv, slv, 0, m, o); },
                      ms, out);
 }
-
-// ---------------------------------------------------------------------------
-// Reading.
-
-namespace detail {
-template <class T>
-struct ReadOf {
-  static Kern::ReadPrec<T> readPrec() { return Kern::Read<T>::readPrec(); }
-};
-// A deferred value is read as its value.
-template <class T>
-struct ReadOf<Kern::Lazy<T>> {
-  static Kern::ReadPrec<Kern::Lazy<T>> readPrec() {
-    return ReadOf<T>::readPrec().map([](T x) { return Kern::Lazy<T>(std::move(x)); });
-  }
-};
-template <class T>
-concept ReadableValue = Kern::Readable<Kern::Forced<T>>;
-
-template <class K, class V>
-Kern::ReadPrec<std::pair<K, V>> pairOf(Kern::ReadPrec<K> rk, Kern::ReadPrec<V> rv) {
-  using Kern::Lexeme;
-  return Kern::parens(
-      Kern::paren(Kern::detail::readSeqSep(Kern::expectP(Lexeme::punc(U",")), std::move(rk), std::move(rv))
-                      .map([](std::tuple<K, V> t) {
-                        return std::pair<K, V>(std::move(std::get<0>(t)), std::move(std::get<1>(t)));
-                      })));
-}
-}  // namespace detail
-
-// The reader of the lifted form: "fromList" and the pair list at
-// precedence 11, the values read by rp; parentheses required above 10.
-template <class K, class V, class H = DefaultHashing<K>>
-Kern::ReadPrec<HashMap<K, V, H>> liftReadPrec(Kern::ReadPrec<V> rp, Kern::ReadPrec<std::vector<V>> = {}) {
-  auto pairs = Kern::list(detail::pairOf(detail::ReadOf<K>::readPrec(), std::move(rp)));
-  return Kern::readData(Kern::readUnaryWith(std::move(pairs), U"fromList",
-                                            [](std::vector<std::pair<K, V>> ps) { return fromList<K, V, H>(ps); }));
-}
-template <class K, class V, class H = DefaultHashing<K>>
-std::vector<std::pair<HashMap<K, V, H>, Kern::String>> liftReadsPrec(Kern::ReadPrec<V> rp,
-                                                                     Kern::ReadPrec<std::vector<V>> rl, int d,
-                                                                     Kern::StringView s) {
-  return Kern::readPrec_to_S(liftReadPrec<K, V, H>(std::move(rp), std::move(rl)), d, s);
-}
-// A list of maps in the list form, each read as liftReadPrec reads one.
-template <class K, class V, class H = DefaultHashing<K>>
-Kern::ReadPrec<std::vector<HashMap<K, V, H>>> liftReadListPrec(Kern::ReadPrec<V> rp,
-                                                               Kern::ReadPrec<std::vector<V>> rl = {}) {
-  return Kern::list(liftReadPrec<K, V, H>(std::move(rp), std::move(rl)));
-}
-template <class K, class V, class H = DefaultHashing<K>>
-std::vector<std::pair<std::vector<HashMap<K, V, H>>, Kern::String>> liftReadList(Kern::ReadPrec<V> rp,
-                                                                                 Kern::ReadPrec<std::vector<V>> rl,
-                                                                                 Kern::StringView s) {
-  return Kern::readPrec_to_S(liftReadListPrec<K, V, H>(std::move(rp), std::move(rl)), Kern::minPrec, s);
-}
-
 }  // namespace Data::HashMap::Internal
 
 // ---------------------------------------------------------------------------
@@ -511,22 +428,21 @@ struct Kern::Show<Data::HashMap::Internal::HashMap<K, V, H>>
   }
 };
 
-// Any number of enclosing parentheses; "fromList" and the pair list, the
-// later of two equal keys winning.
+namespace Data::HashMap::Internal {
+// The text form on a stream, as UTF-8.
 template <class K, class V, class H>
-requires Kern::Readable<K> && Data::HashMap::Internal::detail::ReadableValue<V>
-struct Kern::Read<Data::HashMap::Internal::HashMap<K, V, H>>
-    : Kern::ReadDefaults<Data::HashMap::Internal::HashMap<K, V, H>> {
-  using M = Data::HashMap::Internal::HashMap<K, V, H>;
-  static Kern::ReadPrec<M> readPrec() {
-    namespace D = Data::HashMap::Internal::detail;
-    static const Kern::ReadPrec<M> p = Kern::parens(Kern::prec(
-        10, Kern::expectP(Kern::Lexeme::ident(U"fromList"))
-                .then(Kern::list(D::pairOf(D::ReadOf<K>::readPrec(), D::ReadOf<V>::readPrec())))
-                .map([](std::vector<std::pair<K, V>> ps) { return Data::HashMap::Internal::fromList<K, V, H>(ps); })));
-    return p;
-  }
+requires Kern::Showable<HashMap<K, V, H>> std::ostream& operator<<(std::ostream& os, const HashMap<K, V, H>& m) {
+  return Kern::showTo(os, m);
+}
+}  // namespace Data::HashMap::Internal
+
+#if defined(__cpp_lib_format)
+template <class K, class V, class H>
+requires Kern::Showable<Data::HashMap::Internal::HashMap<K, V, H>>
+struct std::formatter<Data::HashMap::Internal::HashMap<K, V, H>>
+    : Kern::ShowFormatter<Data::HashMap::Internal::HashMap<K, V, H>> {
 };
+#endif
 
 template <class K, class V, class H>
 requires Kern::HashableT<K> && Kern::HashableT<V>
@@ -535,26 +451,11 @@ struct Kern::Hashable<Data::HashMap::Internal::HashMap<K, V, H>>
                          Kern::Hashable<Data::HashMap::Internal::HashMap<K, V, H>>> {
   // A Leaf mixes in its stored hash word, not the key; a bucket its leaves
   // in ascending order of their hashes.
-  static std::int64_t hashWithSalt(std::int64_t salt, const Data::HashMap::Internal::HashMap<K, V, H>& m) {
+  [[nodiscard]] static std::int64_t hashWithSalt(std::int64_t salt,
+                                                 const Data::HashMap::Internal::HashMap<K, V, H>& m) {
     Kern::HashWithSaltOf<K> hK;
     Kern::HashWithSaltOf<V> hV;
     return Data::HashMap::Internal::detail::hashGo(salt, m, hK, hV);
-  }
-};
-
-template <class K, class H>
-requires Kern::HashableT<K>
-struct Kern::Hashable1<Data::HashMap::Internal::HashMapF<K, H>> {
-  template <class HV, class X>
-  static std::int64_t liftHashWithSalt(HV&& hV, std::int64_t salt, const X& m) {
-    return Data::HashMap::Internal::liftHashWithSalt(std::forward<HV>(hV), salt, m);
-  }
-};
-template <class H>
-struct Kern::Hashable2<Data::HashMap::Internal::HashMap2F<H>> {
-  template <class HK, class HV, class X>
-  static std::int64_t liftHashWithSalt2(HK&& hK, HV&& hV, std::int64_t salt, const X& m) {
-    return Data::HashMap::Internal::liftHashWithSalt2(std::forward<HK>(hK), std::forward<HV>(hV), salt, m);
   }
 };
 
@@ -562,157 +463,3 @@ template <class K, class V, class H>
 requires Kern::HashableT<Data::HashMap::Internal::HashMap<K, V, H>>
 struct std::hash<Data::HashMap::Internal::HashMap<K, V, H>> : Kern::StdHash<Data::HashMap::Internal::HashMap<K, V, H>> {
 };
-
-// ---------------------------------------------------------------------------
-// Quotation: the exact node structure, so that nothing is hashed or
-// inserted again when the tree is spliced.
-
-namespace Data::HashMap::Internal::detail {
-namespace TH = ::Language::Lumen::TH::Syntax;
-inline TH::Exp nodeCon(const char* occ) { return TH::ConE{TH::mkNameG_d("libtriemap", "Data.HashMap.Internal", occ)}; }
-inline TH::Exp wordLit(std::uint64_t w) { return TH::LitE{TH::IntegerL(w)}; }
-}  // namespace Data::HashMap::Internal::detail
-
-// L k $! v: the value is evaluated before the record is rebuilt.
-template <class K, class V>
-requires Language::Lumen::TH::Syntax::Liftable<K> && Language::Lumen::TH::Syntax::Liftable<V>
-struct Language::Lumen::TH::Syntax::Lift<Data::HashMap::Internal::Leaf<K, V>> {
-  static Exp lift(const Data::HashMap::Internal::Leaf<K, V>& l) {
-    Exp con = Data::HashMap::Internal::detail::nodeCon("L");
-    Exp left = AppE{std::move(con), Lift<K>::lift(l.key)};
-    return infixApp(std::move(left), VarE{mkNameG_v("base", "Kern.Base", "$!")}, Lift<V>::lift(l.value));
-  }
-};
-
-template <class K, class V, class H>
-requires Language::Lumen::TH::Syntax::Liftable<K> && Language::Lumen::TH::Syntax::Liftable<V>
-struct Language::Lumen::TH::Syntax::Lift<Data::HashMap::Internal::HashMap<K, V, H>> {
-  using M = Data::HashMap::Internal::HashMap<K, V, H>;
-  static Exp lift(const M& t) {
-    namespace D = Data::HashMap::Internal::detail;
-    using Data::HashMap::Internal::Kind;
-    switch (t.kind()) {
-      case Kind::Empty:
-        return D::nodeCon("Empty");
-      case Kind::BitmapIndexed: {
-        Exp con = D::nodeCon("BitmapIndexed");
-        Exp f = AppE{std::move(con), D::wordLit(t.bitmap())};
-        return AppE{std::move(f), Lift<Data::HashMap::Internal::Array::Array<M>>::lift(t.childArray())};
-      }
-      case Kind::Leaf: {
-        Exp con = D::nodeCon("Leaf");
-        Exp f = AppE{std::move(con), D::wordLit(t.hash())};
-        return AppE{std::move(f), Lift<Data::HashMap::Internal::Leaf<K, V>>::lift(t.leaf())};
-      }
-      case Kind::Full: {
-        Exp con = D::nodeCon("Full");
-        return AppE{std::move(con), Lift<Data::HashMap::Internal::Array::Array<M>>::lift(t.childArray())};
-      }
-      case Kind::Collision: {
-        Exp con = D::nodeCon("Collision");
-        Exp f = AppE{std::move(con), D::wordLit(t.hash())};
-        return AppE{
-            std::move(f),
-            Lift<Data::HashMap::Internal::Array::Array<Data::HashMap::Internal::Leaf<K, V>>>::lift(t.leafArray())};
-      }
-    }
-    return D::nodeCon("Empty");
-  }
-};
-
-// ---------------------------------------------------------------------------
-// The generic data form: the constructor fromList applied to one child, the
-// list of pairs in trie order.
-
-namespace Data::HashMap::Internal {
-
-// The identity record of a type constructor. A type's representation is the
-// C++ type's own identity (std::type_index), which compares equal exactly
-// for the same type; no fingerprint is kept beside it.
-struct TypeConstructor {
-  std::string package;
-  std::string module;
-  std::string name;
-  int arity;  // type arguments taken
-};
-
-inline const TypeConstructor& hashMapTyCon() {
-  static const TypeConstructor t{"libtriemap", "Data.HashMap.Internal", "HashMap", 2};
-  return t;
-}
-template <class K, class V, class H>
-std::type_index typeOf(const HashMap<K, V, H>&) noexcept {
-  return std::type_index(typeid(HashMap<K, V, H>));
-}
-
-inline const ::Data::Data::DataType& hashMapDataType() {
-  static const ::Data::Data::DataType t = ::Data::Data::mkDataType(
-      "Data.HashMap.Internal.HashMap", {::Data::Data::mkConstr("fromList", {}, ::Data::Data::Fixity::Prefix)});
-  return t;
-}
-inline const ::Data::Data::Constr& fromListConstr() { return hashMapDataType().constrs[0]; }
-
-namespace detail {
-[[noreturn]] inline void gunfoldError() {
-  throw Kern::ErrorCall(
-      "gunfold", Kern::CallStack{Kern::CallSite{"error", Kern::SrcLoc{"libtriemap", "Data.HashMap.Internal",
-                                                                      "./Data/HashMap/Internal", 335, 14, 335, 19}}});
-}
-
-// f at the given type arguments when that yields exactly R, the type the
-// caller asks for: the cast succeeds exactly when the caller's type
-// constructor applied to them is this type.
-template <class R, class F, class... Args>
-std::optional<R> castAt(F& f) {
-  if constexpr (std::is_invocable_v<F&, std::type_identity<Args>...>) {
-    if constexpr (std::is_same_v<std::invoke_result_t<F&, std::type_identity<Args>...>, R>)
-      return std::optional<R>(f(std::type_identity<Args>{}...));
-  }
-  return std::nullopt;
-}
-}  // namespace detail
-
-}  // namespace Data::HashMap::Internal
-
-namespace Data::Data {
-
-template <class K, class V, class H>
-requires IsData<K> && IsData<V>
-struct Data<::Data::HashMap::Internal::HashMap<K, V, H>>
-    : DataBase<Data<::Data::HashMap::Internal::HashMap<K, V, H>>, ::Data::HashMap::Internal::HashMap<K, V, H>> {
-  using M = ::Data::HashMap::Internal::HashMap<K, V, H>;
-  using Pairs = std::vector<std::pair<K, V>>;
-
-  // The constructor function, with the key type's hashing and equality.
-  static auto fromList() {
-    return [](const Pairs& ps) { return ::Data::HashMap::Internal::fromList<K, V, H>(ps); };
-  }
-
-  template <class Kf, class Z>
-  static auto gfoldl(Kf&& k, Z&& z, const M& m) {
-    return k(z(fromList()), ::Data::HashMap::Internal::toList(m));
-  }
-  // Any algebraic constructor of index 1 will do; another index raises
-  // "gunfold", one without an index the generic interface's own error.
-  template <class Kf, class Z>
-  static auto gunfold(Kf&& k, Z&& z, const Constr& c) {
-    if (constrIndex(c) != 1) ::Data::HashMap::Internal::detail::gunfoldError();
-    return k(z(fromList()), std::type_identity<Pairs>{});
-  }
-  static const Constr& toConstr(const M&) { return ::Data::HashMap::Internal::fromListConstr(); }
-  static const DataType& dataTypeOf(const M&) { return ::Data::HashMap::Internal::hashMapDataType(); }
-
-  // f is called with std::type_identity tags of the type arguments: the
-  // value type (the caller's constructor taking one argument), or the key
-  // and value types (one taking two).
-  template <class R, class F>
-  static std::optional<R> dataCast1(F&& f) {
-    return ::Data::HashMap::Internal::detail::castAt<R, F, V>(f);
-  }
-  template <class R, class F>
-  static std::optional<R> dataCast2(F&& f) {
-    return ::Data::HashMap::Internal::detail::castAt<R, F, K, V>(f);
-  }
-};
-
-}  // namespace Data::Data

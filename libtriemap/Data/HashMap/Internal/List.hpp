@@ -17,7 +17,7 @@ namespace Data::HashMap::Internal::List {
 // ys without its first element y for which p(x, y) holds; none when no
 // element does.
 template <class P, class A, class B>
-std::optional<std::vector<B>> deleteBy(P&& p, const A& x, std::span<const B> ys) {
+[[nodiscard]] std::optional<std::vector<B>> deleteBy(P&& p, const A& x, std::span<const B> ys) {
   for (std::size_t i = 0; i < ys.size(); ++i)
     if (p(x, ys[i])) {
       std::vector<B> out;
@@ -29,14 +29,14 @@ std::optional<std::vector<B>> deleteBy(P&& p, const A& x, std::span<const B> ys)
   return std::nullopt;
 }
 template <class P, class A, class B>
-std::optional<std::vector<B>> deleteBy(P&& p, const A& x, const std::vector<B>& ys) {
+[[nodiscard]] std::optional<std::vector<B>> deleteBy(P&& p, const A& x, const std::vector<B>& ys) {
   return deleteBy(std::forward<P>(p), x, std::span<const B>(ys));
 }
 
 // The two sequences paired off greedily under f: equal heads pair up, else
 // each head takes the first partner in the other remainder; no backtracking.
 template <class F, class A, class B>
-bool isPermutationBy(F&& f, std::span<const A> xs, std::span<const B> ys) {
+[[nodiscard]] bool isPermutationBy(F&& f, std::span<const A> xs, std::span<const B> ys) {
   std::vector<const A*> xr;
   std::vector<const B*> yr;
   xr.reserve(xs.size());
@@ -62,7 +62,7 @@ bool isPermutationBy(F&& f, std::span<const A> xs, std::span<const B> ys) {
   }
 }
 template <class F, class A, class B>
-bool isPermutationBy(F&& f, const std::vector<A>& xs, const std::vector<B>& ys) {
+[[nodiscard]] bool isPermutationBy(F&& f, const std::vector<A>& xs, const std::vector<B>& ys) {
   return isPermutationBy(std::forward<F>(f), std::span<const A>(xs), std::span<const B>(ys));
 }
 
@@ -79,7 +79,7 @@ struct Rank {
 // Both sequences sorted (stably) by rank against the other, then compared
 // position by position; a sequence that ends first is the smaller.
 template <class C, class A, class B>
-Kern::Ordering unorderedCompare(C&& c, std::span<const A> as, std::span<const B> bs) {
+[[nodiscard]] Kern::Ordering unorderedCompare(C&& c, std::span<const A> as, std::span<const B> bs) {
   using Kern::Ordering;
   const std::size_t na = as.size(), nb = bs.size();
   std::vector<detail::Rank> ra(na), rb(nb);
@@ -134,7 +134,7 @@ Kern::Ordering unorderedCompare(C&& c, std::span<const A> as, std::span<const B>
   return na < nb ? Ordering::LT : Ordering::GT;
 }
 template <class C, class A, class B>
-Kern::Ordering unorderedCompare(C&& c, const std::vector<A>& as, const std::vector<B>& bs) {
+[[nodiscard]] Kern::Ordering unorderedCompare(C&& c, const std::vector<A>& as, const std::vector<B>& bs) {
   return unorderedCompare(std::forward<C>(c), std::span<const A>(as), std::span<const B>(bs));
 }
 

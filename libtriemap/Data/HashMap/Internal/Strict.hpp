@@ -21,6 +21,7 @@
 
 #include <Data/HashMap/Internal.hpp>
 #include <Data/HashMap/Internal/Array.hpp>
+#include <Data/HashMap/Internal/Errors.hpp>
 #include <Data/HashMap/Internal/Instances.hpp>
 
 namespace Data::HashMap::Internal::Strict {
@@ -36,26 +37,20 @@ using HM::Shift;
 
 namespace detail {
 
-// x evaluated in place (a deferred value forced; its cell is kept).
-template <class V>
-void force(const V& x) {
-  (void)Kern::whnf(x);
-}
-
 // f(args...) evaluated before anything is built from it.
 template <class F, class... A>
-auto call(F& f, A&&... a) {
+[[nodiscard]] auto call(F& f, A&&... a) {
   auto r = f(std::forward<A>(a)...);
-  detail::force(r);
+  Kern::whnf(r);
   return r;
 }
 
 // The evaluated w is the very object v holds. Plain values have no
 // identity; a deferred w that evaluated to v's own value is v.
 template <class V>
-bool sameEvaluated(const V& w, const V& v) {
+[[nodiscard]] bool sameEvaluated(const V& w, const V& v) {
   if constexpr (Kern::IsLazy<V>::value) {
-    if (sameCell(w, v)) return true;
+    if (Kern::ptrEq(w, v)) return true;
     if (!v.isEvaluated()) return false;
     try {
       return &w.value() == &v.value();
@@ -98,7 +93,7 @@ struct DropKey {
 // evaluated, and the given key; without one, a copy of a (the Array form
 // gives a itself).
 template <class H = void, class F, class K, class V>
-A::Array<Leaf<K, V>> updateWith(F&& f, const K& k, std::span<const Leaf<K, V>> a) {
+[[nodiscard]] A::Array<Leaf<K, V>> updateWith(F&& f, const K& k, std::span<const Leaf<K, V>> a) {
   using Hp = HM::detail::HashingOr<H, K>;
   using LeafT = Leaf<K, V>;
   const std::size_t n = a.size();
@@ -115,7 +110,7 @@ A::Array<Leaf<K, V>> updateWith(F&& f, const K& k, std::span<const Leaf<K, V>> a
   return A::fromList<LeafT>(static_cast<std::int64_t>(n), a);
 }
 template <class H = void, class F, class K, class V>
-A::Array<Leaf<K, V>> updateWith(F&& f, const K& k, const A::Array<Leaf<K, V>>& a) {
+[[nodiscard]] A::Array<Leaf<K, V>> updateWith(F&& f, const K& k, const A::Array<Leaf<K, V>>& a) {
   using Hp = HM::detail::HashingOr<H, K>;
   Kern::whnf(k);
   for (const auto& l : a)
@@ -126,7 +121,7 @@ A::Array<Leaf<K, V>> updateWith(F&& f, const K& k, const A::Array<Leaf<K, V>>& a
 // The first leaf whose key equals k (k first) becomes (k, f(k, v, stored
 // value)), evaluated; without one, (k, v) with v evaluated is appended.
 template <class H = void, class F, class K, class V>
-A::Array<Leaf<K, V>> updateOrSnocWithKey(F&& f, const K& k, const V& v, std::span<const Leaf<K, V>> a) {
+[[nodiscard]] A::Array<Leaf<K, V>> updateOrSnocWithKey(F&& f, const K& k, const V& v, std::span<const Leaf<K, V>> a) {
   using Hp = HM::detail::HashingOr<H, K>;
   using LeafT = Leaf<K, V>;
   const std::size_t n = a.size();
@@ -140,7 +135,7 @@ A::Array<Leaf<K, V>> updateOrSnocWithKey(F&& f, const K& k, const V& v, std::spa
           ::new (p) LeafT(a[j]);
       });
     }
-  detail::force(v);
+  Kern::whnf(v);
   return A::detail::buildArray<LeafT>(n + 1, [&](LeafT* p, std::size_t j) {
     if (j < n)
       ::new (p) LeafT(a[j]);
@@ -149,7 +144,7 @@ A::Array<Leaf<K, V>> updateOrSnocWithKey(F&& f, const K& k, const V& v, std::spa
   });
 }
 template <class H = void, class F, class K, class V>
-A::Array<Leaf<K, V>> updateOrSnocWithKey(F&& f, const K& k, const V& v, const A::Array<Leaf<K, V>>& a) {
+[[nodiscard]] A::Array<Leaf<K, V>> updateOrSnocWithKey(F&& f, const K& k, const V& v, const A::Array<Leaf<K, V>>& a) {
   Kern::whnf(k);
   return Strict::updateOrSnocWithKey<H>(std::forward<F>(f), k, v, a.span());
 }
@@ -158,15 +153,15 @@ A::Array<Leaf<K, V>> updateOrSnocWithKey(F&& f, const K& k, const V& v, const A:
 // Single-key operations.
 
 template <class K, class V, class H = HM::DefaultHashing<K>>
-HashMap<K, V, H> singleton(K k, V v) {
-  detail::force(v);
+[[nodiscard]] HashMap<K, V, H> singleton(K k, V v) {
+  Kern::whnf(v);
   return HM::singleton<K, V, H>(std::move(k), std::move(v));
 }
 
 // The value is evaluated before the key is hashed.
 template <class K, class V, class H>
-HashMap<K, V, H> insert(K k, V v, const HashMap<K, V, H>& m) {
-  detail::force(v);
+[[nodiscard]] HashMap<K, V, H> insert(std::type_identity_t<K> k, std::type_identity_t<V> v, const HashMap<K, V, H>& m) {
+  Kern::whnf(v);
   const Hash h = H::hash(k);
   return HM::insertPrime(h, std::move(k), std::move(v), m);
 }
@@ -177,11 +172,11 @@ namespace detail {
 // x evaluated only where it is stored as a new entry. Every node on the
 // path is rebuilt.
 template <class K, class V, class H, class F>
-HashMap<K, V, H> insertWithGo(Hash h, const K& k, const V& x, F& f, const HashMap<K, V, H>& t, Shift s) {
+[[nodiscard]] HashMap<K, V, H> insertWithGo(Hash h, const K& k, const V& x, F& f, const HashMap<K, V, H>& t, Shift s) {
   using M = HashMap<K, V, H>;
   using LeafT = Leaf<K, V>;
   auto newLeaf = [&] {
-    detail::force(x);
+    Kern::whnf(x);
     return M::Leaf(h, LeafT{k, x});
   };
   switch (t.kind()) {
@@ -192,10 +187,10 @@ HashMap<K, V, H> insertWithGo(Hash h, const K& k, const V& x, F& f, const HashMa
       const LeafT& l = t.leaf();
       if (hy == h) {
         if (H::equal(l.key, k)) return M::Leaf(h, LeafT{k, call(f, x, l.value)});
-        detail::force(x);
+        Kern::whnf(x);
         return HM::collision<K, V, H>(h, l, LeafT{k, x});
       }
-      detail::force(x);
+      Kern::whnf(x);
       return HM::two<K, V, H>(s, h, k, x, hy, t);
     }
     case Kind::BitmapIndexed: {
@@ -231,7 +226,8 @@ HashMap<K, V, H> insertWithGo(Hash h, const K& k, const V& x, F& f, const HashMa
 // f(new value, stored value) for a present key, evaluated; x stored
 // (evaluated) only for an absent one.
 template <class K, class V, class H, class F>
-HashMap<K, V, H> insertWith(F&& f, K k, V x, const HashMap<K, V, H>& m) {
+[[nodiscard]] HashMap<K, V, H> insertWith(F&& f, std::type_identity_t<K> k, std::type_identity_t<V> x,
+                                          const HashMap<K, V, H>& m) {
   const Hash h = H::hash(k);
   Kern::whnf(k);
   return detail::insertWithGo(h, k, x, f, m, 0);
@@ -240,41 +236,42 @@ HashMap<K, V, H> insertWith(F&& f, K k, V x, const HashMap<K, V, H>& m) {
 // In place, for a map only the caller holds: f(key, new, stored) for a
 // present key, evaluated; x evaluated where it is stored new.
 template <class K, class V, class H, class F>
-HashMap<K, V, H> unsafeInsertWithKey(F&& f, K k, V x, HashMap<K, V, H> m) {
+[[nodiscard]] HashMap<K, V, H> unsafeInsertWithKey(F&& f, std::type_identity_t<K> k, std::type_identity_t<V> x,
+                                                   HashMap<K, V, H> m) {
   const Hash h = H::hash(k);
   Kern::whnf(k);
   // A lookup first tells whether x will be stored; it allocates nothing.
-  if (!HM::lookupRecordCollisionRaw(h, k, m).present()) detail::force(x);
+  if (!HM::lookupRecordCollisionRaw(h, k, m).present()) Kern::whnf(x);
   detail::Evaluating<F> comb{f};
   return HM::unsafeInsertWithKey(comb, std::move(k), std::move(x), std::move(m));
 }
 
 // Each value evaluated before its key is hashed; a later pair wins.
 template <class K, class V, class H = HM::DefaultHashing<K>, class R>
-HashMap<K, V, H> fromList(R&& pairs) {
+[[nodiscard]] HashMap<K, V, H> fromList(R&& pairs) {
   HashMap<K, V, H> acc;
   for (auto&& kv : pairs) {
     V v(std::get<1>(kv));
-    detail::force(v);
+    Kern::whnf(v);
     acc = HM::unsafeInsert(K(std::get<0>(kv)), std::move(v), std::move(acc));
   }
   return acc;
 }
 template <class K, class V, class H = HM::DefaultHashing<K>>
-HashMap<K, V, H> fromList(std::initializer_list<std::pair<K, V>> pairs) {
+[[nodiscard]] HashMap<K, V, H> fromList(std::initializer_list<std::pair<K, V>> pairs) {
   return fromList<K, V, H, std::initializer_list<std::pair<K, V>>>(std::move(pairs));
 }
 
 // f(key of the later pair, later value, value so far), computed and
 // evaluated during construction.
 template <class K, class V, class H = HM::DefaultHashing<K>, class F, class R>
-HashMap<K, V, H> fromListWithKey(F&& f, R&& pairs) {
+[[nodiscard]] HashMap<K, V, H> fromListWithKey(F&& f, R&& pairs) {
   HashMap<K, V, H> acc;
   for (auto&& kv : pairs) acc = Strict::unsafeInsertWithKey(f, K(std::get<0>(kv)), V(std::get<1>(kv)), std::move(acc));
   return acc;
 }
 template <class K, class V, class H = HM::DefaultHashing<K>, class F, class R>
-HashMap<K, V, H> fromListWith(F&& f, R&& pairs) {
+[[nodiscard]] HashMap<K, V, H> fromListWith(F&& f, R&& pairs) {
   detail::DropKey<F> g{f};
   return Strict::fromListWithKey<K, V, H>(g, std::forward<R>(pairs));
 }
@@ -283,7 +280,7 @@ namespace detail {
 
 // adjust's walk: copies every branch on the searched path.
 template <class K, class V, class H, class F>
-HashMap<K, V, H> adjustGo(Hash h, const K& k, F& f, const HashMap<K, V, H>& t, Shift s) {
+[[nodiscard]] HashMap<K, V, H> adjustGo(Hash h, const K& k, F& f, const HashMap<K, V, H>& t, Shift s) {
   using M = HashMap<K, V, H>;
   using LeafT = Leaf<K, V>;
   switch (t.kind()) {
@@ -315,7 +312,7 @@ HashMap<K, V, H> adjustGo(Hash h, const K& k, F& f, const HashMap<K, V, H>& t, S
 
 // f(stored value) for a present key, evaluated, with the given key.
 template <class K, class V, class H, class F>
-HashMap<K, V, H> adjust(F&& f, K k, const HashMap<K, V, H>& m) {
+[[nodiscard]] HashMap<K, V, H> adjust(F&& f, std::type_identity_t<K> k, const HashMap<K, V, H>& m) {
   const Hash h = H::hash(k);
   Kern::whnf(k);
   return detail::adjustGo(h, k, f, m, 0);
@@ -324,7 +321,7 @@ HashMap<K, V, H> adjust(F&& f, K k, const HashMap<K, V, H>& m) {
 // f(optional stored value), called once; a returned value is evaluated
 // before the identity test and before it is stored.
 template <class K, class V, class H, class F>
-HashMap<K, V, H> alter(F&& f, K k, const HashMap<K, V, H>& m) {
+[[nodiscard]] HashMap<K, V, H> alter(F&& f, std::type_identity_t<K> k, const HashMap<K, V, H>& m) {
   const Hash h = H::hash(k);
   Kern::whnf(k);
   const auto r = HM::lookupRecordCollisionRaw(h, k, m);
@@ -332,19 +329,19 @@ HashMap<K, V, H> alter(F&& f, K k, const HashMap<K, V, H>& m) {
     const V v = *r.value;
     std::optional<V> w = f(std::optional<V>(v));
     if (!w) return HM::deleteKeyExists(r.index, h, k, m);
-    detail::force(*w);
+    Kern::whnf(*w);
     if (detail::sameEvaluated(*w, v)) return m;
     return HM::insertKeyExists(r.index, h, std::move(k), std::move(*w), m);
   }
   std::optional<V> w = f(std::optional<V>());
   if (!w) return m;
-  detail::force(*w);
+  Kern::whnf(*w);
   return HM::insertNewKey(h, std::move(k), std::move(*w), m);
 }
 
 // f is not called for an absent key.
 template <class K, class V, class H, class F>
-HashMap<K, V, H> update(F&& f, K k, const HashMap<K, V, H>& m) {
+[[nodiscard]] HashMap<K, V, H> update(F&& f, std::type_identity_t<K> k, const HashMap<K, V, H>& m) {
   return Strict::alter(
       [&f](const std::optional<V>& v) -> std::optional<V> {
         if (!v) return std::nullopt;
@@ -356,7 +353,7 @@ HashMap<K, V, H> update(F&& f, K k, const HashMap<K, V, H>& m) {
 // The lookup now; f's result mapped (with the functor of f's result) to the
 // rebuilt map, its value evaluated first.
 template <class K, class V, class H, class F>
-auto alterFEager(F&& f, K k, const HashMap<K, V, H>& m) {
+[[nodiscard]] auto alterFEager(F&& f, std::type_identity_t<K> k, const HashMap<K, V, H>& m) {
   using M = HashMap<K, V, H>;
   const Hash h = H::hash(k);
   Kern::whnf(k);
@@ -368,7 +365,7 @@ auto alterFEager(F&& f, K k, const HashMap<K, V, H>& m) {
   return Kern::Functor<G>::fmap(
       [h, k, m, mv, index = r.index](const std::optional<V>& w) -> M {
         if (!w) return mv ? HM::deleteKeyExists(index, h, k, m) : m;
-        detail::force(*w);
+        Kern::whnf(*w);
         if (mv) {
           if (detail::sameEvaluated(*w, *mv)) return m;
           return HM::insertKeyExists(index, h, k, *w, m);
@@ -381,7 +378,7 @@ auto alterFEager(F&& f, K k, const HashMap<K, V, H>& m) {
 // The key and map first, then the hash; a new value evaluated before it is
 // inserted.
 template <class K, class V, class H, class F>
-auto alterF(F&& f, K k, const HashMap<K, V, H>& m) {
+[[nodiscard]] auto alterF(F&& f, std::type_identity_t<K> k, const HashMap<K, V, H>& m) {
   using M = HashMap<K, V, H>;
   Kern::whnf(k);
   const Hash h = H::hash(k);
@@ -391,7 +388,7 @@ auto alterF(F&& f, K k, const HashMap<K, V, H>& m) {
   return Kern::Functor<G>::fmap(
       [h, k, m, present = mv.has_value()](const std::optional<V>& w) -> M {
         if (!w) return present ? HM::deletePrime(h, k, m) : m;
-        detail::force(*w);
+        Kern::whnf(*w);
         return HM::insertPrime(h, k, *w, m);
       },
       std::move(fa));
@@ -399,25 +396,19 @@ auto alterF(F&& f, K k, const HashMap<K, V, H>& m) {
 
 // The two values before f are dropped unexamined.
 template <class FA, class K, class V, class H, class F>
-auto alterFWeird(const FA&, const FA&, F&& f, K k, const HashMap<K, V, H>& m) {
+[[nodiscard]] auto alterFWeird(const FA&, const FA&, F&& f, std::type_identity_t<K> k, const HashMap<K, V, H>& m) {
   return Strict::alterFEager(std::forward<F>(f), std::move(k), m);
 }
 
-// The guard values of the functorial update; nothing here uses them.
-inline Kern::CallStack guardStack(int line, int c1, int c2) {
-  return Kern::CallStack{Kern::CallSite{"error", Kern::SrcLoc{"libtriemap", "Data.HashMap.Internal.Strict",
-                                                              "./Data/HashMap/Internal/Strict", line, c1, line, c2}}};
-}
+// The guard values of the functorial update (guardStack and bogusRaw are in
+// Errors.hpp); nothing here uses them.
 template <class T>
 T test_bottom() {
-  throw Kern::ErrorCall("Data.HashMap.alterF internal error: hit test_bottom", guardStack(353, 15, 20));
-}
-[[noreturn]] inline void bogusRaw() {
-  throw Kern::ErrorCall("Data.HashMap.alterF internal error: hit bogus#", guardStack(356, 12, 17));
+  detail::hitTestBottom();
 }
 template <class T>
 T impossibleAdjust() {
-  throw Kern::ErrorCall("Data.HashMap.alterF internal error: impossible adjust", guardStack(359, 20, 25));
+  detail::hitImpossibleAdjust();
 }
 
 // ---------------------------------------------------------------------------
@@ -491,38 +482,38 @@ M unionGo(Shift s, const M& t1, const M& t2, F& f) {
 // f(key, first value, second value) for a key in both maps, called during
 // the union and evaluated.
 template <class K, class V, class H, class F>
-HashMap<K, V, H> unionWithKey(F&& f, const HashMap<K, V, H>& m1, const HashMap<K, V, H>& m2) {
+[[nodiscard]] HashMap<K, V, H> unionWithKey(F&& f, const HashMap<K, V, H>& m1, const HashMap<K, V, H>& m2) {
   return detail::unionGo(0, m1, m2, f);
 }
 template <class K, class V, class H, class F>
-HashMap<K, V, H> unionWith(F&& f, const HashMap<K, V, H>& m1, const HashMap<K, V, H>& m2) {
+[[nodiscard]] HashMap<K, V, H> unionWith(F&& f, const HashMap<K, V, H>& m1, const HashMap<K, V, H>& m2) {
   auto g = [&f](const K&, const V& a, const V& b) { return f(a, b); };
   return detail::unionGo(0, m1, m2, g);
 }
 
 // f(result key, x, y) once per common key, during the walk, evaluated.
 template <class K, class V1, class V2, class H, class F>
-auto intersectionWithKey(F&& f, const HashMap<K, V1, H>& m1, const HashMap<K, V2, H>& m2) {
+[[nodiscard]] auto intersectionWithKey(F&& f, const HashMap<K, V1, H>& m1, const HashMap<K, V2, H>& m2) {
   return HM::intersectionWithKeyRaw([&f](const K& k, const V1& x, const V2& y) { return detail::call(f, k, x, y); }, m1,
                                     m2);
 }
 template <class K, class V1, class V2, class H, class F>
-auto intersectionWith(F&& f, const HashMap<K, V1, H>& m1, const HashMap<K, V2, H>& m2) {
+[[nodiscard]] auto intersectionWith(F&& f, const HashMap<K, V1, H>& m1, const HashMap<K, V2, H>& m2) {
   return HM::intersectionWithKeyRaw([&f](const K&, const V1& x, const V2& y) { return detail::call(f, x, y); }, m1, m2);
 }
 
 // Every value of the result evaluated: those kept from m1 too.
 template <class K, class V, class W, class H, class F>
-HashMap<K, V, H> differenceWith(F&& f, const HashMap<K, V, H>& m1, const HashMap<K, W, H>& m2) {
+[[nodiscard]] HashMap<K, V, H> differenceWith(F&& f, const HashMap<K, V, H>& m1, const HashMap<K, W, H>& m2) {
   HashMap<K, V, H> acc;
   auto step = [&](const Leaf<K, V>& l) {
     if (const W* y = HM::lookupRaw(l.key, m2)) {
       std::optional<V> r = f(l.value, *y);
       if (!r) return;
-      detail::force(*r);
+      Kern::whnf(*r);
       acc = HM::unsafeInsert(l.key, std::move(*r), std::move(acc));
     } else {
-      detail::force(l.value);
+      Kern::whnf(l.value);
       acc = HM::unsafeInsert(l.key, l.value, std::move(acc));
     }
   };
@@ -533,7 +524,7 @@ HashMap<K, V, H> differenceWith(F&& f, const HashMap<K, V, H>& m1, const HashMap
 // The whole result built now, f called once per entry in trie order, its
 // result evaluated; the shape is m's.
 template <class K, class V, class H, class F>
-auto mapWithKey(F&& f, const HashMap<K, V, H>& m) {
+[[nodiscard]] auto mapWithKey(F&& f, const HashMap<K, V, H>& m) {
   using W = std::remove_cvref_t<std::invoke_result_t<F&, const K&, const V&>>;
   using M2 = HashMap<K, W, H>;
   using L2 = Leaf<K, W>;
@@ -562,45 +553,45 @@ auto mapWithKey(F&& f, const HashMap<K, V, H>& m) {
   return Go{f}(m);
 }
 template <class K, class V, class H, class F>
-auto map(F&& f, const HashMap<K, V, H>& m) {
+[[nodiscard]] auto map(F&& f, const HashMap<K, V, H>& m) {
   return Strict::mapWithKey([&f](const K&, const V& v) { return f(v); }, m);
 }
 
 // The value held by f's result evaluated before it is stored.
 template <class K, class V, class H, class F>
-auto mapMaybeWithKey(F&& f, const HashMap<K, V, H>& m) {
+[[nodiscard]] auto mapMaybeWithKey(F&& f, const HashMap<K, V, H>& m) {
   using W = typename std::remove_cvref_t<std::invoke_result_t<F&, const K&, const V&>>::value_type;
   using M2 = HashMap<K, W, H>;
   return HM::filterMapAux(
       [&](const HashMap<K, V, H>& t) -> std::optional<M2> {
         auto r = f(t.leaf().key, t.leaf().value);
         if (!r) return std::nullopt;
-        detail::force(*r);
+        Kern::whnf(*r);
         return M2::Leaf(t.hash(), Leaf<K, W>{t.leaf().key, std::move(*r)});
       },
       [&](const Leaf<K, V>& l) -> std::optional<Leaf<K, W>> {
         auto r = f(l.key, l.value);
         if (!r) return std::nullopt;
-        detail::force(*r);
+        Kern::whnf(*r);
         return Leaf<K, W>{l.key, std::move(*r)};
       },
       m);
 }
 template <class K, class V, class H, class F>
-auto mapMaybe(F&& f, const HashMap<K, V, H>& m) {
+[[nodiscard]] auto mapMaybe(F&& f, const HashMap<K, V, H>& m) {
   return Strict::mapMaybeWithKey([&f](const K&, const V& v) { return f(v); }, m);
 }
 
 // The value each action delivers is evaluated before it is stored.
 template <class G = void, class K, class V, class H, class F>
-auto traverseWithKey(F&& f, const HashMap<K, V, H>& m) {
+[[nodiscard]] auto traverseWithKey(F&& f, const HashMap<K, V, H>& m) {
   using R = std::remove_cvref_t<std::invoke_result_t<F&, const K&, const V&>>;
   using G2 = std::conditional_t<std::is_void_v<G>, Kern::TyConOf<R>, G>;
   using W = Kern::TyConArg<R>;
   auto g = [&f](const K& k, const V& v) {
     return Kern::Functor<G2>::fmap(
         [](W u) {
-          detail::force(u);
+          Kern::whnf(u);
           return u;
         },
         f(k, v));
@@ -609,3 +600,9 @@ auto traverseWithKey(F&& f, const HashMap<K, V, H>& m) {
 }
 
 }  // namespace Data::HashMap::Internal::Strict
+
+#include <Data/HashMap/Internal/Common.hpp>
+
+namespace Data::HashMap::Internal {
+TRIEMAP_COMMON_TYPES(TRIEMAP_COMMON_STRICT, extern);
+}  // namespace Data::HashMap::Internal

@@ -1,0 +1,711 @@
+// Lookup and insertion: the descent, single-key insertion and the
+// function-driven updates, the bucket edits on leaf arrays, and the in-place
+// bulk construction behind the list constructors.
+#pragma once
+
+#include <bit>
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <initializer_list>
+#include <optional>
+#include <span>
+#include <string>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+#include <Kern/Exception.hpp>
+#include <Kern/Defer.hpp>
+#include <Kern/Lazy.hpp>
+
+#include <Data/HashMap/Internal/Array.hpp>
+#include <Data/HashMap/Internal/Errors.hpp>
+#include <Data/HashMap/Internal/Node.hpp>
+
+namespace Data::HashMap::Internal {
+
+// ---------------------------------------------------------------------------
+// Lookup.
+
+// The descent: a loop, no allocation. Returns the stored value or null, and
+// the collision position (-1 for a Leaf node).
+template <class K, class V, class H>
+[[nodiscard]] RecordLookup<V> lookupRecordCollisionRaw(Hash h, const std::type_identity_t<K>& k,
+                                                       const HashMap<K, V, H>& m) {
+  const Node<K, V, H>* n = m.node();
+  if (!n) return {};
+  Shift s = 0;
+  for (;;) {
+    const Kind kind = n->kind;
+    if (kind == Kind::BitmapIndexed) [[likely]] {
+      const Bitmap b = n->word, bit = mask(h, s);
+      if (!(b & bit)) return {};
+      n = n->children()[sparseIndex(b, bit)].node();
+      s = nextShift(s);
+    } else if (kind == Kind::Full) {
+      // The slot's address does not wait for the node's header.
+      n = n->children()[index(h, s)].node();
+      s = nextShift(s);
+    } else if (kind == Kind::Leaf) {
+      if (n->word != h) return {};
+      const auto& l = n->leaves()[0];
+      if (H::equal(k, l.key)) return {&l.value, -1};
+      return {};
+    } else {
+      if (n->word != h) return {};
+      const auto* ls = n->leaves();
+      const std::size_t cnt = n->count;
+      for (std::size_t i = 0; i < cnt; ++i)
+        if (H::equal(k, ls[i].key)) return {&ls[i].value, static_cast<std::int64_t>(i)};
+      return {};
+    }
+  }
+}
+
+template <class K, class V, class H>
+[[nodiscard]] LookupResult<V> lookupRaw(const std::type_identity_t<K>& k, const HashMap<K, V, H>& m) {
+  return lookupRecordCollisionRaw(H::hash(k), k, m).value;
+}
+// With the hash word given.
+template <class K, class V, class H>
+[[nodiscard]] LookupResult<V> lookupRawH(Hash h, const std::type_identity_t<K>& k, const HashMap<K, V, H>& m) {
+  return lookupRecordCollisionRaw(h, k, m).value;
+}
+
+template <class K, class V, class H>
+[[nodiscard]] LookupRes<V> lookupRecordCollision(Hash h, const std::type_identity_t<K>& k, const HashMap<K, V, H>& m) {
+  auto r = lookupRecordCollisionRaw(h, k, m);
+  if (!r.present()) return LookupRes<V>::Absent();
+  return LookupRes<V>::Present(*r.value, r.index);
+}
+
+template <class K, class V, class H>
+[[nodiscard]] std::optional<V> lookup(const std::type_identity_t<K>& k, const HashMap<K, V, H>& m) {
+  if (const V* v = lookupRaw(k, m)) return *v;
+  return std::nullopt;
+}
+template <class K, class V, class H>
+[[nodiscard]] std::optional<V> lookupPrime(Hash h, const std::type_identity_t<K>& k, const HashMap<K, V, H>& m) {
+  if (const V* v = lookupRawH(h, k, m)) return *v;
+  return std::nullopt;
+}
+template <class K, class V, class H>
+[[nodiscard]] bool member(const std::type_identity_t<K>& k, const HashMap<K, V, H>& m) {
+  return lookupRaw(k, m) != nullptr;
+}
+// !? : the map first.
+template <class K, class V, class H>
+[[nodiscard]] std::optional<V> lookupMaybe(const HashMap<K, V, H>& m, const std::type_identity_t<K>& k) {
+  return lookup(k, m);
+}
+// The chosen value is the result; the other one is not touched.
+template <class K, class V, class H>
+V findWithDefault(std::type_identity_t<V> def, const std::type_identity_t<K>& k, const HashMap<K, V, H>& m) {
+  if (const V* v = lookupRaw(k, m)) return *v;
+  return def;
+}
+template <class K, class V, class H>
+V lookupDefault(std::type_identity_t<V> def, const std::type_identity_t<K>& k, const HashMap<K, V, H>& m) {
+  return findWithDefault(std::move(def), k, m);
+}
+
+// ! : the caller's call-site record (innermost first) gets one entry pushed
+// unless it is frozen.
+template <class K, class V, class H>
+[[nodiscard]] const V& at(const HashMap<K, V, H>& m, const std::type_identity_t<K>& k, Kern::CallStack callers = {},
+                          bool frozen = false) {
+  if (const V* v = lookupRaw(k, m)) return *v;
+  detail::keyNotFound(std::move(callers), frozen);
+}
+
+// ---------------------------------------------------------------------------
+// Insertion.
+
+namespace detail {
+
+// Which insertion: replace on an equal key (with the identity short cut), or
+// a key known to be absent.
+enum class InsertMode { Replace, NewKey };
+
+template <InsertMode Mode, class K, class V, class H>
+[[nodiscard]] HashMap<K, V, H> insertGo(Hash h, K&& k, V&& x, const HashMap<K, V, H>& t, Shift s) {
+  using M = HashMap<K, V, H>;
+  using LeafT = Leaf<K, V>;
+  switch (t.kind()) {
+    case Kind::Empty:
+      return M::Leaf(h, LeafT{std::move(k), std::move(x)});
+    case Kind::Leaf: {
+      const Hash hy = t.hash();
+      if (hy == h) {
+        const LeafT& l = t.leaf();
+        if constexpr (Mode == InsertMode::Replace) {
+          if (H::equal(l.key, k)) {
+            if (ptrEq(x, l.value)) return t;
+            return M::Leaf(h, LeafT{std::move(k), std::move(x)});
+          }
+        }
+        return collision<K, V, H>(h, l, LeafT{std::move(k), std::move(x)});
+      }
+      return two<K, V, H>(s, h, std::move(k), std::move(x), hy, t);
+    }
+    case Kind::Collision: {
+      const Hash hy = t.hash();
+      if (hy == h) {
+        const auto ls = t.leaves();
+        if constexpr (Mode == InsertMode::Replace) {
+          for (std::size_t i = 0; i < ls.size(); ++i)
+            if (H::equal(k, ls[i].key)) return collisionWith<M>(h, ls, i, LeafT{std::move(k), std::move(x)});
+        }
+        return collisionSnoc<M>(h, ls, LeafT{std::move(k), std::move(x)});
+      }
+      // As a one-child branch holding t.
+      const Bitmap by = mask(hy, s), m = mask(h, s);
+      if (by == m) return wrap(m, insertGo<Mode>(h, std::move(k), std::move(x), t, nextShift(s)));
+      M leaf = M::Leaf(h, LeafT{std::move(k), std::move(x)});
+      return M::build(Kind::BitmapIndexed, by | m, 2,
+                      [&](void* p, std::size_t i) { ::new (p) M((i == 0) == (m < by) ? leaf : t); });
+    }
+    case Kind::BitmapIndexed: {
+      const Bitmap b = t.bitmap(), m = mask(h, s);
+      const auto cs = t.children();
+      const std::size_t i = static_cast<std::size_t>(sparseIndex(b, m));
+      if (!(b & m)) return insertChild<M>(b | m, cs, i, M::Leaf(h, LeafT{std::move(k), std::move(x)}));
+      M c = insertGo<Mode>(h, std::move(k), std::move(x), cs[i], nextShift(s));
+      if (ptrEq(c, cs[i])) return t;
+      return withChild(t, i, std::move(c));
+    }
+    case Kind::Full: {
+      const std::size_t i = static_cast<std::size_t>(index(h, s));
+      const auto& old = t.children()[i];
+      M c = insertGo<Mode>(h, std::move(k), std::move(x), old, nextShift(s));
+      if (ptrEq(c, old)) return t;
+      return withChild(t, i, std::move(c));
+    }
+  }
+  return t;
+}
+
+}  // namespace detail
+
+// insert' : with the hash word given.
+template <class K, class V, class H>
+[[nodiscard]] HashMap<K, V, H> insertPrime(Hash h, std::type_identity_t<K> k, std::type_identity_t<V> x,
+                                           const HashMap<K, V, H>& m) {
+  Kern::whnf(k);
+  return detail::insertGo<detail::InsertMode::Replace>(h, std::move(k), std::move(x), m, 0);
+}
+
+template <class K, class V, class H>
+[[nodiscard]] HashMap<K, V, H> insert(std::type_identity_t<K> k, std::type_identity_t<V> x, const HashMap<K, V, H>& m) {
+  const Hash h = H::hash(k);
+  return insertPrime(h, std::move(k), std::move(x), m);
+}
+
+// For a key known to be absent: no key comparison, no identity test.
+template <class K, class V, class H>
+[[nodiscard]] HashMap<K, V, H> insertNewKey(Hash h, std::type_identity_t<K> k, std::type_identity_t<V> x,
+                                            const HashMap<K, V, H>& m) {
+  Kern::whnf(k);
+  return detail::insertGo<detail::InsertMode::NewKey>(h, std::move(k), std::move(x), m, 0);
+}
+
+// For a key known to be present, at the collision position a record lookup
+// reported (-1 for a Leaf node). A position that does not fit the node it
+// reaches (negative for a Collision, or past its end, or an absent path) is
+// a broken precondition and raises instead of corrupting the map.
+template <class K, class V, class H>
+[[nodiscard]] HashMap<K, V, H> insertKeyExists(std::int64_t collPos, Hash h, std::type_identity_t<K> k,
+                                               std::type_identity_t<V> x, const HashMap<K, V, H>& m);
+
+namespace detail {
+template <class K, class V, class H>
+[[nodiscard]] HashMap<K, V, H> insertKeyExistsGo(std::int64_t collPos, Hash hw, K&& k, V&& x,
+                                                 const HashMap<K, V, H>& t) {
+  using M = HashMap<K, V, H>;
+  using LeafT = Leaf<K, V>;
+  switch (t.kind()) {
+    case Kind::Empty:
+      brokenPrecondition("insertKeyExists");
+    case Kind::Leaf:
+      return M::Leaf(t.hash(), LeafT{std::move(k), std::move(x)});
+    case Kind::Collision: {
+      if (collPos < 0 || static_cast<std::size_t>(collPos) >= t.arity()) brokenPrecondition("insertKeyExists");
+      return collisionWith<M>(t.hash(), t.leaves(), static_cast<std::size_t>(collPos),
+                              LeafT{std::move(k), std::move(x)});
+    }
+    case Kind::BitmapIndexed: {
+      const Bitmap b = t.bitmap(), m = Bitmap{1} << (hw & subkeyMask);
+      if (!(b & m)) brokenPrecondition("insertKeyExists");
+      const std::size_t i = static_cast<std::size_t>(sparseIndex(b, m));
+      return withChild(t, i,
+                       insertKeyExistsGo(collPos, hw >> bitsPerSubkey, std::move(k), std::move(x), t.children()[i]));
+    }
+    case Kind::Full: {
+      const std::size_t i = hw & subkeyMask;
+      return withChild(t, i,
+                       insertKeyExistsGo(collPos, hw >> bitsPerSubkey, std::move(k), std::move(x), t.children()[i]));
+    }
+  }
+  return t;
+}
+}  // namespace detail
+
+template <class K, class V, class H>
+[[nodiscard]] HashMap<K, V, H> insertKeyExists(std::int64_t collPos, Hash h, std::type_identity_t<K> k,
+                                               std::type_identity_t<V> x, const HashMap<K, V, H>& m) {
+  Kern::whnf(k);
+  return detail::insertKeyExistsGo(collPos, h, std::move(k), std::move(x), m);
+}
+
+// ---------------------------------------------------------------------------
+// Collision-bucket edits on leaf arrays.
+
+// The first leaf whose key equals k (k first) becomes (k, f(k, x, old value));
+// without one, (k, x) is appended.
+template <class H = void, class F, class K, class V>
+[[nodiscard]] A::Array<Leaf<K, V>> updateOrSnocWithKey(F&& f, const K& k, const V& x, std::span<const Leaf<K, V>> a) {
+  using Hp = detail::HashingOr<H, K>;
+  using LeafT = Leaf<K, V>;
+  const std::size_t n = a.size();
+  for (std::size_t i = 0; i < n; ++i)
+    if (Hp::equal(k, a[i].key)) {
+      V r = f(k, x, a[i].value);
+      return A::detail::buildArray<LeafT>(n, [&](LeafT* p, std::size_t j) {
+        if (j == i)
+          ::new (p) LeafT{k, std::move(r)};
+        else
+          ::new (p) LeafT(a[j]);
+      });
+    }
+  return A::detail::buildArray<LeafT>(n + 1, [&](LeafT* p, std::size_t j) {
+    if (j < n)
+      ::new (p) LeafT(a[j]);
+    else
+      ::new (p) LeafT{k, x};
+  });
+}
+
+// The first leaf whose key equals k gets f(old value), unless f returns the
+// stored object itself; nullopt stands for "the same array".
+template <class H = void, class F, class K, class V>
+[[nodiscard]] std::optional<A::Array<Leaf<K, V>>> updateWithRaw(F&& f, const K& k, std::span<const Leaf<K, V>> a) {
+  using Hp = detail::HashingOr<H, K>;
+  using LeafT = Leaf<K, V>;
+  const std::size_t n = a.size();
+  for (std::size_t i = 0; i < n; ++i)
+    if (Hp::equal(k, a[i].key)) {
+      V r = f(a[i].value);
+      if (ptrEq(r, a[i].value)) return std::nullopt;
+      return A::detail::buildArray<LeafT>(n, [&](LeafT* p, std::size_t j) {
+        if (j == i)
+          ::new (p) LeafT{k, std::move(r)};
+        else
+          ::new (p) LeafT(a[j]);
+      });
+    }
+  return std::nullopt;
+}
+
+// a1's leaves, each matched one (first equal key, a2's key first) becoming
+// (k1, f(k1, y1, y2)), then a2's unmatched leaves in order.
+template <class H = void, class F, class K, class V>
+[[nodiscard]] A::Array<Leaf<K, V>> updateOrConcatWithKey(F&& f, std::span<const Leaf<K, V>> a1,
+                                                         std::span<const Leaf<K, V>> a2) {
+  using Hp = detail::HashingOr<H, K>;
+  using LeafT = Leaf<K, V>;
+  const std::size_t c1 = a1.size(), c2 = a2.size();
+  std::vector<std::ptrdiff_t> at(c2, -1);
+  std::size_t unmatched = 0;
+  for (std::size_t j = 0; j < c2; ++j) {
+    for (std::size_t i = 0; i < c1; ++i)
+      if (Hp::equal(a2[j].key, a1[i].key)) {
+        at[j] = static_cast<std::ptrdiff_t>(i);
+        break;
+      }
+    if (at[j] < 0) ++unmatched;
+  }
+  // Combined values first (f runs in a2's order), then one allocation.
+  std::vector<std::optional<V>> combined(c1);
+  for (std::size_t j = 0; j < c2; ++j)
+    if (at[j] >= 0) {
+      const LeafT& l1 = a1[static_cast<std::size_t>(at[j])];
+      const V& y1 = combined[static_cast<std::size_t>(at[j])] ? *combined[static_cast<std::size_t>(at[j])] : l1.value;
+      combined[static_cast<std::size_t>(at[j])].emplace(f(l1.key, y1, a2[j].value));
+    }
+  std::size_t next = 0;
+  return A::detail::buildArray<LeafT>(c1 + unmatched, [&](LeafT* p, std::size_t j) {
+    if (j < c1) {
+      if (combined[j])
+        ::new (p) LeafT{a1[j].key, std::move(*combined[j])};
+      else
+        ::new (p) LeafT(a1[j]);
+      return;
+    }
+    while (at[next] >= 0) ++next;
+    ::new (p) LeafT(a2[next++]);
+  });
+}
+template <class H = void, class F, class K, class V>
+[[nodiscard]] A::Array<Leaf<K, V>> updateOrConcatWithKey(F&& f, const A::Array<Leaf<K, V>>& a1,
+                                                         const A::Array<Leaf<K, V>>& a2) {
+  return updateOrConcatWithKey<H>(std::forward<F>(f), a1.span(), a2.span());
+}
+
+// Exactly 32 slots copied, slot i replaced.
+template <class T>
+[[nodiscard]] A::Array<T> update32(const A::Array<T>& a, std::int64_t i, T x) {
+  const T* s = a.data();
+  return A::detail::buildArray<T>(32, [&](T* p, std::size_t j) {
+    if (j == static_cast<std::size_t>(i))
+      ::new (p) T(std::move(x));
+    else
+      ::new (p) T(s[j]);
+  });
+}
+template <class T>
+[[nodiscard]] A::Array<T> update32M(const A::Array<T>& a, std::int64_t i, T x) {
+  return update32(a, i, std::move(x));
+}
+template <class T, class F>
+[[nodiscard]] A::Array<T> update32WithPrime(const A::Array<T>& a, std::int64_t i, F&& f) {
+  T x = f(a[static_cast<std::size_t>(i)]);
+  Kern::whnf(x);
+  return update32(a, i, std::move(x));
+}
+
+// ---------------------------------------------------------------------------
+// Function-driven single-key updates.
+
+namespace detail {
+
+template <class K, class V, class H, class G>
+[[nodiscard]] HashMap<K, V, H> insertModifyingGo(Hash h, const K& k, const V& x, G& g, const HashMap<K, V, H>& t,
+                                                 Shift s) {
+  using M = HashMap<K, V, H>;
+  using LeafT = Leaf<K, V>;
+  switch (t.kind()) {
+    case Kind::Empty:
+      return M::Leaf(h, LeafT{k, x});
+    case Kind::Leaf: {
+      const Hash hy = t.hash();
+      const LeafT& l = t.leaf();
+      if (hy == h) {
+        if (H::equal(l.key, k)) {
+          V y2 = g(l.value);
+          if (ptrEq(y2, l.value)) return t;
+          return M::Leaf(h, LeafT{k, std::move(y2)});
+        }
+        return collision<K, V, H>(h, l, LeafT{k, x});
+      }
+      return two<K, V, H>(s, h, k, x, hy, t);
+    }
+    case Kind::Collision: {
+      const Hash hy = t.hash();
+      if (hy == h) {
+        const auto ls = t.leaves();
+        for (std::size_t i = 0; i < ls.size(); ++i)
+          if (H::equal(k, ls[i].key)) {
+            V y2 = g(ls[i].value);
+            if (ptrEq(y2, ls[i].value)) return t;
+            return collisionWith<M>(h, ls, i, LeafT{k, std::move(y2)});
+          }
+        return collisionSnoc<M>(h, ls, LeafT{k, x});
+      }
+      const Bitmap by = mask(hy, s), m = mask(h, s);
+      if (by == m) return wrap(m, insertModifyingGo(h, k, x, g, t, nextShift(s)));
+      M leaf = M::Leaf(h, LeafT{k, x});
+      return M::build(Kind::BitmapIndexed, by | m, 2,
+                      [&](void* p, std::size_t i) { ::new (p) M((i == 0) == (m < by) ? leaf : t); });
+    }
+    case Kind::BitmapIndexed: {
+      const Bitmap b = t.bitmap(), m = mask(h, s);
+      const auto cs = t.children();
+      const std::size_t i = static_cast<std::size_t>(sparseIndex(b, m));
+      if (!(b & m)) return insertChild<M>(b | m, cs, i, M::Leaf(h, LeafT{k, x}));
+      M c = insertModifyingGo(h, k, x, g, cs[i], nextShift(s));
+      if (ptrEq(c, cs[i])) return t;
+      return withChild(t, i, std::move(c));
+    }
+    case Kind::Full: {
+      const std::size_t i = static_cast<std::size_t>(index(h, s));
+      const M& old = t.children()[i];
+      M c = insertModifyingGo(h, k, x, g, old, nextShift(s));
+      if (ptrEq(c, old)) return t;
+      return withChild(t, i, std::move(c));
+    }
+  }
+  return t;
+}
+
+template <class K, class V, class H, class G>
+[[nodiscard]] HashMap<K, V, H> adjustGo(Hash h, const K& k, G& g, const HashMap<K, V, H>& t, Shift s) {
+  using M = HashMap<K, V, H>;
+  using LeafT = Leaf<K, V>;
+  switch (t.kind()) {
+    case Kind::Empty:
+      return t;
+    case Kind::Leaf: {
+      const LeafT& l = t.leaf();
+      if (t.hash() != h || !H::equal(l.key, k)) return t;
+      V y2 = g(l.value);
+      if (ptrEq(y2, l.value)) return t;
+      return M::Leaf(h, LeafT{k, std::move(y2)});
+    }
+    case Kind::Collision: {
+      if (t.hash() != h) return t;
+      const auto ls = t.leaves();
+      for (std::size_t i = 0; i < ls.size(); ++i)
+        if (H::equal(k, ls[i].key)) {
+          V y2 = g(ls[i].value);
+          if (ptrEq(y2, ls[i].value)) return t;
+          return collisionWith<M>(t.hash(), ls, i, LeafT{k, std::move(y2)});
+        }
+      return t;
+    }
+    case Kind::BitmapIndexed: {
+      const Bitmap b = t.bitmap(), m = mask(h, s);
+      if (!(b & m)) return t;
+      const std::size_t i = static_cast<std::size_t>(sparseIndex(b, m));
+      const M& old = t.children()[i];
+      M c = adjustGo(h, k, g, old, nextShift(s));
+      if (ptrEq(c, old)) return t;
+      return withChild(t, i, std::move(c));
+    }
+    case Kind::Full: {
+      const std::size_t i = static_cast<std::size_t>(index(h, s));
+      const M& old = t.children()[i];
+      M c = adjustGo(h, k, g, old, nextShift(s));
+      if (ptrEq(c, old)) return t;
+      return withChild(t, i, std::move(c));
+    }
+  }
+  return t;
+}
+
+}  // namespace detail
+
+// x when k is absent, else g(stored value) (the map itself when g returns
+// the stored object).
+template <class K, class V, class H, class G>
+[[nodiscard]] HashMap<K, V, H> insertModifying(std::type_identity_t<V> x, G&& g, std::type_identity_t<K> k,
+                                               const HashMap<K, V, H>& m) {
+  const Hash h = H::hash(k);
+  Kern::whnf(k);
+  return detail::insertModifyingGo(h, k, x, g, m, 0);
+}
+
+// v when k is absent, else f(v, stored value), deferred for deferred values.
+template <class K, class V, class H, class F>
+[[nodiscard]] HashMap<K, V, H> insertWith(F&& f, std::type_identity_t<K> k, std::type_identity_t<V> v,
+                                          const HashMap<K, V, H>& m) {
+  auto g = [&f, &v](const V& y) { return Kern::deferTo<V>(f, v, y); };
+  return insertModifying(v, g, std::move(k), m);
+}
+
+// adjust# : g(stored value) for a present key; the map itself otherwise, or
+// when g returns the stored object.
+template <class K, class V, class H, class G>
+[[nodiscard]] HashMap<K, V, H> adjustRaw(G&& g, const std::type_identity_t<K>& k, const HashMap<K, V, H>& m) {
+  const Hash h = H::hash(k);
+  return detail::adjustGo(h, k, g, m, 0);
+}
+template <class K, class V, class H, class F>
+[[nodiscard]] HashMap<K, V, H> adjust(F&& f, const std::type_identity_t<K>& k, const HashMap<K, V, H>& m) {
+  return adjustRaw([&f](const V& y) { return Kern::deferTo<V>(f, y); }, k, m);
+}
+
+// ---------------------------------------------------------------------------
+// Bulk construction: insertion in place into a map only the caller holds.
+//
+// A node is written in place only when the caller's handle is the only
+// reference to it and to every node above it; anywhere else the path is
+// copied, so a shared map is never changed whatever the caller passes.
+
+namespace detail {
+
+struct NoCombine {};
+
+// Room for a branch node of n children that keeps growing in place: five
+// reallocations at most on the way to 32 instead of one per child, and at
+// most seven slots unused in the finished map.
+[[nodiscard]] inline std::size_t roomFor(std::size_t n) noexcept {
+  return n <= 4 ? std::bit_ceil(n) : (n + 7) & ~std::size_t{7};
+}
+
+// A node only the caller holds gains child c at position i (bitmap b after
+// the insertion). With room left the children shift up in place; otherwise
+// they move over to a larger node and the old one is freed empty. No count
+// is touched either way, and only the allocation can throw, before anything
+// has moved.
+template <class M>
+void insertChildOwned(M& t, Bitmap b, std::size_t i, M c) {
+  using NodeT = typename M::NodeT;
+  NodeT* nd = const_cast<NodeT*>(t.node());
+  M* cs = nd->children();
+  const std::size_t n = nd->count;
+  if (nd->spare > 0) {
+    // An empty slot at the end moves down to position i.
+    ::new (static_cast<void*>(cs + n)) M();
+    for (std::size_t j = n; j > i; --j) swapHandles(cs[j], cs[j - 1]);
+    swapHandles(cs[i], c);
+    nd->count = static_cast<std::uint32_t>(n + 1);
+    --nd->spare;
+    nd->word = b;
+    if (b == fullBitmap) nd->kind = Kind::Full;
+    return;
+  }
+  const Kind k = b == fullBitmap ? Kind::Full : Kind::BitmapIndexed;
+  M r = M::buildWithRoom(k, b, n + 1, roomFor(n + 1), [&](void* p, std::size_t j) {
+    if (j < i)
+      ::new (p) M(std::move(cs[j]));
+    else if (j == i)
+      ::new (p) M(std::move(c));
+    else
+      ::new (p) M(std::move(cs[j - 1]));
+  });
+  nd->count = 0;
+  t = std::move(r);
+}
+
+template <class K, class V, class H, class C>
+void unsafeInsertGo(Hash h, K& k, V& x, C& comb, HashMap<K, V, H>& root, bool owned) {
+  using M = HashMap<K, V, H>;
+  using LeafT = Leaf<K, V>;
+  constexpr bool plain = std::is_same_v<C, NoCombine>;
+  M* slotp = &root;
+  Shift s = 0;
+  for (;;) {
+    M& slot = *slotp;
+    switch (slot.kind()) {
+      case Kind::Empty:
+        slot = M::Leaf(h, LeafT{std::move(k), std::move(x)});
+        return;
+      case Kind::Leaf: {
+        const Hash hy = slot.hash();
+        const LeafT& l = slot.leaf();
+        if (hy == h) {
+          if (H::equal(l.key, k)) {
+            if constexpr (plain) {
+              if (ptrEq(x, l.value)) return;
+              slot = M::Leaf(h, LeafT{std::move(k), std::move(x)});
+            } else {
+              V r = comb(k, x, l.value);
+              slot = M::Leaf(h, LeafT{std::move(k), std::move(r)});
+            }
+            return;
+          }
+          slot = collision<K, V, H>(h, l, LeafT{std::move(k), std::move(x)});
+          return;
+        }
+        slot = two<K, V, H>(s, h, std::move(k), std::move(x), hy, std::move(slot));
+        return;
+      }
+      case Kind::Collision: {
+        const Hash hy = slot.hash();
+        if (hy == h) {
+          const auto ls = slot.leaves();
+          if constexpr (plain) {
+            for (std::size_t i = 0; i < ls.size(); ++i)
+              if (H::equal(k, ls[i].key)) {
+                slot = collisionWith<M>(h, ls, i, LeafT{std::move(k), std::move(x)});
+                return;
+              }
+            slot = collisionSnoc<M>(h, ls, LeafT{std::move(k), std::move(x)});
+          } else {
+            slot = M::Collision(h, Internal::updateOrSnocWithKey<H>(comb, k, x, ls).span());
+          }
+          return;
+        }
+        // Pushed down under a fresh one-child node, which is ours.
+        slot = wrap(mask(hy, s), std::move(slot));
+        owned = true;
+        continue;
+      }
+      case Kind::BitmapIndexed:
+      case Kind::Full: {
+        const bool full = slot.kind() == Kind::Full;
+        const Bitmap b = slot.bitmap(), m = mask(h, s);
+        const std::size_t i =
+            full ? static_cast<std::size_t>(index(h, s)) : static_cast<std::size_t>(sparseIndex(b, m));
+        if (!full && !(b & m)) {
+          M leaf = M::Leaf(h, LeafT{std::move(k), std::move(x)});
+          if (owned)
+            insertChildOwned<M>(slot, b | m, i, std::move(leaf));
+          else
+            slot = insertChild<M>(b | m, slot.children(), i, std::move(leaf));
+          return;
+        }
+        if (!owned) {
+          const auto cs = slot.children();
+          slot = M::build(slot.kind(), b, cs.size(), [&](void* p, std::size_t j) { ::new (p) M(cs[j]); });
+        }
+        M& child = slot.node()->children()[i];
+        // A child shared with another map stays untouched.
+        owned = !child.isEmpty() && child.nodeRef().unique();
+        slotp = &child;
+        s = nextShift(s);
+        continue;
+      }
+    }
+  }
+}
+
+}  // namespace detail
+
+template <class K, class V, class H>
+[[nodiscard]] HashMap<K, V, H> unsafeInsert(std::type_identity_t<K> k, std::type_identity_t<V> x, HashMap<K, V, H> m) {
+  const Hash h = H::hash(k);
+  Kern::whnf(k);
+  detail::NoCombine none;
+  const bool owned = !m.isEmpty() && m.nodeRef().unique();
+  detail::unsafeInsertGo(h, k, x, none, m, owned);
+  return m;
+}
+
+// f(key, new value, stored value) where the key is present, stored as returned.
+template <class K, class V, class H, class F>
+[[nodiscard]] HashMap<K, V, H> unsafeInsertWithKey(F&& f, std::type_identity_t<K> k, std::type_identity_t<V> x,
+                                                   HashMap<K, V, H> m) {
+  const Hash h = H::hash(k);
+  Kern::whnf(k);
+  const bool owned = !m.isEmpty() && m.nodeRef().unique();
+  detail::unsafeInsertGo(h, k, x, f, m, owned);
+  return m;
+}
+
+// From (key, value) pairs; a later pair wins.
+template <class K, class V, class H = DefaultHashing<K>, class R>
+[[nodiscard]] HashMap<K, V, H> fromList(R&& pairs) {
+  HashMap<K, V, H> acc;
+  for (auto&& kv : pairs) acc = unsafeInsert(K(std::get<0>(kv)), V(std::get<1>(kv)), std::move(acc));
+  return acc;
+}
+template <class K, class V, class H = DefaultHashing<K>>
+[[nodiscard]] HashMap<K, V, H> fromList(std::initializer_list<std::pair<K, V>> pairs) {
+  return fromList<K, V, H, std::initializer_list<std::pair<K, V>>>(std::move(pairs));
+}
+
+template <class M, class R>
+M detail::buildFromList(R&& pairs) {
+  return fromList<typename M::key_type, typename M::mapped_type, typename M::hashing>(std::forward<R>(pairs));
+}
+
+// Repeated keys combine as f(later value, earlier value), deferred for
+// deferred values.
+template <class K, class V, class H = DefaultHashing<K>, class F, class R>
+[[nodiscard]] HashMap<K, V, H> fromListWithKey(F&& f, R&& pairs) {
+  auto comb = [&f](const K& k, const V& x, const V& y) { return Kern::deferTo<V>(f, k, x, y); };
+  HashMap<K, V, H> acc;
+  for (auto&& kv : pairs) acc = unsafeInsertWithKey(comb, K(std::get<0>(kv)), V(std::get<1>(kv)), std::move(acc));
+  return acc;
+}
+template <class K, class V, class H = DefaultHashing<K>, class F, class R>
+[[nodiscard]] HashMap<K, V, H> fromListWith(F&& f, R&& pairs) {
+  auto comb = [&f](const K&, const V& x, const V& y) { return Kern::deferTo<V>(f, x, y); };
+  HashMap<K, V, H> acc;
+  for (auto&& kv : pairs) acc = unsafeInsertWithKey(comb, K(std::get<0>(kv)), V(std::get<1>(kv)), std::move(acc));
+  return acc;
+}
+
+}  // namespace Data::HashMap::Internal

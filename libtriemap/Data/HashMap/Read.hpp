@@ -1,0 +1,94 @@
+// Reading maps: the reader of the text form "fromList [(k,v),...]" and its
+// lifted forms.
+#pragma once
+
+#include <tuple>
+#include <utility>
+#include <vector>
+
+#include <Kern/Lazy.hpp>
+#include <Kern/Read.hpp>
+#include <Kern/ReadFace.hpp>
+
+#include <Data/HashMap/Internal.hpp>
+
+namespace Data::HashMap::Internal {
+
+namespace detail {
+template <class T>
+struct ReadOf {
+  [[nodiscard]] static Kern::ReadPrec<T> readPrec() { return Kern::Read<T>::readPrec(); }
+};
+// A deferred value is read as its value.
+template <class T>
+struct ReadOf<Kern::Lazy<T>> {
+  [[nodiscard]] static Kern::ReadPrec<Kern::Lazy<T>> readPrec() {
+    return ReadOf<T>::readPrec().map([](T x) { return Kern::Lazy<T>(std::move(x)); });
+  }
+};
+template <class T>
+concept ReadableValue = Kern::Readable<Kern::Forced<T>>;
+
+template <class K, class V>
+[[nodiscard]] Kern::ReadPrec<std::pair<K, V>> pairOf(Kern::ReadPrec<K> rk, Kern::ReadPrec<V> rv) {
+  using Kern::Lexeme;
+  return Kern::parens(
+      Kern::paren(Kern::detail::readSeqSep(Kern::expectP(Lexeme::punc(U",")), std::move(rk), std::move(rv))
+                      .map([](std::tuple<K, V> t) {
+                        return std::pair<K, V>(std::move(std::get<0>(t)), std::move(std::get<1>(t)));
+                      })));
+}
+}  // namespace detail
+
+// The reader of the lifted form: "fromList" and the pair list at
+// precedence 11, the values read by rp; parentheses required above 10.
+template <class K, class V, class H = DefaultHashing<K>>
+[[nodiscard]] Kern::ReadPrec<HashMap<K, V, H>> liftReadPrec(Kern::ReadPrec<V> rp, Kern::ReadPrec<std::vector<V>> = {}) {
+  auto pairs = Kern::list(detail::pairOf(detail::ReadOf<K>::readPrec(), std::move(rp)));
+  return Kern::readData(Kern::readUnaryWith(std::move(pairs), U"fromList",
+                                            [](std::vector<std::pair<K, V>> ps) { return fromList<K, V, H>(ps); }));
+}
+template <class K, class V, class H = DefaultHashing<K>>
+[[nodiscard]] std::vector<std::pair<HashMap<K, V, H>, Kern::String>> liftReadsPrec(Kern::ReadPrec<V> rp,
+                                                                                   Kern::ReadPrec<std::vector<V>> rl,
+                                                                                   int d, Kern::StringView s) {
+  return Kern::readPrec_to_S(liftReadPrec<K, V, H>(std::move(rp), std::move(rl)), d, s);
+}
+// A list of maps in the list form, each read as liftReadPrec reads one.
+template <class K, class V, class H = DefaultHashing<K>>
+[[nodiscard]] Kern::ReadPrec<std::vector<HashMap<K, V, H>>> liftReadListPrec(Kern::ReadPrec<V> rp,
+                                                                             Kern::ReadPrec<std::vector<V>> rl = {}) {
+  return Kern::list(liftReadPrec<K, V, H>(std::move(rp), std::move(rl)));
+}
+template <class K, class V, class H = DefaultHashing<K>>
+[[nodiscard]] std::vector<std::pair<std::vector<HashMap<K, V, H>>, Kern::String>> liftReadList(
+    Kern::ReadPrec<V> rp, Kern::ReadPrec<std::vector<V>> rl, Kern::StringView s) {
+  return Kern::readPrec_to_S(liftReadListPrec<K, V, H>(std::move(rp), std::move(rl)), Kern::minPrec, s);
+}
+
+}  // namespace Data::HashMap::Internal
+
+// Any number of enclosing parentheses; "fromList" and the pair list, the
+// later of two equal keys winning.
+template <class K, class V, class H>
+requires Kern::Readable<K> && Data::HashMap::Internal::detail::ReadableValue<V>
+struct Kern::Read<Data::HashMap::Internal::HashMap<K, V, H>>
+    : Kern::ReadDefaults<Data::HashMap::Internal::HashMap<K, V, H>> {
+  using M = Data::HashMap::Internal::HashMap<K, V, H>;
+  [[nodiscard]] static Kern::ReadPrec<M> readPrec() {
+    namespace D = Data::HashMap::Internal::detail;
+    static const Kern::ReadPrec<M> p = Kern::parens(Kern::prec(
+        10, Kern::expectP(Kern::Lexeme::ident(U"fromList"))
+                .then(Kern::list(D::pairOf(D::ReadOf<K>::readPrec(), D::ReadOf<V>::readPrec())))
+                .map([](std::vector<std::pair<K, V>> ps) { return Data::HashMap::Internal::fromList<K, V, H>(ps); })));
+    return p;
+  }
+};
+
+namespace Data::HashMap::Internal {
+// Reads the text form from a stream; failbit when it does not read.
+template <class K, class V, class H>
+requires Kern::Readable<HashMap<K, V, H>> std::istream& operator>>(std::istream& is, HashMap<K, V, H>& m) {
+  return Kern::readFrom(is, m);
+}
+}  // namespace Data::HashMap::Internal

@@ -1,0 +1,71 @@
+// The generic data form of sets (Data::Data) and their type representation.
+#pragma once
+
+#include <optional>
+#include <type_traits>
+#include <typeindex>
+#include <typeinfo>
+#include <vector>
+
+#include <Kern/Exception.hpp>
+#include <Data/Data.hpp>
+
+#include <Data/HashMap/Data.hpp>
+#include <Data/HashSet/Internal.hpp>
+
+// ---------------------------------------------------------------------------
+// The generic data form: the constructor fromList applied to the element
+// list in trie order.
+
+namespace Data::HashSet::Internal {
+
+// The shared constants, built once on first use (libtriemap.so).
+[[nodiscard]] const HM::TypeConstructor& hashSetTyCon();
+template <class A, class H>
+[[nodiscard]] std::type_index typeOf(const HashSet<A, H>&) noexcept {
+  return std::type_index(typeid(HashSet<A, H>));
+}
+
+[[nodiscard]] const ::Data::Data::DataType& hashSetDataType();
+[[nodiscard]] const ::Data::Data::Constr& fromListConstr();
+
+namespace detail {
+[[noreturn, gnu::cold]] void gunfoldError();
+}  // namespace detail
+
+}  // namespace Data::HashSet::Internal
+
+namespace Data::Data {
+
+template <class A, class H>
+requires IsData<A>
+struct Data<::Data::HashSet::Internal::HashSet<A, H>>
+    : DataBase<Data<::Data::HashSet::Internal::HashSet<A, H>>, ::Data::HashSet::Internal::HashSet<A, H>> {
+  using S = ::Data::HashSet::Internal::HashSet<A, H>;
+
+  // The set's own fromList, with the element type's hashing and equality.
+  [[nodiscard]] static auto fromList() {
+    return [](const std::vector<A>& xs) { return ::Data::HashSet::Internal::fromList<A, H>(xs); };
+  }
+
+  template <class K, class Z>
+  static auto gfoldl(K&& k, Z&& z, const S& s) {
+    return k(z(fromList()), ::Data::HashSet::Internal::toList(s));
+  }
+  template <class K, class Z>
+  [[nodiscard]] static auto gunfold(K&& k, Z&& z, const Constr& c) {
+    if (constrIndex(c) != 1) ::Data::HashSet::Internal::detail::gunfoldError();
+    return k(z(fromList()), std::type_identity<std::vector<A>>{});
+  }
+  [[nodiscard]] static const Constr& toConstr(const S&) { return ::Data::HashSet::Internal::fromListConstr(); }
+  [[nodiscard]] static const DataType& dataTypeOf(const S&) { return ::Data::HashSet::Internal::hashSetDataType(); }
+
+  // f gets a std::type_identity of the element type; a set is no type of two
+  // arguments, so dataCast2 gives nothing.
+  template <class R, class F>
+  [[nodiscard]] static std::optional<R> dataCast1(F&& f) {
+    return ::Data::HashMap::Internal::detail::castAt<R, F, A>(f);
+  }
+};
+
+}  // namespace Data::Data
