@@ -941,7 +941,7 @@ TEST(ReadPrec, ParenthesesAroundCompositeValuesTable) {
 #endif
 #endif
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__) || defined(READ_TEST_SANITIZED)
-constexpr std::chrono::seconds kQuickRead{10};  // sanitised code runs several times slower
+constexpr std::chrono::seconds kQuickRead{30};  // sanitised, unoptimised code runs up to 30 times slower
 #else
 constexpr std::chrono::seconds kQuickRead{1};
 #endif
