@@ -1,0 +1,561 @@
+// Streams, steps, boxes and the contexts streams run in.
+//
+// A stream is a step function over a private state: Stream<M, S, F> holds
+// the step callable F (from const S& to an action of the context M giving a
+// Step<T, S>) and the initial state. Every transformer wraps its input's
+// state in its own and builds a new step callable around the input's, so a
+// chain of transformers ending in a consumer is one loop the compiler sees
+// whole: no intermediate sequence, no call through a pointer.
+//
+// Contexts are policies (Context<M>): the identity box (BoxF), Kern's
+// identity, optional (MaybeF) and choice (EitherF<E>) contexts, and every
+// direct context with a state type (the I/O context and the state threads of
+// the primitive-memory layer), whose actions are plain values computed when
+// the step function is called. Stepping a state runs its effects; stepping
+// it again runs them again.
+//
+// Elements are stored as given. A stream of Kern::Lazy elements keeps them
+// unevaluated, and the pure transformers (map, zipWith, the pure folds and
+// scans) then defer the caller's function to the first demand; over plain
+// values the function runs at once.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <iterator>
+#include <memory>
+#include <optional>
+#include <type_traits>
+#include <utility>
+#include <variant>
+
+#include <Kern/Defer.hpp>
+#include <Kern/Either.hpp>
+#include <Kern/Identity.hpp>
+#include <Kern/Lazy.hpp>
+#include <Kern/TyCon.hpp>
+
+namespace Data::Stream::Monadic {
+
+using Int = std::int64_t;
+using Unit = std::monostate;
+
+// ---------------------------------------------------------------- Box
+
+// The identity container: one field, stored as given.
+template <class T>
+struct Box {
+  T unBox;
+  friend bool operator==(const Box&, const Box&) = default;
+};
+template <class T>
+Box(T) -> Box<T>;
+
+struct BoxF {
+  template <class A>
+  using apply = Box<A>;
+};
+
+// ---------------------------------------------------------------- Steps
+
+template <class T, class S>
+struct Yield {
+  T element;
+  S state;
+};
+template <class T, class S>
+Yield(T, S) -> Yield<T, S>;
+
+template <class S>
+struct Skip {
+  S state;
+};
+template <class S>
+Skip(S) -> Skip<S>;
+
+struct Done {};
+
+enum class StepKind : unsigned char { Yield, Skip, Done };
+
+// The outcome of one step, its constructors in the order Yield, Skip, Done.
+template <class T, class S>
+class Step {
+ public:
+  using element_type = T;
+  using state_type = S;
+
+  Step(Yield<T, S> y) : v_(std::in_place_index<0>, std::move(y)) {}
+  Step(Skip<S> s) : v_(std::in_place_index<1>, std::move(s)) {}
+  Step(Done) noexcept : v_(std::in_place_index<2>) {}
+
+  [[nodiscard]] StepKind kind() const noexcept { return static_cast<StepKind>(v_.index()); }
+  [[nodiscard]] bool isYield() const noexcept { return v_.index() == 0; }
+  [[nodiscard]] bool isSkip() const noexcept { return v_.index() == 1; }
+  [[nodiscard]] bool isDone() const noexcept { return v_.index() == 2; }
+
+  [[nodiscard]] Yield<T, S>& yield() & { return *std::get_if<0>(&v_); }
+  [[nodiscard]] const Yield<T, S>& yield() const& { return *std::get_if<0>(&v_); }
+  [[nodiscard]] Skip<S>& skip() & { return *std::get_if<1>(&v_); }
+  [[nodiscard]] const Skip<S>& skip() const& { return *std::get_if<1>(&v_); }
+
+ private:
+  std::variant<Yield<T, S>, Skip<S>, Done> v_;
+};
+
+// ---------------------------------------------------------------- Contexts
+
+// Context<M>: Act<T> (an action giving T), pure(x), and, so that consumers
+// are loops rather than chains of continuations, ok(a) (the action gave a
+// value), get(a) (that value) and abort<U>(a) (the same early exit, as an
+// action giving U). alwaysOk contexts have no early exit.
+template <class M, class = void>
+struct Context;
+
+namespace detail {
+struct NoExit {
+  static constexpr bool alwaysOk = true;
+  template <class A>
+  static constexpr bool ok(const A&) noexcept {
+    return true;
+  }
+};
+}  // namespace detail
+
+template <>
+struct Context<BoxF> : detail::NoExit {
+  template <class T>
+  using Act = Box<T>;
+  template <class X>
+  static Act<std::decay_t<X>> pure(X&& x) {
+    return {std::forward<X>(x)};
+  }
+  template <class T>
+  static T& get(Box<T>& a) noexcept {
+    return a.unBox;
+  }
+  template <class U, class A>
+  [[noreturn]] static Act<U> abort(A&&) {
+    __builtin_unreachable();
+  }
+};
+
+template <>
+struct Context<Kern::IdentityF> : detail::NoExit {
+  template <class T>
+  using Act = Kern::Identity<T>;
+  template <class X>
+  static Act<std::decay_t<X>> pure(X&& x) {
+    return {std::forward<X>(x)};
+  }
+  template <class T>
+  static T& get(Kern::Identity<T>& a) noexcept {
+    return a.value;
+  }
+  template <class U, class A>
+  [[noreturn]] static Act<U> abort(A&&) {
+    __builtin_unreachable();
+  }
+};
+
+template <>
+struct Context<Kern::MaybeF> {
+  static constexpr bool alwaysOk = false;
+  template <class T>
+  using Act = std::optional<T>;
+  template <class X>
+  static Act<std::decay_t<X>> pure(X&& x) {
+    return Act<std::decay_t<X>>(std::in_place, std::forward<X>(x));
+  }
+  template <class T>
+  static bool ok(const std::optional<T>& a) noexcept {
+    return a.has_value();
+  }
+  template <class T>
+  static T& get(std::optional<T>& a) noexcept {
+    return *a;
+  }
+  template <class U, class A>
+  static Act<U> abort(A&&) noexcept {
+    return std::nullopt;
+  }
+};
+
+template <class E>
+struct Context<Kern::EitherF<E>> {
+  static constexpr bool alwaysOk = false;
+  template <class T>
+  using Act = Kern::Either<E, T>;
+  template <class X>
+  static Act<std::decay_t<X>> pure(X&& x) {
+    return Act<std::decay_t<X>>::right(std::forward<X>(x));
+  }
+  template <class T>
+  static bool ok(const Kern::Either<E, T>& a) noexcept {
+    return a.isRight();
+  }
+  template <class T>
+  static T& get(Kern::Either<E, T>& a) {
+    return a.fromRight();
+  }
+  template <class U, class T>
+  static Act<U> abort(Kern::Either<E, T>&& a) {
+    return Act<U>::left(std::move(a.fromLeft()));
+  }
+};
+
+// A direct context: an empty tag with a state type, as the primitive-memory
+// layer's IO and ST<S>. Its action is the value itself, computed (effects
+// and all) when the step function is called.
+template <class M>
+struct Context<M, std::enable_if_t<std::is_empty_v<M> && sizeof(typename M::state_type*) != 0>> : detail::NoExit {
+  template <class T>
+  using Act = T;
+  template <class X>
+  static std::decay_t<X> pure(X&& x) {
+    return std::forward<X>(x);
+  }
+  template <class T>
+  static T& get(T& a) noexcept {
+    return a;
+  }
+  template <class U, class A>
+  [[noreturn]] static U abort(A&&) {
+    __builtin_unreachable();
+  }
+};
+
+template <class M>
+concept StreamContext = requires { sizeof(Context<M>); };
+
+template <class M, class T>
+using Act = typename Context<M>::template Act<T>;
+
+// return: x as an action of M with no effect.
+template <class M, class X>
+[[nodiscard]] auto ret(X&& x) {
+  return Context<M>::pure(std::forward<X>(x));
+}
+
+namespace detail {
+
+template <class M, class A>
+using ActValue = std::remove_cvref_t<decltype(Context<M>::get(std::declval<A&>()))>;
+
+// >>=: k receives the action's value as an rvalue; an early exit of the
+// action is the result, k is not called.
+template <class M, class A, class K>
+auto bind(A a, K&& k) {
+  using C = Context<M>;
+  if constexpr (C::alwaysOk) {
+    return std::forward<K>(k)(std::move(C::get(a)));
+  } else {
+    using R = decltype(std::forward<K>(k)(std::move(C::get(a))));
+    if (!C::ok(a)) return C::template abort<ActValue<M, R>>(std::move(a));
+    return std::forward<K>(k)(std::move(C::get(a)));
+  }
+}
+
+// An action of a caller's function whose value is discarded; in a direct
+// context the function may return nothing.
+template <class M, class F, class... A>
+auto runDiscarding(F& f, A&&... a) {
+  if constexpr (std::is_void_v<std::invoke_result_t<F&, A...>>) {
+    std::invoke(f, std::forward<A>(a)...);
+    return ret<M>(Unit{});
+  } else {
+    return std::invoke(f, std::forward<A>(a)...);
+  }
+}
+
+// A pure function as an action function: return of its result.
+template <class M, class F>
+auto returning(F f) {
+  return [f = std::move(f)](auto&&... a) { return ret<M>(f(std::forward<decltype(a)>(a)...)); };
+}
+
+}  // namespace detail
+
+// ---------------------------------------------------------------- Streams
+
+template <class M, class S, class F>
+struct Stream;
+
+template <class Str>
+using StepOf = detail::ActValue<typename Str::monad_type,
+                                std::invoke_result_t<const typename Str::step_type&, const typename Str::state_type&>>;
+template <class Str>
+using ElemOf = typename StepOf<Str>::element_type;
+
+namespace detail {
+
+template <class Str>
+class StreamIterator {
+  using M = typename Str::monad_type;
+  using S = typename Str::state_type;
+  using T = ElemOf<Str>;
+
+ public:
+  using value_type = T;
+  using difference_type = std::ptrdiff_t;
+  using iterator_concept = std::input_iterator_tag;
+
+  StreamIterator() = default;
+  explicit StreamIterator(const Str& s) : str_(&s), state_(std::in_place, s.state) { advance(); }
+  StreamIterator(StreamIterator&&) = default;
+  StreamIterator& operator=(StreamIterator&&) = default;
+
+  const T& operator*() const { return *current_; }
+  StreamIterator& operator++() {
+    advance();
+    return *this;
+  }
+  void operator++(int) { advance(); }
+  friend bool operator==(const StreamIterator& i, std::default_sentinel_t) noexcept { return !i.state_; }
+
+ private:
+  void advance() {
+    for (;;) {
+      auto a = str_->step(*state_);
+      auto& o = Context<M>::get(a);
+      if (o.isYield()) {
+        current_.emplace(std::move(o.yield().element));
+        state_.emplace(std::move(o.yield().state));
+        return;
+      }
+      if (o.isDone()) {
+        state_.reset();
+        current_.reset();
+        return;
+      }
+      state_.emplace(std::move(o.skip().state));
+    }
+  }
+
+  const Str* str_ = nullptr;
+  std::optional<S> state_;
+  std::optional<T> current_;
+};
+
+}  // namespace detail
+
+// The step function first, then the initial state.
+template <class M, class S, class F>
+struct Stream {
+  using monad_type = M;
+  using state_type = S;
+  using step_type = F;
+
+  F step;
+  S state;
+
+  // Streams of contexts without an early exit are input ranges: each
+  // iteration steps from the initial state, running the effects again.
+  [[nodiscard]] auto begin() const requires Context<M>::alwaysOk { return detail::StreamIterator<Stream>(*this); }
+  [[nodiscard]] std::default_sentinel_t end() const noexcept requires Context<M>::alwaysOk { return {}; }
+};
+
+template <class M, class F, class S>
+[[nodiscard]] Stream<M, std::decay_t<S>, std::decay_t<F>> makeStream(F&& step, S&& state) {
+  return {std::forward<F>(step), std::forward<S>(state)};
+}
+
+namespace detail {
+
+template <class X>
+struct IsStream : std::false_type {};
+template <class M, class S, class F>
+struct IsStream<Stream<M, S, F>> : std::true_type {};
+
+}  // namespace detail
+
+template <class X>
+concept AStream = detail::IsStream<std::remove_cvref_t<X>>::value;
+
+namespace detail {
+
+// The driving loop: steps str from its initial state until onYield(x)
+// returns an action (the result) or the stream ends (onDone()).
+// onYield returns std::optional of the result action: empty to go on.
+template <class R, class Str, class OnYield, class OnDone>
+Act<typename Str::monad_type, R> drive(const Str& str, OnYield&& onYield, OnDone&& onDone) {
+  using C = Context<typename Str::monad_type>;
+  std::optional<typename Str::state_type> s(std::in_place, str.state);
+  for (;;) {
+    auto a = str.step(*s);
+    if constexpr (!C::alwaysOk) {
+      if (!C::ok(a)) return C::template abort<R>(std::move(a));
+    }
+    auto& o = C::get(a);
+    switch (o.kind()) {
+      case StepKind::Yield: {
+        auto& y = o.yield();
+        if (auto r = onYield(std::move(y.element))) return std::move(*r);
+        s.emplace(std::move(y.state));
+        break;
+      }
+      case StepKind::Skip:
+        s.emplace(std::move(o.skip().state));
+        break;
+      case StepKind::Done:
+        return onDone();
+    }
+  }
+}
+
+template <class M, class R>
+using Stop = std::optional<Act<M, R>>;
+
+// A transformer whose step maps each input outcome to one of its own:
+// k(outcome) gives the new action.
+template <class M, class S2, class Inner, class K>
+auto wrap(Inner inner, S2 init, K k) {
+  return makeStream<M>([inner = std::move(inner), k = std::move(k)](const S2& st) { return k(inner, st); },
+                       std::move(init));
+}
+
+}  // namespace detail
+
+// ---------------------------------------------------------------- Basic operations
+
+// A stream of f applied to each element; over Lazy elements f runs when the
+// element is read.
+template <class F, AStream Str>
+[[nodiscard]] auto map(F f, Str s) {
+  using M = typename Str::monad_type;
+  using S = typename Str::state_type;
+  using T = ElemOf<Str>;
+  using R = Kern::DeferredOf<T, const F, T>;
+  using Out = Step<R, S>;
+  return makeStream<M>(
+      [f = std::move(f), inner = std::move(s.step)](const S& st) {
+        return detail::bind<M>(inner(st), [&f](auto&& o) {
+          if (o.isYield())
+            return ret<M>(Out(Yield<R, S>{Kern::deferTo<R>(f, std::move(o.yield().element)), std::move(o.yield().state)}));
+          if (o.isSkip()) return ret<M>(Out(std::move(o.skip())));
+          return ret<M>(Out(Done{}));
+        });
+      },
+      std::move(s.state));
+}
+
+// <$ of the stream's functor: every element replaced by x.
+template <class X, AStream Str>
+[[nodiscard]] auto mapConst(X x, Str s) {
+  using M = typename Str::monad_type;
+  using S = typename Str::state_type;
+  using Out = Step<X, S>;
+  return detail::wrap<M>(std::move(s.step), std::move(s.state), [x = std::move(x)](const auto& inner, const S& st) {
+    return detail::bind<M>(inner(st), [&x](auto&& o) {
+      if (o.isYield()) return ret<M>(Out(Yield<X, S>{x, std::move(o.yield().state)}));
+      if (o.isSkip()) return ret<M>(Out(std::move(o.skip())));
+      return ret<M>(Out(Done{}));
+    });
+  });
+}
+
+// A stream of the results of the action f x, run right after the step that
+// yielded x.
+template <class F, AStream Str>
+[[nodiscard]] auto mapM(F f, Str s) {
+  using M = typename Str::monad_type;
+  using S = typename Str::state_type;
+  using T = ElemOf<Str>;
+  using U = detail::ActValue<M, std::invoke_result_t<const F&, T>>;
+  using Out = Step<U, S>;
+  return detail::wrap<M>(std::move(s.step), std::move(s.state), [f = std::move(f)](const auto& inner, const S& st) {
+    return detail::bind<M>(inner(st), [&f](auto&& o) -> Act<M, Out> {
+      if (o.isYield())
+        return detail::bind<M>(f(std::move(o.yield().element)), [&o](auto&& u) {
+          return ret<M>(Out(Yield<U, S>{std::move(u), std::move(o.yield().state)}));
+        });
+      if (o.isSkip()) return ret<M>(Out(std::move(o.skip())));
+      return ret<M>(Out(Done{}));
+    });
+  });
+}
+
+// Runs f on every element, in step order, and gives the unit value.
+template <class F, AStream Str>
+[[nodiscard]] auto mapM_(F f, const Str& s) {
+  using M = typename Str::monad_type;
+  return detail::drive<Unit>(
+      s,
+      [&f](auto&& x) -> detail::Stop<M, Unit> {
+        auto a = detail::runDiscarding<M>(f, std::move(x));
+        if constexpr (!Context<M>::alwaysOk) {
+          if (!Context<M>::ok(a)) return Context<M>::template abort<Unit>(std::move(a));
+        }
+        return std::nullopt;
+      },
+      [] { return ret<M>(Unit{}); });
+}
+
+// Steps the stream to its end and gives the unit value.
+template <AStream Str>
+[[nodiscard]] auto consume(const Str& s) {
+  using M = typename Str::monad_type;
+  return detail::drive<Unit>(
+      s, [](auto&&) -> detail::Stop<M, Unit> { return std::nullopt; }, [] { return ret<M>(Unit{}); });
+}
+
+// The same stream over the context M2: t turns each step action of the
+// input's context into one of M2 (a generic callable).
+template <class M2, class Tr, AStream Str>
+[[nodiscard]] auto trans(Tr t, Str s) {
+  using S = typename Str::state_type;
+  return makeStream<M2>([t = std::move(t), inner = std::move(s.step)](const S& st) { return t(inner(st)); },
+                        std::move(s.state));
+}
+
+// No elements: Done at the first step, whatever the state.
+template <class M, class T>
+[[nodiscard]] auto empty() {
+  return makeStream<M>([](const Unit&) { return ret<M>(Step<T, Unit>(Done{})); }, Unit{});
+}
+
+// x once, then Done; the state is a flag.
+template <class M, class T>
+[[nodiscard]] auto singleton(T x) {
+  using Out = Step<T, bool>;
+  return makeStream<M>(
+      [x = std::move(x)](const bool& first) { return ret<M>(first ? Out(Yield<T, bool>{x, false}) : Out(Done{})); },
+      true);
+}
+
+// A stream of the contents of the boxes of a stream of boxes.
+template <AStream Str>
+[[nodiscard]] auto unbox(Str s) {
+  using M = typename Str::monad_type;
+  using S = typename Str::state_type;
+  using T = decltype(std::declval<ElemOf<Str>&>().unBox);
+  using Out = Step<T, S>;
+  return detail::wrap<M>(std::move(s.step), std::move(s.state), [](const auto& inner, const S& st) {
+    return detail::bind<M>(inner(st), [](auto&& o) {
+      if (o.isYield()) return ret<M>(Out(Yield<T, S>{std::move(o.yield().element.unBox), std::move(o.yield().state)}));
+      if (o.isSkip()) return ret<M>(Out(std::move(o.skip())));
+      return ret<M>(Out(Done{}));
+    });
+  });
+}
+
+// The content, forced.
+template <class T>
+[[nodiscard]] const T& unBox(const Box<T>& b) {
+  Kern::whnf(b.unBox);
+  return b.unBox;
+}
+
+// return of the box's content, not forced.
+template <class M, class T>
+[[nodiscard]] auto liftBox(const Box<T>& b) {
+  return ret<M>(b.unBox);
+}
+
+}  // namespace Data::Stream::Monadic
+
+template <class A>
+struct Kern::TyCon<Data::Stream::Monadic::Box<A>> {
+  using type = Data::Stream::Monadic::BoxF;
+  using arg = A;
+};
