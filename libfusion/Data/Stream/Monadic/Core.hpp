@@ -523,16 +523,17 @@ template <class M, class T>
       true);
 }
 
-// A stream of the contents of the boxes of a stream of boxes.
+// A stream of the contents of the boxes of a stream of boxes (each box
+// forced at its step, its content not).
 template <AStream Str>
 [[nodiscard]] auto unbox(Str s) {
   using M = typename Str::monad_type;
   using S = typename Str::state_type;
-  using T = decltype(std::declval<ElemOf<Str>&>().unBox);
+  using T = std::remove_cvref_t<decltype(Kern::whnf(std::declval<const ElemOf<Str>&>()).unBox)>;
   using Out = Step<T, S>;
   return detail::wrap<M>(std::move(s.step), std::move(s.state), [](const auto& inner, const S& st) {
     return detail::bind<M>(inner(st), [](auto&& o) {
-      if (o.isYield()) return ret<M>(Out(Yield<T, S>{std::move(o.yield().element.unBox), std::move(o.yield().state)}));
+      if (o.isYield()) return ret<M>(Out(Yield<T, S>{Kern::whnf(o.yield().element).unBox, std::move(o.yield().state)}));
       if (o.isSkip()) return ret<M>(Out(std::move(o.skip())));
       return ret<M>(Out(Done{}));
     });
