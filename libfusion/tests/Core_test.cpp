@@ -83,10 +83,9 @@ TEST(StreamCore, UnboxForcesEachYieldedBoxButNotItsContent) {
   EXPECT_EQ(trace(s, false), strings({"Y", "Y", "D"}));
   // A deferred box that fails fails at the step that yields it.
   auto boxes = SM::unbox(SM::fromList<Box>(std::vector<Lazy<B>>{Lazy<B>(B{Lazy<Int>(1)}), bottom<B>("box")}));
-  auto st = boxes.step(boxes.state).unBox;
-  ASSERT_TRUE(st.isYield());
-  EXPECT_EQ(st.yield().element.value(), 1);
-  EXPECT_EQ(KernTest::errorText([&] { (void)boxes.step(st.yield().state); }), "box");
+  auto it = boxes.begin();
+  EXPECT_EQ((*it).value(), 1);
+  EXPECT_EQ(KernTest::errorText([&] { ++it; }), "box");
 
   EXPECT_EQ(KernTest::errorText([] { (void)SM::unBox(SM::Box<Lazy<Int>>{bottom<Int>("content")}); }), "content");
   EXPECT_EQ(SM::liftBox<IO>(SM::Box<Int>{3}), 3);

@@ -126,6 +126,16 @@ template <AStream Str>
   });
 }
 
+namespace detail {
+// The state of drop: the input's state and, while dropping, the count left.
+template <class S>
+struct DropState {
+  S state;
+  bool dropping;
+  Int remaining;
+};
+}  // namespace detail
+
 // Without its first n elements. While a count remains each step drops one
 // element; when it reaches 0 (or was 0 or less) one Skip ends the dropping.
 template <AStream Str>
@@ -133,16 +143,16 @@ template <AStream Str>
   using M = typename Str::monad_type;
   using S = typename Str::state_type;
   using T = ElemOf<Str>;
-  using St = std::pair<S, std::optional<Int>>;
+  using St = detail::DropState<S>;
   using Out = Step<T, St>;
-  return detail::wrap<M>(std::move(s.step), St(std::move(s.state), n), [](const auto& inner, const St& st) {
-    if (st.second && *st.second <= 0) return ret<M>(Out(Skip<St>{St(st.first, std::nullopt)}));
-    return detail::bind<M>(inner(st.first), [&st](auto&& o) {
+  return detail::wrap<M>(std::move(s.step), St{std::move(s.state), true, n}, [](const auto& inner, const St& st) {
+    if (st.dropping && st.remaining <= 0) return ret<M>(Out(Skip<St>{St{st.state, false, 0}}));
+    return detail::bind<M>(inner(st.state), [&st](auto&& o) {
       if (o.isYield()) {
-        if (st.second) return ret<M>(Out(Skip<St>{St(std::move(o.yield().state), *st.second - 1)}));
-        return ret<M>(Out(Yield<T, St>{std::move(o.yield().element), St(std::move(o.yield().state), std::nullopt)}));
+        if (st.dropping) return ret<M>(Out(Skip<St>{St{std::move(o.yield().state), true, st.remaining - 1}}));
+        return ret<M>(Out(Yield<T, St>{std::move(o.yield().element), St{std::move(o.yield().state), false, 0}}));
       }
-      if (o.isSkip()) return ret<M>(Out(Skip<St>{St(std::move(o.skip().state), st.second)}));
+      if (o.isSkip()) return ret<M>(Out(Skip<St>{St{std::move(o.skip().state), st.dropping, st.remaining}}));
       return ret<M>(Out(Done{}));
     });
   });
