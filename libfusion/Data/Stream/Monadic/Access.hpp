@@ -87,7 +87,7 @@ template <AStream Str>
   using M = typename Str::monad_type;
   using S = typename Str::state_type;
   using T = ElemOf<Str>;
-  using St = std::pair<std::optional<T>, S>;
+  using St = std::pair<detail::Held<T>, S>;
   using Out = Step<T, St>;
   return detail::wrap<M>(std::move(s.step), St(std::nullopt, std::move(s.state)),
                          [cs](const auto& inner, const St& st) {

@@ -374,15 +374,88 @@ concept AStream = detail::IsStream<std::remove_cvref_t<X>>::value;
 
 namespace detail {
 
+// An optional value held in a stream's state. Unlike std::optional it
+// copies nothing of an absent value (g++ reports copies of the absent
+// payload bytes of std::optional as reads of uninitialised memory).
+template <class T>
+class Held {
+ public:
+  Held() noexcept {}
+  Held(std::nullopt_t) noexcept {}
+  Held(const T& v) : has_(true) { ::new (static_cast<void*>(&v_)) T(v); }
+  Held(T&& v) : has_(true) { ::new (static_cast<void*>(&v_)) T(std::move(v)); }
+  Held(const Held& o) : has_(o.has_) {
+    if (has_) ::new (static_cast<void*>(&v_)) T(o.v_);
+  }
+  Held(Held&& o) noexcept(std::is_nothrow_move_constructible_v<T>) : has_(o.has_) {
+    if (has_) ::new (static_cast<void*>(&v_)) T(std::move(o.v_));
+  }
+  Held& operator=(const Held& o) {
+    if (this != &o) {
+      reset();
+      if (o.has_) ::new (static_cast<void*>(&v_)) T(o.v_);
+      has_ = o.has_;
+    }
+    return *this;
+  }
+  Held& operator=(Held&& o) noexcept(std::is_nothrow_move_constructible_v<T>) {
+    if (this != &o) {
+      reset();
+      if (o.has_) ::new (static_cast<void*>(&v_)) T(std::move(o.v_));
+      has_ = o.has_;
+    }
+    return *this;
+  }
+  ~Held() { reset(); }
+
+  explicit operator bool() const noexcept { return has_; }
+  const T& operator*() const& noexcept { return v_; }
+  T& operator*() & noexcept { return v_; }
+  const T* operator->() const noexcept { return &v_; }
+
+ private:
+  void reset() noexcept {
+    if (has_) v_.~T();
+    has_ = false;
+  }
+  bool has_ = false;
+  union {
+    T v_;
+  };
+};
+
+// The current state of a consumer's loop: assigned in place, or rebuilt
+// where the state type cannot be assigned (states holding callables).
+template <class S, bool = std::is_move_assignable_v<S>>
+class Cursor {
+ public:
+  explicit Cursor(const S& s) : s_(s) {}
+  const S& get() const noexcept { return s_; }
+  void set(S&& s) { s_ = std::move(s); }
+
+ private:
+  S s_;
+};
+template <class S>
+class Cursor<S, false> {
+ public:
+  explicit Cursor(const S& s) : s_(std::in_place, s) {}
+  const S& get() const noexcept { return *s_; }
+  void set(S&& s) { s_.emplace(std::move(s)); }
+
+ private:
+  std::optional<S> s_;
+};
+
 // The driving loop: steps str from its initial state until onYield(x)
 // returns an action (the result) or the stream ends (onDone()).
 // onYield returns std::optional of the result action: empty to go on.
 template <class R, class Str, class OnYield, class OnDone>
 Act<typename Str::monad_type, R> drive(const Str& str, OnYield&& onYield, OnDone&& onDone) {
   using C = Context<typename Str::monad_type>;
-  std::optional<typename Str::state_type> s(std::in_place, str.state);
+  Cursor<typename Str::state_type> s(str.state);
   for (;;) {
-    auto a = str.step(*s);
+    auto a = str.step(s.get());
     if constexpr (!C::alwaysOk) {
       if (!C::ok(a)) return C::template abort<R>(std::move(a));
     }
@@ -391,11 +464,11 @@ Act<typename Str::monad_type, R> drive(const Str& str, OnYield&& onYield, OnDone
       case StepKind::Yield: {
         auto& y = o.yield();
         if (auto r = onYield(std::move(y.element))) return std::move(*r);
-        s.emplace(std::move(y.state));
+        s.set(std::move(y.state));
         break;
       }
       case StepKind::Skip:
-        s.emplace(std::move(o.skip().state));
+        s.set(std::move(o.skip().state));
         break;
       case StepKind::Done:
         return onDone();

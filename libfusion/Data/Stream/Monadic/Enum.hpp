@@ -36,7 +36,7 @@ namespace detail {
 // x, x + 1, ..., y: y is yielded without forming its successor.
 template <class M, class T>
 auto enumIntegral(T x, T y) {
-  using St = std::optional<T>;
+  using St = detail::Held<T>;
   using Out = Step<T, St>;
   return makeStream<M>(
       [y](const St& st) {
@@ -56,7 +56,7 @@ auto enumIntegral(T x, T y) {
 // instead of yielding it for ever.
 template <class M, class T, class Keep>
 auto enumFractional(T x, T step, Keep keep) {
-  using St = std::optional<T>;
+  using St = detail::Held<T>;
   using Out = Step<T, St>;
   return makeStream<M>(
       [x, step, keep](const St& st) {
@@ -145,7 +145,7 @@ template <class M, class T>
   } else {
     static_assert(std::is_integral_v<T>, "enumFromThenTo: an integral, character or floating type");
     using W = __int128;
-    using St = std::optional<T>;
+    using St = detail::Held<T>;
     using Out = Step<T, St>;
     const W delta = static_cast<W>(next) - static_cast<W>(x);
     const bool up = next >= x;

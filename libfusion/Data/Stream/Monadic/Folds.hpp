@@ -298,13 +298,13 @@ auto compareStreams(const Str1& s1, const Str2& s2, Decide decide, R secondEnded
   using M = typename Str1::monad_type;
   using C = Context<M>;
   static_assert(std::is_same_v<M, typename Str2::monad_type>, "both streams run in one context");
-  std::optional<typename Str1::state_type> a(std::in_place, s1.state);
-  std::optional<typename Str2::state_type> b(std::in_place, s2.state);
+  Cursor<typename Str1::state_type> a(s1.state);
+  Cursor<typename Str2::state_type> b(s2.state);
   for (;;) {
     // Phase A: the first stream to its next element or its end.
     std::optional<ElemOf<Str1>> x;
     while (!x) {
-      auto r = s1.step(*a);
+      auto r = s1.step(a.get());
       if constexpr (!C::alwaysOk) {
         if (!C::ok(r)) return C::template abort<R>(std::move(r));
       }
@@ -312,26 +312,26 @@ auto compareStreams(const Str1& s1, const Str2& s2, Decide decide, R secondEnded
       if (o.isDone()) break;
       if (o.isYield()) {
         x.emplace(std::move(o.yield().element));
-        a.emplace(std::move(o.yield().state));
+        a.set(std::move(o.yield().state));
       } else {
-        a.emplace(std::move(o.skip().state));
+        a.set(std::move(o.skip().state));
       }
     }
     // Phase B (holding x) or E (the first has ended): the second likewise.
     for (;;) {
-      auto r = s2.step(*b);
+      auto r = s2.step(b.get());
       if constexpr (!C::alwaysOk) {
         if (!C::ok(r)) return C::template abort<R>(std::move(r));
       }
       auto& o = C::get(r);
       if (o.isDone()) return ret<M>(x ? secondEnded : bothEnded);
       if (o.isSkip()) {
-        b.emplace(std::move(o.skip().state));
+        b.set(std::move(o.skip().state));
         continue;
       }
       if (!x) return ret<M>(firstEnded);
       if (auto answer = decide(*x, o.yield().element)) return ret<M>(*answer);
-      b.emplace(std::move(o.yield().state));
+      b.set(std::move(o.yield().state));
       break;
     }
   }

@@ -54,7 +54,7 @@ auto scan1With(FM fM, Str s) {
   using M = typename Str::monad_type;
   using S = typename Str::state_type;
   using T = ElemOf<Str>;
-  using St = std::pair<S, std::optional<T>>;
+  using St = std::pair<S, Held<T>>;
   using Out = Step<T, St>;
   return wrap<M>(std::move(s.step), St(std::move(s.state), std::nullopt), [fM = std::move(fM)](const auto& inner, const St& st) {
     if constexpr (Strict) {

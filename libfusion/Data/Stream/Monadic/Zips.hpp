@@ -20,7 +20,7 @@ template <class S1, class S2, class T1>
 struct Zip2State {
   S1 a;
   S2 b;
-  std::optional<T1> x;  // pending element of the first input
+  Held<T1> x;  // pending element of the first input
 };
 
 template <class S1, class S2, class S3, class T1, class T2>
@@ -28,8 +28,8 @@ struct Zip3State {
   S1 a;
   S2 b;
   S3 c;
-  std::optional<T1> x;  // pending elements of the first and second inputs
-  std::optional<T2> y;
+  Held<T1> x;  // pending elements of the first and second inputs
+  Held<T2> y;
 };
 
 template <class... Str>
