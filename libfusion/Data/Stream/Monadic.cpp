@@ -1,5 +1,7 @@
 #include <Data/Stream/Monadic.hpp>
 
+#include <array>
+#include <cstddef>
 #include <exception>
 #include <string>
 #include <utility>
@@ -54,29 +56,26 @@ void negativeIndex(const Kern::CallStack& caller, std::int64_t i) {
 }
 
 void emptyStreamFixed(FixedChain which) {
-  switch (which) {
-    case FixedChain::Foldl1: {
-      static const std::exception_ptr e = fixedFailure(940, 27, 32, "foldl1M", 927, 12, 19);
-      std::rethrow_exception(e);
+  // Where `error` is called, and by which worker from where.
+  struct Chain {
+    int line, c1, c2;
+    const char* caller;
+    int cline, cc1, cc2;
+  };
+  static constexpr Chain chains[] = {
+      {940, 27, 32, "foldl1M", 927, 12, 19},  {940, 27, 32, "foldl1M", 945, 10, 17},
+      {988, 27, 32, "foldl1M'", 974, 13, 21}, {988, 27, 32, "foldl1M'", 993, 11, 19},
+      {1029, 27, 32, "foldr1M", 1016, 12, 19},
+  };
+  static const std::array<std::exception_ptr, 5> failures = [] {
+    std::array<std::exception_ptr, 5> out;
+    for (std::size_t i = 0; i < out.size(); ++i) {
+      const Chain& c = chains[i];
+      out[i] = fixedFailure(c.line, c.c1, c.c2, c.caller, c.cline, c.cc1, c.cc2);
     }
-    case FixedChain::Fold1M: {
-      static const std::exception_ptr e = fixedFailure(940, 27, 32, "foldl1M", 945, 10, 17);
-      std::rethrow_exception(e);
-    }
-    case FixedChain::Foldl1Prime: {
-      static const std::exception_ptr e = fixedFailure(988, 27, 32, "foldl1M'", 974, 13, 21);
-      std::rethrow_exception(e);
-    }
-    case FixedChain::Fold1MPrime: {
-      static const std::exception_ptr e = fixedFailure(988, 27, 32, "foldl1M'", 993, 11, 19);
-      std::rethrow_exception(e);
-    }
-    case FixedChain::Foldr1: {
-      static const std::exception_ptr e = fixedFailure(1029, 27, 32, "foldr1M", 1016, 12, 19);
-      std::rethrow_exception(e);
-    }
-  }
-  __builtin_unreachable();
+    return out;
+  }();
+  std::rethrow_exception(failures[static_cast<std::size_t>(which)]);
 }
 
 void indexedRBelowZero() {

@@ -42,22 +42,45 @@ template <class M, class F, class Seed>
   return unfoldrM<M>(detail::returning<M>(std::move(f)), std::move(seed));
 }
 
-// At most max(n, 0) elements of unfoldrM.
-template <class M, class F, class Seed>
-[[nodiscard]] auto unfoldrNM(Int n, F f, Seed seed) {
-  using P = typename detail::ActResult<M, F, const Seed&>::value_type;
+namespace detail {
+template <class R, bool Exact>
+struct PairOf {
+  using type = typename R::value_type;
+};
+template <class R>
+struct PairOf<R, true> {
+  using type = R;
+};
+
+// The counted unfolds: at most max(n, 0) elements, f not called once the
+// count is spent. Exact: f always gives a pair, taken apart in the step.
+template <bool Exact, class M, class F, class Seed>
+auto unfoldCounted(Int n, F f, Seed seed) {
+  using R = ActResult<M, F, const Seed&>;
+  using P = typename PairOf<R, Exact>::type;
   using T = typename P::first_type;
   using St = std::pair<Seed, Int>;
   using Out = Step<T, St>;
   return makeStream<M>(
       [f = std::move(f)](const St& st) {
         if (st.second <= 0) return ret<M>(Out(Done{}));
-        return detail::bind<M>(f(st.first), [&st](auto&& r) {
-          if (!r) return ret<M>(Out(Done{}));
-          return ret<M>(Out(Yield<T, St>{std::move(r->first), St(std::move(r->second), st.second - 1)}));
+        return bind<M>(f(st.first), [&st](auto&& r) {
+          if constexpr (Exact) {
+            return ret<M>(Out(Yield<T, St>{std::move(r.first), St(std::move(r.second), st.second - 1)}));
+          } else {
+            if (!r) return ret<M>(Out(Done{}));
+            return ret<M>(Out(Yield<T, St>{std::move(r->first), St(std::move(r->second), st.second - 1)}));
+          }
         });
       },
       St(std::move(seed), n));
+}
+}  // namespace detail
+
+// At most max(n, 0) elements of unfoldrM.
+template <class M, class F, class Seed>
+[[nodiscard]] auto unfoldrNM(Int n, F f, Seed seed) {
+  return detail::unfoldCounted<false, M>(n, std::move(f), std::move(seed));
 }
 template <class M, class F, class Seed>
 [[nodiscard]] auto unfoldrN(Int n, F f, Seed seed) {
@@ -67,18 +90,7 @@ template <class M, class F, class Seed>
 // Exactly max(n, 0) elements: f is asked for exactly that many pairs.
 template <class M, class F, class Seed>
 [[nodiscard]] auto unfoldrExactNM(Int n, F f, Seed seed) {
-  using P = detail::ActResult<M, F, const Seed&>;
-  using T = typename P::first_type;
-  using St = std::pair<Seed, Int>;
-  using Out = Step<T, St>;
-  return makeStream<M>(
-      [f = std::move(f)](const St& st) {
-        if (st.second <= 0) return ret<M>(Out(Done{}));
-        return detail::bind<M>(f(st.first), [&st](auto&& r) {
-          return ret<M>(Out(Yield<T, St>{std::move(r.first), St(std::move(r.second), st.second - 1)}));
-        });
-      },
-      St(std::move(seed), n));
+  return detail::unfoldCounted<true, M>(n, std::move(f), std::move(seed));
 }
 template <class M, class F, class Seed>
 [[nodiscard]] auto unfoldrExactN(Int n, F f, Seed seed) {

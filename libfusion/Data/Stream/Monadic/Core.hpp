@@ -491,6 +491,25 @@ auto wrap(Inner inner, S2 init, K k) {
 
 // ---------------------------------------------------------------- Basic operations
 
+namespace detail {
+// The transformers that keep the input's state: decide(element, next state)
+// gives the action of the output step for an input Yield.
+template <class T, AStream Str, class Decide>
+auto keepState(Str s, Decide decide) {
+  using M = typename Str::monad_type;
+  using S = typename Str::state_type;
+  using Out = Step<T, S>;
+  return wrap<M>(std::move(s.step), std::move(s.state), [decide = std::move(decide)](const auto& inner, const S& st) {
+    return bind<M>(inner(st), [&decide](auto&& o) -> Act<M, Out> {
+      if (o.isYield()) return decide(std::move(o.yield().element), std::move(o.yield().state));
+      if (o.isSkip()) return ret<M>(Out(std::move(o.skip())));
+      return ret<M>(Out(Done{}));
+    });
+  });
+}
+
+}  // namespace detail
+
 // A stream of f applied to each element; over Lazy elements f runs when the
 // element is read.
 template <class F, AStream Str>
@@ -499,17 +518,9 @@ template <class F, AStream Str>
   using S = typename Str::state_type;
   using T = ElemOf<Str>;
   using R = Kern::DeferredOf<T, const F, T>;
-  using Out = Step<R, S>;
-  return makeStream<M>(
-      [f = std::move(f), inner = std::move(s.step)](const S& st) {
-        return detail::bind<M>(inner(st), [&f](auto&& o) {
-          if (o.isYield())
-            return ret<M>(Out(Yield<R, S>{Kern::deferTo<R>(f, std::move(o.yield().element)), std::move(o.yield().state)}));
-          if (o.isSkip()) return ret<M>(Out(std::move(o.skip())));
-          return ret<M>(Out(Done{}));
-        });
-      },
-      std::move(s.state));
+  return detail::keepState<R>(std::move(s), [f = std::move(f)](T&& x, S&& next) {
+    return ret<M>(Step<R, S>(Yield<R, S>{Kern::deferTo<R>(f, std::move(x)), std::move(next)}));
+  });
 }
 
 // <$ of the stream's functor: every element replaced by x.
@@ -517,13 +528,8 @@ template <class X, AStream Str>
 [[nodiscard]] auto mapConst(X x, Str s) {
   using M = typename Str::monad_type;
   using S = typename Str::state_type;
-  using Out = Step<X, S>;
-  return detail::wrap<M>(std::move(s.step), std::move(s.state), [x = std::move(x)](const auto& inner, const S& st) {
-    return detail::bind<M>(inner(st), [&x](auto&& o) {
-      if (o.isYield()) return ret<M>(Out(Yield<X, S>{x, std::move(o.yield().state)}));
-      if (o.isSkip()) return ret<M>(Out(std::move(o.skip())));
-      return ret<M>(Out(Done{}));
-    });
+  return detail::keepState<X>(std::move(s), [x = std::move(x)](auto&&, S&& next) {
+    return ret<M>(Step<X, S>(Yield<X, S>{x, std::move(next)}));
   });
 }
 
@@ -535,16 +541,8 @@ template <class F, AStream Str>
   using S = typename Str::state_type;
   using T = ElemOf<Str>;
   using U = detail::ActValue<M, std::invoke_result_t<const F&, T>>;
-  using Out = Step<U, S>;
-  return detail::wrap<M>(std::move(s.step), std::move(s.state), [f = std::move(f)](const auto& inner, const S& st) {
-    return detail::bind<M>(inner(st), [&f](auto&& o) -> Act<M, Out> {
-      if (o.isYield())
-        return detail::bind<M>(f(std::move(o.yield().element)), [&o](auto&& u) {
-          return ret<M>(Out(Yield<U, S>{std::move(u), std::move(o.yield().state)}));
-        });
-      if (o.isSkip()) return ret<M>(Out(std::move(o.skip())));
-      return ret<M>(Out(Done{}));
-    });
+  return detail::keepState<U>(std::move(s), [f = std::move(f)](T&& x, S&& next) {
+    return detail::bind<M>(f(std::move(x)), [&next](auto&& u) { return ret<M>(Step<U, S>(Yield<U, S>{std::move(u), std::move(next)})); });
   });
 }
 
@@ -602,14 +600,10 @@ template <AStream Str>
 [[nodiscard]] auto unbox(Str s) {
   using M = typename Str::monad_type;
   using S = typename Str::state_type;
-  using T = std::remove_cvref_t<decltype(Kern::whnf(std::declval<const ElemOf<Str>&>()).unBox)>;
-  using Out = Step<T, S>;
-  return detail::wrap<M>(std::move(s.step), std::move(s.state), [](const auto& inner, const S& st) {
-    return detail::bind<M>(inner(st), [](auto&& o) {
-      if (o.isYield()) return ret<M>(Out(Yield<T, S>{Kern::whnf(o.yield().element).unBox, std::move(o.yield().state)}));
-      if (o.isSkip()) return ret<M>(Out(std::move(o.skip())));
-      return ret<M>(Out(Done{}));
-    });
+  using B = ElemOf<Str>;
+  using T = std::remove_cvref_t<decltype(Kern::whnf(std::declval<const B&>()).unBox)>;
+  return detail::keepState<T>(std::move(s), [](B&& b, S&& next) {
+    return ret<M>(Step<T, S>(Yield<T, S>{Kern::whnf(b).unBox, std::move(next)}));
   });
 }
 

@@ -13,39 +13,30 @@
 
 namespace Data::Stream::Monadic {
 
-namespace detail {
 
-// The transformers that keep the input's state: decide(element, next state)
-// gives the action of the output step for an input Yield.
-template <class T, AStream Str, class Decide>
-auto keepState(Str s, Decide decide) {
+namespace detail {
+// An element passes when the action p x gives true; a failing one is
+// skipped, or (EndOnFail) ends the stream without stepping the input again.
+template <bool EndOnFail, class P, AStream Str>
+auto testEach(P p, Str s) {
   using M = typename Str::monad_type;
   using S = typename Str::state_type;
+  using T = ElemOf<Str>;
   using Out = Step<T, S>;
-  return wrap<M>(std::move(s.step), std::move(s.state), [decide = std::move(decide)](const auto& inner, const S& st) {
-    return bind<M>(inner(st), [&decide](auto&& o) -> Act<M, Out> {
-      if (o.isYield()) return decide(std::move(o.yield().element), std::move(o.yield().state));
-      if (o.isSkip()) return ret<M>(Out(std::move(o.skip())));
-      return ret<M>(Out(Done{}));
+  return keepState<T>(std::move(s), [p = std::move(p)](T&& x, S&& next) {
+    return bind<M>(p(x), [&](auto&& pass) {
+      if (Kern::whnf(pass)) return ret<M>(Out(Yield<T, S>{std::move(x), std::move(next)}));
+      if constexpr (EndOnFail) return ret<M>(Out(Done{}));
+      else return ret<M>(Out(Skip<S>{std::move(next)}));
     });
   });
 }
-
 }  // namespace detail
 
 // The elements for which the action p x gives true.
 template <class P, AStream Str>
 [[nodiscard]] auto filterM(P p, Str s) {
-  using M = typename Str::monad_type;
-  using S = typename Str::state_type;
-  using T = ElemOf<Str>;
-  using Out = Step<T, S>;
-  return detail::keepState<T>(std::move(s), [p = std::move(p)](T&& x, S&& next) {
-    return detail::bind<M>(p(x), [&](auto&& keep) {
-      if (Kern::whnf(keep)) return ret<M>(Out(Yield<T, S>{std::move(x), std::move(next)}));
-      return ret<M>(Out(Skip<S>{std::move(next)}));
-    });
-  });
+  return detail::testEach<false>(std::move(p), std::move(s));
 }
 template <class P, AStream Str>
 [[nodiscard]] auto filter(P p, Str s) {
@@ -55,16 +46,7 @@ template <class P, AStream Str>
 // The longest prefix whose elements pass p; the failing element ends it.
 template <class P, AStream Str>
 [[nodiscard]] auto takeWhileM(P p, Str s) {
-  using M = typename Str::monad_type;
-  using S = typename Str::state_type;
-  using T = ElemOf<Str>;
-  using Out = Step<T, S>;
-  return detail::keepState<T>(std::move(s), [p = std::move(p)](T&& x, S&& next) {
-    return detail::bind<M>(p(x), [&](auto&& keep) {
-      if (Kern::whnf(keep)) return ret<M>(Out(Yield<T, S>{std::move(x), std::move(next)}));
-      return ret<M>(Out(Done{}));
-    });
-  });
+  return detail::testEach<true>(std::move(p), std::move(s));
 }
 template <class P, AStream Str>
 [[nodiscard]] auto takeWhile(P p, Str s) {
