@@ -22,6 +22,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <iterator>
 #include <memory>
@@ -78,6 +79,77 @@ struct Done {};
 
 enum class StepKind : unsigned char { Yield, Skip, Done };
 
+namespace detail {
+
+template <class T, class S>
+inline constexpr bool trivialStep = std::is_trivially_copyable_v<T> && std::is_trivially_copyable_v<S> &&
+                                    std::is_default_constructible_v<T> && std::is_default_constructible_v<S>;
+
+// The storage of a Step: a kind and the fields of its constructor. Over
+// plain elements and states it is a plain struct with room for both
+// constructors, which the compiler keeps in registers through a fused loop
+// (a union there ends up in memory, written in parts and read whole).
+template <class T, class S, bool = trivialStep<T, S>>
+struct StepStore {
+  StepKind kind;
+  Yield<T, S> y{};
+  Skip<S> s{};
+  explicit StepStore(Yield<T, S>&& v) noexcept : kind(StepKind::Yield), y(v) {}
+  explicit StepStore(Skip<S>&& v) noexcept : kind(StepKind::Skip), s(v) {}
+  explicit StepStore(Done) noexcept : kind(StepKind::Done) {}
+};
+
+template <class T, class S>
+struct StepStore<T, S, false> {
+  StepKind kind;
+  union {
+    Yield<T, S> y;
+    Skip<S> s;
+    char none;
+  };
+  explicit StepStore(Yield<T, S>&& v) : kind(StepKind::Yield), y(std::move(v)) {}
+  explicit StepStore(Skip<S>&& v) : kind(StepKind::Skip), s(std::move(v)) {}
+  explicit StepStore(Done) noexcept : kind(StepKind::Done), none() {}
+  StepStore(const StepStore& o) : kind(o.kind), none() { construct(o); }
+  StepStore(StepStore&& o) noexcept(std::is_nothrow_move_constructible_v<T> && std::is_nothrow_move_constructible_v<S>)
+      : kind(o.kind), none() {
+    construct(std::move(o));
+  }
+  StepStore& operator=(const StepStore& o) {
+    if (this != &o) {
+      destroy();
+      kind = StepKind::Done;
+      construct(o);
+      kind = o.kind;
+    }
+    return *this;
+  }
+  StepStore& operator=(StepStore&& o) noexcept(std::is_nothrow_move_constructible_v<T> &&
+                                               std::is_nothrow_move_constructible_v<S>) {
+    if (this != &o) {
+      destroy();
+      kind = StepKind::Done;
+      construct(std::move(o));
+      kind = o.kind;
+    }
+    return *this;
+  }
+  ~StepStore() { destroy(); }
+
+ private:
+  template <class O>
+  void construct(O&& o) {
+    if (o.kind == StepKind::Yield) ::new (static_cast<void*>(&y)) Yield<T, S>(std::forward<O>(o).y);
+    else if (o.kind == StepKind::Skip) ::new (static_cast<void*>(&s)) Skip<S>(std::forward<O>(o).s);
+  }
+  void destroy() noexcept {
+    if (kind == StepKind::Yield) y.~Yield<T, S>();
+    else if (kind == StepKind::Skip) s.~Skip<S>();
+  }
+};
+
+}  // namespace detail
+
 // The outcome of one step, its constructors in the order Yield, Skip, Done.
 template <class T, class S>
 class Step {
@@ -85,22 +157,23 @@ class Step {
   using element_type = T;
   using state_type = S;
 
-  Step(Yield<T, S> y) : v_(std::in_place_index<0>, std::move(y)) {}
-  Step(Skip<S> s) : v_(std::in_place_index<1>, std::move(s)) {}
-  Step(Done) noexcept : v_(std::in_place_index<2>) {}
+  Step(Yield<T, S> y) : v_(std::move(y)) {}
+  Step(Skip<S> s) : v_(std::move(s)) {}
+  Step(Done) noexcept : v_(Done{}) {}
 
-  [[nodiscard]] StepKind kind() const noexcept { return static_cast<StepKind>(v_.index()); }
-  [[nodiscard]] bool isYield() const noexcept { return v_.index() == 0; }
-  [[nodiscard]] bool isSkip() const noexcept { return v_.index() == 1; }
-  [[nodiscard]] bool isDone() const noexcept { return v_.index() == 2; }
+  [[nodiscard]] StepKind kind() const noexcept { return v_.kind; }
+  [[nodiscard]] bool isYield() const noexcept { return v_.kind == StepKind::Yield; }
+  [[nodiscard]] bool isSkip() const noexcept { return v_.kind == StepKind::Skip; }
+  [[nodiscard]] bool isDone() const noexcept { return v_.kind == StepKind::Done; }
 
-  [[nodiscard]] Yield<T, S>& yield() & { return *std::get_if<0>(&v_); }
-  [[nodiscard]] const Yield<T, S>& yield() const& { return *std::get_if<0>(&v_); }
-  [[nodiscard]] Skip<S>& skip() & { return *std::get_if<1>(&v_); }
-  [[nodiscard]] const Skip<S>& skip() const& { return *std::get_if<1>(&v_); }
+  // The fields of the constructor that kind() reports.
+  [[nodiscard]] Yield<T, S>& yield() & noexcept { return v_.y; }
+  [[nodiscard]] const Yield<T, S>& yield() const& noexcept { return v_.y; }
+  [[nodiscard]] Skip<S>& skip() & noexcept { return v_.s; }
+  [[nodiscard]] const Skip<S>& skip() const& noexcept { return v_.s; }
 
  private:
-  std::variant<Yield<T, S>, Skip<S>, Done> v_;
+  detail::StepStore<T, S> v_;
 };
 
 // ---------------------------------------------------------------- Contexts
@@ -375,25 +448,32 @@ concept AStream = detail::IsStream<std::remove_cvref_t<X>>::value;
 namespace detail {
 
 // An optional value held in a stream's state. Unlike std::optional it
-// copies nothing of an absent value (g++ reports copies of the absent
-// payload bytes of std::optional as reads of uninitialised memory).
-template <class T>
+// keeps the bytes of an absent value zeroed, and never copies them (g++
+// reports copies of std::optional's absent payload as reads of
+// uninitialised memory).
+template <class T, bool = std::is_trivially_copyable_v<T> && std::is_default_constructible_v<T>>
 class Held {
  public:
-  Held() noexcept {}
-  Held(std::nullopt_t) noexcept {}
-  Held(const T& v) : has_(true) { ::new (static_cast<void*>(&v_)) T(v); }
-  Held(T&& v) : has_(true) { ::new (static_cast<void*>(&v_)) T(std::move(v)); }
+  Held() noexcept { clear(); }
+  Held(std::nullopt_t) noexcept { clear(); }
+  Held(const T& v) : has_(true) { ::new (static_cast<void*>(raw_)) T(v); }
+  Held(T&& v) : has_(true) { ::new (static_cast<void*>(raw_)) T(std::move(v)); }
   Held(const Held& o) : has_(o.has_) {
-    if (has_) ::new (static_cast<void*>(&v_)) T(o.v_);
+    if (has_)
+      ::new (static_cast<void*>(raw_)) T(*o);
+    else
+      clear();
   }
   Held(Held&& o) noexcept(std::is_nothrow_move_constructible_v<T>) : has_(o.has_) {
-    if (has_) ::new (static_cast<void*>(&v_)) T(std::move(o.v_));
+    if (has_)
+      ::new (static_cast<void*>(raw_)) T(std::move(*o));
+    else
+      clear();
   }
   Held& operator=(const Held& o) {
     if (this != &o) {
       reset();
-      if (o.has_) ::new (static_cast<void*>(&v_)) T(o.v_);
+      if (o.has_) ::new (static_cast<void*>(raw_)) T(*o);
       has_ = o.has_;
     }
     return *this;
@@ -401,7 +481,7 @@ class Held {
   Held& operator=(Held&& o) noexcept(std::is_nothrow_move_constructible_v<T>) {
     if (this != &o) {
       reset();
-      if (o.has_) ::new (static_cast<void*>(&v_)) T(std::move(o.v_));
+      if (o.has_) ::new (static_cast<void*>(raw_)) T(std::move(*o));
       has_ = o.has_;
     }
     return *this;
@@ -409,19 +489,38 @@ class Held {
   ~Held() { reset(); }
 
   explicit operator bool() const noexcept { return has_; }
+  const T& operator*() const& noexcept { return *std::launder(reinterpret_cast<const T*>(raw_)); }
+  T& operator*() & noexcept { return *std::launder(reinterpret_cast<T*>(raw_)); }
+  const T* operator->() const noexcept { return &**this; }
+
+ private:
+  void clear() noexcept { std::memset(raw_, 0, sizeof raw_); }
+  void reset() noexcept {
+    if (has_) (**this).~T();
+    has_ = false;
+    clear();
+  }
+  bool has_ = false;
+  alignas(T) unsigned char raw_[sizeof(T)];
+};
+
+// Plain values with a default: the value is always initialised, so the
+// whole is plainly copyable (and stays in registers through a fused loop).
+template <class T>
+class Held<T, true> {
+ public:
+  Held() noexcept {}
+  Held(std::nullopt_t) noexcept {}
+  Held(const T& v) noexcept : has_(true), v_(v) {}
+
+  explicit operator bool() const noexcept { return has_; }
   const T& operator*() const& noexcept { return v_; }
   T& operator*() & noexcept { return v_; }
   const T* operator->() const noexcept { return &v_; }
 
  private:
-  void reset() noexcept {
-    if (has_) v_.~T();
-    has_ = false;
-  }
   bool has_ = false;
-  union {
-    T v_;
-  };
+  T v_{};
 };
 
 // The current state of a consumer's loop: assigned in place, or rebuilt

@@ -224,27 +224,31 @@ template <class F, AStream Str>
   using In = detail::ActValue<M, std::invoke_result_t<const F&, T>>;
   static_assert(std::is_same_v<typename In::monad_type, M>, "concatMap: the inner streams run in the outer context");
   using B = ElemOf<In>;
-  using St = std::variant<S, std::pair<In, S>>;
+  // The outer state alone (no inner stream), or the inner stream with the
+  // outer state to resume.
+  struct St {
+    detail::Held<In> in;
+    S outer;
+  };
   using Out = Step<B, St>;
   return detail::wrap<M>(
-      std::move(s.step), St(std::in_place_index<0>, std::move(s.state)),
+      std::move(s.step), St{std::nullopt, std::move(s.state)},
       [f = std::move(f)](const auto& inner, const St& st) -> Act<M, Out> {
-        if (st.index() == 0)
-          return detail::bind<M>(inner(std::get<0>(st)), [&f](auto&& o) -> Act<M, Out> {
+        if (!st.in)
+          return detail::bind<M>(inner(st.outer), [&f](auto&& o) -> Act<M, Out> {
             if (o.isYield())
               return detail::bind<M>(f(std::move(o.yield().element)), [&o](auto&& in) {
-                return ret<M>(Out(Skip<St>{St(std::in_place_index<1>, std::move(in), std::move(o.yield().state))}));
+                return ret<M>(Out(Skip<St>{St{In(std::move(in)), std::move(o.yield().state)}}));
               });
-            if (o.isSkip()) return ret<M>(Out(Skip<St>{St(std::in_place_index<0>, std::move(o.skip().state))}));
+            if (o.isSkip()) return ret<M>(Out(Skip<St>{St{std::nullopt, std::move(o.skip().state)}}));
             return ret<M>(Out(Done{}));
           });
-        const auto& [in, t] = std::get<1>(st);
+        const In& in = *st.in;
         return detail::bind<M>(in.step(in.state), [&](auto&& o) {
           if (o.isYield())
-            return ret<M>(Out(Yield<B, St>{std::move(o.yield().element),
-                                           St(std::in_place_index<1>, In{in.step, std::move(o.yield().state)}, t)}));
-          if (o.isSkip()) return ret<M>(Out(Skip<St>{St(std::in_place_index<1>, In{in.step, std::move(o.skip().state)}, t)}));
-          return ret<M>(Out(Skip<St>{St(std::in_place_index<0>, t)}));
+            return ret<M>(Out(Yield<B, St>{std::move(o.yield().element), St{In{in.step, std::move(o.yield().state)}, st.outer}}));
+          if (o.isSkip()) return ret<M>(Out(Skip<St>{St{In{in.step, std::move(o.skip().state)}, st.outer}}));
+          return ret<M>(Out(Skip<St>{St{std::nullopt, st.outer}}));
         });
       });
 }
