@@ -203,7 +203,8 @@ template <class Mk, class IStep, AStream Str>
             if (o.isSkip()) return ret<M>(Out(Skip<St>{St(std::in_place_index<0>, std::move(o.skip().state))}));
             return ret<M>(Out(Done{}));
           });
-        const auto& [u, t] = std::get<1>(st);
+        const U& u = std::get<1>(st).first;
+        const S& t = std::get<1>(st).second;
         return detail::bind<M>(istep(u), [&t](auto&& o) {
           if (o.isYield())
             return ret<M>(Out(Yield<B, St>{std::move(o.yield().element), St(std::in_place_index<1>, std::move(o.yield().state), t)}));
