@@ -79,24 +79,40 @@ struct Done {};
 
 enum class StepKind : unsigned char { Yield, Skip, Done };
 
+// What yield() and skip() of a Step give: the fields of the constructor it
+// holds, by reference.
+template <class T, class S>
+struct YieldFields {
+  T& element;
+  S& state;
+};
+template <class S>
+struct SkipFields {
+  S& state;
+};
+
 namespace detail {
 
 template <class T, class S>
 inline constexpr bool trivialStep = std::is_trivially_copyable_v<T> && std::is_trivially_copyable_v<S> &&
                                     std::is_default_constructible_v<T> && std::is_default_constructible_v<S>;
 
-// The storage of a Step: a kind and the fields of its constructor. Over
-// plain elements and states it is a plain struct with room for both
-// constructors, which the compiler keeps in registers through a fused loop
-// (a union there ends up in memory, written in parts and read whole).
+// The storage of a Step. Over plain (trivially copyable, default
+// constructible) elements and states it is a plain struct of the kind, one
+// element and one state, which the compiler keeps in registers through a
+// fused loop (a union there ends up in memory, written in parts and read
+// whole).
 template <class T, class S, bool = trivialStep<T, S>>
 struct StepStore {
   StepKind kind;
-  Yield<T, S> y{};
-  Skip<S> s{};
-  explicit StepStore(Yield<T, S>&& v) noexcept : kind(StepKind::Yield), y(v) {}
-  explicit StepStore(Skip<S>&& v) noexcept : kind(StepKind::Skip), s(v) {}
+  T element{};
+  S state{};
+  explicit StepStore(Yield<T, S>&& v) noexcept : kind(StepKind::Yield), element(v.element), state(v.state) {}
+  explicit StepStore(Skip<S>&& v) noexcept : kind(StepKind::Skip), state(v.state) {}
   explicit StepStore(Done) noexcept : kind(StepKind::Done) {}
+  T& yieldElement() noexcept { return element; }
+  S& yieldState() noexcept { return state; }
+  S& skipState() noexcept { return state; }
 };
 
 template <class T, class S>
@@ -135,16 +151,23 @@ struct StepStore<T, S, false> {
     return *this;
   }
   ~StepStore() { destroy(); }
+  T& yieldElement() noexcept { return y.element; }
+  S& yieldState() noexcept { return y.state; }
+  S& skipState() noexcept { return s.state; }
 
  private:
   template <class O>
   void construct(O&& o) {
-    if (o.kind == StepKind::Yield) ::new (static_cast<void*>(&y)) Yield<T, S>(std::forward<O>(o).y);
-    else if (o.kind == StepKind::Skip) ::new (static_cast<void*>(&s)) Skip<S>(std::forward<O>(o).s);
+    if (o.kind == StepKind::Yield)
+      ::new (static_cast<void*>(&y)) Yield<T, S>(std::forward<O>(o).y);
+    else if (o.kind == StepKind::Skip)
+      ::new (static_cast<void*>(&s)) Skip<S>(std::forward<O>(o).s);
   }
   void destroy() noexcept {
-    if (kind == StepKind::Yield) y.~Yield<T, S>();
-    else if (kind == StepKind::Skip) s.~Skip<S>();
+    if (kind == StepKind::Yield)
+      y.~Yield<T, S>();
+    else if (kind == StepKind::Skip)
+      s.~Skip<S>();
   }
 };
 
@@ -160,6 +183,8 @@ class Step {
   Step(Yield<T, S> y) : v_(std::move(y)) {}
   Step(Skip<S> s) : v_(std::move(s)) {}
   Step(Done) noexcept : v_(Done{}) {}
+  // A Skip passed on from another step over the same state type.
+  Step(SkipFields<S>&& s) : v_(Skip<S>{std::move(s.state)}) {}
 
   [[nodiscard]] StepKind kind() const noexcept { return v_.kind; }
   [[nodiscard]] bool isYield() const noexcept { return v_.kind == StepKind::Yield; }
@@ -167,10 +192,15 @@ class Step {
   [[nodiscard]] bool isDone() const noexcept { return v_.kind == StepKind::Done; }
 
   // The fields of the constructor that kind() reports.
-  [[nodiscard]] Yield<T, S>& yield() & noexcept { return v_.y; }
-  [[nodiscard]] const Yield<T, S>& yield() const& noexcept { return v_.y; }
-  [[nodiscard]] Skip<S>& skip() & noexcept { return v_.s; }
-  [[nodiscard]] const Skip<S>& skip() const& noexcept { return v_.s; }
+  [[nodiscard]] YieldFields<T, S> yield() & noexcept { return {v_.yieldElement(), v_.yieldState()}; }
+  [[nodiscard]] YieldFields<const T, const S> yield() const& noexcept {
+    auto& v = const_cast<detail::StepStore<T, S>&>(v_);
+    return {v.yieldElement(), v.yieldState()};
+  }
+  [[nodiscard]] SkipFields<S> skip() & noexcept { return {v_.skipState()}; }
+  [[nodiscard]] SkipFields<const S> skip() const& noexcept {
+    return {const_cast<detail::StepStore<T, S>&>(v_).skipState()};
+  }
 
  private:
   detail::StepStore<T, S> v_;
@@ -561,7 +591,7 @@ Act<typename Str::monad_type, R> drive(const Str& str, OnYield&& onYield, OnDone
     auto& o = C::get(a);
     switch (o.kind()) {
       case StepKind::Yield: {
-        auto& y = o.yield();
+        auto y = o.yield();
         if (auto r = onYield(std::move(y.element))) return std::move(*r);
         s.set(std::move(y.state));
         break;
@@ -647,7 +677,7 @@ template <class F, AStream Str>
 
 // Runs f on every element, in step order, and gives the unit value.
 template <class F, AStream Str>
-[[nodiscard]] auto mapM_(F f, const Str& s) {
+auto mapM_(F f, const Str& s) {
   using M = typename Str::monad_type;
   return detail::drive<Unit>(
       s,
@@ -663,7 +693,7 @@ template <class F, AStream Str>
 
 // Steps the stream to its end and gives the unit value.
 template <AStream Str>
-[[nodiscard]] auto consume(const Str& s) {
+auto consume(const Str& s) {
   using M = typename Str::monad_type;
   return detail::drive<Unit>(
       s, [](auto&&) -> detail::Stop<M, Unit> { return std::nullopt; }, [] { return ret<M>(Unit{}); });

@@ -135,7 +135,7 @@ template <class P, AStream Str>
           return detail::bind<M>(inner(d->state), [&p](auto&& o) -> Act<M, Out> {
             if (o.isYield())
               return detail::bind<M>(p(o.yield().element), [&o](auto&& dropping) {
-                auto& y = o.yield();
+                auto y = o.yield();
                 if (Kern::whnf(dropping)) return ret<M>(Out(Skip<St>{St(DropWhile_Drop<S>{std::move(y.state)})}));
                 return ret<M>(Out(Skip<St>{St(DropWhile_Yield<T, S>{std::move(y.element), std::move(y.state)})}));
               });
@@ -167,7 +167,7 @@ template <AStream Str>
   return detail::wrap<M>(std::move(s.step), St(std::nullopt, std::move(s.state)), [](const auto& inner, const St& st) {
     return detail::bind<M>(inner(st.second), [&st](auto&& o) {
       if (o.isYield()) {
-        auto& y = o.yield();
+        auto y = o.yield();
         if (st.first && y.element == *st.first) return ret<M>(Out(Skip<St>{St(st.first, std::move(y.state))}));
         return ret<M>(Out(Yield<T, St>{y.element, St(y.element, std::move(y.state))}));
       }

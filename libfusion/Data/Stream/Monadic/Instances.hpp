@@ -53,7 +53,7 @@ struct Functor<Data::Stream::Monadic::StepF<S>> {
     using B = Kern::DeferredOf<A, Fn, const A&>;
     using Out = SM::Step<B, S>;
     if (o.isYield()) return Out(SM::Yield<B, S>{Kern::deferTo<B>(f, o.yield().element), o.yield().state});
-    if (o.isSkip()) return Out(o.skip());
+    if (o.isSkip()) return Out(SM::Skip<S>{o.skip().state});
     return Out(SM::Done{});
   }
   template <class B, class X>
@@ -61,7 +61,7 @@ struct Functor<Data::Stream::Monadic::StepF<S>> {
     namespace SM = Data::Stream::Monadic;
     using Out = SM::Step<B, S>;
     if (o.isYield()) return Out(SM::Yield<B, S>{b, o.yield().state});
-    if (o.isSkip()) return Out(o.skip());
+    if (o.isSkip()) return Out(SM::Skip<S>{o.skip().state});
     return Out(SM::Done{});
   }
 };

@@ -100,7 +100,7 @@ template <AStream Str1, AStream Str2>
 
 // Runs the zip to its end for the effects of its steps and of f.
 template <class F, AStream Str1, AStream Str2>
-[[nodiscard]] auto zipWithM_(F f, Str1 s1, Str2 s2) {
+auto zipWithM_(F f, Str1 s1, Str2 s2) {
   using M = typename Str1::monad_type;
   return consume(zipWithM(
       [f = std::move(f)](const auto& x, auto&& y) { return detail::runDiscarding<M>(f, x, std::forward<decltype(y)>(y)); },
