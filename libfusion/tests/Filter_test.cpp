@@ -89,6 +89,34 @@ TEST(StreamFilter, NestingEntersAndLeavesEachInnerStreamWithASkip) {
   EXPECT_EQ(trace(SM::flatten(mk, istep, upTo<Box>(2))), strings({"S", "Y 1", "S", "S", "Y 2", "Y 1", "S", "D"}));
 }
 
+TEST(StreamFilter, ConsumersOfConcatMapSeeTheEffectsOfSteppingIt) {
+  // The folds run each inner stream as a loop of its own; the effects and
+  // elements are those of stepping the stream, also when the consumer
+  // stops inside an inner stream.
+  auto log = std::make_shared<Log>();
+  auto s = SM::concatMapM(
+      [log](Int x) {
+        log->push_back("f" + std::to_string(x));
+        return scripted(std::vector<Out>(static_cast<std::size_t>(x), Y(x)), log, "in");
+      },
+      scripted({Y(1), S, Y(0), Y(2)}, log, "out"));
+  (void)trace(s);
+  const Log stepped = *log;
+  log->clear();
+  EXPECT_EQ(SM::toList(s), (std::vector<Int>{1, 2, 2}));
+  EXPECT_EQ(*log, stepped);
+  log->clear();
+  EXPECT_EQ(SM::at({}, s, 1), 2);
+  EXPECT_EQ(*log, strings({"out0", "f1", "in0", "in1", "out1", "out2", "f0", "in0", "out3", "f2", "in0"}));
+  // Resuming inside an inner stream.
+  auto st = s.state;
+  for (int i = 0; i < 2; ++i) {
+    auto o = s.step(st);
+    st = o.isYield() ? o.yield().state : o.skip().state;
+  }
+  EXPECT_EQ(SM::toList(SM::makeStream<IO>(s.step, st)), (std::vector<Int>{2, 2}));
+}
+
 TEST(StreamFilter, FlattenForcesEachInnerStateAtTheStepThatMakesIt) {
   auto mk = [](Int x) { return SM::ret<Box>(x == 2 ? bottom<Int>("inner") : Lazy<Int>(x)); };
   auto istep = [](const Lazy<Int>& n) {

@@ -576,33 +576,49 @@ class Cursor<S, false> {
   std::optional<S> s_;
 };
 
-// The driving loop: steps str from its initial state until onYield(x)
-// returns an action (the result) or the stream ends (onDone()).
+// The driving loop from state s0: gives the result action when onYield(x)
+// returns one (or the context exits early), nothing when the stream ends.
 // onYield returns std::optional of the result action: empty to go on.
-template <class R, class Str, class OnYield, class OnDone>
-Act<typename Str::monad_type, R> drive(const Str& str, OnYield&& onYield, OnDone&& onDone) {
+// A step function may drive itself (a member run<R>(s0, onYield), used in
+// contexts without an early exit), as concatMap does to run each inner
+// stream as a loop of its own; it yields the same elements after the same
+// effects, only without the steps that yield nothing.
+template <class R, class Str, class OnYield>
+std::optional<Act<typename Str::monad_type, R>> runFrom(const Str& str, const typename Str::state_type& s0,
+                                                        OnYield& onYield) {
   using C = Context<typename Str::monad_type>;
-  Cursor<typename Str::state_type> s(str.state);
-  for (;;) {
-    auto a = str.step(s.get());
-    if constexpr (!C::alwaysOk) {
-      if (!C::ok(a)) return C::template abort<R>(std::move(a));
-    }
-    auto& o = C::get(a);
-    switch (o.kind()) {
-      case StepKind::Yield: {
-        auto y = o.yield();
-        if (auto r = onYield(std::move(y.element))) return std::move(*r);
-        s.set(std::move(y.state));
-        break;
+  if constexpr (C::alwaysOk && requires { str.step.template run<R>(s0, onYield); }) {
+    return str.step.template run<R>(s0, onYield);
+  } else {
+    Cursor<typename Str::state_type> s(s0);
+    for (;;) {
+      auto a = str.step(s.get());
+      if constexpr (!C::alwaysOk) {
+        if (!C::ok(a)) return C::template abort<R>(std::move(a));
       }
-      case StepKind::Skip:
-        s.set(std::move(o.skip().state));
-        break;
-      case StepKind::Done:
-        return onDone();
+      auto& o = C::get(a);
+      switch (o.kind()) {
+        case StepKind::Yield: {
+          auto y = o.yield();
+          if (auto r = onYield(std::move(y.element))) return r;
+          s.set(std::move(y.state));
+          break;
+        }
+        case StepKind::Skip:
+          s.set(std::move(o.skip().state));
+          break;
+        case StepKind::Done:
+          return std::nullopt;
+      }
     }
   }
+}
+
+// Drives str to its end (onDone()) or to the first result onYield gives.
+template <class R, class Str, class OnYield, class OnDone>
+Act<typename Str::monad_type, R> drive(const Str& str, OnYield&& onYield, OnDone&& onDone) {
+  if (auto r = runFrom<R>(str, str.state, onYield)) return std::move(*r);
+  return onDone();
 }
 
 template <class M, class R>

@@ -214,6 +214,70 @@ template <class Mk, class IStep, AStream Str>
       });
 }
 
+namespace detail {
+
+// The outer state alone (no inner stream), or the inner stream with the
+// outer state to resume.
+template <class In, class S>
+struct ConcatState {
+  Held<In> in;
+  S outer;
+};
+
+template <class M, class S, class In, class OuterStep, class F>
+struct ConcatMapStep {
+  using St = ConcatState<In, S>;
+  using B = ElemOf<In>;
+  using Out = Step<B, St>;
+  OuterStep outerStep;
+  F f;
+
+  Act<M, Out> operator()(const St& st) const {
+    if (!st.in)
+      return bind<M>(outerStep(st.outer), [this](auto&& o) -> Act<M, Out> {
+        if (o.isYield())
+          return bind<M>(f(std::move(o.yield().element)), [&o](auto&& in) {
+            return ret<M>(Out(Skip<St>{St{In(std::move(in)), std::move(o.yield().state)}}));
+          });
+        if (o.isSkip()) return ret<M>(Out(Skip<St>{St{std::nullopt, std::move(o.skip().state)}}));
+        return ret<M>(Out(Done{}));
+      });
+    const In& in = *st.in;
+    return bind<M>(in.step(in.state), [&](auto&& o) {
+      if (o.isYield())
+        return ret<M>(Out(Yield<B, St>{std::move(o.yield().element), St{In{in.step, std::move(o.yield().state)}, st.outer}}));
+      if (o.isSkip()) return ret<M>(Out(Skip<St>{St{In{in.step, std::move(o.skip().state)}, st.outer}}));
+      return ret<M>(Out(Skip<St>{St{std::nullopt, st.outer}}));
+    });
+  }
+
+  // The same elements after the same effects, each inner stream run as a
+  // loop of its own.
+  template <class R, class OnYield>
+  std::optional<Act<M, R>> run(const St& st, OnYield& onYield) const {
+    using C = Context<M>;
+    if (st.in) {
+      if (auto r = runFrom<R>(*st.in, st.in->state, onYield)) return r;
+    }
+    Cursor<S> t(st.outer);
+    for (;;) {
+      auto a = outerStep(t.get());
+      auto& o = C::get(a);
+      if (o.isDone()) return std::nullopt;
+      if (o.isSkip()) {
+        t.set(std::move(o.skip().state));
+        continue;
+      }
+      auto made = f(std::move(o.yield().element));
+      t.set(std::move(o.yield().state));
+      const In& in = C::get(made);
+      if (auto r = runFrom<R>(in, in.state, onYield)) return r;
+    }
+  }
+};
+
+}  // namespace detail
+
 // The concatenation of the streams that the action f a gives. The inner
 // streams are of f's one result type (erase() them for streams of mixed
 // kinds); each is kept as given until the next step starts on it.
@@ -224,34 +288,8 @@ template <class F, AStream Str>
   using T = ElemOf<Str>;
   using In = detail::ActValue<M, std::invoke_result_t<const F&, T>>;
   static_assert(std::is_same_v<typename In::monad_type, M>, "concatMap: the inner streams run in the outer context");
-  using B = ElemOf<In>;
-  // The outer state alone (no inner stream), or the inner stream with the
-  // outer state to resume.
-  struct St {
-    detail::Held<In> in;
-    S outer;
-  };
-  using Out = Step<B, St>;
-  return detail::wrap<M>(
-      std::move(s.step), St{std::nullopt, std::move(s.state)},
-      [f = std::move(f)](const auto& inner, const St& st) -> Act<M, Out> {
-        if (!st.in)
-          return detail::bind<M>(inner(st.outer), [&f](auto&& o) -> Act<M, Out> {
-            if (o.isYield())
-              return detail::bind<M>(f(std::move(o.yield().element)), [&o](auto&& in) {
-                return ret<M>(Out(Skip<St>{St{In(std::move(in)), std::move(o.yield().state)}}));
-              });
-            if (o.isSkip()) return ret<M>(Out(Skip<St>{St{std::nullopt, std::move(o.skip().state)}}));
-            return ret<M>(Out(Done{}));
-          });
-        const In& in = *st.in;
-        return detail::bind<M>(in.step(in.state), [&](auto&& o) {
-          if (o.isYield())
-            return ret<M>(Out(Yield<B, St>{std::move(o.yield().element), St{In{in.step, std::move(o.yield().state)}, st.outer}}));
-          if (o.isSkip()) return ret<M>(Out(Skip<St>{St{In{in.step, std::move(o.skip().state)}, st.outer}}));
-          return ret<M>(Out(Skip<St>{St{std::nullopt, st.outer}}));
-        });
-      });
+  using Fn = detail::ConcatMapStep<M, S, In, typename Str::step_type, F>;
+  return makeStream<M>(Fn{std::move(s.step), std::move(f)}, detail::ConcatState<In, S>{std::nullopt, std::move(s.state)});
 }
 template <class F, AStream Str>
 [[nodiscard]] auto concatMap(F f, Str s) {
