@@ -97,7 +97,8 @@ void rangesMapFilter(benchmark::State& st) {
 }
 #endif
 
-// ---------------------------------------------------------------- sum (zipWith (*) (enumFromTo 1 n) (enumFromTo 2 (n+1)))
+// ---------------------------------------------------------------- sum (zipWith (*) (enumFromTo 1 n) (enumFromTo 2
+// (n+1)))
 
 void familyZipWith(benchmark::State& st) {
   run(st, kN, [] {
@@ -138,7 +139,9 @@ void rangesZipWith(benchmark::State& st) {
 void familyGenerate(benchmark::State& st) {
   run(st, kN, [] {
     Int n = kN;
-    benchmark::DoNotOptimize(n); return SM::foldlPrime(add, Int{0}, SM::generate<BoxF>(n, gen)).unBox; });
+    benchmark::DoNotOptimize(n);
+    return SM::foldlPrime(add, Int{0}, SM::generate<BoxF>(n, gen)).unBox;
+  });
 }
 void loopGenerate(benchmark::State& st) {
   run(st, kN, [] {
@@ -162,7 +165,8 @@ void rangesGenerate(benchmark::State& st) {
 }
 #endif
 
-// ---------------------------------------------------------------- sum (concatMap (\x -> enumFromTo x (x+3)) (enumFromTo 1 (n/4)))
+// ---------------------------------------------------------------- sum (concatMap (\x -> enumFromTo x (x+3))
+// (enumFromTo 1 (n/4)))
 
 void familyConcatMap(benchmark::State& st) {
   run(st, kN, [] {
@@ -189,7 +193,8 @@ void rangesConcatMap(benchmark::State& st) {
     Int n = kN;
     benchmark::DoNotOptimize(n);
     auto v = std::views::iota(Int{0}, n / kInner) |
-             std::views::transform([](Int x) { return std::views::iota(x * kInner, x * kInner + kInner); }) | std::views::join;
+             std::views::transform([](Int x) { return std::views::iota(x * kInner, x * kInner + kInner); }) |
+             std::views::join;
     Int sum = 0;
     for (Int x : v) sum = add(sum, x);
     return sum;

@@ -46,8 +46,8 @@ TEST(StreamAccess, ReadersFailWithTheirMessageAndCallSite) {
     Raised r = raised(c.run);
     EXPECT_EQ(r.message, c.message);
     ASSERT_EQ(r.stack.size(), 2u);
-    const Kern::CallSite want{"error", Kern::SrcLoc{"libfusion", "Data.Stream.Monadic", "src/Data/Stream/Monadic", c.line,
-                                                    c.c1, c.line, c.c2}};
+    const Kern::CallSite want{"error", Kern::SrcLoc{"libfusion", "Data.Stream.Monadic", "src/Data/Stream/Monadic",
+                                                    c.line, c.c1, c.line, c.c2}};
     EXPECT_EQ(r.stack[0], want);
     EXPECT_EQ(r.stack[1], caller[0]);
   }
@@ -86,7 +86,10 @@ TEST(StreamAccess, ReadersStepOnlyAsFarAsTheirAnswer) {
 TEST(StreamAccess, TransformersReportTheirSteps) {
   const auto abcd = scripted<Box>({Y(1), Y(2), Y(3), Y(4)});
   const auto endless = SM::makeStream<Box>(
-      [](const Int& i) { return SM::ret<Box>(SM::Step<Int, Int>(SM::Yield<Int, Int>{i, i + 1})); }, Int{1});
+      [](const Int& i) {
+        return SM::ret<Box>(SM::Step<Int, Int>(SM::Yield<Int, Int>{i, i + 1}));
+      },
+      Int{1});
   struct Case {
     const char* name;
     std::vector<std::string> got, want;
@@ -109,7 +112,8 @@ TEST(StreamAccess, TransformersReportTheirSteps) {
       {"cons", trace(SM::cons(Int{9}, scripted<Box>({S, Y(1)}))), strings({"Y 9", "S", "S", "Y 1", "D"})},
       {"snoc empty", trace(SM::snoc(scripted<Box>({}), Int{9})), strings({"S", "Y 9", "D"})},
       {"snoc", trace(SM::snoc(scripted<Box>({Y(1), S}), Int{9})), strings({"Y 1", "S", "S", "Y 9", "D"})},
-      {"++ empty first", trace(SM::append(scripted<Box>({}), scripted<Box>({S, Y(2)}))), strings({"S", "S", "Y 2", "D"})},
+      {"++ empty first", trace(SM::append(scripted<Box>({}), scripted<Box>({S, Y(2)}))),
+       strings({"S", "S", "Y 2", "D"})},
       {"++", trace(SM::append(scripted<Box>({Y(1)}), scripted<Box>({Y(2)}))), strings({"Y 1", "S", "Y 2", "D"})},
   };
   for (const Case& c : cases) {

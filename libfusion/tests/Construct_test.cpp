@@ -100,7 +100,8 @@ TEST(StreamEnum, IntegralAndCharacterRangesEndAtTheTopOfTheirType) {
   EXPECT_EQ(SM::toList(SM::enumFromTo_intlike<IO, std::int8_t>(125, 127)), tail);
   EXPECT_EQ(SM::toList(SM::enumFromTo_big_word<IO, std::int8_t>(125, 127)), tail);
   EXPECT_EQ(SM::toList(SM::enumFromTo_big_int<IO, std::int8_t>(125, 127)), tail);
-  EXPECT_EQ(SM::toList(SM::enumFromTo_big_word<IO, std::uint64_t>(UINT64_MAX, UINT64_MAX)), (std::vector<std::uint64_t>{UINT64_MAX}));
+  EXPECT_EQ(SM::toList(SM::enumFromTo_big_word<IO, std::uint64_t>(UINT64_MAX, UINT64_MAX)),
+            (std::vector<std::uint64_t>{UINT64_MAX}));
   EXPECT_EQ(SM::toList(SM::enumFromTo_char<IO>(U'\x10FFFF', U'\x10FFFF')), (std::vector<Kern::Char>{U'\x10FFFF'}));
   EXPECT_EQ(SM::toList(SM::enumFromTo_char<IO>(U'a', U'c')), (std::vector<Kern::Char>{U'a', U'b', U'c'}));
   EXPECT_TRUE(SM::toList(SM::enumFromTo_char<IO>(U'c', U'a')).empty());
@@ -114,7 +115,8 @@ TEST(StreamEnum, FractionalRangesStopHalfAStepPastTheBound) {
     std::vector<double> want;
   };
   const Case cases[] = {
-      {1, 3.4, {1, 2, 3}}, {1, 3.5, {1, 2, 3, 4}}, {1, 0.6, {1}}, {1, 0, {}}, {0.1, 0.5, {0.1}}, {1, nan, {}}, {nan, 3, {}},
+      {1, 3.4, {1, 2, 3}}, {1, 3.5, {1, 2, 3, 4}}, {1, 0.6, {1}}, {1, 0, {}},
+      {0.1, 0.5, {0.1}},   {1, nan, {}},           {nan, 3, {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.x << " to " << c.y);
@@ -149,7 +151,8 @@ TEST(StreamEnum, StepsAndGeneralRanges) {
   EXPECT_EQ(lazy[2].value(), 5);
 
   enum class Colour : unsigned char { Red, Green, Blue };
-  EXPECT_EQ(SM::toList(SM::enumFromTo<IO>(Colour::Green, Colour::Blue)), (std::vector<Colour>{Colour::Green, Colour::Blue}));
+  EXPECT_EQ(SM::toList(SM::enumFromTo<IO>(Colour::Green, Colour::Blue)),
+            (std::vector<Colour>{Colour::Green, Colour::Blue}));
 
   const Int top = std::numeric_limits<Int>::max();
   struct Case {
@@ -157,8 +160,13 @@ TEST(StreamEnum, StepsAndGeneralRanges) {
     std::vector<Int> want;
   };
   const Case cases[] = {
-      {1, 3, 9, {1, 3, 5, 7, 9}}, {1, 3, 8, {1, 3, 5, 7}}, {1, 5, 3, {1}},         {5, 3, 0, {5, 3, 1}},
-      {5, 3, 6, {}},              {top - 2, top - 1, top, {top - 2, top - 1, top}}, {top - 1, top, top, {top - 1, top}},
+      {1, 3, 9, {1, 3, 5, 7, 9}},
+      {1, 3, 8, {1, 3, 5, 7}},
+      {1, 5, 3, {1}},
+      {5, 3, 0, {5, 3, 1}},
+      {5, 3, 6, {}},
+      {top - 2, top - 1, top, {top - 2, top - 1, top}},
+      {top - 1, top, top, {top - 1, top}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.x << "," << c.next << ".." << c.y);

@@ -124,7 +124,9 @@ TEST(StreamCore, EarlyExitContextsStopTheConsumerAtTheFailingStep) {
 
   using E = Kern::EitherF<std::string>;
   auto checked = SM::mapM(
-      [](Int x) { return x < 3 ? Kern::Either<std::string, Int>::right(x) : Kern::Either<std::string, Int>::left("too big"); },
+      [](Int x) {
+        return x < 3 ? Kern::Either<std::string, Int>::right(x) : Kern::Either<std::string, Int>::left("too big");
+      },
       SM::enumFromTo_int<E>(1, 5));
   auto r = SM::foldlPrime([](Int a, Int x) { return a + x; }, Int{0}, checked);
   ASSERT_TRUE(r.isLeft());
@@ -161,7 +163,8 @@ TEST(StreamCore, FunctorOfStepKeepsSkipAndMapsYieldLazily) {
 
   // Over Lazy elements the application is deferred.
   using LSt = SM::Step<Lazy<Int>, int>;
-  auto ly = Kern::fmap([](const Lazy<Int>& x) { return x.value() + 1; }, LSt(SM::Yield<Lazy<Int>, int>{bottom<Int>(), 0}));
+  auto ly =
+      Kern::fmap([](const Lazy<Int>& x) { return x.value() + 1; }, LSt(SM::Yield<Lazy<Int>, int>{bottom<Int>(), 0}));
   EXPECT_EQ(KernTest::errorText([&] { (void)ly.yield().element.value(); }), "bottom");
 }
 

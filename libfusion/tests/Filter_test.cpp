@@ -25,8 +25,10 @@ TEST(StreamFilter, ChoosingElementsAnswersEachInputStep) {
        strings({"Y 1", "S", "Y 3", "Y 4", "D"})},
       {"takeWhile", trace(SM::takeWhile(below3, oneToFour())), strings({"Y 1", "Y 2", "D"})},
       {"dropWhile", trace(SM::dropWhile(below3, oneToFour())), strings({"S", "S", "S", "Y 3", "S", "Y 4", "D"})},
-      {"dropWhile all", trace(SM::dropWhile([](Int) { return true; }, oneToFour())), strings({"S", "S", "S", "S", "D"})},
-      {"dropWhile skips", trace(SM::dropWhile(below3, scripted<Box>({S, Y(5), S}))), strings({"S", "S", "Y 5", "S", "D"})},
+      {"dropWhile all", trace(SM::dropWhile([](Int) { return true; }, oneToFour())),
+       strings({"S", "S", "S", "S", "D"})},
+      {"dropWhile skips", trace(SM::dropWhile(below3, scripted<Box>({S, Y(5), S}))),
+       strings({"S", "S", "Y 5", "S", "D"})},
       {"mapMaybe", trace(SM::mapMaybe(halves, oneToFour())), strings({"S", "Y 1", "S", "Y 2", "D"})},
       {"mapMaybeM", trace(SM::mapMaybeM([&](Int x) { return SM::ret<Box>(halves(x)); }, oneToFour())),
        strings({"S", "Y 1", "S", "Y 2", "D"})},
@@ -71,8 +73,9 @@ TEST(StreamFilter, NestingEntersAndLeavesEachInnerStreamWithASkip) {
   EXPECT_EQ(trace(SM::concatMap(none, upTo<Box>(2))), strings({"S", "S", "S", "S", "D"}));
   auto copies = [](Int x) { return SM::replicate<Box>(x, x); };
   EXPECT_EQ(trace(SM::concatMap(copies, upTo<Box>(2))), strings({"S", "Y 1", "S", "S", "Y 2", "Y 2", "S", "D"}));
-  EXPECT_EQ(SM::toList(SM::concatMapM([](Int x) { return SM::ret<Box>(SM::enumFromTo_int<Box>(1, x)); }, upTo<Box>(3))).unBox,
-            (std::vector<Int>{1, 1, 2, 1, 2, 3}));
+  EXPECT_EQ(
+      SM::toList(SM::concatMapM([](Int x) { return SM::ret<Box>(SM::enumFromTo_int<Box>(1, x)); }, upTo<Box>(3))).unBox,
+      (std::vector<Int>{1, 1, 2, 1, 2, 3}));
 
   // Inner streams of different kinds, erased to one type.
   auto mixed = [](Int x) {
@@ -121,7 +124,8 @@ TEST(StreamFilter, FlattenForcesEachInnerStateAtTheStepThatMakesIt) {
   auto mk = [](Int x) { return SM::ret<Box>(x == 2 ? bottom<Int>("inner") : Lazy<Int>(x)); };
   auto istep = [](const Lazy<Int>& n) {
     using St = SM::Step<Int, Lazy<Int>>;
-    return SM::ret<Box>(n.value() > 0 ? St(SM::Yield<Int, Lazy<Int>>{n.value(), Lazy<Int>(n.value() - 1)}) : St(SM::Done{}));
+    return SM::ret<Box>(n.value() > 0 ? St(SM::Yield<Int, Lazy<Int>>{n.value(), Lazy<Int>(n.value() - 1)})
+                                      : St(SM::Done{}));
   };
   auto s = SM::flatten(mk, istep, upTo<Box>(2));
   std::vector<std::string> seen;
@@ -143,7 +147,8 @@ TEST(StreamFilter, ElementsAreNotReadByTheFilters) {
   auto lazy = SM::fromList<Box>(std::vector<Lazy<Int>>{bottom<Int>(), 4});
   auto keepAll = [](const Lazy<Int>&) { return true; };
   EXPECT_EQ(trace(SM::filter(keepAll, lazy), false), strings({"Y", "Y", "D"}));
-  EXPECT_EQ(trace(SM::dropWhile([](const Lazy<Int>&) { return false; }, lazy), false), strings({"S", "Y", "S", "Y", "D"}));
+  EXPECT_EQ(trace(SM::dropWhile([](const Lazy<Int>&) { return false; }, lazy), false),
+            strings({"S", "Y", "S", "Y", "D"}));
 }
 
 }  // namespace

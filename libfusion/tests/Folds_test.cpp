@@ -42,7 +42,10 @@ TEST(StreamFolds, LazyAccumulatorsAreForcedOnlyByThePrimeForms) {
     if (x == 2) Kern::error("second");
     return acc.value() + x;
   };
-  EXPECT_EQ(KernTest::errorText([&] { (void)SM::foldlPrime(f, Lazy<Int>(0), scripted({Y(1), Y(2), Y(3)}, log)); }), "second");
+  EXPECT_EQ(KernTest::errorText([&] {
+              (void)SM::foldlPrime(f, Lazy<Int>(0), scripted({Y(1), Y(2), Y(3)}, log));
+            }),
+            "second");
   EXPECT_EQ(*log, strings({"s0", "s1"}));
   log->clear();
   Lazy<Int> lazy = SM::foldl(f, Lazy<Int>(0), scripted({Y(1), Y(2), Y(3)}, log));
@@ -58,7 +61,8 @@ TEST(StreamFolds, LazyAccumulatorsAreForcedOnlyByThePrimeForms) {
 TEST(StreamFolds, FirstElementFoldsFailWithTheirChains) {
   const Kern::CallStack caller = callerChain();
   auto site = [](const char* fn, int line, int c1, int c2) {
-    return Kern::CallSite{fn, Kern::SrcLoc{"libfusion", "Data.Stream.Monadic", "src/Data/Stream/Monadic", line, c1, line, c2}};
+    return Kern::CallSite{
+        fn, Kern::SrcLoc{"libfusion", "Data.Stream.Monadic", "src/Data/Stream/Monadic", line, c1, line, c2}};
   };
   auto none = upTo<IO>(0);
   struct Case {
@@ -70,8 +74,12 @@ TEST(StreamFolds, FirstElementFoldsFailWithTheirChains) {
       {"foldl1", [&] { (void)SM::foldl1(plus, none); }, {site("error", 940, 27, 32), site("foldl1M", 927, 12, 19)}},
       {"fold1M", [&] { (void)SM::fold1M(plus, none); }, {site("error", 940, 27, 32), site("foldl1M", 945, 10, 17)}},
       {"foldl1M", [&] { (void)SM::foldl1M(caller, plus, none); }, {site("error", 940, 27, 32), caller[0]}},
-      {"foldl1'", [&] { (void)SM::foldl1Prime(plus, none); }, {site("error", 988, 27, 32), site("foldl1M'", 974, 13, 21)}},
-      {"fold1M'", [&] { (void)SM::fold1MPrime(plus, none); }, {site("error", 988, 27, 32), site("foldl1M'", 993, 11, 19)}},
+      {"foldl1'",
+       [&] { (void)SM::foldl1Prime(plus, none); },
+       {site("error", 988, 27, 32), site("foldl1M'", 974, 13, 21)}},
+      {"fold1M'",
+       [&] { (void)SM::fold1MPrime(plus, none); },
+       {site("error", 988, 27, 32), site("foldl1M'", 993, 11, 19)}},
       {"foldl1M'", [&] { (void)SM::foldl1MPrime(caller, plus, none); }, {site("error", 988, 27, 32), caller[0]}},
       {"foldr1", [&] { (void)SM::foldr1(plus, none); }, {site("error", 1029, 27, 32), site("foldr1M", 1016, 12, 19)}},
       {"foldr1M", [&] { (void)SM::foldr1M(caller, plus, none); }, {site("error", 1029, 27, 32), caller[0]}},
@@ -169,7 +177,10 @@ TEST(StreamFolds, ComparisonsStepAlternatelyAndStopAtTheAnswer) {
       for (Int x : xs) script.push_back(Y(x));
       return scripted(script, log, name);
     };
-    auto count = [&](char n) { return static_cast<std::size_t>(std::count_if(log->begin(), log->end(), [n](const std::string& e) { return e[0] == n; })); };
+    auto count = [&](char n) {
+      return static_cast<std::size_t>(
+          std::count_if(log->begin(), log->end(), [n](const std::string& e) { return e[0] == n; }));
+    };
     EXPECT_EQ(SM::eqBy(eq, stream(c.a, "a"), stream(c.b, "b")), c.equal);
     EXPECT_EQ(count('a'), c.stepsA);
     EXPECT_EQ(count('b'), c.stepsB);

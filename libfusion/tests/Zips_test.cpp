@@ -11,7 +11,8 @@ using Kern::Lazy;
 namespace {
 
 std::size_t stepsOf(const Log& log, char name) {
-  return static_cast<std::size_t>(std::count_if(log.begin(), log.end(), [name](const std::string& e) { return e[0] == name; }));
+  return static_cast<std::size_t>(
+      std::count_if(log.begin(), log.end(), [name](const std::string& e) { return e[0] == name; }));
 }
 
 TEST(StreamZips, EachStepStepsOneInputAndTheFirstDoneEnds) {
@@ -46,8 +47,11 @@ TEST(StreamZips, WiderZipsPassTheElementsInArgumentOrder) {
   EXPECT_EQ(SM::toList(SM::zip4(s(1), s(10), s(20), s(30))).unBox, (std::vector<T4>{{1, 10, 20, 30}, {2, 11, 21, 31}}));
   auto digits5 = [](Int a, Int b, Int c, Int d, Int e) { return (((a * 10 + b) * 10 + c) * 10 + d) * 10 + e; };
   EXPECT_EQ(SM::toList(SM::zipWith5(digits5, s(1), s(2), s(3), s(4), s(5))).unBox, (std::vector<Int>{12345, 23456}));
-  auto digits6 = [](Int a, Int b, Int c, Int d, Int e, Int f) { return SM::ret<Box>(((((a * 10 + b) * 10 + c) * 10 + d) * 10 + e) * 10 + f); };
-  EXPECT_EQ(SM::toList(SM::zipWith6M(digits6, s(1), s(2), s(3), s(4), s(5), s(6))).unBox, (std::vector<Int>{123456, 234567}));
+  auto digits6 = [](Int a, Int b, Int c, Int d, Int e, Int f) {
+    return SM::ret<Box>(((((a * 10 + b) * 10 + c) * 10 + d) * 10 + e) * 10 + f);
+  };
+  EXPECT_EQ(SM::toList(SM::zipWith6M(digits6, s(1), s(2), s(3), s(4), s(5), s(6))).unBox,
+            (std::vector<Int>{123456, 234567}));
   auto sum4 = [](Int a, Int b, Int c, Int d) { return a + b + c + d; };
   EXPECT_EQ(SM::toList(SM::zipWith4(sum4, s(1), s(1), s(1), s(1))).unBox, (std::vector<Int>{4, 8}));
   EXPECT_EQ(SM::length(SM::zip6(s(1), s(1), s(1), s(1), s(1), s(1))).unBox, 2);
@@ -80,7 +84,8 @@ TEST(StreamZips, ZipWithLeavesTheCombinationToTheConsumer) {
 
 TEST(StreamZips, IndexedCountsYieldedElements) {
   EXPECT_EQ(trace(SM::indexed(scripted<Box>({Y(7), S, Y(8)}))), strings({"Y (0,7)", "S", "Y (1,8)", "D"}));
-  EXPECT_EQ(trace(SM::indexedR(3, scripted<Box>({Y(7), S, Y(8), Y(9)}))), strings({"Y (2,7)", "S", "Y (1,8)", "Y (0,9)", "D"}));
+  EXPECT_EQ(trace(SM::indexedR(3, scripted<Box>({Y(7), S, Y(8), Y(9)}))),
+            strings({"Y (2,7)", "S", "Y (1,8)", "Y (0,9)", "D"}));
   EXPECT_EQ(trace(SM::indexedR(-2, upTo<Box>(0))), strings({"D"}));
 }
 

@@ -63,8 +63,8 @@ void emptyStreamFixed(FixedChain which) {
     int cline, cc1, cc2;
   };
   static constexpr Chain chains[] = {
-      {940, 27, 32, "foldl1M", 927, 12, 19},  {940, 27, 32, "foldl1M", 945, 10, 17},
-      {988, 27, 32, "foldl1M'", 974, 13, 21}, {988, 27, 32, "foldl1M'", 993, 11, 19},
+      {940, 27, 32, "foldl1M", 927, 12, 19},   {940, 27, 32, "foldl1M", 945, 10, 17},
+      {988, 27, 32, "foldl1M'", 974, 13, 21},  {988, 27, 32, "foldl1M'", 993, 11, 19},
       {1029, 27, 32, "foldr1M", 1016, 12, 19},
   };
   static const std::array<std::exception_ptr, 5> failures = [] {
@@ -78,9 +78,7 @@ void emptyStreamFixed(FixedChain which) {
   std::rethrow_exception(failures[static_cast<std::size_t>(which)]);
 }
 
-void indexedRBelowZero() {
-  throw Kern::ErrorCall("Data.Stream.Monadic.indexedR: more elements than the count");
-}
+void indexedRBelowZero() { throw Kern::ErrorCall("Data.Stream.Monadic.indexedR: more elements than the count"); }
 
 }  // namespace detail
 }  // namespace Data::Stream::Monadic

@@ -198,20 +198,22 @@ template <class T, AStream Str>
   static_assert(std::is_same_v<T, ElemOf<Str>>, "cons: x has the stream's element type");
   using St = std::variant<detail::Pending, S>;
   using Out = Step<T, St>;
-  return detail::wrap<M>(
-      std::pair(std::move(s.step), s.state), St(std::in_place_index<0>, detail::Pending{true}),
-      [x = std::move(x)](const auto& inner, const St& st) {
-        if (st.index() == 0) {
-          if (std::get<0>(st).first) return ret<M>(Out(Yield<T, St>{x, St(std::in_place_index<0>, detail::Pending{false})}));
-          return ret<M>(Out(Skip<St>{St(std::in_place_index<1>, inner.second)}));
-        }
-        return detail::bind<M>(inner.first(std::get<1>(st)), [](auto&& o) {
-          if (o.isYield())
-            return ret<M>(Out(Yield<T, St>{std::move(o.yield().element), St(std::in_place_index<1>, std::move(o.yield().state))}));
-          if (o.isSkip()) return ret<M>(Out(Skip<St>{St(std::in_place_index<1>, std::move(o.skip().state))}));
-          return ret<M>(Out(Done{}));
-        });
-      });
+  return detail::wrap<M>(std::pair(std::move(s.step), s.state), St(std::in_place_index<0>, detail::Pending{true}),
+                         [x = std::move(x)](const auto& inner, const St& st) {
+                           if (st.index() == 0) {
+                             if (std::get<0>(st).first)
+                               return ret<M>(Out(Yield<T, St>{x, St(std::in_place_index<0>, detail::Pending{false})}));
+                             return ret<M>(Out(Skip<St>{St(std::in_place_index<1>, inner.second)}));
+                           }
+                           return detail::bind<M>(inner.first(std::get<1>(st)), [](auto&& o) {
+                             if (o.isYield())
+                               return ret<M>(Out(Yield<T, St>{std::move(o.yield().element),
+                                                              St(std::in_place_index<1>, std::move(o.yield().state))}));
+                             if (o.isSkip())
+                               return ret<M>(Out(Skip<St>{St(std::in_place_index<1>, std::move(o.skip().state))}));
+                             return ret<M>(Out(Done{}));
+                           });
+                         });
 }
 
 // The input, one Skip at its end, then x.
@@ -252,22 +254,22 @@ template <AStream Str1, AStream Str2>
   using St = std::variant<S1, S2>;
   using Out = Step<T, St>;
   auto steps = std::pair(std::move(s1.step), std::pair(std::move(s2.step), std::move(s2.state)));
-  return detail::wrap<M>(std::move(steps), St(std::in_place_index<0>, std::move(s1.state)),
-                         [](const auto& inner, const St& st) {
-                           auto pass = [](auto index, auto&& o) {
-                             if (o.isYield())
-                               return ret<M>(Out(Yield<T, St>{std::move(o.yield().element), St(index, std::move(o.yield().state))}));
-                             if (o.isSkip()) return ret<M>(Out(Skip<St>{St(index, std::move(o.skip().state))}));
-                             return ret<M>(Out(Done{}));
-                           };
-                           if (st.index() == 0)
-                             return detail::bind<M>(inner.first(std::get<0>(st)), [&](auto&& o) {
-                               if (o.isDone()) return ret<M>(Out(Skip<St>{St(std::in_place_index<1>, inner.second.second)}));
-                               return pass(std::in_place_index<0>, std::move(o));
-                             });
-                           return detail::bind<M>(inner.second.first(std::get<1>(st)),
-                                                  [&](auto&& o) { return pass(std::in_place_index<1>, std::move(o)); });
-                         });
+  return detail::wrap<M>(
+      std::move(steps), St(std::in_place_index<0>, std::move(s1.state)), [](const auto& inner, const St& st) {
+        auto pass = [](auto index, auto&& o) {
+          if (o.isYield())
+            return ret<M>(Out(Yield<T, St>{std::move(o.yield().element), St(index, std::move(o.yield().state))}));
+          if (o.isSkip()) return ret<M>(Out(Skip<St>{St(index, std::move(o.skip().state))}));
+          return ret<M>(Out(Done{}));
+        };
+        if (st.index() == 0)
+          return detail::bind<M>(inner.first(std::get<0>(st)), [&](auto&& o) {
+            if (o.isDone()) return ret<M>(Out(Skip<St>{St(std::in_place_index<1>, inner.second.second)}));
+            return pass(std::in_place_index<0>, std::move(o));
+          });
+        return detail::bind<M>(inner.second.first(std::get<1>(st)),
+                               [&](auto&& o) { return pass(std::in_place_index<1>, std::move(o)); });
+      });
 }
 
 }  // namespace Data::Stream::Monadic

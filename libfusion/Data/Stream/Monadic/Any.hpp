@@ -32,7 +32,8 @@ struct AnyNodeOf final : AnyNode<M, T> {
   Act<M, Out> step() const override {
     return bind<M>(src->step(state), [this](auto&& o) {
       auto next = [this](auto&& s) -> Ptr { return std::make_shared<const AnyNodeOf>(src, std::move(s)); };
-      if (o.isYield()) return ret<M>(Out(Yield<T, Ptr>{std::move(o.yield().element), next(std::move(o.yield().state))}));
+      if (o.isYield())
+        return ret<M>(Out(Yield<T, Ptr>{std::move(o.yield().element), next(std::move(o.yield().state))}));
       if (o.isSkip()) return ret<M>(Out(Skip<Ptr>{next(std::move(o.skip().state))}));
       return ret<M>(Out(Done{}));
     });

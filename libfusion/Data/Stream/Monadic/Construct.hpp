@@ -117,7 +117,8 @@ template <class M, class F, class T>
 // Over Lazy elements each is a pending application of f to the one before.
 template <class M, class F, class T>
 [[nodiscard]] auto iterateN(Int n, F f, T x0) {
-  return iterateNM<M>(n, [f = std::move(f)](const T& x) { return ret<M>(Kern::deferTo<T>(f, x)); }, std::move(x0));
+  return iterateNM<M>(
+      n, [f = std::move(f)](const T& x) { return ret<M>(Kern::deferTo<T>(f, x)); }, std::move(x0));
 }
 
 // The list's elements in order; the stream shares the list.

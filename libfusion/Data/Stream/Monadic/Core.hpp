@@ -94,8 +94,8 @@ struct SkipFields {
 namespace detail {
 
 template <class T, class S>
-inline constexpr bool trivialStep = std::is_trivially_copyable_v<T> && std::is_trivially_copyable_v<S> &&
-                                    std::is_default_constructible_v<T> && std::is_default_constructible_v<S>;
+inline constexpr bool trivialStep = std::is_trivially_copyable_v<T>&& std::is_trivially_copyable_v<S>&&
+    std::is_default_constructible_v<T>&& std::is_default_constructible_v<S>;
 
 // The storage of a Step. Over plain (trivially copyable, default
 // constructible) elements and states it is a plain struct of the kind, one
@@ -127,7 +127,7 @@ struct StepStore<T, S, false> {
   explicit StepStore(Skip<S>&& v) : kind(StepKind::Skip), s(std::move(v)) {}
   explicit StepStore(Done) noexcept : kind(StepKind::Done), none() {}
   StepStore(const StepStore& o) : kind(o.kind), none() { construct(o); }
-  StepStore(StepStore&& o) noexcept(std::is_nothrow_move_constructible_v<T> && std::is_nothrow_move_constructible_v<S>)
+  StepStore(StepStore&& o) noexcept(std::is_nothrow_move_constructible_v<T>&& std::is_nothrow_move_constructible_v<S>)
       : kind(o.kind), none() {
     construct(std::move(o));
   }
@@ -140,8 +140,8 @@ struct StepStore<T, S, false> {
     }
     return *this;
   }
-  StepStore& operator=(StepStore&& o) noexcept(std::is_nothrow_move_constructible_v<T> &&
-                                               std::is_nothrow_move_constructible_v<S>) {
+  StepStore& operator=(StepStore&& o) noexcept(
+      std::is_nothrow_move_constructible_v<T>&& std::is_nothrow_move_constructible_v<S>) {
     if (this != &o) {
       destroy();
       kind = StepKind::Done;
@@ -329,7 +329,9 @@ struct Context<M, std::enable_if_t<std::is_empty_v<M> && sizeof(typename M::stat
 };
 
 template <class M>
-concept StreamContext = requires { sizeof(Context<M>); };
+concept StreamContext = requires {
+  sizeof(Context<M>);
+};
 
 template <class M, class T>
 using Act = typename Context<M>::template Act<T>;
@@ -481,7 +483,7 @@ namespace detail {
 // keeps the bytes of an absent value zeroed, and never copies them (g++
 // reports copies of std::optional's absent payload as reads of
 // uninitialised memory).
-template <class T, bool = std::is_trivially_copyable_v<T> && std::is_default_constructible_v<T>>
+template <class T, bool = std::is_trivially_copyable_v<T>&& std::is_default_constructible_v<T>>
 class Held {
  public:
   Held() noexcept { clear(); }
@@ -687,7 +689,9 @@ template <class F, AStream Str>
   using T = ElemOf<Str>;
   using U = detail::ActValue<M, std::invoke_result_t<const F&, T>>;
   return detail::keepState<U>(std::move(s), [f = std::move(f)](T&& x, S&& next) {
-    return detail::bind<M>(f(std::move(x)), [&next](auto&& u) { return ret<M>(Step<U, S>(Yield<U, S>{std::move(u), std::move(next)})); });
+    return detail::bind<M>(f(std::move(x)), [&next](auto&& u) {
+      return ret<M>(Step<U, S>(Yield<U, S>{std::move(u), std::move(next)}));
+    });
   });
 }
 
@@ -735,7 +739,9 @@ template <class M, class T>
 [[nodiscard]] auto singleton(T x) {
   using Out = Step<T, bool>;
   return makeStream<M>(
-      [x = std::move(x)](const bool& first) { return ret<M>(first ? Out(Yield<T, bool>{x, false}) : Out(Done{})); },
+      [x = std::move(x)](const bool& first) {
+        return ret<M>(first ? Out(Yield<T, bool>{x, false}) : Out(Done{}));
+      },
       true);
 }
 

@@ -124,8 +124,7 @@ template <class M, class T>
     return enumFromTo_double<M>(x, y);
   } else if constexpr (std::is_enum_v<T>) {
     using U = std::underlying_type_t<T>;
-    return map([](U u) { return static_cast<T>(u); },
-               detail::enumIntegral<M>(static_cast<U>(x), static_cast<U>(y)));
+    return map([](U u) { return static_cast<T>(u); }, detail::enumIntegral<M>(static_cast<U>(x), static_cast<U>(y)));
   } else {
     return detail::enumIntegral<M>(x, y);
   }

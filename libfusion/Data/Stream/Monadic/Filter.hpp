@@ -13,7 +13,6 @@
 
 namespace Data::Stream::Monadic {
 
-
 namespace detail {
 // An element passes when the action p x gives true; a failing one is
 // skipped, or (EndOnFail) ends the stream without stepping the input again.
@@ -26,8 +25,10 @@ auto testEach(P p, Str s) {
   return keepState<T>(std::move(s), [p = std::move(p)](T&& x, S&& next) {
     return bind<M>(p(x), [&](auto&& pass) {
       if (Kern::whnf(pass)) return ret<M>(Out(Yield<T, S>{std::move(x), std::move(next)}));
-      if constexpr (EndOnFail) return ret<M>(Out(Done{}));
-      else return ret<M>(Out(Skip<S>{std::move(next)}));
+      if constexpr (EndOnFail)
+        return ret<M>(Out(Done{}));
+      else
+        return ret<M>(Out(Skip<S>{std::move(next)}));
     });
   });
 }
@@ -53,22 +54,6 @@ template <class P, AStream Str>
   return takeWhileM(detail::returning<typename Str::monad_type>(std::move(p)), std::move(s));
 }
 
-// The present results of the action f x.
-template <class F, AStream Str>
-[[nodiscard]] auto mapMaybeM(F f, Str s) {
-  using M = typename Str::monad_type;
-  using S = typename Str::state_type;
-  using T = ElemOf<Str>;
-  using U = typename detail::ActValue<M, std::invoke_result_t<const F&, T>>::value_type;
-  using Out = Step<U, S>;
-  return detail::keepState<U>(std::move(s), [f = std::move(f)](T&& x, S&& next) {
-    return detail::bind<M>(f(std::move(x)), [&](auto&& r) {
-      if (r) return ret<M>(Out(Yield<U, S>{std::move(*r), std::move(next)}));
-      return ret<M>(Out(Skip<S>{std::move(next)}));
-    });
-  });
-}
-
 namespace detail {
 // The step for an optional result: Skip when absent.
 template <class M, class S, class R>
@@ -80,6 +65,19 @@ auto presentOrSkip(R&& r, S&& next) {
 }
 }  // namespace detail
 
+// The present results of the action f x.
+template <class F, AStream Str>
+[[nodiscard]] auto mapMaybeM(F f, Str s) {
+  using M = typename Str::monad_type;
+  using S = typename Str::state_type;
+  using T = ElemOf<Str>;
+  using U = typename detail::ActValue<M, std::invoke_result_t<const F&, T>>::value_type;
+  return detail::keepState<U>(std::move(s), [f = std::move(f)](T&& x, S&& next) {
+    return detail::bind<M>(f(std::move(x)),
+                           [&next](auto&& r) { return detail::presentOrSkip<M>(std::move(r), std::move(next)); });
+  });
+}
+
 // The present results of f x; no action runs for the element.
 template <class F, AStream Str>
 [[nodiscard]] auto mapMaybe(F f, Str s) {
@@ -87,8 +85,9 @@ template <class F, AStream Str>
   using S = typename Str::state_type;
   using T = ElemOf<Str>;
   using U = typename std::invoke_result_t<const F&, T>::value_type;
-  return detail::keepState<U>(std::move(s),
-                              [f = std::move(f)](T&& x, S&& next) { return detail::presentOrSkip<M>(f(std::move(x)), std::move(next)); });
+  return detail::keepState<U>(std::move(s), [f = std::move(f)](T&& x, S&& next) {
+    return detail::presentOrSkip<M>(f(std::move(x)), std::move(next));
+  });
 }
 
 // The present values of a stream of optional values.
@@ -98,7 +97,8 @@ template <AStream Str>
   using S = typename Str::state_type;
   using T = ElemOf<Str>;
   using U = typename T::value_type;
-  return detail::keepState<U>(std::move(s), [](T&& v, S&& next) { return detail::presentOrSkip<M>(std::move(v), std::move(next)); });
+  return detail::keepState<U>(std::move(s),
+                              [](T&& v, S&& next) { return detail::presentOrSkip<M>(std::move(v), std::move(next)); });
 }
 
 // The states of dropWhile, constructors in this order.
@@ -129,8 +129,10 @@ template <class P, AStream Str>
   using St = DropWhile<T, S>;
   using Out = Step<T, St>;
   return detail::wrap<M>(
-      std::move(s.step), St(DropWhile_Drop<S>{std::move(s.state)}), [p = std::move(p)](const auto& inner, const St& st) -> Act<M, Out> {
-        if (const auto* y = std::get_if<1>(&st)) return ret<M>(Out(Yield<T, St>{y->element, St(DropWhile_Next<S>{y->state})}));
+      std::move(s.step), St(DropWhile_Drop<S>{std::move(s.state)}),
+      [p = std::move(p)](const auto& inner, const St& st) -> Act<M, Out> {
+        if (const auto* y = std::get_if<1>(&st))
+          return ret<M>(Out(Yield<T, St>{y->element, St(DropWhile_Next<S>{y->state})}));
         if (const auto* d = std::get_if<0>(&st))
           return detail::bind<M>(inner(d->state), [&p](auto&& o) -> Act<M, Out> {
             if (o.isYield())
@@ -144,7 +146,8 @@ template <class P, AStream Str>
           });
         return detail::bind<M>(inner(std::get<2>(st).state), [](auto&& o) {
           if (o.isYield())
-            return ret<M>(Out(Skip<St>{St(DropWhile_Yield<T, S>{std::move(o.yield().element), std::move(o.yield().state)})}));
+            return ret<M>(
+                Out(Skip<St>{St(DropWhile_Yield<T, S>{std::move(o.yield().element), std::move(o.yield().state)})}));
           if (o.isSkip()) return ret<M>(Out(Skip<St>{St(DropWhile_Next<S>{std::move(o.skip().state)})}));
           return ret<M>(Out(Done{}));
         });
@@ -207,7 +210,8 @@ template <class Mk, class IStep, AStream Str>
         const S& t = std::get<1>(st).second;
         return detail::bind<M>(istep(u), [&t](auto&& o) {
           if (o.isYield())
-            return ret<M>(Out(Yield<B, St>{std::move(o.yield().element), St(std::in_place_index<1>, std::move(o.yield().state), t)}));
+            return ret<M>(Out(
+                Yield<B, St>{std::move(o.yield().element), St(std::in_place_index<1>, std::move(o.yield().state), t)}));
           if (o.isSkip()) return ret<M>(Out(Skip<St>{St(std::in_place_index<1>, std::move(o.skip().state), t)}));
           return ret<M>(Out(Skip<St>{St(std::in_place_index<0>, t)}));
         });
@@ -245,7 +249,8 @@ struct ConcatMapStep {
     const In& in = *st.in;
     return bind<M>(in.step(in.state), [&](auto&& o) {
       if (o.isYield())
-        return ret<M>(Out(Yield<B, St>{std::move(o.yield().element), St{In{in.step, std::move(o.yield().state)}, st.outer}}));
+        return ret<M>(
+            Out(Yield<B, St>{std::move(o.yield().element), St{In{in.step, std::move(o.yield().state)}, st.outer}}));
       if (o.isSkip()) return ret<M>(Out(Skip<St>{St{In{in.step, std::move(o.skip().state)}, st.outer}}));
       return ret<M>(Out(Skip<St>{St{std::nullopt, st.outer}}));
     });
@@ -289,7 +294,8 @@ template <class F, AStream Str>
   using In = detail::ActValue<M, std::invoke_result_t<const F&, T>>;
   static_assert(std::is_same_v<typename In::monad_type, M>, "concatMap: the inner streams run in the outer context");
   using Fn = detail::ConcatMapStep<M, S, In, typename Str::step_type, F>;
-  return makeStream<M>(Fn{std::move(s.step), std::move(f)}, detail::ConcatState<In, S>{std::nullopt, std::move(s.state)});
+  return makeStream<M>(Fn{std::move(s.step), std::move(f)},
+                       detail::ConcatState<In, S>{std::nullopt, std::move(s.state)});
 }
 template <class F, AStream Str>
 [[nodiscard]] auto concatMap(F f, Str s) {

@@ -216,7 +216,10 @@ template <AStream Str>
 [[nodiscard]] auto and_(const Str& s) {
   using M = typename Str::monad_type;
   return detail::drive<bool>(
-      s, [](auto&& b) -> detail::Stop<M, bool> { return Kern::whnf(b) ? std::nullopt : detail::Stop<M, bool>(ret<M>(false)); },
+      s,
+      [](auto&& b) -> detail::Stop<M, bool> {
+        return Kern::whnf(b) ? std::nullopt : detail::Stop<M, bool>(ret<M>(false));
+      },
       [] { return ret<M>(true); });
 }
 
@@ -225,7 +228,10 @@ template <AStream Str>
 [[nodiscard]] auto or_(const Str& s) {
   using M = typename Str::monad_type;
   return detail::drive<bool>(
-      s, [](auto&& b) -> detail::Stop<M, bool> { return Kern::whnf(b) ? detail::Stop<M, bool>(ret<M>(true)) : std::nullopt; },
+      s,
+      [](auto&& b) -> detail::Stop<M, bool> {
+        return Kern::whnf(b) ? detail::Stop<M, bool>(ret<M>(true)) : std::nullopt;
+      },
       [] { return ret<M>(false); });
 }
 
@@ -236,7 +242,8 @@ template <class X, AStream Str>
 [[nodiscard]] auto elem(const X& x, const Str& s) {
   using M = typename Str::monad_type;
   return detail::drive<bool>(
-      s, [&x](auto&& y) -> detail::Stop<M, bool> { return x == y ? detail::Stop<M, bool>(ret<M>(true)) : std::nullopt; },
+      s,
+      [&x](auto&& y) -> detail::Stop<M, bool> { return x == y ? detail::Stop<M, bool>(ret<M>(true)) : std::nullopt; },
       [] { return ret<M>(false); });
 }
 template <class X, AStream Str>
@@ -342,7 +349,8 @@ auto compareStreams(const Str1& s1, const Str2& s2, Decide decide, R secondEnded
 template <class Eq, AStream Str1, AStream Str2>
 [[nodiscard]] auto eqBy(Eq eq, const Str1& s1, const Str2& s2) {
   return detail::compareStreams<bool>(
-      s1, s2, [&eq](const auto& x, const auto& y) { return Kern::whnf(eq(x, y)) ? std::nullopt : std::optional<bool>(false); },
+      s1, s2,
+      [&eq](const auto& x, const auto& y) { return Kern::whnf(eq(x, y)) ? std::nullopt : std::optional<bool>(false); },
       false, true, false);
 }
 

@@ -30,20 +30,21 @@ auto scanWith(FM fM, A w, Str s) {
   using St = std::pair<S, A>;
   using Out = Step<A, St>;
   if constexpr (Post && Strict) Kern::whnf(w);
-  return wrap<M>(std::move(s.step), St(std::move(s.state), std::move(w)), [fM = std::move(fM)](const auto& inner, const St& st) {
-    if constexpr (Strict) Kern::whnf(st.second);
-    return bind<M>(inner(st.first), [&](auto&& o) -> Act<M, Out> {
-      if (o.isYield())
-        return bind<M>(fM(st.second, std::move(o.yield().element)), [&](auto&& z) {
-          A acc(std::move(z));
-          if constexpr (Post && Strict) Kern::whnf(acc);
-          A shown = Post ? acc : st.second;
-          return ret<M>(Out(Yield<A, St>{std::move(shown), St(std::move(o.yield().state), std::move(acc))}));
+  return wrap<M>(
+      std::move(s.step), St(std::move(s.state), std::move(w)), [fM = std::move(fM)](const auto& inner, const St& st) {
+        if constexpr (Strict) Kern::whnf(st.second);
+        return bind<M>(inner(st.first), [&](auto&& o) -> Act<M, Out> {
+          if (o.isYield())
+            return bind<M>(fM(st.second, std::move(o.yield().element)), [&](auto&& z) {
+              A acc(std::move(z));
+              if constexpr (Post && Strict) Kern::whnf(acc);
+              A shown = Post ? acc : st.second;
+              return ret<M>(Out(Yield<A, St>{std::move(shown), St(std::move(o.yield().state), std::move(acc))}));
+            });
+          if (o.isSkip()) return ret<M>(Out(Skip<St>{St(std::move(o.skip().state), st.second)}));
+          return ret<M>(Out(Done{}));
         });
-      if (o.isSkip()) return ret<M>(Out(Skip<St>{St(std::move(o.skip().state), st.second)}));
-      return ret<M>(Out(Done{}));
-    });
-  });
+      });
 }
 
 // scanl1: the first element unchanged, then the post-scan from it. Strict
@@ -56,27 +57,28 @@ auto scan1With(FM fM, Str s) {
   using T = ElemOf<Str>;
   using St = std::pair<S, Held<T>>;
   using Out = Step<T, St>;
-  return wrap<M>(std::move(s.step), St(std::move(s.state), std::nullopt), [fM = std::move(fM)](const auto& inner, const St& st) {
-    if constexpr (Strict) {
-      if (st.second) Kern::whnf(*st.second);
-    }
-    return bind<M>(inner(st.first), [&](auto&& o) -> Act<M, Out> {
-      if (o.isYield()) {
-        if (!st.second) {
-          T x(std::move(o.yield().element));
-          if constexpr (Strict) Kern::whnf(x);
-          return ret<M>(Out(Yield<T, St>{x, St(std::move(o.yield().state), x)}));
-        }
-        return bind<M>(fM(*st.second, std::move(o.yield().element)), [&](auto&& z) {
-          T acc(std::move(z));
-          if constexpr (Strict) Kern::whnf(acc);
-          return ret<M>(Out(Yield<T, St>{acc, St(std::move(o.yield().state), acc)}));
-        });
-      }
-      if (o.isSkip()) return ret<M>(Out(Skip<St>{St(std::move(o.skip().state), st.second)}));
-      return ret<M>(Out(Done{}));
-    });
-  });
+  return wrap<M>(std::move(s.step), St(std::move(s.state), std::nullopt),
+                 [fM = std::move(fM)](const auto& inner, const St& st) {
+                   if constexpr (Strict) {
+                     if (st.second) Kern::whnf(*st.second);
+                   }
+                   return bind<M>(inner(st.first), [&](auto&& o) -> Act<M, Out> {
+                     if (o.isYield()) {
+                       if (!st.second) {
+                         T x(std::move(o.yield().element));
+                         if constexpr (Strict) Kern::whnf(x);
+                         return ret<M>(Out(Yield<T, St>{x, St(std::move(o.yield().state), x)}));
+                       }
+                       return bind<M>(fM(*st.second, std::move(o.yield().element)), [&](auto&& z) {
+                         T acc(std::move(z));
+                         if constexpr (Strict) Kern::whnf(acc);
+                         return ret<M>(Out(Yield<T, St>{acc, St(std::move(o.yield().state), acc)}));
+                       });
+                     }
+                     if (o.isSkip()) return ret<M>(Out(Skip<St>{St(std::move(o.skip().state), st.second)}));
+                     return ret<M>(Out(Done{}));
+                   });
+                 });
 }
 
 }  // namespace detail
@@ -84,7 +86,8 @@ auto scan1With(FM fM, Str s) {
 // w, f w x1, ...: the accumulator before each element (the total is not yielded).
 template <class F, class W, AStream Str>
 [[nodiscard]] auto prescanl(F f, W w, Str s) {
-  return detail::scanWith<false, false>(detail::pureCombine<typename Str::monad_type, W>(std::move(f)), std::move(w), std::move(s));
+  return detail::scanWith<false, false>(detail::pureCombine<typename Str::monad_type, W>(std::move(f)), std::move(w),
+                                        std::move(s));
 }
 template <class F, class W, AStream Str>
 [[nodiscard]] auto prescanlM(F f, W w, Str s) {
@@ -92,7 +95,8 @@ template <class F, class W, AStream Str>
 }
 template <class F, class W, AStream Str>
 [[nodiscard]] auto prescanlPrime(F f, W w, Str s) {
-  return detail::scanWith<false, true>(detail::pureCombine<typename Str::monad_type, W>(std::move(f)), std::move(w), std::move(s));
+  return detail::scanWith<false, true>(detail::pureCombine<typename Str::monad_type, W>(std::move(f)), std::move(w),
+                                       std::move(s));
 }
 template <class F, class W, AStream Str>
 [[nodiscard]] auto prescanlMPrime(F f, W w, Str s) {
@@ -102,7 +106,8 @@ template <class F, class W, AStream Str>
 // f w x1, f (f w x1) x2, ...: the accumulator after each element.
 template <class F, class W, AStream Str>
 [[nodiscard]] auto postscanl(F f, W w, Str s) {
-  return detail::scanWith<true, false>(detail::pureCombine<typename Str::monad_type, W>(std::move(f)), std::move(w), std::move(s));
+  return detail::scanWith<true, false>(detail::pureCombine<typename Str::monad_type, W>(std::move(f)), std::move(w),
+                                       std::move(s));
 }
 template <class F, class W, AStream Str>
 [[nodiscard]] auto postscanlM(F f, W w, Str s) {
@@ -110,7 +115,8 @@ template <class F, class W, AStream Str>
 }
 template <class F, class W, AStream Str>
 [[nodiscard]] auto postscanlPrime(F f, W w, Str s) {
-  return detail::scanWith<true, true>(detail::pureCombine<typename Str::monad_type, W>(std::move(f)), std::move(w), std::move(s));
+  return detail::scanWith<true, true>(detail::pureCombine<typename Str::monad_type, W>(std::move(f)), std::move(w),
+                                      std::move(s));
 }
 template <class F, class W, AStream Str>
 [[nodiscard]] auto postscanlMPrime(F f, W w, Str s) {
@@ -141,7 +147,8 @@ template <class F, class W, AStream Str>
 // The first element, then the accumulations from it.
 template <class F, AStream Str>
 [[nodiscard]] auto scanl1(F f, Str s) {
-  return detail::scan1With<false>(detail::pureCombine<typename Str::monad_type, ElemOf<Str>>(std::move(f)), std::move(s));
+  return detail::scan1With<false>(detail::pureCombine<typename Str::monad_type, ElemOf<Str>>(std::move(f)),
+                                  std::move(s));
 }
 template <class F, AStream Str>
 [[nodiscard]] auto scanl1M(F f, Str s) {
@@ -149,7 +156,8 @@ template <class F, AStream Str>
 }
 template <class F, AStream Str>
 [[nodiscard]] auto scanl1Prime(F f, Str s) {
-  return detail::scan1With<true>(detail::pureCombine<typename Str::monad_type, ElemOf<Str>>(std::move(f)), std::move(s));
+  return detail::scan1With<true>(detail::pureCombine<typename Str::monad_type, ElemOf<Str>>(std::move(f)),
+                                 std::move(s));
 }
 template <class F, AStream Str>
 [[nodiscard]] auto scanl1MPrime(F f, Str s) {

@@ -33,25 +33,30 @@ struct Zip3State {
 };
 
 template <class... Str>
-inline constexpr bool oneContext = (std::is_same_v<typename Str::monad_type, typename std::tuple_element_t<0, std::tuple<Str...>>::monad_type> && ...);
+inline constexpr bool oneContext =
+    (std::is_same_v<typename Str::monad_type, typename std::tuple_element_t<0, std::tuple<Str...>>::monad_type> && ...);
 
 // The pure combining function as an action: return of f x y ..., deferred
 // when any element is a Lazy.
 template <class M, class F>
 auto returnApplied(F f) {
   return [f = std::move(f)](auto&&... a) {
-    using R = Kern::DeferredIf<Kern::anyLazy<std::remove_cvref_t<decltype(a)>...>, std::invoke_result_t<const F&, decltype(a)...>>;
+    using R = Kern::DeferredIf<Kern::anyLazy<std::remove_cvref_t<decltype(a)>...>,
+                               std::invoke_result_t<const F&, decltype(a)...>>;
     return ret<M>(Kern::deferTo<R>(f, std::forward<decltype(a)>(a)...));
   };
 }
 
 template <class M>
 inline constexpr auto returnPair = [](auto&& x, auto&& y) {
-  return ret<M>(std::pair<std::remove_cvref_t<decltype(x)>, std::remove_cvref_t<decltype(y)>>(std::forward<decltype(x)>(x), std::forward<decltype(y)>(y)));
+  return ret<M>(std::pair<std::remove_cvref_t<decltype(x)>, std::remove_cvref_t<decltype(y)>>(
+      std::forward<decltype(x)>(x), std::forward<decltype(y)>(y)));
 };
 
 template <class M>
-inline constexpr auto returnTuple = [](auto&&... a) { return ret<M>(std::tuple<std::remove_cvref_t<decltype(a)>...>(std::forward<decltype(a)>(a)...)); };
+inline constexpr auto returnTuple = [](auto&&... a) {
+  return ret<M>(std::tuple<std::remove_cvref_t<decltype(a)>...>(std::forward<decltype(a)>(a)...));
+};
 
 }  // namespace detail
 
@@ -68,24 +73,25 @@ template <class F, AStream Str1, AStream Str2>
   using St = detail::Zip2State<S1, S2, T1>;
   using Out = Step<R, St>;
   auto steps = std::pair(std::move(s1.step), std::move(s2.step));
-  return detail::wrap<M>(std::move(steps), St{std::move(s1.state), std::move(s2.state), std::nullopt},
-                         [f = std::move(f)](const auto& in, const St& st) -> Act<M, Out> {
-                           if (!st.x)
-                             return detail::bind<M>(in.first(st.a), [&st](auto&& o) {
-                               if (o.isYield())
-                                 return ret<M>(Out(Skip<St>{St{std::move(o.yield().state), st.b, std::move(o.yield().element)}}));
-                               if (o.isSkip()) return ret<M>(Out(Skip<St>{St{std::move(o.skip().state), st.b, std::nullopt}}));
-                               return ret<M>(Out(Done{}));
-                             });
-                           return detail::bind<M>(in.second(st.b), [&](auto&& o) -> Act<M, Out> {
-                             if (o.isYield())
-                               return detail::bind<M>(f(*st.x, std::move(o.yield().element)), [&](auto&& z) {
-                                 return ret<M>(Out(Yield<R, St>{std::move(z), St{st.a, std::move(o.yield().state), std::nullopt}}));
-                               });
-                             if (o.isSkip()) return ret<M>(Out(Skip<St>{St{st.a, std::move(o.skip().state), st.x}}));
-                             return ret<M>(Out(Done{}));
-                           });
-                         });
+  return detail::wrap<M>(
+      std::move(steps), St{std::move(s1.state), std::move(s2.state), std::nullopt},
+      [f = std::move(f)](const auto& in, const St& st) -> Act<M, Out> {
+        if (!st.x)
+          return detail::bind<M>(in.first(st.a), [&st](auto&& o) {
+            if (o.isYield())
+              return ret<M>(Out(Skip<St>{St{std::move(o.yield().state), st.b, std::move(o.yield().element)}}));
+            if (o.isSkip()) return ret<M>(Out(Skip<St>{St{std::move(o.skip().state), st.b, std::nullopt}}));
+            return ret<M>(Out(Done{}));
+          });
+        return detail::bind<M>(in.second(st.b), [&](auto&& o) -> Act<M, Out> {
+          if (o.isYield())
+            return detail::bind<M>(f(*st.x, std::move(o.yield().element)), [&](auto&& z) {
+              return ret<M>(Out(Yield<R, St>{std::move(z), St{st.a, std::move(o.yield().state), std::nullopt}}));
+            });
+          if (o.isSkip()) return ret<M>(Out(Skip<St>{St{st.a, std::move(o.skip().state), st.x}}));
+          return ret<M>(Out(Done{}));
+        });
+      });
 }
 
 // f x y, left to the consumer over Lazy elements.
@@ -102,9 +108,10 @@ template <AStream Str1, AStream Str2>
 template <class F, AStream Str1, AStream Str2>
 auto zipWithM_(F f, Str1 s1, Str2 s2) {
   using M = typename Str1::monad_type;
-  return consume(zipWithM(
-      [f = std::move(f)](const auto& x, auto&& y) { return detail::runDiscarding<M>(f, x, std::forward<decltype(y)>(y)); },
-      std::move(s1), std::move(s2)));
+  return consume(
+      zipWithM([f = std::move(f)](const auto& x,
+                                  auto&& y) { return detail::runDiscarding<M>(f, x, std::forward<decltype(y)>(y)); },
+               std::move(s1), std::move(s2)));
 }
 
 // Three inputs, one per step.
@@ -125,21 +132,25 @@ template <class F, AStream Str1, AStream Str2, AStream Str3>
         if (!st.x)
           return detail::bind<M>(std::get<0>(in)(st.a), [&st](auto&& o) {
             if (o.isYield())
-              return ret<M>(Out(Skip<St>{St{std::move(o.yield().state), st.b, st.c, std::move(o.yield().element), std::nullopt}}));
-            if (o.isSkip()) return ret<M>(Out(Skip<St>{St{std::move(o.skip().state), st.b, st.c, std::nullopt, std::nullopt}}));
+              return ret<M>(Out(
+                  Skip<St>{St{std::move(o.yield().state), st.b, st.c, std::move(o.yield().element), std::nullopt}}));
+            if (o.isSkip())
+              return ret<M>(Out(Skip<St>{St{std::move(o.skip().state), st.b, st.c, std::nullopt, std::nullopt}}));
             return ret<M>(Out(Done{}));
           });
         if (!st.y)
           return detail::bind<M>(std::get<1>(in)(st.b), [&st](auto&& o) {
             if (o.isYield())
-              return ret<M>(Out(Skip<St>{St{st.a, std::move(o.yield().state), st.c, st.x, std::move(o.yield().element)}}));
+              return ret<M>(
+                  Out(Skip<St>{St{st.a, std::move(o.yield().state), st.c, st.x, std::move(o.yield().element)}}));
             if (o.isSkip()) return ret<M>(Out(Skip<St>{St{st.a, std::move(o.skip().state), st.c, st.x, std::nullopt}}));
             return ret<M>(Out(Done{}));
           });
         return detail::bind<M>(std::get<2>(in)(st.c), [&](auto&& o) -> Act<M, Out> {
           if (o.isYield())
             return detail::bind<M>(f(*st.x, *st.y, std::move(o.yield().element)), [&](auto&& w) {
-              return ret<M>(Out(Yield<R, St>{std::move(w), St{st.a, st.b, std::move(o.yield().state), std::nullopt, std::nullopt}}));
+              return ret<M>(Out(
+                  Yield<R, St>{std::move(w), St{st.a, st.b, std::move(o.yield().state), std::nullopt, std::nullopt}}));
             });
           if (o.isSkip()) return ret<M>(Out(Skip<St>{St{st.a, st.b, std::move(o.skip().state), st.x, st.y}}));
           return ret<M>(Out(Done{}));
@@ -148,7 +159,8 @@ template <class F, AStream Str1, AStream Str2, AStream Str3>
 }
 template <class F, AStream Str1, AStream Str2, AStream Str3>
 [[nodiscard]] auto zipWith3(F f, Str1 s1, Str2 s2, Str3 s3) {
-  return zipWith3M(detail::returnApplied<typename Str1::monad_type>(std::move(f)), std::move(s1), std::move(s2), std::move(s3));
+  return zipWith3M(detail::returnApplied<typename Str1::monad_type>(std::move(f)), std::move(s1), std::move(s2),
+                   std::move(s3));
 }
 template <AStream Str1, AStream Str2, AStream Str3>
 [[nodiscard]] auto zip3(Str1 s1, Str2 s2, Str3 s3) {
@@ -161,7 +173,8 @@ namespace detail {
 template <class F>
 auto spread(F f) {
   return [f = std::move(f)](const auto& left, auto&& right) {
-    return std::apply([&](const auto&... l) { return std::apply([&](const auto&... r) { return f(l..., r...); }, right); }, left);
+    return std::apply(
+        [&](const auto&... l) { return std::apply([&](const auto&... r) { return f(l..., r...); }, right); }, left);
   };
 }
 }  // namespace detail
@@ -182,32 +195,33 @@ template <class F, AStream S1, AStream S2, AStream S3, AStream S4, AStream S5, A
 }
 template <class F, AStream S1, AStream S2, AStream S3, AStream S4>
 [[nodiscard]] auto zipWith4(F f, S1 s1, S2 s2, S3 s3, S4 s4) {
-  return zipWith4M(detail::returnApplied<typename S1::monad_type>(std::move(f)), std::move(s1), std::move(s2), std::move(s3),
-                   std::move(s4));
+  return zipWith4M(detail::returnApplied<typename S1::monad_type>(std::move(f)), std::move(s1), std::move(s2),
+                   std::move(s3), std::move(s4));
 }
 template <class F, AStream S1, AStream S2, AStream S3, AStream S4, AStream S5>
 [[nodiscard]] auto zipWith5(F f, S1 s1, S2 s2, S3 s3, S4 s4, S5 s5) {
-  return zipWith5M(detail::returnApplied<typename S1::monad_type>(std::move(f)), std::move(s1), std::move(s2), std::move(s3),
-                   std::move(s4), std::move(s5));
+  return zipWith5M(detail::returnApplied<typename S1::monad_type>(std::move(f)), std::move(s1), std::move(s2),
+                   std::move(s3), std::move(s4), std::move(s5));
 }
 template <class F, AStream S1, AStream S2, AStream S3, AStream S4, AStream S5, AStream S6>
 [[nodiscard]] auto zipWith6(F f, S1 s1, S2 s2, S3 s3, S4 s4, S5 s5, S6 s6) {
-  return zipWith6M(detail::returnApplied<typename S1::monad_type>(std::move(f)), std::move(s1), std::move(s2), std::move(s3),
-                   std::move(s4), std::move(s5), std::move(s6));
+  return zipWith6M(detail::returnApplied<typename S1::monad_type>(std::move(f)), std::move(s1), std::move(s2),
+                   std::move(s3), std::move(s4), std::move(s5), std::move(s6));
 }
 template <AStream S1, AStream S2, AStream S3, AStream S4>
 [[nodiscard]] auto zip4(S1 s1, S2 s2, S3 s3, S4 s4) {
-  return zipWith4M(detail::returnTuple<typename S1::monad_type>, std::move(s1), std::move(s2), std::move(s3), std::move(s4));
+  return zipWith4M(detail::returnTuple<typename S1::monad_type>, std::move(s1), std::move(s2), std::move(s3),
+                   std::move(s4));
 }
 template <AStream S1, AStream S2, AStream S3, AStream S4, AStream S5>
 [[nodiscard]] auto zip5(S1 s1, S2 s2, S3 s3, S4 s4, S5 s5) {
-  return zipWith5M(detail::returnTuple<typename S1::monad_type>, std::move(s1), std::move(s2), std::move(s3), std::move(s4),
-                   std::move(s5));
+  return zipWith5M(detail::returnTuple<typename S1::monad_type>, std::move(s1), std::move(s2), std::move(s3),
+                   std::move(s4), std::move(s5));
 }
 template <AStream S1, AStream S2, AStream S3, AStream S4, AStream S5, AStream S6>
 [[nodiscard]] auto zip6(S1 s1, S2 s2, S3 s3, S4 s4, S5 s5, S6 s6) {
-  return zipWith6M(detail::returnTuple<typename S1::monad_type>, std::move(s1), std::move(s2), std::move(s3), std::move(s4),
-                   std::move(s5), std::move(s6));
+  return zipWith6M(detail::returnTuple<typename S1::monad_type>, std::move(s1), std::move(s2), std::move(s3),
+                   std::move(s4), std::move(s5), std::move(s6));
 }
 
 namespace detail {
@@ -230,7 +244,8 @@ auto numbered(Int start, Str s) {
           if (i <= 0) indexedRBelowZero();
         }
         const Int index = Delta < 0 ? i - 1 : i;
-        return ret<M>(Out(Yield<T, St>{T(index, std::move(o.yield().element)), St(std::move(o.yield().state), i + Delta)}));
+        return ret<M>(
+            Out(Yield<T, St>{T(index, std::move(o.yield().element)), St(std::move(o.yield().state), i + Delta)}));
       }
       if (o.isSkip()) return ret<M>(Out(Skip<St>{St(std::move(o.skip().state), st.second)}));
       return ret<M>(Out(Done{}));
