@@ -41,6 +41,31 @@ TEST(StreamZips, EachStepStepsOneInputAndTheFirstDoneEnds) {
   EXPECT_EQ(*log, strings({"a0", "b0", "c0", "d0"}));
 }
 
+TEST(StreamZips, ConsumersSeeTheEffectsOfSteppingTheZip) {
+  // The folds run a zip as one loop over its inputs; effects and elements
+  // are those of stepping it, also when they stop early or resume mid-way.
+  auto log = std::make_shared<Log>();
+  auto f = [log](Int x, Int y) {
+    log->push_back("f" + std::to_string(x + y));
+    return x + y;
+  };
+  auto z = SM::zipWithM(f, scripted({Y(1), S, Y(2), Y(3)}, log, "a"), scripted({S, Y(10), Y(20)}, log, "b"));
+  (void)trace(z);
+  const Log stepped = *log;
+  log->clear();
+  EXPECT_EQ(SM::toList(z), (std::vector<Int>{11, 22}));
+  EXPECT_EQ(*log, stepped);
+  log->clear();
+  EXPECT_EQ(SM::head({}, z), 11);
+  EXPECT_EQ(*log, strings({"a0", "b0", "b1", "f11"}));
+  auto st = z.state;
+  {
+    auto o = z.step(st);  // takes 1 from the first input
+    st = o.skip().state;
+  }
+  EXPECT_EQ(SM::toList(SM::makeStream<IO>(z.step, st)), (std::vector<Int>{11, 22}));
+}
+
 TEST(StreamZips, WiderZipsPassTheElementsInArgumentOrder) {
   auto s = [](Int from) { return SM::enumFromTo_int<Box>(from, from + 1); };
   using T4 = std::tuple<Int, Int, Int, Int>;

@@ -60,6 +60,74 @@ inline constexpr auto returnTuple = [](auto&&... a) {
 
 }  // namespace detail
 
+namespace detail {
+
+template <class M, class S1, class S2, class T1, class R, class Step1, class Step2, class F>
+struct ZipWithStep {
+  using St = Zip2State<S1, S2, T1>;
+  using Out = Step<R, St>;
+  Step1 step1;
+  Step2 step2;
+  F f;
+
+  Act<M, Out> operator()(const St& st) const {
+    if (!st.x)
+      return bind<M>(step1(st.a), [&st](auto&& o) {
+        if (o.isYield())
+          return ret<M>(Out(Skip<St>{St{std::move(o.yield().state), st.b, std::move(o.yield().element)}}));
+        if (o.isSkip()) return ret<M>(Out(Skip<St>{St{std::move(o.skip().state), st.b, std::nullopt}}));
+        return ret<M>(Out(Done{}));
+      });
+    return bind<M>(step2(st.b), [&](auto&& o) -> Act<M, Out> {
+      if (o.isYield())
+        return bind<M>(f(*st.x, std::move(o.yield().element)), [&](auto&& z) {
+          return ret<M>(Out(Yield<R, St>{std::move(z), St{st.a, std::move(o.yield().state), std::nullopt}}));
+        });
+      if (o.isSkip()) return ret<M>(Out(Skip<St>{St{st.a, std::move(o.skip().state), st.x}}));
+      return ret<M>(Out(Done{}));
+    });
+  }
+
+  // The same elements after the same effects, without the steps that only
+  // take an element of the first input: a loop over both inputs.
+  template <class RR, class OnYield>
+  std::optional<Act<M, RR>> run(const St& st, OnYield& onYield) const {
+    using C = Context<M>;
+    Cursor<S1> a(st.a);
+    Cursor<S2> b(st.b);
+    Held<T1> x = st.x;
+    for (;;) {
+      while (!x) {
+        auto r = step1(a.get());
+        auto& o = C::get(r);
+        if (o.isDone()) return std::nullopt;
+        if (o.isSkip()) {
+          a.set(std::move(o.skip().state));
+          continue;
+        }
+        x = Held<T1>(std::move(o.yield().element));
+        a.set(std::move(o.yield().state));
+      }
+      for (;;) {
+        auto r = step2(b.get());
+        auto& o = C::get(r);
+        if (o.isDone()) return std::nullopt;
+        if (o.isSkip()) {
+          b.set(std::move(o.skip().state));
+          continue;
+        }
+        auto z = f(*x, std::move(o.yield().element));
+        b.set(std::move(o.yield().state));
+        x = Held<T1>();
+        if (auto out = onYield(std::move(C::get(z)))) return out;
+        break;
+      }
+    }
+  }
+};
+
+}  // namespace detail
+
 // The values of the action f x y for the elements x of s1 and y of s2.
 template <class F, AStream Str1, AStream Str2>
 [[nodiscard]] auto zipWithM(F f, Str1 s1, Str2 s2) {
@@ -70,28 +138,9 @@ template <class F, AStream Str1, AStream Str2>
   using T1 = ElemOf<Str1>;
   using T2 = ElemOf<Str2>;
   using R = detail::ActValue<M, std::invoke_result_t<const F&, const T1&, T2>>;
-  using St = detail::Zip2State<S1, S2, T1>;
-  using Out = Step<R, St>;
-  auto steps = std::pair(std::move(s1.step), std::move(s2.step));
-  return detail::wrap<M>(
-      std::move(steps), St{std::move(s1.state), std::move(s2.state), std::nullopt},
-      [f = std::move(f)](const auto& in, const St& st) -> Act<M, Out> {
-        if (!st.x)
-          return detail::bind<M>(in.first(st.a), [&st](auto&& o) {
-            if (o.isYield())
-              return ret<M>(Out(Skip<St>{St{std::move(o.yield().state), st.b, std::move(o.yield().element)}}));
-            if (o.isSkip()) return ret<M>(Out(Skip<St>{St{std::move(o.skip().state), st.b, std::nullopt}}));
-            return ret<M>(Out(Done{}));
-          });
-        return detail::bind<M>(in.second(st.b), [&](auto&& o) -> Act<M, Out> {
-          if (o.isYield())
-            return detail::bind<M>(f(*st.x, std::move(o.yield().element)), [&](auto&& z) {
-              return ret<M>(Out(Yield<R, St>{std::move(z), St{st.a, std::move(o.yield().state), std::nullopt}}));
-            });
-          if (o.isSkip()) return ret<M>(Out(Skip<St>{St{st.a, std::move(o.skip().state), st.x}}));
-          return ret<M>(Out(Done{}));
-        });
-      });
+  using Fn = detail::ZipWithStep<M, S1, S2, T1, R, typename Str1::step_type, typename Str2::step_type, F>;
+  return makeStream<M>(Fn{std::move(s1.step), std::move(s2.step), std::move(f)},
+                       detail::Zip2State<S1, S2, T1>{std::move(s1.state), std::move(s2.state), std::nullopt});
 }
 
 // f x y, left to the consumer over Lazy elements.
