@@ -48,7 +48,6 @@ using Unit = std::monostate;
 template <class T>
 struct Box {
   T unBox;
-  friend bool operator==(const Box&, const Box&) = default;
 };
 template <class T>
 Box(T) -> Box<T>;
