@@ -114,28 +114,26 @@ struct StepStore {
   S& skipState() noexcept { return state; }
 };
 
+// Other elements and states: the constructor's fields built in place in
+// raw storage (zeroed for Done), so that no copy reads bytes that were
+// never written.
 template <class T, class S>
 struct StepStore<T, S, false> {
   StepKind kind;
-  union {
-    Yield<T, S> y;
-    Skip<S> s;
-    char none;
-  };
-  explicit StepStore(Yield<T, S>&& v) : kind(StepKind::Yield), y(std::move(v)) {}
-  explicit StepStore(Skip<S>&& v) : kind(StepKind::Skip), s(std::move(v)) {}
-  explicit StepStore(Done) noexcept : kind(StepKind::Done), none() {}
-  StepStore(const StepStore& o) : kind(o.kind), none() { construct(o); }
+  explicit StepStore(Yield<T, S>&& v) : kind(StepKind::Yield) {
+    ::new (static_cast<void*>(raw)) Yield<T, S>(std::move(v));
+  }
+  explicit StepStore(Skip<S>&& v) : kind(StepKind::Skip) { ::new (static_cast<void*>(raw)) Skip<S>(std::move(v)); }
+  explicit StepStore(Done) noexcept : kind(StepKind::Done) { clear(); }
+  StepStore(const StepStore& o) : kind(StepKind::Done) { construct(o); }
   StepStore(StepStore&& o) noexcept(std::is_nothrow_move_constructible_v<T>&& std::is_nothrow_move_constructible_v<S>)
-      : kind(o.kind), none() {
+      : kind(StepKind::Done) {
     construct(std::move(o));
   }
   StepStore& operator=(const StepStore& o) {
     if (this != &o) {
       destroy();
-      kind = StepKind::Done;
       construct(o);
-      kind = o.kind;
     }
     return *this;
   }
@@ -143,31 +141,52 @@ struct StepStore<T, S, false> {
       std::is_nothrow_move_constructible_v<T>&& std::is_nothrow_move_constructible_v<S>) {
     if (this != &o) {
       destroy();
-      kind = StepKind::Done;
       construct(std::move(o));
-      kind = o.kind;
     }
     return *this;
   }
   ~StepStore() { destroy(); }
-  T& yieldElement() noexcept { return y.element; }
-  S& yieldState() noexcept { return y.state; }
-  S& skipState() noexcept { return s.state; }
+  T& yieldElement() noexcept { return y().element; }
+  S& yieldState() noexcept { return y().state; }
+  S& skipState() noexcept { return s().state; }
 
  private:
+  Yield<T, S>& y() noexcept { return *std::launder(reinterpret_cast<Yield<T, S>*>(raw)); }
+  Skip<S>& s() noexcept { return *std::launder(reinterpret_cast<Skip<S>*>(raw)); }
+  void clear() noexcept { std::memset(raw, 0, sizeof raw); }
+  // Builds o's constructor here (copied, or moved from an rvalue o); the
+  // kind is Done until that succeeds, so a throwing copy leaves nothing to
+  // destroy.
   template <class O>
   void construct(O&& o) {
-    if (o.kind == StepKind::Yield)
-      ::new (static_cast<void*>(&y)) Yield<T, S>(std::forward<O>(o).y);
-    else if (o.kind == StepKind::Skip)
-      ::new (static_cast<void*>(&s)) Skip<S>(std::forward<O>(o).s);
+    kind = StepKind::Done;
+    auto& src = const_cast<StepStore&>(static_cast<const StepStore&>(o));
+    constexpr bool move = !std::is_lvalue_reference_v<O>;
+    if (src.kind == StepKind::Yield) {
+      if constexpr (move)
+        ::new (static_cast<void*>(raw)) Yield<T, S>(std::move(src.y()));
+      else
+        ::new (static_cast<void*>(raw)) Yield<T, S>(std::as_const(src.y()));
+    } else if (src.kind == StepKind::Skip) {
+      if constexpr (move)
+        ::new (static_cast<void*>(raw)) Skip<S>(std::move(src.s()));
+      else
+        ::new (static_cast<void*>(raw)) Skip<S>(std::as_const(src.s()));
+    } else {
+      clear();
+    }
+    kind = src.kind;
   }
   void destroy() noexcept {
     if (kind == StepKind::Yield)
-      y.~Yield<T, S>();
+      y().~Yield<T, S>();
     else if (kind == StepKind::Skip)
-      s.~Skip<S>();
+      s().~Skip<S>();
+    kind = StepKind::Done;
   }
+
+  alignas(Yield<T, S>) alignas(
+      Skip<S>) unsigned char raw[sizeof(Yield<T, S>) > sizeof(Skip<S>) ? sizeof(Yield<T, S>) : sizeof(Skip<S>)];
 };
 
 }  // namespace detail
