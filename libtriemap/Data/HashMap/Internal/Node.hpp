@@ -692,6 +692,12 @@ using HashingOr = std::conditional_t<std::is_void_v<H>, DefaultHashing<K>, H>;
 
 namespace detail {
 
+// A walk reads every child's header next: fetch them all at once.
+template <class M>
+void prefetchNodes(std::span<const M> cs) noexcept {
+  for (const M& c : cs) __builtin_prefetch(c.node(), 0);
+}
+
 template <class M, class F>
 void forEachLeaf(const M& t, F& f) {
   switch (t.kind()) {
@@ -703,8 +709,11 @@ void forEachLeaf(const M& t, F& f) {
     case Kind::Collision:
       for (const auto& l : t.leaves()) f(l);
       return;
-    default:
-      for (const auto& c : t.children()) forEachLeaf(c, f);
+    default: {
+      const auto cs = t.children();
+      prefetchNodes(cs);
+      for (const auto& c : cs) forEachLeaf(c, f);
+    }
   }
 }
 template <class M, class F>
@@ -722,6 +731,7 @@ void forEachLeafReverse(const M& t, F& f) {
     }
     default: {
       const auto cs = t.children();
+      prefetchNodes(cs);
       for (std::size_t i = cs.size(); i > 0; --i) forEachLeafReverse(cs[i - 1], f);
     }
   }
