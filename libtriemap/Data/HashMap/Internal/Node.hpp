@@ -361,6 +361,12 @@ class HashMap {
 
 namespace detail {
 
+// A walk reads every child's header next: fetch them all at once.
+template <class M>
+void prefetchNodes(std::span<const M> cs) noexcept {
+  for (const M& c : cs) __builtin_prefetch(c.node(), 0);
+}
+
 // The Leaf and Collision nodes of a map in trie order, one at a time, so a
 // walk that stops early never visits the rest. The path is an explicit
 // stack held inline for the depths a valid trie has (13 branch levels over
@@ -403,6 +409,7 @@ class NodeCursor {
 
   [[nodiscard]] Frame& frame(std::size_t i) noexcept { return i < inlineDepth ? inline_[i] : deep_[i - inlineDepth]; }
   void push(std::span<const M> cs) {
+    prefetchNodes(cs);
     const Frame f{cs.data(), cs.data() + cs.size()};
     if (depth_ < inlineDepth)
       inline_[depth_] = f;
@@ -691,12 +698,6 @@ using HashingOr = std::conditional_t<std::is_void_v<H>, DefaultHashing<K>, H>;
 // Traversal helpers: trie order, depth first.
 
 namespace detail {
-
-// A walk reads every child's header next: fetch them all at once.
-template <class M>
-void prefetchNodes(std::span<const M> cs) noexcept {
-  for (const M& c : cs) __builtin_prefetch(c.node(), 0);
-}
 
 template <class M, class F>
 void forEachLeaf(const M& t, F& f) {
