@@ -8,3 +8,25 @@ namespace Control::Monad::Catch::detail {
 }
 
 }  // namespace Control::Monad::Catch::detail
+
+#include <Control/Monad/Catch/Pure.hpp>
+
+namespace Control::Monad::Catch::Pure::detail {
+
+[[gnu::cold]] void emptyMfixArgument() {
+  Kern::error("empty mfix argument",
+              Kern::CallStack{{"error", {"catchall", "Control.Monad.Catch.Pure", "Control/Monad/Catch/Pure.hpp", 0, 0, 0, 0}}});
+}
+
+[[gnu::cold]] void emptyStructure(const char* function) {
+  Kern::errorWithoutStackTrace(std::string(function) + ": empty structure");
+}
+
+AnyException userFailure(std::string description) { return std::make_exception_ptr(Kern::userError(std::move(description))); }
+
+const AnyException& emptyFailure() {
+  static const AnyException e = userFailure("");
+  return e;
+}
+
+}  // namespace Control::Monad::Catch::Pure::detail
