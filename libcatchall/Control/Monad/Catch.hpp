@@ -205,23 +205,55 @@ struct MonadMask<IO> {
           [&](const Kern::Conc::Restore& r) { return Kern::Layers::detail::callU(body, detail::IORestore{r}); });
     };
   }
+  // Masked interruptibly around acquire and release when the caller is
+  // unmasked, otherwise in the caller's state throughout; use runs in the
+  // caller's state. The unmasked case sets the state directly, as mask and
+  // restore would, so that a bracket costs a few state changes and no more.
   template <class Acq, class Rel, class Use>
   static auto generalBracket(Acq acquire, Rel release, Use use) {
     return [acquire = std::move(acquire), release = std::move(release), use = std::move(use)]() {
       using Kern::Layers::detail::callU;
-      return Kern::Conc::mask([&](const Kern::Conc::Restore& restore) {
+      using Kern::Conc::MaskingState;
+      using B = detail::Plain<decltype(callU(use, callU(acquire)))>;
+      const MaskingState outer = Kern::Conc::getMaskingState();
+      if (outer != MaskingState::Unmasked) {
         auto r = callU(acquire);
-        using B = detail::Plain<decltype(callU(use, r))>;
         std::optional<B> b;
         try {
-          b.emplace(restore([&] { return callU(use, std::as_const(r)); }));
+          b.emplace(callU(use, std::as_const(r)));
         } catch (...) {
           (void)callU(release, std::as_const(r), ExitCase<B>::exception(std::current_exception()));
           throw;
         }
         auto c = callU(release, std::as_const(r), ExitCase<B>::success(*b));
         return std::pair<B, decltype(c)>(std::move(*b), std::move(c));
-      });
+      }
+      using Kern::Conc::detail::setMaskingState;
+      struct Unmask {  // leaves the thread unmasked when the scope ends by an exception
+        bool done = false;
+        ~Unmask() {
+          if (!done) setMaskingState(MaskingState::Unmasked);
+        }
+      };
+      setMaskingState(MaskingState::MaskedInterruptible);
+      std::optional<B> b;
+      Unmask leave;
+      auto r = callU(acquire);
+      try {
+        setMaskingState(MaskingState::Unmasked);
+        Kern::Conc::checkInterrupts();
+        b.emplace(callU(use, std::as_const(r)));
+        setMaskingState(MaskingState::MaskedInterruptible);
+      } catch (...) {
+        setMaskingState(MaskingState::MaskedInterruptible);
+        (void)callU(release, std::as_const(r), ExitCase<B>::exception(std::current_exception()));
+        throw;
+      }
+      auto c = callU(release, std::as_const(r), ExitCase<B>::success(*b));
+      leave.done = true;
+      setMaskingState(MaskingState::Unmasked);
+      Kern::Conc::checkInterrupts();
+      return std::pair<B, decltype(c)>(std::move(*b), std::move(c));
     };
   }
 };
