@@ -404,14 +404,14 @@ template <class L, class Mv>
 template <class R, class M>
 struct Lift<ReaderT<R, M>> {
   template <class Mv>
-  static auto lift(Mv m) {
+  [[nodiscard]] static auto lift(Mv m) {
     return [m = std::move(m)](const R&, auto&&... ins) -> decltype(auto) { return m(ins...); };
   }
 };
 template <class S, class M>
 struct Lift<StateT<S, M>> {
   template <class Mv>
-  static auto lift(Mv m) {
+  [[nodiscard]] static auto lift(Mv m) {
     return [m = std::move(m)](S s, auto&&... ins) -> decltype(auto) {
       return mapRun<M>(m, [&](auto&& a) { return std::pair<detail::Plain<decltype(a)>, S>(std::move(a), std::move(s)); },
                        ins...);
@@ -421,7 +421,7 @@ struct Lift<StateT<S, M>> {
 template <class W, class M>
 struct Lift<WriterT<W, M>> {
   template <class Mv>
-  static auto lift(Mv m) {
+  [[nodiscard]] static auto lift(Mv m) {
     return [m = std::move(m)](auto&&... ins) -> decltype(auto) {
       return mapRun<M>(m, [](auto&& a) { return std::pair<detail::Plain<decltype(a)>, W>(std::move(a), Monoid<W>::mempty()); },
                        ins...);
@@ -431,7 +431,7 @@ struct Lift<WriterT<W, M>> {
 template <class R, class W, class S, class M>
 struct Lift<RWST<R, W, S, M>> {
   template <class Mv>
-  static auto lift(Mv m) {
+  [[nodiscard]] static auto lift(Mv m) {
     return [m = std::move(m)](const R&, S s, auto&&... ins) -> decltype(auto) {
       return mapRun<M>(
           m,
@@ -443,7 +443,7 @@ struct Lift<RWST<R, W, S, M>> {
 template <class M>
 struct Lift<MaybeT<M>> {
   template <class Mv>
-  static auto lift(Mv m) {
+  [[nodiscard]] static auto lift(Mv m) {
     return [m = std::move(m)](auto&&... ins) -> decltype(auto) {
       return mapRun<M>(m, [](auto&& a) { return std::optional<detail::Plain<decltype(a)>>(std::move(a)); }, ins...);
     };
@@ -452,7 +452,7 @@ struct Lift<MaybeT<M>> {
 template <class E, class M>
 struct Lift<ExceptT<E, M>> {
   template <class Mv>
-  static auto lift(Mv m) {
+  [[nodiscard]] static auto lift(Mv m) {
     return [m = std::move(m)](auto&&... ins) -> decltype(auto) {
       return mapRun<M>(m, [](auto&& a) { return Either<E, detail::Plain<decltype(a)>>::right(std::move(a)); }, ins...);
     };
@@ -461,14 +461,14 @@ struct Lift<ExceptT<E, M>> {
 template <class M>
 struct Lift<IdentityT<M>> {
   template <class Mv>
-  static auto lift(Mv m) {
+  [[nodiscard]] static auto lift(Mv m) {
     return m;
   }
 };
 template <class R, class M>
 struct Lift<ContT<R, M>> {
   template <class Mv>
-  static auto lift(Mv m) {
+  [[nodiscard]] static auto lift(Mv m) {
     return [m = std::move(m)](auto&& kc, auto&&... ins) -> decltype(auto) {
       return Ctx<M>::bindRun(m, kc, ins...);
     };

@@ -46,6 +46,9 @@ template <class E>
 
 namespace detail {
 using Kern::Layers::detail::Plain;
+// The value type of a result of context L.
+template <class L, class O>
+using ValOf = typename Ctx<L>::template Val<O>;
 // hit(e) when p holds an E, otherwise miss(); both give R.
 template <class E, class R, class Hit, class Miss>
 R matchException(const AnyException& p, Hit&& hit, Miss&& miss) {
@@ -142,7 +145,7 @@ concept HasMonadMask = HasMonadCatch<M> && requires { typename MonadMask<M>::Sup
 template <>
 struct MonadThrow<IO> {
   template <class A, class E>
-  static auto throwM(E e) {
+  [[nodiscard]] static auto throwM(E e) {
     // Raised when the action runs, not when it is built.
     return [e = std::move(e)]() -> A {
       if constexpr (std::is_same_v<E, AnyException>)
@@ -157,7 +160,7 @@ template <>
 struct MonadCatch<IO> {
   using Super = MonadThrow<IO>;
   template <class E, class Act, class H>
-  static auto catch_(Act a, H h) {
+  [[nodiscard]] static auto catch_(Act a, H h) {
     return [a = std::move(a), h = std::move(h)]() {
       using R = detail::Plain<decltype(Kern::Layers::detail::callU(a))>;
       if constexpr (std::is_same_v<E, AnyException>) {
@@ -192,14 +195,14 @@ template <>
 struct MonadMask<IO> {
   using Super = MonadCatch<IO>;
   template <class Body>
-  static auto mask(Body body) {
+  [[nodiscard]] static auto mask(Body body) {
     return [body = std::move(body)]() {
       return Kern::Conc::mask(
           [&](const Kern::Conc::Restore& r) { return Kern::Layers::detail::callU(body, detail::IORestore{r}); });
     };
   }
   template <class Body>
-  static auto uninterruptibleMask(Body body) {
+  [[nodiscard]] static auto uninterruptibleMask(Body body) {
     return [body = std::move(body)]() {
       return Kern::Conc::uninterruptibleMask(
           [&](const Kern::Conc::Restore& r) { return Kern::Layers::detail::callU(body, detail::IORestore{r}); });
@@ -210,7 +213,7 @@ struct MonadMask<IO> {
   // caller's state. The unmasked case sets the state directly, as mask and
   // restore would, so that a bracket costs a few state changes and no more.
   template <class Acq, class Rel, class Use>
-  static auto generalBracket(Acq acquire, Rel release, Use use) {
+  [[nodiscard]] static auto generalBracket(Acq acquire, Rel release, Use use) {
     return [acquire = std::move(acquire), release = std::move(release), use = std::move(use)]() {
       using Kern::Layers::detail::callU;
       using Kern::Conc::MaskingState;
@@ -264,14 +267,14 @@ struct MonadMask<IO> {
 template <>
 struct MonadThrow<Kern::MaybeF> {
   template <class A, class E>
-  static auto throwM(E) {
+  [[nodiscard]] static auto throwM(E) {
     return [] { return std::optional<A>(); };
   }
 };
 template <>
 struct MonadThrow<Kern::VectorF> {
   template <class A, class E>
-  static auto throwM(E) {
+  [[nodiscard]] static auto throwM(E) {
     return [] { return std::vector<A>(); };
   }
 };
@@ -282,7 +285,7 @@ using EitherEx = Kern::EitherF<AnyException>;
 template <>
 struct MonadThrow<EitherEx> {
   template <class A, class E>
-  static auto throwM(E e) {
+  [[nodiscard]] static auto throwM(E e) {
     return [x = toException(std::move(e))] { return Either<AnyException, A>::left(x); };
   }
 };
@@ -290,7 +293,7 @@ template <>
 struct MonadCatch<EitherEx> {
   using Super = MonadThrow<EitherEx>;
   template <class E, class Act, class H>
-  static auto catch_(Act a, H h) {
+  [[nodiscard]] static auto catch_(Act a, H h) {
     return [a = std::move(a), h = std::move(h)]() {
       using R = decltype(a());
       R v = a();
@@ -310,15 +313,15 @@ struct MonadMask<EitherEx> {
     }
   };
   template <class Body>
-  static auto mask(Body body) {
+  [[nodiscard]] static auto mask(Body body) {
     return [body = std::move(body)]() { return body(IdRestore{}); };
   }
   template <class Body>
-  static auto uninterruptibleMask(Body body) {
+  [[nodiscard]] static auto uninterruptibleMask(Body body) {
     return mask(std::move(body));
   }
   template <class Acq, class Rel, class Use>
-  static auto generalBracket(Acq acquire, Rel release, Use use) {
+  [[nodiscard]] static auto generalBracket(Acq acquire, Rel release, Use use) {
     return [acquire = std::move(acquire), release = std::move(release), use = std::move(use)]() {
       auto r = acquire();
       using B = typename decltype(use(r.fromRight()))::right_type;

@@ -9,9 +9,6 @@
 namespace Control::Monad::Catch {
 
 namespace detail {
-template <class L, class O>
-using ValOf = typename Ctx<L>::template Val<O>;
-
 // The exit case of an inner use that gave the layer's value inside a wrapper.
 template <class B, class X, class Get>
 ExitCase<B> outerCase(const ExitCase<X>& ec, Get&& get) {
@@ -33,7 +30,7 @@ namespace detail {
 template <class M, template <class> class Wrap>
 struct ThrowWrapped {
   template <class A, class E>
-  static auto throwM(E e) {
+  [[nodiscard]] static auto throwM(E e) {
     return MonadThrow<M>::template throwM<Wrap<A>>(std::move(e));
   }
 };
@@ -55,18 +52,18 @@ using Opt = std::optional<A>;
 template <class M>
 struct CatchInner {
   template <class E, class Act, class H>
-  static auto catch_(Act a, H h) {
+  [[nodiscard]] static auto catch_(Act a, H h) {
     return MonadCatch<M>::template catch_<E>(std::move(a), std::move(h));
   }
 };
 template <class M>
 struct MaskInner {
   template <class Body>
-  static auto mask(Body body) {
+  [[nodiscard]] static auto mask(Body body) {
     return MonadMask<M>::mask(std::move(body));
   }
   template <class Body>
-  static auto uninterruptibleMask(Body body) {
+  [[nodiscard]] static auto uninterruptibleMask(Body body) {
     return MonadMask<M>::uninterruptibleMask(std::move(body));
   }
 };
@@ -82,7 +79,7 @@ template <class M>
 struct MonadMask<Kern::Layers::IdentityT<M>> : detail::MaskInner<M> {
   using Super = MonadCatch<Kern::Layers::IdentityT<M>>;
   template <class Acq, class Rel, class Use>
-  static auto generalBracket(Acq acquire, Rel release, Use use) {
+  [[nodiscard]] static auto generalBracket(Acq acquire, Rel release, Use use) {
     return MonadMask<M>::generalBracket(std::move(acquire), std::move(release), std::move(use));
   }
 };
@@ -98,7 +95,7 @@ struct MonadMask<Kern::Layers::WriterT<W, M>> : detail::MaskInner<M> {
   using Super = MonadCatch<Kern::Layers::WriterT<W, M>>;
   // On success the output is acquire's, use's, release's; otherwise use's is dropped.
   template <class Acq, class Rel, class Use>
-  static auto generalBracket(Acq acquire, Rel release, Use use) {
+  [[nodiscard]] static auto generalBracket(Acq acquire, Rel release, Use use) {
     return [acquire = std::move(acquire), release = std::move(release), use = std::move(use)](auto&&... ins) {
       using Kern::Monoid;
       using Kern::Layers::mapRun;
@@ -148,7 +145,7 @@ struct MonadMask<Kern::Layers::MaybeT<M>> : detail::MaskInner<M> {
   using Super = MonadCatch<Kern::Layers::MaybeT<M>>;
   // An absent value from use is an abort for release.
   template <class Acq, class Rel, class Use>
-  static auto generalBracket(Acq acquire, Rel release, Use use) {
+  [[nodiscard]] static auto generalBracket(Acq acquire, Rel release, Use use) {
     return [acquire = std::move(acquire), release = std::move(release), use = std::move(use)](auto&&... ins) {
       using Kern::Layers::mapRun;
       using R = detail::ValOf<Kern::Layers::MaybeT<M>, decltype(acquire(ins...))>;
@@ -190,7 +187,7 @@ struct MonadMask<Kern::Layers::ExceptT<E, M>> : detail::MaskInner<M> {
   using Super = MonadCatch<Kern::Layers::ExceptT<E, M>>;
   // A left value from use is an abort for release; release's left wins.
   template <class Acq, class Rel, class Use>
-  static auto generalBracket(Acq acquire, Rel release, Use use) {
+  [[nodiscard]] static auto generalBracket(Acq acquire, Rel release, Use use) {
     return [acquire = std::move(acquire), release = std::move(release), use = std::move(use)](auto&&... ins) {
       using Kern::Layers::mapRun;
       using L = Kern::Layers::ExceptT<E, M>;
@@ -229,7 +226,7 @@ struct MonadMask<Kern::Layers::ExceptT<E, M>> : detail::MaskInner<M> {
 template <class R, class M>
 struct MonadThrow<Kern::Layers::ReaderT<R, M>> {
   template <class A, class E>
-  static auto throwM(E e) {
+  [[nodiscard]] static auto throwM(E e) {
     return [t = MonadThrow<M>::template throwM<A>(std::move(e))](const R&, auto&&... ins) { return t(ins...); };
   }
 };
@@ -237,7 +234,7 @@ template <class R, class M>
 struct MonadCatch<Kern::Layers::ReaderT<R, M>> {
   using Super = MonadThrow<Kern::Layers::ReaderT<R, M>>;
   template <class E, class Act, class H>
-  static auto catch_(Act a, H h) {
+  [[nodiscard]] static auto catch_(Act a, H h) {
     return [a = std::move(a), h = std::move(h)](const R& r, auto&&... ins) {
       return MonadCatch<M>::template catch_<E>([&](auto&&... i) { return a(r, i...); },
                                                [&](const auto& e, auto&&... i) { return h(e, r, i...); })(ins...);
@@ -258,20 +255,20 @@ struct MonadMask<Kern::Layers::ReaderT<R, M>> {
     }
   };
   template <class Body>
-  static auto mask(Body body) {
+  [[nodiscard]] static auto mask(Body body) {
     return [body = std::move(body)](const R& r, auto&&... ins) {
       return MonadMask<M>::mask([&](auto u, auto&&... i) { return body(Restore<decltype(u)>{u}, r, i...); })(ins...);
     };
   }
   template <class Body>
-  static auto uninterruptibleMask(Body body) {
+  [[nodiscard]] static auto uninterruptibleMask(Body body) {
     return [body = std::move(body)](const R& r, auto&&... ins) {
       return MonadMask<M>::uninterruptibleMask(
           [&](auto u, auto&&... i) { return body(Restore<decltype(u)>{u}, r, i...); })(ins...);
     };
   }
   template <class Acq, class Rel, class Use>
-  static auto generalBracket(Acq acquire, Rel release, Use use) {
+  [[nodiscard]] static auto generalBracket(Acq acquire, Rel release, Use use) {
     return [acquire = std::move(acquire), release = std::move(release), use = std::move(use)](const R& r, auto&&... ins) {
       return MonadMask<M>::generalBracket(
           [&](auto&&... i) { return acquire(r, i...); },
@@ -286,7 +283,7 @@ struct MonadMask<Kern::Layers::ReaderT<R, M>> {
 template <class S, class M>
 struct MonadThrow<Kern::Layers::StateT<S, M>> {
   template <class A, class E>
-  static auto throwM(E e) {
+  [[nodiscard]] static auto throwM(E e) {
     return [t = MonadThrow<M>::template throwM<std::pair<A, S>>(std::move(e))](S, auto&&... ins) { return t(ins...); };
   }
 };
@@ -295,7 +292,7 @@ struct MonadCatch<Kern::Layers::StateT<S, M>> {
   using Super = MonadThrow<Kern::Layers::StateT<S, M>>;
   // The handler starts from the state on entry: a's changes are lost when it raises.
   template <class E, class Act, class H>
-  static auto catch_(Act a, H h) {
+  [[nodiscard]] static auto catch_(Act a, H h) {
     return [a = std::move(a), h = std::move(h)](S s, auto&&... ins) {
       return MonadCatch<M>::template catch_<E>([&](auto&&... i) { return a(s, i...); },
                                                [&](const auto& e, auto&&... i) { return h(e, s, i...); })(ins...);
@@ -316,13 +313,13 @@ struct MonadMask<Kern::Layers::StateT<S, M>> {
     }
   };
   template <class Body>
-  static auto mask(Body body) {
+  [[nodiscard]] static auto mask(Body body) {
     return [body = std::move(body)](S s, auto&&... ins) {
       return MonadMask<M>::mask([&](auto u, auto&&... i) { return body(Restore<decltype(u)>{u}, s, i...); })(ins...);
     };
   }
   template <class Body>
-  static auto uninterruptibleMask(Body body) {
+  [[nodiscard]] static auto uninterruptibleMask(Body body) {
     return [body = std::move(body)](S s, auto&&... ins) {
       return MonadMask<M>::uninterruptibleMask(
           [&](auto u, auto&&... i) { return body(Restore<decltype(u)>{u}, s, i...); })(ins...);
@@ -331,7 +328,7 @@ struct MonadMask<Kern::Layers::StateT<S, M>> {
   // Release runs from the state after use when use succeeded, from the state
   // after acquire otherwise; the final state is release's.
   template <class Acq, class Rel, class Use>
-  static auto generalBracket(Acq acquire, Rel release, Use use) {
+  [[nodiscard]] static auto generalBracket(Acq acquire, Rel release, Use use) {
     return [acquire = std::move(acquire), release = std::move(release), use = std::move(use)](S s0, auto&&... ins) {
       auto inner = MonadMask<M>::generalBracket(
           [&](auto&&... i) { return acquire(s0, i...); },
@@ -361,7 +358,7 @@ struct MonadMask<Kern::Layers::StateT<S, M>> {
 template <class R, class W, class S, class M>
 struct MonadThrow<Kern::Layers::RWST<R, W, S, M>> {
   template <class A, class E>
-  static auto throwM(E e) {
+  [[nodiscard]] static auto throwM(E e) {
     return [t = MonadThrow<M>::template throwM<std::tuple<A, S, W>>(std::move(e))](const R&, S, auto&&... ins) {
       return t(ins...);
     };
@@ -371,7 +368,7 @@ template <class R, class W, class S, class M>
 struct MonadCatch<Kern::Layers::RWST<R, W, S, M>> {
   using Super = MonadThrow<Kern::Layers::RWST<R, W, S, M>>;
   template <class E, class Act, class H>
-  static auto catch_(Act a, H h) {
+  [[nodiscard]] static auto catch_(Act a, H h) {
     return [a = std::move(a), h = std::move(h)](const R& r, S s, auto&&... ins) {
       return MonadCatch<M>::template catch_<E>([&](auto&&... i) { return a(r, s, i...); },
                                                [&](const auto& e, auto&&... i) { return h(e, r, s, i...); })(ins...);
@@ -392,20 +389,20 @@ struct MonadMask<Kern::Layers::RWST<R, W, S, M>> {
     }
   };
   template <class Body>
-  static auto mask(Body body) {
+  [[nodiscard]] static auto mask(Body body) {
     return [body = std::move(body)](const R& r, S s, auto&&... ins) {
       return MonadMask<M>::mask([&](auto u, auto&&... i) { return body(Restore<decltype(u)>{u}, r, s, i...); })(ins...);
     };
   }
   template <class Body>
-  static auto uninterruptibleMask(Body body) {
+  [[nodiscard]] static auto uninterruptibleMask(Body body) {
     return [body = std::move(body)](const R& r, S s, auto&&... ins) {
       return MonadMask<M>::uninterruptibleMask(
           [&](auto u, auto&&... i) { return body(Restore<decltype(u)>{u}, r, s, i...); })(ins...);
     };
   }
   template <class Acq, class Rel, class Use>
-  static auto generalBracket(Acq acquire, Rel release, Use use) {
+  [[nodiscard]] static auto generalBracket(Acq acquire, Rel release, Use use) {
     return [acquire = std::move(acquire), release = std::move(release), use = std::move(use)](const R& r, S s0,
                                                                                             auto&&... ins) {
       using Kern::Monoid;
@@ -454,7 +451,7 @@ struct MonadMask<Kern::Layers::RWST<R, W, S, M>> {
 template <class Res, class M>
 struct MonadThrow<Kern::Layers::ContT<Res, M>> {
   template <class A, class E>
-  static auto throwM(E e) {
+  [[nodiscard]] static auto throwM(E e) {
     return [t = MonadThrow<M>::template throwM<A>(std::move(e))](auto&& k, auto&&... ins) {
       return Ctx<M>::bindRun(t, k, ins...);
     };

@@ -44,7 +44,7 @@ namespace Control::Monad::Catch {
 template <class M>
 struct MonadThrow<Pure::CatchT<M>> {
   template <class A, class E>
-  static auto throwM(E e) {
+  [[nodiscard]] static auto throwM(E e) {
     return [x = toException(std::move(e))](auto&&... ins) { return Ctx<M>::ret(Pure::Outcome<A>::left(x), ins...); };
   }
 };
@@ -54,7 +54,7 @@ struct MonadCatch<Pure::CatchT<M>> {
   using Super = MonadThrow<Pure::CatchT<M>>;
   // Only the layer's own failures are seen; what the inner context raises passes.
   template <class E, class Act, class H>
-  static auto catch_(Act a, H h) {
+  [[nodiscard]] static auto catch_(Act a, H h) {
     return [a = std::move(a), h = std::move(h)](auto&&... ins) {
       return Ctx<M>::bindRun(
           a,
@@ -81,17 +81,17 @@ struct MonadMask<Pure::CatchT<M>> {
   };
   // The thread's masking state is not touched.
   template <class Body>
-  static auto mask(Body body) {
+  [[nodiscard]] static auto mask(Body body) {
     return [body = std::move(body)](auto&&... ins) { return body(IdRestore{}, ins...); };
   }
   template <class Body>
-  static auto uninterruptibleMask(Body body) {
+  [[nodiscard]] static auto uninterruptibleMask(Body body) {
     return mask(std::move(body));
   }
   // The layer has two outcomes only, so release never sees an abort; a
   // failing release wins over a failing use.
   template <class Acq, class Rel, class Use>
-  static auto generalBracket(Acq acquire, Rel release, Use use) {
+  [[nodiscard]] static auto generalBracket(Acq acquire, Rel release, Use use) {
     return [acquire = std::move(acquire), release = std::move(release), use = std::move(use)](auto&&... ins) {
       using L = Pure::CatchT<M>;
       using R = detail::ValOf<L, decltype(acquire(ins...))>;

@@ -119,13 +119,13 @@ struct NoInputControl {
     }
   };
   template <class F>
-  static auto liftWith(F f) {
+  [[nodiscard]] static auto liftWith(F f) {
     return [f = std::move(f)](auto&&... ins) {
       return L::mapRun<Inner<T>>([&](auto&&... i) { return f(Run{}, i...); }, Wrap{}, ins...);
     };
   }
   template <class I>
-  static auto restoreT(I i) {
+  [[nodiscard]] static auto restoreT(I i) {
     return i;
   }
 };
@@ -177,11 +177,11 @@ struct MonadTransControl<L::ReaderT<R, M>> {
     }
   };
   template <class F>
-  static auto liftWith(F f) {
+  [[nodiscard]] static auto liftWith(F f) {
     return [f = std::move(f)](const R& r, auto&&... ins) { return f(Run{r}, ins...); };
   }
   template <class I>
-  static auto restoreT(I i) {
+  [[nodiscard]] static auto restoreT(I i) {
     return [i = std::move(i)](const R&, auto&&... ins) { return i(ins...); };
   }
 };
@@ -197,7 +197,7 @@ struct MonadTransControl<L::StateT<S, M>> {
     }
   };
   template <class F>
-  static auto liftWith(F f) {
+  [[nodiscard]] static auto liftWith(F f) {
     return [f = std::move(f)](S s, auto&&... ins) {
       return L::mapRun<M>([&](auto&&... i) { return f(Run{s}, i...); },
                           [&](auto&& a) { return std::pair<L::detail::Plain<decltype(a)>, S>(std::move(a), s); }, ins...);
@@ -205,7 +205,7 @@ struct MonadTransControl<L::StateT<S, M>> {
   }
   // The saved pair gives the result and the new state.
   template <class I>
-  static auto restoreT(I i) {
+  [[nodiscard]] static auto restoreT(I i) {
     return [i = std::move(i)](S, auto&&... ins) { return i(ins...); };
   }
 };
@@ -221,7 +221,7 @@ struct MonadTransControl<L::RWST<R, W, S, M>> {
     }
   };
   template <class F>
-  static auto liftWith(F f) {
+  [[nodiscard]] static auto liftWith(F f) {
     return [f = std::move(f)](const R& r, S s, auto&&... ins) {
       return L::mapRun<M>([&](auto&&... i) { return f(Run{r, s}, i...); },
                           [&](auto&& a) {
@@ -231,7 +231,7 @@ struct MonadTransControl<L::RWST<R, W, S, M>> {
     };
   }
   template <class I>
-  static auto restoreT(I i) {
+  [[nodiscard]] static auto restoreT(I i) {
     return [i = std::move(i)](const R&, S, auto&&... ins) { return i(ins...); };
   }
 };
@@ -242,9 +242,9 @@ template <class M, class = void>
 struct MonadBaseControl {
   // A layer over a stack: defaultLiftBaseWith and defaultRestoreM.
   template <class F>
-  static auto liftBaseWith(F f);
+  [[nodiscard]] static auto liftBaseWith(F f);
   template <class V>
-  static auto restoreM(V v);
+  [[nodiscard]] static auto restoreM(V v);
 };
 
 // A base context is its own base: run-in-base is the identity.
@@ -257,11 +257,11 @@ struct MonadBaseControl<M, std::enable_if_t<isBase<M>>> {
     }
   };
   template <class F>
-  static auto liftBaseWith(F f) {
+  [[nodiscard]] static auto liftBaseWith(F f) {
     return [f = std::move(f)]() { return f(RunInBase{}); };
   }
   template <class V>
-  static auto restoreM(V v) {
+  [[nodiscard]] static auto restoreM(V v) {
     return L::pure<M>(std::move(v));
   }
 };
