@@ -24,6 +24,7 @@
 #include <Kern/Conc.hpp>
 #include <Kern/Either.hpp>
 #include <Kern/Exception.hpp>
+#include <Kern/Face.hpp>
 #include <Kern/Layers.hpp>
 #include <Kern/Show.hpp>
 
@@ -121,6 +122,11 @@ struct Kern::Show<Control::Monad::Catch::ExitCase<A>> : Kern::ShowDefaults<Contr
     }
   }
 };
+
+#if defined(__cpp_lib_format)
+template <Kern::Showable A>
+struct std::formatter<Control::Monad::Catch::ExitCase<A>> : Kern::ShowFormatter<Control::Monad::Catch::ExitCase<A>> {};
+#endif
 
 namespace Control::Monad::Catch {
 
