@@ -540,6 +540,39 @@ template <class L, class F>
   });
 }
 
+namespace detail {
+template <class L>
+struct Listen;
+template <class L>
+struct Pass;
+template <class W, class M>
+struct Listen<WriterT<W, M>> {
+  template <class Mv, class... In>
+  static decltype(auto) run(const Mv& m, In&&... ins) {
+    return mapRun<M>(
+        m,
+        [](auto&& p) {
+          using A = Plain<decltype(p.first)>;
+          return std::pair<std::pair<A, W>, W>(std::pair<A, W>(std::move(p.first), p.second), p.second);
+        },
+        ins...);
+  }
+};
+template <class W, class M>
+struct Pass<WriterT<W, M>> {
+  template <class Mv, class... In>
+  static decltype(auto) run(const Mv& m, In&&... ins) {
+    return mapRun<M>(
+        m,
+        [](auto&& p) {
+          using A = Plain<decltype(p.first.first)>;
+          return std::pair<A, W>(std::move(p.first.first), p.first.second(std::move(p.second)));
+        },
+        ins...);
+  }
+};
+}  // namespace detail
+
 // Output (WriterT): tell<L>(w) appends w.
 template <class L, class W>
 [[nodiscard]] auto tell(W w);
@@ -556,6 +589,17 @@ template <class R, class W, class S, class M, class W2>
 template <class L, class W>
 auto tell(W w) {
   return tellIn(static_cast<L*>(nullptr), std::move(w));
+}
+
+// listen<L>(m): m's value paired with the output m wrote.
+template <class L, class Mv>
+[[nodiscard]] auto listen(Mv m) {
+  return [m = std::move(m)](auto&&... ins) -> decltype(auto) { return detail::Listen<L>::run(m, ins...); };
+}
+// pass<L>(m): m gives a value and a function, which is applied to m's output.
+template <class L, class Mv>
+[[nodiscard]] auto pass(Mv m) {
+  return [m = std::move(m)](auto&&... ins) -> decltype(auto) { return detail::Pass<L>::run(m, ins...); };
 }
 
 // Optional result and failure: the layer's own abort.

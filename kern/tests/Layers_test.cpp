@@ -36,6 +36,10 @@ TEST(Layers, OutputAppendsInOrder) {
   using W = L::WriterT<string, IO>;
   auto prog = L::then<W>(L::tell<W>(string("a")), L::then<W>(L::tell<W>(string("b")), L::pure<W>(7)));
   EXPECT_EQ(prog(), (pair<int, string>(7, "ab")));
+  EXPECT_EQ(L::listen<W>(prog)(), (pair<pair<int, string>, string>({7, "ab"}, "ab")));
+  using F = std::function<string(string)>;
+  auto doubled = L::pass<W>([] { return pair<pair<int, F>, string>({1, [](string w) { return w + w; }}, "x"); });
+  EXPECT_EQ(doubled(), (pair<int, string>(1, "xx")));
   using RWS = L::RWST<int, string, int, IO>;
   auto rws = L::then<RWS>(L::tell<RWS>(string("x")),
                           L::bind<RWS>(L::get<RWS>(), [](int s, const int& r, int st) {

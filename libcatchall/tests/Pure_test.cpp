@@ -146,3 +146,30 @@ TEST(PureLayer, OverTheIOContextRaisesNothingOfItsOwn) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(PureLayer, ListenAndPassOverAnOutputLayer) {
+  using W = Kern::Layers::WriterT<std::string, IO>;
+  using PW = CatchT<W>;
+  using Out = std::pair<Outcome<int>, std::string>;
+  auto failing = [] { return Out(Outcome<int>::left(toException(Boom(1))), "w"); };
+  auto fine = [] { return Out(Outcome<int>::right(2), "w"); };
+  // a failure passes on; the output was still recorded
+  auto lf = Kern::Layers::listen<PW>(failing)();
+  EXPECT_TRUE(lf.first.isLeft());
+  EXPECT_EQ(lf.second, "w");
+  auto ls = Kern::Layers::listen<PW>(fine)();
+  EXPECT_EQ(ls.first.fromRight(), (std::pair<int, std::string>(2, "w")));
+  // pass of a failing action leaves the output unchanged
+  using F = std::function<std::string(std::string)>;
+  using PassOut = std::pair<Outcome<std::pair<int, F>>, std::string>;
+  auto upper = [](std::string w) { return w + "!"; };
+  auto pf = Kern::Layers::pass<PW>([] { return PassOut(Outcome<std::pair<int, F>>::left(toException(Boom(1))), "w"); })();
+  EXPECT_EQ(pf.second, "w");
+  auto ps = Kern::Layers::pass<PW>([&] { return PassOut(Outcome<std::pair<int, F>>::right({3, upper}), "w"); })();
+  EXPECT_EQ(ps.first.fromRight(), 3);
+  EXPECT_EQ(ps.second, "w!");
+}
+
+}  // namespace

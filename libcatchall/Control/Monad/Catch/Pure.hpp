@@ -4,6 +4,7 @@
 // runCatch(m) is a pure evaluator giving the Either itself.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -38,6 +39,46 @@ struct Kern::Layers::Ctx<Control::Monad::Catch::Pure::CatchT<M>>
 template <class M>
 struct Kern::Layers::Lift<Control::Monad::Catch::Pure::CatchT<M>>
     : Kern::Layers::Lift<Kern::Layers::ExceptT<std::exception_ptr, M>> {};
+
+// listen and pass over an output layer: a failure passes on, and what the
+// output layer recorded stays recorded.
+template <class W, class M>
+struct Kern::Layers::detail::Listen<Control::Monad::Catch::Pure::CatchT<Kern::Layers::WriterT<W, M>>> {
+  template <class Mv, class... In>
+  static decltype(auto) run(const Mv& m, In&&... ins) {
+    using N = Kern::Layers::WriterT<W, M>;
+    return Kern::Layers::mapRun<N>(
+        [&](auto&&... i) { return Listen<N>::run(m, i...); },
+        [](auto&& p) {
+          using A = typename Plain<decltype(p.first)>::right_type;
+          using Res = Control::Monad::Catch::Pure::Outcome<std::pair<A, W>>;
+          if (p.first.isLeft()) return Res::left(p.first.fromLeft());
+          return Res::right(std::pair<A, W>(std::move(p.first.fromRight()), std::move(p.second)));
+        },
+        ins...);
+  }
+};
+template <class W, class M>
+struct Kern::Layers::detail::Pass<Control::Monad::Catch::Pure::CatchT<Kern::Layers::WriterT<W, M>>> {
+  template <class Mv, class... In>
+  static decltype(auto) run(const Mv& m, In&&... ins) {
+    using N = Kern::Layers::WriterT<W, M>;
+    auto mapped = [&](auto&&... i) {
+      return Kern::Layers::mapRun<N>(
+          m,
+          [](auto&& e) {
+            using AF = typename Plain<decltype(e)>::right_type;
+            using A = typename AF::first_type;
+            using Res = std::pair<Control::Monad::Catch::Pure::Outcome<A>, std::function<W(W)>>;
+            if (e.isLeft()) return Res(Control::Monad::Catch::Pure::Outcome<A>::left(e.fromLeft()), [](W w) { return w; });
+            return Res(Control::Monad::Catch::Pure::Outcome<A>::right(std::move(e.fromRight().first)),
+                       std::move(e.fromRight().second));
+          },
+          i...);
+    };
+    return Pass<N>::run(mapped, ins...);
+  }
+};
 
 namespace Control::Monad::Catch {
 
