@@ -413,7 +413,7 @@ struct Lift<StateT<S, M>> {
   template <class Mv>
   [[nodiscard]] static auto lift(Mv m) {
     return [m = std::move(m)](S s, auto&&... ins) -> decltype(auto) {
-      return mapRun<M>(m, [&](auto&& a) { return std::pair<detail::Plain<decltype(a)>, S>(std::move(a), std::move(s)); },
+      return mapRun<M>(m, [&](auto&& a) { return std::pair<detail::Plain<decltype(a)>, S>(std::move(a), s); },
                        ins...);
     };
   }
@@ -435,7 +435,7 @@ struct Lift<RWST<R, W, S, M>> {
     return [m = std::move(m)](const R&, S s, auto&&... ins) -> decltype(auto) {
       return mapRun<M>(
           m,
-          [&](auto&& a) { return std::tuple<detail::Plain<decltype(a)>, S, W>(std::move(a), std::move(s), Monoid<W>::mempty()); },
+          [&](auto&& a) { return std::tuple<detail::Plain<decltype(a)>, S, W>(std::move(a), s, Monoid<W>::mempty()); },
           ins...);
     };
   }

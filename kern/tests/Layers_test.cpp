@@ -70,6 +70,9 @@ TEST(Layers, PlainContextsSequence) {
   auto list = L::bind<Kern::VectorF>([] { return std::vector<int>{1, 2}; },
                                      [](int x) { return std::vector<int>{x, x * 10}; });
   EXPECT_EQ(list(), (std::vector<int>{1, 10, 2, 20}));
+  // every element of a lifted list keeps the state
+  auto each = L::lift<L::StateT<string, Kern::VectorF>>([] { return std::vector<int>{1, 2}; });
+  EXPECT_EQ(each(string("s")), (std::vector<pair<int, string>>{{1, "s"}, {2, "s"}}));
   auto cont = L::runContT(L::bind<L::ContT<int, IO>>(L::pure<L::ContT<int, IO>>(3),
                                                     [](int x, auto&& k) { return k(x + 1); }),
                           [](int x) { return x * 100; });
