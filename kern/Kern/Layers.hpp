@@ -260,7 +260,7 @@ struct Ctx<WriterT<W, M>> {
           return mapRun<M>([&](auto&&... j) -> decltype(auto) { return k(std::move(p.first), j...); },
                            [&](auto&& q) {
                              using B = detail::Plain<decltype(q.first)>;
-                             return std::pair<B, W>(std::move(q.first), Monoid<W>::mappend(std::move(p.second), q.second));
+                             return std::pair<B, W>(std::move(q.first), Monoid<W>::mappend(p.second, q.second));
                            },
                            i...);
         },
@@ -289,7 +289,7 @@ struct Ctx<RWST<R, W, S, M>> {
               [&](auto&& q) {
                 using B = detail::Plain<std::tuple_element_t<0, detail::Plain<decltype(q)>>>;
                 return std::tuple<B, S, W>(std::move(std::get<0>(q)), std::move(std::get<1>(q)),
-                                           Monoid<W>::mappend(std::move(std::get<2>(t)), std::get<2>(q)));
+                                           Monoid<W>::mappend(std::get<2>(t), std::get<2>(q)));
               },
               i...);
         },

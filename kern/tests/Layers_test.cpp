@@ -73,6 +73,10 @@ TEST(Layers, PlainContextsSequence) {
   // every element of a lifted list keeps the state
   auto each = L::lift<L::StateT<string, Kern::VectorF>>([] { return std::vector<int>{1, 2}; });
   EXPECT_EQ(each(string("s")), (std::vector<pair<int, string>>{{1, "s"}, {2, "s"}}));
+  // and every result after an output keeps that output
+  using WL = L::WriterT<string, Kern::VectorF>;
+  auto branch = L::then<WL>(L::tell<WL>(string("a")), [] { return std::vector<pair<int, string>>{{1, "b"}, {2, "c"}}; });
+  EXPECT_EQ(branch(), (std::vector<pair<int, string>>{{1, "ab"}, {2, "ac"}}));
   auto cont = L::runContT(L::bind<L::ContT<int, IO>>(L::pure<L::ContT<int, IO>>(3),
                                                     [](int x, auto&& k) { return k(x + 1); }),
                           [](int x) { return x * 100; });

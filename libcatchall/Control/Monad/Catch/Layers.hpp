@@ -110,7 +110,7 @@ struct MonadMask<Kern::Layers::WriterT<W, M>> : detail::MaskInner<M> {
             return mapRun<M>([&](auto&&... j) { return release(rw.first, ec2, j...); },
                              [&](auto&& cw) {
                                using C = detail::Plain<decltype(cw.first)>;
-                               return std::pair<C, W>(std::move(cw.first), Monoid<W>::mappend(std::move(before), cw.second));
+                               return std::pair<C, W>(std::move(cw.first), Monoid<W>::mappend(before, cw.second));
                              },
                              i...);
           },
@@ -420,7 +420,7 @@ struct MonadMask<Kern::Layers::RWST<R, W, S, M>> {
                              [&](auto&& csw) {
                                using C = detail::Plain<std::tuple_element_t<0, detail::Plain<decltype(csw)>>>;
                                return std::tuple<C, S, W>(std::move(std::get<0>(csw)), std::move(std::get<1>(csw)),
-                                                          Monoid<W>::mappend(std::move(before), std::get<2>(csw)));
+                                                          Monoid<W>::mappend(before, std::get<2>(csw)));
                              },
                              i...);
           },
