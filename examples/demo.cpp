@@ -1,11 +1,25 @@
-// Computing with integers of unbounded size as a program would: a large
-// factorial, a modular power, gcds, and conversion to and from decimal text.
-#include <cstdio>
-#include <string>
-#include <vector>
-
+// A tour of the family as a program would use it: integers of unbounded size,
+// persistent maps that keep their old versions, set algebra, a mutable hash
+// table that grows, primitive arrays, and the hashes.
+#include <Data/Hash.hpp>
+#include <Data/HashMap/Strict.hpp>
+#include <Data/HashSet.hpp>
+#include <Data/Primitive/Array.hpp>
+#include <Data/Primitive/PrimArray.hpp>
+#include <Data/Vector/Rorariruzi.hpp>
 #include <Kern/Num/Integer.hpp>
 
+#include <algorithm>
+#include <cstdint>
+#include <iomanip>
+#include <iostream>
+#include <numeric>
+#include <string>
+
+namespace HM = Data::HashMap::Strict;
+namespace HS = Data::HashSet;
+namespace P = Data::Primitive;
+namespace T = Data::Vector::Rorariruzi;
 using Kern::Num::Integer;
 using Kern::Num::Natural;
 
@@ -17,35 +31,91 @@ Integer factorial(int n) {
   return r;
 }
 
-void line(const char* label, const std::string& text) { std::printf("%-34s %s\n", label, text.c_str()); }
+void section(const char* title) { std::cout << "\n== " << title << "\n"; }
+
+template <class X>
+void line(const char* label, const X& x) {
+  std::cout << std::left << std::setw(36) << label << ' ' << x << '\n';
+}
+
+void integers() {
+  section("integers (libmultiprec)");
+  const Integer f100 = factorial(100);
+  const std::string digits = Kern::Num::integerToString(f100);
+  line("100! =", f100);
+  line("decimal digits of 100!:", digits.size());
+  // 2^127 - 1 is prime, so a^(p-1) = 1 (mod p) for every a it does not divide.
+  const Integer p = (Integer(1) << 127) - 1;
+  const Natural pn = Kern::Num::integerToNatural(p);
+  line("p = 2^127 - 1 =", p);
+  line("3^(p-1) mod p =", *Kern::Num::integerPowModRaw(3, p - 1, pn));
+  const std::optional<Natural> inv = Kern::Num::integerRecipModRaw(f100 % p, pn);
+  line("100! * (1/100! mod p) mod p =", (f100 * Kern::Num::integerFromNatural(*inv)) % p);
+  line("gcd(100!, 2^200) =", Kern::Num::integerGcd(f100, Integer(1) << 200));
+  auto [g, x, y] = Kern::Num::integerGcdeRaw(240, -46);
+  std::cout << std::left << std::setw(36) << "gcde(240, -46):" << ' ' << g << " = 240*(" << x << ") + (-46)*(" << y
+            << ")\n";
+  line("-(100!) read back, plus 100! =", *Kern::Num::integerFromString("-" + digits) + f100);
+  line("100! / 98! =", f100 / factorial(98));
+}
+
+void persistentMaps() {
+  section("persistent maps and sets (libtriemap)");
+  const HM::HashMap<std::string, int> v1{{"apple", 3}, {"pear", 5}};
+  const auto v2 = HM::insert("plum", 7, v1);        // v1 is untouched
+  const auto v3 = HM::adjust([](int n) { return n * 10; }, "apple", v2);
+  line("version 1:", v1);
+  line("version 2, plum added:", v2);
+  line("version 3, apple adjusted:", v3);
+  line("apple in version 1, then 3:", std::to_string(*HM::lookup("apple", v1)) + ", " +
+                                         std::to_string(*HM::lookup("apple", v3)));
+  int total = 0;
+  for (const auto& [fruit, count] : v3) total += count;
+  line("sum over version 3 (range-for):", total);
+
+  const HS::HashSet<int> evens{0, 2, 4, 6, 8, 10, 12}, threes{0, 3, 6, 9, 12};
+  line("evens | multiples of 3:", HS::size(HS::union_(evens, threes)));
+  line("evens & multiples of 3:", HS::intersection(evens, threes));
+  line("evens - multiples of 3:", HS::difference(evens, threes));
+}
+
+void mutableTable() {
+  section("mutable hash table (libmutdict)");
+  using Table = T::Dictionary<P::RealWorld, Data::Vector::Mutable::MVector, std::string,
+                              Data::Vector::Unboxed::Mutable::MVector, std::int64_t>;
+  Table t = T::initialize<Data::Vector::Mutable::MVector, std::string, Data::Vector::Unboxed::Mutable::MVector,
+                          std::int64_t>(Control::Monad::Primitive::IO{}, 2);
+  for (std::int64_t i = 1; i <= 1000; ++i) T::insert(t, "k" + std::to_string(i), i * i);
+  T::delete_(t, "k2");
+  line("entries after 1000 inserts, 1 delete:", T::size(t));
+  line("k31 ->", *T::lookup(t, "k31"));
+  const auto big = std::count_if(t.begin(), t.end(), [](const auto& e) { return e.second > 250000; });
+  line("values above 500^2 (std algorithm):", big);
+}
+
+void arrays() {
+  section("arrays (libmemcells)");
+  const P::PrimArray<std::int64_t> squares{1, 4, 9, 16, 25};
+  line("prim array:", squares);
+  line("its sum (std::accumulate):", std::accumulate(squares.begin(), squares.end(), std::int64_t{0}));
+  const P::Array<std::string> words{"persistent", "mutable", "primitive"};
+  line("boxed array:", words);
+  line("longest word:", *std::ranges::max_element(words, {}, &std::string::size));
+}
+
+void hashes() {
+  section("structural hashing (libdigestval)");
+  line("hash of the text \"abc\":", Data::Hash::hash(Kern::String(U"abc")));
+  line("hash of 100!:", Data::Hash::hash(factorial(100)));
+}
 
 }  // namespace
 
 int main() {
-  Integer f100 = factorial(100);
-  std::string f100Text = Kern::Num::integerToString(f100);
-  line("100! =", f100Text);
-  line("decimal digits of 100!:", std::to_string(f100Text.size()));
-  line("trailing zero bits of 100!:", std::to_string(*Kern::Num::integerIsPowerOf2Raw(f100 & -f100)));
-
-  // 2^127 - 1 is prime, so a^(p-1) = 1 (mod p) for every a it does not divide.
-  Integer p = (Integer(1) << 127) - 1;
-  Natural pn = Kern::Num::integerToNatural(p);
-  line("p = 2^127 - 1 =", Kern::Num::integerToString(p));
-  line("3^(p-1) mod p =", Kern::Num::naturalToString(*Kern::Num::integerPowModRaw(3, p - 1, pn)));
-  std::optional<Natural> inv = Kern::Num::integerRecipModRaw(f100 % p, pn);
-  line("100! * (1/100! mod p) mod p =", Kern::Num::integerToString((f100 * Kern::Num::integerFromNatural(*inv)) % p));
-
-  Integer a = factorial(60), b = (Integer(1) << 100) - Integer(3);
-  line("gcd(60!, 2^100 - 3) =", Kern::Num::integerToString(Kern::Num::integerGcd(a, b)));
-  line("gcd(100!, 2^200) =", Kern::Num::integerToString(Kern::Num::integerGcd(f100, Integer(1) << 200)));
-  auto [g, x, y] = Kern::Num::integerGcdeRaw(240, -46);
-  line("gcde(240, -46) =", Kern::Num::integerToString(g) + " = 240*(" + Kern::Num::integerToString(x) + ") + (-46)*(" +
-                               Kern::Num::integerToString(y) + ")");
-
-  std::optional<Integer> parsed = Kern::Num::integerFromString("-" + f100Text);
-  line("-(100!) read back, plus 100! =", Kern::Num::integerToString(*parsed + f100));
-  line("100! / 98! =", Kern::Num::integerToString(f100 / factorial(98)));
-  line("[-(100!), 98!] shown as a list:", Kern::showUtf8(std::vector<Integer>{*parsed, factorial(98)}));
+  integers();
+  persistentMaps();
+  mutableTable();
+  arrays();
+  hashes();
   return 0;
 }

@@ -19,16 +19,16 @@ static Integer factorial(std::int64_t n) {
 
 int main() {
   const Integer f30 = factorial(30), f20 = factorial(20);
-  std::cout << "30! = " << Kern::showUtf8(f30) << "\n";
-  std::cout << "gcd(30!, 20! + 1) = " << Kern::showUtf8(Kern::Num::integerGcd(f30, f20 + Integer(1))) << "\n";
-  std::cout << "gcd(30!, 2^100) = " << Kern::showUtf8(Kern::Num::integerGcd(f30, Integer(1) << 100)) << "\n";
+  std::cout << "30! = " << f30 << "\n";
+  std::cout << "gcd(30!, 20! + 1) = " << Kern::Num::integerGcd(f30, f20 + 1) << "\n";
+  std::cout << "gcd(30!, 2^100) = " << Kern::Num::integerGcd(f30, Integer(1) << 100) << "\n";
 
   HM::HashMap<std::string, std::int64_t> m;
   for (std::int64_t i = 0; i < 1000; ++i) m = HM::insert("key" + std::to_string(i), i * i, m);
-  m = HM::adjust([](std::int64_t v) { return v + 1; }, std::string("key500"), m);
-  m = HM::insert(std::string("key7"), std::int64_t(-7), m);
-  const std::optional<std::int64_t> v = HM::lookup(std::string("key500"), m);
+  m = HM::adjust([](std::int64_t v) { return v + 1; }, "key500", m);
+  m = HM::insert("key7", -7, m);
+  const std::optional<std::int64_t> v = HM::lookup("key500", m);
   std::cout << "size " << HM::size(m) << ", key500 -> " << (v ? std::to_string(*v) : "none") << "\n";
-  std::cout << "key7 -> " << Kern::showUtf8(HM::lookup(std::string("key7"), m)) << "\n";
+  std::cout << "key7 -> " << Kern::showUtf8(HM::lookup("key7", m)) << "\n";
   return 0;
 }

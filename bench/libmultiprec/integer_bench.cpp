@@ -1,6 +1,8 @@
 // Integer side by side with GMP's C++ class and Boost's cpp_int: one-word
 // arithmetic, small and large multi-limb arithmetic, division, gcd, modular
-// power and conversion to decimal text.
+// power and conversion to decimal text. The one-word loops also run over a
+// plain std::int64_t with overflow checks and over __int128, the forms an
+// exact program would write without a multiprecision type.
 #include <Kern/Num/Integer.hpp>
 #include <Kern/Num/Natural.hpp>
 
@@ -8,7 +10,12 @@
 
 #include <boost/multiprecision/cpp_int.hpp>
 
+#include <charconv>
 #include <cstdint>
+#include <numeric>
+#include <optional>
+#include <stdexcept>
+#include <string_view>
 #include <random>
 #include <string>
 #include <vector>
@@ -60,6 +67,12 @@ struct Family {
     return Kern::Num::integerFromNatural(*Kern::Num::integerPowModRaw(b, e, Kern::Num::integerToNatural(m)));
   }
   static std::string decimal(const T& a) { return Kern::Num::integerToString(a); }
+  static std::optional<T> fromDecimal(std::string_view s) { return Kern::Num::integerFromString(s); }
+  static T shl(const T& a, unsigned n) { return a << n; }
+  static T shr(const T& a, unsigned n) { return a >> n; }
+  static void addTo(T& s, const T& a, const T& b) { s = a + b; }
+  static void mulTo(T& s, const T& a, const T& b) { s = a * b; }
+  static void quotTo(T& s, const T& a, const T& b) { s = a / b; }
 };
 
 struct Mpz {
@@ -81,6 +94,112 @@ struct Mpz {
     return r;
   }
   static std::string decimal(const T& a) { return a.get_str(); }
+  static std::optional<T> fromDecimal(std::string_view s) {
+    T z;
+    if (z.set_str(std::string(s), 10) != 0) return std::nullopt;
+    return z;
+  }
+  static T shl(const T& a, unsigned n) { return a << n; }
+  static T shr(const T& a, unsigned n) { return a >> n; }
+  static void addTo(T& s, const T& a, const T& b) { s = a + b; }
+  static void mulTo(T& s, const T& a, const T& b) { s = a * b; }
+  static void quotTo(T& s, const T& a, const T& b) { s = a / b; }
+};
+
+[[noreturn]] __attribute__((noinline, cold)) void overflowed() { throw std::overflow_error("int64 overflow"); }
+
+// A plain machine integer whose every operation checks for overflow, as an
+// exact program without a multiprecision type would write it.
+struct Int64 {
+  using T = std::int64_t;
+  static T small(std::int64_t v) { return v; }
+  static T add(T a, T b) {
+    T r;
+    if (__builtin_add_overflow(a, b, &r)) [[unlikely]]
+      overflowed();
+    return r;
+  }
+  static T mul(T a, T b) {
+    T r;
+    if (__builtin_mul_overflow(a, b, &r)) [[unlikely]]
+      overflowed();
+    return r;
+  }
+  static bool less(T a, T b) { return a < b; }
+  static std::pair<T, T> quotRem(T a, T b) {
+    if (b == 0 || (b == -1 && a == INT64_MIN)) [[unlikely]]
+      overflowed();
+    return {a / b, a % b};
+  }
+  static T gcd(T a, T b) {
+    std::uint64_t x = a < 0 ? 0 - std::uint64_t(a) : std::uint64_t(a),
+                  y = b < 0 ? 0 - std::uint64_t(b) : std::uint64_t(b);
+    std::uint64_t g = std::gcd(x, y);
+    if (g > std::uint64_t(INT64_MAX)) [[unlikely]]
+      overflowed();
+    return T(g);
+  }
+  static T shl(T a, unsigned n) {
+    if (n >= 63 || a < (INT64_MIN >> n) || a > (INT64_MAX >> n)) [[unlikely]]
+      overflowed();
+    return T(std::uint64_t(a) << n);
+  }
+  static T shr(T a, unsigned n) { return n < 64 ? a >> n : a < 0 ? -1 : 0; }
+  static std::string decimal(T a) {
+    char buf[24];
+    return std::string(buf, std::to_chars(buf, buf + sizeof buf, a).ptr);
+  }
+  static std::optional<T> fromDecimal(std::string_view s) {
+    T v;
+    auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+    if (ec != std::errc() || p != s.data() + s.size()) return std::nullopt;
+    return v;
+  }
+};
+
+// Twice the width, no checks: exact as long as values stay below 2^127.
+struct Int128 {
+  __extension__ using T = __int128;
+  __extension__ using U = unsigned __int128;
+  static T small(std::int64_t v) { return v; }
+  static T add(T a, T b) { return a + b; }
+  static T mul(T a, T b) { return a * b; }
+  static bool less(T a, T b) { return a < b; }
+  static std::pair<T, T> quotRem(T a, T b) { return {a / b, a % b}; }
+  static T gcd(T a, T b) {
+    U x = a < 0 ? 0 - U(a) : U(a), y = b < 0 ? 0 - U(b) : U(b);
+    while (y != 0) {
+      U t = x % y;
+      x = y;
+      y = t;
+    }
+    return T(x);
+  }
+  static T shl(T a, unsigned n) { return T(U(a) << n); }
+  static T shr(T a, unsigned n) { return a >> n; }
+  static std::string decimal(T a) {
+    char buf[48];
+    char* e = buf + sizeof buf;
+    char* p = e;
+    U m = a < 0 ? 0 - U(a) : U(a);
+    do {
+      *--p = char('0' + int(m % 10));
+      m /= 10;
+    } while (m != 0);
+    if (a < 0) *--p = '-';
+    return std::string(p, e);
+  }
+  static std::optional<T> fromDecimal(std::string_view s) {
+    bool neg = !s.empty() && s[0] == '-';
+    if (neg) s.remove_prefix(1);
+    if (s.empty() || s.size() > 38) return std::nullopt;
+    U m = 0;
+    for (char c : s) {
+      if (c < '0' || c > '9') return std::nullopt;
+      m = m * 10 + U(c - '0');
+    }
+    return neg ? T(0 - m) : T(m);
+  }
 };
 
 struct Boost {
@@ -103,12 +222,15 @@ struct Boost {
 // One-word operands: a table of values gone through once per iteration, so
 // that nothing is folded away, no branch predictor learns a single pair and
 // the loop's own cost is shared by many operations. Times are per table.
+// Each step either feeds the next (an accumulator) or hands its result to
+// DoNotOptimize, so that no implementation's loop is vectorised.
 constexpr std::size_t kSmall = 256;
 template <class I>
-std::vector<typename I::T> smallValues(std::uint64_t seed) {
+std::vector<typename I::T> smallValues(std::uint64_t seed, std::int64_t lo = -1000000000,
+                                       std::int64_t hi = 1000000000) {
   std::mt19937_64 rng(seed);
   std::vector<typename I::T> v;
-  for (std::size_t i = 0; i < kSmall; ++i) v.push_back(I::small(std::int64_t(rng() % 2000000001) - 1000000000));
+  for (std::size_t i = 0; i < kSmall; ++i) v.push_back(I::small(lo + std::int64_t(rng() % std::uint64_t(hi - lo + 1))));
   return v;
 }
 
@@ -133,6 +255,92 @@ void mul_1word(benchmark::State& st) {
 template <class I>
 void compare_1word(benchmark::State& st) {
   overSmall<I>(st, 5, [](const auto& x, const auto& y) { return I::less(x, y); });
+}
+template <class I>
+void gcd_1word(benchmark::State& st) {
+  overSmall<I>(st, 19, [](const auto& x, const auto& y) { return I::gcd(x, y); });
+}
+// The result of an accumulating loop leaves through a copy, as it would be
+// returned or printed: handing the accumulator itself to DoNotOptimize takes
+// its address and keeps it in memory for the whole loop.
+template <class T>
+void keep(const T& acc) {
+  T out = acc;
+  benchmark::DoNotOptimize(out);
+}
+// A running sum: each addition waits for the one before.
+template <class I>
+void sum_1word(benchmark::State& st) {
+  auto a = smallValues<I>(21);
+  for (auto _ : st) {
+    typename I::T acc = I::small(0);
+    for (std::size_t i = 0; i < kSmall; ++i) acc = I::add(acc, a[i]);
+    keep(acc);
+  }
+  st.SetItemsProcessed(std::int64_t(st.iterations() * kSmall));
+}
+// a*b + acc, the products small enough that the sum stays in one word.
+template <class I>
+void mac_1word(benchmark::State& st) {
+  auto a = smallValues<I>(23, -1000000, 1000000), b = smallValues<I>(24, -1000000, 1000000);
+  for (auto _ : st) {
+    typename I::T acc = I::small(0);
+    for (std::size_t i = 0; i < kSmall; ++i) acc = I::add(I::mul(a[i], b[i]), acc);
+    keep(acc);
+  }
+  st.SetItemsProcessed(std::int64_t(st.iterations() * kSmall));
+}
+template <class I>
+void quotrem_1word(benchmark::State& st) {
+  auto a = smallValues<I>(25), d = smallValues<I>(26, 1, 1000);
+  for (auto _ : st)
+    for (std::size_t i = 0; i < kSmall; ++i) {
+      auto r = I::quotRem(a[i], d[i]);
+      benchmark::DoNotOptimize(r);
+    }
+  st.SetItemsProcessed(std::int64_t(st.iterations() * kSmall));
+}
+template <class I, bool Left>
+void shift_1word(benchmark::State& st) {
+  auto a = smallValues<I>(27);
+  std::mt19937_64 rng(28);
+  std::vector<unsigned> n(kSmall);
+  for (auto& k : n) k = unsigned(rng() % 31);
+  for (auto _ : st)
+    for (std::size_t i = 0; i < kSmall; ++i) {
+      auto r = Left ? I::shl(a[i], n[i]) : I::shr(a[i], n[i]);
+      benchmark::DoNotOptimize(r);
+    }
+  st.SetItemsProcessed(std::int64_t(st.iterations() * kSmall));
+}
+template <class I>
+void shl_1word(benchmark::State& st) {
+  shift_1word<I, true>(st);
+}
+template <class I>
+void shr_1word(benchmark::State& st) {
+  shift_1word<I, false>(st);
+}
+template <class I>
+void todecimal_1word(benchmark::State& st) {
+  auto a = smallValues<I>(29, INT64_MIN / 2, INT64_MAX / 2);
+  for (auto _ : st)
+    for (std::size_t i = 0; i < kSmall; ++i) {
+      auto s = I::decimal(a[i]);
+      benchmark::DoNotOptimize(s);
+    }
+  st.SetItemsProcessed(std::int64_t(st.iterations() * kSmall));
+}
+template <class I>
+void fromdecimal_1word(benchmark::State& st) {
+  std::vector<std::string> texts;
+  for (const auto& v : smallValues<Int64>(31, INT64_MIN / 2, INT64_MAX / 2)) texts.push_back(Int64::decimal(v));
+  for (auto _ : st)
+    for (std::size_t i = 0; i < kSmall; ++i) {
+      auto r = I::fromDecimal(texts[i]);
+      benchmark::DoNotOptimize(r);
+    }
+  st.SetItemsProcessed(std::int64_t(st.iterations() * kSmall));
 }
 
 // Multi-limb operands: op on the same two values, of na and nb limbs, every
@@ -183,21 +391,115 @@ void decimal(benchmark::State& st) {
   }
 }
 
-#define CASES(impl, I)                                                      \
-  BENCHMARK(add_1word<I>)->Name(impl ":add_1word");                         \
-  BENCHMARK(mul_1word<I>)->Name(impl ":mul_1word");                         \
-  BENCHMARK(compare_1word<I>)->Name(impl ":compare_1word");                 \
-  BENCHMARK(add_limbs<I>)->Name(impl ":add_limbs")->Arg(2)->Arg(3)->Arg(4); \
-  BENCHMARK(mul_limbs<I>)->Name(impl ":mul_limbs")->Arg(2)->Arg(3)->Arg(4); \
-  BENCHMARK(mul_limbs<I>)->Name(impl ":mul_limbs")->Arg(100)->Arg(10000);   \
-  BENCHMARK(quotrem_100_by_50<I>)->Name(impl ":quotrem_100_by_50");         \
-  BENCHMARK(gcd_100<I>)->Name(impl ":gcd_100");                             \
-  BENCHMARK(powmod_1024bit<I>)->Name(impl ":powmod_1024bit");               \
+// Two to four limbs, the values a fresh result and an existing variable of
+// the same size are written to. For compare the operands differ only in the
+// lowest limb, so every limb is read; a divisor has half the limbs.
+template <class I, class Op>
+void overLimbs(benchmark::State& st, std::uint64_t seed, std::size_t nb, Op op) {
+  auto n = std::size_t(st.range(0));
+  auto a = I::make(limbs(n, seed)), b = I::make(limbs(nb ? nb : n, seed + 1));
+  for (auto _ : st) {
+    typename I::T r = op(a, b);  // not an unevaluated expression object
+    benchmark::DoNotOptimize(r);
+  }
+}
+template <class I, class Op>
+void intoLimbs(benchmark::State& st, std::uint64_t seed, std::size_t nb, Op op) {
+  auto n = std::size_t(st.range(0));
+  auto a = I::make(limbs(n, seed)), b = I::make(limbs(nb ? nb : n, seed + 1));
+  typename I::T s = I::make(limbs(n, seed + 2));
+  op(s, a, b);
+  for (auto _ : st) {
+    op(s, a, b);
+    benchmark::DoNotOptimize(s);
+  }
+}
+template <class I>
+void quot_limbs(benchmark::State& st) {
+  overLimbs<I>(st, 33, std::size_t(st.range(0) + 1) / 2, [](const auto& x, const auto& y) { return x / y; });
+}
+template <class I>
+void compare_limbs(benchmark::State& st) {
+  auto n = std::size_t(st.range(0));
+  auto ls = limbs(n, 35);
+  auto a = I::make(ls);
+  ls[0] ^= 1;
+  auto b = I::make(ls);
+  for (auto _ : st) {
+    bool r = I::less(a, b);
+    benchmark::DoNotOptimize(r);
+    benchmark::DoNotOptimize(a);
+  }
+}
+template <class I>
+void add_into_limbs(benchmark::State& st) {
+  intoLimbs<I>(st, 37, 0, [](auto& s, const auto& x, const auto& y) { I::addTo(s, x, y); });
+}
+// s += b, s one limb longer than b after the first steps.
+template <class I>
+void add_assign_limbs(benchmark::State& st) {
+  auto n = std::size_t(st.range(0));
+  auto b = I::make(limbs(n, 43));
+  typename I::T s = I::make(limbs(n, 44));
+  for (auto _ : st) {
+    s += b;
+    benchmark::DoNotOptimize(s);
+  }
+}
+template <class I>
+void mul_into_limbs(benchmark::State& st) {
+  intoLimbs<I>(st, 39, 0, [](auto& s, const auto& x, const auto& y) { I::mulTo(s, x, y); });
+}
+template <class I>
+void quot_into_limbs(benchmark::State& st) {
+  intoLimbs<I>(st, 41, std::size_t(st.range(0) + 1) / 2,
+               [](auto& s, const auto& x, const auto& y) { I::quotTo(s, x, y); });
+}
+
+#define ONE_WORD(impl, I)                                       \
+  BENCHMARK(add_1word<I>)->Name(impl ":add_1word");             \
+  BENCHMARK(mul_1word<I>)->Name(impl ":mul_1word");             \
+  BENCHMARK(compare_1word<I>)->Name(impl ":compare_1word");     \
+  BENCHMARK(sum_1word<I>)->Name(impl ":sum_1word");             \
+  BENCHMARK(mac_1word<I>)->Name(impl ":mac_1word");             \
+  BENCHMARK(quotrem_1word<I>)->Name(impl ":quotrem_1word");     \
+  BENCHMARK(gcd_1word<I>)->Name(impl ":gcd_1word");             \
+  BENCHMARK(shl_1word<I>)->Name(impl ":shl_1word");             \
+  BENCHMARK(shr_1word<I>)->Name(impl ":shr_1word");             \
+  BENCHMARK(todecimal_1word<I>)->Name(impl ":todecimal_1word"); \
+  BENCHMARK(fromdecimal_1word<I>)->Name(impl ":fromdecimal_1word");
+
+#define SMALL_LIMBS(impl, I)                                                              \
+  BENCHMARK(add_limbs<I>)->Name(impl ":add_limbs")->Arg(2)->Arg(3)->Arg(4);               \
+  BENCHMARK(mul_limbs<I>)->Name(impl ":mul_limbs")->Arg(2)->Arg(3)->Arg(4);               \
+  BENCHMARK(quot_limbs<I>)->Name(impl ":quot_limbs")->Arg(2)->Arg(3)->Arg(4);             \
+  BENCHMARK(compare_limbs<I>)->Name(impl ":compare_limbs")->Arg(2)->Arg(3)->Arg(4);       \
+  BENCHMARK(add_into_limbs<I>)->Name(impl ":add_into_limbs")->Arg(2)->Arg(3)->Arg(4);     \
+  BENCHMARK(add_assign_limbs<I>)->Name(impl ":add_assign_limbs")->Arg(2)->Arg(3)->Arg(4); \
+  BENCHMARK(mul_into_limbs<I>)->Name(impl ":mul_into_limbs")->Arg(2)->Arg(3)->Arg(4);     \
+  BENCHMARK(quot_into_limbs<I>)->Name(impl ":quot_into_limbs")->Arg(2)->Arg(3)->Arg(4);
+
+#define LARGE(impl, I)                                                    \
+  BENCHMARK(mul_limbs<I>)->Name(impl ":mul_limbs")->Arg(100)->Arg(10000); \
+  BENCHMARK(quotrem_100_by_50<I>)->Name(impl ":quotrem_100_by_50");       \
+  BENCHMARK(gcd_100<I>)->Name(impl ":gcd_100");                           \
+  BENCHMARK(powmod_1024bit<I>)->Name(impl ":powmod_1024bit");             \
   BENCHMARK(decimal<I>)->Name(impl ":decimal")->Arg(100)->Arg(10000);
 
-CASES("family", Family)
-CASES("mpz_class", Mpz)
-CASES("cpp_int", Boost)
+ONE_WORD("family", Family)
+ONE_WORD("int64_checked", Int64)
+ONE_WORD("int128", Int128)
+ONE_WORD("mpz_class", Mpz)
+SMALL_LIMBS("family", Family)
+SMALL_LIMBS("mpz_class", Mpz)
+LARGE("family", Family)
+LARGE("mpz_class", Mpz)
+LARGE("cpp_int", Boost)
+BENCHMARK(add_1word<Boost>)->Name("cpp_int:add_1word");
+BENCHMARK(mul_1word<Boost>)->Name("cpp_int:mul_1word");
+BENCHMARK(compare_1word<Boost>)->Name("cpp_int:compare_1word");
+BENCHMARK(add_limbs<Boost>)->Name("cpp_int:add_limbs")->Arg(2)->Arg(3)->Arg(4);
+BENCHMARK(mul_limbs<Boost>)->Name("cpp_int:mul_limbs")->Arg(2)->Arg(3)->Arg(4);
 
 }  // namespace
 

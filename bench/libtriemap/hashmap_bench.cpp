@@ -3,13 +3,28 @@
 // map), for 64-bit integer and short string keys at 10^3, 10^5 and 10^6
 // entries. Both std maps hash with the family's hash, so the comparison is
 // one of data structures, not of hash functions.
+//
+// The fromList cases also count the memory one map of n entries takes, per
+// entry, as the counter bytes_per_entry: the allocator's bytes in use
+// (mallinfo2) around building the map, and for the family's map the bytes
+// its node pool hands out in place of the pool's chunks. The ratios of
+// those figures are printed after the table.
 #include <Data/HashMap/Lazy.hpp>
+#if __has_include(<Data/HashMap/Internal/Pool.hpp>)
+#include <Data/HashMap/Internal/Pool.hpp>
+#define TRIEMAP_BENCH_POOL 1
+#endif
+
+#include <malloc.h>
 
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <memory>
 #include <random>
 #include <string>
+#include <type_traits>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -215,21 +230,94 @@ void stdUnion(benchmark::State& st, std::size_t n) {
   }
 }
 
+// Memory: bytes in use after building one map (and holding it) less the
+// bytes in use before, per entry.
+struct Footprint {
+  std::size_t heap = 0, poolHeld = 0, poolInUse = 0;
+  static Footprint now() {
+    Footprint f;
+    const struct mallinfo2 mi = mallinfo2();
+    f.heap = mi.uordblks + mi.hblkhd;
+#ifdef TRIEMAP_BENCH_POOL
+    const auto s = HM::Pool::stats();
+    f.poolHeld = s.heldBytes;
+    f.poolInUse = s.inUseBytes;
+#endif
+    return f;
+  }
+  // The pool's chunks count as what it hands out, not as what it holds.
+  static double bytes(const Footprint& a, const Footprint& b) {
+    return double(b.heap) - double(a.heap) - (double(b.poolHeld) - double(a.poolHeld)) +
+           (double(b.poolInUse) - double(a.poolInUse));
+  }
+};
+
+struct MemoryLine {
+  std::string kase;
+  double family = 0, std_ = 0, cow = 0;
+};
+std::vector<MemoryLine>& memoryLines() {
+  static std::vector<MemoryLine> lines;
+  return lines;
+}
+MemoryLine& memoryLine(const std::string& kase) {
+  for (auto& l : memoryLines())
+    if (l.kase == kase) return l;
+  memoryLines().push_back({kase});
+  return memoryLines().back();
+}
+
+template <class Build>
+double bytesPerEntry(std::size_t n, Build&& build) {
+  const Footprint before = Footprint::now();
+  auto m = build();
+  benchmark::DoNotOptimize(m);
+  const Footprint after = Footprint::now();
+  return Footprint::bytes(before, after) / double(n);
+}
+
+template <class K>
+std::string memoryCase(std::size_t n) {
+  return std::string(std::is_same_v<K, std::string> ? "str" : "u64") + "/" + std::to_string(n);
+}
+
+// Times build() and then counts the memory of one map it builds.
+template <class K, class Build>
+void buildCase(benchmark::State& st, std::size_t n, Build build, double MemoryLine::*field) {
+  for (auto _ : st) {
+    auto r = build();
+    benchmark::DoNotOptimize(r);
+  }
+  const double b = bytesPerEntry(n, build);
+  st.counters["bytes_per_entry"] = b;
+  memoryLine(memoryCase<K>(n)).*field = b;
+}
+
 template <class K>
 void famFromList(benchmark::State& st, std::size_t n) {
   auto& f = Fixture<K>::get(n);
-  for (auto _ : st) {
-    Fam<K> r = HM::fromList<K, std::int64_t>(f.pairs);
-    benchmark::DoNotOptimize(r);
-  }
+  buildCase<K>(st, n, [&] { return HM::fromList<K, std::int64_t>(f.pairs); }, &MemoryLine::family);
 }
 template <class K>
 void stdFromList(benchmark::State& st, std::size_t n) {
   auto& f = Fixture<K>::get(n);
-  for (auto _ : st) {
-    Std<K> r(f.pairs.begin(), f.pairs.end());
-    benchmark::DoNotOptimize(r);
-  }
+  buildCase<K>(st, n, [&] { return Std<K>(f.pairs.begin(), f.pairs.end()); }, &MemoryLine::std_);
+}
+// The copy-on-write map's one version: the table behind a shared pointer.
+template <class K>
+void cowFromList(benchmark::State& st, std::size_t n) {
+  auto& f = Fixture<K>::get(n);
+  buildCase<K>(st, n, [&] { return std::make_shared<const Std<K>>(f.pairs.begin(), f.pairs.end()); },
+               &MemoryLine::cow);
+}
+
+void printMemory() {
+  if (memoryLines().empty()) return;
+  std::printf("\nMemory per entry (bytes; ratio = peer / family, above 1 means the family takes less)\n");
+  std::printf("%-14s %10s %10s %10s %8s %8s\n", "case", "family", "std", "cow", "std/fam", "cow/fam");
+  for (const auto& l : memoryLines())
+    std::printf("%-14s %10.1f %10.1f %10.1f %8.2f %8.2f\n", l.kase.c_str(), l.family, l.std_, l.cow,
+                l.family > 0 ? l.std_ / l.family : 0.0, l.family > 0 ? l.cow / l.family : 0.0);
 }
 
 template <class K>
@@ -263,7 +351,7 @@ void registerAll(const char* kname) {
       {"insert", famInsert<K>, stdInsert<K>, cowInsert<K>},
       {"delete", famDelete<K>, stdDelete<K>, cowDelete<K>},
       {"union", famUnion<K>, stdUnion<K>, nullptr},
-      {"fromList", famFromList<K>, stdFromList<K>, nullptr},
+      {"fromList", famFromList<K>, stdFromList<K>, cowFromList<K>},
       {"fold", famFold<K>, stdFold<K>, nullptr},
   };
   for (std::size_t n : {std::size_t{1000}, std::size_t{100000}, std::size_t{1000000}}) {
@@ -282,6 +370,9 @@ void registerAll(const char* kname) {
 }
 
 const bool registered = [] {
+  // The figures outlive main, printed after the table.
+  (void)memoryLines();
+  std::atexit(printMemory);
   registerAll<std::uint64_t>("u64");
   registerAll<std::string>("str");
   return true;

@@ -1,11 +1,39 @@
 #include "Kern/Lazy.hpp"
 
+#include <pthread.h>
+#include <sys/mman.h>
+#include <ucontext.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <condition_variable>
 #include <cstdint>
+#include <limits>
 #include <mutex>
 #include <vector>
 
 #include "Kern/Conc.hpp"
+
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define KERN_LAZY_ASAN 1
+#endif
+#if __has_feature(thread_sanitizer)
+#define KERN_LAZY_TSAN 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__) && !defined(KERN_LAZY_ASAN)
+#define KERN_LAZY_ASAN 1
+#endif
+#if defined(__SANITIZE_THREAD__) && !defined(KERN_LAZY_TSAN)
+#define KERN_LAZY_TSAN 1
+#endif
+#ifdef KERN_LAZY_ASAN
+#include <sanitizer/common_interface_defs.h>
+#endif
+#ifdef KERN_LAZY_TSAN
+#include <sanitizer/tsan_interface.h>
+#endif
 
 namespace Kern::detail {
 
@@ -19,10 +47,21 @@ struct Forcing {
   const std::vector<LazyCellBase*>* frames;
   LazyCellBase* running;
 };
-thread_local const Forcing* innermost = nullptr;
+
+// What a thread's forcing keeps: one trivially destructible record, so that
+// reaching it costs no initialisation check.
+struct ForceState {
+  const Forcing* innermost;
+  // Below this address the stack in use is running low; the maximum until
+  // the thread's stack bounds are known.
+  std::uintptr_t stackLimit;
+  // Stack segments this thread has in use.
+  std::size_t segments;
+};
+thread_local ForceState forceState{nullptr, std::numeric_limits<std::uintptr_t>::max(), 0};
 
 bool claimedHere(const LazyCellBase* c) noexcept {
-  for (const Forcing* f = innermost; f; f = f->outer) {
+  for (const Forcing* f = forceState.innermost; f; f = f->outer) {
     if (f->running == c) return true;
     for (const LazyCellBase* x : *f->frames)
       if (x == c) return true;
@@ -50,7 +89,9 @@ Stripe& stripeOf(const LazyCellBase* c) {
 bool underEvaluation(std::uint32_t st) noexcept { return st == kEvaluating || st == kEvaluatingWaited; }
 
 // Sleeps until c leaves evaluation; an interruptible wait of the thread layer.
-void waitFor(LazyCellBase* c) {
+// Out of line, as the other rare steps of forceCell, to keep the frame that
+// every nested evaluation adds small.
+[[gnu::noinline]] void waitFor(LazyCellBase* c) {
   Stripe& s = stripeOf(c);
   std::unique_lock<std::mutex> lk(s.m);
   Conc::interruptibleWait(lk, s.cv, [c] {
@@ -63,6 +104,8 @@ void waitFor(LazyCellBase* c) {
     return !underEvaluation(st);
   });
 }
+[[noreturn, gnu::noinline, gnu::cold]] void throwLoop() { throw NonTermination(); }
+[[gnu::noinline, gnu::cold]] std::exception_ptr loopError() { return std::make_exception_ptr(NonTermination()); }
 }  // namespace
 
 void wakeWaiters(LazyCellBase* c) noexcept {
@@ -82,16 +125,200 @@ bool isAsyncException(const std::exception_ptr& e) noexcept {
   }
 }
 
+namespace {
+
+// ---- stack segments ------------------------------------------------------------
+//
+// A computation that forces another cell recurses, so a long chain of them
+// would run off the thread's stack. When less than stackMargin is left,
+// forceCell continues on a fresh segment (same OS thread: thread records,
+// masking and thread-locals stay) and switches back when it is done; what
+// the evaluation raised there is caught on the segment and rethrown on the
+// caller's stack. Segments nest as deep as the chain needs, up to
+// maxSegmentBytes per thread; past that the demand raises StackOverflow
+// ("stack overflow"), asynchronous, so that the cells go back to pending.
+
+constexpr std::size_t maxSegmentBytes = std::size_t{1} << 30;
+#ifdef KERN_LAZY_TSAN
+// ThreadSanitizer records whole call stacks, at a cost that grows with their
+// depth and up to a fixed depth: each fiber's stack is kept short, and so is
+// the part of the thread's own stack used before the first switch.
+constexpr std::size_t stackMargin = std::size_t{128} << 10;
+constexpr std::size_t segmentBytes = std::size_t{1} << 20;
+constexpr std::size_t ownStackUse = std::size_t{1} << 20;
+#else
+constexpr std::size_t stackMargin = std::size_t{256} << 10;
+constexpr std::size_t segmentBytes = std::size_t{8} << 20;
+#endif
+
+std::size_t pageBytes() noexcept {
+  static const std::size_t page = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+  return page;
+}
+
+// The limit for the thread's own stack: its lowest address plus the margin
+// (a quarter of the stack for small ones); 0 (never switch) when unknown.
+std::uintptr_t threadStackLimit() noexcept {
+  pthread_attr_t attr;
+  if (pthread_getattr_np(pthread_self(), &attr) != 0) return 0;
+  void* low = nullptr;
+  std::size_t size = 0;
+  const int rc = pthread_attr_getstack(&attr, &low, &size);
+  pthread_attr_destroy(&attr);
+  if (rc != 0 || !low) return 0;
+  const std::uintptr_t limit = reinterpret_cast<std::uintptr_t>(low) + std::min(stackMargin, size / 4);
+#ifdef KERN_LAZY_TSAN
+  if (size > ownStackUse) return std::max(limit, reinterpret_cast<std::uintptr_t>(low) + size - ownStackUse);
+#endif
+  return limit;
+}
+
+// One mapping: a guard page at the low end, then the stack.
+struct Segment {
+  void* base = nullptr;
+};
+
+// The last segment given back, kept for the next switch; unmapped when the thread ends.
+struct SpareSegment {
+  Segment seg;
+  ~SpareSegment() {
+    if (seg.base) munmap(seg.base, segmentBytes);
+  }
+};
+thread_local SpareSegment spare;
+
+bool takeSegment(Segment& out) noexcept {
+  if (spare.seg.base) {
+    out = std::exchange(spare.seg, Segment{});
+    return true;
+  }
+  void* p = mmap(nullptr, segmentBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE | MAP_STACK,
+                 -1, 0);
+  if (p == MAP_FAILED) return false;
+  if (mprotect(p, pageBytes(), PROT_NONE) != 0) {
+    munmap(p, segmentBytes);
+    return false;
+  }
+  out.base = p;
+  return true;
+}
+
+void giveBack(Segment seg) noexcept {
+  if (spare.seg.base)
+    munmap(seg.base, segmentBytes);
+  else
+    spare.seg = seg;
+}
+
+// One switch: what runs on the segment and how to come back.
+struct SegmentRun {
+  LazyCellBase* root;
+  std::exception_ptr error;
+  ucontext_t caller;
+  ucontext_t callee;
+#ifdef KERN_LAZY_ASAN
+  void* fakeStack = nullptr;
+  const void* callerBottom = nullptr;
+  std::size_t callerSize = 0;
+#endif
+#ifdef KERN_LAZY_TSAN
+  void* callerFiber = nullptr;
+  void* fiber = nullptr;
+#endif
+};
+// The run a new segment starts with (makecontext passes no pointer portably).
+thread_local SegmentRun* startingRun = nullptr;
+
+void segmentMain() {
+  SegmentRun* run = startingRun;
+#ifdef KERN_LAZY_ASAN
+  __sanitizer_finish_switch_fiber(nullptr, &run->callerBottom, &run->callerSize);
+#endif
+  try {
+    forceCell(run->root);
+  } catch (...) {
+    run->error = std::current_exception();
+  }
+#ifdef KERN_LAZY_ASAN
+  // The segment is left for good: no fake stack to keep.
+  __sanitizer_start_switch_fiber(nullptr, run->callerBottom, run->callerSize);
+#endif
+#ifdef KERN_LAZY_TSAN
+  __tsan_switch_to_fiber(run->callerFiber, 0);
+#endif
+  swapcontext(&run->callee, &run->caller);
+  __builtin_unreachable();
+}
+
+[[noreturn, gnu::cold]] void throwStackOverflow() { throw AsyncException(AsyncException::Kind::StackOverflow); }
+
+[[gnu::noinline, gnu::cold]] void forceOnFreshStack(LazyCellBase* root) {
+  ForceState& state = forceState;
+  if (state.stackLimit == std::numeric_limits<std::uintptr_t>::max()) {
+    // First demand on this thread: learn its stack, then look again.
+    state.stackLimit = threadStackLimit();
+    forceCell(root);
+    return;
+  }
+  Segment seg;
+  if ((state.segments + 1) * segmentBytes > maxSegmentBytes || !takeSegment(seg)) throwStackOverflow();
+  SegmentRun run{root, nullptr, {}, {}};
+  const std::size_t guard = pageBytes();
+  if (getcontext(&run.callee) != 0) {
+    giveBack(seg);
+    throwStackOverflow();
+  }
+  run.callee.uc_stack.ss_sp = static_cast<char*>(seg.base) + guard;
+  run.callee.uc_stack.ss_size = segmentBytes - guard;
+  run.callee.uc_link = nullptr;
+  makecontext(&run.callee, &segmentMain, 0);
+
+  const std::uintptr_t outerLimit = state.stackLimit;
+  state.stackLimit = reinterpret_cast<std::uintptr_t>(seg.base) + guard + stackMargin;
+  ++state.segments;
+  startingRun = &run;
+#ifdef KERN_LAZY_ASAN
+  __sanitizer_start_switch_fiber(&run.fakeStack, run.callee.uc_stack.ss_sp, run.callee.uc_stack.ss_size);
+#endif
+#ifdef KERN_LAZY_TSAN
+  run.callerFiber = __tsan_get_current_fiber();
+  run.fiber = __tsan_create_fiber(0);
+  __tsan_switch_to_fiber(run.fiber, 0);
+#endif
+  // A failed switch (the signal mask could not be set) never left this stack.
+  const bool switched = swapcontext(&run.caller, &run.callee) == 0;
+#ifdef KERN_LAZY_ASAN
+  __sanitizer_finish_switch_fiber(run.fakeStack, nullptr, nullptr);
+#endif
+#ifdef KERN_LAZY_TSAN
+  if (!switched) __tsan_switch_to_fiber(run.callerFiber, 0);
+  __tsan_destroy_fiber(run.fiber);
+#endif
+  --state.segments;
+  state.stackLimit = outerLimit;
+  giveBack(seg);
+  if (!switched) throwStackOverflow();
+  if (run.error) std::rethrow_exception(run.error);
+}
+
+}  // namespace
+
 void forceCell(LazyCellBase* root) {
   // Claimed cells waiting for the outcome of a dependency, innermost last;
   // each holds a reference to the cell it waits for.
+  ForceState& state = forceState;
+  if (reinterpret_cast<std::uintptr_t>(__builtin_frame_address(0)) < state.stackLimit) [[unlikely]] {
+    forceOnFreshStack(root);
+    return;
+  }
   std::vector<LazyCellBase*> frames;
-  Forcing me{innermost, &frames, nullptr};
+  Forcing me{state.innermost, &frames, nullptr};
   struct Scope {
+    ForceState& s;
     Forcing& f;
-    explicit Scope(Forcing& g) noexcept : f(g) { innermost = &f; }
-    ~Scope() { innermost = f.outer; }
-  } scope(me);
+    Scope(ForceState& t, Forcing& g) noexcept : s(t), f(g) { s.innermost = &f; }
+    ~Scope() { s.innermost = f.outer; }
+  } scope(state, me);
   LazyCellBase* cur = root;
   try {
     for (;;) {
@@ -115,8 +342,8 @@ void forceCell(LazyCellBase* root) {
         }
         done = cur;
       } else if (claimedHere(cur)) {
-        if (frames.empty()) throw NonTermination();
-        loop = std::make_exception_ptr(NonTermination());
+        if (frames.empty()) throwLoop();
+        loop = loopError();
       } else {
         // Another thread computes it: sleep until it publishes an outcome.
         waitFor(cur);

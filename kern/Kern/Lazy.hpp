@@ -10,7 +10,10 @@
 // Forcing follows chains of cells iteratively: a computation that returns
 // another Lazy<T>, and a map over a still pending Lazy, hand the rest of the
 // work to the forcing loop instead of recursing. A computation that forces
-// other cells from inside its own body does recurse, as any C++ call does.
+// other cells from inside its own body does recurse, as any C++ call does;
+// when the thread's stack runs low, forcing continues on a fresh stack
+// segment of the same thread, up to 1 GiB of segments per thread, past which
+// the demand raises AsyncException StackOverflow ("stack overflow").
 //
 // An evaluation interrupted by an asynchronous exception (SomeException with
 // isAsync()) is not kept as a failure: the cell goes back to pending, the

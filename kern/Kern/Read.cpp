@@ -18,6 +18,11 @@ int& detail::readNesting() noexcept {
   return depth;
 }
 
+detail::ParenMemo*& detail::parenMemo() noexcept {
+  thread_local ParenMemo* innermost = nullptr;
+  return innermost;
+}
+
 ReadP<Char> get() {
   static const ReadP<Char> p([](StringView in, std::size_t pos, ReadResults<Char>& out) {
     if (pos < in.size()) out.emplace_back(in[pos], pos + 1);

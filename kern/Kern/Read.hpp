@@ -20,11 +20,13 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <tuple>
 #include <type_traits>
+#include <unordered_map>
 #include <utility>
 #include <variant>
 #include <vector>
@@ -156,33 +158,126 @@ ReadPrec<T> paren(ReadPrec<T> p) {
   return expectP(Lexeme::punc(U"(")).then(reset(std::move(p))).followedBy(expectP(Lexeme::punc(U")")));
 }
 
+namespace detail {
+// What parens(p) reads inside the parentheses that open at one position:
+// each value (shared with the levels around it) and the index after its
+// closing parentheses.
+template <class T>
+using ParenLevel = std::vector<std::pair<std::shared_ptr<const T>, std::size_t>>;
+
+struct ParenTableBase {
+  virtual ~ParenTableBase() = default;
+};
+// One parser's levels, by the position of their opening parenthesis. The
+// copy of the parser keeps its identity from being reused while the table lives.
+template <class T>
+struct ParenTable final : ParenTableBase {
+  explicit ParenTable(ReadPrec<T> q) : p(std::move(q)) {}
+  ReadPrec<T> p;
+  std::unordered_map<std::size_t, ParenLevel<T>> at;
+};
+
+// The levels already read on one input, shared by every parens that runs on
+// it inside the outermost one that needed them (a component's reader inside
+// a tuple's parentheses meets the same parentheses again). Tables are kept
+// per parser and per depth of delayed parsers, whose limit can change what
+// a parser reads.
+struct ParenMemo {
+  struct KeyHash {
+    std::size_t operator()(const std::pair<const void*, int>& k) const noexcept {
+      return std::hash<const void*>()(k.first) ^ (static_cast<std::size_t>(k.second) * 0x9e3779b97f4a7c15u);
+    }
+  };
+  StringView in;
+  ParenMemo* outer;
+  std::unordered_map<std::pair<const void*, int>, std::unique_ptr<ParenTableBase>, KeyHash> tables;
+};
+// This thread's innermost memo.
+ParenMemo*& parenMemo() noexcept;
+
+struct ParenMemoScope {
+  explicit ParenMemoScope(StringView in) : memo{in, parenMemo(), {}} { parenMemo() = &memo; }
+  ~ParenMemoScope() { parenMemo() = memo.outer; }
+  ParenMemoScope(const ParenMemoScope&) = delete;
+  ParenMemoScope& operator=(const ParenMemoScope&) = delete;
+  ParenMemo memo;
+};
+
+// The values of level `inner` and of p at precedence 0 at `from` that one
+// closing parenthesis follows, in that order, the parenthesis consumed.
+template <class T>
+ParenLevel<T> closeLevel(const ReadPrec<T>& p, StringView in, std::size_t from, const ParenLevel<T>* inner) {
+  ParenLevel<T> level;
+  ReadResults<T> got;
+  p.run(in, from, minPrec, got);
+  for (auto& [x, q] : got)
+    if (auto close = puncAt(in, q, U')')) level.emplace_back(std::make_shared<const T>(std::move(x)), *close);
+  if (inner)
+    for (const auto& [x, q] : *inner)
+      if (auto close = puncAt(in, q, U')')) level.emplace_back(x, *close);
+  return level;
+}
+
+// Appends what parens(p) reads inside the parentheses opening at pos, where
+// at least two open. Each level is read once per input: the positions are
+// walked inwards up to one already known (or the innermost), then the
+// levels are made outwards, each from the one inside it.
+// Out of line, so that the frame of every parens (recursive readers nest
+// them) stays small where no two parentheses open.
+template <class T>
+[[gnu::noinline]] void readDeepParens(const ReadPrec<T>& p, StringView in, std::size_t pos, ReadResults<T>& out) {
+  std::optional<ParenMemoScope> scope;
+  ParenMemo* memo = parenMemo();
+  if (!memo || memo->in.data() != in.data() || memo->in.size() != in.size()) memo = &scope.emplace(in).memo;
+  auto& slot = memo->tables[{ParserIdentity::of(p), readNesting()}];
+  if (!slot) slot = std::make_unique<ParenTable<T>>(p);
+  auto& table = static_cast<ParenTable<T>&>(*slot);
+
+  auto known = table.at.find(pos);
+  if (known == table.at.end()) {
+    std::vector<std::size_t> opens;  // positions of an opening parenthesis, outermost first
+    const ParenLevel<T>* inner = nullptr;
+    std::size_t at = pos;
+    for (;;) {
+      auto open = puncAt(in, at, U'(');
+      if (!open) break;
+      if (auto it = table.at.find(at); it != table.at.end()) {
+        inner = &it->second;
+        break;
+      }
+      opens.push_back(at);
+      at = *open;
+    }
+    for (std::size_t i = opens.size(); i-- > 0;) {
+      const std::size_t from = i + 1 < opens.size() ? opens[i + 1] : at;
+      ParenLevel<T> level = closeLevel(p, in, from, inner);
+      inner = &table.at.insert_or_assign(opens[i], std::move(level)).first->second;
+    }
+    known = table.at.find(pos);
+  }
+  for (const auto& [x, q] : known->second) out.emplace_back(*x, q);
+}
+}  // namespace detail
+
 // p, or p inside any number of parentheses (at precedence 0 inside them).
-// The parentheses are counted in a loop, so deep nesting costs no stack.
+// No stack is used per parenthesis, and the time is linear in the text: the
+// readers of a composite value's components meet the parentheses around it
+// again, so inside two or more the levels are read once per input (see
+// readDeepParens).
 template <class T>
 ReadPrec<T> parens(ReadPrec<T> p) {
   return ReadPrec<T>([p = std::move(p)](StringView in, std::size_t pos, int d, ReadResults<T>& out) {
     p.run(in, pos, d, out);
-    std::size_t opened = 0;
-    std::size_t at = pos;
-    ReadResults<T> inner;
-    for (;;) {
-      auto open = detail::puncAt(in, at, U'(');
-      if (!open) break;
-      ++opened;
-      at = *open;
-      inner.clear();
-      p.run(in, at, minPrec, inner);
-      for (auto& [x, q] : inner) {
-        std::size_t end = q;
-        std::size_t closed = 0;
-        for (; closed < opened; ++closed) {
-          auto close = detail::puncAt(in, end, U')');
-          if (!close) break;
-          end = *close;
-        }
-        if (closed == opened) out.emplace_back(std::move(x), end);
-      }
+    auto open = detail::puncAt(in, pos, U'(');
+    if (!open) return;
+    if (detail::puncAt(in, *open, U'(')) {
+      detail::readDeepParens(p, in, pos, out);
+      return;
     }
+    ReadResults<T> inner;
+    p.run(in, *open, minPrec, inner);
+    for (auto& [x, q] : inner)
+      if (auto close = detail::puncAt(in, q, U')')) out.emplace_back(std::move(x), *close);
   });
 }
 

@@ -55,6 +55,7 @@ template <class X>
 struct IsReadPrec : std::false_type {};
 template <class X>
 struct IsReadPrec<ReadPrec<X>> : std::true_type {};
+struct ParserIdentity;
 
 // Results ordered by the input consumed, ties in the order they were made.
 template <class T>
@@ -411,6 +412,16 @@ ReadP<T> readS_to_P(ReadS<T> f) {
 
 // ---- ReadPrec ------------------------------------------------------------------
 
+namespace detail {
+// What tells two parsers apart: copies of one parser share it.
+struct ParserIdentity {
+  template <class T>
+  static const void* of(const ReadPrec<T>& p) noexcept {
+    return p.f_.get();
+  }
+};
+}  // namespace detail
+
 // The lowest precedence, that of a whole text.
 inline constexpr int minPrec = 0;
 
@@ -484,6 +495,7 @@ class ReadPrec {
   }
 
  private:
+  friend struct detail::ParserIdentity;
   std::shared_ptr<const Fn> f_;
 };
 

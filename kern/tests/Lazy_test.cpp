@@ -270,6 +270,98 @@ TEST(Lazy, ContinuationChainsOfAMillionForceAndFreeWithoutDeepRecursion) {
   }
 }
 
+// Each cell's computation forces the one below it inside its own body, so
+// forcing the head nests n evaluations.
+Lazy<long> forcingChain(long n, Lazy<long> x) {
+  for (long i = 0; i < n; ++i) x = Lazy<long>::defer([p = x] { return p.value() + 1; });
+  return x;
+}
+
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define LAZY_TEST_ASAN 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__) || defined(LAZY_TEST_ASAN)
+// Frames are about six times as large there: a million would pass the limit on stack segments.
+constexpr long kNested = 150'000;
+#else
+constexpr long kNested = 1'000'000;
+#endif
+
+TEST(Lazy, ComputationsForcingAMillionNestedCellsDoNotExhaustTheStack) {
+  constexpr long n = kNested;
+  {
+    Lazy<long> head = forcingChain(n, Lazy<long>(5L));
+    EXPECT_EQ(head.value(), n + 5);
+    EXPECT_EQ(head.value(), n + 5);
+  }
+  // An exception raised at the bottom reaches the caller intact, and every
+  // cell of the chain keeps that same exception object.
+  {
+    Lazy<long> bottom = Lazy<long>::defer([]() -> long { throw Kern::ErrorCall("at the bottom"); });
+    Lazy<long> middle = forcingChain(n / 10, bottom);
+    Lazy<long> head = forcingChain(n / 10, middle);
+    const Kern::ErrorCall* first = nullptr;
+    try {
+      (void)head.value();
+      ADD_FAILURE() << "no exception";
+    } catch (const Kern::ErrorCall& e) {
+      EXPECT_STREQ(e.what(), "at the bottom");
+      first = &e;
+    }
+    EXPECT_TRUE(middle.isEvaluated());
+    try {
+      (void)middle.value();
+      ADD_FAILURE() << "no exception";
+    } catch (const Kern::ErrorCall& e) {
+      EXPECT_EQ(&e, first);
+    }
+  }
+  // Continuations and maps between the forcing cells.
+  {
+    Lazy<long> x = 0L;
+    for (long i = 0; i < n; ++i) {
+      if (i % 3 == 0) x = Lazy<long>::defer([p = x] { return p.value() + 1; });
+      else if (i % 3 == 1) x = x.map([](long v) { return v + 1; });
+      else x = Lazy<long>::defer([p = x] { return Lazy<long>::defer([p] { return p.value() + 1; }); });
+    }
+    EXPECT_EQ(x.value(), n);
+  }
+}
+
+TEST(Lazy, NestingPastTheStackSegmentLimitRaisesStackOverflow) {
+  // Each evaluation holds 128 KiB of stack, so a few thousand of them reach
+  // the limit on stack segments (1 GiB per thread).
+  auto wide = [](long n) {
+    Lazy<long> x = 0L;
+    for (long i = 0; i < n; ++i)
+      x = Lazy<long>::defer([p = x] {
+        volatile char pad[128 << 10];
+        pad[0] = 1;
+        return p.value() + pad[0];
+      });
+    return x;
+  };
+  Lazy<long> fits = wide(2'000);
+  EXPECT_EQ(fits.value(), 2'000);
+
+  Lazy<long> tooDeep = wide(20'000);
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    try {
+      (void)tooDeep.value();
+      ADD_FAILURE() << "no exception";
+    } catch (const Kern::AsyncException& e) {
+      EXPECT_EQ(e.kind(), Kern::AsyncException::Kind::StackOverflow);
+      EXPECT_STREQ(e.what(), "stack overflow");
+    }
+    // Asynchronous: nothing is kept, the next demand evaluates again.
+    EXPECT_FALSE(tooDeep.isEvaluated());
+  }
+  // The thread goes on forcing deep chains afterwards.
+  EXPECT_EQ(forcingChain(100'000, Lazy<long>(0L)).value(), 100'000);
+}
+
 TEST(Lazy, InterruptedEvaluationIsRetriedNotKept) {
   int runs = 0;
   auto x = Kern::delay([&] {

@@ -1,6 +1,9 @@
 #include <Control/Monad/Primitive.hpp>
 #include <Data/Data.hpp>
 #include <Data/Primitive/Array.hpp>
+#include <Data/Primitive/Array/Data.hpp>
+#include <Data/Primitive/SmallArray/Data.hpp>
+#include <Data/Primitive/Array/Instances.hpp>
 #include <Data/Primitive/SmallArray.hpp>
 #include <Kern/Exception.hpp>
 #include <gtest/gtest.h>
@@ -93,7 +96,7 @@ TYPED_TEST(ArrayData, DescriptionsOfBothTypes) {
   ASSERT_TRUE(G::isAlgType(t));
   ASSERT_EQ(G::dataTypeConstrs(t).size(), 1u);
   const Constr& c = G::toConstr(a);
-  EXPECT_EQ(&c, &TypeParam::Names::fromListConstr());
+  EXPECT_EQ(&c, &BoxedDataNames<typename TypeParam::Names>::fromListConstr());
   EXPECT_EQ(G::showConstr(c), "fromList");
   EXPECT_EQ(G::constrIndex(c), 1);
   EXPECT_EQ(G::constrFixity(c), G::Fixity::Prefix);
@@ -140,7 +143,7 @@ TYPED_TEST(ArrayData, MapsRebuildTheArrayFromTheNewList) {
   EXPECT_EQ(TestFixture::elems(r), (Ints{3, 2, 1}));
   EXPECT_EQ(TestFixture::elems(a), (Ints{1, 2, 3}));
   auto dropAll = [](auto d) { return decltype(d){}; };
-  EXPECT_TRUE(G::gmapT(dropAll, a).sameStorage(TestFixture::array({})));
+  EXPECT_TRUE(Kern::ptrEq(G::gmapT(dropAll, a), TestFixture::array({})));
 
   auto grow = [](const Ints& d) {
     Ints e = d;
@@ -164,7 +167,7 @@ TYPED_TEST(ArrayData, MapsRebuildTheArrayFromTheNewList) {
 
 TYPED_TEST(ArrayData, UnfoldingBuildsFromTheListOrRaisesTheModulesText) {
   using Arr = typename TestFixture::Arr;
-  auto built = G::gunfold<Arr>(Supply{{7, 8}}, idZ, TypeParam::Names::fromListConstr());
+  auto built = G::gunfold<Arr>(Supply{{7, 8}}, idZ, BoxedDataNames<typename TypeParam::Names>::fromListConstr());
   EXPECT_EQ(TestFixture::elems(built.v), (Ints{7, 8}));
 
   // The second constructor of the list type has index 2.
@@ -196,7 +199,8 @@ TYPED_TEST(ArrayData, MutableArraysHaveNoChildren) {
   EXPECT_EQ(touched, 0);
 
   auto z = [](auto g) { return std::optional(g); };
-  for (const Constr* c : {&TypeParam::Names::fromListConstr(), &G::indexConstr(G::dataTypeOf(Ints{}), 2)})
+  for (const Constr* c :
+       {&BoxedDataNames<typename TypeParam::Names>::fromListConstr(), &G::indexConstr(G::dataTypeOf(Ints{}), 2)})
     EXPECT_EQ(failure([&] { G::gunfold<MArr>([](auto c, auto) { return c; }, z, *c); }).first,
               TypeParam::gunfoldMutableText);
 }

@@ -1,10 +1,11 @@
 #include <Data/Primitive/Array.hpp>
+#include <Data/Primitive/Array/Instances.hpp>
 #include <Kern/Lazy.hpp>
 #include <Kern/Num/Integer.hpp>
-#include <Kern/Read.hpp>
 #include <Kern/Show.hpp>
-#include <Language/Lumen/TH/Syntax.hpp>
 #include <gtest/gtest.h>
+
+#include "KernTest.hpp"
 
 #include <cstdint>
 #include <limits>
@@ -17,7 +18,6 @@
 using namespace Data::Primitive;
 using Kern::Lazy;
 using Kern::Ordering;
-namespace TH = Language::Lumen::TH::Syntax;
 
 namespace {
 
@@ -31,14 +31,7 @@ Array<T> arr(std::initializer_list<T> xs) {
   return arrayFromList(xs);
 }
 
-std::string errorText(auto&& f) {
-  try {
-    f();
-  } catch (const Kern::SomeException& e) {
-    return e.what();
-  }
-  return "<no error>";
-}
+using KernTest::errorText;
 
 Lazy<int> boom(const char* why) { return Lazy<int>::failing(Kern::ErrorCall(why)); }
 
@@ -56,8 +49,8 @@ TEST(ArrayInstances, ApplicativeCombinationsHaveTheirSizesAndOrder) {
             (std::vector<std::string>{"x1", "x2", "y1", "y2"}));
   EXPECT_EQ(elems(Kern::pure<ArrayF>(5)), (std::vector<int>{5}));
   // An empty operand gives the shared empty array.
-  EXPECT_TRUE(Kern::apRight(emptyArray<char>(), abc).sameStorage(emptyArray<char>()));
-  EXPECT_TRUE(Kern::apLeft(xy, emptyArray<char>()).sameStorage(emptyArray<char>()));
+  EXPECT_TRUE(Kern::ptrEq(Kern::apRight(emptyArray<char>(), abc), emptyArray<char>()));
+  EXPECT_TRUE(Kern::ptrEq(Kern::apLeft(xy, emptyArray<char>()), emptyArray<char>()));
 }
 
 TEST(ArrayInstances, BindAppliesFromTheLastElementAndConcatenatesInIndexOrder) {
@@ -78,44 +71,45 @@ TEST(ArrayInstances, BindAppliesFromTheLastElementAndConcatenatesInIndexOrder) {
             "on 3");
   auto sparse = [](int x) { return x == 2 ? emptyArray<int>() : arr({x, x}); };
   EXPECT_EQ(elems(Kern::bind(arr({1, 2, 3}), sparse)), (std::vector<int>{1, 1, 3, 3}));
-  EXPECT_TRUE(Kern::bind(arr({1, 2}), [](int) { return emptyArray<int>(); }).sameStorage(emptyArray<int>()));
+  EXPECT_TRUE(Kern::ptrEq(Kern::bind(arr({1, 2}), [](int) { return emptyArray<int>(); }), emptyArray<int>()));
 }
 
 TEST(ArrayInstances, AlternativeAndMonoid) {
   Array<int> a = arr({1, 2});
   Array<int> both = alt(a, emptyArray<int>());
   EXPECT_EQ(elems(both), (std::vector<int>{1, 2}));
-  EXPECT_FALSE(both.sameStorage(a));  // a new array even when one side is empty
-  EXPECT_TRUE(alt(emptyArray<int>(), emptyArray<int>()).sameStorage(emptyArray<int>()));
+  EXPECT_FALSE(Kern::ptrEq(both, a));  // a new array even when one side is empty
+  EXPECT_TRUE(Kern::ptrEq(alt(emptyArray<int>(), emptyArray<int>()), emptyArray<int>()));
   EXPECT_EQ(elems(mconcat(std::vector<Array<int>>{a, emptyArray<int>(), arr({3})})), (std::vector<int>{1, 2, 3}));
-  EXPECT_TRUE(mconcat(std::vector<Array<int>>{emptyArray<int>()}).sameStorage(emptyArray<int>()));
+  EXPECT_TRUE(Kern::ptrEq(mconcat(std::vector<Array<int>>{emptyArray<int>()}), emptyArray<int>()));
   EXPECT_EQ(elems(sconcat(a, {a})), (std::vector<int>{1, 2, 1, 2}));
   EXPECT_EQ(elems(Kern::mappend(a, arr({9}))), (std::vector<int>{1, 2, 9}));
-  EXPECT_TRUE(fail<Array<int>>("ignored").sameStorage(emptyArray<int>()));
-  EXPECT_TRUE(mzero<Array<int>>().sameStorage(emptyArray<int>()));
+  EXPECT_TRUE(Kern::ptrEq(fail<Array<int>>("ignored"), emptyArray<int>()));
+  EXPECT_TRUE(Kern::ptrEq(mzero<Array<int>>(), emptyArray<int>()));
 
-  EXPECT_TRUE(some(emptyArray<int>()).sameStorage(emptyArray<std::vector<int>>()));
+  EXPECT_TRUE(Kern::ptrEq(some(emptyArray<int>()), emptyArray<std::vector<int>>()));
   Array<std::vector<int>> m = many(emptyArray<int>());
   ASSERT_EQ(m.size(), 1);
   EXPECT_TRUE(m[0].empty());
-  EXPECT_EQ(errorText([] { some(arr({1})); }), "Data.Primitive.Array.some: infinite arrays are not well defined");
-  EXPECT_EQ(errorText([] { many(arr({1})); }), "Data.Primitive.Array.many: infinite arrays are not well defined");
+  EXPECT_EQ(errorText([] { (void)some(arr({1})); }), "Data.Primitive.Array.some: infinite arrays are not well defined");
+  EXPECT_EQ(errorText([] { (void)many(arr({1})); }), "Data.Primitive.Array.many: infinite arrays are not well defined");
 }
 
 TEST(ArrayInstances, StimesRepeatsAndRefusesCountsThatDoNotFit) {
   Array<int> ab = arr({1, 2});
   EXPECT_EQ(elems(stimes(3, ab)), (std::vector<int>{1, 2, 1, 2, 1, 2}));
-  EXPECT_TRUE(stimes(0, ab).sameStorage(emptyArray<int>()));
-  EXPECT_TRUE(stimes(5, emptyArray<int>()).sameStorage(emptyArray<int>()));
-  EXPECT_EQ(errorText([&] { stimes(-1, ab); }), "Data.Primitive.Array.stimes: negative multiplier");
-  EXPECT_EQ(errorText([&] { stimes(Kern::Num::Integer(-1), ab); }), "Data.Primitive.Array.stimes: negative multiplier");
+  EXPECT_TRUE(Kern::ptrEq(stimes(0, ab), emptyArray<int>()));
+  EXPECT_TRUE(Kern::ptrEq(stimes(5, emptyArray<int>()), emptyArray<int>()));
+  EXPECT_EQ(errorText([&] { (void)stimes(-1, ab); }), "Data.Primitive.Array.stimes: negative multiplier");
+  EXPECT_EQ(errorText([&] { (void)stimes(Kern::Num::Integer(-1), ab); }),
+            "Data.Primitive.Array.stimes: negative multiplier");
   EXPECT_EQ(elems(stimes(Kern::Num::Integer(2), ab)), (std::vector<int>{1, 2, 1, 2}));
   // k·n beyond the machine integer, and multipliers that do not fit one:
   // an overflow, not a wrapped count.
-  EXPECT_THROW(stimes(std::numeric_limits<std::int64_t>::max() / 2 + 1, ab), Kern::ArithException);
-  EXPECT_THROW(stimes(std::numeric_limits<std::uint64_t>::max(), ab), Kern::ArithException);
+  EXPECT_THROW((void)stimes(std::numeric_limits<std::int64_t>::max() / 2 + 1, ab), Kern::ArithException);
+  EXPECT_THROW((void)stimes(std::numeric_limits<std::uint64_t>::max(), ab), Kern::ArithException);
   Kern::Num::Integer twoTo64Plus1 = *Kern::Num::integerFromString("18446744073709551617");
-  EXPECT_THROW(stimes(twoTo64Plus1, ab), Kern::ArithException);
+  EXPECT_THROW((void)stimes(twoTo64Plus1, ab), Kern::ArithException);
 }
 
 TEST(ArrayInstances, ZipsAndUnzips) {
@@ -126,10 +120,10 @@ TEST(ArrayInstances, ZipsAndUnzips) {
   EXPECT_EQ(elems(l), (std::vector<int>{1, 2}));
   EXPECT_EQ(elems(r), (std::vector<char>{'a', 'b'}));
   auto empty = munzip(emptyArray<std::pair<int, int>>());
-  EXPECT_FALSE(empty.first.sameStorage(emptyArray<int>()));  // fresh arrays
+  EXPECT_FALSE(Kern::ptrEq(empty.first, emptyArray<int>()));  // fresh arrays
   using P = std::pair<int, int>;
   Array<Lazy<P>> bad = arrayFromList(std::vector<Lazy<P>>{Lazy<P>(P{1, 2}), Lazy<P>::failing(Kern::ErrorCall("pair"))});
-  EXPECT_EQ(errorText([&] { munzip(bad); }), "pair");
+  EXPECT_EQ(errorText([&] { (void)munzip(bad); }), "pair");
 }
 
 TEST(ArrayInstances, MfixTiesEachSlotAndRejectsStrictFunctions) {
@@ -137,9 +131,9 @@ TEST(ArrayInstances, MfixTiesEachSlotAndRejectsStrictFunctions) {
   ASSERT_EQ(a.size(), 2);
   EXPECT_EQ(a[0].value(), 10);
   EXPECT_EQ(a[1].value(), 20);
-  EXPECT_EQ(errorText([] { mfix<int>([](const Lazy<int>& self) { return arr({self.value()}); }); }),
+  EXPECT_EQ(errorText([] { (void)mfix<int>([](const Lazy<int>& self) { return arr({self.value()}); }); }),
             "mfix for Data.Primitive.Array applied to strict function.");
-  EXPECT_TRUE(mfix<int>([](const Lazy<int>&) { return emptyArray<int>(); }).sameStorage(emptyArray<Lazy<int>>()));
+  EXPECT_TRUE(Kern::ptrEq(mfix<int>([](const Lazy<int>&) { return emptyArray<int>(); }), emptyArray<Lazy<int>>()));
 }
 
 TEST(ArrayInstances, EqualityComparesFromTheLastIndexAndOrderFromTheFirst) {
@@ -147,7 +141,7 @@ TEST(ArrayInstances, EqualityComparesFromTheLastIndexAndOrderFromTheFirst) {
   Array<Lazy<int>> a = arrayFromList(std::vector<Lazy<int>>{boom("index 0"), Lazy<int>(1)});
   Array<Lazy<int>> b = arrayFromList(std::vector<Lazy<int>>{boom("index 0"), Lazy<int>(2)});
   EXPECT_FALSE(a == b);
-  EXPECT_EQ(errorText([&] { compare(a, b); }), "index 0");
+  EXPECT_EQ(errorText([&] { (void)compare(a, b); }), "index 0");
   EXPECT_FALSE(arr({1, 2}) == arr({1, 2, 3}));
   EXPECT_TRUE(arr({1, 2}) == arr({1, 2}));
 
@@ -210,8 +204,10 @@ TEST(ArrayInstances, FoldsKeepTheirOrderAndEmptyTexts) {
   for (const Case& c : cases) EXPECT_EQ(errorText(c.run), c.name);
 
   // The strict folds force their start value, even over an empty array.
-  EXPECT_EQ(errorText([] { Kern::foldr([](int, Lazy<int> acc) { return acc; }, boom("z"), emptyArray<int>()); }), "z");
-  EXPECT_EQ(errorText([] { Kern::foldl([](Lazy<int> acc, int) { return acc; }, boom("z"), emptyArray<int>()); }), "z");
+  EXPECT_EQ(errorText([] { (void)Kern::foldr([](int, Lazy<int> acc) { return acc; }, boom("z"), emptyArray<int>()); }),
+            "z");
+  EXPECT_EQ(errorText([] { (void)Kern::foldl([](Lazy<int> acc, int) { return acc; }, boom("z"), emptyArray<int>()); }),
+            "z");
 }
 
 TEST(ArrayInstances, MaximumAndMinimumKeepTheAccumulatorOnTheLeft) {
@@ -240,7 +236,7 @@ TEST(ArrayInstances, TraverseRunsEffectsInIndexOrder) {
   std::optional<Array<int>> e = traverseArray(step, emptyArray<int>());
   EXPECT_TRUE(log.empty());
   ASSERT_TRUE(e.has_value());
-  EXPECT_TRUE(e->sameStorage(emptyArray<int>()));
+  EXPECT_TRUE(Kern::ptrEq(*e, emptyArray<int>()));
 
   // A context that stops: later elements are never visited.
   log.clear();
@@ -261,7 +257,7 @@ TEST(ArrayInstances, TraverseRunsEffectsInIndexOrder) {
 TEST(ArrayInstances, FunctorMapsAndKeepsTheEmptyArrayShared) {
   EXPECT_EQ(elems(Kern::fmap([](int x) { return x + 1; }, arr({1, 2}))), (std::vector<int>{2, 3}));
   EXPECT_EQ(elems(Kern::mapConst('z', arr({1, 2}))), (std::vector<char>{'z', 'z'}));
-  EXPECT_TRUE(Kern::fmap([](int x) { return x; }, emptyArray<int>()).sameStorage(emptyArray<int>()));
+  EXPECT_TRUE(Kern::ptrEq(Kern::fmap([](int x) { return x; }, emptyArray<int>()), emptyArray<int>()));
   // Lazy elements are handed to f as they are stored.
   auto runs = std::make_shared<int>(0);
   Array<Lazy<int>> lazies = arrayFromList(std::vector<Lazy<int>>{Lazy<int>::defer([runs] { return ++*runs; })});
@@ -269,76 +265,4 @@ TEST(ArrayInstances, FunctorMapsAndKeepsTheEmptyArrayShared) {
   EXPECT_FALSE(seen[0]);
   rnf(lazies);
   EXPECT_EQ(*runs, 1);
-}
-
-TEST(ArrayInstances, ShowsAsTheElementList) {
-  Array<int> xs = arr({1, 2, 3});
-  EXPECT_EQ(Kern::show(xs), Kern::show(std::vector<int>{1, 2, 3}));
-  Kern::String out;
-  Kern::showsPrec(11, xs, out);
-  EXPECT_EQ(out, U"[1,2,3]");
-  EXPECT_EQ(Kern::show(emptyArray<int>()), Kern::show(std::vector<int>{}));
-  EXPECT_EQ(Kern::show(arr({Kern::Char('a'), Kern::Char('b')})), U"\"ab\"");
-  out.clear();
-  Kern::showList(std::vector<Array<int>>{arr({1, 2}), arr({3})}, out);
-  EXPECT_EQ(out, U"[[1,2],[3]]");
-  out.clear();
-  arrayLiftShowsPrec(
-      Kern::showsPrecOf<int>,
-      [](const std::vector<int>& v, Kern::String& o) { o += U"n=" + Kern::show(int(v.size())); }, 11, xs, out);
-  EXPECT_EQ(out, U"n=3");
-  out.clear();
-  Kern::liftShowList(Kern::showsPrecOf<int>, Kern::showListOf<int>,
-                     std::vector<Array<int>>{arr({1}), emptyArray<int>()}, out);
-  EXPECT_EQ(out, U"[[1],[]]");
-}
-
-TEST(ArrayInstances, ReadsThePlainAndTheTaggedForms) {
-  Array<int> want = arr({1, 2, 3});
-  for (const char* text :
-       {"[1,2,3]", "fromList [1,2,3]", "  ( (fromList [1,2,3]))", "fromListN 3 [1,2,3]", "(fromListN 3 [1, 2, 3])"}) {
-    std::optional<Array<int>> got = Kern::readMaybe<Array<int>>(std::string_view(text));
-    ASSERT_TRUE(got.has_value()) << text;
-    EXPECT_EQ(*got, want) << text;
-  }
-  for (const char* text : {"fromListN3 [1,2,3]", "fromListNx [1]", "fromList", "fromListN [1,2,3]"})
-    EXPECT_FALSE(Kern::readMaybe<Array<int>>(std::string_view(text)).has_value()) << text;
-  // A count that does not match parses and raises the builder's error.
-  EXPECT_EQ(errorText([] { Kern::read<Array<int>>(std::string_view("fromListN 2 [1,2,3]")); }),
-            "Data.Primitive.Array.fromListN: list length greater than specified size");
-  // Above precedence 10 the tagged form needs parentheses; the plain list does not.
-  EXPECT_TRUE(Kern::readsPrec<Array<int>>(11, U"fromList [1]").empty());
-  EXPECT_FALSE(Kern::readsPrec<Array<int>>(11, U"[1]").empty());
-  EXPECT_FALSE(Kern::readsPrec<Array<int>>(11, U"(fromList [1])").empty());
-  // Arrays inside other values.
-  auto nested = Kern::readMaybe<std::vector<Array<int>>>(std::string_view("[fromList [1],[2,3]]"));
-  ASSERT_TRUE(nested.has_value());
-  EXPECT_EQ(nested->size(), 2u);
-}
-
-TEST(ArrayInstances, LiftBuildsTheThreeQuotationShapes) {
-  const std::string mod = "Data.Primitive.Array";
-  TH::Exp e0 = TH::lift(emptyArray<int>());
-  TH::Exp want0 = TH::appE(TH::conE(TH::mkNameG_d("libmemcells", mod, "Array")),
-                           TH::appE(TH::varE(TH::mkNameG_v("libmemcells", mod, "emptyArray#")),
-                                    TH::conE(TH::mkNameG_d("kern-prim", "Kern.Prim", "(##)"))));
-  EXPECT_EQ(e0, want0);
-  TH::Exp e1 = TH::lift(arr({5}));
-  TH::Exp want1 = TH::infixE(TH::varE(TH::mkNameG_v("base", "Kern.Base", "pure")),
-                             TH::varE(TH::mkNameG_v("base", "Kern.Base", "$!")), TH::lift(5));
-  EXPECT_EQ(e1, want1);
-  TH::Exp e3 = TH::lift(arr({1, 2, 3}));
-  TH::Exp want3 = TH::appE(TH::appE(TH::appE(TH::varE(TH::mkNameG_v("libmemcells", mod, "unsafeArrayFromListN'")),
-                                             TH::litE(TH::integerL(TH::IntegerL(3)))),
-                                    TH::lift(1)),
-                           TH::lift(std::vector<int>{2, 3}));
-  EXPECT_EQ(e3, want3);
-}
-
-TEST(ArrayInstances, GenericDescription) {
-  EXPECT_EQ(ArrayNames::dataType().name, "Data.Primitive.Array.Array");
-  ASSERT_EQ(ArrayNames::dataType().constrs.size(), 1u);
-  EXPECT_EQ(ArrayNames::fromListConstr().name, "fromList");
-  EXPECT_TRUE(ArrayNames::mutableDataType().constrs.empty());
-  EXPECT_EQ(errorText([] { ArrayNames::badTraverseValue(); }), "Data.Primitive.Array.traverse: bad indexing");
 }

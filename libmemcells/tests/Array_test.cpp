@@ -1,6 +1,12 @@
 #include <Data/Primitive/Array.hpp>
+#include <Data/Primitive/Array/Instances.hpp>
+#include <Data/Primitive/Array/Read.hpp>
 #include <Kern/Lazy.hpp>
+#include <Kern/Read.hpp>
 #include <gtest/gtest.h>
+
+#include "KernTest.hpp"
+#include "Ranges.hpp"
 
 #include <atomic>
 #include <memory>
@@ -20,14 +26,7 @@ std::vector<T> elems(const Array<T>& a) {
   return std::vector<T>(a.begin(), a.end());
 }
 
-std::string errorText(auto&& f) {
-  try {
-    f();
-  } catch (const Kern::ErrorCall& e) {
-    return e.what();
-  }
-  return "<no error>";
-}
+using KernTest::errorText;
 
 Lazy<int> boom(const char* why) { return Lazy<int>::failing(Kern::ErrorCall(why)); }
 
@@ -44,31 +43,59 @@ Lazy<int> counted(int v, std::shared_ptr<int> runs) {
 TEST(Array, FromListNChecksTheLengthAndLooksAtMostNPlusOneCells) {
   EXPECT_EQ(elems(arrayFromListN(3, std::vector<int>{1, 2, 3})), (std::vector<int>{1, 2, 3}));
   EXPECT_EQ(errorText([] {
-              arrayFromListN(3, std::vector<int>{1, 2});
+              (void)arrayFromListN(3, std::vector<int>{1, 2});
             }),
             "Data.Primitive.Array.fromListN: list length less than specified size");
   EXPECT_EQ(errorText([] {
-              arrayFromListN(3, std::vector<int>{1, 2, 3, 4});
+              (void)arrayFromListN(3, std::vector<int>{1, 2, 3, 4});
             }),
             "Data.Primitive.Array.fromListN: list length greater than specified size");
   // An endless list: the fourth cell is reached and raises the longer-than
-  // error; no element is demanded, so only three are ever produced.
+  // error; the length is known before any element is produced.
   int seen = 0;
-  auto endless = std::views::iota(0) | std::views::transform([&seen](int i) {
-                   ++seen;
-                   return i;
-                 });
-  EXPECT_EQ(errorText([&] { arrayFromListN(3, endless); }),
+  const rsupport::Counting<int> endless(-1, &seen);
+  EXPECT_EQ(errorText([&] { (void)arrayFromListN(3, endless); }),
             "Data.Primitive.Array.fromListN: list length greater than specified size");
-  EXPECT_EQ(seen, 3);
+  EXPECT_EQ(seen, 0);
   // Count 0: the list is not examined at all and the result is the shared empty array.
-  Array<int> e = arrayFromListN(0, std::views::iota(0));
-  EXPECT_TRUE(e.sameStorage(emptyArray<int>()));
+  Array<int> e = arrayFromListN(0, rsupport::Counting<int>());
+  EXPECT_TRUE(Kern::ptrEq(e, emptyArray<int>()));
+}
+
+TEST(Array, CountsAreCheckedAgainstTheListBeforeAllocating) {
+  // A count far beyond memory, or negative, with a short list: the length
+  // error, without allocating the count's slots first (Lazy slots included).
+  const struct {
+    Int n;
+    std::vector<int> xs;
+    const char* text;
+  } cases[] = {
+      {1000000000, {1}, "Data.Primitive.Array.fromListN: list length less than specified size"},
+      {Int{1} << 62, {1, 2}, "Data.Primitive.Array.fromListN: list length less than specified size"},
+      {-1, {1}, "Data.Primitive.Array.fromListN: list length greater than specified size"},
+      {-5, {}, "Data.Primitive.Array.fromListN: list length less than specified size"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(errorText([&] { (void)arrayFromListN(c.n, c.xs); }), c.text) << c.n;
+    std::vector<Lazy<int>> lazy(c.xs.begin(), c.xs.end());
+    EXPECT_EQ(errorText([&] { (void)arrayFromListN(c.n, lazy); }), c.text) << c.n;
+  }
+  // A single-pass list is taken as it arrives and checked the same way.
+  rsupport::SinglePass<int> in({4, 5, 6});
+  EXPECT_EQ(elems(arrayFromListN(3, in)), (std::vector<int>{4, 5, 6}));
+  rsupport::SinglePass<int> big({1, 2});
+  EXPECT_EQ(errorText([&] { (void)arrayFromListN(1000000000, big); }),
+            "Data.Primitive.Array.fromListN: list length less than specified size");
+  // The reader's count goes through the same check.
+  EXPECT_EQ(errorText([] { (void)Kern::read<Array<int>>(std::string_view("fromListN 1000000000 [1]")); }),
+            "Data.Primitive.Array.fromListN: list length less than specified size");
+  EXPECT_EQ(errorText([] { (void)Kern::read<Array<int>>(std::string_view("fromListN (-2) [1]")); }),
+            "Data.Primitive.Array.fromListN: list length greater than specified size");
 }
 
 TEST(Array, TheLengthErrorCarriesTheModulesCallSite) {
   try {
-    arrayFromListN(2, std::vector<int>{1});
+    (void)arrayFromListN(2, std::vector<int>{1});
     FAIL();
   } catch (const Kern::ErrorCall& e) {
     ASSERT_TRUE(e.callStack().has_value());
@@ -82,13 +109,13 @@ TEST(Array, ListBuildersStoreElementsUnforced) {
   EXPECT_EQ(*runs, 0);
   EXPECT_EQ(a.size(), 2);
   EXPECT_EQ(indexArray(a, 1).value(), 7);
-  EXPECT_EQ(errorText([&] { indexArray(a, 0).value(); }), "first");
+  EXPECT_EQ(errorText([&] { (void)indexArray(a, 0).value(); }), "first");
   // indexArrayM returns the slot unevaluated.
   Array<Lazy<int>> b = arrayFromList(std::vector<Lazy<int>>{counted(1, runs)});
   std::optional<Lazy<int>> m = indexArrayM<Kern::MaybeF>(b, 0);
   ASSERT_TRUE(m.has_value());
   EXPECT_FALSE(m->isEvaluated());
-  EXPECT_TRUE(arrayFromList(std::vector<int>{}).sameStorage(emptyArray<int>()));
+  EXPECT_TRUE(Kern::ptrEq(arrayFromList(std::vector<int>{}), emptyArray<int>()));
 }
 
 TEST(Array, UnsafeFromListNPrimeForcesTheRestAndStopsAtN) {
@@ -97,12 +124,12 @@ TEST(Array, UnsafeFromListNPrimeForcesTheRestAndStopsAtN) {
   ASSERT_EQ(a.size(), 3);
   EXPECT_EQ(*runsA, 1);  // forced when the array is built
   EXPECT_EQ(*runsY, 0);  // y is not
-  EXPECT_TRUE(sameCell(a[0], a[2]));
+  EXPECT_TRUE(Kern::ptrEq(a[0], a[2]));
   EXPECT_EQ(a[1].value(), 2);
   // A list longer than n - 1 is cut at n instead of written past the end.
   Array<int> b = unsafeArrayFromListNPrime(2, 0, std::vector<int>{1, 2, 3, 4, 5});
   EXPECT_EQ(elems(b), (std::vector<int>{0, 1}));
-  EXPECT_TRUE(unsafeArrayFromListNPrime(0, 9, std::vector<int>{1}).sameStorage(emptyArray<int>()));
+  EXPECT_TRUE(Kern::ptrEq(unsafeArrayFromListNPrime(0, 9, std::vector<int>{1}), emptyArray<int>()));
 }
 
 TEST(Array, MapPrimeForcesResultsInIndexOrder) {
@@ -112,13 +139,13 @@ TEST(Array, MapPrimeForcesResultsInIndexOrder) {
     if (x == 2) throw Kern::ErrorCall("two");
     return Lazy<int>::defer([x] { return x * 10; });
   };
-  EXPECT_EQ(errorText([&] { mapArrayPrime(f, arrayFromList({1, 2, 3})); }), "two");
+  EXPECT_EQ(errorText([&] { (void)mapArrayPrime(f, arrayFromList({1, 2, 3})); }), "two");
   EXPECT_EQ(seen, (std::vector<int>{1, 2}));
   Array<Lazy<int>> r =
       mapArrayPrime([](int x) { return Lazy<int>::defer([x] { return x + 1; }); }, arrayFromList({1, 2}));
   EXPECT_TRUE(r[0].isEvaluated());
   EXPECT_TRUE(r[1].isEvaluated());
-  EXPECT_TRUE(mapArrayPrime([](int x) { return x; }, emptyArray<int>()).sameStorage(emptyArray<int>()));
+  EXPECT_TRUE(Kern::ptrEq(mapArrayPrime([](int x) { return x; }, emptyArray<int>()), emptyArray<int>()));
 }
 
 TEST(Array, FreezeCopiesAndUnsafeFreezeShares) {
@@ -179,10 +206,10 @@ TEST(Array, CopyMutableArrayOntoItselfBehavesAsThroughATemporary) {
 TEST(Array, ClonesAreFreshEvenWhenEmpty) {
   Array<int> a = arrayFromList({1, 2, 3, 4});
   EXPECT_EQ(elems(cloneArray(a, 1, 2)), (std::vector<int>{2, 3}));
-  EXPECT_FALSE(cloneArray(a, 0, 0).sameStorage(emptyArray<int>()));
+  EXPECT_FALSE(Kern::ptrEq(cloneArray(a, 0, 0), emptyArray<int>()));
   IO io;
   auto m = newArray(io, 0, 0);
-  EXPECT_FALSE(unsafeFreezeArray(m).sameStorage(emptyArray<int>()));
+  EXPECT_FALSE(Kern::ptrEq(unsafeFreezeArray(m), emptyArray<int>()));
   auto c = cloneMutableArray(thawArray(io, a, 0, 4), 2, 2);
   EXPECT_EQ(elems(unsafeFreezeArray(c)), (std::vector<int>{3, 4}));
 }
@@ -194,7 +221,7 @@ TEST(Array, CreateArrayOfZeroRunsNothing) {
     throw Kern::ErrorCall("never");
   });
   EXPECT_FALSE(ran);
-  EXPECT_TRUE(a.sameStorage(emptyArray<int>()));
+  EXPECT_TRUE(Kern::ptrEq(a, emptyArray<int>()));
   Array<int> b = createArray(3, 7, [](auto, auto& m) { writeArray(m, 1, 2); });
   EXPECT_EQ(elems(b), (std::vector<int>{7, 2, 7}));
 }
@@ -211,9 +238,9 @@ TEST(Array, TraverseArrayPRunsEffectsInIndexOrderIntoFreshStorage) {
       arrayFromList({3, 1, 2}));
   EXPECT_EQ(log, (std::vector<int>{3, 1, 2}));
   EXPECT_EQ(elems(r), (std::vector<int>{6, 2, 4}));
-  EXPECT_FALSE(traverseArrayP(
-                   io, [](int x) { return x; }, emptyArray<int>())
-                   .sameStorage(emptyArray<int>()));
+  EXPECT_FALSE(Kern::ptrEq(traverseArrayP(
+                               io, [](int x) { return x; }, emptyArray<int>()),
+                           emptyArray<int>()));
 }
 
 TEST(Array, ElementsAreDestroyedWithTheirLastHolder) {
@@ -228,7 +255,7 @@ TEST(Array, ElementsAreDestroyedWithTheirLastHolder) {
   EXPECT_EQ(token.use_count(), 1);
   // A builder that fails part way releases what it had stored.
   std::vector<std::shared_ptr<int>> two{token, token};
-  EXPECT_EQ(errorText([&] { arrayFromListN(3, two); }),
+  EXPECT_EQ(errorText([&] { (void)arrayFromListN(3, two); }),
             "Data.Primitive.Array.fromListN: list length less than specified size");
   EXPECT_EQ(token.use_count(), 3);
 }
@@ -246,7 +273,7 @@ TEST(Array, PlaceholdersOfLazySlotsRaiseTheModulesFillTexts) {
       {detail::placeholder<ArrayNames, int, Fill::Bind>(), "Data.Primitive.Array.>>=: impossible"},
       {detail::placeholder<ArrayNames, int, Fill::ApLeft>(), "Data.Primitive.Array.<*: impossible"},
   };
-  for (const Case& c : cases) EXPECT_EQ(errorText([&] { c.fill.value(); }), c.text);
+  for (const Case& c : cases) EXPECT_EQ(errorText([&] { (void)c.fill.value(); }), c.text);
   // A finished build has replaced every one of them.
   Array<Lazy<int>> a = arrayFromListN(2, std::vector<Lazy<int>>{Lazy<int>(1), Lazy<int>(2)});
   EXPECT_EQ(a[0].value() + a[1].value(), 3);

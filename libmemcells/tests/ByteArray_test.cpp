@@ -1,6 +1,9 @@
 #include <Data/Primitive/ByteArray.hpp>
 #include <gtest/gtest.h>
 
+#include "KernTest.hpp"
+#include "Ranges.hpp"
+
 #include <cstring>
 #include <limits>
 #include <list>
@@ -20,14 +23,7 @@ std::vector<std::uint8_t> toVec(const ByteArray& a) {
   return std::vector<std::uint8_t>(a.contents(), a.contents() + a.size());
 }
 
-std::string errorText(auto&& f) {
-  try {
-    f();
-  } catch (const Kern::ErrorCall& e) {
-    return e.what();
-  }
-  return "no error";
-}
+using KernTest::errorText;
 
 TEST(ByteArrayAlloc, SizesPinningAndAlignment) {
   auto a = newByteArray(IO{}, 10);
@@ -36,14 +32,15 @@ TEST(ByteArrayAlloc, SizesPinningAndAlignment) {
   EXPECT_EQ(reinterpret_cast<std::uintptr_t>(a.contents()) % 16, 0u);
   auto p = newPinnedByteArray(IO{}, 3);
   EXPECT_TRUE(isMutableByteArrayPinned(p));
-  for (Int align : {1, 8, 16, 64, 4096, 48}) {
+  // Alignments that do not divide 16, powers of two or not, are honoured too.
+  for (Int align : {1, 3, 8, 12, 16, 24, 48, 64, 80, 96, 4096, 4097}) {
     auto q = newAlignedPinnedByteArray(IO{}, 100, align);
     EXPECT_EQ(reinterpret_cast<std::uintptr_t>(q.contents()) % static_cast<std::uintptr_t>(align), 0u) << align;
     EXPECT_TRUE(isByteArrayPinned(unsafeFreezeByteArray(q)));
     std::memset(q.contents(), 1, 100);
   }
   EXPECT_EQ(sizeofByteArray(emptyByteArray()), 0);
-  EXPECT_THROW(newByteArray(IO{}, -1), std::bad_alloc);
+  EXPECT_THROW((void)newByteArray(IO{}, -1), std::bad_alloc);
 }
 
 TEST(ByteArrayResize, ShrinkIsInPlaceAndGrowthKeepsTheContents) {
@@ -70,6 +67,12 @@ TEST(ByteArrayResize, ShrinkIsInPlaceAndGrowthKeepsTheContents) {
   auto alignedGrown = resizeMutableByteArray(std::move(aligned), 5000);
   EXPECT_EQ(reinterpret_cast<std::uintptr_t>(alignedGrown.contents()) % 256, 0u);
   EXPECT_EQ(readByteArray<Int>(alignedGrown, 0), -3);
+  // A growth that moves keeps an alignment that is not a power of two.
+  auto odd = newAlignedPinnedByteArray(IO{}, 8, 12);
+  writeByteArray<Int>(odd, 0, 41);
+  auto oddGrown = resizeMutableByteArray(std::move(odd), 4000);
+  EXPECT_EQ(reinterpret_cast<std::uintptr_t>(oddGrown.contents()) % 12, 0u);
+  EXPECT_EQ(readByteArray<Int>(oddGrown, 0), 41);
 }
 
 TEST(ByteArrayFreeze, UnsafeFormsShareAndCopyingFormsCopy) {
@@ -178,24 +181,21 @@ TEST(ByteArrayFold, WholeElementsOnlyAndStopsWhenTheRestIsNotDemanded) {
 TEST(ByteArrayFromList, LengthErrorsCarryTheirTexts) {
   EXPECT_EQ(sizeofByteArray(byteArrayFromListN<Int>(0, std::vector<Int>{})), 0);
   EXPECT_EQ(errorText([] {
-              byteArrayFromListN<Word8>(3, {1, 2});
+              (void)byteArrayFromListN<Word8>(3, {1, 2});
             }),
             "Data.Primitive.ByteArray.byteArrayFromListN: list length less than specified size");
   EXPECT_EQ(errorText([] {
-              byteArrayFromListN<Word8>(2, {1, 2, 3});
+              (void)byteArrayFromListN<Word8>(2, {1, 2, 3});
             }),
             "Data.Primitive.ByteArray.byteArrayFromListN: list length greater than specified size");
   // The cell past n is looked at, but no element after it is read.
   int reads = 0;
-  auto counted = std::views::iota(0) | std::views::transform([&](int x) {
-                   ++reads;
-                   return static_cast<Word8>(x);
-                 });
-  EXPECT_EQ(errorText([&] { byteArrayFromListN<Word8>(2, counted); }),
+  const rsupport::Counting<Word8> counted(Word8(255), &reads);
+  EXPECT_EQ(errorText([&] { (void)byteArrayFromListN<Word8>(2, counted); }),
             "Data.Primitive.ByteArray.byteArrayFromListN: list length greater than specified size");
   EXPECT_EQ(reads, 2);
   try {
-    byteArrayFromListN<Word8>(1, {});
+    (void)byteArrayFromListN<Word8>(1, {});
   } catch (const Kern::ErrorCall& e) {
     ASSERT_TRUE(e.callStack().has_value());
     ASSERT_EQ(e.callStack()->size(), 1u);
@@ -210,7 +210,10 @@ TEST(ByteArrayFromList, LengthErrorsCarryTheirTexts) {
 }
 
 TEST(ByteArrayFromList, OverflowingByteCountRaisesInsteadOfWrapping) {
-  EXPECT_THROW(byteArrayFromListN<Int>(Int{1} << 61, std::vector<Int>{}), Kern::ArithException);
+  // A range that claims 2^61 elements fits the count, and the byte count of
+  // that many words overflows.
+  EXPECT_THROW((void)byteArrayFromListN<Int>(Int{1} << 61, rsupport::SizedCounting<Int>(Int{1} << 61)),
+               Kern::ArithException);
 }
 
 TEST(ByteArrayRun, RunByteArrayFreezesWithoutACopy) {
@@ -231,7 +234,7 @@ TEST(ByteArrayMonoid, ConcatenationAndRepetition) {
   EXPECT_EQ(toVec(concatByteArrays({a, b, a})), (std::vector<std::uint8_t>{1, 2, 3, 1, 2}));
   EXPECT_EQ(toVec(stimesByteArray(3, b)), (std::vector<std::uint8_t>{3, 3, 3}));
   EXPECT_EQ(sizeofByteArray(stimesByteArray(0, a)), 0);
-  EXPECT_THROW(stimesByteArray(std::numeric_limits<Int>::max(), a), Kern::ArithException);
+  EXPECT_THROW((void)stimesByteArray(std::numeric_limits<Int>::max(), a), Kern::ArithException);
 }
 
 }  // namespace

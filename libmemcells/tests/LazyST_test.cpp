@@ -122,8 +122,8 @@ TEST(LazyST, AFailingStepFailsEveryLaterDemandAndNoEarlierOne) {
     EXPECT_STREQ(e.what(), "step failed");
   }
   EXPECT_EQ(r1.value(), 10);
-  EXPECT_THROW(bad.value(), Kern::ErrorCall);
-  EXPECT_THROW(t.forceState(), Kern::ErrorCall);
+  EXPECT_THROW((void)bad.value(), Kern::ErrorCall);
+  EXPECT_THROW((void)t.forceState(), Kern::ErrorCall);
   EXPECT_EQ(*log, (std::vector<int>{1}));
 }
 
@@ -194,7 +194,7 @@ TEST(LazyST, EvaluationStepsKeepTheirPlaceInTheThread) {
   EXPECT_EQ(forced.value(), 7);
   EXPECT_EQ(computed, 1);
   // The failure comes when its step runs, and so before any later step.
-  EXPECT_THROW(after.value(), Kern::ErrorCall);
+  EXPECT_THROW((void)after.value(), Kern::ErrorCall);
   EXPECT_TRUE(log->empty());
 }
 

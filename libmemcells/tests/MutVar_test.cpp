@@ -66,17 +66,17 @@ TEST(MutVar, DeferredAtomicModifyAppliesTheFunctionOnceOnDemand) {
 TEST(MutVar, StrictAtomicModifyKeepsTheOldValueWhenTheFunctionRaises) {
   IO io;
   auto v = newMutVar(io, 5);
-  EXPECT_THROW(atomicModifyMutVarPrime(v, [](int) -> std::pair<int, int> { throw Kern::ErrorCall("f failed"); }),
+  EXPECT_THROW((void)atomicModifyMutVarPrime(v, [](int) -> std::pair<int, int> { throw Kern::ErrorCall("f failed"); }),
                Kern::ErrorCall);
   EXPECT_EQ(readMutVar(v), 5);
 
   // Over deferred values: a new value that fails when forced is not installed.
   auto lv = newMutVar(io, Lazy<int>(7));
-  EXPECT_THROW(atomicModifyMutVarPrime(lv,
-                                       [](const Lazy<int>&) {
-                                         return std::pair<Lazy<int>, int>(
-                                             Lazy<int>::failing(Kern::ErrorCall("new value")), 0);
-                                       }),
+  EXPECT_THROW((void)atomicModifyMutVarPrime(lv,
+                                             [](const Lazy<int>&) {
+                                               return std::pair<Lazy<int>, int>(
+                                                   Lazy<int>::failing(Kern::ErrorCall("new value")), 0);
+                                             }),
                Kern::ErrorCall);
   EXPECT_EQ(readMutVar(lv).value(), 7);
   // The strict form forces both components it stores and yields.
@@ -86,4 +86,27 @@ TEST(MutVar, StrictAtomicModifyKeepsTheOldValueWhenTheFunctionRaises) {
   EXPECT_TRUE(b.isEvaluated());
   EXPECT_TRUE(readMutVar(lv).isEvaluated());
   EXPECT_EQ(readMutVar(lv).value(), 8);
+}
+
+// Each deferred update forces the one before it (25,000 of them once
+// overflowed the stack), so forcing the last one
+// demands a chain as deep as the number of updates; it must not need a
+// stack that deep.
+TEST(MutVar, ALongChainOfDeferredUpdatesForcesWithoutExhaustingTheStack) {
+  IO io;
+  auto v = newMutVar(io, Lazy<long>(0L));
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+#define MUTVAR_TEST_SANITIZED 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__) || defined(MUTVAR_TEST_SANITIZED)
+  // Sanitized frames are several times larger, and the segments' total is bounded.
+  constexpr long kUpdates = 50000;
+#else
+  constexpr long kUpdates = 200000;
+#endif
+  for (long i = 0; i < kUpdates; ++i)
+    (void)atomicModifyMutVar(v, [](const Lazy<long>& x) { return std::pair<long, long>(x.value() + 1, 0L); });
+  EXPECT_EQ(readMutVar(v).value(), kUpdates);
 }

@@ -75,9 +75,10 @@ TEST(Folds, MonadicFoldStopsAtNothingAndForcesItsStart) {
   // Direct effects: the accumulator itself.
   EXPECT_EQ(foldlPrimArrayMPrime([](Int a, Int x) { return a + x; }, Int{1}, arr({2})), 3);
   auto undefinedStart = Kern::Lazy<Int>::defer([]() -> Int { throw Kern::ErrorCall("undefined"); });
-  EXPECT_THROW(foldlPrimArrayMPrime([](Kern::Lazy<Int> a, Int) { return a; }, undefinedStart, arr({})),
+  EXPECT_THROW((void)foldlPrimArrayMPrime([](Kern::Lazy<Int> a, Int) { return a; }, undefinedStart, arr({})),
                Kern::ErrorCall);
-  EXPECT_THROW(foldlPrimArrayPrime([](Kern::Lazy<Int> a, Int) { return a; }, undefinedStart, arr({})), Kern::ErrorCall);
+  EXPECT_THROW((void)foldlPrimArrayPrime([](Kern::Lazy<Int> a, Int) { return a; }, undefinedStart, arr({})),
+               Kern::ErrorCall);
 }
 
 TEST(Traversals, EffectOnlyTraversalsRunInIndexOrder) {
@@ -161,7 +162,7 @@ TEST(ApplicativeBuilders, EveryOutcomeGetsAnIndependentArray) {
   for (auto& a : results) got.push_back(elems(a));
   EXPECT_EQ(got, (std::vector<std::vector<Int>>{{1, 2}, {1, 20}, {10, 2}, {10, 20}}));
   for (std::size_t i = 0; i < results.size(); ++i)
-    for (std::size_t j = i + 1; j < results.size(); ++j) EXPECT_FALSE(results[i].sameStorage(results[j]));
+    for (std::size_t j = i + 1; j < results.size(); ++j) EXPECT_FALSE(Kern::ptrEq(results[i], results[j]));
 }
 
 TEST(ApplicativeBuilders, FiltersAndGenerators) {
@@ -218,7 +219,7 @@ TEST(StateTokenBuilders, ResultsAreWrittenAsTheyCome) {
 
 TEST(StateTokenBuilders, AnExceptionKeepsTheEffectsAlreadyRun) {
   std::vector<Int> done;
-  EXPECT_THROW(traversePrimArrayP(
+  EXPECT_THROW((void)traversePrimArrayP(
                    IO{},
                    [&](Int x) {
                      if (x == 2) throw Kern::ErrorCall("element 2");

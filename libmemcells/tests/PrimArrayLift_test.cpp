@@ -1,4 +1,5 @@
 #include <Data/Primitive/ByteArray.hpp>
+#include <Data/Primitive/PrimArray/Lift.hpp>
 #include <Data/Primitive/PrimArray.hpp>
 #include <Kern/Char.hpp>
 #include <Language/Lumen/TH/Ppr.hpp>

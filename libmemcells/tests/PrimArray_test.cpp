@@ -3,6 +3,9 @@
 #include <Kern/Show.hpp>
 #include <gtest/gtest.h>
 
+#include "KernTest.hpp"
+#include "Ranges.hpp"
+
 #include <cmath>
 #include <limits>
 #include <list>
@@ -32,26 +35,38 @@ PrimArray<T> copyOf(const PrimArray<T>& a) {
   return clonePrimArray(a, 0, a.size());
 }
 
-std::string errorText(auto&& f) {
-  try {
-    f();
-  } catch (const Kern::ErrorCall& e) {
-    return e.what();
-  }
-  return "no error";
-}
+using KernTest::errorText;
 
 const char* const kLess = "Data.Primitive.PrimArray.fromListN: list length less than specified size";
 const char* const kGreater = "Data.Primitive.PrimArray.fromListN: list length greater than specified size";
 
 TEST(PrimArrayFromList, LengthErrors) {
-  EXPECT_EQ(errorText([] { primArrayFromListN<Int>(3, {1, 2}); }), kLess);
-  EXPECT_EQ(errorText([] { primArrayFromListN<Int>(2, {1, 2, 3}); }), kGreater);
-  EXPECT_EQ(errorText([] { primArrayFromListN<Int>(0, {1}); }), kGreater);
-  EXPECT_EQ(errorText([] { primArrayFromListN<Int>(2, std::views::iota(Int{0})); }), kGreater);
+  EXPECT_EQ(errorText([] { (void)primArrayFromListN<Int>(3, {1, 2}); }), kLess);
+  EXPECT_EQ(errorText([] { (void)primArrayFromListN<Int>(2, {1, 2, 3}); }), kGreater);
+  EXPECT_EQ(errorText([] { (void)primArrayFromListN<Int>(0, {1}); }), kGreater);
+  EXPECT_EQ(errorText([] { (void)primArrayFromListN<Int>(2, rsupport::Counting<Int>()); }), kGreater);
   EXPECT_EQ(sizeofPrimArray(primArrayFromListN<Int>(0, std::vector<Int>{})), 0);
+  // Counts beyond memory or negative meet the list before any allocation,
+  // for the prim and the byte array builders alike.
+  const struct {
+    Int n;
+    std::vector<Int> xs;
+    bool less;
+  } counts[] = {{1000000000, {1}, true}, {Int{1} << 62, {}, true}, {-1, {1}, false}, {-7, {}, true}};
+  const std::string byteLess = "Data.Primitive.ByteArray.byteArrayFromListN: list length less than specified size";
+  const std::string byteGreater =
+      "Data.Primitive.ByteArray.byteArrayFromListN: list length greater than specified size";
+  for (const auto& c : counts) {
+    EXPECT_EQ(errorText([&] { (void)primArrayFromListN<Int>(c.n, c.xs); }), c.less ? kLess : kGreater) << c.n;
+    EXPECT_EQ(errorText([&] { (void)(void)byteArrayFromListN<Int>(c.n, c.xs); }), c.less ? byteLess : byteGreater)
+        << c.n;
+  }
+  rsupport::SinglePass<Int> in({1, 2});
+  EXPECT_EQ(errorText([&] { (void)primArrayFromListN<Int>(1000000000, in); }), kLess);
+  rsupport::SinglePass<Int> exact({8, 9});
+  EXPECT_EQ(elems(primArrayFromListN<Int>(2, exact)), (std::vector<Int>{8, 9}));
   try {
-    primArrayFromListN<Int>(1, std::vector<Int>{});
+    (void)primArrayFromListN<Int>(1, std::vector<Int>{});
     FAIL();
   } catch (const Kern::ErrorCall& e) {
     Kern::CallStack want{
@@ -70,7 +85,7 @@ TEST(PrimArrayFromList, ElementsAreForcedInOrderWhenWritten) {
       if (i == 2) throw Kern::ErrorCall("undefined element");
       return i * 10;
     }));
-  EXPECT_EQ(errorText([&] { primArrayFromList<Int>(xs); }), "undefined element");
+  EXPECT_EQ(errorText([&] { (void)primArrayFromList<Int>(xs); }), "undefined element");
   EXPECT_EQ(order, (std::vector<int>{0, 1, 2}));
   std::list<Int> l{4, 5, 6};
   EXPECT_EQ(elems(primArrayFromList<Int>(l)), (std::vector<Int>{4, 5, 6}));
@@ -174,15 +189,16 @@ TEST(PrimArrayPinned, AlignedPinnedArraysAreAlignedToTheElement) {
 // small array that later writes would run past.
 TEST(PrimArrayAlloc, OverflowingByteCountsRaise) {
   const Int huge = (Int{1} << 61) + 1;  // times 8 wraps to 8
-  EXPECT_THROW(newPrimArray<Int>(IO{}, huge), Kern::ArithException);
-  EXPECT_THROW(newPinnedPrimArray<Int>(IO{}, huge), Kern::ArithException);
-  EXPECT_THROW(newAlignedPinnedPrimArray<Int>(IO{}, huge), Kern::ArithException);
-  EXPECT_THROW(replicatePrimArray<Int>(huge, 0), Kern::ArithException);
-  EXPECT_THROW(primArrayFromListN<Int>(huge, std::vector<Int>{}), Kern::ArithException);
-  EXPECT_THROW(clonePrimArray(arr<Int>({1}), 0, huge), Kern::ArithException);
+  EXPECT_THROW((void)newPrimArray<Int>(IO{}, huge), Kern::ArithException);
+  EXPECT_THROW((void)newPinnedPrimArray<Int>(IO{}, huge), Kern::ArithException);
+  EXPECT_THROW((void)newAlignedPinnedPrimArray<Int>(IO{}, huge), Kern::ArithException);
+  EXPECT_THROW((void)replicatePrimArray<Int>(huge, 0), Kern::ArithException);
+  // A list builder checks the list first: the length error, not the size's.
+  EXPECT_EQ(errorText([&] { (void)primArrayFromListN<Int>(huge, std::vector<Int>{}); }), kLess);
+  EXPECT_THROW((void)clonePrimArray(arr<Int>({1}), 0, huge), Kern::ArithException);
   auto m = newPrimArray<Int>(IO{}, 1);
-  EXPECT_THROW(resizeMutablePrimArray(m, huge), Kern::ArithException);
-  EXPECT_THROW(newPrimArray<Int>(IO{}, -1), std::bad_alloc);
+  EXPECT_THROW((void)resizeMutablePrimArray(m, huge), Kern::ArithException);
+  EXPECT_THROW((void)newPrimArray<Int>(IO{}, -1), std::bad_alloc);
 }
 
 // ---- instances ----------------------------------------------------------------
@@ -264,11 +280,11 @@ TEST(PrimArrayOrd, NaNElementsFollowTheDerivedOperators) {
   EXPECT_FALSE(n >= one);
   EXPECT_TRUE(n > one);
   EXPECT_EQ(compare(n, one), Ordering::GT);
-  EXPECT_TRUE(max(n, one).sameStorage(n));
-  EXPECT_TRUE(min(n, one).sameStorage(one));
+  EXPECT_TRUE(Kern::ptrEq(max(n, one), n));
+  EXPECT_TRUE(Kern::ptrEq(min(n, one), one));
   auto a = arr<Int>({1}), b = arr<Int>({1});
-  EXPECT_TRUE(max(a, b).sameStorage(b));
-  EXPECT_TRUE(min(a, b).sameStorage(a));
+  EXPECT_TRUE(Kern::ptrEq(max(a, b), b));
+  EXPECT_TRUE(Kern::ptrEq(min(a, b), a));
 }
 
 TEST(PrimArrayShow, ListFormsOfTheElements) {
@@ -290,7 +306,7 @@ TEST(PrimArrayMonoid, ConcatenationAlwaysMakesANewArray) {
   PrimArray<Int> e = Kern::mempty<PrimArray<Int>>();
   PrimArray<Int> r = Kern::mappend(e, x);
   EXPECT_TRUE(r == x);
-  EXPECT_FALSE(r.sameStorage(x));
+  EXPECT_FALSE(Kern::ptrEq(r, x));
   EXPECT_EQ(elems(append(x, arr<Int>({3}))), (std::vector<Int>{1, 2, 3}));
   EXPECT_EQ(elems(mconcat(std::vector<PrimArray<Int>>{x, x})), (std::vector<Int>{1, 2, 1, 2}));
   EXPECT_EQ(elems(sconcat(arr<Int>({0}), {x})), (std::vector<Int>{0, 1, 2}));

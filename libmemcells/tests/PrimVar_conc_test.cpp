@@ -61,7 +61,7 @@ TEST(PrimVar, PlainAccessesIdentityAndStorage) {
   EXPECT_TRUE(isMutablePrimArrayPinned(p.array()));
   auto a = newAlignedPinnedPrimVar<Int>(io, 8);
   EXPECT_EQ(reinterpret_cast<std::uintptr_t>(primVarContents(a)) % alignof(Int), 0u);
-  EXPECT_THROW(modifyPrimVar(v, [](double) -> double { throw Kern::ErrorCall("no"); }), Kern::ErrorCall);
+  EXPECT_THROW((void)modifyPrimVar(v, [](double) -> double { throw Kern::ErrorCall("no"); }), Kern::ErrorCall);
   EXPECT_EQ(readPrimVar(v), 0.25);
 }
 

@@ -77,8 +77,8 @@ TEST(Conversions, EveryConversionRunsItsActionOnceAtTheCall) {
 
 TEST(Conversions, ExceptionsPassThroughUnchanged) {
   auto bad = []() -> int { throw Kern::ErrorCall("boom"); };
-  EXPECT_THROW(primToPrim(IO{}, IO{}, bad), Kern::ErrorCall);
-  EXPECT_THROW(keepAlive(IO{}, 1, bad), Kern::ErrorCall);
+  EXPECT_THROW((void)primToPrim(IO{}, IO{}, bad), Kern::ErrorCall);
+  EXPECT_THROW((void)keepAlive(IO{}, 1, bad), Kern::ErrorCall);
 }
 
 TEST(Evaluation, TouchLeavesValuesUnevaluatedAndEvalPrimForces) {
@@ -91,7 +91,7 @@ TEST(Evaluation, TouchLeavesValuesUnevaluatedAndEvalPrimForces) {
   EXPECT_EQ(same.force(), 7);
   EXPECT_EQ(evalPrim(IO{}, 3), 3);
   auto failing = Kern::Lazy<int>::defer([]() -> int { throw Kern::ErrorCall("bad value"); });
-  EXPECT_THROW(evalPrim(IO{}, failing), Kern::ErrorCall);
+  EXPECT_THROW((void)evalPrim(IO{}, failing), Kern::ErrorCall);
 }
 
 TEST(Evaluation, InterleavedActionsRunOnlyWhenDemandedAndOnce) {
@@ -103,7 +103,7 @@ TEST(Evaluation, InterleavedActionsRunOnlyWhenDemandedAndOnce) {
   EXPECT_EQ(deferred.force(), 10);
   EXPECT_EQ(runs, 1);
   auto failing = unsafeInterleave(IO{}, []() -> int { throw Kern::ErrorCall("later"); });
-  EXPECT_THROW(failing.force(), Kern::ErrorCall);
+  EXPECT_THROW((void)failing.force(), Kern::ErrorCall);
   (void)never;
 }
 

@@ -1,9 +1,15 @@
 #include <Data/Primitive/SmallArray.hpp>
+#include <Data/Primitive/SmallArray/Data.hpp>
+#include <Data/Primitive/SmallArray/Instances.hpp>
+#include <Data/Primitive/SmallArray/Lift.hpp>
+#include <Data/Primitive/SmallArray/Read.hpp>
 #include <Kern/Lazy.hpp>
 #include <Kern/Read.hpp>
 #include <Kern/Show.hpp>
 #include <Language/Lumen/TH/Syntax.hpp>
 #include <gtest/gtest.h>
+
+#include "KernTest.hpp"
 
 #include <functional>
 #include <memory>
@@ -27,14 +33,7 @@ SmallArray<T> sarr(std::initializer_list<T> xs) {
   return smallArrayFromList(xs);
 }
 
-std::string errorText(auto&& f) {
-  try {
-    f();
-  } catch (const Kern::SomeException& e) {
-    return e.what();
-  }
-  return "<no error>";
-}
+using KernTest::errorText;
 
 }  // namespace
 
@@ -74,15 +73,15 @@ TEST(SmallArray, MutableEqualityIsIdentity) {
 
 TEST(SmallArray, BuildersShareTheEmptyArrayAndCheckLengths) {
   bool ran = false;
-  EXPECT_TRUE(createSmallArray(0, 1, [&](auto, auto&) { ran = true; }).sameStorage(emptySmallArray<int>()));
+  EXPECT_TRUE(Kern::ptrEq(createSmallArray(0, 1, [&](auto, auto&) { ran = true; }), emptySmallArray<int>()));
   EXPECT_FALSE(ran);
-  EXPECT_TRUE(smallArrayFromListN(0, std::vector<int>{1, 2}).sameStorage(emptySmallArray<int>()));
+  EXPECT_TRUE(Kern::ptrEq(smallArrayFromListN(0, std::vector<int>{1, 2}), emptySmallArray<int>()));
   EXPECT_EQ(errorText([] {
-              smallArrayFromListN(3, std::vector<int>{1, 2});
+              (void)smallArrayFromListN(3, std::vector<int>{1, 2});
             }),
             "Data.Primitive.SmallArray.smallArrayFromListN: list length less than specified size");
   EXPECT_EQ(errorText([] {
-              smallArrayFromListN(2, std::vector<int>{1, 2, 3});
+              (void)smallArrayFromListN(2, std::vector<int>{1, 2, 3});
             }),
             "Data.Primitive.SmallArray.smallArrayFromListN: list length greater than specified size");
   auto runs = std::make_shared<int>(0);
@@ -94,7 +93,7 @@ TEST(SmallArray, BuildersShareTheEmptyArrayAndCheckLengths) {
   };
   SmallArray<Lazy<int>> u = unsafeSmallArrayFromListNPrime(3, counted(0), std::vector<Lazy<int>>{counted(1)});
   EXPECT_EQ(*runs, 1);
-  EXPECT_TRUE(sameCell(u[0], u[2]));
+  EXPECT_TRUE(Kern::ptrEq(u[0], u[2]));
   EXPECT_EQ(elems(unsafeSmallArrayFromListNPrime(2, 0, std::vector<int>{1, 2, 3})), (std::vector<int>{0, 1}));
 }
 
@@ -110,20 +109,20 @@ TEST(SmallArray, RaisesItsOwnTexts) {
        [] { Kern::foldl1([](int a, int) { return a; }, emptySmallArray<int>()); }},
       {"Data.Primitive.SmallArray.maximum: Empty SmallArray", [] { Kern::maximum(emptySmallArray<int>()); }},
       {"Data.Primitive.SmallArray.minimum: Empty SmallArray", [] { Kern::minimum(emptySmallArray<int>()); }},
-      {"Data.Primitive.SmallArray.stimes: negative multiplier", [] { stimes(-1, sarr({1})); }},
-      {"Data.Primitive.SmallArray.some: infinite arrays are not well defined", [] { some(sarr({1})); }},
-      {"Data.Primitive.SmallArray.many: infinite arrays are not well defined", [] { many(sarr({1})); }},
+      {"Data.Primitive.SmallArray.stimes: negative multiplier", [] { (void)stimes(-1, sarr({1})); }},
+      {"Data.Primitive.SmallArray.some: infinite arrays are not well defined", [] { (void)some(sarr({1})); }},
+      {"Data.Primitive.SmallArray.many: infinite arrays are not well defined", [] { (void)many(sarr({1})); }},
       {"Data.Primitive.SmallArray.traverse: bad indexing", [] { SmallArrayNames::badTraverseValue(); }},
       {"Data.Primitive.SmallArray.smallArrayFromListN: uninitialized element",
        [] { detail::placeholder<SmallArrayNames, int, Fill::FromListN>().value(); }},
       {"Data.Primitive.SmallArray.mapSmallArray': impossible",
        [] { detail::placeholder<SmallArrayNames, int, Fill::MapPrime>().value(); }},
       {"mfix for Data.Primitive.SmallArray applied to strict function.",
-       [] { mfix<int>([](const Lazy<int>& self) { return sarr({self.value()}); }); }},
+       [] { (void)mfix<int>([](const Lazy<int>& self) { return sarr({self.value()}); }); }},
   };
   for (const Case& c : cases) EXPECT_EQ(errorText(c.run), c.text);
   try {
-    smallArrayFromListN(1, std::vector<int>{});
+    (void)smallArrayFromListN(1, std::vector<int>{});
   } catch (const Kern::ErrorCall& e) {
     ASSERT_TRUE(e.callStack().has_value());
     EXPECT_EQ(e.callStack()->front().loc.file, "Data/Primitive/SmallArray");
@@ -135,11 +134,11 @@ TEST(SmallArray, SharesTheInstancesOfTheBoxedArray) {
   EXPECT_EQ(elems(Kern::apRight(ab, xyz)), (std::vector<int>{7, 8, 9, 7, 8, 9}));
   EXPECT_EQ(elems(Kern::apLeft(ab, xyz)), (std::vector<int>{1, 1, 1, 2, 2, 2}));
   EXPECT_EQ(elems(stimes(3, ab)), (std::vector<int>{1, 2, 1, 2, 1, 2}));
-  EXPECT_TRUE(stimes(0, ab).sameStorage(emptySmallArray<int>()));
+  EXPECT_TRUE(Kern::ptrEq(stimes(0, ab), emptySmallArray<int>()));
   auto sparse = [](int x) { return x == 2 ? emptySmallArray<int>() : sarr({x, x}); };
   EXPECT_EQ(elems(Kern::bind(sarr({1, 2, 3}), sparse)), (std::vector<int>{1, 1, 3, 3}));
-  EXPECT_TRUE(Kern::bind(sarr({1}), [](int) { return emptySmallArray<int>(); }).sameStorage(emptySmallArray<int>()));
-  EXPECT_TRUE(some(emptySmallArray<int>()).sameStorage(emptySmallArray<std::vector<int>>()));
+  EXPECT_TRUE(Kern::ptrEq(Kern::bind(sarr({1}), [](int) { return emptySmallArray<int>(); }), emptySmallArray<int>()));
+  EXPECT_TRUE(Kern::ptrEq(some(emptySmallArray<int>()), emptySmallArray<std::vector<int>>()));
   EXPECT_EQ(many(emptySmallArray<int>()).size(), 1);
 
   // Equality from the last slot: one element comparison when the last differ.
@@ -166,7 +165,7 @@ TEST(SmallArray, ShowsAndReadsAsTheBoxedArray) {
     ASSERT_TRUE(got.has_value()) << text;
     EXPECT_EQ(*got, want);
   }
-  EXPECT_EQ(errorText([] { Kern::read<SmallArray<int>>(std::string_view("fromListN 2 [1,2,3]")); }),
+  EXPECT_EQ(errorText([] { (void)Kern::read<SmallArray<int>>(std::string_view("fromListN 2 [1,2,3]")); }),
             "Data.Primitive.SmallArray.smallArrayFromListN: list length greater than specified size");
 }
 
@@ -180,6 +179,6 @@ TEST(SmallArray, QuotesWithItsOwnNames) {
   const TH::AppE* outer = e.get_if<TH::AppE>();
   ASSERT_NE(outer, nullptr);
   EXPECT_EQ(outer->arg, TH::lift(std::vector<int>{2}));
-  EXPECT_EQ(SmallArrayNames::dataType().name, "Data.Primitive.SmallArray.SmallArray");
-  EXPECT_EQ(SmallArrayNames::mutableDataType().name, "Data.Primitive.SmallArray.SmallMutableArray");
+  EXPECT_EQ(BoxedDataNames<SmallArrayNames>::dataType().name, "Data.Primitive.SmallArray.SmallArray");
+  EXPECT_EQ(BoxedDataNames<SmallArrayNames>::mutableDataType().name, "Data.Primitive.SmallArray.SmallMutableArray");
 }

@@ -19,6 +19,8 @@
 extern void __assert_fail(const char* assertion, const char* file, unsigned int line, const char* function)
     __attribute__((__noreturn__));
 
+/* The text reported is the expression as written, spaces included, so the
+ * checks whose text is spaced unevenly are kept out of the formatter. */
 #define check(e) ((e) ? (void)0 : __assert_fail(#e, "gmp_wrappers", __LINE__, __func__))
 
 #define mp_size_abs(x) ((x) < 0 ? -(x) : (x))
@@ -125,7 +127,9 @@ mp_size_t integer_gmp_mpn_gcd(mp_limb_t r[], const mp_limb_t x[], mp_size_t xn, 
     if (y[0]) {
       r[0] = integer_gmp_mpn_gcd_1(x, xn, y[0]);
     } else {
-      check(xn == yn);
+      // clang-format off
+      check(xn==yn);
+      // clang-format on
       r[0] = x[0];
     }
     return 1;
@@ -184,7 +188,9 @@ static mp_limb_t* scratch(mp_limb_t* onstack, mp_size_t n) {
 }
 
 void integer_gmp_mpn_tdiv_q(mp_limb_t q[], const mp_limb_t n[], mp_size_t nn, const mp_limb_t d[], mp_size_t dn) {
-  check(nn >= dn);
+  // clang-format off
+  check(nn>=dn);
+  // clang-format on
   mp_limb_t buf[SCRATCH_STACK_LIMBS];
   mp_limb_t* r = scratch(buf, dn);
   mpn_tdiv_qr(q, r, 0, n, nn, d, dn);
@@ -192,7 +198,9 @@ void integer_gmp_mpn_tdiv_q(mp_limb_t q[], const mp_limb_t n[], mp_size_t nn, co
 }
 
 void integer_gmp_mpn_tdiv_r(mp_limb_t r[], const mp_limb_t n[], mp_size_t nn, const mp_limb_t d[], mp_size_t dn) {
-  check(nn >= dn);
+  // clang-format off
+  check(nn>=dn);
+  // clang-format on
   mp_limb_t buf[SCRATCH_STACK_LIMBS];
   mp_limb_t* q = scratch(buf, nn - dn + 1);
   mpn_tdiv_qr(q, r, 0, n, nn, d, dn);
@@ -288,7 +296,9 @@ int64_t integer_gmp_test_prime(const mp_limb_t s[], mp_size_t sn, int64_t rep) {
 int64_t integer_gmp_test_prime1(mp_limb_t s, int64_t rep) { return s ? integer_gmp_test_prime(&s, 1, rep) : 0; }
 
 mp_limb_t integer_gmp_next_prime(mp_limb_t r[], const mp_limb_t s[], mp_size_t sn) {
-  check(sn >= 0);
+  // clang-format off
+  check(sn>=0);
+  // clang-format on
   if (sn == 0) return 2;
   if (sn == 1 && s[0] < 2) {
     r[0] = 2;
@@ -299,7 +309,9 @@ mp_limb_t integer_gmp_next_prime(mp_limb_t r[], const mp_limb_t s[], mp_size_t s
   mpz_init(rz);
   mpz_nextprime(rz, sz);
   const mp_size_t rn = rz[0]._mp_size;
-  check(rn == sn || rn == sn + 1);
+  // clang-format off
+  check(rn == sn || rn == sn+1);
+  // clang-format on
   memcpy(r, rz[0]._mp_d, (size_t)sn * sizeof(mp_limb_t));
   const mp_limb_t top = rn == sn + 1 ? rz[0]._mp_d[sn] : 0;
   mpz_clear(rz);
@@ -337,7 +349,9 @@ static mp_size_t move_result(mp_limb_t r[], mpz_ptr rz, mp_size_t mn) {
 static mp_size_t powm_into(mp_limb_t r[], const mp_limb_t b[], mp_size_t bn, const mp_limb_t e[], mp_size_t en,
                            const mp_limb_t m[], mp_size_t mn, int sec) {
   const mp_limb_t* mp = m;
-  check(!mp_limb_zero_p(mp, mn));
+  // clang-format off
+  check(!mp_limb_zero_p(mp,mn));
+  // clang-format on
   if (sec) check(mp[0] & 1);
   if ((mn == 1 || mn == -1) && m[0] == 1) return 0;
   if (mp_limb_zero_p(e, en)) {

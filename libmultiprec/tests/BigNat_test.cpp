@@ -78,16 +78,16 @@ using support::expectArith;
 
 TEST(BigNatConstruction, WordsAndLists) {
   EXPECT_EQ(bigNatFromWordRaw(0).size(), 0u);
-  EXPECT_TRUE(bigNatFromWordRaw(0).sameAs(bigNatZero()));
+  EXPECT_TRUE(Kern::ptrEq(bigNatFromWordRaw(0), bigNatZero()));
   EXPECT_EQ(limbsOf(bigNatFromAbsIntRaw(INT64_MIN)), (std::vector<std::uint64_t>{std::uint64_t(1) << 63}));
   EXPECT_EQ(limbsOf(bigNatFromAbsIntRaw(-5)), (std::vector<std::uint64_t>{5}));
   EXPECT_EQ(limbsOf(bigNatFromWord2Raw(0, 5)), (std::vector<std::uint64_t>{5}));
   EXPECT_EQ(limbsOf(bigNatFromWord2Raw(1, 0)), (std::vector<std::uint64_t>{0, 1}));
-  EXPECT_TRUE(bigNatFromWord2Raw(0, 0).sameAs(bigNatZero()));
+  EXPECT_TRUE(Kern::ptrEq(bigNatFromWord2Raw(0, 0), bigNatZero()));
   std::vector<std::uint64_t> list{0, 0, 7, 0};
   EXPECT_EQ(limbsOf(bigNatFromWordList(list)), (std::vector<std::uint64_t>{0, 7}));
-  EXPECT_TRUE(bigNatFromWordList(std::vector<std::uint64_t>{}).sameAs(bigNatZero()));
-  EXPECT_TRUE(bigNatFromWordList(std::vector<std::uint64_t>{0, 0}).sameAs(bigNatZero()));
+  EXPECT_TRUE(Kern::ptrEq(bigNatFromWordList(std::vector<std::uint64_t>{}), bigNatZero()));
+  EXPECT_TRUE(Kern::ptrEq(bigNatFromWordList(std::vector<std::uint64_t>{0, 0}), bigNatZero()));
   EXPECT_EQ(bigNatToWordList(limbs({5, 7})), (std::vector<std::uint64_t>{7, 5}));
   EXPECT_TRUE(bigNatToWordList(bigNatZero()).empty());
 }
@@ -96,11 +96,11 @@ TEST(BigNatConstruction, FromWordArrayLowersTheCountAndSharesWholeArrays) {
   WordArray w = wordArrayFromWord2Raw(0, 9);  // limbs (9, 0)
   BigNat one = bigNatFromWordArrayRaw(w, 2);
   EXPECT_EQ(limbsOf(one), (std::vector<std::uint64_t>{9}));
-  EXPECT_FALSE(one.unBigNat().sameAs(w));
+  EXPECT_FALSE(Kern::ptrEq(one.unBigNat(), w));
   WordArray full = wordArrayFromWord2Raw(3, 9);
-  EXPECT_TRUE(bigNatFromWordArrayRaw(full, 2).unBigNat().sameAs(full));
-  EXPECT_TRUE(bigNatFromWordArrayRaw(full, 0).sameAs(bigNatZero()));
-  EXPECT_TRUE(bigNatFromWordArrayRaw(wordArrayFromWordRaw(0), 1).sameAs(bigNatZero()));
+  EXPECT_TRUE(Kern::ptrEq(bigNatFromWordArrayRaw(full, 2).unBigNat(), full));
+  EXPECT_TRUE(Kern::ptrEq(bigNatFromWordArrayRaw(full, 0), bigNatZero()));
+  EXPECT_TRUE(Kern::ptrEq(bigNatFromWordArrayRaw(wordArrayFromWordRaw(0), 1), bigNatZero()));
 }
 
 TEST(BigNatQueries, ConversionsAndChecks) {
@@ -137,8 +137,8 @@ TEST(BigNatCompare, ByCountThenLimbs) {
   EXPECT_TRUE(limbs({1, 2}) > limbs({9}));
   // max keeps the second of two equal values, min the first.
   BigNat x = limbs({4}), y = limbs({4});
-  EXPECT_TRUE(max(x, y).sameAs(y));
-  EXPECT_TRUE(min(x, y).sameAs(x));
+  EXPECT_TRUE(Kern::ptrEq(max(x, y), y));
+  EXPECT_TRUE(Kern::ptrEq(min(x, y), x));
 }
 
 TEST(BigNatArith, Examples) {
@@ -149,19 +149,19 @@ TEST(BigNatArith, Examples) {
   EXPECT_TRUE(bigNatSub(a, a).value().size() == 0);
   EXPECT_EQ(bigNatSub(limbs({1}), limbs({0, 1})), std::nullopt);
   EXPECT_EQ(bigNatSub(limbs({5}), limbs({7})), std::nullopt);
-  expectArith([] { bigNatSubUnsafe(limbs({5}), limbs({7})); }, ArithException::Kind::Underflow);
-  expectArith([] { bigNatSubUnsafe(limbs({5}), limbs({7, 1})); }, ArithException::Kind::Underflow);
+  expectArith([] { (void)bigNatSubUnsafe(limbs({5}), limbs({7})); }, ArithException::Kind::Underflow);
+  expectArith([] { (void)bigNatSubUnsafe(limbs({5}), limbs({7, 1})); }, ArithException::Kind::Underflow);
   EXPECT_EQ(limbsOf(bigNatSubWordUnsafeRaw(limbs({0, 1}), 1)), (std::vector<std::uint64_t>{MAXW}));
   EXPECT_EQ(bigNatSubWordRaw(bigNatZero(), 1), std::nullopt);
   EXPECT_EQ(limbsOf(bigNatMulWordRaw(limbs({std::uint64_t(1) << 63}), 2)), (std::vector<std::uint64_t>{0, 1}));
   EXPECT_EQ(limbsOf(bigNatMulWordRaw(bigNatOne(), 77)), (std::vector<std::uint64_t>{77}));
-  EXPECT_TRUE(bigNatQuot(limbs({3}), limbs({4})).sameAs(bigNatZero()));
-  EXPECT_TRUE(bigNatQuot(a, limbs({9, 4})).sameAs(bigNatOne()));
+  EXPECT_TRUE(Kern::ptrEq(bigNatQuot(limbs({3}), limbs({4})), bigNatZero()));
+  EXPECT_TRUE(Kern::ptrEq(bigNatQuot(a, limbs({9, 4})), bigNatOne()));
   auto [q1, r1] = bigNatQuotRemWordRaw(limbs({7}), 7);
-  EXPECT_TRUE(q1.sameAs(bigNatOne()));
+  EXPECT_TRUE(Kern::ptrEq(q1, bigNatOne()));
   EXPECT_EQ(r1, 0u);
   auto [q2, r2] = bigNatQuotRemWordRaw(limbs({5}), 7);
-  EXPECT_TRUE(q2.sameAs(bigNatZero()));
+  EXPECT_TRUE(Kern::ptrEq(q2, bigNatZero()));
   EXPECT_EQ(r2, 5u);
   auto [q3, r3] = bigNatQuotRemWordRaw(bigNatZero(), 3);
   EXPECT_EQ(q3.size(), 0u);
@@ -172,18 +172,18 @@ TEST(BigNatArith, Examples) {
 TEST(BigNatArith, EveryDivisionRaisesOnZeroDivisor) {
   const std::array<BigNat, 3> dividends{bigNatZero(), limbs({5}), limbs({1, 2, 3})};
   for (const BigNat& a : dividends) {
-    expectArith([&] { bigNatQuot(a, bigNatZero()); }, ArithException::Kind::DivideByZero);
-    expectArith([&] { bigNatRem(a, bigNatZero()); }, ArithException::Kind::DivideByZero);
-    expectArith([&] { bigNatQuotRemRaw(a, bigNatZero()); }, ArithException::Kind::DivideByZero);
-    expectArith([&] { bigNatQuotWordRaw(a, 0); }, ArithException::Kind::DivideByZero);
-    expectArith([&] { bigNatRemWordRaw(a, 0); }, ArithException::Kind::DivideByZero);
-    expectArith([&] { bigNatQuotRemWordRaw(a, 0); }, ArithException::Kind::DivideByZero);
-    expectArith([&] { bigNatPowMod(a, limbs({3}), bigNatZero()); }, ArithException::Kind::DivideByZero);
-    expectArith([&] { bigNatPowModWordRaw(a, limbs({3}), 0); }, ArithException::Kind::DivideByZero);
+    expectArith([&] { (void)bigNatQuot(a, bigNatZero()); }, ArithException::Kind::DivideByZero);
+    expectArith([&] { (void)bigNatRem(a, bigNatZero()); }, ArithException::Kind::DivideByZero);
+    expectArith([&] { (void)bigNatQuotRemRaw(a, bigNatZero()); }, ArithException::Kind::DivideByZero);
+    expectArith([&] { (void)bigNatQuotWordRaw(a, 0); }, ArithException::Kind::DivideByZero);
+    expectArith([&] { (void)bigNatRemWordRaw(a, 0); }, ArithException::Kind::DivideByZero);
+    expectArith([&] { (void)bigNatQuotRemWordRaw(a, 0); }, ArithException::Kind::DivideByZero);
+    expectArith([&] { (void)bigNatPowMod(a, limbs({3}), bigNatZero()); }, ArithException::Kind::DivideByZero);
+    expectArith([&] { (void)bigNatPowModWordRaw(a, limbs({3}), 0); }, ArithException::Kind::DivideByZero);
   }
   expectArith([] { raiseDivZero_BigNat(); }, ArithException::Kind::DivideByZero);
   // Outside the modular power's contract, but raised rather than aborting.
-  expectArith([] { powModWordRaw(2, 3, 0); }, ArithException::Kind::DivideByZero);
+  expectArith([] { (void)powModWordRaw(2, 3, 0); }, ArithException::Kind::DivideByZero);
 }
 
 TEST(BigNatSharing, ResultsEqualToAnArgumentOrConstantAreNotCopied) {
@@ -226,17 +226,17 @@ TEST(BigNatSharing, ResultsEqualToAnArgumentOrConstantAreNotCopied) {
   };
   for (std::size_t i = 0; i < cases.size(); ++i) {
     if (!cases[i].second) continue;
-    EXPECT_TRUE(cases[i].first.sameAs(*cases[i].second)) << "case " << i;
+    EXPECT_TRUE(Kern::ptrEq(cases[i].first, *cases[i].second)) << "case " << i;
   }
   BigNat small = limbs({1});
-  EXPECT_TRUE(bigNatRem(small, a).sameAs(small));
+  EXPECT_TRUE(Kern::ptrEq(bigNatRem(small, a), small));
   auto [q, r] = bigNatQuotRemRaw(small, a);
-  EXPECT_TRUE(q.sameAs(zero));
-  EXPECT_TRUE(r.sameAs(small));
+  EXPECT_TRUE(Kern::ptrEq(q, zero));
+  EXPECT_TRUE(Kern::ptrEq(r, small));
 }
 
 TEST(BigNatBits, Examples) {
-  EXPECT_TRUE(bigNatShiftRRaw(limbs({1, 2}), 128).sameAs(bigNatZero()));
+  EXPECT_TRUE(Kern::ptrEq(bigNatShiftRRaw(limbs({1, 2}), 128), bigNatZero()));
   EXPECT_EQ(limbsOf(bigNatShiftLRaw(bigNatOne(), 64)), (std::vector<std::uint64_t>{0, 1}));
   struct Neg {
     std::vector<std::uint64_t> a;
@@ -247,11 +247,11 @@ TEST(BigNatBits, Examples) {
                       {{7}, 64, {}}, {{1, 5}, 64, {6}}, {{0, 5}, 64, {5}}, {{3}, 1, {2}}};
   for (const auto& c : negs) EXPECT_EQ(limbsOf(bigNatShiftRNegRaw(limbs(c.a), c.n)), c.want) << c.n;
 
-  EXPECT_TRUE(bigNatBitRaw(0).sameAs(bigNatOne()));
+  EXPECT_TRUE(Kern::ptrEq(bigNatBitRaw(0), bigNatOne()));
   EXPECT_EQ(limbsOf(bigNatBitRaw(63)), (std::vector<std::uint64_t>{std::uint64_t(1) << 63}));
   EXPECT_EQ(limbsOf(bigNatBitRaw(64)), (std::vector<std::uint64_t>{0, 1}));
   EXPECT_EQ(limbsOf(bigNatSetBitRaw(bigNatZero(), 70)), (std::vector<std::uint64_t>{0, 64}));
-  EXPECT_TRUE(bigNatClearBitRaw(limbs({0, 1}), 64).sameAs(bigNatZero()));
+  EXPECT_TRUE(Kern::ptrEq(bigNatClearBitRaw(limbs({0, 1}), 64), bigNatZero()));
   EXPECT_EQ(limbsOf(bigNatClearBitRaw(limbs({1, 1}), 64)), (std::vector<std::uint64_t>{1}));
   EXPECT_EQ(limbsOf(bigNatClearBitRaw(limbs({5, 0, 1}), 128)), (std::vector<std::uint64_t>{5}));
   EXPECT_TRUE(bigNatComplementBitRaw(bigNatOne(), 0).size() == 0);
@@ -275,10 +275,10 @@ TEST(BigNatBits, Examples) {
 }
 
 TEST(BigNatBits, ShiftsTooLargeToAllocateRaiseOverflow) {
-  expectArith([] { bigNatShiftLRaw(bigNatOne(), MAXW); }, ArithException::Kind::Overflow);
-  expectArith([] { bigNatBitRaw(MAXW); }, ArithException::Kind::Overflow);
-  expectArith([] { bigNatSetBitRaw(bigNatOne(), MAXW - 5); }, ArithException::Kind::Overflow);
-  EXPECT_TRUE(bigNatShiftRRaw(limbs({1}), MAXW).sameAs(bigNatZero()));
+  expectArith([] { (void)bigNatShiftLRaw(bigNatOne(), MAXW); }, ArithException::Kind::Overflow);
+  expectArith([] { (void)bigNatBitRaw(MAXW); }, ArithException::Kind::Overflow);
+  expectArith([] { (void)bigNatSetBitRaw(bigNatOne(), MAXW - 5); }, ArithException::Kind::Overflow);
+  EXPECT_TRUE(Kern::ptrEq(bigNatShiftRRaw(limbs({1}), MAXW), bigNatZero()));
   EXPECT_FALSE(bigNatTestBitRaw(limbs({1}), MAXW));
 }
 
@@ -293,9 +293,9 @@ TEST(BigNatLogs, BasesAndDigitCounts) {
   EXPECT_EQ(bigNatLogBaseRaw(limbs({0, 1}), limbs({0, 0, 1})), 2u);
   EXPECT_EQ(bigNatLogBaseRaw(limbs({0, 1}), limbs({MAXW, MAXW})), 1u);
   for (std::uint64_t bad : {0, 1}) {
-    expectArith([&] { bigNatLogBaseWordRaw(bad, n1000); }, ArithException::Kind::Overflow);
-    expectArith([&] { bigNatSizeInBaseRaw(bad, bigNatZero()); }, ArithException::Kind::Overflow);
-    expectArith([&] { bigNatLogBaseRaw(bigNatFromWordRaw(bad), bigNatZero()); }, ArithException::Kind::Overflow);
+    expectArith([&] { (void)bigNatLogBaseWordRaw(bad, n1000); }, ArithException::Kind::Overflow);
+    expectArith([&] { (void)bigNatSizeInBaseRaw(bad, bigNatZero()); }, ArithException::Kind::Overflow);
+    expectArith([&] { (void)bigNatLogBaseRaw(bigNatFromWordRaw(bad), bigNatZero()); }, ArithException::Kind::Overflow);
   }
   // Against GMP's digit count over many magnitudes and bases.
   Mpz z;
@@ -322,21 +322,21 @@ TEST(BigNatGcd, ZeroOperandsGiveTheOther) {
   EXPECT_EQ(bigNatGcdWordRaw(limbs({12}), 0), 12u);
   EXPECT_EQ(bigNatGcdWordRaw(bigNatZero(), 0), 0u);
   // gcd(a, 0) = a, which does not fit a word for a of two limbs.
-  expectArith([] { bigNatGcdWordRaw(limbs({1, 1}), 0); }, ArithException::Kind::Overflow);
+  expectArith([] { (void)bigNatGcdWordRaw(limbs({1, 1}), 0); }, ArithException::Kind::Overflow);
   EXPECT_EQ(gcdWordRaw(0, 5), 5u);
   EXPECT_EQ(gcdWordRaw(0, 0), 0u);
   EXPECT_EQ(gcdIntRaw(INT64_MIN, INT64_MIN), INT64_MIN);
   EXPECT_EQ(gcdIntRaw(-12, 18), 6);
   BigNat b = limbs({6, 9});
-  EXPECT_TRUE(bigNatGcd(bigNatZero(), b).sameAs(b));
+  EXPECT_TRUE(Kern::ptrEq(bigNatGcd(bigNatZero(), b), b));
   EXPECT_EQ(limbsOf(bigNatLcmWordWordRaw(std::uint64_t(1) << 63, 3)),
             (std::vector<std::uint64_t>{std::uint64_t(1) << 63, 1}));
-  EXPECT_TRUE(bigNatLcmWordWordRaw(0, 3).sameAs(bigNatZero()));
+  EXPECT_TRUE(Kern::ptrEq(bigNatLcmWordWordRaw(0, 3), bigNatZero()));
 }
 
 TEST(BigNatPowMod, Examples) {
-  EXPECT_TRUE(bigNatPowMod(limbs({5}), limbs({3}), bigNatOne()).sameAs(bigNatZero()));
-  EXPECT_TRUE(bigNatPowMod(limbs({5}), bigNatZero(), limbs({0, 1})).sameAs(bigNatOne()));
+  EXPECT_TRUE(Kern::ptrEq(bigNatPowMod(limbs({5}), limbs({3}), bigNatOne()), bigNatZero()));
+  EXPECT_TRUE(Kern::ptrEq(bigNatPowMod(limbs({5}), bigNatZero(), limbs({0, 1})), bigNatOne()));
   EXPECT_EQ(bigNatPowModWordRaw(bigNatZero(), bigNatZero(), 7), 1u);
   EXPECT_EQ(powModWordRaw(2, 10, 1000), 24u);
   EXPECT_EQ(limbsOf(bigNatPowMod(limbs({2}), limbs({10}), limbs({1000}))), (std::vector<std::uint64_t>{24}));
@@ -363,7 +363,7 @@ TEST(BigNatBytes, Examples) {
   EXPECT_EQ(limbsOf(bigNatFromAddrBERaw(3, one)), (std::vector<std::uint64_t>{1}));
   const std::uint8_t two64[] = {1, 0, 0, 0, 0, 0, 0, 0, 0};
   EXPECT_EQ(limbsOf(bigNatFromAddrRaw(9, two64, true)), (std::vector<std::uint64_t>{0, 1}));
-  EXPECT_TRUE(bigNatFromAddrLERaw(0, two64).sameAs(bigNatZero()));
+  EXPECT_TRUE(Kern::ptrEq(bigNatFromAddrLERaw(0, two64), bigNatZero()));
   // Offsets into a byte array.
   const std::uint8_t arr[] = {0xFF, 0x34, 0x12, 0xFF};
   EXPECT_EQ(limbsOf(bigNatFromByteArrayRaw(2, arr, 1, false)), (std::vector<std::uint64_t>{0x1234}));
@@ -440,7 +440,7 @@ TEST(BigNatModel, BinaryOperationsMatchGmp) {
       EXPECT_TRUE(same(*d, want));
       EXPECT_TRUE(same(bigNatSubUnsafe(a, b), want));
     } else {
-      expectArith([&] { bigNatSubUnsafe(a, b); }, ArithException::Kind::Underflow);
+      expectArith([&] { (void)bigNatSubUnsafe(a, b); }, ArithException::Kind::Underflow);
     }
     if (b.size() > 0) {
       Mpz q, r;

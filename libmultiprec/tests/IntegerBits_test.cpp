@@ -48,8 +48,8 @@ TEST(IntegerBits, BitwiseTable) {
     EXPECT_TRUE(integerCheck(c.got)) << c.name;
   }
   // The shortcuts give an argument itself.
-  EXPECT_TRUE(integerAnd(-1, big).magnitude().sameAs(big.magnitude()));
-  EXPECT_TRUE(integerOr(big, 0).magnitude().sameAs(big.magnitude()));
+  EXPECT_TRUE(Kern::ptrEq(integerAnd(-1, big).magnitude(), big.magnitude()));
+  EXPECT_TRUE(Kern::ptrEq(integerOr(big, 0).magnitude(), big.magnitude()));
 }
 
 TEST(IntegerBits, ShiftTable) {
@@ -107,18 +107,18 @@ TEST(IntegerBits, LogarithmsInABase) {
   auto overflow = [](auto f) { return support::raisesArith(f, Kern::ArithException::Kind::Overflow); };
   EXPECT_EQ(integerLogBaseRaw(10, -5), 0u);
   EXPECT_EQ(integerLogBaseRaw(-10, 1000), 3u);
-  EXPECT_TRUE(overflow([] { integerLogBaseRaw(1, 5); }));
+  EXPECT_TRUE(overflow([] { (void)integerLogBaseRaw(1, 5); }));
   EXPECT_EQ(integerLogBaseRaw(1, -5), 0u);
   EXPECT_EQ(integerLogBaseRaw(I("18446744073709551616"), I("340282366920938463463374607431768211456")), 2u);
   EXPECT_EQ(integerLogBaseWordRaw(2, 0), ~std::uint64_t(0));
   EXPECT_EQ(integerLogBaseWordRaw(10, 0), 0u);
   EXPECT_EQ(integerLogBaseWordRaw(10, -7), 0u);
-  EXPECT_TRUE(overflow([] { integerLogBaseWordRaw(1, 5); }));
+  EXPECT_TRUE(overflow([] { (void)integerLogBaseWordRaw(1, 5); }));
   EXPECT_EQ(integerSizeInBaseRaw(10, -999), 3u);
   EXPECT_EQ(integerSizeInBaseRaw(0, 0), 0u);
   EXPECT_EQ(integerSizeInBaseRaw(256, INT64_MIN), 8u);
   EXPECT_EQ(integerSizeInBaseRaw(10, m64), 20u);
-  EXPECT_TRUE(overflow([] { integerSizeInBaseRaw(1, 5); }));
+  EXPECT_TRUE(overflow([] { (void)integerSizeInBaseRaw(1, 5); }));
 }
 
 // Two's-complement semantics against GMP's mpz bit functions, negatives included.

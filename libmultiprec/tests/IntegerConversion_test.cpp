@@ -52,18 +52,18 @@ TEST(IntegerConversion, NaturalAndBigNat) {
   Integer big = I("-18446744073709551616");
   Natural nb = integerToNatural(big);
   EXPECT_EQ(nb.kind(), Natural::Kind::NB);
-  EXPECT_TRUE(nb.bigNat().sameAs(big.magnitude()));
+  EXPECT_TRUE(Kern::ptrEq(nb.bigNat(), big.magnitude()));
   EXPECT_EQ(integerToNaturalClamp(-5), Natural(0));
   EXPECT_EQ(integerToNaturalClamp(big), Natural(0));
   EXPECT_EQ(integerToNaturalClamp(5), Natural(5));
   EXPECT_EQ(integerToNaturalThrow(5), Natural(5));
   try {
-    integerToNaturalThrow(-5);
+    (void)integerToNaturalThrow(-5);
     ADD_FAILURE() << "no underflow";
   } catch (const Kern::ArithException& e) {
     EXPECT_EQ(e.kind(), Kern::ArithException::Kind::Underflow);
   }
-  EXPECT_THROW(integerToNaturalThrow(big), Kern::ArithException);
+  EXPECT_THROW((void)integerToNaturalThrow(big), Kern::ArithException);
   auto [s, m] = integerToBigNatSignRaw(INT64_MIN);
   EXPECT_EQ(s, 1);
   ASSERT_EQ(m.size(), 1u);
@@ -73,7 +73,7 @@ TEST(IntegerConversion, NaturalAndBigNat) {
   EXPECT_EQ(m0.size(), 0u);
   auto [sb, mb] = integerToBigNatSignRaw(big);
   EXPECT_EQ(sb, 1);
-  EXPECT_TRUE(mb.sameAs(big.magnitude()));
+  EXPECT_TRUE(Kern::ptrEq(mb, big.magnitude()));
   EXPECT_EQ(integerToBigNatClampRaw(-3).size(), 0u);
   EXPECT_EQ(integerToBigNatClampRaw(3)[0], 3u);
 }

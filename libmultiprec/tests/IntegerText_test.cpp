@@ -1,4 +1,6 @@
 #include <Kern/Num/Integer.hpp>
+#include <Kern/Num/Integer/Read.hpp>
+#include <Kern/Num/Natural/Read.hpp>
 
 #include <gtest/gtest.h>
 
@@ -6,6 +8,7 @@
 #include <Kern/Show.hpp>
 
 #include "IntegerModel.hpp"
+#include "KernTest.hpp"
 
 namespace {
 
@@ -13,12 +16,7 @@ using namespace Kern::Num;
 using model::I;
 using model::sameAs;
 using model::Z;
-
-std::string showAt(int d, const Integer& x) {
-  Kern::String out;
-  Kern::showsPrec(d, x, out);
-  return Kern::toUtf8(out);
-}
+using KernTest::showAt;
 
 TEST(IntegerText, DecimalRoundTripAgreesWithGmp) {
   std::mt19937_64 g(31);
@@ -53,8 +51,15 @@ TEST(IntegerText, FromStringAcceptsOnlyDecimalDigits) {
   EXPECT_EQ(integerFromString("-9223372036854775808")->kind(), Integer::Kind::IS);
   EXPECT_EQ(integerFromString("9223372036854775808")->kind(), Integer::Kind::IP);
   EXPECT_TRUE(sameAs(*integerFromString("18446744073709551615"), "18446744073709551615"));
-  for (const char* bad : {"", "-", "+5", " 5", "5 ", "12a", "0x10", "--1", "1-"})
+  // Nineteen digits are the longest text read as one word.
+  EXPECT_TRUE(sameAs(*integerFromString("9999999999999999999"), "9999999999999999999"));
+  EXPECT_TRUE(sameAs(*integerFromString("-9999999999999999999"), "-9999999999999999999"));
+  EXPECT_TRUE(sameAs(*naturalFromString("9999999999999999999"), "9999999999999999999"));
+  EXPECT_TRUE(sameAs(*integerFromString("0000000000000000000000001"), "1"));
+  for (const char* bad : {"", "-", "+5", " 5", "5 ", "12a", "0x10", "--1", "1-", "999999999999999999/",
+                          "99999999999999999:9", "-999999999999999999a"})
     EXPECT_EQ(integerFromString(bad), std::nullopt) << bad;
+  EXPECT_EQ(naturalFromString("999999999999999999a"), std::nullopt);
   EXPECT_EQ(naturalFromString("-1"), std::nullopt);
   EXPECT_EQ(naturalFromString(""), std::nullopt);
   EXPECT_EQ(*naturalFromString("0"), Natural(0));
@@ -68,8 +73,7 @@ TEST(IntegerShow, NegativesAreParenthesisedAbovePrecedenceSix) {
   EXPECT_EQ(showAt(11, Integer(-5)), "(-5)");
   EXPECT_EQ(showAt(11, integerNegate(big)), "123456789012345678901234567890");
   EXPECT_EQ(showAt(11, Integer(INT64_MIN)), "(-9223372036854775808)");
-  EXPECT_EQ(Kern::toUtf8(Kern::show(std::vector<Integer>{1, -2, integerNegate(big)})),
-            "[1,-2,123456789012345678901234567890]");
+  EXPECT_EQ(KernTest::shown(std::vector<Integer>{1, -2, integerNegate(big)}), "[1,-2,123456789012345678901234567890]");
   EXPECT_EQ(Kern::showUtf8(Natural::NB(integerToNatural(big).bigNat())), "123456789012345678901234567890");
   EXPECT_EQ(Kern::showUtf8(Natural(7)), "7");
 }

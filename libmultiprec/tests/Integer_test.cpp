@@ -44,14 +44,15 @@ TEST(IntegerRepresentation, IsSixteenBytesAndOneWordValuesAreIS) {
 TEST(IntegerRepresentation, CopyMoveAndAssignmentKeepValuesAndShareArrays) {
   Integer big = I("-123456789012345678901234567890");
   Integer copy = big;
-  EXPECT_TRUE(copy.magnitude().sameAs(big.magnitude()));
+  EXPECT_TRUE(Kern::ptrEq(copy.magnitude(), big.magnitude()));
   Integer moved = std::move(copy);
   EXPECT_EQ(moved, big);
   EXPECT_TRUE(integerIsZero(copy));  // a moved-from value is a valid zero
   Integer x = 5;
   x = big;
   EXPECT_EQ(x, big);
-  x = x;
+  const Integer& self = x;
+  x = self;
   EXPECT_EQ(x, big);
   x = Integer(7);
   expectForm(x, Kind::IS, {7});
@@ -89,7 +90,7 @@ TEST(IntegerConstruction, FromBigNatNormalises) {
   // The limb array is taken over, not copied.
   BigNat m = limbs({1, 2});
   Integer x = integerFromBigNatRaw(m);
-  EXPECT_TRUE(x.magnitude().sameAs(m));
+  EXPECT_TRUE(Kern::ptrEq(x.magnitude(), m));
 }
 
 TEST(IntegerConstruction, FromNaturalAndWordList) {
@@ -98,7 +99,7 @@ TEST(IntegerConstruction, FromNaturalAndWordList) {
   Natural nb = Natural::NB(limbs({0, 1}));
   Integer x = integerFromNatural(nb);
   expectForm(x, Kind::IP, {0, 1});
-  EXPECT_TRUE(x.magnitude().sameAs(nb.bigNat()));
+  EXPECT_TRUE(Kern::ptrEq(x.magnitude(), nb.bigNat()));
   std::uint64_t w2[] = {two63};
   expectForm(integerFromWordList(true, w2), Kind::IS, {two63});
   std::uint64_t zeros[] = {0, 0};
@@ -144,14 +145,14 @@ TEST(IntegerArithmetic, LimbFormsCrossingBackToOneWord) {
 
 TEST(IntegerArithmetic, IdentitiesShareTheArgument) {
   Integer m = I("-98765432109876543210987654321");
-  EXPECT_TRUE(integerAdd(m, 0).magnitude().sameAs(m.magnitude()));
-  EXPECT_TRUE(integerAdd(0, m).magnitude().sameAs(m.magnitude()));
-  EXPECT_TRUE(integerSub(m, 0).magnitude().sameAs(m.magnitude()));
-  EXPECT_TRUE(integerMul(m, 1).magnitude().sameAs(m.magnitude()));
-  EXPECT_TRUE(integerMul(1, m).magnitude().sameAs(m.magnitude()));
-  EXPECT_TRUE(integerMul(m, -1).magnitude().sameAs(m.magnitude()));
-  EXPECT_TRUE(integerNegate(m).magnitude().sameAs(m.magnitude()));
-  EXPECT_TRUE(integerAbs(m).magnitude().sameAs(m.magnitude()));
+  EXPECT_TRUE(Kern::ptrEq(integerAdd(m, 0).magnitude(), m.magnitude()));
+  EXPECT_TRUE(Kern::ptrEq(integerAdd(0, m).magnitude(), m.magnitude()));
+  EXPECT_TRUE(Kern::ptrEq(integerSub(m, 0).magnitude(), m.magnitude()));
+  EXPECT_TRUE(Kern::ptrEq(integerMul(m, 1).magnitude(), m.magnitude()));
+  EXPECT_TRUE(Kern::ptrEq(integerMul(1, m).magnitude(), m.magnitude()));
+  EXPECT_TRUE(Kern::ptrEq(integerMul(m, -1).magnitude(), m.magnitude()));
+  EXPECT_TRUE(Kern::ptrEq(integerNegate(m).magnitude(), m.magnitude()));
+  EXPECT_TRUE(Kern::ptrEq(integerAbs(m).magnitude(), m.magnitude()));
   expectForm(integerMul(m, 0), Kind::IS, {0});
 }
 
@@ -211,6 +212,63 @@ TEST(IntegerModel, AddSubMulCompareNegateAbsAgreeWithGmp) {
     ASSERT_TRUE(sameAs(integerAbs(a), want));
     ASSERT_EQ(integerSignumRaw(a), za.sgn());
   }
+}
+
+// Running sums and differences through += and -=, against GMP after every
+// step: the accumulator crosses between one word and limbs, and once it
+// holds a limb array alone with room to spare the step works in that array.
+TEST(IntegerModel, CompoundAssignmentAgreesWithGmp) {
+  std::mt19937_64 g(211);
+  for (int run = 0; run < 60; ++run) {
+    Integer acc;
+    Z want;
+    for (int step = 0; step < 80; ++step) {
+      Z zv = model::randomZ(g, 5);
+      if (g() % 4 == 0) mpz_set_si(zv, std::int64_t(g()));
+      Integer v = model::fromZ(zv);
+      if (g() % 2) {
+        acc += v;
+        mpz_add(want, want, zv);
+      } else {
+        acc -= v;
+        mpz_sub(want, want, zv);
+      }
+      ASSERT_TRUE(sameAs(acc, want)) << "run " << run << " step " << step;
+    }
+  }
+}
+
+// A limb array another handle shares is never written; one held alone is.
+TEST(IntegerModel, CompoundAssignmentNeverWritesASharedArray) {
+  const Integer big = I("340282366920938463463374607431768211457");  // 2^128 + 1
+  Integer s = big + big;                                             // a fresh array, held by s alone, room for a carry
+  Integer t = s;                                                     // now shared
+  s += big;
+  EXPECT_TRUE(sameAs(t, "680564733841876926926749214863536422914"));
+  EXPECT_TRUE(sameAs(s, "1020847100762815390390123822295304634371"));
+  EXPECT_FALSE(Kern::ptrEq(s.magnitude(), t.magnitude()));
+  // Held alone now: further steps, some in place, some not.
+  s += Integer(5);
+  s -= -big;
+  s += s - t;
+  EXPECT_TRUE(sameAs(t, "680564733841876926926749214863536422914"));
+  Z want("1020847100762815390390123822295304634371");
+  mpz_add_ui(want, want, 5);
+  mpz_add(want, want, Z("340282366920938463463374607431768211457"));
+  Z twice;
+  mpz_mul_2exp(twice, want, 1);
+  mpz_sub(want, twice, Z("680564733841876926926749214863536422914"));
+  EXPECT_TRUE(sameAs(s, want));
+  // A sum of the same sign into an array held alone stays in that array.
+  Integer u = big + big;
+  const WordArrayBuffer* ub = u.magnitude().buffer();
+  u += big;
+  EXPECT_EQ(u.magnitude().buffer(), ub);
+  // x += x reads its operand before letting go of it.
+  Integer w = big;
+  w += w;
+  EXPECT_TRUE(sameAs(w, "680564733841876926926749214863536422914"));
+  EXPECT_TRUE(sameAs(big, "340282366920938463463374607431768211457"));
 }
 
 }  // namespace

@@ -39,7 +39,7 @@ TEST(NaturalRepresentation, NormalFormAndCheck) {
   static_assert(sizeof(Natural) == 16);
   expectForm(Natural(), Kind::NS, {0});
   expectForm(Natural(ones), Kind::NS, {ones});
-  EXPECT_THROW(Natural(-1), Kern::ArithException);
+  EXPECT_THROW((void)Natural(-1), Kern::ArithException);
   EXPECT_FALSE(naturalCheck(Natural::NB(limbs({5}))));
   EXPECT_FALSE(naturalCheck(Natural::NB(bigNatZero())));
   EXPECT_TRUE(naturalCheck(two64));
@@ -47,13 +47,13 @@ TEST(NaturalRepresentation, NormalFormAndCheck) {
   expectForm(naturalFromBigNatRaw(limbs({9})), Kind::NS, {9});
   BigNat m = limbs({1, 2});
   Natural n = naturalFromBigNatRaw(m);
-  EXPECT_TRUE(n.bigNat().sameAs(m));
+  EXPECT_TRUE(Kern::ptrEq(n.bigNat(), m));
   expectForm(naturalFromWord2Raw(0, 0), Kind::NS, {0});
   expectForm(naturalFromWord2Raw(1, 0), Kind::NB, {0, 1});
   expectForm(naturalFromWord2Raw(0, 7), Kind::NS, {7});
   EXPECT_EQ(naturalToBigNatRaw(Natural(0)).size(), 0u);
   EXPECT_EQ(naturalToBigNatRaw(Natural(5)).size(), 1u);
-  EXPECT_TRUE(naturalToBigNatRaw(two64).sameAs(two64.bigNat()));
+  EXPECT_TRUE(Kern::ptrEq(naturalToBigNatRaw(two64), two64.bigNat()));
 }
 
 TEST(NaturalConversion, WordsAndDoubles) {
@@ -72,7 +72,7 @@ TEST(NaturalConversion, WordsAndDoubles) {
   EXPECT_EQ(naturalIsPowerOf2Raw(Natural(0)), std::nullopt);
   expectForm(naturalSignum(big), Kind::NS, {1});
   expectForm(naturalNegate(Natural(0)), Kind::NS, {0});
-  EXPECT_THROW(naturalNegate(Natural(1)), Kern::ArithException);
+  EXPECT_THROW((void)naturalNegate(Natural(1)), Kern::ArithException);
 }
 
 TEST(NaturalComparison, EveryNSIsBelowEveryNB) {
@@ -94,16 +94,16 @@ TEST(NaturalArithmetic, CarriesBorrowsAndTheirForms) {
   EXPECT_EQ(naturalSub(Natural(3), Natural(5)), std::nullopt);
   EXPECT_EQ(naturalSub(Natural(3), two64), std::nullopt);
   expectForm(*naturalSub(two64, Natural(1)), Kind::NS, {ones});
-  EXPECT_THROW(naturalSubThrow(Natural(3), Natural(5)), Kern::ArithException);
-  EXPECT_THROW(naturalSubThrow(two64, Natural::NB(limbs({1, 1}))), Kern::ArithException);
+  EXPECT_THROW((void)naturalSubThrow(Natural(3), Natural(5)), Kern::ArithException);
+  EXPECT_THROW((void)naturalSubThrow(two64, Natural::NB(limbs({1, 1}))), Kern::ArithException);
   expectForm(naturalSubThrow(two64, Natural(1)), Kind::NS, {ones});
   expectForm(naturalSubUnsafe(Natural(3), Natural(5)), Kind::NS, {ones - 1});
   expectForm(naturalSubUnsafe(Natural(3), two64), Kind::NS, {0});
   expectForm(naturalSubUnsafe(two64, Natural::NB(limbs({1, 1}))), Kind::NS, {0});
   expectForm(naturalMul(Natural(1ull << 32), Natural(1ull << 32)), Kind::NB, {0, 1});
   expectForm(naturalMul(Natural(0), two64), Kind::NS, {0});
-  EXPECT_TRUE(naturalMul(Natural(1), two64).bigNat().sameAs(two64.bigNat()));
-  EXPECT_TRUE(naturalMul(two64, Natural(1)).bigNat().sameAs(two64.bigNat()));
+  EXPECT_TRUE(Kern::ptrEq(naturalMul(Natural(1), two64).bigNat(), two64.bigNat()));
+  EXPECT_TRUE(Kern::ptrEq(naturalMul(two64, Natural(1)).bigNat(), two64.bigNat()));
   expectForm(naturalMul(two64, Natural(0)), Kind::NS, {0});
   expectForm(naturalSqr(Natural(two63)), Kind::NB, {0, 1ull << 62});
   expectForm(Natural(7) - Natural(2), Kind::NS, {5});
@@ -125,13 +125,13 @@ TEST(NaturalDivision, QuotientsRemaindersAndZeroDivisors) {
   // A zero divisor raises divide by zero for every form of the dividend,
   // one-word dividends included (the machine division would trap).
   for (const Natural& a : {Natural(0), Natural(7), two64}) {
-    EXPECT_THROW(naturalQuot(a, Natural(0)), Kern::ArithException);
-    EXPECT_THROW(naturalRem(a, Natural(0)), Kern::ArithException);
-    EXPECT_THROW(naturalQuotRemRaw(a, Natural(0)), Kern::ArithException);
-    EXPECT_THROW(a / Natural(0), Kern::ArithException);
+    EXPECT_THROW((void)naturalQuot(a, Natural(0)), Kern::ArithException);
+    EXPECT_THROW((void)naturalRem(a, Natural(0)), Kern::ArithException);
+    EXPECT_THROW((void)naturalQuotRemRaw(a, Natural(0)), Kern::ArithException);
+    EXPECT_THROW((void)(a / Natural(0)), Kern::ArithException);
   }
   try {
-    naturalRem(Natural(7), Natural(0));
+    (void)naturalRem(Natural(7), Natural(0));
   } catch (const Kern::ArithException& e) {
     EXPECT_EQ(e.kind(), Kern::ArithException::Kind::DivideByZero);
   }
@@ -147,7 +147,7 @@ TEST(NaturalNumberTheory, GcdLcmPowModEdges) {
   expectForm(naturalPowMod(Natural(0), Natural(0), Natural(7)), Kind::NS, {1});
   expectForm(naturalPowMod(two64, Natural(5), Natural(1)), Kind::NS, {0});
   expectForm(naturalPowMod(Natural(2), Natural(10), Natural(1000)), Kind::NS, {24});
-  EXPECT_THROW(naturalPowMod(Natural(2), Natural(3), Natural(0)), Kern::ArithException);
+  EXPECT_THROW((void)naturalPowMod(Natural(2), Natural(3), Natural(0)), Kern::ArithException);
 }
 
 TEST(NaturalBits, TableOfForms) {
@@ -185,11 +185,11 @@ TEST(NaturalLogarithms, WordAndLimbForms) {
   EXPECT_EQ(naturalLogBaseRaw(two64, Natural(ones)), 0u);
   EXPECT_EQ(naturalLogBaseRaw(Natural(2), two64), 64u);
   EXPECT_EQ(naturalLogBaseRaw(two64, Natural::NB(limbs({0, 0, 1}))), 2u);
-  EXPECT_THROW(naturalLogBaseWordRaw(1, Natural(5)), Kern::ArithException);
+  EXPECT_THROW((void)naturalLogBaseWordRaw(1, Natural(5)), Kern::ArithException);
   EXPECT_EQ(naturalSizeInBaseRaw(1, Natural(0)), 0u);
   EXPECT_EQ(naturalSizeInBaseRaw(10, Natural(1000)), 4u);
   EXPECT_EQ(naturalSizeInBaseRaw(256, two64), 9u);
-  EXPECT_THROW(naturalSizeInBaseRaw(1, Natural(5)), Kern::ArithException);
+  EXPECT_THROW((void)naturalSizeInBaseRaw(1, Natural(5)), Kern::ArithException);
 }
 
 TEST(NaturalBytes, ExportAndImportBothOrders) {

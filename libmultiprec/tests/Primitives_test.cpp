@@ -42,7 +42,7 @@ TEST(Primitives, TwoWordArithmetic) {
   EXPECT_EQ(quotRemWord3Raw(5, 0, 3), (QuotRemWord3{1, 12297829382473034410ull, 2}));
   EXPECT_EQ(quotRemWord3Raw(MAXW, MAXW, MAXW), (QuotRemWord3{1, 1, 0}));
   // A zero divisor raises instead of trapping.
-  expectArith([] { quotRemWord3Raw(1, 2, 0); }, ArithException::Kind::DivideByZero);
+  expectArith([] { (void)quotRemWord3Raw(1, 2, 0); }, ArithException::Kind::DivideByZero);
 }
 
 TEST(Primitives, Logarithms) {
@@ -74,10 +74,10 @@ TEST(Primitives, Logarithms) {
   EXPECT_EQ(wordLog2Raw(0), MAXW);
   EXPECT_EQ(wordLog2Raw(1), 0u);
   EXPECT_EQ(wordLog2Raw(P63), 63u);
-  expectArith([] { wordLogBaseRaw(1, 5); }, ArithException::Kind::Overflow);
-  expectArith([] { wordLogBaseRaw(0, 5); }, ArithException::Kind::Overflow);
+  expectArith([] { (void)wordLogBaseRaw(1, 5); }, ArithException::Kind::Overflow);
+  expectArith([] { (void)wordLogBaseRaw(0, 5); }, ArithException::Kind::Overflow);
   EXPECT_EQ(wordSizeInBaseRaw(1, 0), 0u);
-  expectArith([] { wordSizeInBaseRaw(1, 1); }, ArithException::Kind::Overflow);
+  expectArith([] { (void)wordSizeInBaseRaw(1, 1); }, ArithException::Kind::Overflow);
   EXPECT_EQ(wordSizeInBaseRaw(10, 1000), 4u);
   EXPECT_EQ(wordSizeInBaseRaw(2, 1), 1u);
   EXPECT_EQ(wordIsPowerOf2Raw(0), std::nullopt);

@@ -39,9 +39,9 @@ TEST(WordArray, FreezeHandsOverTheSameBuffer) {
   EXPECT_EQ(w.size(), 1u);
   EXPECT_EQ(buf->capacity, 3u);
   WordArray copy = w;
-  EXPECT_TRUE(copy.sameAs(w));
+  EXPECT_TRUE(Kern::ptrEq(copy, w));
   EXPECT_EQ(buf->refCount(), 2u);
-  EXPECT_FALSE(waOf({4}).sameAs(w));
+  EXPECT_FALSE(Kern::ptrEq(waOf({4}), w));
 }
 
 TEST(WordArray, AllocationSizesAreChecked) {
@@ -49,7 +49,7 @@ TEST(WordArray, AllocationSizesAreChecked) {
                               std::int64_t(std::uint64_t(1) << 61), std::int64_t(maxWordArrayLimbs) + 1};
   for (std::int64_t k : bad) {
     try {
-      newWordArrayRaw(k);
+      (void)newWordArrayRaw(k);
       ADD_FAILURE() << k << " allocated";
     } catch (const Kern::ArithException& e) {
       EXPECT_EQ(e.kind(), Kern::ArithException::Kind::Overflow);

@@ -75,11 +75,16 @@ TEST(Initialize, CapacityIsTheFirstPrimeAtLeastTheRequest) {
 }
 
 TEST(Initialize, AbsurdRequestsRaiseBeforeAllocating) {
-  // Beyond the table: the empty-optional failure.
-  EXPECT_THROW(newU(kMax), Kern::ErrorCall);
-  // A tabled prime whose byte count overflows: raised, never a short buffer.
-  EXPECT_THROW(newU(4582061541565277261), Kern::ArithException);
-  EXPECT_THROW(newU(Int{1} << 61), Kern::ArithException);
+  // Beyond the last tabled prime, or a tabled prime whose byte count
+  // overflows: the arithmetic overflow exception alike, never a short buffer.
+  for (Int n : {kMax, Int{1} << 62, Int{4582061541565277261} + 1, Int{4582061541565277261}, Int{1} << 61}) {
+    try {
+      (void)newU(n);
+      ADD_FAILURE() << n;
+    } catch (const Kern::ArithException& e) {
+      EXPECT_STREQ(e.what(), "arithmetic overflow") << n;
+    }
+  }
 }
 
 TEST(Masking, NegativeAndExtremeHashesBecomeNonNegativeCodes) {
@@ -309,7 +314,7 @@ TEST(Delete, BoxedSlotsGetThePlaceholder) {
     EXPECT_EQ(e.callStack()->front().loc.endCol, 42);
   }
   const Kern::Lazy<Int> v = d.value.basicUnsafeRead(0);
-  EXPECT_THROW(v.value(), Kern::ErrorCall);
+  EXPECT_THROW((void)v.value(), Kern::ErrorCall);
   // The table goes on working, and reuses the slot.
   EXPECT_EQ(I::at(t, std::string("b")).value(), 2);
   I::insert(t, std::string("c"), Kern::Lazy<Int>(3));
@@ -388,7 +393,7 @@ TEST(Growth, FreedSlotsStayFreeAndAreReusedLastFreedFirst) {
   EXPECT_EQ(I::readInt(grown.hashCode, 2), -1);
   EXPECT_EQ(I::readInt(grown.next, 2), 1);
   EXPECT_EQ(I::readInt(grown.next, 1), -1);
-  EXPECT_TRUE(grown.refs.same(d0.refs));
+  EXPECT_TRUE(Kern::ptrEq(grown.refs, d0.refs));
   for (Int b = 0; b < grown.remSize.frmPrime; ++b)
     for (Int i = I::readInt(grown.buckets, b); i >= 0; i = I::readInt(grown.next, i)) EXPECT_TRUE(i != 1 && i != 2);
 }
@@ -434,13 +439,13 @@ TEST(Insert, InsertStoresDeferredValuesUnforcedWhileInsertWithIndexForcesNewEntr
   auto boom = Kern::Lazy<Int>::failing(Kern::ErrorCall("boom"));
   I::insert(t, std::string("x"), boom);
   EXPECT_EQ(I::length(t), 1);
-  EXPECT_THROW(I::at(t, std::string("x")).value(), Kern::ErrorCall);
+  EXPECT_THROW((void)I::at(t, std::string("x")).value(), Kern::ErrorCall);
 
   const auto& d = t.read();
   const std::string k = "y";
   const Int h = Kern::hash(k) & I::mask;
   const Int b = I::fastRem(h, d.remSize);
-  EXPECT_THROW(I::insertWithIndex(b, h, k, boom, t, d, -1), Kern::ErrorCall);
+  EXPECT_THROW((void)I::insertWithIndex(b, h, k, boom, t, d, -1), Kern::ErrorCall);
   EXPECT_EQ(refsOf(t), (Refs{1, -1, 0}));
   EXPECT_FALSE(I::member(t, k));
   // Start slot -1 adds without looking: a key present elsewhere gets a
@@ -456,8 +461,8 @@ TEST(Insert, AddAndAddOrResizeEvaluateBeforeAnyWrite) {
   const auto& d = t.read();
   const Int h = Kern::hash(Int{1}) & I::mask;
   const Int b = I::fastRem(h, d.remSize);
-  EXPECT_THROW(I::addOrResize(b, h, Int{1}, boom, t, d), Kern::ErrorCall);
-  EXPECT_THROW(I::add(0, b, h, Int{1}, boom, d), Kern::ErrorCall);
+  EXPECT_THROW((void)I::addOrResize(b, h, Int{1}, boom, t, d), Kern::ErrorCall);
+  EXPECT_THROW((void)I::add(0, b, h, Int{1}, boom, d), Kern::ErrorCall);
   EXPECT_EQ(refsOf(t), (Refs{0, -1, 0}));
   EXPECT_EQ(intArray<LT>(t.read().buckets), std::vector<Int>(5, -1));
   I::addOrResize(b, h, Int{1}, Kern::Lazy<Int>(7), t, d);
@@ -480,7 +485,7 @@ TEST(Insert, FailedGrowthLeavesCountAndTableIntact) {
   auto t = I::initialize<FailingMVector, Int, U::MVector, Int>(IO{}, 1);
   for (Int k = 0; k < 5; ++k) I::insert(t, k, k * 10);
   failGrow() = true;
-  EXPECT_THROW(I::insert(t, 5, 50), std::bad_alloc);
+  EXPECT_THROW((void)I::insert(t, 5, 50), std::bad_alloc);
   failGrow() = false;
   EXPECT_EQ(refsOf(t), (Refs{5, -1, 0}));
   EXPECT_EQ(capacity(t), 5);
@@ -498,7 +503,7 @@ TEST(Insert, FailedGrowthOfValuesRestoresMovedBoxedKeys) {
   F t = I::initialize<B::MVector, std::string, FailingMVector, Int>(IO{}, 1);
   for (Int k = 0; k < 5; ++k) I::insert(t, std::to_string(k) + std::string(20, 'k'), k);
   failGrow() = true;
-  EXPECT_THROW(I::insert(t, std::string("new"), Int{9}), std::bad_alloc);
+  EXPECT_THROW((void)I::insert(t, std::string("new"), Int{9}), std::bad_alloc);
   failGrow() = false;
   for (Int k = 0; k < 5; ++k) EXPECT_EQ(I::at(t, std::to_string(k) + std::string(20, 'k')), k);
   EXPECT_EQ(refsOf(t), (Refs{5, -1, 0}));

@@ -64,7 +64,7 @@ TEST(PrimeTable, GetFastRemPicksTheFirstPrimeAtLeastTheRequest) {
 TEST(PrimeTable, RequestBeyondTheLastPrimeRaisesTheFromJustFailure) {
   for (Int n : {Int{4582061541565277262}, kMax}) {
     try {
-      I::getFastRem(n);
+      (void)I::getFastRem(n);
       FAIL() << n;
     } catch (const Kern::ErrorCall& e) {
       ASSERT_TRUE(e.callStack().has_value());

@@ -84,7 +84,7 @@ TEST(FrozenInstances, StructuralEqualityAndOrdering) {
   auto t = newU();
   I::insert(t, 1, 1);
   const auto f1 = I::unsafeFreeze(t), f2 = I::unsafeFreeze(t);
-  EXPECT_TRUE(f1.fhashCode.sameStorage(f2.fhashCode));
+  EXPECT_TRUE(Kern::ptrEq(f1.fhashCode, f2.fhashCode));
   EXPECT_TRUE(f1 == f2);
   EXPECT_EQ(I::compare(f1, f2), Ordering::EQ);
   EXPECT_EQ(&I::max(f1, f2), &f2);
@@ -133,10 +133,10 @@ TEST(FrozenInstances, ArraysDecideBeforeVectorsAreLookedAt) {
   I::insert(b, std::string("q"), Int{1});
   const auto fa = I::unsafeFreeze(a), fb = I::unsafeFreeze(b);
   EXPECT_NO_THROW(EXPECT_FALSE(fa == fb));
-  EXPECT_NO_THROW(I::compare(fa, fb));
+  EXPECT_NO_THROW((void)I::compare(fa, fb));
   // Equal arrays reach the vectors, whose unwritten slots raise.
   EXPECT_THROW((void)(fa == I::unsafeFreeze(a)), Kern::ErrorCall);
-  EXPECT_THROW(showAt(0, fa), Kern::ErrorCall);
+  EXPECT_THROW((void)showAt(0, fa), Kern::ErrorCall);
 }
 
 TEST(FrozenInstances, PrefixArrayIsSmaller) {

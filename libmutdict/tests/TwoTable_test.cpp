@@ -87,8 +87,8 @@ TEST(DifferenceIntersection, FailingValueOfTheWalkedTableFailsBoth) {
   auto a = newL();
   I::insert(a, 1, Kern::Lazy<Int>::failing(Kern::ErrorCall("bad")));
   auto b = newL();
-  EXPECT_THROW(I::difference(a, b), Kern::ErrorCall);
-  EXPECT_THROW(I::intersection(a, b), Kern::ErrorCall);
+  EXPECT_THROW((void)I::difference(a, b), Kern::ErrorCall);
+  EXPECT_THROW((void)I::intersection(a, b), Kern::ErrorCall);
 }
 
 // ---- with a combining function ----------------------------------------------
@@ -132,10 +132,10 @@ TEST(DifferenceWith, AbsentAlwaysIsDifferenceAndFirstIsEverything) {
   PT pa = I::initialize<U::MVector, Probe, U::MVector, Int>(IO{}, 1);
   for (Int id = 1; id <= 3; ++id) I::insert(pa, Probe{id, id}, id);
   probeLog().clear();
-  I::differenceWith([](Int x, Int) { return std::optional<Int>(x); }, pa, pa);
+  (void)I::differenceWith([](Int x, Int) { return std::optional<Int>(x); }, pa, pa);
   EXPECT_EQ(probeLog().hashes, 3);
   probeLog().clear();
-  I::difference(pa, I::initialize<U::MVector, Probe, U::MVector, Int>(IO{}, 1));
+  (void)I::difference(pa, I::initialize<U::MVector, Probe, U::MVector, Int>(IO{}, 1));
   EXPECT_EQ(probeLog().hashes, 6);
 }
 
@@ -167,7 +167,7 @@ TEST(IntersectionWith, FailingFunctionFailsOnlyOnDemand) {
   EXPECT_EQ(capacity(r), 29);
   const auto v = I::lookup(r, 5);
   ASSERT_TRUE(v.has_value());
-  EXPECT_THROW(v->value(), Kern::ErrorCall);
+  EXPECT_THROW((void)v->value(), Kern::ErrorCall);
 }
 
 TEST(IntersectionWith, ThreeValueTypesAndFirstTablesKeyObject) {
@@ -294,7 +294,7 @@ TEST(Union, SameTableTwiceAndDeferredValues) {
       a, a);
   EXPECT_EQ(calls, 0);
   EXPECT_EQ(I::at(r, 1).value(), 4);
-  EXPECT_THROW(I::at(r, 2).value(), Kern::ErrorCall);
+  EXPECT_THROW((void)I::at(r, 2).value(), Kern::ErrorCall);
   EXPECT_EQ(I::toList(I::union_(a, a)).size(), 3u);
 
   // A failing walked value fails the union only when its key is new.
@@ -302,10 +302,10 @@ TEST(Union, SameTableTwiceAndDeferredValues) {
   I::insert(bad, 0, Kern::Lazy<Int>::failing(Kern::ErrorCall("x")));
   auto big = newL();
   for (Int k = 0; k < 3; ++k) I::insert(big, k, Kern::Lazy<Int>(k));
-  EXPECT_NO_THROW(I::union_(bad, big));
+  EXPECT_NO_THROW((void)I::union_(bad, big));
   auto bad2 = newL();
   I::insert(bad2, 50, Kern::Lazy<Int>::failing(Kern::ErrorCall("x")));
-  EXPECT_THROW(I::union_(bad2, big), Kern::ErrorCall);
+  EXPECT_THROW((void)I::union_(bad2, big), Kern::ErrorCall);
 }
 
 TEST(Union, EqualKeysInTwoFormsKeepTheCopiedKey) {

@@ -75,12 +75,12 @@ TEST(Upsert, PresentResultIsDeferredAbsentResultIsForced) {
       },
       Int{1});
   EXPECT_EQ(calls, 0);
-  EXPECT_THROW(I::at(t, 1).value(), Kern::ErrorCall);
-  EXPECT_THROW(I::upsert(
+  EXPECT_THROW((void)I::at(t, 1).value(), Kern::ErrorCall);
+  EXPECT_THROW((void)I::upsert(
                    t, [](std::optional<Kern::Lazy<Int>>) -> Kern::Lazy<Int> { throw Kern::ErrorCall("now"); }, Int{2}),
                Kern::ErrorCall);
   EXPECT_THROW(
-      I::upsert(
+      (void)I::upsert(
           t, [](std::optional<Kern::Lazy<Int>>) { return Kern::Lazy<Int>::failing(Kern::ErrorCall("forced")); },
           Int{2}),
       Kern::ErrorCall);
@@ -181,11 +181,11 @@ TEST(Alter, ReplacementStaysDeferredInsertionIsForced) {
   I::insert(t, 1, Kern::Lazy<Int>(1));
   I::alter(
       t, [](OL) -> OL { return Kern::Lazy<Int>::failing(Kern::ErrorCall("later")); }, Int{1});
-  EXPECT_THROW(I::at(t, 1).value(), Kern::ErrorCall);
-  EXPECT_THROW(I::alter(
+  EXPECT_THROW((void)I::at(t, 1).value(), Kern::ErrorCall);
+  EXPECT_THROW((void)I::alter(
                    t, [](OL) -> OL { return Kern::Lazy<Int>::failing(Kern::ErrorCall("now")); }, Int{2}),
                Kern::ErrorCall);
-  EXPECT_THROW(I::alter(
+  EXPECT_THROW((void)I::alter(
                    t, [](OL) -> OL { throw Kern::ErrorCall("fails"); }, Int{3}),
                Kern::ErrorCall);
   EXPECT_EQ(refsOf(t), (Refs{1, -1, 0}));
@@ -193,9 +193,9 @@ TEST(Alter, ReplacementStaysDeferredInsertionIsForced) {
   // alterM passes the stored value without forcing it.
   auto u = newL();
   I::insert(u, 1, Kern::Lazy<Int>::failing(Kern::ErrorCall("never forced")));
-  EXPECT_NO_THROW(I::alterM(
+  EXPECT_NO_THROW((void)I::alterM(
       t, [](OL x) { return [x] { return x; }; }, Int{1}));
-  EXPECT_NO_THROW(I::alterM(
+  EXPECT_NO_THROW((void)I::alterM(
       u, [](OL) { return [] { return OL(Kern::Lazy<Int>(3)); }; }, Int{1}));
   EXPECT_EQ(I::at(u, 1).value(), 3);
 }
@@ -215,7 +215,7 @@ TEST(AlterM, ActionReadingTheTableSeesItUnchangedAndFailureChangesNothing) {
       Int{2});
   EXPECT_EQ(seen, 1);
   EXPECT_EQ(I::length(t), 2);
-  EXPECT_THROW(I::alterM(
+  EXPECT_THROW((void)I::alterM(
                    t, [](OI) { return []() -> OI { throw Kern::ErrorCall("action"); }; }, Int{3}),
                Kern::ErrorCall);
   EXPECT_EQ(refsOf(t), (Refs{2, -1, 0}));
@@ -239,7 +239,7 @@ TEST(AlterM, ActionThatChangesTheSameTableIsRefused) {
     for (Int key : {Int{1}, Int{7}}) {  // present and absent
       auto t = newU();
       for (Int k = 0; k < 5; ++k) I::insert(t, k, k);
-      EXPECT_THROW(I::alterM(
+      EXPECT_THROW((void)I::alterM(
                        t,
                        [&](OI) {
                          return [&] {

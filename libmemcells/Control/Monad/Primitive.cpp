@@ -1,1 +1,1 @@
-#include "Control/Monad/Primitive.hpp"
+#include <Control/Monad/Primitive.hpp>

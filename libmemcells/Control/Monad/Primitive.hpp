@@ -28,7 +28,7 @@
 
 namespace Control::Monad::Primitive {
 
-using Data::Primitive::RealWorld;
+using ::Data::Primitive::RealWorld;
 
 // The state token: no size, no content.
 template <class S>

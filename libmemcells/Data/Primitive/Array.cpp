@@ -1,4 +1,4 @@
-#include "Data/Primitive/Array.hpp"
+#include <Data/Primitive/Array.hpp>
 
 namespace Data::Primitive {
 
@@ -32,19 +32,6 @@ Kern::ErrorCall ArrayNames::mfixError() {
   static const Kern::CallStack stack{
       {"error", {"libmemcells", "Data.Primitive.Array", "Data/Primitive/Array", 512, 29, 512, 34}}};
   return Kern::ErrorCall("mfix for Data.Primitive.Array applied to strict function.", stack);
-}
-
-const DataType& ArrayNames::dataType() {
-  static const DataType t = ::Data::Data::mkDataType(
-      "Data.Primitive.Array.Array", {::Data::Data::mkConstr("fromList", {}, ::Data::Data::Fixity::Prefix)});
-  return t;
-}
-
-const Constr& ArrayNames::fromListConstr() { return dataType().constrs.front(); }
-
-const DataType& ArrayNames::mutableDataType() {
-  static const DataType t = ::Data::Data::mkNoRepType("Data.Primitive.Array.MutableArray");
-  return t;
 }
 
 namespace {

@@ -19,30 +19,30 @@
 // exists as an object.
 //
 // No operation checks an index, offset, count or size.
+//
+// The reader, the quotation, the generic-data descriptions and the
+// type-constructor interfaces (Functor, Foldable, Traversable, Applicative,
+// Monad) are in headers of their own: Data/Primitive/Array/Read.hpp,
+// Array/Lift.hpp, Array/Data.hpp and Array/Instances.hpp.
 #pragma once
 
 #include <Control/Monad/Primitive.hpp>
-#include <Data/Primitive/Internal/Read.hpp>
-#include <Data/Data.hpp>
+#include <Data/Primitive/Internal/ListLength.hpp>
 #include <Data/Primitive/Internal/Storage.hpp>
 #include <Kern/Applicative.hpp>
 #include <Kern/DeepSeq.hpp>
 #include <Kern/Exception.hpp>
-#include <Kern/Foldable.hpp>
-#include <Kern/Functor.hpp>
+#include <Kern/Face.hpp>
 #include <Kern/Lazy.hpp>
-#include <Kern/Monad.hpp>
 #include <Kern/Monoid.hpp>
 #include <Kern/Num/Integer.hpp>
 #include <Kern/Ordering.hpp>
-#include <Kern/Read.hpp>
 #include <Kern/Ref.hpp>
 #include <Kern/Show.hpp>
-#include <Kern/Traversable.hpp>
 #include <Kern/TyCon.hpp>
-#include <Language/Lumen/TH/Syntax.hpp>
 
 #include <algorithm>
+#include <compare>
 #include <concepts>
 #include <cstddef>
 #include <cstdint>
@@ -64,10 +64,6 @@ namespace Data::Primitive {
 using Control::Monad::Primitive::PrimMonad;
 using Control::Monad::Primitive::ST;
 using Control::Monad::Primitive::StateOf;
-
-// The generic-data descriptions of the array types.
-using ::Data::Data::Constr;
-using ::Data::Data::DataType;
 
 // The fill values of results filled one by one, by the operation that
 // allocates them.
@@ -107,9 +103,6 @@ struct ArrayNames {
   // The fill value of the traversals: raises "Data.Primitive.Array.traverse: bad indexing".
   [[noreturn]] static void badTraverseValue();
   static Kern::ErrorCall mfixError();
-  static const DataType& dataType();
-  static const Constr& fromListConstr();
-  static const DataType& mutableDataType();
   // The generic-data failures: gunfold of another constructor, gunfold and
   // toConstr of the mutable array.
   [[noreturn]] static void gunfoldError();
@@ -197,11 +190,6 @@ const Kern::Lazy<U>& placeholder() {
   return p;
 }
 
-template <class X>
-void forceElement(const X& x) {
-  if constexpr (Kern::IsLazy<X>::value) Kern::whnf(x);
-}
-
 }  // namespace detail
 
 template <class Tr, class T>
@@ -222,16 +210,25 @@ class BoxedArray {
   // Wraps a Block whose payload holds size()/sizeof(T) constructed objects
   // of T and whose drop hook destroys them.
   explicit BoxedArray(Internal::BlockRef b) noexcept : b_(std::move(b)) {}
+  // The elements of the list in order, as the list builder makes them.
+  BoxedArray(std::initializer_list<T> xs);
 
-  Int size() const noexcept { return detail::countOf<T>(b_); }
-  const T* data() const noexcept { return detail::slotsOf<T>(b_); }
+  [[nodiscard]] Int size() const noexcept { return detail::countOf<T>(b_); }
+  [[nodiscard]] const T* data() const noexcept { return detail::slotsOf<T>(b_); }
   const T& operator[](Int i) const noexcept { return data()[i]; }
-  const T* begin() const noexcept { return data(); }
-  const T* end() const noexcept { return data() + size(); }
+  [[nodiscard]] const T* begin() const noexcept { return data(); }
+  [[nodiscard]] const T* end() const noexcept { return data() + size(); }
 
-  const Internal::BlockRef& block() const& noexcept { return b_; }
-  Internal::BlockRef block() && noexcept { return std::move(b_); }
-  bool sameStorage(const BoxedArray& o) const noexcept { return b_.get() == o.b_.get(); }
+  [[nodiscard]] const Internal::BlockRef& block() const& noexcept { return b_; }
+  [[nodiscard]] Internal::BlockRef block() && noexcept { return std::move(b_); }
+
+  // The text form, on a stream.
+  // clang-format off
+  friend std::ostream& operator<<(std::ostream& os, const BoxedArray& x)
+      requires Kern::Showable<BoxedArray> {
+    return Kern::showTo(os, x);
+  }
+  // clang-format on
 
  private:
   Internal::BlockRef b_;
@@ -247,18 +244,31 @@ class BoxedMutableArray {
 
   explicit BoxedMutableArray(Internal::BlockRef b) noexcept : b_(std::move(b)) {}
 
-  Int size() const noexcept { return detail::countOf<T>(b_); }
-  T* data() const noexcept { return detail::slotsOf<T>(b_); }
+  [[nodiscard]] Int size() const noexcept { return detail::countOf<T>(b_); }
+  [[nodiscard]] T* data() const noexcept { return detail::slotsOf<T>(b_); }
+  // The slots in index order; writes through them are writes to the array.
+  [[nodiscard]] T* begin() const noexcept { return data(); }
+  [[nodiscard]] T* end() const noexcept { return data() + size(); }
 
-  const Internal::BlockRef& block() const& noexcept { return b_; }
-  Internal::BlockRef block() && noexcept { return std::move(b_); }
-  bool same(const BoxedMutableArray& o) const noexcept { return b_.get() == o.b_.get(); }
+  [[nodiscard]] const Internal::BlockRef& block() const& noexcept { return b_; }
+  [[nodiscard]] Internal::BlockRef block() && noexcept { return std::move(b_); }
   // Identity of storage, never contents.
-  friend bool operator==(const BoxedMutableArray& a, const BoxedMutableArray& b) noexcept { return a.same(b); }
+  friend bool operator==(const BoxedMutableArray& a, const BoxedMutableArray& b) noexcept { return Kern::ptrEq(a, b); }
 
  private:
   Internal::BlockRef b_;
 };
+
+}  // namespace Data::Primitive
+
+template <class Tr, class T>
+struct Kern::PtrEq<::Data::Primitive::BoxedArray<Tr, T>>
+    : ::Data::Primitive::Internal::SameBlock<::Data::Primitive::BoxedArray<Tr, T>> {};
+template <class Tr, class S, class T>
+struct Kern::PtrEq<::Data::Primitive::BoxedMutableArray<Tr, S, T>>
+    : ::Data::Primitive::Internal::SameBlock<::Data::Primitive::BoxedMutableArray<Tr, S, T>> {};
+
+namespace Data::Primitive {
 
 template <class T>
 using Array = BoxedArray<ArrayNames, T>;
@@ -308,7 +318,7 @@ class Builder {
 };
 
 template <class Tr, class T>
-Internal::BlockRef cloneSlice(const T* src, Int off, Int n) {
+[[nodiscard]] Internal::BlockRef cloneSlice(const T* src, Int off, Int n) {
   Internal::BlockRef b = allocBoxed<T>(n);
   T* p = slotsOf<T>(b);
   for (Int i = 0; i < n; ++i) {
@@ -343,25 +353,32 @@ void copySlots(T* dst, const T* src, Int n) {
 template <class R>
 using RangeElem = std::ranges::range_value_t<R>;
 
-// The list builder: at most n + 1 cells of xs are looked at.
+// The list builder: a count of 0 looks at nothing; otherwise at most n + 1
+// cells of xs are looked at, and the length is checked before the n slots
+// are allocated.
 template <class Tr, class T, class R>
-BoxedArray<Tr, T> fromListN(Int n, R&& xs) {
+[[nodiscard]] BoxedArray<Tr, T> fromListN(Int n, R&& xs) {
   if (n == 0) return BoxedArray<Tr, T>();
-  Builder<Tr, T, Fill::FromListN> b(n);
-  Int ix = 0;
-  auto it = std::ranges::begin(xs);
-  auto last = std::ranges::end(xs);
-  for (; it != last; ++it) {
-    if (ix >= n) Tr::die(Tr::fromListNName, "list length greater than specified size");
-    b.push(*it);
-    ++ix;
+  if constexpr (!std::ranges::forward_range<R>) {
+    return fromListN<Tr, T>(n, Internal::bufferForFit(n, xs));
+  } else {
+    switch (Internal::listFit(n, xs)) {
+      case Internal::ListFit::TooShort:
+        Tr::die(Tr::fromListNName, "list length less than specified size");
+      case Internal::ListFit::TooLong:
+        Tr::die(Tr::fromListNName, "list length greater than specified size");
+      case Internal::ListFit::Exact:
+        break;
+    }
+    Builder<Tr, T, Fill::FromListN> b(n);
+    auto it = std::ranges::begin(xs);
+    for (Int ix = 0; ix < n; ++ix, ++it) b.push(*it);
+    return std::move(b).finish();
   }
-  if (ix != n) Tr::die(Tr::fromListNName, "list length less than specified size");
-  return std::move(b).finish();
 }
 
 template <class Tr, class T, class R>
-BoxedArray<Tr, T> fromList(R&& xs) {
+[[nodiscard]] BoxedArray<Tr, T> fromList(R&& xs) {
   Int n = 0;
   if constexpr (std::ranges::sized_range<R>) {
     n = Int(std::ranges::size(xs));
@@ -374,10 +391,17 @@ BoxedArray<Tr, T> fromList(R&& xs) {
   return std::move(b).finish();
 }
 
+}  // namespace detail
+
+template <class Tr, class T>
+BoxedArray<Tr, T>::BoxedArray(std::initializer_list<T> xs) : BoxedArray(detail::fromList<Tr, T>(xs)) {}
+
+namespace detail {
+
 // Stops at n elements: a longer list is cut there instead of written past
 // the end of the array.
 template <class Tr, class T, class Y, class R>
-BoxedArray<Tr, T> unsafeFromListNPrime(Int n, Y&& y, R&& ys) {
+[[nodiscard]] BoxedArray<Tr, T> unsafeFromListNPrime(Int n, Y&& y, R&& ys) {
   if (n == 0) return BoxedArray<Tr, T>();
   const T first(std::forward<Y>(y));
   Internal::BlockRef b = filledBlock<T>(n, first);
@@ -385,21 +409,21 @@ BoxedArray<Tr, T> unsafeFromListNPrime(Int n, Y&& y, R&& ys) {
   Int i = 1;
   for (auto it = std::ranges::begin(ys); it != std::ranges::end(ys) && i < n; ++it, ++i) {
     T x(*it);
-    forceElement(x);
+    (void)Kern::whnf(x);
     p[i] = std::move(x);
   }
   return BoxedArray<Tr, T>(std::move(b));
 }
 
 template <class Tr, class T, class F>
-auto mapPrime(F&& f, const BoxedArray<Tr, T>& a) {
+[[nodiscard]] auto mapPrime(F&& f, const BoxedArray<Tr, T>& a) {
   using B = std::remove_cvref_t<std::invoke_result_t<F&, const T&>>;
   const Int n = a.size();
   if (n == 0) return BoxedArray<Tr, B>();
   Builder<Tr, B, Fill::MapPrime> b(n);
   for (Int i = 0; i < n; ++i) {
     B y = std::invoke(f, a[i]);
-    forceElement(y);
+    (void)Kern::whnf(y);
     b.push(std::move(y));
   }
   return std::move(b).finish();
@@ -415,7 +439,7 @@ auto traverseP(const M&, F&& f, const BoxedArray<Tr, T>& a) {
 }
 
 template <class Tr, class T>
-BoxedArray<Tr, T> concat(const BoxedArray<Tr, T>& a, const BoxedArray<Tr, T>& b) {
+[[nodiscard]] BoxedArray<Tr, T> concat(const BoxedArray<Tr, T>& a, const BoxedArray<Tr, T>& b) {
   const Int na = a.size(), nb = b.size();
   if (na + nb == 0) return BoxedArray<Tr, T>();
   Builder<Tr, T, Fill::Alt> r(na + nb);
@@ -425,7 +449,7 @@ BoxedArray<Tr, T> concat(const BoxedArray<Tr, T>& a, const BoxedArray<Tr, T>& b)
 }
 
 template <class Tr, class T, class It>
-BoxedArray<Tr, T> concatAll(It first, It last) {
+[[nodiscard]] BoxedArray<Tr, T> concatAll(It first, It last) {
   Int total = 0;
   for (It it = first; it != last; ++it)
     if (__builtin_add_overflow(total, it->size(), &total)) Kern::raiseOverflow();
@@ -450,7 +474,7 @@ BoxedArray<Tr, T> repeatArray(Int k, const BoxedArray<Tr, T>& a) {
 }
 
 template <class T>
-Kern::Ordering compareElement(const T& a, const T& b) {
+[[nodiscard]] Kern::Ordering compareElement(const T& a, const T& b) {
   if constexpr (requires {
                   { compare(a, b) } -> std::same_as<Kern::Ordering>;
                 }) {
@@ -468,19 +492,19 @@ Kern::Ordering compareElement(const T& a, const T& b) {
 // Written over the names struct; Data.Primitive.Array's names follow.
 
 template <class Tr, class T, PrimMonad M>
-BoxedMutableArray<Tr, StateOf<M>, T> newBoxedArray(const M&, Int n, const T& x) {
+[[nodiscard]] BoxedMutableArray<Tr, StateOf<M>, T> newBoxedArray(const M&, Int n, const T& x) {
   return BoxedMutableArray<Tr, StateOf<M>, T>(detail::filledBlock<T>(n, x));
 }
 
 template <PrimMonad M, class T>
-MutableArray<StateOf<M>, std::remove_cvref_t<T>> newArray(const M& m, Int n, T&& x) {
+[[nodiscard]] MutableArray<StateOf<M>, std::remove_cvref_t<T>> newArray(const M& m, Int n, T&& x) {
   return newBoxedArray<ArrayNames, std::remove_cvref_t<T>>(m, n, x);
 }
 
 // The stored value (a Lazy element unforced), copied out so that a later
 // write to the slot does not change it.
 template <class S, class T>
-T readArray(const MutableArray<S, T>& a, Int i) {
+[[nodiscard]] T readArray(const MutableArray<S, T>& a, Int i) {
   return a.data()[i];
 }
 
@@ -491,12 +515,12 @@ void writeArray(const MutableArray<S, T>& a, Int i, U&& x) {
 
 // The element as stored; a Lazy element is not forced.
 template <class T>
-const T& indexArray(const Array<T>& a, Int i) noexcept {
+[[nodiscard]] const T& indexArray(const Array<T>& a, Int i) noexcept {
   return a[i];
 }
 
 template <class T>
-const T& indexArrayRawRaw(const Array<T>& a, Int i) noexcept {
+[[nodiscard]] const T& indexArrayRawRaw(const Array<T>& a, Int i) noexcept {
   return a[i];
 }
 
@@ -507,38 +531,38 @@ auto indexArrayM(const Array<T>& a, Int i) {
 }
 
 template <class T>
-Int sizeofArray(const Array<T>& a) noexcept {
+[[nodiscard]] Int sizeofArray(const Array<T>& a) noexcept {
   return a.size();
 }
 
 template <class S, class T>
-Int sizeofMutableArray(const MutableArray<S, T>& a) noexcept {
+[[nodiscard]] Int sizeofMutableArray(const MutableArray<S, T>& a) noexcept {
   return a.size();
 }
 
 template <class S, class T>
-Array<T> freezeArray(const MutableArray<S, T>& a, Int off, Int n) {
+[[nodiscard]] Array<T> freezeArray(const MutableArray<S, T>& a, Int off, Int n) {
   return Array<T>(detail::cloneSlice<ArrayNames>(a.data(), off, n));
 }
 
 template <PrimMonad M, class T>
-MutableArray<StateOf<M>, T> thawArray(const M&, const Array<T>& a, Int off, Int n) {
+[[nodiscard]] MutableArray<StateOf<M>, T> thawArray(const M&, const Array<T>& a, Int off, Int n) {
   return MutableArray<StateOf<M>, T>(detail::cloneSlice<ArrayNames>(a.data(), off, n));
 }
 
 template <class S, class T>
-Array<T> unsafeFreezeArray(MutableArray<S, T> a) noexcept {
+[[nodiscard]] Array<T> unsafeFreezeArray(MutableArray<S, T> a) noexcept {
   return Array<T>(std::move(a).block());
 }
 
 template <PrimMonad M, class T>
-MutableArray<StateOf<M>, T> unsafeThawArray(const M&, Array<T> a) noexcept {
+[[nodiscard]] MutableArray<StateOf<M>, T> unsafeThawArray(const M&, Array<T> a) noexcept {
   return MutableArray<StateOf<M>, T>(std::move(a).block());
 }
 
 template <class S, class T>
-bool sameMutableArray(const MutableArray<S, T>& a, const MutableArray<S, T>& b) noexcept {
-  return a.same(b);
+[[nodiscard]] bool sameMutableArray(const MutableArray<S, T>& a, const MutableArray<S, T>& b) noexcept {
+  return Kern::ptrEq(a, b);
 }
 
 template <class S, class T>
@@ -552,33 +576,33 @@ void copyMutableArray(const MutableArray<S, T>& dst, Int doff, const MutableArra
 }
 
 template <class T>
-Array<T> cloneArray(const Array<T>& a, Int off, Int n) {
+[[nodiscard]] Array<T> cloneArray(const Array<T>& a, Int off, Int n) {
   return Array<T>(detail::cloneSlice<ArrayNames>(a.data(), off, n));
 }
 
 template <class S, class T>
-MutableArray<S, T> cloneMutableArray(const MutableArray<S, T>& a, Int off, Int n) {
+[[nodiscard]] MutableArray<S, T> cloneMutableArray(const MutableArray<S, T>& a, Int off, Int n) {
   return MutableArray<S, T>(detail::cloneSlice<ArrayNames>(a.data(), off, n));
 }
 
 template <class T>
-Array<T> emptyArray() noexcept {
+[[nodiscard]] Array<T> emptyArray() noexcept {
   return Array<T>();
 }
 
 // The storage inside emptyArray.
 template <class T>
-Internal::BlockRef emptyArrayRaw() noexcept {
+[[nodiscard]] Internal::BlockRef emptyArrayRaw() noexcept {
   return Array<T>().block();
 }
 
 // The field selectors.
 template <class T>
-const Internal::BlockRef& arrayRaw(const Array<T>& a) noexcept {
+[[nodiscard]] const Internal::BlockRef& arrayRaw(const Array<T>& a) noexcept {
   return a.block();
 }
 template <class S, class T>
-const Internal::BlockRef& marrayRaw(const MutableArray<S, T>& a) noexcept {
+[[nodiscard]] const Internal::BlockRef& marrayRaw(const MutableArray<S, T>& a) noexcept {
   return a.block();
 }
 
@@ -606,19 +630,21 @@ Array<std::remove_cvref_t<T>> createArray(Int n, T&& x, F&& f) {
 
 template <class R>
 requires std::ranges::input_range<R>
-auto arrayFromListN(Int n, R&& xs) {
+[[nodiscard]] auto arrayFromListN(Int n, R&& xs) {
   return detail::fromListN<ArrayNames, detail::RangeElem<R>>(n, std::forward<R>(xs));
 }
 template <class T>
-Array<T> arrayFromListN(Int n, std::initializer_list<T> xs) {
+[[nodiscard]] Array<T> arrayFromListN(Int n, std::initializer_list<T> xs) {
   return detail::fromListN<ArrayNames, T>(n, xs);
 }
 
 template <class R>
 requires std::ranges::input_range<R>
-auto arrayFromList(R&& xs) { return detail::fromList<ArrayNames, detail::RangeElem<R>>(std::forward<R>(xs)); }
+[[nodiscard]] auto arrayFromList(R&& xs) {
+  return detail::fromList<ArrayNames, detail::RangeElem<R>>(std::forward<R>(xs));
+}
 template <class T>
-Array<T> arrayFromList(std::initializer_list<T> xs) {
+[[nodiscard]] Array<T> arrayFromList(std::initializer_list<T> xs) {
   return detail::fromList<ArrayNames, T>(xs);
 }
 
@@ -627,17 +653,17 @@ Array<T> arrayFromList(std::initializer_list<T> xs) {
 // are ignored.
 template <class Y, class R>
 requires std::ranges::input_range<R>
-auto unsafeArrayFromListNPrime(Int n, Y&& y, R&& ys) {
+[[nodiscard]] auto unsafeArrayFromListNPrime(Int n, Y&& y, R&& ys) {
   return detail::unsafeFromListNPrime<ArrayNames, std::remove_cvref_t<Y>>(n, std::forward<Y>(y), std::forward<R>(ys));
 }
 template <class T>
-Array<T> unsafeArrayFromListNPrime(Int n, T y, std::initializer_list<T> ys) {
+[[nodiscard]] Array<T> unsafeArrayFromListNPrime(Int n, T y, std::initializer_list<T> ys) {
   return detail::unsafeFromListNPrime<ArrayNames, T>(n, std::move(y), ys);
 }
 
 // Each result forced to its outermost form, in index order.
 template <class F, class T>
-auto mapArrayPrime(F&& f, const Array<T>& a) {
+[[nodiscard]] auto mapArrayPrime(F&& f, const Array<T>& a) {
   return detail::mapPrime(std::forward<F>(f), a);
 }
 
@@ -695,7 +721,7 @@ bool operator==(const BoxedArray<Tr, T>& a, const BoxedArray<Tr, T>& b) {
 }
 
 template <class Tr, class T>
-Kern::Ordering compare(const BoxedArray<Tr, T>& a, const BoxedArray<Tr, T>& b) {
+[[nodiscard]] Kern::Ordering compare(const BoxedArray<Tr, T>& a, const BoxedArray<Tr, T>& b) {
   return boxedLiftCompare([](const T& x, const T& y) { return detail::compareElement(x, y); }, a, b);
 }
 
@@ -717,54 +743,53 @@ bool operator>=(const BoxedArray<Tr, T>& a, const BoxedArray<Tr, T>& b) {
   return b <= a;
 }
 template <class Tr, class T>
-const BoxedArray<Tr, T>& max(const BoxedArray<Tr, T>& a, const BoxedArray<Tr, T>& b) {
+[[nodiscard]] const BoxedArray<Tr, T>& max(const BoxedArray<Tr, T>& a, const BoxedArray<Tr, T>& b) {
   return compare(a, b) == Kern::Ordering::GT ? a : b;
 }
 template <class Tr, class T>
-const BoxedArray<Tr, T>& min(const BoxedArray<Tr, T>& a, const BoxedArray<Tr, T>& b) {
+[[nodiscard]] const BoxedArray<Tr, T>& min(const BoxedArray<Tr, T>& a, const BoxedArray<Tr, T>& b) {
   return compare(a, b) == Kern::Ordering::GT ? b : a;
+}
+// The three-way form of compare; the relational operators above keep their
+// own definitions, which overload resolution prefers.
+template <class Tr, class T>
+std::weak_ordering operator<=>(const BoxedArray<Tr, T>& a, const BoxedArray<Tr, T>& b) {
+  return Kern::toStd(compare(a, b));
 }
 
 // ---- Semigroup and Monoid ----------------------------------------------------
 
 // a <|> b, a <> b, mappend, mplus: a new array even when one side is empty.
 template <class Tr, class T>
-BoxedArray<Tr, T> append(const BoxedArray<Tr, T>& a, const BoxedArray<Tr, T>& b) {
+[[nodiscard]] BoxedArray<Tr, T> append(const BoxedArray<Tr, T>& a, const BoxedArray<Tr, T>& b) {
   return detail::concat(a, b);
 }
 template <class Tr, class T>
-BoxedArray<Tr, T> alt(const BoxedArray<Tr, T>& a, const BoxedArray<Tr, T>& b) {
+[[nodiscard]] BoxedArray<Tr, T> alt(const BoxedArray<Tr, T>& a, const BoxedArray<Tr, T>& b) {
   return detail::concat(a, b);
 }
 template <class Tr, class T>
-BoxedArray<Tr, T> mplus(const BoxedArray<Tr, T>& a, const BoxedArray<Tr, T>& b) {
+[[nodiscard]] BoxedArray<Tr, T> mplus(const BoxedArray<Tr, T>& a, const BoxedArray<Tr, T>& b) {
   return detail::concat(a, b);
 }
 
 // mzero, and fail's result (its message is ignored): the shared empty array.
 template <class Arr>
-Arr mzero() noexcept {
+[[nodiscard]] Arr mzero() noexcept {
   return Arr();
 }
 template <class Arr>
-Arr fail(std::string_view) noexcept {
+[[nodiscard]] Arr fail(std::string_view) noexcept {
   return Arr();
 }
 
-// foldMap': the monoid of f's results from index 0 up, each step's
-// accumulator computed before the next (the family's folds are strict).
-template <class Fn, class Tr, class T>
-auto foldMapPrime(Fn&& f, const BoxedArray<Tr, T>& a) {
-  return Kern::foldMap(std::forward<Fn>(f), a);
-}
-
 template <class Tr, class T>
-BoxedArray<Tr, T> mconcat(const std::vector<BoxedArray<Tr, T>>& xs) {
+[[nodiscard]] BoxedArray<Tr, T> mconcat(const std::vector<BoxedArray<Tr, T>>& xs) {
   return detail::concatAll<Tr, T>(xs.begin(), xs.end());
 }
 
 template <class Tr, class T>
-BoxedArray<Tr, T> sconcat(const BoxedArray<Tr, T>& x, const std::vector<BoxedArray<Tr, T>>& rest) {
+[[nodiscard]] BoxedArray<Tr, T> sconcat(const BoxedArray<Tr, T>& x, const std::vector<BoxedArray<Tr, T>>& rest) {
   std::vector<BoxedArray<Tr, T>> all;
   all.reserve(rest.size() + 1);
   all.push_back(x);
@@ -776,7 +801,7 @@ BoxedArray<Tr, T> sconcat(const BoxedArray<Tr, T>& x, const std::vector<BoxedArr
 // "stimes: negative multiplier"; a k, or a k·n, beyond the machine integer
 // raises the arithmetic overflow exception.
 template <std::integral K, class Tr, class T>
-BoxedArray<Tr, T> stimes(K k, const BoxedArray<Tr, T>& a) {
+[[nodiscard]] BoxedArray<Tr, T> stimes(K k, const BoxedArray<Tr, T>& a) {
   if (k < K(0)) Tr::die("stimes", "negative multiplier");
   if (k == K(0) || a.size() == 0) return BoxedArray<Tr, T>();
   if constexpr (std::is_unsigned_v<K> && sizeof(K) >= sizeof(Int)) {
@@ -785,7 +810,7 @@ BoxedArray<Tr, T> stimes(K k, const BoxedArray<Tr, T>& a) {
   return detail::repeatArray(Int(k), a);
 }
 template <class Tr, class T>
-BoxedArray<Tr, T> stimes(const Kern::Num::Integer& k, const BoxedArray<Tr, T>& a) {
+[[nodiscard]] BoxedArray<Tr, T> stimes(const Kern::Num::Integer& k, const BoxedArray<Tr, T>& a) {
   if (Kern::Num::integerIsNegative(k)) Tr::die("stimes", "negative multiplier");
   if (a.size() == 0 || (k.isIS() && k.smallValue() == 0)) return BoxedArray<Tr, T>();
   if (!k.isIS()) Kern::raiseOverflow();
@@ -796,13 +821,13 @@ BoxedArray<Tr, T> stimes(const Kern::Num::Integer& k, const BoxedArray<Tr, T>& a
 
 // Empty: the empty array; else "some: infinite arrays are not well defined".
 template <class Tr, class T>
-BoxedArray<Tr, std::vector<T>> some(const BoxedArray<Tr, T>& a) {
+[[nodiscard]] BoxedArray<Tr, std::vector<T>> some(const BoxedArray<Tr, T>& a) {
   if (a.size() != 0) Tr::die("some", "infinite arrays are not well defined");
   return BoxedArray<Tr, std::vector<T>>();
 }
 // Empty: one element, the empty list; else "many: infinite arrays are not well defined".
 template <class Tr, class T>
-BoxedArray<Tr, std::vector<T>> many(const BoxedArray<Tr, T>& a) {
+[[nodiscard]] BoxedArray<Tr, std::vector<T>> many(const BoxedArray<Tr, T>& a) {
   if (a.size() != 0) Tr::die("many", "infinite arrays are not well defined");
   detail::Builder<Tr, std::vector<T>, Fill::Fmap> b(1);
   b.push(std::vector<T>{});
@@ -810,7 +835,7 @@ BoxedArray<Tr, std::vector<T>> many(const BoxedArray<Tr, T>& a) {
 }
 
 template <class Tr, class F, class A, class B>
-auto mzipWith(F&& f, const BoxedArray<Tr, A>& a, const BoxedArray<Tr, B>& b) {
+[[nodiscard]] auto mzipWith(F&& f, const BoxedArray<Tr, A>& a, const BoxedArray<Tr, B>& b) {
   using C = std::remove_cvref_t<std::invoke_result_t<F&, const A&, const B&>>;
   const Int n = a.size() < b.size() ? a.size() : b.size();
   if (n == 0) return BoxedArray<Tr, C>();
@@ -820,7 +845,7 @@ auto mzipWith(F&& f, const BoxedArray<Tr, A>& a, const BoxedArray<Tr, B>& b) {
 }
 
 template <class Tr, class A, class B>
-BoxedArray<Tr, std::pair<A, B>> mzip(const BoxedArray<Tr, A>& a, const BoxedArray<Tr, B>& b) {
+[[nodiscard]] BoxedArray<Tr, std::pair<A, B>> mzip(const BoxedArray<Tr, A>& a, const BoxedArray<Tr, B>& b) {
   const Int n = a.size() < b.size() ? a.size() : b.size();
   if (n == 0) return BoxedArray<Tr, std::pair<A, B>>();
   detail::Builder<Tr, std::pair<A, B>, Fill::Mzip> r(n);
@@ -831,7 +856,7 @@ BoxedArray<Tr, std::pair<A, B>> mzip(const BoxedArray<Tr, A>& a, const BoxedArra
 // Two fresh arrays (also for 0 elements); a Lazy pair is forced per slot in
 // index order.
 template <class Tr, class P>
-auto munzip(const BoxedArray<Tr, P>& arr) {
+[[nodiscard]] auto munzip(const BoxedArray<Tr, P>& arr) {
   using Pair = Kern::Forced<P>;
   using A = typename Pair::first_type;
   using B = typename Pair::second_type;
@@ -851,7 +876,7 @@ auto munzip(const BoxedArray<Tr, P>& arr) {
 // module's mfix text when demanded; slot i is a deferred value tied to
 // itself, element i of f applied to that very slot.
 template <class A, class F>
-auto mfix(F f) {
+[[nodiscard]] auto mfix(F f) {
   using R = std::remove_cvref_t<std::invoke_result_t<F&, const Kern::Lazy<A>&>>;
   using Tr = typename R::names;
   using Out = BoxedArray<Tr, Kern::Lazy<A>>;
@@ -898,59 +923,6 @@ void arrayLiftShowsPrec(SP&& sp, SL&& sl, int d, const Array<T>& a, Kern::String
   boxedLiftShowsPrec(std::forward<SP>(sp), std::forward<SL>(sl), d, a, out);
 }
 
-// The reader of both text forms: the plain list, and, at precedence 10 or
-// less, in any number of parentheses, "fromList" list or "fromListN" count
-// list (a count that does not match is raised by the builder, not a failed
-// parse). rp is accepted for the interface's shape and not used.
-template <class Tr, class T>
-Kern::ReadPrec<BoxedArray<Tr, T>> boxedLiftReadPrec(const Kern::ReadPrec<T>&, Kern::ReadPrec<std::vector<T>> rl) {
-  using Arr = BoxedArray<Tr, T>;
-  Kern::ReadPrec<Arr> plain = rl.map([](std::vector<T> xs) { return detail::fromList<Tr, T>(xs); });
-  Kern::ReadPrec<Arr> tagged =
-      Kern::lift(Kern::skipSpaces()).then(Kern::lift(Internal::lexTag())).bind([rl](Internal::Tag t) {
-        if (t == Internal::Tag::FromListTag)
-          return rl.map([](std::vector<T> xs) { return detail::fromList<Tr, T>(xs); });
-        return Kern::readPrec<Int>().bind(
-            [rl](Int n) { return rl.map([n](std::vector<T> xs) { return detail::fromListN<Tr, T>(n, xs); }); });
-      });
-  return Kern::alt(plain, Kern::parens(Kern::prec(10, tagged)));
-}
-template <class T>
-Kern::ReadPrec<Array<T>> arrayLiftReadPrec(const Kern::ReadPrec<T>& rp, Kern::ReadPrec<std::vector<T>> rl) {
-  return boxedLiftReadPrec<ArrayNames, T>(rp, std::move(rl));
-}
-
-// ---- quotation -----------------------------------------------------------------
-
-namespace detail {
-namespace TH = Language::Lumen::TH::Syntax;
-
-inline constexpr std::string_view kPackage = "libmemcells";
-
-// The expression that rebuilds the array: the empty constructor form, pure $!
-// the element, or the unchecked builder with the count, the first element
-// and the list of the others.
-template <class Tr, class T>
-TH::Exp liftBoxed(const BoxedArray<Tr, T>& a) {
-  const Int n = a.size();
-  if (n == 0)
-    return TH::appE(TH::conE(TH::mkNameG_d(kPackage, Tr::module, Tr::typeName)),
-                    TH::appE(TH::varE(TH::mkNameG_v(kPackage, Tr::module, Tr::emptyRawName)),
-                             TH::conE(TH::mkNameG_d(std::string_view("kern-prim"), std::string_view("Kern.Prim"),
-                                                    std::string_view("(##)")))));
-  if (n == 1)
-    return TH::infixE(
-        TH::varE(TH::mkNameG_v(std::string_view("base"), std::string_view("Kern.Base"), std::string_view("pure"))),
-        TH::varE(TH::mkNameG_v(std::string_view("base"), std::string_view("Kern.Base"), std::string_view("$!"))),
-        TH::lift(a[0]));
-  std::vector<T> rest(a.begin() + 1, a.end());
-  return TH::appE(TH::appE(TH::appE(TH::varE(TH::mkNameG_v(kPackage, Tr::module, Tr::unsafeFromListName)),
-                                    TH::litE(TH::integerL(TH::IntegerL(n)))),
-                           TH::lift(a[0])),
-                  TH::lift(rest));
-}
-}  // namespace detail
-
 }  // namespace Data::Primitive
 
 // ---- interfaces of Kern --------------------------------------------------------
@@ -958,238 +930,17 @@ TH::Exp liftBoxed(const BoxedArray<Tr, T>& a) {
 namespace Kern {
 
 template <class Tr, class A>
-struct TyCon<Data::Primitive::BoxedArray<Tr, A>> {
-  using type = Data::Primitive::BoxedArrayF<Tr>;
+struct TyCon<::Data::Primitive::BoxedArray<Tr, A>> {
+  using type = ::Data::Primitive::BoxedArrayF<Tr>;
   using arg = A;
 };
 
-template <class Tr>
-struct Functor<Data::Primitive::BoxedArrayF<Tr>> : FunctorBase<Functor<Data::Primitive::BoxedArrayF<Tr>>> {
-  template <class Fn, class X>
-  static auto fmap(Fn&& f, X&& x) {
-    using A = TyConArg<X>;
-    using B = Detail::ResultOf<Fn&, const A&>;
-    using Out = Data::Primitive::BoxedArray<Tr, B>;
-    const Data::Primitive::Int n = x.size();
-    if (n == 0) return Out();
-    Data::Primitive::detail::Builder<Tr, B, Data::Primitive::Fill::Fmap> b(n);
-    for (const A& e : x) b.push(std::invoke(f, e));
-    return std::move(b).finish();
-  }
-  // Every slot holds the same b.
-  template <class B, class X>
-  static auto mapConst(const B& b, X&& x) {
-    using Out = Data::Primitive::BoxedArray<Tr, B>;
-    const Data::Primitive::Int n = x.size();
-    if (n == 0) return Out();
-    return Out(Data::Primitive::detail::filledBlock<B>(n, b));
-  }
-};
-
-template <class Tr>
-struct Foldable<Data::Primitive::BoxedArrayF<Tr>> : FoldableBase<Foldable<Data::Primitive::BoxedArrayF<Tr>>> {
-  template <class A>
-  using Arr = Data::Primitive::BoxedArray<Tr, A>;
-
-  template <class Fn, class Z, class A>
-  static std::decay_t<Z> foldr(Fn&& f, Z&& z, const Arr<A>& xs) {
-    std::decay_t<Z> acc(std::forward<Z>(z));
-    Data::Primitive::detail::forceElement(acc);
-    for (Data::Primitive::Int i = xs.size() - 1; i >= 0; --i) {
-      acc = std::invoke(f, xs[i], std::move(acc));
-      Data::Primitive::detail::forceElement(acc);
-    }
-    return acc;
-  }
-  template <class Fn, class Z, class A>
-  static std::decay_t<Z> foldl(Fn&& f, Z&& z, const Arr<A>& xs) {
-    std::decay_t<Z> acc(std::forward<Z>(z));
-    Data::Primitive::detail::forceElement(acc);
-    for (const A& x : xs) {
-      acc = std::invoke(f, std::move(acc), x);
-      Data::Primitive::detail::forceElement(acc);
-    }
-    return acc;
-  }
-  template <class P, class A>
-  static bool any(P&& p, const Arr<A>& xs) {
-    for (const A& x : xs)
-      if (std::invoke(p, x)) return true;
-    return false;
-  }
-  template <class A>
-  static std::size_t length(const Arr<A>& xs) noexcept {
-    return std::size_t(xs.size());
-  }
-  template <class A>
-  static bool null(const Arr<A>& xs) noexcept {
-    return xs.size() == 0;
-  }
-  template <class A>
-  static std::vector<A> toList(const Arr<A>& xs) {
-    return std::vector<A>(xs.begin(), xs.end());
-  }
-  template <class Fn, class A>
-  static A foldr1(Fn&& f, const Arr<A>& xs) {
-    const Data::Primitive::Int n = xs.size();
-    if (n == 0) Tr::die("foldr1", Tr::emptyText);
-    A acc = xs[n - 1];
-    for (Data::Primitive::Int i = n - 2; i >= 0; --i) acc = A(std::invoke(f, xs[i], std::move(acc)));
-    return acc;
-  }
-  template <class Fn, class A>
-  static A foldl1(Fn&& f, const Arr<A>& xs) {
-    const Data::Primitive::Int n = xs.size();
-    if (n == 0) Tr::die("foldl1", Tr::emptyText);
-    A acc = xs[0];
-    for (Data::Primitive::Int i = 1; i < n; ++i) acc = A(std::invoke(f, std::move(acc), xs[i]));
-    return acc;
-  }
-  // acc := max acc x_i with the accumulator on the left (y when acc <= y).
-  template <class A>
-  static A maximum(const Arr<A>& xs) {
-    const Data::Primitive::Int n = xs.size();
-    if (n == 0) Tr::die("maximum", Tr::emptyText);
-    const A* acc = &xs[0];
-    Data::Primitive::detail::forceElement(*acc);
-    for (Data::Primitive::Int i = 1; i < n; ++i)
-      if (*acc <= xs[i]) acc = &xs[i];
-    return *acc;
-  }
-  // acc := min acc x_i with the accumulator on the left (acc when acc <= y).
-  template <class A>
-  static A minimum(const Arr<A>& xs) {
-    const Data::Primitive::Int n = xs.size();
-    if (n == 0) Tr::die("minimum", Tr::emptyText);
-    const A* acc = &xs[0];
-    Data::Primitive::detail::forceElement(*acc);
-    for (Data::Primitive::Int i = 1; i < n; ++i)
-      if (!(*acc <= xs[i])) acc = &xs[i];
-    return *acc;
-  }
-};
-
-// Effects in index order; the results are stored unforced in a fresh array
-// once the context's combination has produced them. An empty array gives
-// pure of the empty array without applying f.
-template <class Tr>
-struct Traversable<Data::Primitive::BoxedArrayF<Tr>> : TraversableBase<Traversable<Data::Primitive::BoxedArrayF<Tr>>> {
-  template <class G, class Fn, class X>
-  static auto traverse(Fn&& f, X&& xs) {
-    using B = TyConArg<Detail::ElemResult<Fn, X>>;
-    using Out = Data::Primitive::BoxedArray<Tr, B>;
-    const Data::Primitive::Int n = xs.size();
-    auto finish = [](std::vector<B> v) {
-      Data::Primitive::detail::Builder<Tr, B, Data::Primitive::Fill::Traverse> b(Data::Primitive::Int(v.size()));
-      for (B& y : v) b.push(std::move(y));
-      return std::move(b).finish();
-    };
-    using GOut = decltype(Functor<G>::fmap(finish, Applicative<G>::pure(std::vector<B>{})));
-    if (n == 0) return GOut(Applicative<G>::pure(Out()));
-    std::vector<B> start;
-    start.reserve(std::size_t(n));
-    auto acc = Applicative<G>::pure(std::move(start));
-    for (const auto& x : xs) {
-      acc = Applicative<G>::liftA2(
-          [](std::vector<B> v, B b) {
-            v.push_back(std::move(b));
-            return v;
-          },
-          std::move(acc), [&]() { return std::invoke(f, x); });
-    }
-    return GOut(Functor<G>::fmap(finish, std::move(acc)));
-  }
-};
-
-template <class Tr>
-struct Applicative<Data::Primitive::BoxedArrayF<Tr>> : ApplicativeBase<Applicative<Data::Primitive::BoxedArrayF<Tr>>> {
-  template <class A>
-  static Data::Primitive::BoxedArray<Tr, std::decay_t<A>> pure(A&& a) {
-    Data::Primitive::detail::Builder<Tr, std::decay_t<A>, Data::Primitive::Fill::Fmap> b(1);
-    b.push(std::forward<A>(a));
-    return std::move(b).finish();
-  }
-  // Slot i·nb + j holds f(a[i], b[j]).
-  template <class Fn, class FA, class MkB>
-  static auto liftA2(Fn&& f, FA&& fa, MkB&& mkb) {
-    using A = TyConArg<FA>;
-    using BArr = Detail::Made<MkB>;
-    using B = TyConArg<BArr>;
-    using C = Detail::ResultOf<Fn&, const A&, const B&>;
-    using Out = Data::Primitive::BoxedArray<Tr, C>;
-    const Data::Primitive::Int na = fa.size();
-    if (na == 0) return Out();
-    const BArr& fb = std::invoke(mkb);
-    const Data::Primitive::Int nb = fb.size();
-    Data::Primitive::Int total;
-    if (__builtin_mul_overflow(na, nb, &total)) raiseOverflow();
-    if (total == 0) return Out();
-    Data::Primitive::detail::Builder<Tr, C, Data::Primitive::Fill::Ap> r(total);
-    for (Data::Primitive::Int i = 0; i < na; ++i)
-      for (Data::Primitive::Int j = 0; j < nb; ++j) r.push(std::invoke(f, fa[i], fb[j]));
-    return std::move(r).finish();
-  }
-  // a *> b: b copied na times.
-  template <class FA, class FB>
-  static std::remove_cvref_t<FB> apRight(FA&& fa, FB&& fb) {
-    using B = TyConArg<FB>;
-    using Out = std::remove_cvref_t<FB>;
-    const Data::Primitive::Int na = fa.size(), nb = fb.size();
-    Data::Primitive::Int total;
-    if (__builtin_mul_overflow(na, nb, &total)) raiseOverflow();
-    if (total == 0) return Out();
-    Data::Primitive::detail::Builder<Tr, B, Data::Primitive::Fill::ApRight> r(total);
-    for (Data::Primitive::Int i = 0; i < na; ++i) r.pushRange(fb.data(), nb);
-    return std::move(r).finish();
-  }
-  // a <* b: each a[i] repeated nb times.
-  template <class FA, class FB>
-  static std::remove_cvref_t<FA> apLeft(FA&& fa, FB&& fb) {
-    using A = TyConArg<FA>;
-    using Out = std::remove_cvref_t<FA>;
-    const Data::Primitive::Int na = fa.size(), nb = fb.size();
-    Data::Primitive::Int total;
-    if (__builtin_mul_overflow(na, nb, &total)) raiseOverflow();
-    if (total == 0) return Out();
-    Data::Primitive::detail::Builder<Tr, A, Data::Primitive::Fill::ApLeft> r(total);
-    for (Data::Primitive::Int i = 0; i < na; ++i)
-      for (Data::Primitive::Int j = 0; j < nb; ++j) r.push(fa[i]);
-    return std::move(r).finish();
-  }
-};
-
-// f is applied from the last element to the first; empty results are
-// skipped; the result is the concatenation in index order, allocated once.
-template <class Tr>
-struct Monad<Data::Primitive::BoxedArrayF<Tr>> {
-  template <class MA, class Fn>
-  static auto bind(MA&& ma, Fn&& f) {
-    using A = TyConArg<MA>;
-    using R = Detail::ResultOf<Fn&, const A&>;
-    using B = TyConArg<R>;
-    const Data::Primitive::Int n = ma.size();
-    if (n == 0) return R();
-    std::vector<R> stack;  // the top (back) is the result for the lowest index
-    Data::Primitive::Int total = 0;
-    for (Data::Primitive::Int i = n - 1; i >= 0; --i) {
-      R r = std::invoke(f, ma[i]);
-      if (r.size() == 0) continue;
-      if (__builtin_add_overflow(total, r.size(), &total)) raiseOverflow();
-      stack.push_back(std::move(r));
-    }
-    if (total == 0) return R();
-    Data::Primitive::detail::Builder<Tr, B, Data::Primitive::Fill::Bind> out(total);
-    for (auto it = stack.rbegin(); it != stack.rend(); ++it) out.pushRange(it->data(), it->size());
-    return std::move(out).finish();
-  }
-};
-
 template <class Tr, class T>
-struct Monoid<Data::Primitive::BoxedArray<Tr, T>> {
-  static Data::Primitive::BoxedArray<Tr, T> mempty() noexcept { return Data::Primitive::BoxedArray<Tr, T>(); }
-  static Data::Primitive::BoxedArray<Tr, T> mappend(const Data::Primitive::BoxedArray<Tr, T>& a,
-                                                    const Data::Primitive::BoxedArray<Tr, T>& b) {
-    return Data::Primitive::detail::concat(a, b);
+struct Monoid<::Data::Primitive::BoxedArray<Tr, T>> {
+  static ::Data::Primitive::BoxedArray<Tr, T> mempty() noexcept { return ::Data::Primitive::BoxedArray<Tr, T>(); }
+  static ::Data::Primitive::BoxedArray<Tr, T> mappend(const ::Data::Primitive::BoxedArray<Tr, T>& a,
+                                                      const ::Data::Primitive::BoxedArray<Tr, T>& b) {
+    return ::Data::Primitive::detail::concat(a, b);
   }
 };
 
@@ -1197,8 +948,8 @@ struct Monoid<Data::Primitive::BoxedArray<Tr, T>> {
 // elements are forced to be shown.
 template <class Tr, class T>
 requires Showable<Forced<T>>
-struct Show<Data::Primitive::BoxedArray<Tr, T>> {
-  using Arr = Data::Primitive::BoxedArray<Tr, T>;
+struct Show<::Data::Primitive::BoxedArray<Tr, T>> {
+  using Arr = ::Data::Primitive::BoxedArray<Tr, T>;
   static void showsPrec(int, const Arr& a, String& out) {
     std::vector<Forced<T>> xs;
     xs.reserve(std::size_t(a.size()));
@@ -1210,93 +961,12 @@ struct Show<Data::Primitive::BoxedArray<Tr, T>> {
   }
 };
 
-template <class Tr, class T>
-requires Readable<T>
-struct Read<Data::Primitive::BoxedArray<Tr, T>> : ReadDefaults<Data::Primitive::BoxedArray<Tr, T>> {
-  static ReadPrec<Data::Primitive::BoxedArray<Tr, T>> readPrec() {
-    static const ReadPrec<Data::Primitive::BoxedArray<Tr, T>> p =
-        Data::Primitive::boxedLiftReadPrec<Tr, T>(Read<T>::readPrec(), Read<T>::readListPrec());
-    return p;
-  }
-};
-
 }  // namespace Kern
 
-namespace Language::Lumen::TH::Syntax {
-
+#if defined(__cpp_lib_format)
 template <class Tr, class T>
-requires Liftable<T>
-struct Lift<Data::Primitive::BoxedArray<Tr, T>> {
-  static Exp lift(const Data::Primitive::BoxedArray<Tr, T>& a) { return Data::Primitive::detail::liftBoxed(a); }
+requires Kern::Showable<::Data::Primitive::BoxedArray<Tr, T>>
+struct std::formatter<::Data::Primitive::BoxedArray<Tr, T>>
+    : Kern::ShowFormatter<::Data::Primitive::BoxedArray<Tr, T>> {
 };
-
-}  // namespace Language::Lumen::TH::Syntax
-
-namespace Data::Primitive {
-
-// The generic-data descriptions of Data.Primitive.Array.
-inline const DataType& arrayDataType() { return ArrayNames::dataType(); }
-
-// The traversal of the Traversable implementation, under the module's name.
-template <class G = void, class F, class T>
-auto traverseArray(F&& f, const Array<T>& a) {
-  return Kern::traverse<G>(std::forward<F>(f), a);
-}
-
-}  // namespace Data::Primitive
-
-namespace Data::Data {
-
-// An array has one constructor, fromList, and one child, its element list.
-template <class Tr, class T>
-requires IsData<T>
-struct Data<::Data::Primitive::BoxedArray<Tr, T>>
-    : DataBase<Data<::Data::Primitive::BoxedArray<Tr, T>>, ::Data::Primitive::BoxedArray<Tr, T>> {
-  using Array = ::Data::Primitive::BoxedArray<Tr, T>;
-
-  static auto fromList() {
-    return [](const std::vector<T>& xs) { return ::Data::Primitive::detail::fromList<Tr, T>(xs); };
-  }
-
-  template <class K, class Z>
-  static auto gfoldl(K&& k, Z&& z, const Array& a) {
-    return k(z(fromList()), std::vector<T>(a.begin(), a.end()));
-  }
-  template <class K, class Z>
-  static auto gunfold(K&& k, Z&& z, const Constr& c) {
-    if (constrIndex(c) != 1) Tr::gunfoldError();
-    return k(z(fromList()), std::type_identity<std::vector<T>>{});
-  }
-  static const Constr& toConstr(const Array&) { return Tr::fromListConstr(); }
-  static const DataType& dataTypeOf(const Array&) { return Tr::dataType(); }
-
-  // Rebuilt as the list builder with the new list's length would.
-  template <class F>
-  static Array gmapT(F&& f, const Array& a) {
-    std::vector<T> xs = f(std::vector<T>(a.begin(), a.end()));
-    return ::Data::Primitive::detail::fromListN<Tr, T>(::Data::Primitive::Int(xs.size()), xs);
-  }
-};
-
-// A mutable array has no constructor to show and no children.
-template <class Tr, class S, class T>
-struct Data<::Data::Primitive::BoxedMutableArray<Tr, S, T>>
-    : DataBase<Data<::Data::Primitive::BoxedMutableArray<Tr, S, T>>, ::Data::Primitive::BoxedMutableArray<Tr, S, T>> {
-  using MArray = ::Data::Primitive::BoxedMutableArray<Tr, S, T>;
-
-  template <class K, class Z>
-  static auto gfoldl(K&&, Z&& z, const MArray& m) {
-    return z(m);
-  }
-  template <class K, class Z>
-  static std::invoke_result_t<Z&, const MArray&> gunfold(K&&, Z&&, const Constr&) {
-    Tr::gunfoldMutableError();
-  }
-  static const Constr& toConstr(const MArray&) {
-    Tr::toConstrMutableError();
-    return Tr::fromListConstr();  // not reached
-  }
-  static const DataType& dataTypeOf(const MArray&) { return Tr::mutableDataType(); }
-};
-
-}  // namespace Data::Data
+#endif

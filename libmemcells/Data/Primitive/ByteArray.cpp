@@ -1,4 +1,5 @@
-#include "Data/Primitive/ByteArray.hpp"
+#include <Data/Primitive/ByteArray.hpp>
+#include <Data/Primitive/ByteArray/Lift.hpp>
 
 namespace Data::Primitive {
 

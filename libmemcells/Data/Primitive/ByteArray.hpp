@@ -7,11 +7,11 @@
 #pragma once
 
 #include <Control/Monad/Primitive.hpp>
+#include <Data/Primitive/Internal/ListLength.hpp>
 #include <Data/Primitive/Internal/Operations.hpp>
 #include <Data/Primitive/Internal/Storage.hpp>
 #include <Data/Primitive/Types.hpp>
 #include <Kern/Char.hpp>
-#include <Language/Lumen/TH/Syntax.hpp>
 #include <Kern/Exception.hpp>
 #include <Kern/Lazy.hpp>
 #include <Kern/Ordering.hpp>
@@ -21,6 +21,7 @@
 #include <initializer_list>
 #include <iterator>
 #include <ranges>
+#include <span>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -34,24 +35,24 @@ using Control::Monad::Primitive::StateOf;
 
 // Allocation. Sizes are in bytes; contents are not initialised.
 template <PrimMonad M>
-MutableByteArray<StateOf<M>> newByteArray(const M&, Int n) {
+[[nodiscard]] MutableByteArray<StateOf<M>> newByteArray(const M&, Int n) {
   return MutableByteArray<StateOf<M>>(Internal::allocateBlock(n));
 }
 
 template <PrimMonad M>
-MutableByteArray<StateOf<M>> newPinnedByteArray(const M&, Int n) {
+[[nodiscard]] MutableByteArray<StateOf<M>> newPinnedByteArray(const M&, Int n) {
   return MutableByteArray<StateOf<M>>(Internal::allocateBlock(n, true));
 }
 
 template <PrimMonad M>
-MutableByteArray<StateOf<M>> newAlignedPinnedByteArray(const M&, Int n, Int alignment) {
+[[nodiscard]] MutableByteArray<StateOf<M>> newAlignedPinnedByteArray(const M&, Int n, Int alignment) {
   return MutableByteArray<StateOf<M>>(Internal::allocateBlock(n, true, alignment));
 }
 
-inline const std::uint8_t* byteArrayContents(const ByteArray& a) noexcept { return a.contents(); }
+[[nodiscard]] inline const std::uint8_t* byteArrayContents(const ByteArray& a) noexcept { return a.contents(); }
 
 template <class S>
-std::uint8_t* mutableByteArrayContents(const MutableByteArray<S>& a) noexcept {
+[[nodiscard]] std::uint8_t* mutableByteArrayContents(const MutableByteArray<S>& a) noexcept {
   return a.contents();
 }
 
@@ -67,23 +68,23 @@ decltype(auto) withMutableByteArrayContents(const M&, const MutableByteArray<S>&
 }
 
 template <class S>
-bool sameMutableByteArray(const MutableByteArray<S>& a, const MutableByteArray<S>& b) noexcept {
-  return a.same(b);
+[[nodiscard]] bool sameMutableByteArray(const MutableByteArray<S>& a, const MutableByteArray<S>& b) noexcept {
+  return Kern::ptrEq(a, b);
 }
 
-inline bool sameByteArray(const ByteArray& a, const ByteArray& b) noexcept { return a.same(b); }
+[[nodiscard]] inline bool sameByteArray(const ByteArray& a, const ByteArray& b) noexcept { return Kern::ptrEq(a, b); }
 
 template <class S>
-Int getSizeofMutableByteArray(const MutableByteArray<S>& a) noexcept {
+[[nodiscard]] Int getSizeofMutableByteArray(const MutableByteArray<S>& a) noexcept {
   return a.size();
 }
 
 template <class S>
-Int sizeofMutableByteArray(const MutableByteArray<S>& a) noexcept {
+[[nodiscard]] Int sizeofMutableByteArray(const MutableByteArray<S>& a) noexcept {
   return a.size();
 }
 
-inline Int sizeofByteArray(const ByteArray& a) noexcept { return a.size(); }
+[[nodiscard]] inline Int sizeofByteArray(const ByteArray& a) noexcept { return a.size(); }
 
 // Continue with the returned array only; it may be the same storage.
 template <class S>
@@ -97,21 +98,21 @@ void shrinkMutableByteArray(const MutableByteArray<S>& a, Int n) noexcept {
   a.block()->shrink(static_cast<std::size_t>(n));
 }
 
-inline bool isByteArrayPinned(const ByteArray& a) noexcept { return a.pinned(); }
+[[nodiscard]] inline bool isByteArrayPinned(const ByteArray& a) noexcept { return a.pinned(); }
 
 template <class S>
-bool isMutableByteArrayPinned(const MutableByteArray<S>& a) noexcept {
+[[nodiscard]] bool isMutableByteArrayPinned(const MutableByteArray<S>& a) noexcept {
   return a.pinned();
 }
 
 // Freezing and thawing without a copy share the storage.
 template <class S>
-ByteArray unsafeFreezeByteArray(MutableByteArray<S> a) noexcept {
+[[nodiscard]] ByteArray unsafeFreezeByteArray(MutableByteArray<S> a) noexcept {
   return ByteArray(std::move(a).block());
 }
 
 template <PrimMonad M>
-MutableByteArray<StateOf<M>> unsafeThawByteArray(const M&, ByteArray a) noexcept {
+[[nodiscard]] MutableByteArray<StateOf<M>> unsafeThawByteArray(const M&, ByteArray a) noexcept {
   return MutableByteArray<StateOf<M>>(std::move(a).block());
 }
 
@@ -124,7 +125,7 @@ void copyByteArray(const MutableByteArray<S>& dst, Int doff, const ByteArray& sr
 template <class S>
 void copyMutableByteArray(const MutableByteArray<S>& dst, Int doff, const MutableByteArray<S>& src, Int soff,
                           Int n) noexcept {
-  if (dst.same(src))
+  if (Kern::ptrEq(dst, src))
     std::memmove(dst.contents() + doff, src.contents() + soff, static_cast<std::size_t>(n));
   else
     std::memcpy(dst.contents() + doff, src.contents() + soff, static_cast<std::size_t>(n));
@@ -163,25 +164,25 @@ void copyPtrToMutableByteArray(const MutableByteArray<S>& dst, Int doff, const T
 }
 
 template <class S>
-MutableByteArray<S> cloneMutableByteArray(const MutableByteArray<S>& src, Int off, Int n) {
+[[nodiscard]] MutableByteArray<S> cloneMutableByteArray(const MutableByteArray<S>& src, Int off, Int n) {
   MutableByteArray<S> r(Internal::allocateBlock(n));
   copyMutableByteArray(r, 0, src, off, n);
   return r;
 }
 
 template <class S>
-ByteArray freezeByteArray(const MutableByteArray<S>& src, Int off, Int n) {
+[[nodiscard]] ByteArray freezeByteArray(const MutableByteArray<S>& src, Int off, Int n) {
   return unsafeFreezeByteArray(cloneMutableByteArray(src, off, n));
 }
 
 template <PrimMonad M>
-MutableByteArray<StateOf<M>> thawByteArray(const M&, const ByteArray& src, Int off, Int n) {
+[[nodiscard]] MutableByteArray<StateOf<M>> thawByteArray(const M&, const ByteArray& src, Int off, Int n) {
   MutableByteArray<StateOf<M>> r(Internal::allocateBlock(n));
   copyByteArray(r, 0, src, off, n);
   return r;
 }
 
-inline ByteArray cloneByteArray(const ByteArray& src, Int off, Int n) {
+[[nodiscard]] inline ByteArray cloneByteArray(const ByteArray& src, Int off, Int n) {
   Internal::BlockRef b = Internal::allocateBlock(n);
   std::memcpy(b->payload(), src.contents() + off, static_cast<std::size_t>(n));
   return ByteArray(std::move(b));
@@ -189,12 +190,12 @@ inline ByteArray cloneByteArray(const ByteArray& src, Int off, Int n) {
 
 // Typed element access.
 template <IsPrim T>
-T indexByteArray(const ByteArray& a, Int i) {
+[[nodiscard]] T indexByteArray(const ByteArray& a, Int i) {
   return Prim<T>::indexByteArrayRaw(a, i);
 }
 
 template <IsPrim T, class S>
-T readByteArray(const MutableByteArray<S>& a, Int i) {
+[[nodiscard]] T readByteArray(const MutableByteArray<S>& a, Int i) {
   return Prim<T>::readByteArrayRaw(a, i);
 }
 
@@ -214,10 +215,10 @@ void fillByteArray(const MutableByteArray<S>& a, Int off, Int n, Word8 x) {
 }
 
 // Bytes as characters 0 to 255.
-inline Kern::Char indexCharArray(const ByteArray& a, Int i) noexcept { return a.contents()[i]; }
+[[nodiscard]] inline Kern::Char indexCharArray(const ByteArray& a, Int i) noexcept { return a.contents()[i]; }
 
 template <class S>
-Kern::Char readCharArray(const MutableByteArray<S>& a, Int i) noexcept {
+[[nodiscard]] Kern::Char readCharArray(const MutableByteArray<S>& a, Int i) noexcept {
   return a.contents()[i];
 }
 
@@ -227,7 +228,8 @@ void writeCharArray(const MutableByteArray<S>& a, Int i, Kern::Char c) noexcept 
 }
 
 // Unsigned lexicographic comparison of two byte ranges.
-inline Kern::Ordering compareByteArrays(const ByteArray& a, Int offA, const ByteArray& b, Int offB, Int n) noexcept {
+[[nodiscard]] inline Kern::Ordering compareByteArrays(const ByteArray& a, Int offA, const ByteArray& b, Int offB,
+                                                      Int n) noexcept {
   const std::uint8_t* p = a.contents() + offA;
   const std::uint8_t* q = b.contents() + offB;
   if (p == q || n <= 0) return Kern::Ordering::EQ;
@@ -255,23 +257,14 @@ class FoldrRest {
 
 namespace detail {
 
-// The value an element source yields, evaluated.
-template <class X>
-decltype(auto) forced(X&& x) {
-  if constexpr (Kern::IsLazy<std::remove_cvref_t<X>>::value)
-    return Kern::whnf(x);
-  else
-    return std::forward<X>(x);
-}
-
-inline Int elementCount(Int bytes, Int w) {
+[[nodiscard]] inline Int elementCount(Int bytes, Int w) {
   if (w == 0) Kern::raiseDivZero();
   if (w == -1 && bytes == INT64_MIN) Kern::raiseOverflow();
   return bytes / w;
 }
 
 template <class T, class F, class B>
-B foldrLazy(const F& f, const B& z, const ByteArray& a, Int n) {
+[[nodiscard]] B foldrLazy(const F& f, const B& z, const ByteArray& a, Int n) {
   return FoldrRest<T, B, F>(f, z, a, 0, n)();
 }
 
@@ -282,37 +275,53 @@ B foldrLazy(const F& f, const B& z, const ByteArray& a, Int n) {
 // Lazy right fold over the whole elements: f(x, rest), where rest() gives
 // the fold of the elements after x; trailing bytes are ignored.
 template <IsPrim T, class F, class B>
-B foldrByteArray(const F& f, const B& z, const ByteArray& a) {
+[[nodiscard]] B foldrByteArray(const F& f, const B& z, const ByteArray& a) {
   Int n = detail::elementCount(a.size(), Prim<T>::sizeOfTypeRaw());
   return detail::foldrLazy<T>(f, z, a, n);
 }
 
+namespace detail {
+
+// The bytes of exactly n elements of a range. The length is checked before
+// anything is allocated; on a mismatch the elements a builder would have
+// stored are still evaluated, in order, before `lengthError(tooShort)`.
+template <IsPrim T, std::ranges::input_range R>
+[[nodiscard]] ByteArray elementsFromListN(Int n, R&& xs, void (*lengthError)(bool)) {
+  if constexpr (!std::ranges::forward_range<R>) {
+    return elementsFromListN<T>(n, Internal::bufferForFit(n, xs), lengthError);
+  } else {
+    const Internal::ListFit fit = Internal::listFit(n, xs);
+    if (fit != Internal::ListFit::Exact) {
+      Int i = 0;
+      for (auto it = std::ranges::begin(xs); i < n && it != std::ranges::end(xs); ++it, ++i)
+        (void)static_cast<T>(Kern::whnf(*it));
+      lengthError(fit == Internal::ListFit::TooShort);
+      __builtin_unreachable();
+    }
+    MutableByteArray<RealWorld> a(Internal::allocateBlock(Internal::byteCount(n, Prim<T>::sizeOfTypeRaw())));
+    void* base = a.contents();
+    Int i = 0;
+    for (auto it = std::ranges::begin(xs); i < n; ++it, ++i)
+      Prim<T>::writeOffAddrRaw(base, i, static_cast<T>(Kern::whnf(*it)));
+    return unsafeFreezeByteArray(std::move(a));
+  }
+}
+
+}  // namespace detail
+
 // Builds from the first n elements of a range, which must have exactly n.
 template <IsPrim T, std::ranges::input_range R>
-ByteArray byteArrayFromListN(Int n, R&& xs) {
-  MutableByteArray<RealWorld> a(Internal::allocateBlock(Internal::byteCount(n, Prim<T>::sizeOfTypeRaw())));
-  Int i = 0;
-  auto it = std::ranges::begin(xs);
-  auto end = std::ranges::end(xs);
-  for (;; ++it) {
-    if (it == end) {
-      if (i != n) detail::byteArrayFromListNError(true);
-      break;
-    }
-    if (i >= n) detail::byteArrayFromListNError(false);
-    Prim<T>::writeByteArrayRaw(a, i, static_cast<T>(detail::forced(*it)));
-    ++i;
-  }
-  return unsafeFreezeByteArray(std::move(a));
+[[nodiscard]] ByteArray byteArrayFromListN(Int n, R&& xs) {
+  return detail::elementsFromListN<T>(n, std::forward<R>(xs), &detail::byteArrayFromListNError);
 }
 
 template <IsPrim T>
-ByteArray byteArrayFromListN(Int n, std::initializer_list<T> xs) {
-  return byteArrayFromListN<T>(n, std::views::all(xs));
+[[nodiscard]] ByteArray byteArrayFromListN(Int n, std::initializer_list<T> xs) {
+  return byteArrayFromListN<T>(n, std::span<const T>(xs.begin(), xs.size()));
 }
 
 template <IsPrim T, std::ranges::input_range R>
-ByteArray byteArrayFromList(R&& xs) {
+[[nodiscard]] ByteArray byteArrayFromList(R&& xs) {
   if constexpr (std::ranges::forward_range<R>) {
     Int n = static_cast<Int>(std::ranges::distance(xs));
     return byteArrayFromListN<T>(n, std::forward<R>(xs));
@@ -324,8 +333,8 @@ ByteArray byteArrayFromList(R&& xs) {
 }
 
 template <IsPrim T>
-ByteArray byteArrayFromList(std::initializer_list<T> xs) {
-  return byteArrayFromListN<T>(static_cast<Int>(xs.size()), std::views::all(xs));
+[[nodiscard]] ByteArray byteArrayFromList(std::initializer_list<T> xs) {
+  return byteArrayFromListN<T>(static_cast<Int>(xs.size()), std::span<const T>(xs.begin(), xs.size()));
 }
 
 // Runs f in a fresh local state thread and yields its array frozen without
@@ -336,22 +345,12 @@ ByteArray runByteArray(F&& f) {
   return unsafeFreezeByteArray(std::invoke(std::forward<F>(f), ST<Thread>{}));
 }
 
-inline ByteArray emptyByteArray() noexcept { return ByteArray(); }
+[[nodiscard]] inline ByteArray emptyByteArray() noexcept { return ByteArray(); }
 
 // Concatenation of byte arrays (the monoid of ByteArray).
-ByteArray appendByteArray(const ByteArray& a, const ByteArray& b);
-ByteArray concatByteArrays(const std::vector<ByteArray>& xs);
+[[nodiscard]] ByteArray appendByteArray(const ByteArray& a, const ByteArray& b);
+[[nodiscard]] ByteArray concatByteArrays(const std::vector<ByteArray>& xs);
 // k copies of a; 0 copies are the empty array, fewer raise an error.
-ByteArray stimesByteArray(Int k, const ByteArray& a);
+[[nodiscard]] ByteArray stimesByteArray(Int k, const ByteArray& a);
 
 }  // namespace Data::Primitive
-
-namespace Language::Lumen::TH::Syntax {
-
-// The quotation of a byte array: its contents, rebuilt by the core library.
-template <>
-struct Lift<Data::Primitive::ByteArray> {
-  static Exp lift(const Data::Primitive::ByteArray& b);
-};
-
-}  // namespace Language::Lumen::TH::Syntax

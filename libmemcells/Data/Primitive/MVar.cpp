@@ -1,1 +1,1 @@
-#include "Data/Primitive/MVar.hpp"
+#include <Data/Primitive/MVar.hpp>

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <Control/Monad/Primitive.hpp>
+#include <Data/Primitive/Internal/Storage.hpp>
 #include <Kern/Conc.hpp>
 
 #include <optional>
@@ -29,13 +30,13 @@ class MVar {
 };
 
 template <class T, Control::Monad::Primitive::PrimMonad M>
-MVar<Control::Monad::Primitive::StateOf<M>, T> newEmptyMVar(const M&) {
+[[nodiscard]] MVar<Control::Monad::Primitive::StateOf<M>, T> newEmptyMVar(const M&) {
   return MVar<Control::Monad::Primitive::StateOf<M>, T>(Kern::Conc::MVar<T>::newEmpty());
 }
 
 // A new full lock; the put cannot block, the lock being new.
 template <Control::Monad::Primitive::PrimMonad M, class T>
-MVar<Control::Monad::Primitive::StateOf<M>, std::remove_cvref_t<T>> newMVar(const M&, T&& x) {
+[[nodiscard]] MVar<Control::Monad::Primitive::StateOf<M>, std::remove_cvref_t<T>> newMVar(const M&, T&& x) {
   using V = std::remove_cvref_t<T>;
   return MVar<Control::Monad::Primitive::StateOf<M>, V>(Kern::Conc::MVar<V>::make(V(std::forward<T>(x))));
 }
@@ -75,8 +76,12 @@ std::optional<T> tryReadMVar(const MVar<S, T>& v) {
 
 // True when empty at that moment; may be out of date at once.
 template <class S, class T>
-bool isEmptyMVar(const MVar<S, T>& v) {
+[[nodiscard]] bool isEmptyMVar(const MVar<S, T>& v) {
   return v.lock().isEmpty();
 }
 
 }  // namespace Data::Primitive
+
+template <class S, class T>
+struct Kern::PtrEq<::Data::Primitive::MVar<S, T>>
+    : ::Data::Primitive::Internal::SameHandle<::Data::Primitive::MVar<S, T>> {};

@@ -1,1 +1,1 @@
-#include "Data/Primitive/MachDeps.hpp"
+#include <Data/Primitive/MachDeps.hpp>

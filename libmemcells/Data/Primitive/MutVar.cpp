@@ -1,1 +1,1 @@
-#include "Data/Primitive/MutVar.hpp"
+#include <Data/Primitive/MutVar.hpp>

@@ -16,6 +16,7 @@
 #pragma once
 
 #include <Control/Monad/Primitive.hpp>
+#include <Data/Primitive/Internal/Storage.hpp>
 #include <Kern/Lazy.hpp>
 #include <Kern/Ref.hpp>
 
@@ -29,7 +30,7 @@ namespace Data::Primitive {
 
 namespace detail {
 template <class T>
-constexpr bool isMutVarWord() {
+[[nodiscard]] constexpr bool isMutVarWord() {
   if constexpr (std::is_trivially_copyable_v<T> && sizeof(T) <= 8 && (sizeof(T) & (sizeof(T) - 1)) == 0)
     return std::atomic_ref<T>::is_always_lock_free;
   else
@@ -63,14 +64,14 @@ class MutVar {
 };
 
 template <Control::Monad::Primitive::PrimMonad M, class T>
-MutVar<Control::Monad::Primitive::StateOf<M>, std::remove_cvref_t<T>> newMutVar(const M&, T&& x) {
+[[nodiscard]] MutVar<Control::Monad::Primitive::StateOf<M>, std::remove_cvref_t<T>> newMutVar(const M&, T&& x) {
   using V = std::remove_cvref_t<T>;
   return MutVar<Control::Monad::Primitive::StateOf<M>, V>(Kern::makeRef<MutVarCell<V>>(std::forward<T>(x)));
 }
 
 // The current value, not forced.
 template <class S, class T>
-T readMutVar(const MutVar<S, T>& v) {
+[[nodiscard]] T readMutVar(const MutVar<S, T>& v) {
   MutVarCell<T>& c = *v.cell();
   if constexpr (detail::mutVarWord<T>) return std::atomic_ref<T>(c.value).load(std::memory_order_acquire);
   std::lock_guard<std::mutex> g(c.lock);
@@ -176,3 +177,7 @@ void modifyMutVarPrime(const MutVar<S, T>& v, F&& f) {
 }
 
 }  // namespace Data::Primitive
+
+template <class S, class T>
+struct Kern::PtrEq<::Data::Primitive::MutVar<S, T>>
+    : ::Data::Primitive::Internal::SameHandle<::Data::Primitive::MutVar<S, T>> {};

@@ -1,4 +1,5 @@
-#include "Data/Primitive/PrimArray.hpp"
+#include <Data/Primitive/PrimArray.hpp>
+#include <Data/Primitive/PrimArray/Lift.hpp>
 
 namespace Data::Primitive::detail {
 

@@ -12,6 +12,8 @@
 #include <Data/Primitive/Types.hpp>
 #include <Kern/Applicative.hpp>
 #include <Kern/Exception.hpp>
+#include <Kern/Face.hpp>
+#include <Kern/IndexIterator.hpp>
 #include <Kern/Functor.hpp>
 #include <Kern/Lazy.hpp>
 #include <Kern/Monad.hpp>
@@ -21,12 +23,14 @@
 #include <Kern/Show.hpp>
 #include <Kern/TyCon.hpp>
 
+#include <compare>
 #include <cstring>
 #include <functional>
 #include <initializer_list>
 #include <iterator>
 #include <optional>
 #include <ranges>
+#include <span>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -37,60 +41,12 @@ namespace detail {
 
 // Elements as the array reads them, by index from a base address.
 template <class T>
-class PrimIterator {
- public:
-  using iterator_concept = std::random_access_iterator_tag;
-  using iterator_category = std::input_iterator_tag;
-  using value_type = T;
-  using difference_type = std::ptrdiff_t;
-  using reference = T;
-
-  PrimIterator() = default;
-  PrimIterator(const void* base, Int i) noexcept : base_(base), i_(i) {}
-  T operator*() const { return Prim<T>::indexOffAddrRaw(base_, i_); }
-  T operator[](difference_type k) const { return Prim<T>::indexOffAddrRaw(base_, i_ + k); }
-  PrimIterator& operator++() noexcept {
-    ++i_;
-    return *this;
-  }
-  PrimIterator operator++(int) noexcept {
-    PrimIterator t = *this;
-    ++i_;
-    return t;
-  }
-  PrimIterator& operator--() noexcept {
-    --i_;
-    return *this;
-  }
-  PrimIterator operator--(int) noexcept {
-    PrimIterator t = *this;
-    --i_;
-    return t;
-  }
-  PrimIterator& operator+=(difference_type k) noexcept {
-    i_ += k;
-    return *this;
-  }
-  PrimIterator& operator-=(difference_type k) noexcept {
-    i_ -= k;
-    return *this;
-  }
-  friend PrimIterator operator+(PrimIterator a, difference_type k) noexcept { return a += k; }
-  friend PrimIterator operator+(difference_type k, PrimIterator a) noexcept { return a += k; }
-  friend PrimIterator operator-(PrimIterator a, difference_type k) noexcept { return a -= k; }
-  friend difference_type operator-(const PrimIterator& a, const PrimIterator& b) noexcept { return a.i_ - b.i_; }
-  friend bool operator==(const PrimIterator& a, const PrimIterator& b) noexcept { return a.i_ == b.i_; }
-  friend auto operator<=>(const PrimIterator& a, const PrimIterator& b) noexcept { return a.i_ <=> b.i_; }
-
- private:
-  const void* base_ = nullptr;
-  Int i_ = 0;
+struct PrimAt {
+  const void* base = nullptr;
+  T operator()(std::ptrdiff_t i) const { return Prim<T>::indexOffAddrRaw(base, i); }
 };
-
-template <class X>
-void forceInPlace(const X& x) {
-  if constexpr (Kern::IsLazy<X>::value) Kern::whnf(x);
-}
+template <class T>
+using PrimIterator = Kern::detail::IndexIterator<PrimAt<T>>;
 
 [[noreturn]] void primArrayFromListNError(bool tooShort);
 
@@ -105,18 +61,28 @@ class PrimArray {
   // The shared empty array.
   PrimArray() noexcept = default;
   explicit PrimArray(ByteArray b) noexcept : b_(std::move(b)) {}
+  // The elements of the list in order (primArrayFromList).
+  PrimArray(std::initializer_list<T> xs);
 
-  const ByteArray& byteArray() const& noexcept { return b_; }
-  ByteArray byteArray() && noexcept { return std::move(b_); }
+  [[nodiscard]] const ByteArray& byteArray() const& noexcept { return b_; }
+  [[nodiscard]] ByteArray byteArray() && noexcept { return std::move(b_); }
 
-  Int size() const noexcept { return b_.size() / Prim<T>::sizeOfTypeRaw(); }
+  [[nodiscard]] Int size() const noexcept { return b_.size() / Prim<T>::sizeOfTypeRaw(); }
   T operator[](Int i) const { return Prim<T>::indexByteArrayRaw(b_, i); }
   const void* data() const noexcept { return b_.contents(); }
 
-  iterator begin() const noexcept { return iterator(b_.contents(), 0); }
-  iterator end() const noexcept { return iterator(b_.contents(), size()); }
+  [[nodiscard]] iterator begin() const noexcept { return iterator(detail::PrimAt<T>{b_.contents()}, 0); }
+  [[nodiscard]] iterator end() const noexcept { return iterator(detail::PrimAt<T>{b_.contents()}, size()); }
 
-  bool sameStorage(const PrimArray& o) const noexcept { return b_.same(o.b_); }
+  [[nodiscard]] const Internal::BlockRef& block() const noexcept { return b_.block(); }
+
+  // The text form, on a stream.
+  // clang-format off
+  friend std::ostream& operator<<(std::ostream& os, const PrimArray& x)
+      requires Kern::Showable<PrimArray> {
+    return Kern::showTo(os, x);
+  }
+  // clang-format on
 
  private:
   ByteArray b_;
@@ -131,38 +97,56 @@ class MutablePrimArray {
   MutablePrimArray() noexcept = default;
   explicit MutablePrimArray(MutableByteArray<S> b) noexcept : b_(std::move(b)) {}
 
-  const MutableByteArray<S>& byteArray() const& noexcept { return b_; }
-  MutableByteArray<S> byteArray() && noexcept { return std::move(b_); }
+  [[nodiscard]] const MutableByteArray<S>& byteArray() const& noexcept { return b_; }
+  [[nodiscard]] MutableByteArray<S> byteArray() && noexcept { return std::move(b_); }
 
-  Int size() const noexcept { return b_.size() / Prim<T>::sizeOfTypeRaw(); }
+  [[nodiscard]] Int size() const noexcept { return b_.size() / Prim<T>::sizeOfTypeRaw(); }
   void* data() const noexcept { return b_.contents(); }
+  // The elements as they are at each read, in index order.
+  [[nodiscard]] detail::PrimIterator<T> begin() const noexcept {
+    return detail::PrimIterator<T>(detail::PrimAt<T>{b_.contents()}, 0);
+  }
+  [[nodiscard]] detail::PrimIterator<T> end() const noexcept {
+    return detail::PrimIterator<T>(detail::PrimAt<T>{b_.contents()}, size());
+  }
 
-  bool same(const MutablePrimArray& o) const noexcept { return b_.same(o.b_); }
+  [[nodiscard]] const Internal::BlockRef& block() const noexcept { return b_.block(); }
   // Identity of storage.
-  friend bool operator==(const MutablePrimArray& a, const MutablePrimArray& b) noexcept { return a.same(b); }
+  friend bool operator==(const MutablePrimArray& a, const MutablePrimArray& b) noexcept { return Kern::ptrEq(a, b); }
 
  private:
   MutableByteArray<S> b_;
 };
+
+}  // namespace Data::Primitive
+
+template <class T>
+struct Kern::PtrEq<::Data::Primitive::PrimArray<T>>
+    : ::Data::Primitive::Internal::SameBlock<::Data::Primitive::PrimArray<T>> {};
+template <class S, class T>
+struct Kern::PtrEq<::Data::Primitive::MutablePrimArray<S, T>>
+    : ::Data::Primitive::Internal::SameBlock<::Data::Primitive::MutablePrimArray<S, T>> {};
+
+namespace Data::Primitive {
 
 // ---- allocation and size ----------------------------------------------------
 
 // Element counts whose byte size overflows raise the arithmetic overflow
 // exception instead of wrapping to a small allocation.
 template <IsPrim T, PrimMonad M>
-MutablePrimArray<StateOf<M>, T> newPrimArray(const M&, Int n) {
+[[nodiscard]] MutablePrimArray<StateOf<M>, T> newPrimArray(const M&, Int n) {
   return MutablePrimArray<StateOf<M>, T>(
       MutableByteArray<StateOf<M>>(Internal::allocateBlock(Internal::byteCount(n, Prim<T>::sizeOfTypeRaw()))));
 }
 
 template <IsPrim T, PrimMonad M>
-MutablePrimArray<StateOf<M>, T> newPinnedPrimArray(const M&, Int n) {
+[[nodiscard]] MutablePrimArray<StateOf<M>, T> newPinnedPrimArray(const M&, Int n) {
   return MutablePrimArray<StateOf<M>, T>(
       MutableByteArray<StateOf<M>>(Internal::allocateBlock(Internal::byteCount(n, Prim<T>::sizeOfTypeRaw()), true)));
 }
 
 template <IsPrim T, PrimMonad M>
-MutablePrimArray<StateOf<M>, T> newAlignedPinnedPrimArray(const M&, Int n) {
+[[nodiscard]] MutablePrimArray<StateOf<M>, T> newAlignedPinnedPrimArray(const M&, Int n) {
   return MutablePrimArray<StateOf<M>, T>(MutableByteArray<StateOf<M>>(
       Internal::allocateBlock(Internal::byteCount(n, Prim<T>::sizeOfTypeRaw()), true, Prim<T>::alignmentOfTypeRaw())));
 }
@@ -181,24 +165,24 @@ void shrinkMutablePrimArray(const MutablePrimArray<S, T>& a, Int n) noexcept {
 }
 
 template <class S, class T>
-Int getSizeofMutablePrimArray(const MutablePrimArray<S, T>& a) noexcept {
+[[nodiscard]] Int getSizeofMutablePrimArray(const MutablePrimArray<S, T>& a) noexcept {
   return a.size();
 }
 
 template <class S, class T>
-Int sizeofMutablePrimArray(const MutablePrimArray<S, T>& a) noexcept {
+[[nodiscard]] Int sizeofMutablePrimArray(const MutablePrimArray<S, T>& a) noexcept {
   return a.size();
 }
 
 template <class T>
-Int sizeofPrimArray(const PrimArray<T>& a) noexcept {
+[[nodiscard]] Int sizeofPrimArray(const PrimArray<T>& a) noexcept {
   return a.size();
 }
 
 // ---- element access ---------------------------------------------------------
 
 template <class S, class T>
-T readPrimArray(const MutablePrimArray<S, T>& a, Int i) {
+[[nodiscard]] T readPrimArray(const MutablePrimArray<S, T>& a, Int i) {
   return Prim<T>::readByteArrayRaw(a.byteArray(), i);
 }
 
@@ -208,7 +192,7 @@ void writePrimArray(const MutablePrimArray<S, T>& a, Int i, const std::type_iden
 }
 
 template <class T>
-T indexPrimArray(const PrimArray<T>& a, Int i) {
+[[nodiscard]] T indexPrimArray(const PrimArray<T>& a, Int i) {
   return Prim<T>::indexByteArrayRaw(a.byteArray(), i);
 }
 
@@ -253,17 +237,17 @@ void setPrimArray(const MutablePrimArray<S, T>& a, Int off, Int n, const std::ty
 // ---- freezing, thawing, cloning ---------------------------------------------
 
 template <class S, class T>
-PrimArray<T> unsafeFreezePrimArray(MutablePrimArray<S, T> a) noexcept {
+[[nodiscard]] PrimArray<T> unsafeFreezePrimArray(MutablePrimArray<S, T> a) noexcept {
   return PrimArray<T>(unsafeFreezeByteArray(std::move(a).byteArray()));
 }
 
 template <PrimMonad M, class T>
-MutablePrimArray<StateOf<M>, T> unsafeThawPrimArray(const M& m, PrimArray<T> a) noexcept {
+[[nodiscard]] MutablePrimArray<StateOf<M>, T> unsafeThawPrimArray(const M& m, PrimArray<T> a) noexcept {
   return MutablePrimArray<StateOf<M>, T>(unsafeThawByteArray(m, std::move(a).byteArray()));
 }
 
 template <class S, class T>
-MutablePrimArray<S, T> cloneMutablePrimArray(const MutablePrimArray<S, T>& src, Int off, Int n) {
+[[nodiscard]] MutablePrimArray<S, T> cloneMutablePrimArray(const MutablePrimArray<S, T>& src, Int off, Int n) {
   MutablePrimArray<S, T> r(
       MutableByteArray<S>(Internal::allocateBlock(Internal::byteCount(n, Prim<T>::sizeOfTypeRaw()))));
   copyMutablePrimArray(r, 0, src, off, n);
@@ -271,19 +255,19 @@ MutablePrimArray<S, T> cloneMutablePrimArray(const MutablePrimArray<S, T>& src, 
 }
 
 template <class S, class T>
-PrimArray<T> freezePrimArray(const MutablePrimArray<S, T>& src, Int off, Int n) {
+[[nodiscard]] PrimArray<T> freezePrimArray(const MutablePrimArray<S, T>& src, Int off, Int n) {
   return unsafeFreezePrimArray(cloneMutablePrimArray(src, off, n));
 }
 
 template <PrimMonad M, class T>
-MutablePrimArray<StateOf<M>, T> thawPrimArray(const M& m, const PrimArray<T>& src, Int off, Int n) {
+[[nodiscard]] MutablePrimArray<StateOf<M>, T> thawPrimArray(const M& m, const PrimArray<T>& src, Int off, Int n) {
   auto r = newPrimArray<T>(m, n);
   copyPrimArray(r, 0, src, off, n);
   return r;
 }
 
 template <class T>
-PrimArray<T> clonePrimArray(const PrimArray<T>& src, Int off, Int n) {
+[[nodiscard]] PrimArray<T> clonePrimArray(const PrimArray<T>& src, Int off, Int n) {
   const Int w = Prim<T>::sizeOfTypeRaw();
   Internal::BlockRef b = Internal::allocateBlock(Internal::byteCount(n, w));
   if (n > 0) std::memcpy(b->payload(), src.byteArray().contents() + off * w, static_cast<std::size_t>(n * w));
@@ -302,27 +286,27 @@ auto runPrimArray(F&& f) {
 // ---- identity, pinning, addresses -------------------------------------------
 
 template <class S, class T>
-bool sameMutablePrimArray(const MutablePrimArray<S, T>& a, const MutablePrimArray<S, T>& b) noexcept {
-  return a.same(b);
+[[nodiscard]] bool sameMutablePrimArray(const MutablePrimArray<S, T>& a, const MutablePrimArray<S, T>& b) noexcept {
+  return Kern::ptrEq(a, b);
 }
 
 template <class T>
-bool isPrimArrayPinned(const PrimArray<T>& a) noexcept {
+[[nodiscard]] bool isPrimArrayPinned(const PrimArray<T>& a) noexcept {
   return a.byteArray().pinned();
 }
 
 template <class S, class T>
-bool isMutablePrimArrayPinned(const MutablePrimArray<S, T>& a) noexcept {
+[[nodiscard]] bool isMutablePrimArrayPinned(const MutablePrimArray<S, T>& a) noexcept {
   return a.byteArray().pinned();
 }
 
 template <class T>
-const T* primArrayContents(const PrimArray<T>& a) noexcept {
+[[nodiscard]] const T* primArrayContents(const PrimArray<T>& a) noexcept {
   return static_cast<const T*>(a.data());
 }
 
 template <class S, class T>
-T* mutablePrimArrayContents(const MutablePrimArray<S, T>& a) noexcept {
+[[nodiscard]] T* mutablePrimArrayContents(const MutablePrimArray<S, T>& a) noexcept {
   return static_cast<T*>(a.data());
 }
 
@@ -340,59 +324,40 @@ decltype(auto) withMutablePrimArrayContents(const M&, const MutablePrimArray<S, 
 // ---- conversions ------------------------------------------------------------
 
 template <IsPrim T>
-PrimArray<T> emptyPrimArray() noexcept {
+[[nodiscard]] PrimArray<T> emptyPrimArray() noexcept {
   return PrimArray<T>();
 }
 
 template <class T>
-ByteArray primArrayToByteArray(PrimArray<T> a) noexcept {
+[[nodiscard]] ByteArray primArrayToByteArray(PrimArray<T> a) noexcept {
   return std::move(a).byteArray();
 }
 
 template <IsPrim T>
-PrimArray<T> byteArrayToPrimArray(ByteArray b) noexcept {
+[[nodiscard]] PrimArray<T> byteArrayToPrimArray(ByteArray b) noexcept {
   return PrimArray<T>(std::move(b));
 }
-
-namespace detail {
-// byteArrayToPrimArray applied to the quotation of the bytes.
-Language::Lumen::TH::Syntax::Exp liftPrimArrayBytes(const ByteArray& b);
-}  // namespace detail
 
 // The bare byte array of exactly n elements of a range, raising the length
 // errors; a range longer than n is read only to its (n + 1)-th element.
 template <IsPrim T, std::ranges::input_range R>
-ByteArray primArrayFromListNRaw(Int n, R&& xs) {
-  MutableByteArray<RealWorld> a(Internal::allocateBlock(Internal::byteCount(n, Prim<T>::sizeOfTypeRaw())));
-  void* base = a.contents();
-  Int i = 0;
-  auto it = std::ranges::begin(xs);
-  auto end = std::ranges::end(xs);
-  for (;; ++it) {
-    if (it == end) {
-      if (i != n) detail::primArrayFromListNError(true);
-      break;
-    }
-    if (i >= n) detail::primArrayFromListNError(false);
-    Prim<T>::writeOffAddrRaw(base, i, static_cast<T>(detail::forced(*it)));
-    ++i;
-  }
-  return unsafeFreezeByteArray(std::move(a));
+[[nodiscard]] ByteArray primArrayFromListNRaw(Int n, R&& xs) {
+  return detail::elementsFromListN<T>(n, std::forward<R>(xs), &detail::primArrayFromListNError);
 }
 
 template <IsPrim T, std::ranges::input_range R>
-PrimArray<T> primArrayFromListN(Int n, R&& xs) {
+[[nodiscard]] PrimArray<T> primArrayFromListN(Int n, R&& xs) {
   return PrimArray<T>(primArrayFromListNRaw<T>(n, std::forward<R>(xs)));
 }
 
 template <IsPrim T>
-PrimArray<T> primArrayFromListN(Int n, std::initializer_list<T> xs) {
-  return primArrayFromListN<T>(n, std::views::all(xs));
+[[nodiscard]] PrimArray<T> primArrayFromListN(Int n, std::initializer_list<T> xs) {
+  return primArrayFromListN<T>(n, std::span<const T>(xs.begin(), xs.size()));
 }
 
 // The length is taken first (walking the range, not reading its elements).
 template <IsPrim T, std::ranges::input_range R>
-PrimArray<T> primArrayFromList(R&& xs) {
+[[nodiscard]] PrimArray<T> primArrayFromList(R&& xs) {
   if constexpr (std::ranges::forward_range<R>) {
     Int n = static_cast<Int>(std::ranges::distance(xs));
     return primArrayFromListN<T>(n, std::forward<R>(xs));
@@ -404,19 +369,25 @@ PrimArray<T> primArrayFromList(R&& xs) {
 }
 
 template <IsPrim T>
-PrimArray<T> primArrayFromList(std::initializer_list<T> xs) {
-  return primArrayFromListN<T>(static_cast<Int>(xs.size()), std::views::all(xs));
+[[nodiscard]] PrimArray<T> primArrayFromList(std::initializer_list<T> xs) {
+  return primArrayFromListN<T>(static_cast<Int>(xs.size()), std::span<const T>(xs.begin(), xs.size()));
 }
+
+template <IsPrim T>
+PrimArray<T>::PrimArray(std::initializer_list<T> xs) : PrimArray(primArrayFromList<T>(xs)) {}
 
 // The elements in ascending order, each read when it is demanded; the view
 // keeps the array alive.
 template <IsPrim T>
-class PrimArrayList : public std::ranges::view_interface<PrimArrayList<T>> {
+class PrimArrayList {
  public:
   PrimArrayList() = default;
   explicit PrimArrayList(PrimArray<T> a) noexcept : a_(std::move(a)) {}
-  detail::PrimIterator<T> begin() const noexcept { return a_.begin(); }
-  detail::PrimIterator<T> end() const noexcept { return a_.end(); }
+  [[nodiscard]] detail::PrimIterator<T> begin() const noexcept { return a_.begin(); }
+  [[nodiscard]] detail::PrimIterator<T> end() const noexcept { return a_.end(); }
+  [[nodiscard]] Int size() const noexcept { return a_.size(); }
+  [[nodiscard]] bool empty() const noexcept { return a_.size() == 0; }
+  [[nodiscard]] T operator[](Int i) const { return a_[i]; }
 
  private:
   PrimArray<T> a_;
@@ -434,14 +405,14 @@ namespace detail {
 // The core library's ordering of one element: GT whenever the two are
 // neither less nor equal (a NaN on either side).
 template <class T>
-Kern::Ordering compareElement(const T& a, const T& b) {
+[[nodiscard]] Kern::Ordering comparePrimElement(const T& a, const T& b) {
   if (a < b) return Kern::Ordering::LT;
   if (a == b) return Kern::Ordering::EQ;
   return Kern::Ordering::GT;
 }
 
 template <class T>
-Int elementCountChecked(Int bytes) {
+[[nodiscard]] Int elementCountChecked(Int bytes) {
   return elementCount(bytes, Prim<T>::sizeOfTypeRaw());
 }
 
@@ -451,7 +422,7 @@ Int elementCountChecked(Int bytes) {
 // elements, compared from the last to the first.
 template <class T>
 bool operator==(const PrimArray<T>& x, const PrimArray<T>& y) {
-  if (x.sameStorage(y)) return true;
+  if (Kern::ptrEq(x, y)) return true;
   const Int bx = x.byteArray().size();
   if (bx != y.byteArray().size()) return false;
   const Int n = detail::elementCountChecked<T>(bx);
@@ -463,13 +434,13 @@ bool operator==(const PrimArray<T>& x, const PrimArray<T>& y) {
 // Lexicographic; when one is a prefix of the other, the shorter byte length
 // is the smaller.
 template <class T>
-Kern::Ordering compare(const PrimArray<T>& x, const PrimArray<T>& y) {
-  if (x.sameStorage(y)) return Kern::Ordering::EQ;
+[[nodiscard]] Kern::Ordering compare(const PrimArray<T>& x, const PrimArray<T>& y) {
+  if (Kern::ptrEq(x, y)) return Kern::Ordering::EQ;
   const Int bx = x.byteArray().size(), by = y.byteArray().size();
   const Int n = detail::elementCountChecked<T>(bx < by ? bx : by);
   for (Int i = 0; i < n; ++i) {
     Kern::Ordering o =
-        detail::compareElement(Prim<T>::indexOffAddrRaw(x.data(), i), Prim<T>::indexOffAddrRaw(y.data(), i));
+        detail::comparePrimElement(Prim<T>::indexOffAddrRaw(x.data(), i), Prim<T>::indexOffAddrRaw(y.data(), i));
     if (o != Kern::Ordering::EQ) return o;
   }
   return bx < by ? Kern::Ordering::LT : bx > by ? Kern::Ordering::GT : Kern::Ordering::EQ;
@@ -494,24 +465,31 @@ bool operator>=(const PrimArray<T>& x, const PrimArray<T>& y) {
   return y <= x;
 }
 template <class T>
-const PrimArray<T>& max(const PrimArray<T>& x, const PrimArray<T>& y) {
+[[nodiscard]] const PrimArray<T>& max(const PrimArray<T>& x, const PrimArray<T>& y) {
   return x <= y ? y : x;
 }
 template <class T>
-const PrimArray<T>& min(const PrimArray<T>& x, const PrimArray<T>& y) {
+[[nodiscard]] const PrimArray<T>& min(const PrimArray<T>& x, const PrimArray<T>& y) {
   return x <= y ? x : y;
+}
+// The three-way form of compare; the relational operators above keep their
+// own definitions (so their meaning with unordered elements), which overload
+// resolution prefers.
+template <class T>
+std::weak_ordering operator<=>(const PrimArray<T>& x, const PrimArray<T>& y) {
+  return Kern::toStd(compare(x, y));
 }
 
 // ---- instances: concatenation, deep evaluation ------------------------------
 
 // Always a new array, even when one side is empty; every byte is copied.
 template <class T>
-PrimArray<T> append(const PrimArray<T>& x, const PrimArray<T>& y) {
+[[nodiscard]] PrimArray<T> append(const PrimArray<T>& x, const PrimArray<T>& y) {
   return PrimArray<T>(appendByteArray(x.byteArray(), y.byteArray()));
 }
 
 template <class T>
-PrimArray<T> mconcat(const std::vector<PrimArray<T>>& xs) {
+[[nodiscard]] PrimArray<T> mconcat(const std::vector<PrimArray<T>>& xs) {
   std::vector<ByteArray> bs;
   bs.reserve(xs.size());
   for (const PrimArray<T>& x : xs) bs.push_back(x.byteArray());
@@ -519,7 +497,7 @@ PrimArray<T> mconcat(const std::vector<PrimArray<T>>& xs) {
 }
 
 template <class T>
-PrimArray<T> sconcat(const PrimArray<T>& x, const std::vector<PrimArray<T>>& xs) {
+[[nodiscard]] PrimArray<T> sconcat(const PrimArray<T>& x, const std::vector<PrimArray<T>>& xs) {
   std::vector<ByteArray> bs;
   bs.reserve(xs.size() + 1);
   bs.push_back(x.byteArray());
@@ -528,7 +506,7 @@ PrimArray<T> sconcat(const PrimArray<T>& x, const std::vector<PrimArray<T>>& xs)
 }
 
 template <class T>
-PrimArray<T> stimes(Int k, const PrimArray<T>& x) {
+[[nodiscard]] PrimArray<T> stimes(Int k, const PrimArray<T>& x) {
   return PrimArray<T>(stimesByteArray(k, x.byteArray()));
 }
 
@@ -566,18 +544,18 @@ class PrimFoldrRest {
 // call chain is the number of elements f goes through; for a fold over every
 // element use foldrPrimArrayPrime.
 template <class T, class F, class B>
-B foldrPrimArray(const F& f, const B& z, const PrimArray<T>& a) {
+[[nodiscard]] B foldrPrimArray(const F& f, const B& z, const PrimArray<T>& a) {
   return detail::PrimFoldrRest<T, B, F>(f, z, a.data(), 0, a.size())();
 }
 
 // Strict right fold: from the last element to the first.
 template <class T, class F, class B>
-B foldrPrimArrayPrime(F&& f, B z, const PrimArray<T>& a) {
-  detail::forceInPlace(z);
+[[nodiscard]] B foldrPrimArrayPrime(F&& f, B z, const PrimArray<T>& a) {
+  (void)Kern::whnf(z);
   const void* base = a.data();
   for (Int i = a.size() - 1; i >= 0; --i) {
     z = std::invoke(f, Prim<T>::indexOffAddrRaw(base, i), std::move(z));
-    detail::forceInPlace(z);
+    (void)Kern::whnf(z);
   }
   return z;
 }
@@ -586,7 +564,7 @@ B foldrPrimArrayPrime(F&& f, B z, const PrimArray<T>& a) {
 // value, so the lazy fold builds nothing pending; an accumulator of type
 // Kern::Lazy<...> keeps its deferral.
 template <class T, class F, class B>
-B foldlPrimArray(F&& f, B z, const PrimArray<T>& a) {
+[[nodiscard]] B foldlPrimArray(F&& f, B z, const PrimArray<T>& a) {
   const void* base = a.data();
   const Int n = a.size();
   for (Int i = 0; i < n; ++i) z = std::invoke(f, std::move(z), Prim<T>::indexOffAddrRaw(base, i));
@@ -594,13 +572,13 @@ B foldlPrimArray(F&& f, B z, const PrimArray<T>& a) {
 }
 
 template <class T, class F, class B>
-B foldlPrimArrayPrime(F&& f, B z, const PrimArray<T>& a) {
-  detail::forceInPlace(z);
+[[nodiscard]] B foldlPrimArrayPrime(F&& f, B z, const PrimArray<T>& a) {
+  (void)Kern::whnf(z);
   const void* base = a.data();
   const Int n = a.size();
   for (Int i = 0; i < n; ++i) {
     z = std::invoke(f, std::move(z), Prim<T>::indexOffAddrRaw(base, i));
-    detail::forceInPlace(z);
+    (void)Kern::whnf(z);
   }
   return z;
 }
@@ -612,7 +590,7 @@ auto foldlM(const F& f, const B& acc, const void* base, Int i, Int n) {
   using R = std::remove_cvref_t<std::invoke_result_t<const F&, B, T>>;
   if (i >= n) return R(Kern::returnM<G>(acc));
   return R(Kern::Monad<G>::bind(std::invoke(f, acc, Prim<T>::indexOffAddrRaw(base, i)), [&](auto&& next) {
-    B b = forced(std::forward<decltype(next)>(next));
+    B b = Kern::whnf(std::forward<decltype(next)>(next));
     return foldlM<G, T>(f, b, base, i + 1, n);
   }));
 }
@@ -624,7 +602,7 @@ auto foldlM(const F& f, const B& acc, const void* base, Int i, Int n) {
 // the next accumulator itself, its effects are direct and the fold is a loop.
 template <class T, class F, class B>
 auto foldlPrimArrayMPrime(F&& f, B z, const PrimArray<T>& a) {
-  detail::forceInPlace(z);
+  (void)Kern::whnf(z);
   using R = std::remove_cvref_t<std::invoke_result_t<F&, B, T>>;
   if constexpr (std::is_convertible_v<R, B>) {
     return foldlPrimArrayPrime(std::forward<F>(f), std::move(z), a);
@@ -695,7 +673,7 @@ auto itraversePrimArray_(F&& f, const PrimArray<T>& a) {
 // ---- pure builders ----------------------------------------------------------
 
 template <class T, class F>
-auto mapPrimArray(F&& f, const PrimArray<T>& a) {
+[[nodiscard]] auto mapPrimArray(F&& f, const PrimArray<T>& a) {
   using B = std::remove_cvref_t<std::invoke_result_t<F&, T>>;
   const Int n = a.size();
   auto m = newPrimArray<B>(Control::Monad::Primitive::IO{}, n);
@@ -706,7 +684,7 @@ auto mapPrimArray(F&& f, const PrimArray<T>& a) {
 }
 
 template <class T, class F>
-auto imapPrimArray(F&& f, const PrimArray<T>& a) {
+[[nodiscard]] auto imapPrimArray(F&& f, const PrimArray<T>& a) {
   using B = std::remove_cvref_t<std::invoke_result_t<F&, Int, T>>;
   const Int n = a.size();
   auto m = newPrimArray<B>(Control::Monad::Primitive::IO{}, n);
@@ -718,7 +696,7 @@ auto imapPrimArray(F&& f, const PrimArray<T>& a) {
 
 // Room for every element, shrunk once to the number kept.
 template <class T, class F>
-PrimArray<T> filterPrimArray(F&& p, const PrimArray<T>& a) {
+[[nodiscard]] PrimArray<T> filterPrimArray(F&& p, const PrimArray<T>& a) {
   const Int n = a.size();
   auto m = newPrimArray<T>(Control::Monad::Primitive::IO{}, n);
   const void* src = a.data();
@@ -732,7 +710,7 @@ PrimArray<T> filterPrimArray(F&& p, const PrimArray<T>& a) {
 }
 
 template <class T, class F>
-auto mapMaybePrimArray(F&& f, const PrimArray<T>& a) {
+[[nodiscard]] auto mapMaybePrimArray(F&& f, const PrimArray<T>& a) {
   using B = typename std::remove_cvref_t<std::invoke_result_t<F&, T>>::value_type;
   const Int n = a.size();
   auto m = newPrimArray<B>(Control::Monad::Primitive::IO{}, n);
@@ -748,7 +726,7 @@ auto mapMaybePrimArray(F&& f, const PrimArray<T>& a) {
 
 // A negative count gives the empty array.
 template <class F>
-auto generatePrimArray(Int k, F&& f) {
+[[nodiscard]] auto generatePrimArray(Int k, F&& f) {
   using B = std::remove_cvref_t<std::invoke_result_t<F&, Int>>;
   if (k < 0) k = 0;
   auto m = newPrimArray<B>(Control::Monad::Primitive::IO{}, k);
@@ -758,7 +736,7 @@ auto generatePrimArray(Int k, F&& f) {
 }
 
 template <IsPrim T>
-PrimArray<T> replicatePrimArray(Int k, const std::type_identity_t<T>& v) {
+[[nodiscard]] PrimArray<T> replicatePrimArray(Int k, const std::type_identity_t<T>& v) {
   if (k < 0) k = 0;
   auto m = newPrimArray<T>(Control::Monad::Primitive::IO{}, k);
   Prim<T>::setByteArrayRaw(m.byteArray(), 0, k, v);
@@ -963,38 +941,32 @@ auto replicatePrimArrayP(const M& m, Int k, F&& act) {
 namespace Kern {
 
 template <class T>
-struct Monoid<Data::Primitive::PrimArray<T>> {
-  static Data::Primitive::PrimArray<T> mempty() noexcept { return Data::Primitive::PrimArray<T>(); }
-  static Data::Primitive::PrimArray<T> mappend(const Data::Primitive::PrimArray<T>& a,
-                                               const Data::Primitive::PrimArray<T>& b) {
-    return Data::Primitive::append(a, b);
+struct Monoid<::Data::Primitive::PrimArray<T>> {
+  static ::Data::Primitive::PrimArray<T> mempty() noexcept { return ::Data::Primitive::PrimArray<T>(); }
+  static ::Data::Primitive::PrimArray<T> mappend(const ::Data::Primitive::PrimArray<T>& a,
+                                                 const ::Data::Primitive::PrimArray<T>& b) {
+    return ::Data::Primitive::append(a, b);
   }
 };
 
 // The element type's list form of the elements; the precedence is ignored.
 template <class T>
 requires Showable<T>
-struct Show<Data::Primitive::PrimArray<T>> {
-  static void showsPrec(int, const Data::Primitive::PrimArray<T>& x, String& out) {
+struct Show<::Data::Primitive::PrimArray<T>> {
+  static void showsPrec(int, const ::Data::Primitive::PrimArray<T>& x, String& out) {
     std::vector<T> xs(x.begin(), x.end());
     Kern::showList(xs, out);
   }
-  static void showList(const std::vector<Data::Primitive::PrimArray<T>>& xs, String& out) {
-    showListWith([](const Data::Primitive::PrimArray<T>& x, String& o) { showsPrec(0, x, o); }, xs, out);
+  static void showList(const std::vector<::Data::Primitive::PrimArray<T>>& xs, String& out) {
+    showListWith([](const ::Data::Primitive::PrimArray<T>& x, String& o) { showsPrec(0, x, o); }, xs, out);
   }
 };
 
 }  // namespace Kern
 
-namespace Language::Lumen::TH::Syntax {
-
-// The quotation rebuilds the array from its bytes; the element type plays no
-// part.
+#if defined(__cpp_lib_format)
 template <class T>
-struct Lift<Data::Primitive::PrimArray<T>> {
-  static Exp lift(const Data::Primitive::PrimArray<T>& a) {
-    return Data::Primitive::detail::liftPrimArrayBytes(Data::Primitive::primArrayToByteArray(a));
-  }
+requires Kern::Showable<::Data::Primitive::PrimArray<T>>
+struct std::formatter<::Data::Primitive::PrimArray<T>> : Kern::ShowFormatter<::Data::Primitive::PrimArray<T>> {
 };
-
-}  // namespace Language::Lumen::TH::Syntax
+#endif

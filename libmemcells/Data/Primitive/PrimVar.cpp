@@ -1,1 +1,1 @@
-#include "Data/Primitive/PrimVar.hpp"
+#include <Data/Primitive/PrimVar.hpp>

@@ -28,21 +28,21 @@ class PrimVar {
 };
 
 template <IsPrim T, PrimMonad M>
-PrimVar<StateOf<M>, T> newPrimVar(const M& m, const std::type_identity_t<T>& x) {
+[[nodiscard]] PrimVar<StateOf<M>, T> newPrimVar(const M& m, const std::type_identity_t<T>& x) {
   auto a = newPrimArray<T>(m, 1);
   writePrimArray(a, 0, x);
   return PrimVar<StateOf<M>, T>(std::move(a));
 }
 
 template <IsPrim T, PrimMonad M>
-PrimVar<StateOf<M>, T> newPinnedPrimVar(const M& m, const std::type_identity_t<T>& x) {
+[[nodiscard]] PrimVar<StateOf<M>, T> newPinnedPrimVar(const M& m, const std::type_identity_t<T>& x) {
   auto a = newPinnedPrimArray<T>(m, 1);
   writePrimArray(a, 0, x);
   return PrimVar<StateOf<M>, T>(std::move(a));
 }
 
 template <IsPrim T, PrimMonad M>
-PrimVar<StateOf<M>, T> newAlignedPinnedPrimVar(const M& m, const std::type_identity_t<T>& x) {
+[[nodiscard]] PrimVar<StateOf<M>, T> newAlignedPinnedPrimVar(const M& m, const std::type_identity_t<T>& x) {
   auto a = newAlignedPinnedPrimArray<T>(m, 1);
   writePrimArray(a, 0, x);
   return PrimVar<StateOf<M>, T>(std::move(a));
@@ -50,7 +50,7 @@ PrimVar<StateOf<M>, T> newAlignedPinnedPrimVar(const M& m, const std::type_ident
 
 // Plain accesses, with no ordering towards other threads.
 template <class S, class T>
-T readPrimVar(const PrimVar<S, T>& v) {
+[[nodiscard]] T readPrimVar(const PrimVar<S, T>& v) {
   return readPrimArray(v.array(), 0);
 }
 
@@ -68,7 +68,7 @@ void modifyPrimVar(const PrimVar<S, T>& v, F&& f) {
 
 // The address of the element; meaningful for pinned variables.
 template <class S, class T>
-T* primVarContents(const PrimVar<S, T>& v) noexcept {
+[[nodiscard]] T* primVarContents(const PrimVar<S, T>& v) noexcept {
   return mutablePrimArrayContents(v.array());
 }
 
@@ -137,3 +137,7 @@ void atomicWriteInt(const PrimVar<S, Int>& v, Int x) noexcept {
 }
 
 }  // namespace Data::Primitive
+
+template <class S, class T>
+struct Kern::PtrEq<::Data::Primitive::PrimVar<S, T>>
+    : ::Data::Primitive::Internal::SameHandle<::Data::Primitive::PrimVar<S, T>> {};

@@ -1,1 +1,1 @@
-#include "Data/Primitive/Ptr.hpp"
+#include <Data/Primitive/Ptr.hpp>

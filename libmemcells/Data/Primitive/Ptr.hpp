@@ -30,12 +30,12 @@ Int subtractPtr(const T* p, const T* q) noexcept {
 }
 
 template <IsPrim T>
-T indexOffPtr(const T* p, Int i) {
+[[nodiscard]] T indexOffPtr(const T* p, Int i) {
   return Prim<T>::indexOffAddrRaw(p, i);
 }
 
 template <IsPrim T>
-T readOffPtr(const T* p, Int i) {
+[[nodiscard]] T readOffPtr(const T* p, Int i) {
   return Prim<T>::readOffAddrRaw(p, i);
 }
 

@@ -1,4 +1,4 @@
-#include "Data/Primitive/SmallArray.hpp"
+#include <Data/Primitive/SmallArray.hpp>
 
 namespace Data::Primitive {
 
@@ -32,19 +32,6 @@ Kern::ErrorCall SmallArrayNames::mfixError() {
   static const Kern::CallStack stack{
       {"error", {"libmemcells", "Data.Primitive.SmallArray", "Data/Primitive/SmallArray", 512, 29, 512, 34}}};
   return Kern::ErrorCall("mfix for Data.Primitive.SmallArray applied to strict function.", stack);
-}
-
-const DataType& SmallArrayNames::dataType() {
-  static const DataType t = ::Data::Data::mkDataType(
-      "Data.Primitive.SmallArray.SmallArray", {::Data::Data::mkConstr("fromList", {}, ::Data::Data::Fixity::Prefix)});
-  return t;
-}
-
-const Constr& SmallArrayNames::fromListConstr() { return dataType().constrs.front(); }
-
-const DataType& SmallArrayNames::mutableDataType() {
-  static const DataType t = ::Data::Data::mkNoRepType("Data.Primitive.SmallArray.SmallMutableArray");
-  return t;
 }
 
 void SmallArrayNames::gunfoldError() { die("gunfold", "SmallArray"); }

@@ -5,6 +5,11 @@
 // (Data/Primitive/Array.hpp) under this module's names and texts; only the
 // small arrays shrink in place and resize. The functions here are the
 // module's names for the shared operations.
+//
+// As for the boxed arrays, the reader, the quotation, the generic-data
+// descriptions and the type-constructor interfaces are in headers of their
+// own: Data/Primitive/SmallArray/Read.hpp, SmallArray/Lift.hpp,
+// SmallArray/Data.hpp and SmallArray/Instances.hpp.
 #pragma once
 
 #include <Data/Primitive/Array.hpp>
@@ -26,9 +31,8 @@ struct SmallArrayNames {
   static Kern::ErrorCall dieError(std::string_view name, std::string_view message);
   [[noreturn]] static void badTraverseValue();
   static Kern::ErrorCall mfixError();
-  static const DataType& dataType();
-  static const Constr& fromListConstr();
-  static const DataType& mutableDataType();
+  // The generic-data failures: gunfold of another constructor, gunfold and
+  // toConstr of the mutable array.
   [[noreturn]] static void gunfoldError();
   [[noreturn]] static void gunfoldMutableError();
   [[noreturn]] static void toConstrMutableError();
@@ -41,12 +45,12 @@ using SmallMutableArray = BoxedMutableArray<SmallArrayNames, S, T>;
 using SmallArrayF = BoxedArrayF<SmallArrayNames>;
 
 template <PrimMonad M, class T>
-SmallMutableArray<StateOf<M>, std::remove_cvref_t<T>> newSmallArray(const M& m, Int n, T&& x) {
+[[nodiscard]] SmallMutableArray<StateOf<M>, std::remove_cvref_t<T>> newSmallArray(const M& m, Int n, T&& x) {
   return newBoxedArray<SmallArrayNames, std::remove_cvref_t<T>>(m, n, x);
 }
 
 template <class S, class T>
-T readSmallArray(const SmallMutableArray<S, T>& a, Int i) {
+[[nodiscard]] T readSmallArray(const SmallMutableArray<S, T>& a, Int i) {
   return a.data()[i];
 }
 
@@ -56,12 +60,12 @@ void writeSmallArray(const SmallMutableArray<S, T>& a, Int i, U&& x) {
 }
 
 template <class T>
-const T& indexSmallArray(const SmallArray<T>& a, Int i) noexcept {
+[[nodiscard]] const T& indexSmallArray(const SmallArray<T>& a, Int i) noexcept {
   return a[i];
 }
 
 template <class T>
-const T& indexSmallArrayRawRaw(const SmallArray<T>& a, Int i) noexcept {
+[[nodiscard]] const T& indexSmallArrayRawRaw(const SmallArray<T>& a, Int i) noexcept {
   return a[i];
 }
 
@@ -71,48 +75,48 @@ auto indexSmallArrayM(const SmallArray<T>& a, Int i) {
 }
 
 template <class T>
-Int sizeofSmallArray(const SmallArray<T>& a) noexcept {
+[[nodiscard]] Int sizeofSmallArray(const SmallArray<T>& a) noexcept {
   return a.size();
 }
 
 // The current count, after every earlier shrink.
 template <class S, class T>
-Int getSizeofSmallMutableArray(const SmallMutableArray<S, T>& a) noexcept {
+[[nodiscard]] Int getSizeofSmallMutableArray(const SmallMutableArray<S, T>& a) noexcept {
   return a.size();
 }
 
 template <class S, class T>
-Int sizeofSmallMutableArray(const SmallMutableArray<S, T>& a) noexcept {
+[[nodiscard]] Int sizeofSmallMutableArray(const SmallMutableArray<S, T>& a) noexcept {
   return a.size();
 }
 
 template <class T>
-SmallArray<T> cloneSmallArray(const SmallArray<T>& a, Int off, Int n) {
+[[nodiscard]] SmallArray<T> cloneSmallArray(const SmallArray<T>& a, Int off, Int n) {
   return SmallArray<T>(detail::cloneSlice<SmallArrayNames>(a.data(), off, n));
 }
 
 template <class S, class T>
-SmallMutableArray<S, T> cloneSmallMutableArray(const SmallMutableArray<S, T>& a, Int off, Int n) {
+[[nodiscard]] SmallMutableArray<S, T> cloneSmallMutableArray(const SmallMutableArray<S, T>& a, Int off, Int n) {
   return SmallMutableArray<S, T>(detail::cloneSlice<SmallArrayNames>(a.data(), off, n));
 }
 
 template <class S, class T>
-SmallArray<T> freezeSmallArray(const SmallMutableArray<S, T>& a, Int off, Int n) {
+[[nodiscard]] SmallArray<T> freezeSmallArray(const SmallMutableArray<S, T>& a, Int off, Int n) {
   return SmallArray<T>(detail::cloneSlice<SmallArrayNames>(a.data(), off, n));
 }
 
 template <class S, class T>
-SmallArray<T> unsafeFreezeSmallArray(SmallMutableArray<S, T> a) noexcept {
+[[nodiscard]] SmallArray<T> unsafeFreezeSmallArray(SmallMutableArray<S, T> a) noexcept {
   return SmallArray<T>(std::move(a).block());
 }
 
 template <PrimMonad M, class T>
-SmallMutableArray<StateOf<M>, T> thawSmallArray(const M&, const SmallArray<T>& a, Int off, Int n) {
+[[nodiscard]] SmallMutableArray<StateOf<M>, T> thawSmallArray(const M&, const SmallArray<T>& a, Int off, Int n) {
   return SmallMutableArray<StateOf<M>, T>(detail::cloneSlice<SmallArrayNames>(a.data(), off, n));
 }
 
 template <PrimMonad M, class T>
-SmallMutableArray<StateOf<M>, T> unsafeThawSmallArray(const M&, SmallArray<T> a) noexcept {
+[[nodiscard]] SmallMutableArray<StateOf<M>, T> unsafeThawSmallArray(const M&, SmallArray<T> a) noexcept {
   return SmallMutableArray<StateOf<M>, T>(std::move(a).block());
 }
 
@@ -178,58 +182,55 @@ SmallArray<std::remove_cvref_t<T>> createSmallArray(Int n, T&& x, F&& f) {
 }
 
 template <class T>
-SmallArray<T> emptySmallArray() noexcept {
+[[nodiscard]] SmallArray<T> emptySmallArray() noexcept {
   return SmallArray<T>();
 }
 
 template <class T>
-Internal::BlockRef emptySmallArrayRaw() noexcept {
+[[nodiscard]] Internal::BlockRef emptySmallArrayRaw() noexcept {
   return SmallArray<T>().block();
 }
 
 template <class R>
 requires std::ranges::input_range<R>
-auto smallArrayFromListN(Int n, R&& xs) {
+[[nodiscard]] auto smallArrayFromListN(Int n, R&& xs) {
   return detail::fromListN<SmallArrayNames, detail::RangeElem<R>>(n, std::forward<R>(xs));
 }
 template <class T>
-SmallArray<T> smallArrayFromListN(Int n, std::initializer_list<T> xs) {
+[[nodiscard]] SmallArray<T> smallArrayFromListN(Int n, std::initializer_list<T> xs) {
   return detail::fromListN<SmallArrayNames, T>(n, xs);
 }
 
 template <class R>
 requires std::ranges::input_range<R>
-auto smallArrayFromList(R&& xs) { return detail::fromList<SmallArrayNames, detail::RangeElem<R>>(std::forward<R>(xs)); }
+[[nodiscard]] auto smallArrayFromList(R&& xs) {
+  return detail::fromList<SmallArrayNames, detail::RangeElem<R>>(std::forward<R>(xs));
+}
 template <class T>
-SmallArray<T> smallArrayFromList(std::initializer_list<T> xs) {
+[[nodiscard]] SmallArray<T> smallArrayFromList(std::initializer_list<T> xs) {
   return detail::fromList<SmallArrayNames, T>(xs);
 }
 
 // As unsafeArrayFromListNPrime: elements beyond n - 1 are ignored.
 template <class Y, class R>
 requires std::ranges::input_range<R>
-auto unsafeSmallArrayFromListNPrime(Int n, Y&& y, R&& ys) {
+[[nodiscard]] auto unsafeSmallArrayFromListNPrime(Int n, Y&& y, R&& ys) {
   return detail::unsafeFromListNPrime<SmallArrayNames, std::remove_cvref_t<Y>>(n, std::forward<Y>(y),
                                                                                std::forward<R>(ys));
 }
 template <class T>
-SmallArray<T> unsafeSmallArrayFromListNPrime(Int n, T y, std::initializer_list<T> ys) {
+[[nodiscard]] SmallArray<T> unsafeSmallArrayFromListNPrime(Int n, T y, std::initializer_list<T> ys) {
   return detail::unsafeFromListNPrime<SmallArrayNames, T>(n, std::move(y), ys);
 }
 
 template <class F, class T>
-auto mapSmallArrayPrime(F&& f, const SmallArray<T>& a) {
+[[nodiscard]] auto mapSmallArrayPrime(F&& f, const SmallArray<T>& a) {
   return detail::mapPrime(std::forward<F>(f), a);
 }
 
 template <PrimMonad M, class F, class T>
 auto traverseSmallArrayP(const M& m, F&& f, const SmallArray<T>& a) {
   return detail::traverseP(m, std::forward<F>(f), a);
-}
-
-template <class G = void, class F, class T>
-auto traverseSmallArray(F&& f, const SmallArray<T>& a) {
-  return Kern::traverse<G>(std::forward<F>(f), a);
 }
 
 template <class A, class B, class Eq>
@@ -246,13 +247,5 @@ template <class T, class SP, class SL>
 void smallArrayLiftShowsPrec(SP&& sp, SL&& sl, int d, const SmallArray<T>& a, Kern::String& out) {
   boxedLiftShowsPrec(std::forward<SP>(sp), std::forward<SL>(sl), d, a, out);
 }
-
-template <class T>
-Kern::ReadPrec<SmallArray<T>> smallArrayLiftReadPrec(const Kern::ReadPrec<T>& rp, Kern::ReadPrec<std::vector<T>> rl) {
-  return boxedLiftReadPrec<SmallArrayNames, T>(rp, std::move(rl));
-}
-
-// The generic-data description of Data.Primitive.SmallArray.
-inline const DataType& smallArrayDataType() { return SmallArrayNames::dataType(); }
 
 }  // namespace Data::Primitive

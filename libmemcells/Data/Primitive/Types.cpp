@@ -1,4 +1,4 @@
-#include "Data/Primitive/Types.hpp"
+#include <Data/Primitive/Types.hpp>
 
 namespace Data::Primitive {
 

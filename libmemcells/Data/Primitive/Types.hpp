@@ -405,7 +405,7 @@ struct PrimStorable {
     static const Int n = Prim<A>::sizeOfTypeRaw();
     return n;
   }
-  static Int alignment(const PrimStorable&) {
+  [[nodiscard]] static Int alignment(const PrimStorable&) {
     static const Int n = Prim<A>::alignmentOfTypeRaw();
     return n;
   }

@@ -13,6 +13,7 @@
 namespace Kern::Num {
 
 using detail::absWord;
+using detail::Rep;
 // The selected backend's operations on whole values.
 namespace Sel = Kern::Num::Backend::Selected;
 
@@ -43,6 +44,169 @@ inline Integer negatedPlusOne(const BigNat& k) { return integerFromBigNatNegRaw(
 inline int rank(const Integer& x) noexcept { return x.isIN() ? 0 : x.isIS() ? 1 : 2; }
 
 }  // namespace
+
+// ---- the out-of-line entry points ----
+
+void Integer::releaseLimbs(WordArrayBuffer* p) noexcept { (void)BigNat::adoptBuffer(p); }
+
+namespace {
+
+// A value seen through a Rep without owning it: never destroyed, so the
+// reference stays with the caller.
+class Borrowed {
+ public:
+  explicit Borrowed(Rep r) noexcept { new (&v_) Integer(Integer::fromRep(r)); }
+  ~Borrowed() {}
+  Borrowed(const Borrowed&) = delete;
+  Borrowed& operator=(const Borrowed&) = delete;
+  operator const Integer&() const noexcept { return v_; }
+
+ private:
+  union {
+    Integer v_;
+  };
+};
+
+inline Rep give(Integer&& x) noexcept { return std::move(x).releaseRep(); }
+
+}  // namespace
+
+namespace {
+
+using Kind = Integer::Kind;
+inline bool isLimbForm(Kind k) noexcept { return k != Kind::IS; }
+inline const WordArray& limbsOf(const Borrowed& b) noexcept {
+  return static_cast<const Integer&>(b).magnitude().unBigNat();
+}
+
+// Two limb forms of one sign (or opposite signs for a difference): the sum
+// of the magnitudes goes straight into a fresh array, which needs no trim
+// since both tops are non-zero and stays outside the one-word range.
+Rep sumOfMagnitudes(Rep x, Rep y, Kind k) {
+  const Borrowed bx(x), by(y);
+  const WordArray &a = limbsOf(bx), &b = limbsOf(by);
+  MutableWordArray r((a.size() > b.size() ? a.size() : b.size()) + 1);
+  Sel::bignat_add(r, a, b);
+  return {std::uint64_t(reinterpret_cast<std::uintptr_t>(std::move(r).unsafeFreeze().release())), k};
+}
+
+// The product of two limb forms; both magnitudes are at least 2^63, so the
+// product has at least two limbs and no operand is 0 or 1.
+Rep productOfMagnitudes(Rep x, Rep y) {
+  const Borrowed bx(x), by(y);
+  const WordArray* a = &limbsOf(bx);
+  const WordArray* b = &limbsOf(by);
+  if (b->size() > a->size()) std::swap(a, b);
+  MutableWordArray r(a->size() + b->size());
+  Sel::bignat_mul(r, *a, *b);
+  mwaTrimZeroesRaw(r);
+  return {std::uint64_t(reinterpret_cast<std::uintptr_t>(std::move(r).unsafeFreeze().release())),
+          x.kind == y.kind ? Kind::IP : Kind::IN};
+}
+
+}  // namespace
+
+Rep detail::integerAddRep(Rep x, Rep y) {
+  if (x.kind == y.kind && isLimbForm(x.kind)) return sumOfMagnitudes(x, y, x.kind);
+  return give(integerAddBig(Borrowed(x), Borrowed(y)));
+}
+Rep detail::integerSubRep(Rep x, Rep y) {
+  if (isLimbForm(x.kind) && isLimbForm(y.kind) && x.kind != y.kind) return sumOfMagnitudes(x, y, x.kind);
+  return give(integerSubBig(Borrowed(x), Borrowed(y)));
+}
+Rep detail::integerMulRep(Rep x, Rep y) {
+  if (isLimbForm(x.kind) && isLimbForm(y.kind)) return productOfMagnitudes(x, y);
+  return give(integerMulBig(Borrowed(x), Borrowed(y)));
+}
+namespace {
+
+// Up to this many limbs the in-place sum runs the portable carry loop; longer
+// sums are rare in place and GMP's loop is faster there.
+constexpr std::size_t kInPlaceLimbs = 16;
+
+// x + y into x's own buffer when x holds it alone, x is at least as long as
+// y, and the buffer has room for a carry limb: true when done. The loop is
+// the portable carry chain, short at these sizes.
+bool addInPlace(Rep x, Rep y) noexcept {
+  auto* p = reinterpret_cast<WordArrayBuffer*>(std::uintptr_t(x.bits));
+  const auto* q = reinterpret_cast<const WordArrayBuffer*>(std::uintptr_t(y.bits));
+  const std::size_t n = p->count, nb = q->count;
+  if (p == q || p->refCount() != 1 || n < nb || p->capacity <= n || n > kInPlaceLimbs) return false;
+  std::uint64_t* r = p->limbs();
+  const std::uint64_t* b = q->limbs();
+  bool carry = false;
+  for (std::size_t i = 0; i < nb; ++i) {
+    std::uint64_t t;
+    const bool o1 = __builtin_add_overflow(r[i], b[i], &t);
+    const bool o2 = __builtin_add_overflow(t, std::uint64_t(carry), &t);
+    r[i] = t;
+    carry = o1 | o2;
+  }
+  for (std::size_t i = nb; carry && i < n; ++i) carry = ++r[i] == 0;
+  if (carry) {
+    r[n] = 1;
+    p->count = n + 1;
+  }
+  return true;
+}
+
+// The steps that cannot stay in place: a fresh result, x let go after.
+[[gnu::noinline]] Rep addAssignFresh(Rep x, Rep y) {
+  const Integer self = Integer::fromRep(x);
+  return detail::integerAddRep(self.rep(), y);
+}
+[[gnu::noinline]] Rep subAssignFresh(Rep x, Rep y) {
+  const Integer self = Integer::fromRep(x);
+  return detail::integerSubRep(self.rep(), y);
+}
+
+}  // namespace
+
+Rep detail::integerAddAssignRep(Rep x, Rep y) {
+  if (x.kind == y.kind && isLimbForm(x.kind) && addInPlace(x, y)) return x;
+  return addAssignFresh(x, y);
+}
+Rep detail::integerSubAssignRep(Rep x, Rep y) {
+  if (isLimbForm(x.kind) && isLimbForm(y.kind) && x.kind != y.kind && addInPlace(x, y)) return x;
+  return subAssignFresh(x, y);
+}
+Rep detail::integerNegateRep(Rep x) { return give(integerNegateBig(Borrowed(x))); }
+Kern::Ordering detail::integerCompareRep(Rep x, Rep y) noexcept {
+  if (x.kind == y.kind && isLimbForm(x.kind)) {
+    // One sign: the longer magnitude is the larger, else the first limb from
+    // the top that differs decides; for negative values the other way round.
+    const Borrowed bx(x), by(y);
+    const WordArray &a = limbsOf(bx), &b = limbsOf(by);
+    const std::size_t na = a.size(), nb = b.size();
+    int c = 0;
+    if (na != nb) {
+      c = na > nb ? 1 : -1;
+    } else {
+      const std::uint64_t *p = a.limbs(), *q = b.limbs();
+      for (std::size_t i = na; i-- > 0;)
+        if (p[i] != q[i]) {
+          c = p[i] > q[i] ? 1 : -1;
+          break;
+        }
+    }
+    if (x.kind == Kind::IN) c = -c;
+    return c < 0 ? Kern::Ordering::LT : c > 0 ? Kern::Ordering::GT : Kern::Ordering::EQ;
+  }
+  return integerCompareBig(Borrowed(x), Borrowed(y));
+}
+Rep detail::integerQuotRep(Rep n, Rep d) { return give(integerQuotBig(Borrowed(n), Borrowed(d))); }
+Rep detail::integerRemRep(Rep n, Rep d) { return give(integerRemBig(Borrowed(n), Borrowed(d))); }
+std::pair<Integer, Integer> detail::integerQuotRemRep(Rep n, Rep d) {
+  return integerQuotRemBig(Borrowed(n), Borrowed(d));
+}
+Rep detail::integerDivRep(Rep n, Rep d) { return give(integerDivBig(Borrowed(n), Borrowed(d))); }
+Rep detail::integerModRep(Rep n, Rep d) { return give(integerModBig(Borrowed(n), Borrowed(d))); }
+Rep detail::integerAndRep(Rep x, Rep y) { return give(integerAndBig(Borrowed(x), Borrowed(y))); }
+Rep detail::integerOrRep(Rep x, Rep y) { return give(integerOrBig(Borrowed(x), Borrowed(y))); }
+Rep detail::integerXorRep(Rep x, Rep y) { return give(integerXorBig(Borrowed(x), Borrowed(y))); }
+Rep detail::integerShiftLRep(Rep x, std::uint64_t n) { return give(integerShiftLBig(Borrowed(x), n)); }
+Rep detail::integerShiftRRep(Rep x, std::uint64_t n) { return give(integerShiftRBig(Borrowed(x), n)); }
+bool detail::integerTestBitRep(Rep x, std::uint64_t i) noexcept { return integerTestBitBig(Borrowed(x), i); }
 
 // ---- construction ----
 
@@ -707,6 +871,12 @@ std::string integerToString(const Integer& x) {
 std::optional<Integer> integerFromString(std::string_view s) {
   bool neg = !s.empty() && s[0] == '-';
   if (neg) s.remove_prefix(1);
+  // Up to 19 digits the value is one word: no limb array on the way.
+  if (s.size() <= 19) {
+    std::optional<std::uint64_t> w = detail::parseShortDecimal(s);
+    if (!w) return std::nullopt;
+    return neg ? integerFromWordNegRaw(*w) : integerFromWordRaw(*w);
+  }
   std::optional<BigNat> m = detail::parseDigits(s, 10);
   if (!m) return std::nullopt;
   return neg ? integerFromBigNatNegRaw(std::move(*m)) : integerFromBigNatRaw(std::move(*m));
@@ -729,33 +899,6 @@ void Show<Num::Integer>::showsPrec(int d, const Num::Integer& x, String& out) {
   if (x.isIN()) out.push_back(U'-');
   for (char c : digits) out.push_back(Char(c));
   if (paren) out.push_back(U')');
-}
-
-namespace {
-std::optional<Num::Integer> integerOfLexeme(const Lexeme& l) {
-  if (l.kind() != Lexeme::Kind::Number) return std::nullopt;
-  std::optional<NumberDigits> nd = numberToInteger(l.number());
-  if (!nd) return std::nullopt;
-  std::optional<Num::BigNat> m = Num::detail::parseDigits(nd->digits, nd->base);
-  if (!m) return std::nullopt;
-  return Num::integerFromBigNatRaw(std::move(*m));
-}
-}  // namespace
-
-ReadPrec<Num::Integer> Read<Num::Integer>::readPrec() {
-  static const ReadPrec<Num::Integer> p =
-      readNumber<Num::Integer>(integerOfLexeme, [](Num::Integer v) { return Num::integerNegate(v); });
-  return p;
-}
-
-ReadPrec<Num::Natural> Read<Num::Natural>::readPrec() {
-  static const ReadPrec<Num::Natural> p([](StringView in, std::size_t pos, int d, ReadResults<Num::Natural>& out) {
-    ReadResults<Num::Integer> ints;
-    Read<Num::Integer>::readPrec().run(in, pos, d, ints);
-    for (auto& [v, at] : ints)
-      if (!Num::integerIsNegativeRaw(v)) out.emplace_back(Num::integerToNatural(v), at);
-  });
-  return p;
 }
 
 }  // namespace Kern

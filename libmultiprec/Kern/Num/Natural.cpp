@@ -51,6 +51,26 @@ Kern::Ordering detail::naturalCompareBig(const Natural& a, const Natural& b) noe
   return bigNatCompare(a.bigNat(), b.bigNat());
 }
 
+// ---- hashing ----
+
+namespace {
+std::int64_t hashLimbs(std::int64_t salt, bool negative, const std::uint64_t* p, std::size_t n) noexcept {
+  salt = hashWord(salt, negative ? 1 : 0);
+  for (std::size_t i = 0; i < n; ++i) salt = hashWord(salt, p[i]);
+  return hashWord(salt, n);
+}
+}  // namespace
+
+std::int64_t detail::hashLimbsWithSalt(std::int64_t salt, bool negative, const BigNat& m) noexcept {
+  return hashLimbs(salt, negative, m.limbs(), m.size());
+}
+
+std::int64_t detail::naturalHashBig(std::int64_t salt, const Natural& x) noexcept {
+  if (x.isNB()) return hashLimbs(salt, false, x.bigNat().limbs(), x.bigNat().size());
+  const std::uint64_t w = x.word();
+  return hashLimbs(salt, false, &w, 1);
+}
+
 // ---- arithmetic ----
 
 Natural detail::naturalAddBig(const Natural& a, const Natural& b) {
@@ -348,7 +368,23 @@ std::string naturalToString(const Natural& n) {
   return out;
 }
 
+std::optional<std::uint64_t> detail::parseShortDecimal(std::string_view s) noexcept {
+  if (s.empty() || s.size() > 19) return std::nullopt;
+  std::uint64_t w = 0;
+  for (char c : s) {
+    unsigned v = unsigned(c) - unsigned('0');
+    if (v > 9) return std::nullopt;
+    w = w * 10 + v;
+  }
+  return w;
+}
+
 std::optional<Natural> naturalFromString(std::string_view s) {
+  if (s.size() <= 19) {
+    std::optional<std::uint64_t> w = detail::parseShortDecimal(s);
+    if (!w) return std::nullopt;
+    return Natural::NS(*w);
+  }
   std::optional<BigNat> m = detail::parseDigits(s, 10);
   if (!m) return std::nullopt;
   return naturalFromBigNatRaw(std::move(*m));

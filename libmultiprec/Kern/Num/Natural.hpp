@@ -23,10 +23,11 @@
 #include <utility>
 
 #include <Kern/Exception.hpp>
+#include <Kern/Face.hpp>
+#include <Kern/Hashable.hpp>
 #include <Kern/Num/BigNat.hpp>
 #include <Kern/Num/Primitives.hpp>
 #include <Kern/Ordering.hpp>
-#include <Kern/Read.hpp>
 #include <Kern/Show.hpp>
 
 namespace Kern::Num {
@@ -42,12 +43,12 @@ class Natural {
 
   // The constructors, unchecked: NB must hold two or more limbs in normal
   // form for the operations to be right (naturalCheck tests it).
-  static Natural NS(std::uint64_t w) noexcept {
+  [[nodiscard]] static Natural NS(std::uint64_t w) noexcept {
     Natural n;
     n.w_ = w;
     return n;
   }
-  static Natural NB(BigNat b) noexcept { return Natural(std::move(b)); }
+  [[nodiscard]] static Natural NB(BigNat b) noexcept { return Natural(std::move(b)); }
 
   Natural(const Natural& o) noexcept : kind_(o.kind_) {
     if (kind_ == Kind::NS)
@@ -83,13 +84,13 @@ class Natural {
     if (kind_ == Kind::NB) b_.~BigNat();
   }
 
-  Kind kind() const noexcept { return kind_; }
-  bool isNS() const noexcept { return kind_ == Kind::NS; }
-  bool isNB() const noexcept { return kind_ == Kind::NB; }
+  [[nodiscard]] Kind kind() const noexcept { return kind_; }
+  [[nodiscard]] bool isNS() const noexcept { return kind_ == Kind::NS; }
+  [[nodiscard]] bool isNB() const noexcept { return kind_ == Kind::NB; }
   // The field of NS.
-  std::uint64_t word() const noexcept { return w_; }
+  [[nodiscard]] std::uint64_t word() const noexcept { return w_; }
   // The field of NB.
-  const BigNat& bigNat() const noexcept { return b_; }
+  [[nodiscard]] const BigNat& bigNat() const noexcept { return b_; }
 
  private:
   explicit Natural(BigNat&& b) noexcept : kind_(Kind::NB) { new (&b_) BigNat(std::move(b)); }
@@ -112,27 +113,27 @@ static_assert(sizeof(Natural) == 16);
 
 namespace detail {
 // The out-of-line paths for operands that are not both one word.
-Natural naturalAddBig(const Natural& a, const Natural& b);
-Natural naturalMulBig(const Natural& a, const Natural& b);
-Natural naturalQuotBig(const Natural& a, const Natural& b);
-Natural naturalRemBig(const Natural& a, const Natural& b);
-std::pair<Natural, Natural> naturalQuotRemBig(const Natural& a, const Natural& b);
-Kern::Ordering naturalCompareBig(const Natural& a, const Natural& b) noexcept;
+[[nodiscard]] Natural naturalAddBig(const Natural& a, const Natural& b);
+[[nodiscard]] Natural naturalMulBig(const Natural& a, const Natural& b);
+[[nodiscard]] Natural naturalQuotBig(const Natural& a, const Natural& b);
+[[nodiscard]] Natural naturalRemBig(const Natural& a, const Natural& b);
+[[nodiscard]] std::pair<Natural, Natural> naturalQuotRemBig(const Natural& a, const Natural& b);
+[[nodiscard]] Kern::Ordering naturalCompareBig(const Natural& a, const Natural& b) noexcept;
 }  // namespace detail
 
 // ---- constants, construction and conversion ----
 
-inline Natural naturalZero() noexcept { return Natural(); }
-inline Natural naturalOne() noexcept { return Natural::NS(1); }
+[[nodiscard]] inline Natural naturalZero() noexcept { return Natural(); }
+[[nodiscard]] inline Natural naturalOne() noexcept { return Natural::NS(1); }
 
-inline Natural naturalFromWordRaw(std::uint64_t w) noexcept { return Natural::NS(w); }
-inline Natural naturalFromWord(std::uint64_t w) noexcept { return Natural::NS(w); }
+[[nodiscard]] inline Natural naturalFromWordRaw(std::uint64_t w) noexcept { return Natural::NS(w); }
+[[nodiscard]] inline Natural naturalFromWord(std::uint64_t w) noexcept { return Natural::NS(w); }
 // high*2^64 + low.
-Natural naturalFromWord2Raw(std::uint64_t high, std::uint64_t low);
+[[nodiscard]] Natural naturalFromWord2Raw(std::uint64_t high, std::uint64_t low);
 // Most significant word first.
-Natural naturalFromWordList(std::span<const std::uint64_t> ws);
+[[nodiscard]] Natural naturalFromWordList(std::span<const std::uint64_t> ws);
 // No limbs give zero, one limb NS, more NB around the same array.
-inline Natural naturalFromBigNatRaw(BigNat b) {
+[[nodiscard]] inline Natural naturalFromBigNatRaw(BigNat b) {
   switch (b.size()) {
     case 0:
       return Natural();
@@ -143,78 +144,82 @@ inline Natural naturalFromBigNatRaw(BigNat b) {
   }
 }
 // NS 0 gives the zero BigNat, another NS a new one-limb array.
-BigNat naturalToBigNatRaw(const Natural& a);
+[[nodiscard]] BigNat naturalToBigNatRaw(const Natural& a);
 
-inline std::uint64_t naturalToWordRaw(const Natural& a) noexcept { return a.isNS() ? a.word() : a.bigNat()[0]; }
-inline std::uint64_t naturalToWord(const Natural& a) noexcept { return naturalToWordRaw(a); }
-inline std::uint64_t naturalToWordClampRaw(const Natural& a) noexcept {
+[[nodiscard]] inline std::uint64_t naturalToWordRaw(const Natural& a) noexcept {
+  return a.isNS() ? a.word() : a.bigNat()[0];
+}
+[[nodiscard]] inline std::uint64_t naturalToWord(const Natural& a) noexcept { return naturalToWordRaw(a); }
+[[nodiscard]] inline std::uint64_t naturalToWordClampRaw(const Natural& a) noexcept {
   return a.isNS() ? a.word() : ~std::uint64_t(0);
 }
-inline std::uint64_t naturalToWordClamp(const Natural& a) noexcept { return naturalToWordClampRaw(a); }
-inline std::optional<std::uint64_t> naturalToWordMaybeRaw(const Natural& a) noexcept {
+[[nodiscard]] inline std::uint64_t naturalToWordClamp(const Natural& a) noexcept { return naturalToWordClampRaw(a); }
+[[nodiscard]] inline std::optional<std::uint64_t> naturalToWordMaybeRaw(const Natural& a) noexcept {
   if (a.isNS()) return a.word();
   return std::nullopt;
 }
 // a * 2^e.
-double naturalEncodeDoubleRaw(const Natural& a, std::int64_t e);
-float naturalEncodeFloatRaw(const Natural& a, std::int64_t e);
+[[nodiscard]] double naturalEncodeDoubleRaw(const Natural& a, std::int64_t e);
+[[nodiscard]] float naturalEncodeFloatRaw(const Natural& a, std::int64_t e);
 
-bool naturalCheckRaw(const Natural& a) noexcept;
-inline bool naturalCheck(const Natural& a) noexcept { return naturalCheckRaw(a); }
-inline bool naturalIsZero(const Natural& a) noexcept { return a.isNS() && a.word() == 0; }
-inline bool naturalIsOne(const Natural& a) noexcept { return a.isNS() && a.word() == 1; }
-inline std::optional<std::uint64_t> naturalIsPowerOf2Raw(const Natural& a) noexcept {
+[[nodiscard]] bool naturalCheckRaw(const Natural& a) noexcept;
+[[nodiscard]] inline bool naturalCheck(const Natural& a) noexcept { return naturalCheckRaw(a); }
+[[nodiscard]] inline bool naturalIsZero(const Natural& a) noexcept { return a.isNS() && a.word() == 0; }
+[[nodiscard]] inline bool naturalIsOne(const Natural& a) noexcept { return a.isNS() && a.word() == 1; }
+[[nodiscard]] inline std::optional<std::uint64_t> naturalIsPowerOf2Raw(const Natural& a) noexcept {
   return a.isNS() ? wordIsPowerOf2Raw(a.word()) : bigNatIsPowerOf2Raw(a.bigNat());
 }
-inline Natural naturalSignum(const Natural& a) noexcept { return naturalIsZero(a) ? naturalZero() : naturalOne(); }
+[[nodiscard]] inline Natural naturalSignum(const Natural& a) noexcept {
+  return naturalIsZero(a) ? naturalZero() : naturalOne();
+}
 // Zero for zero; any other value raises underflow.
-inline Natural naturalNegate(const Natural& a) {
+[[nodiscard]] inline Natural naturalNegate(const Natural& a) {
   if (!naturalIsZero(a)) Kern::raiseUnderflow();
   return naturalZero();
 }
 
 // ---- comparison ----
 
-inline Kern::Ordering naturalCompare(const Natural& a, const Natural& b) noexcept {
+[[nodiscard]] inline Kern::Ordering naturalCompare(const Natural& a, const Natural& b) noexcept {
   if (a.isNS() && b.isNS()) return cmpWRaw(a.word(), b.word());
   return detail::naturalCompareBig(a, b);
 }
-inline bool naturalEqRaw(const Natural& a, const Natural& b) noexcept {
+[[nodiscard]] inline bool naturalEqRaw(const Natural& a, const Natural& b) noexcept {
   if (a.kind() != b.kind()) return false;
   return a.isNS() ? a.word() == b.word() : bigNatEqRaw(a.bigNat(), b.bigNat());
 }
-inline bool naturalNeRaw(const Natural& a, const Natural& b) noexcept { return !naturalEqRaw(a, b); }
-inline bool naturalLtRaw(const Natural& a, const Natural& b) noexcept {
+[[nodiscard]] inline bool naturalNeRaw(const Natural& a, const Natural& b) noexcept { return !naturalEqRaw(a, b); }
+[[nodiscard]] inline bool naturalLtRaw(const Natural& a, const Natural& b) noexcept {
   return naturalCompare(a, b) == Kern::Ordering::LT;
 }
-inline bool naturalLeRaw(const Natural& a, const Natural& b) noexcept {
+[[nodiscard]] inline bool naturalLeRaw(const Natural& a, const Natural& b) noexcept {
   return naturalCompare(a, b) != Kern::Ordering::GT;
 }
-inline bool naturalGtRaw(const Natural& a, const Natural& b) noexcept {
+[[nodiscard]] inline bool naturalGtRaw(const Natural& a, const Natural& b) noexcept {
   return naturalCompare(a, b) == Kern::Ordering::GT;
 }
-inline bool naturalGeRaw(const Natural& a, const Natural& b) noexcept {
+[[nodiscard]] inline bool naturalGeRaw(const Natural& a, const Natural& b) noexcept {
   return naturalCompare(a, b) != Kern::Ordering::LT;
 }
-inline bool naturalEq(const Natural& a, const Natural& b) noexcept { return naturalEqRaw(a, b); }
-inline bool naturalNe(const Natural& a, const Natural& b) noexcept { return naturalNeRaw(a, b); }
-inline bool naturalLt(const Natural& a, const Natural& b) noexcept { return naturalLtRaw(a, b); }
-inline bool naturalLe(const Natural& a, const Natural& b) noexcept { return naturalLeRaw(a, b); }
-inline bool naturalGt(const Natural& a, const Natural& b) noexcept { return naturalGtRaw(a, b); }
-inline bool naturalGe(const Natural& a, const Natural& b) noexcept { return naturalGeRaw(a, b); }
+[[nodiscard]] inline bool naturalEq(const Natural& a, const Natural& b) noexcept { return naturalEqRaw(a, b); }
+[[nodiscard]] inline bool naturalNe(const Natural& a, const Natural& b) noexcept { return naturalNeRaw(a, b); }
+[[nodiscard]] inline bool naturalLt(const Natural& a, const Natural& b) noexcept { return naturalLtRaw(a, b); }
+[[nodiscard]] inline bool naturalLe(const Natural& a, const Natural& b) noexcept { return naturalLeRaw(a, b); }
+[[nodiscard]] inline bool naturalGt(const Natural& a, const Natural& b) noexcept { return naturalGtRaw(a, b); }
+[[nodiscard]] inline bool naturalGe(const Natural& a, const Natural& b) noexcept { return naturalGeRaw(a, b); }
 
-inline bool operator==(const Natural& a, const Natural& b) noexcept { return naturalEqRaw(a, b); }
-inline std::strong_ordering operator<=>(const Natural& a, const Natural& b) noexcept {
+[[nodiscard]] inline bool operator==(const Natural& a, const Natural& b) noexcept { return naturalEqRaw(a, b); }
+[[nodiscard]] inline std::strong_ordering operator<=>(const Natural& a, const Natural& b) noexcept {
   return Kern::toStd(naturalCompare(a, b));
 }
 // The tie rules of the ordering interface: max gives the second argument
 // unless the first is greater, min the first unless it is greater.
-inline const Natural& max(const Natural& a, const Natural& b) noexcept { return naturalGt(a, b) ? a : b; }
-inline const Natural& min(const Natural& a, const Natural& b) noexcept { return naturalLe(a, b) ? a : b; }
+[[nodiscard]] inline const Natural& max(const Natural& a, const Natural& b) noexcept { return naturalGt(a, b) ? a : b; }
+[[nodiscard]] inline const Natural& min(const Natural& a, const Natural& b) noexcept { return naturalLe(a, b) ? a : b; }
 
 // ---- arithmetic ----
 
-inline Natural naturalAdd(const Natural& a, const Natural& b) {
+[[nodiscard]] inline Natural naturalAdd(const Natural& a, const Natural& b) {
   if (a.isNS() && b.isNS()) {
     std::uint64_t s;
     if (!__builtin_add_overflow(a.word(), b.word(), &s)) return Natural::NS(s);
@@ -222,111 +227,117 @@ inline Natural naturalAdd(const Natural& a, const Natural& b) {
   return detail::naturalAddBig(a, b);
 }
 // Absent when b > a.
-std::optional<Natural> naturalSub(const Natural& a, const Natural& b);
+[[nodiscard]] std::optional<Natural> naturalSub(const Natural& a, const Natural& b);
 // b > a raises underflow.
-Natural naturalSubThrow(const Natural& a, const Natural& b);
+[[nodiscard]] Natural naturalSubThrow(const Natural& a, const Natural& b);
 // For a >= b; otherwise x - y modulo 2^64 for two NS and zero in the other cases.
-Natural naturalSubUnsafe(const Natural& a, const Natural& b);
+[[nodiscard]] Natural naturalSubUnsafe(const Natural& a, const Natural& b);
 
-inline Natural naturalMul(const Natural& a, const Natural& b) {
+[[nodiscard]] inline Natural naturalMul(const Natural& a, const Natural& b) {
   if (a.isNS() && b.isNS()) {
     unsigned __int128 p = (unsigned __int128)a.word() * b.word();
     if ((p >> 64) == 0) return Natural::NS(std::uint64_t(p));
   }
   return detail::naturalMulBig(a, b);
 }
-inline Natural naturalSqr(const Natural& a) { return naturalMul(a, a); }
+[[nodiscard]] inline Natural naturalSqr(const Natural& a) { return naturalMul(a, a); }
 
 // Every division by zero raises divide by zero, NS dividends included.
-inline Natural naturalQuot(const Natural& a, const Natural& b) {
+[[nodiscard]] inline Natural naturalQuot(const Natural& a, const Natural& b) {
   if (a.isNS() && b.isNS()) {
     if (b.word() == 0) Kern::raiseDivZero();
     return Natural::NS(a.word() / b.word());
   }
   return detail::naturalQuotBig(a, b);
 }
-inline Natural naturalRem(const Natural& a, const Natural& b) {
+[[nodiscard]] inline Natural naturalRem(const Natural& a, const Natural& b) {
   if (a.isNS() && b.isNS()) {
     if (b.word() == 0) Kern::raiseDivZero();
     return Natural::NS(a.word() % b.word());
   }
   return detail::naturalRemBig(a, b);
 }
-inline std::pair<Natural, Natural> naturalQuotRemRaw(const Natural& a, const Natural& b) {
+[[nodiscard]] inline std::pair<Natural, Natural> naturalQuotRemRaw(const Natural& a, const Natural& b) {
   if (a.isNS() && b.isNS()) {
     if (b.word() == 0) Kern::raiseDivZero();
     return {Natural::NS(a.word() / b.word()), Natural::NS(a.word() % b.word())};
   }
   return detail::naturalQuotRemBig(a, b);
 }
-inline std::pair<Natural, Natural> naturalQuotRem(const Natural& a, const Natural& b) {
+[[nodiscard]] inline std::pair<Natural, Natural> naturalQuotRem(const Natural& a, const Natural& b) {
   return naturalQuotRemRaw(a, b);
 }
 
-Natural naturalGcd(const Natural& a, const Natural& b);
-Natural naturalLcm(const Natural& a, const Natural& b);
+[[nodiscard]] Natural naturalGcd(const Natural& a, const Natural& b);
+[[nodiscard]] Natural naturalLcm(const Natural& a, const Natural& b);
 // A zero modulus raises divide by zero.
-Natural naturalPowMod(const Natural& b, const Natural& e, const Natural& m);
+[[nodiscard]] Natural naturalPowMod(const Natural& b, const Natural& e, const Natural& m);
 
-inline Natural operator+(const Natural& a, const Natural& b) { return naturalAdd(a, b); }
-inline Natural operator-(const Natural& a, const Natural& b) { return naturalSubThrow(a, b); }
-inline Natural operator*(const Natural& a, const Natural& b) { return naturalMul(a, b); }
-inline Natural operator/(const Natural& a, const Natural& b) { return naturalQuot(a, b); }
-inline Natural operator%(const Natural& a, const Natural& b) { return naturalRem(a, b); }
+[[nodiscard]] inline Natural operator+(const Natural& a, const Natural& b) { return naturalAdd(a, b); }
+[[nodiscard]] inline Natural operator-(const Natural& a, const Natural& b) { return naturalSubThrow(a, b); }
+[[nodiscard]] inline Natural operator*(const Natural& a, const Natural& b) { return naturalMul(a, b); }
+[[nodiscard]] inline Natural operator/(const Natural& a, const Natural& b) { return naturalQuot(a, b); }
+[[nodiscard]] inline Natural operator%(const Natural& a, const Natural& b) { return naturalRem(a, b); }
 
 // ---- bits ----
 
-Natural naturalAnd(const Natural& a, const Natural& b);
-Natural naturalAndNot(const Natural& a, const Natural& b);
-Natural naturalOr(const Natural& a, const Natural& b);
-Natural naturalXor(const Natural& a, const Natural& b);
+[[nodiscard]] Natural naturalAnd(const Natural& a, const Natural& b);
+[[nodiscard]] Natural naturalAndNot(const Natural& a, const Natural& b);
+[[nodiscard]] Natural naturalOr(const Natural& a, const Natural& b);
+[[nodiscard]] Natural naturalXor(const Natural& a, const Natural& b);
 
-Natural naturalShiftLRaw(const Natural& a, std::uint64_t c);
-inline Natural naturalShiftL(const Natural& a, std::uint64_t c) { return naturalShiftLRaw(a, c); }
-inline Natural naturalShiftRRaw(const Natural& a, std::uint64_t c) {
+[[nodiscard]] Natural naturalShiftLRaw(const Natural& a, std::uint64_t c);
+[[nodiscard]] inline Natural naturalShiftL(const Natural& a, std::uint64_t c) { return naturalShiftLRaw(a, c); }
+[[nodiscard]] inline Natural naturalShiftRRaw(const Natural& a, std::uint64_t c) {
   if (a.isNS()) return Natural::NS(c < 64 ? a.word() >> c : 0);
   return naturalFromBigNatRaw(bigNatShiftRRaw(a.bigNat(), c));
 }
-inline Natural naturalShiftR(const Natural& a, std::uint64_t c) { return naturalShiftRRaw(a, c); }
-inline bool naturalTestBitRaw(const Natural& a, std::uint64_t i) noexcept {
+[[nodiscard]] inline Natural naturalShiftR(const Natural& a, std::uint64_t c) { return naturalShiftRRaw(a, c); }
+[[nodiscard]] inline bool naturalTestBitRaw(const Natural& a, std::uint64_t i) noexcept {
   if (a.isNS()) return i < 64 && ((a.word() >> i) & 1);
   return bigNatTestBitRaw(a.bigNat(), i);
 }
-inline bool naturalTestBit(const Natural& a, std::uint64_t i) noexcept { return naturalTestBitRaw(a, i); }
-Natural naturalBitRaw(std::uint64_t i);
-inline Natural naturalBit(std::uint64_t i) { return naturalBitRaw(i); }
-Natural naturalSetBitRaw(const Natural& a, std::uint64_t i);
-inline Natural naturalSetBit(const Natural& a, std::uint64_t i) { return naturalSetBitRaw(a, i); }
-Natural naturalClearBitRaw(const Natural& a, std::uint64_t i);
-inline Natural naturalClearBit(const Natural& a, std::uint64_t i) { return naturalClearBitRaw(a, i); }
-Natural naturalComplementBitRaw(const Natural& a, std::uint64_t i);
-inline Natural naturalComplementBit(const Natural& a, std::uint64_t i) { return naturalComplementBitRaw(a, i); }
-inline std::uint64_t naturalPopCountRaw(const Natural& a) noexcept {
+[[nodiscard]] inline bool naturalTestBit(const Natural& a, std::uint64_t i) noexcept { return naturalTestBitRaw(a, i); }
+[[nodiscard]] Natural naturalBitRaw(std::uint64_t i);
+[[nodiscard]] inline Natural naturalBit(std::uint64_t i) { return naturalBitRaw(i); }
+[[nodiscard]] Natural naturalSetBitRaw(const Natural& a, std::uint64_t i);
+[[nodiscard]] inline Natural naturalSetBit(const Natural& a, std::uint64_t i) { return naturalSetBitRaw(a, i); }
+[[nodiscard]] Natural naturalClearBitRaw(const Natural& a, std::uint64_t i);
+[[nodiscard]] inline Natural naturalClearBit(const Natural& a, std::uint64_t i) { return naturalClearBitRaw(a, i); }
+[[nodiscard]] Natural naturalComplementBitRaw(const Natural& a, std::uint64_t i);
+[[nodiscard]] inline Natural naturalComplementBit(const Natural& a, std::uint64_t i) {
+  return naturalComplementBitRaw(a, i);
+}
+[[nodiscard]] inline std::uint64_t naturalPopCountRaw(const Natural& a) noexcept {
   return a.isNS() ? std::uint64_t(std::popcount(a.word())) : bigNatPopCountRaw(a.bigNat());
 }
-inline std::uint64_t naturalPopCount(const Natural& a) noexcept { return naturalPopCountRaw(a); }
+[[nodiscard]] inline std::uint64_t naturalPopCount(const Natural& a) noexcept { return naturalPopCountRaw(a); }
 
 // ---- logarithms and sizes (bases below 2 raise overflow) ----
 
 // NS 0 gives 2^64 - 1.
-inline std::uint64_t naturalLog2Raw(const Natural& a) noexcept {
+[[nodiscard]] inline std::uint64_t naturalLog2Raw(const Natural& a) noexcept {
   return a.isNS() ? wordLog2Raw(a.word()) : bigNatLog2Raw(a.bigNat());
 }
-inline std::uint64_t naturalLog2(const Natural& a) noexcept { return naturalLog2Raw(a); }
-std::uint64_t naturalLogBaseWordRaw(std::uint64_t base, const Natural& a);
-inline std::uint64_t naturalLogBaseWord(std::uint64_t base, const Natural& a) { return naturalLogBaseWordRaw(base, a); }
-std::uint64_t naturalLogBaseRaw(const Natural& base, const Natural& a);
-inline std::uint64_t naturalLogBase(const Natural& base, const Natural& a) { return naturalLogBaseRaw(base, a); }
+[[nodiscard]] inline std::uint64_t naturalLog2(const Natural& a) noexcept { return naturalLog2Raw(a); }
+[[nodiscard]] std::uint64_t naturalLogBaseWordRaw(std::uint64_t base, const Natural& a);
+[[nodiscard]] inline std::uint64_t naturalLogBaseWord(std::uint64_t base, const Natural& a) {
+  return naturalLogBaseWordRaw(base, a);
+}
+[[nodiscard]] std::uint64_t naturalLogBaseRaw(const Natural& base, const Natural& a);
+[[nodiscard]] inline std::uint64_t naturalLogBase(const Natural& base, const Natural& a) {
+  return naturalLogBaseRaw(base, a);
+}
 // Zero has no digits in any base.
-std::uint64_t naturalSizeInBaseRaw(std::uint64_t base, const Natural& a);
+[[nodiscard]] std::uint64_t naturalSizeInBaseRaw(std::uint64_t base, const Natural& a);
 
 // ---- base-256 digits in memory (msbf false: least significant byte first) ----
 
-Natural naturalFromAddrRaw(std::uint64_t n, const void* addr, bool msbf);
-inline Natural naturalFromAddr(std::uint64_t n, const void* addr, bool msbf) {
+[[nodiscard]] Natural naturalFromAddrRaw(std::uint64_t n, const void* addr, bool msbf);
+[[nodiscard]] inline Natural naturalFromAddr(std::uint64_t n, const void* addr, bool msbf) {
   return naturalFromAddrRaw(n, addr, msbf);
 }
-Natural naturalFromByteArrayRaw(std::uint64_t n, const void* ba, std::uint64_t off, bool msbf);
+[[nodiscard]] Natural naturalFromByteArrayRaw(std::uint64_t n, const void* ba, std::uint64_t off, bool msbf);
 // The number of bytes written: no leading zero byte, none for zero.
 std::uint64_t naturalToAddrRaw(const Natural& a, void* addr, bool msbf) noexcept;
 inline std::uint64_t naturalToAddr(const Natural& a, void* addr, bool msbf) noexcept {
@@ -336,16 +347,23 @@ std::uint64_t naturalToMutableByteArrayRaw(const Natural& a, void* mba, std::uin
 
 // ---- decimal text ----
 
-std::string naturalToString(const Natural& n);
+[[nodiscard]] std::string naturalToString(const Natural& n);
 // One or more decimal digits, nothing else.
-std::optional<Natural> naturalFromString(std::string_view s);
+[[nodiscard]] std::optional<Natural> naturalFromString(std::string_view s);
 
 namespace detail {
 // The decimal digits of a non-zero magnitude, appended.
 void appendDecimal(const BigNat& m, std::string& out);
 // The value of ASCII digits in base 8, 10 or 16 (lower-case hex); nothing
 // when s is empty or holds another character.
-std::optional<BigNat> parseDigits(std::string_view s, int base);
+[[nodiscard]] std::optional<BigNat> parseDigits(std::string_view s, int base);
+// The value of 1 to 19 decimal digits (below 10^19, so one word); nothing
+// for any other text.
+std::optional<std::uint64_t> parseShortDecimal(std::string_view s) noexcept;
+// The hash of a value outside the one-word range: the sign (1 for negative),
+// each limb least significant first, then the limb count.
+[[nodiscard]] std::int64_t hashLimbsWithSalt(std::int64_t salt, bool negative, const BigNat& m) noexcept;
+[[nodiscard]] std::int64_t naturalHashBig(std::int64_t salt, const Natural& x) noexcept;
 }  // namespace detail
 
 }  // namespace Kern::Num
@@ -358,10 +376,23 @@ struct Show<Num::Natural> : ShowDefaults<Num::Natural> {
   static void showsPrec(int d, const Num::Natural& x, String& out);
 };
 
-// A whole-number literal (decimal, 0x or 0o) of a value that is not negative.
+// A value below 2^63 hashes as that std::int64_t does, a larger one as the
+// Integer of the same value (sign, limbs least significant first, count).
 template <>
-struct Read<Num::Natural> : ReadDefaults<Num::Natural> {
-  static ReadPrec<Num::Natural> readPrec();
+struct Hashable<Num::Natural> : HashableBase<Num::Natural, Hashable<Num::Natural>> {
+  static std::int64_t hashWithSalt(std::int64_t salt, const Num::Natural& x) noexcept {
+    if (x.isNS() && x.word() <= std::uint64_t(INT64_MAX)) [[likely]]
+      return hashInt(salt, std::int64_t(x.word()));
+    return Num::detail::naturalHashBig(salt, x);
+  }
 };
 
 }  // namespace Kern
+
+namespace Kern::Num {
+// Writes the decimal text form.
+inline std::ostream& operator<<(std::ostream& os, const Natural& x) { return Kern::showTo(os, x); }
+}  // namespace Kern::Num
+
+KERN_STD_HASH(Kern::Num::Natural);
+KERN_STD_FORMATTER(Kern::Num::Natural);

@@ -12,7 +12,78 @@ std::size_t checkedLimbCount(std::int64_t k) {
   return std::size_t(k);
 }
 
+namespace {
+
+// Buffers of up to kCachedLimbs limbs that are freed stay with their thread
+// for the next allocation of the same capacity: values just above one word
+// come and go at every operation (s = a + b frees the old s as it stores the
+// new one), and taking one from a list costs a few instructions where malloc
+// and free cost dozens. A list holds at most kPerCapacity buffers; what the
+// lists hold is freed when the thread ends. Under AddressSanitizer every
+// buffer goes back to free, so that a use after release is still caught.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kCache = false;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kCache = false;
+#else
+constexpr bool kCache = true;
+#endif
+#else
+constexpr bool kCache = true;
+#endif
+constexpr std::size_t kCachedLimbs = 8;
+constexpr unsigned kPerCapacity = 16;
+
+struct FreeBuffers {
+  // Linked through the first limb; index 0 unused.
+  WordArrayBuffer* head[kCachedLimbs + 1];
+  unsigned char count[kCachedLimbs + 1];
+  bool draining;  // the thread is ending: free at once
+  bool armed;     // the thread's drain is registered
+};
+// Constant-initialised and trivially destructible, so reaching it needs no
+// guard; initial-exec makes it one offset from the thread pointer.
+__attribute__((tls_model("initial-exec"))) thread_local FreeBuffers freeBuffers;
+
+inline WordArrayBuffer*& nextOf(WordArrayBuffer* b) noexcept {
+  return *reinterpret_cast<WordArrayBuffer**>(b->limbs());
+}
+
+struct Drain {
+  ~Drain() {
+    FreeBuffers& f = freeBuffers;
+    f.draining = true;
+    for (std::size_t k = 1; k <= kCachedLimbs; ++k)
+      while (WordArrayBuffer* b = f.head[k]) {
+        f.head[k] = nextOf(b);
+        std::free(b);
+      }
+  }
+};
+thread_local Drain drain;
+
+[[gnu::noinline]] void armDrain(FreeBuffers& f) noexcept {
+  f.armed = true;
+  (void)&drain;  // constructs the thread's Drain, whose destructor empties the lists
+}
+
+}  // namespace
+
 WordArrayBuffer* WordArrayBuffer::allocate(std::size_t k) {
+  if constexpr (kCache) {
+    if (k - 1 < kCachedLimbs) {
+      FreeBuffers& f = freeBuffers;
+      if (WordArrayBuffer* b = f.head[k]) {
+        f.head[k] = nextOf(b);
+        --f.count[k];
+        new (b) WordArrayBuffer();
+        b->count = k;
+        b->capacity = k;
+        return b;
+      }
+    }
+  }
   if (k > maxWordArrayLimbs) Kern::raiseOverflow();
   void* mem = std::malloc(sizeof(WordArrayBuffer) + k * 8);
   if (!mem) throw std::bad_alloc();
@@ -23,7 +94,18 @@ WordArrayBuffer* WordArrayBuffer::allocate(std::size_t k) {
 }
 
 void WordArrayBuffer::destroy(WordArrayBuffer* p) noexcept {
+  const std::size_t k = p->capacity;
   p->~WordArrayBuffer();
+  if constexpr (kCache) {
+    FreeBuffers& f = freeBuffers;
+    if (k - 1 < kCachedLimbs && f.count[k] < kPerCapacity && !f.draining) {
+      if (!f.armed) armDrain(f);
+      nextOf(p) = f.head[k];
+      f.head[k] = p;
+      ++f.count[k];
+      return;
+    }
+  }
   std::free(p);
 }
 
@@ -74,7 +156,10 @@ void mwaAddInplaceArray(MutableWordArray& mwa, std::int64_t off, const WordArray
   unsigned char carry = 0;
   for (std::size_t k = 0; k < na; ++k) {
     unsigned long long s;
-    carry = __builtin_add_overflow(r[k], a[k], &s) | __builtin_add_overflow(s, (unsigned long long)carry, &s);
+    // Two statements: the second reads the s the first writes.
+    const bool o1 = __builtin_add_overflow(r[k], a[k], &s);
+    const bool o2 = __builtin_add_overflow(s, (unsigned long long)carry, &s);
+    carry = (unsigned char)(o1 | o2);
     r[k] = s;
   }
   mwaAddInplaceWordRaw(mwa, off + std::int64_t(na), carry);

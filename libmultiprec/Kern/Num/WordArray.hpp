@@ -14,6 +14,7 @@
 #include <utility>
 
 #include <Kern/Ordering.hpp>
+#include <Kern/PtrEq.hpp>
 #include <Kern/Ref.hpp>
 
 namespace Kern::Num {
@@ -22,13 +23,13 @@ struct alignas(8) WordArrayBuffer : Kern::RefCounted {
   std::size_t count;     // limbs in use
   std::size_t capacity;  // limbs allocated
 
-  std::uint64_t* limbs() noexcept { return reinterpret_cast<std::uint64_t*>(this + 1); }
-  const std::uint64_t* limbs() const noexcept { return reinterpret_cast<const std::uint64_t*>(this + 1); }
+  [[nodiscard]] std::uint64_t* limbs() noexcept { return reinterpret_cast<std::uint64_t*>(this + 1); }
+  [[nodiscard]] const std::uint64_t* limbs() const noexcept { return reinterpret_cast<const std::uint64_t*>(this + 1); }
 
   // A fresh buffer of k limbs with one reference and unspecified contents.
   // Raises the overflow exception when k limbs cannot be addressed, and
   // std::bad_alloc when memory runs out.
-  static WordArrayBuffer* allocate(std::size_t k);
+  [[nodiscard]] static WordArrayBuffer* allocate(std::size_t k);
   static void destroy(WordArrayBuffer* p) noexcept;
   // Limbs only: freeing one never frees another node.
   static constexpr bool holdsNoRefs = true;
@@ -42,33 +43,43 @@ static_assert(sizeof(WordArrayBuffer) % 8 == 0);
 inline constexpr std::size_t maxWordArrayLimbs = (std::size_t(1) << 58) - sizeof(WordArrayBuffer) / 8;
 
 // Raises the overflow exception unless k is a limb count a buffer can hold.
-std::size_t checkedLimbCount(std::int64_t k);
+[[nodiscard]] std::size_t checkedLimbCount(std::int64_t k);
 
 class MutableWordArray;
 
 class WordArray {
  public:
   // The handle takes over the reference the caller holds on p.
-  static WordArray adopt(WordArrayBuffer* p) noexcept {
+  [[nodiscard]] static WordArray adopt(WordArrayBuffer* p) noexcept {
     return WordArray(Kern::Ref<WordArrayBuffer>(p, Kern::adoptRef));
   }
   // The handle adds a reference of its own.
-  static WordArray retain(WordArrayBuffer* p) noexcept { return WordArray(Kern::Ref<WordArrayBuffer>::retainRaw(p)); }
+  [[nodiscard]] static WordArray retain(WordArrayBuffer* p) noexcept {
+    return WordArray(Kern::Ref<WordArrayBuffer>::retainRaw(p));
+  }
 
-  std::size_t size() const noexcept { return buf_->count; }
-  const std::uint64_t* limbs() const noexcept { return buf_->limbs(); }
-  std::uint64_t operator[](std::size_t i) const noexcept { return buf_->limbs()[i]; }
-  WordArrayBuffer* buffer() const noexcept { return buf_.get(); }
+  [[nodiscard]] std::size_t size() const noexcept { return buf_->count; }
+  [[nodiscard]] const std::uint64_t* limbs() const noexcept { return buf_->limbs(); }
+  [[nodiscard]] std::uint64_t operator[](std::size_t i) const noexcept { return buf_->limbs()[i]; }
+  [[nodiscard]] WordArrayBuffer* buffer() const noexcept { return buf_.get(); }
   // Gives up the handle's reference without releasing it.
   WordArrayBuffer* release() noexcept { return buf_.release(); }
-  // Identity: the same buffer.
-  bool sameAs(const WordArray& o) const noexcept { return buf_ == o.buf_; }
 
  private:
   friend class MutableWordArray;
   explicit WordArray(Kern::Ref<WordArrayBuffer> b) noexcept : buf_(std::move(b)) {}
   Kern::Ref<WordArrayBuffer> buf_;
 };
+
+}  // namespace Kern::Num
+
+// Identity: the very same buffer.
+template <>
+struct Kern::PtrEq<Kern::Num::WordArray> {
+  static bool same(const Num::WordArray& a, const Num::WordArray& b) noexcept { return a.buffer() == b.buffer(); }
+};
+
+namespace Kern::Num {
 
 // A limb array being filled, owned by the code that allocated it.
 class MutableWordArray {
@@ -86,14 +97,21 @@ class MutableWordArray {
   }
   void swap(MutableWordArray& o) noexcept { std::swap(buf_, o.buf_); }
 
-  std::size_t size() const noexcept { return buf_->count; }
-  std::uint64_t* limbs() noexcept { return buf_->limbs(); }
-  const std::uint64_t* limbs() const noexcept { return buf_->limbs(); }
-  std::uint64_t& operator[](std::size_t i) noexcept { return buf_->limbs()[i]; }
-  std::uint64_t operator[](std::size_t i) const noexcept { return buf_->limbs()[i]; }
+  [[nodiscard]] std::size_t size() const noexcept { return buf_->count; }
+  [[nodiscard]] std::uint64_t* limbs() noexcept { return buf_->limbs(); }
+  [[nodiscard]] const std::uint64_t* limbs() const noexcept { return buf_->limbs(); }
+  [[nodiscard]] std::uint64_t& operator[](std::size_t i) noexcept { return buf_->limbs()[i]; }
+  [[nodiscard]] std::uint64_t operator[](std::size_t i) const noexcept { return buf_->limbs()[i]; }
 
   // Lowers the limb count in place; k must not exceed the current size.
   void setSize(std::size_t k) noexcept { buf_->count = k; }
+  // Raises it within the capacity; the limbs added are unspecified.
+  void growWithinCapacity(std::size_t k) noexcept { buf_->count = k; }
+  [[nodiscard]] std::size_t capacity() const noexcept { return buf_->capacity; }
+
+  // The same buffer made mutable again, without a copy. The caller vouches
+  // that the handle was the buffer's only one.
+  [[nodiscard]] static MutableWordArray unsafeThaw(WordArray&& wa) noexcept { return MutableWordArray(wa.release()); }
   // Drops the k top limbs.
   void shrink(std::size_t k) noexcept { buf_->count -= k; }
 
@@ -103,26 +121,27 @@ class MutableWordArray {
   }
 
  private:
+  explicit MutableWordArray(WordArrayBuffer* p) noexcept : buf_(p) {}
   WordArrayBuffer* buf_;
 };
 
 // ---- sizes, allocation and small arrays ----
 
-inline std::int64_t wordsToBytesRaw(std::int64_t k) noexcept { return k * 8; }
-inline std::int64_t bytesToWordsRaw(std::int64_t n) noexcept { return n / 8; }
+[[nodiscard]] inline std::int64_t wordsToBytesRaw(std::int64_t k) noexcept { return k * 8; }
+[[nodiscard]] inline std::int64_t bytesToWordsRaw(std::int64_t n) noexcept { return n / 8; }
 // A negative or unaddressable count raises the overflow exception.
-inline MutableWordArray newWordArrayRaw(std::int64_t k) { return MutableWordArray(checkedLimbCount(k)); }
-inline std::int64_t wordArraySizeRaw(const WordArray& wa) noexcept { return std::int64_t(wa.size()); }
+[[nodiscard]] inline MutableWordArray newWordArrayRaw(std::int64_t k) { return MutableWordArray(checkedLimbCount(k)); }
+[[nodiscard]] inline std::int64_t wordArraySizeRaw(const WordArray& wa) noexcept { return std::int64_t(wa.size()); }
 inline std::int64_t mwaSizeRaw(const MutableWordArray& mwa) noexcept { return std::int64_t(mwa.size()); }
 inline void mwaSetSizeRaw(MutableWordArray& mwa, std::int64_t k) noexcept { mwa.setSize(std::size_t(k)); }
 inline void mwaShrinkRaw(MutableWordArray& mwa, std::int64_t k) noexcept { mwa.shrink(std::size_t(k)); }
-WordArray wordArrayFromWordRaw(std::uint64_t w);
-WordArray wordArrayFromWord2Raw(std::uint64_t h, std::uint64_t l);
-inline std::uint64_t wordArrayLastRaw(const WordArray& wa) noexcept { return wa[wa.size() - 1]; }
+[[nodiscard]] WordArray wordArrayFromWordRaw(std::uint64_t w);
+[[nodiscard]] WordArray wordArrayFromWord2Raw(std::uint64_t h, std::uint64_t l);
+[[nodiscard]] inline std::uint64_t wordArrayLastRaw(const WordArray& wa) noexcept { return wa[wa.size() - 1]; }
 
 // ---- counting zero top limbs and trimming ----
 
-inline std::int64_t clzLimbsAt(const std::uint64_t* p, std::int64_t i) noexcept {
+[[nodiscard]] inline std::int64_t clzLimbsAt(const std::uint64_t* p, std::int64_t i) noexcept {
   std::int64_t c = 0;
   while (i >= 0 && p[i] == 0) {
     ++c;
@@ -136,7 +155,9 @@ inline std::int64_t mwaClzAt(const MutableWordArray& mwa, std::int64_t i) noexce
 inline std::int64_t mwaClz(const MutableWordArray& mwa) noexcept {
   return clzLimbsAt(mwa.limbs(), std::int64_t(mwa.size()) - 1);
 }
-inline std::int64_t waClzAt(const WordArray& wa, std::int64_t i) noexcept { return clzLimbsAt(wa.limbs(), i); }
+[[nodiscard]] inline std::int64_t waClzAt(const WordArray& wa, std::int64_t i) noexcept {
+  return clzLimbsAt(wa.limbs(), i);
+}
 inline void mwaTrimZeroesRaw(MutableWordArray& mwa) noexcept {
   std::size_t n = mwa.size();
   const std::uint64_t* p = mwa.limbs();
@@ -147,27 +168,27 @@ inline void mwaTrimZeroesRaw(MutableWordArray& mwa) noexcept {
 // ---- building an array by a filling function ----
 
 template <class F>
-WordArray withNewWordArrayRaw(std::int64_t k, F&& f) {
+[[nodiscard]] WordArray withNewWordArrayRaw(std::int64_t k, F&& f) {
   MutableWordArray m = newWordArrayRaw(k);
   f(m);
   return std::move(m).unsafeFreeze();
 }
 template <class F>
-std::pair<WordArray, WordArray> withNewWordArray2Raw(std::int64_t k1, std::int64_t k2, F&& f) {
+[[nodiscard]] std::pair<WordArray, WordArray> withNewWordArray2Raw(std::int64_t k1, std::int64_t k2, F&& f) {
   MutableWordArray m1 = newWordArrayRaw(k1);
   MutableWordArray m2 = newWordArrayRaw(k2);
   f(m1, m2);
   return {std::move(m1).unsafeFreeze(), std::move(m2).unsafeFreeze()};
 }
 template <class F>
-WordArray withNewWordArrayTrimmedRaw(std::int64_t k, F&& f) {
+[[nodiscard]] WordArray withNewWordArrayTrimmedRaw(std::int64_t k, F&& f) {
   MutableWordArray m = newWordArrayRaw(k);
   f(m);
   mwaTrimZeroesRaw(m);
   return std::move(m).unsafeFreeze();
 }
 template <class F>
-std::pair<WordArray, WordArray> withNewWordArray2TrimmedRaw(std::int64_t k1, std::int64_t k2, F&& f) {
+[[nodiscard]] std::pair<WordArray, WordArray> withNewWordArray2TrimmedRaw(std::int64_t k1, std::int64_t k2, F&& f) {
   MutableWordArray m1 = newWordArrayRaw(k1);
   MutableWordArray m2 = newWordArrayRaw(k2);
   f(m1, m2);
@@ -177,7 +198,7 @@ std::pair<WordArray, WordArray> withNewWordArray2TrimmedRaw(std::int64_t k1, std
 }
 // f returns whether the array holds a result; when it does not, the array is dropped.
 template <class F>
-std::optional<WordArray> withNewWordArrayTrimmedMaybeRaw(std::int64_t k, F&& f) {
+[[nodiscard]] std::optional<WordArray> withNewWordArrayTrimmedMaybeRaw(std::int64_t k, F&& f) {
   MutableWordArray m = newWordArrayRaw(k);
   if (!f(m)) return std::nullopt;
   mwaTrimZeroesRaw(m);
@@ -218,7 +239,7 @@ inline void mwaWriteMostSignificant(MutableWordArray& mwa, std::uint64_t w) noex
 
 // ---- comparison ----
 
-Kern::Ordering wordArrayCompareMSWords(const WordArray& wa, const WordArray& wb) noexcept;
+[[nodiscard]] Kern::Ordering wordArrayCompareMSWords(const WordArray& wa, const WordArray& wb) noexcept;
 Kern::Ordering mwaTrimCompare(std::int64_t k, const MutableWordArray& mwa, const WordArray& wa) noexcept;
 
 // ---- in-place arithmetic ----

@@ -1,1 +1,1 @@
-#include "Data/Primitive/Internal/Operations.hpp"
+#include <Data/Primitive/Internal/Operations.hpp>

@@ -27,8 +27,8 @@ void lmprimitive_memset_Char(void* p, std::ptrdiff_t off, std::size_t n, std::ui
 
 namespace Data::Primitive::Internal::Operations {
 
-using Data::Primitive::Int;
-using Data::Primitive::MutableByteArray;
+using ::Data::Primitive::Int;
+using ::Data::Primitive::MutableByteArray;
 using Word = std::uint64_t;
 
 // setKindArray# fills inside a mutable byte array, setKindOffAddr# at a raw

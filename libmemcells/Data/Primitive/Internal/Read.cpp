@@ -1,4 +1,4 @@
-#include "Data/Primitive/Internal/Read.hpp"
+#include <Data/Primitive/Internal/Read.hpp>
 
 namespace Data::Primitive::Internal {
 

@@ -1,8 +1,9 @@
-#include "Data/Primitive/Internal/Storage.hpp"
+#include <Data/Primitive/Internal/Storage.hpp>
 
 #include <Kern/Exception.hpp>
 
 #include <cstdlib>
+#include <numeric>
 #include <new>
 
 namespace Data::Primitive::Internal {
@@ -17,13 +18,17 @@ Block* Block::allocate(Int bytes, bool pinned, Int alignment, DropFn drop) {
   std::size_t align = kDefaultAlign;
   if (alignment > 0 && kDefaultAlign % static_cast<std::size_t>(alignment) != 0)
     align = static_cast<std::size_t>(alignment);
-  std::size_t slack = align > kDefaultAlign ? align : 0;
+  // The payload goes to a common multiple of the request and 16, so that an
+  // alignment that is not a power of two (3, 12, 48) is met and the header
+  // in front of it stays aligned for its own fields.
+  const std::size_t place = std::lcm(align, kDefaultAlign);
+  std::size_t slack = place > kDefaultAlign ? place : 0;
   std::size_t total = 0;
   if (__builtin_add_overflow(static_cast<std::size_t>(bytes), kPayloadOffset + slack, &total)) throw std::bad_alloc();
   void* base = std::malloc(total);
   if (!base) throw std::bad_alloc();
   std::uintptr_t p = reinterpret_cast<std::uintptr_t>(base) + kPayloadOffset;
-  if (slack) p = (p + align - 1) / align * align;
+  if (slack) p = (p + place - 1) / place * place;
   Block* b = new (reinterpret_cast<void*>(p - kPayloadOffset)) Block();
   b->size_ = static_cast<std::size_t>(bytes);
   b->capacity_ = static_cast<std::size_t>(bytes);

@@ -23,6 +23,7 @@
 // array modules can all see them without including one another.
 #pragma once
 
+#include <Kern/PtrEq.hpp>
 #include <Kern/Ref.hpp>
 
 #include <cstddef>
@@ -56,21 +57,24 @@ class Block : public Kern::RefCounted {
 
   // A fresh Block with one reference and `bytes` bytes of uninitialised
   // payload. An alignment of 0 or 1 (or any divisor of 16) needs nothing
-  // beyond the default; a larger one (up to 2^30) over-allocates. Raises
+  // beyond the default; any other (up to 2^30) over-allocates and places the
+  // payload at a common multiple of it and 16. Raises
   // std::bad_alloc when the memory is not there (a negative size included).
   static Block* allocate(Int bytes, bool pinned = false, Int alignment = 0, DropFn drop = nullptr);
 
   // Frees the memory (called by Kern::Ref when the last reference goes).
   static void destroy(Block* b) noexcept;
 
-  std::byte* payload() noexcept { return reinterpret_cast<std::byte*>(this) + kPayloadOffset; }
-  const std::byte* payload() const noexcept { return reinterpret_cast<const std::byte*>(this) + kPayloadOffset; }
-  std::size_t size() const noexcept { return size_; }
-  std::size_t capacity() const noexcept { return capacity_; }
-  bool pinned() const noexcept { return (flags_ & Pinned) != 0; }
-  DropFn drop() const noexcept { return drop_; }
-  // The alignment the payload was placed at (16 unless asked for more).
-  std::size_t alignment() const noexcept { return align_; }
+  [[nodiscard]] std::byte* payload() noexcept { return reinterpret_cast<std::byte*>(this) + kPayloadOffset; }
+  [[nodiscard]] const std::byte* payload() const noexcept {
+    return reinterpret_cast<const std::byte*>(this) + kPayloadOffset;
+  }
+  [[nodiscard]] std::size_t size() const noexcept { return size_; }
+  [[nodiscard]] std::size_t capacity() const noexcept { return capacity_; }
+  [[nodiscard]] bool pinned() const noexcept { return (flags_ & Pinned) != 0; }
+  [[nodiscard]] DropFn drop() const noexcept { return drop_; }
+  // The alignment the payload honours (16 unless asked for another).
+  [[nodiscard]] std::size_t alignment() const noexcept { return align_; }
 
   // In place; n must not exceed size(). Objects past n are the owner's to
   // destroy first.
@@ -102,7 +106,7 @@ inline BlockRef allocateBlock(Int bytes, bool pinned = false, Int alignment = 0,
 
 // The byte length of `count` elements of `width` bytes; raises the arithmetic
 // overflow exception instead of wrapping to a small allocation.
-Int byteCount(Int count, Int width);
+[[nodiscard]] Int byteCount(Int count, Int width);
 
 // Resizes a plain byte Block to n bytes: in place when n fits the capacity,
 // else in a new Block holding the first min(old size, n) bytes (the same
@@ -111,7 +115,7 @@ Int byteCount(Int count, Int width);
 BlockRef resizeBlock(BlockRef b, Int n);
 
 // The shared Block of zero bytes.
-Block* emptyBlock() noexcept;
+[[nodiscard]] Block* emptyBlock() noexcept;
 
 }  // namespace Data::Primitive::Internal
 
@@ -127,14 +131,14 @@ class ByteArray {
   ByteArray() noexcept : b_(Internal::BlockRef::retainRaw(Internal::emptyBlock())) {}
   explicit ByteArray(Internal::BlockRef b) noexcept : b_(std::move(b)) {}
 
-  const std::uint8_t* contents() const noexcept { return reinterpret_cast<const std::uint8_t*>(b_->payload()); }
-  Int size() const noexcept { return static_cast<Int>(b_->size()); }
-  bool pinned() const noexcept { return b_->pinned(); }
+  [[nodiscard]] const std::uint8_t* contents() const noexcept {
+    return reinterpret_cast<const std::uint8_t*>(b_->payload());
+  }
+  [[nodiscard]] Int size() const noexcept { return static_cast<Int>(b_->size()); }
+  [[nodiscard]] bool pinned() const noexcept { return b_->pinned(); }
 
-  const Internal::BlockRef& block() const& noexcept { return b_; }
-  Internal::BlockRef block() && noexcept { return std::move(b_); }
-  // Identity of storage.
-  bool same(const ByteArray& o) const noexcept { return b_.get() == o.b_.get(); }
+  [[nodiscard]] const Internal::BlockRef& block() const& noexcept { return b_; }
+  [[nodiscard]] Internal::BlockRef block() && noexcept { return std::move(b_); }
 
  private:
   Internal::BlockRef b_;
@@ -151,16 +155,35 @@ class MutableByteArray {
   MutableByteArray() noexcept : b_(Internal::BlockRef::retainRaw(Internal::emptyBlock())) {}
   explicit MutableByteArray(Internal::BlockRef b) noexcept : b_(std::move(b)) {}
 
-  std::uint8_t* contents() const noexcept { return reinterpret_cast<std::uint8_t*>(b_->payload()); }
-  Int size() const noexcept { return static_cast<Int>(b_->size()); }
-  bool pinned() const noexcept { return b_->pinned(); }
+  [[nodiscard]] std::uint8_t* contents() const noexcept { return reinterpret_cast<std::uint8_t*>(b_->payload()); }
+  [[nodiscard]] Int size() const noexcept { return static_cast<Int>(b_->size()); }
+  [[nodiscard]] bool pinned() const noexcept { return b_->pinned(); }
 
-  const Internal::BlockRef& block() const& noexcept { return b_; }
-  Internal::BlockRef block() && noexcept { return std::move(b_); }
-  bool same(const MutableByteArray& o) const noexcept { return b_.get() == o.b_.get(); }
+  [[nodiscard]] const Internal::BlockRef& block() const& noexcept { return b_; }
+  [[nodiscard]] Internal::BlockRef block() && noexcept { return std::move(b_); }
 
  private:
   Internal::BlockRef b_;
 };
 
+namespace Internal {
+// Identity of the arrays of this library: the same Block.
+template <class A>
+struct SameBlock {
+  static bool same(const A& a, const A& b) noexcept { return a.block().get() == b.block().get(); }
+};
+// Identity of a handle whose == is identity already (variables, tables).
+template <class H>
+struct SameHandle {
+  static bool same(const H& a, const H& b) noexcept { return a == b; }
+};
+}  // namespace Internal
+
 }  // namespace Data::Primitive
+
+template <>
+struct Kern::PtrEq<::Data::Primitive::ByteArray>
+    : ::Data::Primitive::Internal::SameBlock<::Data::Primitive::ByteArray> {};
+template <class S>
+struct Kern::PtrEq<::Data::Primitive::MutableByteArray<S>>
+    : ::Data::Primitive::Internal::SameBlock<::Data::Primitive::MutableByteArray<S>> {};

@@ -132,8 +132,10 @@ inline u64 subn(u64* r, const u64* a, const u64* b, std::size_t n) noexcept {
   unsigned char br = 0;
   for (std::size_t i = 0; i < n; ++i) {
     unsigned long long t;
-    br =
-        (unsigned char)(__builtin_sub_overflow(a[i], b[i], &t) | __builtin_sub_overflow(t, (unsigned long long)br, &t));
+    // Two statements: the second reads the t the first writes.
+    const bool o1 = __builtin_sub_overflow(a[i], b[i], &t);
+    const bool o2 = __builtin_sub_overflow(t, (unsigned long long)br, &t);
+    br = (unsigned char)(o1 | o2);
     r[i] = t;
   }
   return br;
@@ -175,7 +177,9 @@ inline void bignat_add(MutableWordArray& mwa, const WordArray& wa, const WordArr
   unsigned char c = 0;
   for (std::size_t i = 0; i < ns; ++i) {
     unsigned long long t;
-    c = (unsigned char)(__builtin_add_overflow(a[i], b[i], &t) | __builtin_add_overflow(t, (unsigned long long)c, &t));
+    const bool o1 = __builtin_add_overflow(a[i], b[i], &t);
+    const bool o2 = __builtin_add_overflow(t, (unsigned long long)c, &t);
+    c = (unsigned char)(o1 | o2);
     r[i] = t;
   }
   std::size_t i = ns;

@@ -12,7 +12,7 @@ using Control::Monad::Primitive::StateOf;
 
 // n elements, all x (one fill).
 template <IsPrim T, PrimMonad M>
-MutablePrimArray<StateOf<M>, T> replicate(const M& m, Int n, const T& x) {
+[[nodiscard]] MutablePrimArray<StateOf<M>, T> replicate(const M& m, Int n, const T& x) {
   auto a = newPrimArray<T>(m, n);
   setPrimArray(a, 0, a.size(), x);
   return a;
@@ -20,17 +20,17 @@ MutablePrimArray<StateOf<M>, T> replicate(const M& m, Int n, const T& x) {
 
 // A new array with the same elements.
 template <class S, class T>
-MutablePrimArray<S, T> clone(const MutablePrimArray<S, T>& a) {
+[[nodiscard]] MutablePrimArray<S, T> clone(const MutablePrimArray<S, T>& a) {
   return cloneMutablePrimArray(a, 0, a.size());
 }
 
 template <class S, class T>
-PrimArray<T> unsafeFreeze(const MutablePrimArray<S, T>& a) noexcept {
+[[nodiscard]] PrimArray<T> unsafeFreeze(const MutablePrimArray<S, T>& a) noexcept {
   return unsafeFreezePrimArray(a);
 }
 
 template <PrimMonad M, class T>
-MutablePrimArray<StateOf<M>, T> unsafeThaw(const M& m, const PrimArray<T>& f) noexcept {
+[[nodiscard]] MutablePrimArray<StateOf<M>, T> unsafeThaw(const M& m, const PrimArray<T>& f) noexcept {
   return unsafeThawPrimArray(m, f);
 }
 
@@ -53,12 +53,12 @@ MutablePrimArray<S, T> growWith(const T& x, MutablePrimArray<S, T> a, Int d) {
 
 // An immutable copy.
 template <class S, class T>
-PrimArray<T> freeze(const MutablePrimArray<S, T>& a) {
+[[nodiscard]] PrimArray<T> freeze(const MutablePrimArray<S, T>& a) {
   return freezePrimArray(a, 0, a.size());
 }
 
 template <class S, class T>
-Int length(const MutablePrimArray<S, T>& a) noexcept {
+[[nodiscard]] Int length(const MutablePrimArray<S, T>& a) noexcept {
   return getSizeofMutablePrimArray(a);
 }
 

@@ -288,8 +288,8 @@ Kern::CallSite here(const char* fn, int line, int c1, int c2) {
       Kern::CallSite{"checkLength", Kern::SrcLoc{vpkg, "Data.Vector.Generic.Mutable", "src/Data/Vector/Generic/Mutable",
                                                  538, 13, 538, 24}},
       here("grow", line, c1, c2)};
-  Data::Vector::Generic::Mutable::checkError(std::move(stack), Data::Vector::Generic::Mutable::Checks::Bounds,
-                                             Data::Vector::Generic::Mutable::checkLength_msg(x));
+  ::Data::Vector::Generic::Mutable::checkError(std::move(stack), ::Data::Vector::Generic::Mutable::Checks::Bounds,
+                                               ::Data::Vector::Generic::Mutable::checkLength_msg(x));
 }
 
 }  // namespace
@@ -306,6 +306,11 @@ void resizeKeysLengthError(Int x) { growLengthError(x, 442, 12, 18); }
 void resizeValuesLengthError(Int x) { growLengthError(x, 443, 14, 20); }
 
 namespace detail {
+
+FastRem creationFastRem(Int n) {
+  if (n > kTable.primes[kPrimeRows - 1]) Kern::raiseOverflow();
+  return getFastRem(n);
+}
 
 void raiseKeyNotFound() { throw Kern::ErrorCall("KeyNotFoundException!", Kern::CallStack{here("error", 236, 21, 26)}); }
 
@@ -332,8 +337,8 @@ void showIntArray(const PrimArray<Int>& a, Kern::String& out) {
 
 }  // namespace Data::Vector::Rorariruzi::Internal
 
-void Kern::Show<Data::Vector::Rorariruzi::Internal::FastRem>::showsPrec(
-    int d, const Data::Vector::Rorariruzi::Internal::FastRem& x, String& out) {
+void Kern::Show<::Data::Vector::Rorariruzi::Internal::FastRem>::showsPrec(
+    int d, const ::Data::Vector::Rorariruzi::Internal::FastRem& x, String& out) {
   showRecord(d, "FastRem", out, recordField("frmPrime", x.frmPrime), recordField("_frmMulHi", x._frmMulHi),
              recordField("_frmShift", x._frmShift));
 }

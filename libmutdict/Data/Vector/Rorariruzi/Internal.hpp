@@ -21,18 +21,25 @@
 #include <Data/Vector/Rorariruzi/Internal/Mask.hpp>
 #include <Data/Vector/Storable/Mutable.hpp>
 #include <Data/Vector/Unboxed/Mutable.hpp>
+#include <Kern/Defer.hpp>
 #include <Kern/Exception.hpp>
+#include <Kern/Face.hpp>
 #include <Kern/Hashable.hpp>
 #include <Kern/Lazy.hpp>
 #include <Kern/Ordering.hpp>
 #include <Kern/Ref.hpp>
 #include <Kern/Show.hpp>
 
+#include <compare>
+#include <cstddef>
 #include <cstdint>
+#include <iterator>
 #include <exception>
 #include <functional>
+#include <initializer_list>
 #include <optional>
 #include <ranges>
+#include <span>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -40,8 +47,8 @@
 namespace Data::Vector::Rorariruzi::Internal {
 
 using Int = std::int64_t;
-using Data::Primitive::MutablePrimArray;
-using Data::Primitive::PrimArray;
+using ::Data::Primitive::MutablePrimArray;
+using ::Data::Primitive::PrimArray;
 using Mask::mask;
 
 inline constexpr Int getCount = 0;
@@ -63,7 +70,7 @@ inline bool operator==(const FastRem& x, const FastRem& y) noexcept {
 inline bool operator!=(const FastRem& x, const FastRem& y) noexcept {
   return x.frmPrime != y.frmPrime || x._frmMulHi != y._frmMulHi || x._frmShift != y._frmShift;
 }
-inline Kern::Ordering compare(const FastRem& x, const FastRem& y) noexcept {
+[[nodiscard]] inline Kern::Ordering compare(const FastRem& x, const FastRem& y) noexcept {
   if (x.frmPrime != y.frmPrime) return x.frmPrime < y.frmPrime ? Kern::Ordering::LT : Kern::Ordering::GT;
   if (x._frmMulHi != y._frmMulHi) return x._frmMulHi < y._frmMulHi ? Kern::Ordering::LT : Kern::Ordering::GT;
   if (x._frmShift != y._frmShift) return x._frmShift < y._frmShift ? Kern::Ordering::LT : Kern::Ordering::GT;
@@ -74,8 +81,8 @@ inline bool operator<=(const FastRem& x, const FastRem& y) noexcept { return com
 inline bool operator>(const FastRem& x, const FastRem& y) noexcept { return y < x; }
 inline bool operator>=(const FastRem& x, const FastRem& y) noexcept { return compare(x, y) != Kern::Ordering::LT; }
 // Equal records: max gives its second argument, min its first.
-inline const FastRem& max(const FastRem& x, const FastRem& y) noexcept { return y < x ? x : y; }
-inline const FastRem& min(const FastRem& x, const FastRem& y) noexcept { return y < x ? y : x; }
+[[nodiscard]] inline const FastRem& max(const FastRem& x, const FastRem& y) noexcept { return y < x ? x : y; }
+[[nodiscard]] inline const FastRem& min(const FastRem& x, const FastRem& y) noexcept { return y < x ? y : x; }
 
 inline constexpr int kPrimeRows = 219;
 
@@ -87,14 +94,21 @@ struct PrimesWithFastRem {
 };
 
 // Built once, on first use.
-const PrimesWithFastRem& primesWithFastRem() noexcept;
+[[nodiscard]] const PrimesWithFastRem& primesWithFastRem() noexcept;
 
 // The row of the first prime >= n (a linear scan from row 0); a request
 // above the largest prime raises the empty-optional failure.
-FastRem getFastRem(Int n);
+[[nodiscard]] FastRem getFastRem(Int n);
+
+namespace detail {
+// The capacity of a new table for n entries: getFastRem's row, except that a
+// request beyond the last tabled prime raises the arithmetic overflow
+// exception, as the requests whose byte counts overflow do.
+FastRem creationFastRem(Int n);
+}  // namespace detail
 
 // n mod frmPrime for 0 <= n < 2^63: multiply-high, shift, multiply, subtract.
-inline Int fastRem(Int n, const FastRem& r) noexcept {
+[[nodiscard]] inline Int fastRem(Int n, const FastRem& r) noexcept {
   __extension__ using U128 = unsigned __int128;
   const std::uint64_t hi = static_cast<std::uint64_t>(
       (static_cast<U128>(static_cast<std::uint64_t>(n)) * static_cast<std::uint64_t>(r._frmMulHi)) >> 64);
@@ -133,8 +147,17 @@ struct Dictionary_ {
   FastRem remSize;
 };
 
+namespace detail {
+template <class D>
+class EntryIterator;
+}  // namespace detail
+
 // The handle: one shared variable holding the current record. Copies of a
 // handle are the same table.
+//
+// begin()/end() walk the live entries as (key, value) pairs in ascending slot
+// order, the order of toList. Any insertion or deletion invalidates every
+// iterator of the table.
 template <class S, template <class, class> class KV, class K, template <class, class> class VV, class V>
 class Dictionary {
  public:
@@ -148,15 +171,18 @@ class Dictionary {
     Record rec;
   };
 
-  static Dictionary DRef(Record r) { return Dictionary(Kern::makeRef<Var>(std::move(r))); }
+  [[nodiscard]] static Dictionary DRef(Record r) { return Dictionary(Kern::makeRef<Var>(std::move(r))); }
   explicit Dictionary(Kern::Ref<Var> v) noexcept : var_(std::move(v)) {}
 
-  const Kern::Ref<Var>& getDRef() const noexcept { return var_; }
-  const Record& read() const noexcept { return var_->rec; }
+  [[nodiscard]] const Kern::Ref<Var>& getDRef() const noexcept { return var_; }
+  [[nodiscard]] const Record& read() const noexcept { return var_->rec; }
   void write(Record r) const { var_->rec = std::move(r); }
 
   // Identity: the same variable.
   friend bool operator==(const Dictionary& a, const Dictionary& b) noexcept { return a.var_ == b.var_; }
+
+  [[nodiscard]] detail::EntryIterator<Dictionary> begin() const;
+  [[nodiscard]] detail::EntryIterator<Dictionary> end() const;
 
  private:
   Kern::Ref<Var> var_;
@@ -180,6 +206,14 @@ struct FrozenDictionary {
   KeyFrozen fkey;
   ValueFrozen fvalue;
   FastRem fremSize;
+
+  // The text form, on a stream.
+  // clang-format off
+  friend std::ostream& operator<<(std::ostream& os, const FrozenDictionary& x)
+      requires Kern::Showable<FrozenDictionary> {
+    return Kern::showTo(os, x);
+  }
+  // clang-format on
 };
 
 // ---- element operators ------------------------------------------------------
@@ -187,14 +221,16 @@ struct FrozenDictionary {
 // (!.~) indexVec. None checks its index.
 
 template <class S>
-inline Int readInt(const MutablePrimArray<S, Int>& a, Int i) noexcept {
+[[nodiscard]] inline Int readInt(const MutablePrimArray<S, Int>& a, Int i) noexcept {
   return static_cast<const Int*>(a.data())[i];
 }
 template <class S>
 inline void writeInt(const MutablePrimArray<S, Int>& a, Int i, Int x) noexcept {
   static_cast<Int*>(a.data())[i] = x;
 }
-inline Int indexInt(const PrimArray<Int>& a, Int i) noexcept { return static_cast<const Int*>(a.data())[i]; }
+[[nodiscard]] inline Int indexInt(const PrimArray<Int>& a, Int i) noexcept {
+  return static_cast<const Int*>(a.data())[i];
+}
 template <class MV>
 inline decltype(auto) readVec(const MV& v, Int i) {
   return v.basicUnsafeRead(i);
@@ -221,9 +257,9 @@ struct DeleteEntry;
 // Boxed: drop the old key or value by writing the shared placeholder, which
 // raises "Prelude.undefined" when demanded.
 template <>
-struct DeleteEntry<Data::Vector::Mutable::MVector> {
+struct DeleteEntry<::Data::Vector::Mutable::MVector> {
   template <class S, class T>
-  static void deleteEntry(const Data::Vector::Mutable::MVector<S, T>& v, Int i) {
+  static void deleteEntry(const ::Data::Vector::Mutable::MVector<S, T>& v, Int i) {
     if constexpr (Kern::IsLazy<T>::value) {
       static const T placeholder = T::failing(detail::deletedPlaceholder());
       v.basicUnsafeWrite(i, placeholder);
@@ -235,12 +271,12 @@ struct DeleteEntry<Data::Vector::Mutable::MVector> {
 
 // Plain bytes keep nothing alive: nothing to clear.
 template <>
-struct DeleteEntry<Data::Vector::Unboxed::Mutable::MVector> {
+struct DeleteEntry<::Data::Vector::Unboxed::Mutable::MVector> {
   template <class X>
   static void deleteEntry(const X&, Int) noexcept {}
 };
 template <>
-struct DeleteEntry<Data::Vector::Storable::Mutable::MVector> {
+struct DeleteEntry<::Data::Vector::Storable::Mutable::MVector> {
   template <class X>
   static void deleteEntry(const X&, Int) noexcept {}
 };
@@ -248,33 +284,14 @@ struct DeleteEntry<Data::Vector::Storable::Mutable::MVector> {
 namespace detail {
 
 template <class S>
-inline Int* ints(const MutablePrimArray<S, Int>& a) noexcept {
+[[nodiscard]] inline Int* ints(const MutablePrimArray<S, Int>& a) noexcept {
   return static_cast<Int*>(a.data());
 }
 
 template <class K>
-inline Int hashCodeOf(const K& k) {
+[[nodiscard]] inline Int hashCodeOf(const K& k) {
   return Kern::hash(k) & mask;
 }
-
-// The deferred form of a computation when the stored type is deferred,
-// else its value now.
-template <class W, class F>
-W applyDeferred(F&& f) {
-  if constexpr (Kern::IsLazy<W>::value) {
-    if constexpr (std::is_same_v<std::remove_cvref_t<std::invoke_result_t<F&>>, W>)
-      return W::defer([g = std::forward<F>(f)]() mutable { return g(); });
-    else
-      return W::defer([g = std::forward<F>(f)]() mutable { return Kern::Forced<W>(g()); });
-  } else {
-    return W(f());
-  }
-}
-
-// The value type that stores a combining function's result R: R itself
-// when it is deferred or when nothing is deferred, else a deferred R.
-template <class R, class... In>
-using Combined = std::conditional_t<Kern::IsLazy<R>::value || !(Kern::IsLazy<In>::value || ...), R, Kern::Lazy<R>>;
 
 template <class S>
 struct StateContext {
@@ -290,17 +307,17 @@ namespace detail {
 // initialize for the state type S.
 template <template <class, class> class KV, class K, template <class, class> class VV, class V, class S>
 Dictionary<S, KV, K, VV, V> initializeIn(Int n) {
-  const FastRem fr = getFastRem(n);
+  const FastRem fr = creationFastRem(n);
   const Int p = fr.frmPrime;
   detail::StateContext<S> m;
-  auto hc = Data::Primitive::PrimArrayUtils::replicate<Int>(m, p, 0);
-  auto nx = Data::Primitive::PrimArrayUtils::replicate<Int>(m, p, 0);
+  auto hc = ::Data::Primitive::PrimArrayUtils::replicate<Int>(m, p, 0);
+  auto nx = ::Data::Primitive::PrimArrayUtils::replicate<Int>(m, p, 0);
   auto kv = KV<S, K>::basicUnsafeNew(p);
   kv.basicInitialize();
   auto vv = VV<S, V>::basicUnsafeNew(p);
   vv.basicInitialize();
-  auto bk = Data::Primitive::PrimArrayUtils::replicate<Int>(m, p, -1);
-  auto refs = Data::Primitive::PrimArrayUtils::replicate<Int>(m, 3, 0);
+  auto bk = ::Data::Primitive::PrimArrayUtils::replicate<Int>(m, p, -1);
+  auto refs = ::Data::Primitive::PrimArrayUtils::replicate<Int>(m, 3, 0);
   writeInt(refs, getFreeList, -1);
   return Dictionary<S, KV, K, VV, V>::DRef(
       {std::move(hc), std::move(nx), std::move(bk), std::move(refs), std::move(kv), std::move(vv), fr});
@@ -311,22 +328,22 @@ Dictionary<S, KV, K, VV, V> initializeIn(Int n) {
 // A new empty table for n entries: capacity the first tabled prime >= n.
 template <template <class, class> class KV, class K, template <class, class> class VV, class V,
           Control::Monad::Primitive::PrimMonad M>
-Dictionary<Control::Monad::Primitive::StateOf<M>, KV, K, VV, V> initialize(const M&, Int n) {
+[[nodiscard]] Dictionary<Control::Monad::Primitive::StateOf<M>, KV, K, VV, V> initialize(const M&, Int n) {
   return detail::initializeIn<KV, K, VV, V, Control::Monad::Primitive::StateOf<M>>(n);
 }
 
 // An independent copy of the whole capacity.
 template <class S, template <class, class> class KV, class K, template <class, class> class VV, class V>
-Dictionary<S, KV, K, VV, V> clone(const Dictionary<S, KV, K, VV, V>& h) {
+[[nodiscard]] Dictionary<S, KV, K, VV, V> clone(const Dictionary<S, KV, K, VV, V>& h) {
   const auto& d = h.read();
-  auto hc = Data::Primitive::PrimArrayUtils::clone(d.hashCode);
-  auto nx = Data::Primitive::PrimArrayUtils::clone(d.next);
+  auto hc = ::Data::Primitive::PrimArrayUtils::clone(d.hashCode);
+  auto nx = ::Data::Primitive::PrimArrayUtils::clone(d.next);
   auto kv = KV<S, K>::basicUnsafeNew(d.key.basicLength());
   KV<S, K>::basicUnsafeCopy(kv, d.key);
   auto vv = VV<S, V>::basicUnsafeNew(d.value.basicLength());
   VV<S, V>::basicUnsafeCopy(vv, d.value);
-  auto bk = Data::Primitive::PrimArrayUtils::clone(d.buckets);
-  auto refs = Data::Primitive::PrimArrayUtils::clone(d.refs);
+  auto bk = ::Data::Primitive::PrimArrayUtils::clone(d.buckets);
+  auto refs = ::Data::Primitive::PrimArrayUtils::clone(d.refs);
   return Dictionary<S, KV, K, VV, V>::DRef(
       {std::move(hc), std::move(nx), std::move(bk), std::move(refs), std::move(kv), std::move(vv), d.remSize});
 }
@@ -348,7 +365,7 @@ inline constexpr bool kPlainKey = std::is_integral_v<K> || std::is_enum_v<K>;
 // missing slot and is masked out. Keys are compared only at live slots
 // whose stored code equals h (plain keys: the key alone), in chain order.
 template <class R, class K>
-inline Int findFrom(const R& d, Int i, Int h, const K& k) {
+[[nodiscard]] inline Int findFrom(const R& d, Int i, Int h, const K& k) {
   const Int* hc = ints(d.hashCode);
   const Int* nx = ints(d.next);
   constexpr bool plain = kPlainKey<typename R::key_type> && std::is_same_v<K, typename R::key_type>;
@@ -393,25 +410,25 @@ Int findEntry_(const R& d, const typename R::key_type& k) {
 }
 
 template <class D>
-Int findEntry(const D& t, const typename D::key_type& k) {
+[[nodiscard]] Int findEntry(const D& t, const typename D::key_type& k) {
   return findEntry_(t.read(), k);
 }
 
 template <class D>
-std::optional<Int> lookupIndex(const D& t, const typename D::key_type& k) {
+[[nodiscard]] std::optional<Int> lookupIndex(const D& t, const typename D::key_type& k) {
   const Int i = findEntry(t, k);
   if (i < 0) return std::nullopt;
   return i;
 }
 
 template <class D>
-bool member(const D& t, const typename D::key_type& k) {
+[[nodiscard]] bool member(const D& t, const typename D::key_type& k) {
   return findEntry(t, k) >= 0;
 }
 
 // at': the value, or none.
 template <class D>
-std::optional<typename D::mapped_type> atPrime(const D& t, const typename D::key_type& k) {
+[[nodiscard]] std::optional<typename D::mapped_type> atPrime(const D& t, const typename D::key_type& k) {
   const auto& d = t.read();
   const Int i = findEntry_(d, k);
   if (i < 0) return std::nullopt;
@@ -419,13 +436,13 @@ std::optional<typename D::mapped_type> atPrime(const D& t, const typename D::key
 }
 
 template <class D>
-std::optional<typename D::mapped_type> lookup(const D& t, const typename D::key_type& k) {
+[[nodiscard]] std::optional<typename D::mapped_type> lookup(const D& t, const typename D::key_type& k) {
   return atPrime(t, k);
 }
 
 // The value; an absent key raises "KeyNotFoundException!".
 template <class D>
-typename D::mapped_type at(const D& t, const typename D::key_type& k) {
+[[nodiscard]] typename D::mapped_type at(const D& t, const typename D::key_type& k) {
   const auto& d = t.read();
   const Int i = findEntry_(d, k);
   if (i < 0) detail::raiseKeyNotFound();
@@ -434,12 +451,13 @@ typename D::mapped_type at(const D& t, const typename D::key_type& k) {
 
 // lookup'
 template <class D>
-typename D::mapped_type lookupPrime(const D& t, const typename D::key_type& k) {
+[[nodiscard]] typename D::mapped_type lookupPrime(const D& t, const typename D::key_type& k) {
   return at(t, k);
 }
 
 template <class D>
-typename D::mapped_type findWithDefault(const D& t, const typename D::mapped_type& def, const typename D::key_type& k) {
+[[nodiscard]] typename D::mapped_type findWithDefault(const D& t, const typename D::mapped_type& def,
+                                                      const typename D::key_type& k) {
   const auto& d = t.read();
   const Int i = findEntry_(d, k);
   if (i < 0) return def;
@@ -456,7 +474,7 @@ decltype(auto) atWithOrElse(const D& t, const typename D::key_type& k, Found&& f
 
 // The chain walk over a frozen table.
 template <template <class, class> class KV, class K, template <class, class> class VV, class V>
-Int findElem(const FrozenDictionary<KV, K, VV, V>& f, const std::type_identity_t<K>& k) {
+[[nodiscard]] Int findElem(const FrozenDictionary<KV, K, VV, V>& f, const std::type_identity_t<K>& k) {
   const Int h = detail::hashCodeOf(k);
   Int i = indexInt(f.fbuckets, fastRem(h, f.fremSize));
   while (i >= 0) {
@@ -548,12 +566,12 @@ Dictionary_<S, KV, K, VV, V> resize(const Dictionary_<S, KV, K, VV, V>& d, Int n
   const Int delta = p - n;
   if (delta < 0) resizeKeysLengthError(delta);
   detail::StateContext<S> m;
-  auto bk = Data::Primitive::PrimArrayUtils::replicate<Int>(m, p, -1);
+  auto bk = ::Data::Primitive::PrimArrayUtils::replicate<Int>(m, p, -1);
   // Grown parts are zeroed: the frozen form shows and compares every slot.
   const Int hcLen = d.hashCode.size(), nxLen = d.next.size();
-  auto hc = Data::Primitive::PrimArrayUtils::growNoZ(d.hashCode, delta);
+  auto hc = ::Data::Primitive::PrimArrayUtils::growNoZ(d.hashCode, delta);
   setPrimArray(hc, hcLen, delta, Int{0});
-  auto nx = Data::Primitive::PrimArrayUtils::growNoZ(d.next, delta);
+  auto nx = ::Data::Primitive::PrimArrayUtils::growNoZ(d.next, delta);
   setPrimArray(nx, nxLen, delta, Int{0});
   const Int kLen = d.key.basicLength(), vLen = d.value.basicLength();
   auto kv = d.key.basicUnsafeGrow(delta);
@@ -678,12 +696,12 @@ void insertWithIndex(Int b, Int h, typename D::key_type k, typename D::mapped_ty
 // ---- freezing and thawing ---------------------------------------------------
 
 template <class S, template <class, class> class KV, class K, template <class, class> class VV, class V>
-FrozenDictionary<KV, K, VV, V> unsafeFreeze(const Dictionary<S, KV, K, VV, V>& t) {
+[[nodiscard]] FrozenDictionary<KV, K, VV, V> unsafeFreeze(const Dictionary<S, KV, K, VV, V>& t) {
   const auto& d = t.read();
   const Int* refs = detail::ints(d.refs);
-  return {Data::Primitive::PrimArrayUtils::unsafeFreeze(d.hashCode),
-          Data::Primitive::PrimArrayUtils::unsafeFreeze(d.next),
-          Data::Primitive::PrimArrayUtils::unsafeFreeze(d.buckets),
+  return {::Data::Primitive::PrimArrayUtils::unsafeFreeze(d.hashCode),
+          ::Data::Primitive::PrimArrayUtils::unsafeFreeze(d.next),
+          ::Data::Primitive::PrimArrayUtils::unsafeFreeze(d.buckets),
           refs[getCount],
           refs[getFreeList],
           refs[getFreeCount],
@@ -694,14 +712,14 @@ FrozenDictionary<KV, K, VV, V> unsafeFreeze(const Dictionary<S, KV, K, VV, V>& t
 
 template <Control::Monad::Primitive::PrimMonad M, template <class, class> class KV, class K,
           template <class, class> class VV, class V>
-Dictionary<Control::Monad::Primitive::StateOf<M>, KV, K, VV, V> unsafeThaw(const M& m,
-                                                                           const FrozenDictionary<KV, K, VV, V>& f) {
+[[nodiscard]] Dictionary<Control::Monad::Primitive::StateOf<M>, KV, K, VV, V> unsafeThaw(
+    const M& m, const FrozenDictionary<KV, K, VV, V>& f) {
   using S = Control::Monad::Primitive::StateOf<M>;
-  auto hc = Data::Primitive::PrimArrayUtils::unsafeThaw(m, f.fhashCode);
-  auto nx = Data::Primitive::PrimArrayUtils::unsafeThaw(m, f.fnext);
-  auto bk = Data::Primitive::PrimArrayUtils::unsafeThaw(m, f.fbuckets);
-  auto refs = Data::Primitive::PrimArrayUtils::unsafeThaw(
-      m, Data::Primitive::primArrayFromListN<Int>(3, {f.count, f.freeList, f.freeCount}));
+  auto hc = ::Data::Primitive::PrimArrayUtils::unsafeThaw(m, f.fhashCode);
+  auto nx = ::Data::Primitive::PrimArrayUtils::unsafeThaw(m, f.fnext);
+  auto bk = ::Data::Primitive::PrimArrayUtils::unsafeThaw(m, f.fbuckets);
+  auto refs = ::Data::Primitive::PrimArrayUtils::unsafeThaw(
+      m, ::Data::Primitive::primArrayFromListN<Int>(3, {f.count, f.freeList, f.freeCount}));
   auto kv = KV<S, K>::basicUnsafeThaw(f.fkey);
   auto vv = VV<S, V>::basicUnsafeThaw(f.fvalue);
   return Dictionary<S, KV, K, VV, V>::DRef(
@@ -711,18 +729,18 @@ Dictionary<Control::Monad::Primitive::StateOf<M>, KV, K, VV, V> unsafeThaw(const
 // ---- sizes and list conversions ---------------------------------------------
 
 template <class D>
-Int length(const D& t) noexcept {
+[[nodiscard]] Int length(const D& t) noexcept {
   const Int* refs = detail::ints(t.read().refs);
   return refs[getCount] - refs[getFreeCount];
 }
 
 template <class D>
-Int size(const D& t) noexcept {
+[[nodiscard]] Int size(const D& t) noexcept {
   return length(t);
 }
 
 template <class D>
-bool null(const D& t) noexcept {
+[[nodiscard]] bool null(const D& t) noexcept {
   return length(t) == 0;
 }
 
@@ -748,24 +766,75 @@ typename MV::Frozen liveElements(const HC& hcCopy, const MV& src, Int count) {
 
 // The keys of the live entries in slot order, as a new immutable vector.
 template <class D>
-auto keys(const D& t) {
+[[nodiscard]] auto keys(const D& t) {
   const auto& d = t.read();
-  const auto hc = Data::Primitive::PrimArrayUtils::freeze(d.hashCode);
+  const auto hc = ::Data::Primitive::PrimArrayUtils::freeze(d.hashCode);
   return detail::liveElements(hc, d.key, detail::ints(d.refs)[getCount]);
 }
 
 template <class D>
-auto values(const D& t) {
+[[nodiscard]] auto values(const D& t) {
   const auto& d = t.read();
-  const auto hc = Data::Primitive::PrimArrayUtils::freeze(d.hashCode);
+  const auto hc = ::Data::Primitive::PrimArrayUtils::freeze(d.hashCode);
   return detail::liveElements(hc, d.value, detail::ints(d.refs)[getCount]);
+}
+
+namespace detail {
+
+// The live slots of one record in ascending slot order; an entry is read
+// when the iterator is dereferenced.
+template <class D>
+class EntryIterator {
+ public:
+  using iterator_concept = std::forward_iterator_tag;
+  using iterator_category = std::input_iterator_tag;
+  using value_type = std::pair<typename D::key_type, typename D::mapped_type>;
+  using difference_type = std::ptrdiff_t;
+  using reference = value_type;
+
+  EntryIterator() = default;
+  EntryIterator(const typename D::Record* d, Int i) noexcept : d_(d), i_(i) { skipFreed(); }
+
+  value_type operator*() const { return value_type(readVec(d_->key, i_), readVec(d_->value, i_)); }
+  EntryIterator& operator++() noexcept {
+    ++i_;
+    skipFreed();
+    return *this;
+  }
+  EntryIterator operator++(int) noexcept {
+    EntryIterator t = *this;
+    ++*this;
+    return t;
+  }
+  friend bool operator==(const EntryIterator& a, const EntryIterator& b) noexcept { return a.i_ == b.i_; }
+
+ private:
+  void skipFreed() noexcept {
+    if (!d_) return;
+    const Int count = ints(d_->refs)[getCount];
+    while (i_ < count && readInt(d_->hashCode, i_) < 0) ++i_;
+  }
+
+  const typename D::Record* d_ = nullptr;
+  Int i_ = 0;
+};
+
+}  // namespace detail
+
+template <class S, template <class, class> class KV, class K, template <class, class> class VV, class V>
+detail::EntryIterator<Dictionary<S, KV, K, VV, V>> Dictionary<S, KV, K, VV, V>::begin() const {
+  return detail::EntryIterator<Dictionary>(&read(), 0);
+}
+template <class S, template <class, class> class KV, class K, template <class, class> class VV, class V>
+detail::EntryIterator<Dictionary<S, KV, K, VV, V>> Dictionary<S, KV, K, VV, V>::end() const {
+  return detail::EntryIterator<Dictionary>(&read(), detail::ints(read().refs)[getCount]);
 }
 
 // The live entries in ascending slot order.
 template <class D>
-std::vector<std::pair<typename D::key_type, typename D::mapped_type>> toList(const D& t) {
+[[nodiscard]] std::vector<std::pair<typename D::key_type, typename D::mapped_type>> toList(const D& t) {
   const auto& d = t.read();
-  const auto hc = Data::Primitive::PrimArrayUtils::freeze(d.hashCode);
+  const auto hc = ::Data::Primitive::PrimArrayUtils::freeze(d.hashCode);
   const Int count = detail::ints(d.refs)[getCount];
   std::vector<std::pair<typename D::key_type, typename D::mapped_type>> out;
   for (Int i = 0; i < count; ++i) {
@@ -778,13 +847,20 @@ std::vector<std::pair<typename D::key_type, typename D::mapped_type>> toList(con
 // A new table from pairs, inserted first to last into a table made for 1.
 template <template <class, class> class KV, template <class, class> class VV, Control::Monad::Primitive::PrimMonad M,
           std::ranges::input_range R>
-auto fromList(const M& m, R&& pairs) {
+[[nodiscard]] auto fromList(const M& m, R&& pairs) {
   using P = std::ranges::range_value_t<R>;
   using K = std::remove_cvref_t<decltype(std::declval<P>().first)>;
   using V = std::remove_cvref_t<decltype(std::declval<P>().second)>;
   auto t = initialize<KV, K, VV, V>(m, 1);
   for (auto&& p : pairs) insert(t, p.first, p.second);
   return t;
+}
+
+// The same from a braced list: fromList<KV, VV, K, V>(io, {{k, v}, ...}).
+template <template <class, class> class KV, template <class, class> class VV, class K, class V,
+          Control::Monad::Primitive::PrimMonad M>
+[[nodiscard]] auto fromList(const M& m, std::initializer_list<std::pair<K, V>> pairs) {
+  return fromList<KV, VV>(m, std::span<const std::pair<K, V>>(pairs.begin(), pairs.size()));
 }
 
 // ---- difference and intersection --------------------------------------------
@@ -798,9 +874,10 @@ Int probe(const D& b, Int h, const K& k) {
   return walkChain(b.read(), h, k);
 }
 
+// The second table only fixes the value kinds; decide reads it itself.
 template <class S, template <class, class> class KV, class K, template <class, class> class VV, class V,
           template <class, class> class VW, class W, class Decide>
-Dictionary<S, KV, K, VV, V> twoTableWalk(const Dictionary<S, KV, K, VV, V>& a, const Dictionary<S, KV, K, VW, W>& b,
+Dictionary<S, KV, K, VV, V> twoTableWalk(const Dictionary<S, KV, K, VV, V>& a, const Dictionary<S, KV, K, VW, W>&,
                                          Decide&& decide) {
   auto snapshot = toList(a);
   auto r = initializeIn<KV, K, VV, V, S>(10);
@@ -817,7 +894,8 @@ Dictionary<S, KV, K, VV, V> twoTableWalk(const Dictionary<S, KV, K, VV, V>& a, c
 // a's entries whose key b lacks.
 template <class S, template <class, class> class KV, class K, template <class, class> class VV, class V,
           template <class, class> class VW, class W>
-Dictionary<S, KV, K, VV, V> difference(const Dictionary<S, KV, K, VV, V>& a, const Dictionary<S, KV, K, VW, W>& b) {
+[[nodiscard]] Dictionary<S, KV, K, VV, V> difference(const Dictionary<S, KV, K, VV, V>& a,
+                                                     const Dictionary<S, KV, K, VW, W>& b) {
   return detail::twoTableWalk(a, b, [&](const auto& r, const K& k, const V& x) {
     if (findEntry(b, k) < 0) insert(r, k, x);
   });
@@ -826,7 +904,8 @@ Dictionary<S, KV, K, VV, V> difference(const Dictionary<S, KV, K, VV, V>& a, con
 // a's entries whose key b holds.
 template <class S, template <class, class> class KV, class K, template <class, class> class VV, class V,
           template <class, class> class VW, class W>
-Dictionary<S, KV, K, VV, V> intersection(const Dictionary<S, KV, K, VV, V>& a, const Dictionary<S, KV, K, VW, W>& b) {
+[[nodiscard]] Dictionary<S, KV, K, VV, V> intersection(const Dictionary<S, KV, K, VV, V>& a,
+                                                       const Dictionary<S, KV, K, VW, W>& b) {
   return detail::twoTableWalk(a, b, [&](const auto& r, const K& k, const V& x) {
     if (findEntry(b, k) >= 0) insert(r, k, x);
   });
@@ -835,8 +914,8 @@ Dictionary<S, KV, K, VV, V> intersection(const Dictionary<S, KV, K, VV, V>& a, c
 // a's entries whose key b lacks, and those for which f(x, w) gives a value.
 template <class F, class S, template <class, class> class KV, class K, template <class, class> class VV, class V,
           template <class, class> class VW, class W>
-Dictionary<S, KV, K, VV, V> differenceWith(F&& f, const Dictionary<S, KV, K, VV, V>& a,
-                                           const Dictionary<S, KV, K, VW, W>& b) {
+[[nodiscard]] Dictionary<S, KV, K, VV, V> differenceWith(F&& f, const Dictionary<S, KV, K, VV, V>& a,
+                                                         const Dictionary<S, KV, K, VW, W>& b) {
   return detail::twoTableWalk(a, b, [&](const auto& r, const K& k, const V& x) {
     const auto& bd = b.read();
     const Int h = detail::hashCodeOf(k);
@@ -854,9 +933,11 @@ namespace detail {
 
 template <template <class, class> class VR, class F, class S, template <class, class> class KV, class K,
           template <class, class> class VV, class V, template <class, class> class VW, class W>
-auto intersectionWithKeyIn(F&& f, const Dictionary<S, KV, K, VV, V>& a, const Dictionary<S, KV, K, VW, W>& b) {
+[[nodiscard]] auto intersectionWithKeyIn(F&& f, const Dictionary<S, KV, K, VV, V>& a,
+                                         const Dictionary<S, KV, K, VW, W>& b) {
   using R = std::remove_cvref_t<std::invoke_result_t<F&, const K&, const V&, const W&>>;
-  using X = Combined<R, V, W>;
+  // Deferred when either table's values are (a deferred R is kept as it is).
+  using X = Kern::DeferredIf<Kern::anyLazy<V, W>, R>;
   auto snapshot = toList(a);
   auto r = initializeIn<KV, K, VR, X, S>(10);
   for (auto& [k, x] : snapshot) {
@@ -867,7 +948,7 @@ auto intersectionWithKeyIn(F&& f, const Dictionary<S, KV, K, VV, V>& a, const Di
     const Int j = walkChain(bd, h, k);
     if (j < 0) continue;
     W y = readVec(bd.value, j);
-    insertHashed(r, h, k, applyDeferred<X>([f, k, x, y]() mutable { return std::invoke(f, k, x, y); }));
+    insertHashed(r, h, k, Kern::deferTo<X>(f, k, std::move(x), std::move(y)));
   }
   return r;
 }
@@ -878,25 +959,27 @@ auto intersectionWithKeyIn(F&& f, const Dictionary<S, KV, K, VV, V>& a, const Di
 // are; the result's value vector kind is VR.
 template <template <class, class> class VR, class F, class S, template <class, class> class KV, class K,
           template <class, class> class VV, class V, template <class, class> class VW, class W>
-auto intersectionWithKey(F&& f, const Dictionary<S, KV, K, VV, V>& a, const Dictionary<S, KV, K, VW, W>& b) {
+[[nodiscard]] auto intersectionWithKey(F&& f, const Dictionary<S, KV, K, VV, V>& a,
+                                       const Dictionary<S, KV, K, VW, W>& b) {
   return detail::intersectionWithKeyIn<VR>(std::forward<F>(f), a, b);
 }
 template <class F, class S, template <class, class> class KV, class K, template <class, class> class VV, class V,
           template <class, class> class VW, class W>
-auto intersectionWithKey(F&& f, const Dictionary<S, KV, K, VV, V>& a, const Dictionary<S, KV, K, VW, W>& b) {
+[[nodiscard]] auto intersectionWithKey(F&& f, const Dictionary<S, KV, K, VV, V>& a,
+                                       const Dictionary<S, KV, K, VW, W>& b) {
   return detail::intersectionWithKeyIn<VV>(std::forward<F>(f), a, b);
 }
 
 // For each key of a that b holds: (k, f(x, w)), deferred when the values are.
 template <template <class, class> class VR, class F, class S, template <class, class> class KV, class K,
           template <class, class> class VV, class V, template <class, class> class VW, class W>
-auto intersectionWith(F&& f, const Dictionary<S, KV, K, VV, V>& a, const Dictionary<S, KV, K, VW, W>& b) {
+[[nodiscard]] auto intersectionWith(F&& f, const Dictionary<S, KV, K, VV, V>& a, const Dictionary<S, KV, K, VW, W>& b) {
   return detail::intersectionWithKeyIn<VR>([f](const K&, const V& x, const W& w) { return std::invoke(f, x, w); }, a,
                                            b);
 }
 template <class F, class S, template <class, class> class KV, class K, template <class, class> class VV, class V,
           template <class, class> class VW, class W>
-auto intersectionWith(F&& f, const Dictionary<S, KV, K, VV, V>& a, const Dictionary<S, KV, K, VW, W>& b) {
+[[nodiscard]] auto intersectionWith(F&& f, const Dictionary<S, KV, K, VV, V>& a, const Dictionary<S, KV, K, VW, W>& b) {
   return intersectionWith<VV>(std::forward<F>(f), a, b);
 }
 
@@ -914,7 +997,7 @@ void upsert(const D& t, F&& f, const typename D::key_type& k) {
   const auto& d = t.read();
   if (i >= 0) {
     V x = readVec(d.value, i);
-    V v = detail::applyDeferred<V>([f, x]() mutable { return std::invoke(f, std::optional<V>(x)); });
+    V v = Kern::deferTo<V>(f, std::optional<V>(std::move(x)));
     detail::storeWalk<true>(b, h, k, std::move(v), t, d, i);
   } else {
     const std::optional<V> none;
@@ -1010,7 +1093,7 @@ D unionWalk(const D& t1, const D& t2, OnShared&& onShared) {
   D copy = clone(firstWalked ? t2 : t1);
   if (small == 0) return copy;
   const auto& wd = walked.read();
-  const auto hcs = Data::Primitive::PrimArrayUtils::freeze(wd.hashCode);
+  const auto hcs = ::Data::Primitive::PrimArrayUtils::freeze(wd.hashCode);
   const Int count = ints(wd.refs)[getCount];
   for (Int i = 0; i < count; ++i) {
     if (indexInt(hcs, i) < 0) continue;
@@ -1038,25 +1121,25 @@ D unionWalk(const D& t1, const D& t2, OnShared&& onShared) {
 // Every key of both tables; for a key held by both, f(k, x, y) with x from
 // the first table and y from the second, deferred when values are.
 template <class F, class D>
-D unionWithKey(F&& f, const D& t1, const D& t2) {
+[[nodiscard]] D unionWithKey(F&& f, const D& t1, const D& t2) {
   using V = typename D::mapped_type;
   using K = typename D::key_type;
   return detail::unionWalk(t1, t2, [&](const K& k, V v, V w, bool firstWalked) {
     V x = firstWalked ? v : w;
     V y = firstWalked ? w : v;
-    return detail::applyDeferred<V>([f, k, x, y]() mutable { return std::invoke(f, k, x, y); });
+    return Kern::deferTo<V>(f, k, std::move(x), std::move(y));
   });
 }
 
 // As unionWithKey with f(x, y).
 template <class F, class D>
-D unionWith(F&& f, const D& t1, const D& t2) {
+[[nodiscard]] D unionWith(F&& f, const D& t1, const D& t2) {
   using V = typename D::mapped_type;
   using K = typename D::key_type;
   return detail::unionWalk(t1, t2, [&](const K&, V v, V w, bool firstWalked) {
     V x = firstWalked ? v : w;
     V y = firstWalked ? w : v;
-    return detail::applyDeferred<V>([f, x, y]() mutable { return std::invoke(f, x, y); });
+    return Kern::deferTo<V>(f, std::move(x), std::move(y));
   });
 }
 
@@ -1073,7 +1156,7 @@ D union_(const D& t1, const D& t2) {
 namespace detail {
 
 inline bool intArrayEq(const PrimArray<Int>& x, const PrimArray<Int>& y) noexcept {
-  if (x.sameStorage(y)) return true;
+  if (Kern::ptrEq(x, y)) return true;
   const Int n = x.size();
   if (n != y.size()) return false;
   for (Int i = n - 1; i >= 0; --i)
@@ -1082,7 +1165,7 @@ inline bool intArrayEq(const PrimArray<Int>& x, const PrimArray<Int>& y) noexcep
 }
 
 inline Kern::Ordering intArrayCompare(const PrimArray<Int>& x, const PrimArray<Int>& y) noexcept {
-  if (x.sameStorage(y)) return Kern::Ordering::EQ;
+  if (Kern::ptrEq(x, y)) return Kern::Ordering::EQ;
   const Int n = x.size(), m = y.size();
   for (Int i = 0; i < n && i < m; ++i) {
     const Int a = indexInt(x, i), b = indexInt(y, i);
@@ -1111,7 +1194,7 @@ bool operator!=(const FrozenDictionary<KV, K, VV, V>& x, const FrozenDictionary<
 }
 
 template <template <class, class> class KV, class K, template <class, class> class VV, class V>
-Kern::Ordering compare(const FrozenDictionary<KV, K, VV, V>& x, const FrozenDictionary<KV, K, VV, V>& y) {
+[[nodiscard]] Kern::Ordering compare(const FrozenDictionary<KV, K, VV, V>& x, const FrozenDictionary<KV, K, VV, V>& y) {
   using Kern::Ordering;
   Ordering o = detail::intArrayCompare(x.fhashCode, y.fhashCode);
   if (o != Ordering::EQ) return o;
@@ -1141,33 +1224,33 @@ bool operator>=(const FrozenDictionary<KV, K, VV, V>& x, const FrozenDictionary<
   return !(x < y);
 }
 template <template <class, class> class KV, class K, template <class, class> class VV, class V>
-const FrozenDictionary<KV, K, VV, V>& max(const FrozenDictionary<KV, K, VV, V>& x,
-                                          const FrozenDictionary<KV, K, VV, V>& y) {
+[[nodiscard]] const FrozenDictionary<KV, K, VV, V>& max(const FrozenDictionary<KV, K, VV, V>& x,
+                                                        const FrozenDictionary<KV, K, VV, V>& y) {
   return y < x ? x : y;
 }
 template <template <class, class> class KV, class K, template <class, class> class VV, class V>
-const FrozenDictionary<KV, K, VV, V>& min(const FrozenDictionary<KV, K, VV, V>& x,
-                                          const FrozenDictionary<KV, K, VV, V>& y) {
+[[nodiscard]] const FrozenDictionary<KV, K, VV, V>& min(const FrozenDictionary<KV, K, VV, V>& x,
+                                                        const FrozenDictionary<KV, K, VV, V>& y) {
   return y < x ? y : x;
 }
 
 }  // namespace Data::Vector::Rorariruzi::Internal
 
 template <>
-struct Kern::Show<Data::Vector::Rorariruzi::Internal::FastRem>
-    : Kern::ShowDefaults<Data::Vector::Rorariruzi::Internal::FastRem> {
-  static void showsPrec(int d, const Data::Vector::Rorariruzi::Internal::FastRem& x, String& out);
+struct Kern::Show<::Data::Vector::Rorariruzi::Internal::FastRem>
+    : Kern::ShowDefaults<::Data::Vector::Rorariruzi::Internal::FastRem> {
+  static void showsPrec(int d, const ::Data::Vector::Rorariruzi::Internal::FastRem& x, String& out);
 };
 
 template <template <class, class> class KV, class K, template <class, class> class VV, class V>
-requires Kern::Showable<typename Data::Vector::Rorariruzi::Internal::FrozenDictionary<KV, K, VV, V>::KeyFrozen> &&
-    Kern::Showable<typename Data::Vector::Rorariruzi::Internal::FrozenDictionary<KV, K, VV, V>::ValueFrozen>
-struct Kern::Show<Data::Vector::Rorariruzi::Internal::FrozenDictionary<KV, K, VV, V>>
-    : Kern::ShowDefaults<Data::Vector::Rorariruzi::Internal::FrozenDictionary<KV, K, VV, V>> {
-  static void showsPrec(int d, const Data::Vector::Rorariruzi::Internal::FrozenDictionary<KV, K, VV, V>& x,
+requires Kern::Showable<typename ::Data::Vector::Rorariruzi::Internal::FrozenDictionary<KV, K, VV, V>::KeyFrozen> &&
+    Kern::Showable<typename ::Data::Vector::Rorariruzi::Internal::FrozenDictionary<KV, K, VV, V>::ValueFrozen>
+struct Kern::Show<::Data::Vector::Rorariruzi::Internal::FrozenDictionary<KV, K, VV, V>>
+    : Kern::ShowDefaults<::Data::Vector::Rorariruzi::Internal::FrozenDictionary<KV, K, VV, V>> {
+  static void showsPrec(int d, const ::Data::Vector::Rorariruzi::Internal::FrozenDictionary<KV, K, VV, V>& x,
                         String& out) {
     namespace I = Data::Vector::Rorariruzi::Internal;
-    auto arr = [](const Data::Primitive::PrimArray<I::Int>& a) {
+    auto arr = [](const ::Data::Primitive::PrimArray<I::Int>& a) {
       return [&a](String& o) { I::detail::showIntArray(a, o); };
     };
     showRecord(d, "FrozenDictionary", out, recordFieldWith("fhashCode", arr(x.fhashCode)),
@@ -1177,3 +1260,32 @@ struct Kern::Show<Data::Vector::Rorariruzi::Internal::FrozenDictionary<KV, K, VV
                recordField("fremSize", x.fremSize));
   }
 };
+
+namespace Data::Vector::Rorariruzi::Internal {
+
+inline std::strong_ordering operator<=>(const FastRem& x, const FastRem& y) noexcept {
+  return Kern::toStd(compare(x, y));
+}
+inline std::ostream& operator<<(std::ostream& os, const FastRem& x) { return Kern::showTo(os, x); }
+
+// The three-way form of compare; the relational operators keep their own
+// definitions, which overload resolution prefers.
+template <template <class, class> class KV, class K, template <class, class> class VV, class V>
+std::weak_ordering operator<=>(const FrozenDictionary<KV, K, VV, V>& x, const FrozenDictionary<KV, K, VV, V>& y) {
+  return Kern::toStd(compare(x, y));
+}
+
+}  // namespace Data::Vector::Rorariruzi::Internal
+
+template <class S, template <class, class> class KV, class K, template <class, class> class VV, class V>
+struct Kern::PtrEq<::Data::Vector::Rorariruzi::Internal::Dictionary<S, KV, K, VV, V>>
+    : ::Data::Primitive::Internal::SameHandle<::Data::Vector::Rorariruzi::Internal::Dictionary<S, KV, K, VV, V>> {};
+
+KERN_STD_FORMATTER(::Data::Vector::Rorariruzi::Internal::FastRem);
+#if defined(__cpp_lib_format)
+template <template <class, class> class KV, class K, template <class, class> class VV, class V>
+requires Kern::Showable<::Data::Vector::Rorariruzi::Internal::FrozenDictionary<KV, K, VV, V>>
+struct std::formatter<::Data::Vector::Rorariruzi::Internal::FrozenDictionary<KV, K, VV, V>>
+    : Kern::ShowFormatter<::Data::Vector::Rorariruzi::Internal::FrozenDictionary<KV, K, VV, V>> {
+};
+#endif

@@ -38,6 +38,7 @@
 
 #include <Data/HashMap/Internal/Array.hpp>
 #include <Data/HashMap/Internal/Errors.hpp>
+#include <Data/HashMap/Internal/Pool.hpp>
 
 namespace Data::HashMap::Internal {
 
@@ -153,6 +154,7 @@ struct Node final : Kern::RefCounted {
 
   Kind kind;
   std::uint8_t spare;   // child slots allocated beyond count (branch nodes built in place)
+  std::uint16_t units;  // the allocator's record: the node's size class, 0 when from operator new
   std::uint32_t count;  // children or leaves held inline (1 for a Leaf node)
   std::uint64_t word;   // bitmap (BitmapIndexed, Full) or hash (Leaf, Collision)
 
@@ -165,6 +167,11 @@ struct Node final : Kern::RefCounted {
     return (sizeof(Node) + a - 1) / a * a;
   }
   [[nodiscard]] static constexpr bool overAligned() noexcept { return payloadAlign() > alignof(std::max_align_t); }
+  // Nodes up to the pool's largest class come from it, unless their
+  // payload needs more than its 8-byte alignment.
+  [[nodiscard]] static constexpr bool pooled() noexcept {
+    return Pool::enabled && payloadAlign() <= Pool::unitBytes && alignof(Node) <= Pool::unitBytes;
+  }
 
   [[nodiscard]] void* payload() const noexcept {
     return const_cast<char*>(reinterpret_cast<const char*>(this)) + offset();
@@ -184,9 +191,16 @@ struct Node final : Kern::RefCounted {
   [[nodiscard]] static Node* make(Kind k, std::uint64_t w, std::size_t n, Init&& init, std::size_t cap) {
     const bool lv = k == Kind::Leaf || k == Kind::Collision;
     const std::size_t bytes = offset() + cap * (lv ? sizeof(LeafT) : sizeof(Map));
-    void* mem = overAligned() ? ::operator new(bytes, std::align_val_t(payloadAlign())) : ::operator new(bytes);
+    std::size_t units = 0;
+    void* mem;
+    if (pooled() && Pool::unitsFor(bytes) <= Pool::maxUnits) {
+      units = Pool::unitsFor(bytes);
+      mem = Pool::allocate(units);
+    } else {
+      mem = overAligned() ? ::operator new(bytes, std::align_val_t(payloadAlign())) : ::operator new(bytes);
+    }
     // A Full node's word is always the full bitmap.
-    Node* p = ::new (mem) Node(k, k == Kind::Full ? fullBitmap : w);
+    Node* p = ::new (mem) Node(k, k == Kind::Full ? fullBitmap : w, static_cast<std::uint16_t>(units));
     char* base = static_cast<char*>(p->payload());
     const std::size_t step = lv ? sizeof(LeafT) : sizeof(Map);
     try {
@@ -228,15 +242,18 @@ struct Node final : Kern::RefCounted {
         c[i - 1].~Map();
       }
     }
+    const std::size_t units = p->units;
     p->~Node();
-    if (overAligned())
+    if (units != 0)
+      Pool::release(static_cast<void*>(p), units);
+    else if (overAligned())
       ::operator delete(static_cast<void*>(p), std::align_val_t(payloadAlign()));
     else
       ::operator delete(static_cast<void*>(p));
   }
 
  private:
-  Node(Kind k, std::uint64_t w) noexcept : kind(k), spare(0), count(0), word(w) {}
+  Node(Kind k, std::uint64_t w, std::uint16_t u) noexcept : kind(k), spare(0), units(u), count(0), word(w) {}
 };
 
 namespace detail {
@@ -344,6 +361,12 @@ class HashMap {
 
 namespace detail {
 
+// A walk reads every child's header next: fetch them all at once.
+template <class M>
+void prefetchNodes(std::span<const M> cs) noexcept {
+  for (const M& c : cs) __builtin_prefetch(c.node(), 0);
+}
+
 // The Leaf and Collision nodes of a map in trie order, one at a time, so a
 // walk that stops early never visits the rest. The path is an explicit
 // stack held inline for the depths a valid trie has (13 branch levels over
@@ -386,6 +409,7 @@ class NodeCursor {
 
   [[nodiscard]] Frame& frame(std::size_t i) noexcept { return i < inlineDepth ? inline_[i] : deep_[i - inlineDepth]; }
   void push(std::span<const M> cs) {
+    prefetchNodes(cs);
     const Frame f{cs.data(), cs.data() + cs.size()};
     if (depth_ < inlineDepth)
       inline_[depth_] = f;
@@ -605,15 +629,24 @@ template <class H = void, class P, class K, class V1, class V2>
 
 namespace detail {
 
+// A copied branch takes a reference to each sibling: fetch their counts all
+// at once rather than waiting for each atomic increment's miss in turn.
+template <class M>
+void prefetchCounts(std::span<const M> cs) noexcept {
+  for (const M& c : cs) __builtin_prefetch(c.node(), 1);
+}
+
 template <class M>
 M withChild(const M& t, std::size_t i, M c) {
   const auto cs = t.children();
+  prefetchCounts(cs);
   return M::build(t.kind(), t.node()->word, cs.size(),
                   [&](void* p, std::size_t j) { ::new (p) M(j == i ? std::move(c) : cs[j]); });
 }
 template <class M>
 M insertChild(Bitmap b, std::span<const M> cs, std::size_t i, M c) {
   const Kind k = b == fullBitmap ? Kind::Full : Kind::BitmapIndexed;
+  prefetchCounts(cs);
   return M::build(k, b, cs.size() + 1, [&](void* p, std::size_t j) {
     if (j < i)
       ::new (p) M(cs[j]);
@@ -625,6 +658,7 @@ M insertChild(Bitmap b, std::span<const M> cs, std::size_t i, M c) {
 }
 template <class M>
 M removeChild(Bitmap b, std::span<const M> cs, std::size_t i) {
+  prefetchCounts(cs);
   return M::build(Kind::BitmapIndexed, b, cs.size() - 1,
                   [&](void* p, std::size_t j) { ::new (p) M(cs[j < i ? j : j + 1]); });
 }
@@ -676,8 +710,11 @@ void forEachLeaf(const M& t, F& f) {
     case Kind::Collision:
       for (const auto& l : t.leaves()) f(l);
       return;
-    default:
-      for (const auto& c : t.children()) forEachLeaf(c, f);
+    default: {
+      const auto cs = t.children();
+      prefetchNodes(cs);
+      for (const auto& c : cs) forEachLeaf(c, f);
+    }
   }
 }
 template <class M, class F>
@@ -695,6 +732,7 @@ void forEachLeafReverse(const M& t, F& f) {
     }
     default: {
       const auto cs = t.children();
+      prefetchNodes(cs);
       for (std::size_t i = cs.size(); i > 0; --i) forEachLeafReverse(cs[i - 1], f);
     }
   }

@@ -1,0 +1,35 @@
+#include <Kern/Num/Integer/Read.hpp>
+#include <Kern/Num/Natural/Read.hpp>
+
+#include <optional>
+
+namespace Kern {
+
+namespace {
+std::optional<Num::Integer> integerOfLexeme(const Lexeme& l) {
+  if (l.kind() != Lexeme::Kind::Number) return std::nullopt;
+  std::optional<NumberDigits> nd = numberToInteger(l.number());
+  if (!nd) return std::nullopt;
+  std::optional<Num::BigNat> m = Num::detail::parseDigits(nd->digits, nd->base);
+  if (!m) return std::nullopt;
+  return Num::integerFromBigNatRaw(std::move(*m));
+}
+}  // namespace
+
+ReadPrec<Num::Integer> Read<Num::Integer>::readPrec() {
+  static const ReadPrec<Num::Integer> p =
+      readNumber<Num::Integer>(integerOfLexeme, [](Num::Integer v) { return Num::integerNegate(v); });
+  return p;
+}
+
+ReadPrec<Num::Natural> Read<Num::Natural>::readPrec() {
+  static const ReadPrec<Num::Natural> p([](StringView in, std::size_t pos, int d, ReadResults<Num::Natural>& out) {
+    ReadResults<Num::Integer> ints;
+    Read<Num::Integer>::readPrec().run(in, pos, d, ints);
+    for (auto& [v, at] : ints)
+      if (!Num::integerIsNegativeRaw(v)) out.emplace_back(Num::integerToNatural(v), at);
+  });
+  return p;
+}
+
+}  // namespace Kern
