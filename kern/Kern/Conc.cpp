@@ -98,7 +98,8 @@ struct ThreadRec {
 
 namespace {
 
-thread_local ThreadRec* tlsSelf = nullptr;
+// Initial-exec: read on every mask change, so no lookup through the TLS resolver.
+[[gnu::tls_model("initial-exec")]] thread_local ThreadRec* tlsSelf = nullptr;
 thread_local bool tlsGone = false;
 
 // Owns the record of the thread it lives in; ends it at thread exit.
