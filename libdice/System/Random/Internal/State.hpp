@@ -25,33 +25,49 @@ struct StateGen {
   }
 };
 
-template <RandomGen G>
-struct RandomGenImpl<StateGen<G>> {
-  using S = StateGen<G>;
+namespace detail {
+// The pure-generator slots of a one-field wrapper W of a generator G: each is
+// G's, generators in results wrapped again. W names its field through
+// Unwrap<W>::get.
+template <class W>
+struct Unwrap;
+
+template <class W, class G>
+struct WrappedGenImpl {
   template <class A>
-  static std::pair<A, S> wrap(std::pair<A, G> r) {
-    return {std::move(r.first), S{r.second}};
+  static std::pair<A, W> wrap(std::pair<A, G> r) {
+    return {std::move(r.first), W{r.second}};
   }
-  static std::pair<std::int64_t, S> next(const S& g) { return wrap(System::Random::next(g.unStateGen)); }
-  static std::pair<std::uint8_t, S> genWord8(const S& g) { return wrap(System::Random::genWord8(g.unStateGen)); }
-  static std::pair<std::uint16_t, S> genWord16(const S& g) { return wrap(System::Random::genWord16(g.unStateGen)); }
-  static std::pair<std::uint32_t, S> genWord32(const S& g) { return wrap(System::Random::genWord32(g.unStateGen)); }
-  static std::pair<std::uint64_t, S> genWord64(const S& g) { return wrap(System::Random::genWord64(g.unStateGen)); }
-  static std::pair<std::uint32_t, S> genWord32R(std::uint32_t m, const S& g) {
-    return wrap(System::Random::genWord32R(m, g.unStateGen));
+  static const G& in(const W& w) { return Unwrap<W>::get(w); }
+  static std::pair<std::int64_t, W> next(const W& g) { return wrap(System::Random::next(in(g))); }
+  static std::pair<std::uint8_t, W> genWord8(const W& g) { return wrap(System::Random::genWord8(in(g))); }
+  static std::pair<std::uint16_t, W> genWord16(const W& g) { return wrap(System::Random::genWord16(in(g))); }
+  static std::pair<std::uint32_t, W> genWord32(const W& g) { return wrap(System::Random::genWord32(in(g))); }
+  static std::pair<std::uint64_t, W> genWord64(const W& g) { return wrap(System::Random::genWord64(in(g))); }
+  static std::pair<std::uint32_t, W> genWord32R(std::uint32_t m, const W& g) {
+    return wrap(System::Random::genWord32R(m, in(g)));
   }
-  static std::pair<std::uint64_t, S> genWord64R(std::uint64_t m, const S& g) {
-    return wrap(System::Random::genWord64R(m, g.unStateGen));
+  static std::pair<std::uint64_t, W> genWord64R(std::uint64_t m, const W& g) {
+    return wrap(System::Random::genWord64R(m, in(g)));
   }
-  static std::pair<ShortByteString, S> genShortByteString(std::int64_t n, const S& g) {
-    return wrap(System::Random::genShortByteString(n, g.unStateGen));
+  static std::pair<ShortByteString, W> genShortByteString(std::int64_t n, const W& g) {
+    return wrap(System::Random::genShortByteString(n, in(g)));
   }
-  static std::pair<std::int64_t, std::int64_t> genRange(const S& g) { return System::Random::genRange(g.unStateGen); }
-  static std::pair<S, S> split(const S& g) {
-    auto [a, b] = System::Random::split(g.unStateGen);
-    return {S{a}, S{b}};
+  static std::pair<std::int64_t, std::int64_t> genRange(const W& g) { return System::Random::genRange(in(g)); }
+  static std::pair<W, W> split(const W& g) {
+    auto [a, b] = System::Random::split(in(g));
+    return {W{a}, W{b}};
   }
 };
+
+template <class G>
+struct Unwrap<StateGen<G>> {
+  static const G& get(const StateGen<G>& w) { return w.unStateGen; }
+};
+}  // namespace detail
+
+template <RandomGen G>
+struct RandomGenImpl<StateGen<G>> : detail::WrappedGenImpl<StateGen<G>, G> {};
 
 template <class G>
 void rnf(const StateGen<G>& g) {
