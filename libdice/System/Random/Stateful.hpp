@@ -216,10 +216,7 @@ template <class Frozen, class F>
 // action(STGenM&) over a local copy of g: (result, final generator).
 template <RandomGen G, class F>
 [[nodiscard]] auto runSTGen(const G& g, F&& action) {
-  G local = g;
-  STGenM<G> h(local);
-  auto r = std::forward<F>(action)(h);
-  return std::pair<decltype(r), G>{std::move(r), local};
+  return detail::runLocal<STGenM<G>>(g, std::forward<F>(action));
 }
 template <RandomGen G, class F>
 [[nodiscard]] auto runSTGen_(const G& g, F&& action) {

@@ -100,12 +100,20 @@ class StateGenM {
 };
 
 // f(handle) run from g: (result, final generator). g itself is unchanged.
-template <RandomGen G, class F>
-[[nodiscard]] auto runStateGen(const G& g, F&& f) {
+namespace detail {
+// f(handle H over a local copy of g): (result, final generator).
+template <class H, class G, class F>
+auto runLocal(const G& g, F&& f) {
   G state = g;
-  StateGenM<G> h(state);
+  H h(state);
   auto r = std::forward<F>(f)(h);
   return std::pair<decltype(r), G>{std::move(r), state};
+}
+}  // namespace detail
+
+template <RandomGen G, class F>
+[[nodiscard]] auto runStateGen(const G& g, F&& f) {
+  return detail::runLocal<StateGenM<G>>(g, std::forward<F>(f));
 }
 template <RandomGen G, class F>
 [[nodiscard]] auto runStateGen_(const G& g, F&& f) {
