@@ -4,6 +4,7 @@
 
 #include <System/Random/Internal/CTypes.hpp>
 #include <System/Random/Internal/Gen.hpp>
+#include <System/Random/Internal/Generic.hpp>
 #include <System/Random/Internal/State.hpp>
 #include <System/Random/Internal/StdGen.hpp>
 #include <System/Random/Internal/Uniform.hpp>
