@@ -124,6 +124,47 @@ TEST(Finite, Numbering) {
   EXPECT_EQ(R::toFinite<Kern::Ordering>(Integer(5)), Kern::Ordering::GT);
 }
 
+// A type of a given count, numbered by itself, to check tuple splits.
+template <int N>
+struct Of {
+  Integer i;
+  friend bool operator==(const Of&, const Of&) = default;
+};
+
+}  // namespace
+
+template <int N>
+struct System::Random::Finite<Of<N>> {
+  static Cardinality cardinality() { return N < 0 ? Cardinality::Shift(-N) : Cardinality::Card(Integer(N)); }
+  static Of<N> toFinite(const Integer& i) { return {i}; }
+  static Integer fromFinite(const Of<N>& x) { return x.i; }
+};
+
+namespace {
+
+TEST(Finite, Tuples) {
+  using P35 = std::pair<Of<3>, Of<5>>;
+  EXPECT_EQ(R::cardinality<P35>(), C(15));
+  EXPECT_EQ(R::toFinite<P35>(Integer(7)), P35({Integer(1)}, {Integer(2)}));
+  EXPECT_EQ(R::fromFinite(P35({Integer(1)}, {Integer(2)})), Integer(7));
+  EXPECT_EQ(R::toFinite<P35>(Integer(17)).first.i, Integer(3));
+  using S23 = std::tuple<Of<-2>, Of<-3>>;  // Shift 2, Shift 3
+  EXPECT_EQ(R::cardinality<S23>(), S(5));
+  EXPECT_EQ(R::toFinite<S23>(Integer(13)), S23({Integer(1)}, {Integer(5)}));
+  EXPECT_EQ((R::cardinality<std::tuple<Of<2>, Of<-1>>>()), C(4));
+  EXPECT_EQ((R::cardinality<std::tuple<Of<-1>, Of<3>>>()), C(6));
+  using T5 = std::tuple<Of<2>, Of<3>, Of<5>, Of<7>, Of<11>>;
+  EXPECT_EQ(R::cardinality<T5>(), C(2310));
+  EXPECT_EQ(R::toFinite<T5>(Integer(2309)), T5({Integer(1)}, {Integer(2)}, {Integer(4)}, {Integer(6)}, {Integer(10)}));
+  using B6 = std::tuple<bool, bool, bool, bool, bool, bool>;
+  EXPECT_EQ(R::cardinality<B6>(), S(6));
+  EXPECT_EQ(R::toFinite<B6>(Integer(37)), B6(true, false, false, true, false, true));
+  EXPECT_EQ(KernTest::errorText([] { (void)R::toFinite<std::pair<bool, Of<0>>>(Integer(0)); }), "divide by zero");
+  using Mixed = std::tuple<Of<3>, Of<-2>, Of<5>, std::int8_t>;
+  for (int i : {0, 1, 59, 3 * 4 * 5 * 256 - 1})
+    EXPECT_EQ(R::fromFinite(R::toFinite<Mixed>(Integer(i))), Integer(i)) << i;
+}
+
 TEST(GenericUniform, DrawsThroughTheRepresentation) {
   // One value: r = 0, mask 1, drawing until a word with its low bit clear.
   Script one{{3, 5, 4}};

@@ -10,6 +10,7 @@
 #include <type_traits>
 #include <variant>
 #include <optional>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -229,6 +230,45 @@ struct Finite<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, bo
   static Cardinality cardinality() { return Cardinality::Shift(bits); }
   static T toFinite(const Kern::Num::Integer& i) { return T(U(U(Kern::Num::integerToWord64Raw(i)) - bias)); }
   static Kern::Num::Integer fromFinite(T x) { return Kern::Num::integerFromWord64Raw(std::uint64_t(U(U(x) + bias))); }
+};
+
+// Tuples of 2 to 6: mixed radix, the first component the most significant
+// digit, over the balanced product tree (the left branch the first half).
+namespace detail {
+template <class Tuple, std::size_t Lo, std::size_t N>
+struct TupleTree {
+  using Left = TupleTree<Tuple, Lo, N / 2>;
+  using Right = TupleTree<Tuple, Lo + N / 2, N - N / 2>;
+  using type = Kern::GenericRep::Prod<typename Left::type, typename Right::type>;
+  static type from(const Tuple& t) { return {Left::from(t), Right::from(t)}; }
+  static auto to(const type& n) { return std::tuple_cat(Left::to(n.left), Right::to(n.right)); }
+};
+template <class Tuple, std::size_t Lo>
+struct TupleTree<Tuple, Lo, 1> {
+  using E = std::tuple_element_t<Lo, Tuple>;
+  using type = Kern::GenericRep::K1<E>;
+  static type from(const Tuple& t) { return {std::get<Lo>(t)}; }
+  static std::tuple<E> to(const type& n) { return std::tuple<E>(n.unK1); }
+};
+}  // namespace detail
+
+template <class... A>
+struct Finite<std::tuple<A...>, std::enable_if_t<(sizeof...(A) >= 2 && sizeof...(A) <= 6)>> {
+  using Tree = detail::TupleTree<std::tuple<A...>, 0, sizeof...(A)>;
+  using Rep = typename Tree::type;
+  static Cardinality cardinality() { return GFinite<Rep>::gcardinality(); }
+  static std::tuple<A...> toFinite(const Kern::Num::Integer& i) { return Tree::to(GFinite<Rep>::toGFinite(i)); }
+  static Kern::Num::Integer fromFinite(const std::tuple<A...>& t) { return GFinite<Rep>::fromGFinite(Tree::from(t)); }
+};
+template <class A, class B>
+struct Finite<std::pair<A, B>> {
+  using T = Finite<std::tuple<A, B>>;
+  static Cardinality cardinality() { return T::cardinality(); }
+  static std::pair<A, B> toFinite(const Kern::Num::Integer& i) {
+    auto t = T::toFinite(i);
+    return {std::get<0>(t), std::get<1>(t)};
+  }
+  static Kern::Num::Integer fromFinite(const std::pair<A, B>& p) { return T::fromFinite(std::tuple<A, B>(p.first, p.second)); }
 };
 
 }  // namespace System::Random
