@@ -70,7 +70,7 @@ template <class T, RandomGen G>
 // computed, with all its draws, when the iterator reaches it: at begin() and
 // at every ++. The generator is threaded from element to element.
 template <class T, class G, class Step>
-class Endless : public std::ranges::view_interface<Endless<T, G, Step>> {
+class Endless : public std::ranges::view_base {
  public:
   Endless(G g, Step step) : g_(std::move(g)), step_(std::move(step)) {}
 
@@ -88,7 +88,6 @@ class Endless : public std::ranges::view_interface<Endless<T, G, Step>> {
       return *this;
     }
     void operator++(int) { advance(); }
-    friend bool operator==(const iterator&, std::unreachable_sentinel_t) noexcept { return false; }
 
    private:
     friend class Endless;

@@ -85,7 +85,10 @@ TEST(Random, EndlessSequencesThreadOneGenerator) {
   ++it;
   EXPECT_EQ(*it, second);
   std::vector<int> five;
-  for (int v : R::randomRs<int>(1, 6, g) | std::views::take(5)) five.push_back(v);
+  for (int v : R::randomRs<int>(1, 6, g)) {
+    five.push_back(v);
+    if (five.size() == 5) break;
+  }
   R::StdGen h = g;
   for (int v : five) {
     auto [w, h1] = R::randomR<int>(1, 6, h);

@@ -171,7 +171,7 @@ TEST(UniformRange, BucketsAreEven) {
     std::vector<double> count(n);
     R::StdGen g = R::mkStdGen(2024 + n);
     const int draws = 200 * int(n);
-    R::runStateGen_(g, [&](auto& h) {
+    (void)R::runStateGen_(g, [&](auto& h) {
       for (int i = 0; i < draws; ++i) count[R::uniformRM<std::uint32_t>(0, n - 1, h)] += 1;
       return 0;
     });
@@ -182,7 +182,7 @@ TEST(UniformRange, BucketsAreEven) {
   }
   for (std::uint64_t n : {3ull, 5ull, 6ull}) {
     std::vector<double> count(n);
-    R::runStateGen_(R::mkStdGen(7), [&](auto& h) {
+    (void)R::runStateGen_(R::mkStdGen(7), [&](auto& h) {
       for (int i = 0; i < 3000; ++i) count[R::uniformRM<std::int64_t>(0, std::int64_t(n - 1), h)] += 1;
       return 0;
     });
