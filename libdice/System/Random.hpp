@@ -149,6 +149,13 @@ template <RandomGen G>
   return {Data::ByteString::ByteString(std::span<const std::uint8_t>(s)), g1};
 }
 
+// n bytes (none for n <= 0) through a handle.
+template <StatefulGen H>
+[[nodiscard]] Data::ByteString::ByteString uniformByteStringM(std::int64_t n, H& h) {
+  const ShortByteString s = uniformShortByteString(n, h);
+  return Data::ByteString::ByteString(std::span<const std::uint8_t>(s));
+}
+
 // ---- implementations -----------------------------------------------------------------
 
 // 1 minus the unit value: in [0, 1], a zero word giving 1.

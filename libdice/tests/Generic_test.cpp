@@ -122,6 +122,11 @@ TEST(Finite, Numbering) {
   for (Integer bad : {Integer(0x110000), Integer(-1), (Integer(1) << 64) + Integer(65)})
     EXPECT_NE(KernTest::errorText([&] { (void)R::toFinite<Kern::Char>(bad); }), "");
   EXPECT_EQ(R::toFinite<Kern::Ordering>(Integer(5)), Kern::Ordering::GT);
+  using EBO = Kern::Either<bool, Kern::Ordering>;
+  EXPECT_EQ(R::cardinality<EBO>(), C(5));
+  EXPECT_TRUE(R::toFinite<EBO>(Integer(4)).isRight());
+  EXPECT_EQ(R::toFinite<EBO>(Integer(4)).fromRight(), Kern::Ordering::GT);
+  EXPECT_EQ(R::fromFinite(R::toFinite<EBO>(Integer(1))), Integer(1));
 }
 
 // A type of a given count, numbered by itself, to check tuple splits.

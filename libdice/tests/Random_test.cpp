@@ -109,6 +109,9 @@ TEST(Random, ByteStrings) {
   auto [e, g0] = R::genByteString(0, g);
   EXPECT_EQ(e.size(), 0u);
   EXPECT_EQ(g0, g);
+  DiceTest::Script h{{0x0807060504030201ull, 0x0Aull}};
+  EXPECT_EQ(R::uniformByteStringM(9, h), (Data::ByteString::ByteString{1, 2, 3, 4, 5, 6, 7, 8, 10}));
+  EXPECT_EQ(h.pos, 2u);
 }
 
 }  // namespace

@@ -137,6 +137,13 @@ TEST(Uniform, Floating) {
             0x1.9986ce1d29fb2p+2);
 }
 
+TEST(UniformRange, WordSizedIntegers) {
+  EXPECT_EQ(R::toIntegralSized(Integer(-1)), std::nullopt);
+  EXPECT_EQ(R::toIntegralSized(Integer(1) << 64), std::nullopt);
+  EXPECT_EQ(R::toIntegralSized((Integer(1) << 64) - Integer(1)), std::optional(~0ull));
+  EXPECT_EQ(R::toIntegralSized(Integer(0)), std::optional(0ull));
+}
+
 TEST(UniformRange, Integers) {
   const Integer two64 = Integer(1) << 64;
   const auto I = [](std::uint64_t w) { return Kern::Num::integerFromWord64Raw(w); };

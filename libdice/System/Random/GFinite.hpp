@@ -15,6 +15,7 @@
 #include <vector>
 
 #include <Kern/Char.hpp>
+#include <Kern/Either.hpp>
 #include <Kern/Generic.hpp>
 #include <Kern/Num/Integer.hpp>
 #include <Kern/Ordering.hpp>
@@ -207,6 +208,22 @@ struct Finite<std::optional<A>> {
   }
   static Kern::Num::Integer fromFinite(const std::optional<A>& x) {
     return x ? Finite<A>::fromFinite(*x) + Kern::Num::Integer(1) : Kern::Num::Integer(0);
+  }
+};
+// The left values first.
+template <class L, class R>
+struct Finite<Kern::Either<L, R>> {
+  static Cardinality cardinality() {
+    return Cardinality::fromInteger(Finite<L>::cardinality().toInteger() + Finite<R>::cardinality().toInteger());
+  }
+  static Kern::Either<L, R> toFinite(const Kern::Num::Integer& i) {
+    const Kern::Num::Integer ca = Finite<L>::cardinality().toInteger();
+    if (i < ca) return Kern::Left(Finite<L>::toFinite(i));
+    return Kern::Right(Finite<R>::toFinite(i - ca));
+  }
+  static Kern::Num::Integer fromFinite(const Kern::Either<L, R>& e) {
+    if (e.isLeft()) return Finite<L>::fromFinite(e.fromLeft());
+    return Finite<R>::fromFinite(e.fromRight()) + Finite<L>::cardinality().toInteger();
   }
 };
 // Every code point; an index outside 0 to 0x10FFFF raises (it never wraps).

@@ -19,6 +19,7 @@
 #include <bit>
 #include <concepts>
 #include <cstdint>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -64,6 +65,16 @@ template <class A>
 [[nodiscard]] constexpr std::uint64_t mask64(std::uint64_t r) noexcept { return ~std::uint64_t(0) >> std::countl_zero(r | 1); }
 [[nodiscard]] constexpr std::uint32_t mask32(std::uint32_t r) noexcept { return ~std::uint32_t(0) >> std::countl_zero(r | 1u); }
 }  // namespace detail
+
+// x as a 64-bit word when 0 <= x <= 2^64 - 1.
+[[nodiscard]] inline std::optional<std::uint64_t> toIntegralSized(const Kern::Num::Integer& x) noexcept {
+  if (x.isIS()) {
+    if (x.smallValue() < 0) return std::nullopt;
+    return std::uint64_t(x.smallValue());
+  }
+  if (x.isIP() && x.magnitude().size() == 1) return Kern::Num::integerToWord64Raw(x);
+  return std::nullopt;
+}
 
 template <class G>
 concept RandomGen = requires(const G& g) {

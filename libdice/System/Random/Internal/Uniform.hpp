@@ -285,9 +285,8 @@ template <StatefulGen H>
   const Integer& lo = c == Kern::Ordering::GT ? hi0 : lo0;
   const Integer& hi = c == Kern::Ordering::GT ? lo0 : hi0;
   const Integer r = hi - lo;
-  // One word when 0 <= r <= 2^64 - 1.
-  if (r.isIS() || (r.isIP() && r.magnitude().size() == 1)) {
-    const std::uint64_t y = detail::uniformMaskedWord64M(Kern::Num::integerToWord64Raw(r), h);
+  if (const auto w = toIntegralSized(r)) {
+    const std::uint64_t y = detail::uniformMaskedWord64M(*w, h);
     return lo + Kern::Num::integerFromWord64Raw(y);
   }
   return lo + detail::uniformBelow(r + Integer(1), detail::wordSource(h));
