@@ -87,6 +87,7 @@ TEST(Handles, FrozenTextForms) {
   EXPECT_EQ(KernTest::showAt(11, f), "(IOGen {unIOGen = " + inner + "})");
   EXPECT_EQ(KernTest::showAt(0, R::AtomicGen<int>{-1}), "AtomicGen {unAtomicGen = -1}");
   EXPECT_EQ(KernTest::showAt(0, R::STGen<int>{2}), "STGen {unSTGen = 2}");
+  EXPECT_LT(R::IOGen<int>{1}, R::IOGen<int>{2});
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 
 #include <Kern/Char.hpp>
 #include <Kern/Either.hpp>
+#include <Kern/Face.hpp>
 #include <Kern/Generic.hpp>
 #include <Kern/Num/Integer.hpp>
 #include <Kern/Ordering.hpp>
@@ -297,3 +298,5 @@ struct Show<System::Random::Cardinality> : ShowDefaults<System::Random::Cardinal
   static void showsPrec(int d, const System::Random::Cardinality& c, String& out);
 };
 }  // namespace Kern
+
+KERN_STD_FORMATTER(System::Random::Cardinality);

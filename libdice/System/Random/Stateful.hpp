@@ -26,16 +26,19 @@ template <class G>
 struct AtomicGen {
   G unAtomicGen;
   friend bool operator==(const AtomicGen&, const AtomicGen&) = default;
+  friend auto operator<=>(const AtomicGen&, const AtomicGen&) = default;
 };
 template <class G>
 struct IOGen {
   G unIOGen;
   friend bool operator==(const IOGen&, const IOGen&) = default;
+  friend auto operator<=>(const IOGen&, const IOGen&) = default;
 };
 template <class G>
 struct STGen {
   G unSTGen;
   friend bool operator==(const STGen&, const STGen&) = default;
+  friend auto operator<=>(const STGen&, const STGen&) = default;
 };
 
 namespace detail {

@@ -13,6 +13,7 @@
 #include <utility>
 
 #include <Kern/Num/Integer.hpp>
+#include <Kern/Face.hpp>
 #include <Kern/Show.hpp>
 #include <System/Random/SplitMix/Shared.hpp>
 
@@ -149,3 +150,5 @@ struct Show<System::Random::SplitMix::SMGen> : ShowDefaults<System::Random::Spli
   static void showsPrec(int d, const System::Random::SplitMix::SMGen& g, String& out);
 };
 }  // namespace Kern
+
+KERN_STD_FORMATTER(System::Random::SplitMix::SMGen);

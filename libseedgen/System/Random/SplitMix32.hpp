@@ -9,6 +9,7 @@
 #include <utility>
 
 #include <Kern/Num/Integer.hpp>
+#include <Kern/Face.hpp>
 #include <Kern/Show.hpp>
 #include <System/Random/SplitMix/Shared.hpp>
 
@@ -133,3 +134,5 @@ struct Show<System::Random::SplitMix32::SMGen> : ShowDefaults<System::Random::Sp
   static void showsPrec(int d, const System::Random::SplitMix32::SMGen& g, String& out);
 };
 }  // namespace Kern
+
+KERN_STD_FORMATTER(System::Random::SplitMix32::SMGen);

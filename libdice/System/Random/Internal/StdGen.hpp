@@ -8,6 +8,7 @@
 #include <utility>
 
 #include <Kern/Show.hpp>
+#include <Kern/Face.hpp>
 #include <System/Random/Internal/Gen.hpp>
 #include <System/Random/SplitMix.hpp>
 #include <System/Random/SplitMix32.hpp>
@@ -189,3 +190,5 @@ struct Show<System::Random::StdGen> : ShowDefaults<System::Random::StdGen> {
   static void showsPrec(int d, const System::Random::StdGen& g, String& out);
 };
 }  // namespace Kern
+
+KERN_STD_FORMATTER(System::Random::StdGen);
