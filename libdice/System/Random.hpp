@@ -151,7 +151,7 @@ template <RandomGen G>
 
 // n bytes (none for n <= 0) through a handle.
 template <StatefulGen H>
-[[nodiscard]] Data::ByteString::ByteString uniformByteStringM(std::int64_t n, H& h) {
+Data::ByteString::ByteString uniformByteStringM(std::int64_t n, H& h) {
   const ShortByteString s = uniformShortByteString(n, h);
   return Data::ByteString::ByteString(std::span<const std::uint8_t>(s));
 }
@@ -247,7 +247,7 @@ struct RandomImpl<std::pair<A, B>> {
 void setStdGen(StdGen g);
 [[nodiscard]] StdGen getStdGen();
 // Split off the shared generator, which keeps the first half.
-[[nodiscard]] StdGen newStdGen();
+StdGen newStdGen();
 
 // f: StdGen -> (A, StdGen), run in one indivisible update of the shared generator.
 template <class F>
@@ -255,11 +255,11 @@ auto getStdRandom(F&& f) {
   return theStdGen().modify(std::forward<F>(f));
 }
 template <class T>
-[[nodiscard]] T randomRIO(const T& lo, const std::type_identity_t<T>& hi) {
+T randomRIO(const T& lo, const std::type_identity_t<T>& hi) {
   return getStdRandom([&](const StdGen& g) { return randomR<T>(lo, hi, g); });
 }
 template <class T>
-[[nodiscard]] T randomIO() {
+T randomIO() {
   return getStdRandom([](const StdGen& g) { return random<T>(g); });
 }
 

@@ -114,7 +114,7 @@ TEST(Defaults, RandomIvalInteger) {
   n.lo = 0;
   n.hi = 3;
   auto [x, gx] = R::randomIvalInteger<Integer>(Integer(0), Integer(9), n);
-  EXPECT_EQ(gx.pos, 7u);  // 4^7 = 16384 is the first power >= 10000
+  EXPECT_EQ(gx.pos, 7u);             // 4^7 = 16384 is the first power >= 10000
   EXPECT_EQ(x, Integer(6939 % 10));  // the digits 1,2,3,0,1,2,3 in base 4 make 6939
 }
 

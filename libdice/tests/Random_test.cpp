@@ -57,7 +57,8 @@ TEST(Random, Integrals) {
   EXPECT_EQ(R::random<R::CBool>(Replay32::of({0xFE})).first, R::CBool{0xFE});
   const R::StdGen g = R::mkStdGen(9);
   EXPECT_EQ(R::randomR<std::int64_t>(40, -3, g), R::randomR<std::int64_t>(-3, 40, g));
-  EXPECT_EQ(R::randomR<Integer>(Integer(-3), Integer(1) << 70, g), R::uniformR<Integer>(Integer(-3), Integer(1) << 70, g));
+  EXPECT_EQ(R::randomR<Integer>(Integer(-3), Integer(1) << 70, g),
+            R::uniformR<Integer>(Integer(-3), Integer(1) << 70, g));
 }
 
 TEST(Random, TuplesDrawInOrder) {

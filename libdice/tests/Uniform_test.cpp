@@ -32,8 +32,10 @@ TEST(UniformRange, ScriptedIntegralDraws) {
   EXPECT_EQ((ranged<std::uint8_t>(5, 3, {0, 0x80000000})), (std::pair<std::uint8_t, std::size_t>(4, 2)));
   EXPECT_EQ((ranged<std::uint32_t>(1, 10, {0, 0xFFFFFFFF})), (std::pair<std::uint32_t, std::size_t>(10, 2)));
   EXPECT_EQ((ranged<std::uint32_t>(0, 0xFFFFFFFE, {0, 1})), (std::pair<std::uint32_t, std::size_t>(0, 2)));
-  EXPECT_EQ((ranged<std::uint32_t>(0, 0xFFFFFFFF, {0xdeadbeef})), (std::pair<std::uint32_t, std::size_t>(0xdeadbeef, 1)));
-  EXPECT_EQ((ranged<std::uint32_t>(0xFFFFFFFF, 0, {0xdeadbeef})), (std::pair<std::uint32_t, std::size_t>(0xdeadbeef, 1)));
+  EXPECT_EQ((ranged<std::uint32_t>(0, 0xFFFFFFFF, {0xdeadbeef})),
+            (std::pair<std::uint32_t, std::size_t>(0xdeadbeef, 1)));
+  EXPECT_EQ((ranged<std::uint32_t>(0xFFFFFFFF, 0, {0xdeadbeef})),
+            (std::pair<std::uint32_t, std::size_t>(0xdeadbeef, 1)));
   EXPECT_EQ((ranged<std::uint32_t>(0, 2, {0, 0x80000000})), (std::pair<std::uint32_t, std::size_t>(1, 2)));
   EXPECT_EQ((ranged<std::uint8_t>(7, 7, {W(123)})), (std::pair<std::uint8_t, std::size_t>(7, 1)));
   EXPECT_EQ((ranged<std::uint8_t>(0, 255, {0xAB123456})), (std::pair<std::uint8_t, std::size_t>(0xAB, 1)));
@@ -147,7 +149,9 @@ TEST(UniformRange, WordSizedIntegers) {
 TEST(UniformRange, Integers) {
   const Integer two64 = Integer(1) << 64;
   const auto I = [](std::uint64_t w) { return Kern::Num::integerFromWord64Raw(w); };
-  auto big = [](Integer lo, Integer hi, std::vector<std::uint64_t> ws) { return ranged<Integer>(lo, hi, std::move(ws)); };
+  auto big = [](Integer lo, Integer hi, std::vector<std::uint64_t> ws) {
+    return ranged<Integer>(lo, hi, std::move(ws));
+  };
   EXPECT_EQ((big(Integer(5), Integer(5), {})), (std::pair(Integer(5), std::size_t(0))));
   EXPECT_EQ((big(Integer(7), Integer(3), {0x12})), (big(Integer(3), Integer(7), {0x12})));
   EXPECT_EQ((big(Integer(0), Integer(1), {0xFF}).first), (Integer(1)));

@@ -71,8 +71,8 @@ TEST(SplitMix64, RawDrawsTakeOneStepEach) {
   EXPECT_EQ(S::nextInt(g).first, std::int64_t(w));
   EXPECT_EQ(S::nextDouble(g).first, double(w >> 11) * 0x1p-53);
   EXPECT_EQ(S::nextFloat(g).first, float(std::uint32_t(w) >> 8) * 0x1p-24f);
-  for (S::SMGen after : {S::nextWord32(g).second, g3, S::nextInt(g).second, S::nextDouble(g).second,
-                         S::nextFloat(g).second})
+  for (S::SMGen after :
+       {S::nextWord32(g).second, g3, S::nextInt(g).second, S::nextDouble(g).second, S::nextFloat(g).second})
     EXPECT_EQ(fields(after), fields(next));
   // The largest outputs: a seed whose next step outputs all ones is hard to
   // build, so check the conversions on the words themselves.
@@ -200,10 +200,10 @@ TEST(SplitMix, Reading) {
     std::uint64_t seed, gamma;
   };
   const Case cases[] = {
-      {U"SMGen 1 3", 0, true, 1, 3},       {U"SMGen 1 2", 0, false, 0, 0},
-      {U"SMGen 1 3", 11, false, 0, 0},     {U"(SMGen 1 3)", 11, true, 1, 3},
-      {U"((SMGen 1 3))", 0, true, 1, 3},   {U"SMGen 18446744073709551617 5", 0, true, 1, 5},
-      {U"SMGen -1 3", 0, false, 0, 0},     {U"SMGen (-1) 3", 0, true, ~0ull, 3},
+      {U"SMGen 1 3", 0, true, 1, 3},     {U"SMGen 1 2", 0, false, 0, 0},
+      {U"SMGen 1 3", 11, false, 0, 0},   {U"(SMGen 1 3)", 11, true, 1, 3},
+      {U"((SMGen 1 3))", 0, true, 1, 3}, {U"SMGen 18446744073709551617 5", 0, true, 1, 5},
+      {U"SMGen -1 3", 0, false, 0, 0},   {U"SMGen (-1) 3", 0, true, ~0ull, 3},
   };
   for (const Case& c : cases) {
     auto rs = Kern::readsPrec<S::SMGen>(c.d, c.text);

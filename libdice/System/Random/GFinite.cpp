@@ -67,7 +67,8 @@ std::pair<Cardinality, Cardinality> quotRem(const Cardinality& x, const Cardinal
     return {Cardinality::Card(a >> std::uint64_t(y.exponent())), Cardinality::Card(a & lowMask(y.exponent()))};
   }
   if (y.card() == Integer(0)) Kern::raiseDivZero();
-  return {Cardinality::Card(Kern::Num::integerQuot(a, y.card())), Cardinality::Card(Kern::Num::integerRem(a, y.card()))};
+  return {Cardinality::Card(Kern::Num::integerQuot(a, y.card())),
+          Cardinality::Card(Kern::Num::integerRem(a, y.card()))};
 }
 std::pair<Cardinality, Cardinality> divMod(const Cardinality& x, const Cardinality& y) {
   auto qr = quotRem(x, y);

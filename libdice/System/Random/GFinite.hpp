@@ -78,8 +78,7 @@ class Cardinality {
 // From x up to and including z, normalised.
 [[nodiscard]] std::vector<Cardinality> enumFromTo(const Cardinality& x, const Cardinality& z);
 // Stepping by y - x; a step of 0 would never end, so it raises an error.
-[[nodiscard]] std::vector<Cardinality> enumFromThenTo(const Cardinality& x, const Cardinality& y,
-                                                      const Cardinality& z);
+[[nodiscard]] std::vector<Cardinality> enumFromThenTo(const Cardinality& x, const Cardinality& y, const Cardinality& z);
 
 std::ostream& operator<<(std::ostream& os, const Cardinality& c);
 
@@ -286,7 +285,9 @@ struct Finite<std::pair<A, B>> {
     auto t = T::toFinite(i);
     return {std::get<0>(t), std::get<1>(t)};
   }
-  static Kern::Num::Integer fromFinite(const std::pair<A, B>& p) { return T::fromFinite(std::tuple<A, B>(p.first, p.second)); }
+  static Kern::Num::Integer fromFinite(const std::pair<A, B>& p) {
+    return T::fromFinite(std::tuple<A, B>(p.first, p.second));
+  }
 };
 
 }  // namespace System::Random

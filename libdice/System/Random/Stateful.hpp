@@ -64,10 +64,18 @@ struct Unwrap<STGen<G>> {
 // The word draws of a handle, each one pure draw run through apply(step).
 template <class Self, class G>
 struct ApplyDraws {
-  std::uint8_t uniformWord8() { return self().apply([](const G& g) { return genWord8(g); }); }
-  std::uint16_t uniformWord16() { return self().apply([](const G& g) { return genWord16(g); }); }
-  std::uint32_t uniformWord32() { return self().apply([](const G& g) { return genWord32(g); }); }
-  std::uint64_t uniformWord64() { return self().apply([](const G& g) { return genWord64(g); }); }
+  std::uint8_t uniformWord8() {
+    return self().apply([](const G& g) { return genWord8(g); });
+  }
+  std::uint16_t uniformWord16() {
+    return self().apply([](const G& g) { return genWord16(g); });
+  }
+  std::uint32_t uniformWord32() {
+    return self().apply([](const G& g) { return genWord32(g); });
+  }
+  std::uint64_t uniformWord64() {
+    return self().apply([](const G& g) { return genWord64(g); });
+  }
   std::uint32_t uniformWord32R(std::uint32_t r) {
     return self().apply([r](const G& g) { return genWord32R(r, g); });
   }
@@ -177,28 +185,27 @@ auto applyRandomGenM(Step&& step, StateGenM<G>& h) {
   return std::move(r.first);
 }
 template <class H, class Step>
-requires requires(H& h, Step s) { h.apply(s); } auto applyRandomGenM(Step&& step, H& h) {
-  return h.apply(std::forward<Step>(step));
-}
+requires requires(H& h, Step s) { h.apply(s); }
+auto applyRandomGenM(Step&& step, H& h) { return h.apply(std::forward<Step>(step)); }
 
 // The first half of a split; the handle keeps the second.
 template <class H>
-[[nodiscard]] auto splitGenM(H& h) {
+auto splitGenM(H& h) {
   return applyRandomGenM([](const auto& g) { return split(g); }, h);
 }
 // The classic interface's random and randomR through a handle.
 template <class T, class H>
-[[nodiscard]] T randomM(H& h) {
+T randomM(H& h) {
   return applyRandomGenM([](const auto& g) { return random<T>(g); }, h);
 }
 template <class T, class H>
-[[nodiscard]] T randomRM(const T& lo, const std::type_identity_t<T>& hi, H& h) {
+T randomRM(const T& lo, const std::type_identity_t<T>& hi, H& h) {
   return applyRandomGenM([&](const auto& g) { return randomR<T>(lo, hi, g); }, h);
 }
 
 // n values by uniformM, in draw order; none for n <= 0.
 template <class T, StatefulGen H>
-[[nodiscard]] std::vector<T> uniformListM(std::int64_t n, H& h) {
+std::vector<T> uniformListM(std::int64_t n, H& h) {
   std::vector<T> out;
   for (std::int64_t i = 0; i < n; ++i) out.push_back(Uniform<T>::uniformM(h));
   return out;

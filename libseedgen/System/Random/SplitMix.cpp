@@ -91,7 +91,10 @@ void showGen(int d, const G& g, Kern::String& out) {
 template <class G, class W>
 Kern::ReadPrec<G> readGen() {
   return Kern::parens(Kern::readCon(
-                          U"SMGen", [](std::uint64_t s, std::uint64_t g) { return G{W(s), W(g)}; },
+                          U"SMGen",
+                          [](std::uint64_t s, std::uint64_t g) {
+                            return G{W(s), W(g)};
+                          },
                           Kern::readPrec<std::uint64_t>(), Kern::readPrec<std::uint64_t>()))
       .bind([](G g) { return (g.gamma & 1) != 0 ? Kern::purePrec(g) : Kern::pfailPrec<G>(); });
 }

@@ -134,7 +134,7 @@ namespace detail {
 // The process-wide generator, created and seeded on first use.
 [[nodiscard]] Shared<SMGen>& theSMGen();
 // A generator split off the process-wide one, which keeps the first half.
-[[nodiscard]] SMGen newSMGen();
+SMGen newSMGen();
 
 // Its fields are plain words.
 inline void rnf(const SMGen&) noexcept {}

@@ -120,7 +120,7 @@ namespace detail {
 // Seeded from the system: the two halves of the 64-bit seed xored.
 [[nodiscard]] SMGen initSMGen();
 [[nodiscard]] Shared<SMGen>& theSMGen();
-[[nodiscard]] SMGen newSMGen();
+SMGen newSMGen();
 
 inline void rnf(const SMGen&) noexcept {}
 

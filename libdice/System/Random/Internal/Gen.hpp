@@ -62,8 +62,12 @@ template <class A>
     return A(Kern::Num::integerToWord64Raw(x));
 }
 
-[[nodiscard]] constexpr std::uint64_t mask64(std::uint64_t r) noexcept { return ~std::uint64_t(0) >> std::countl_zero(r | 1); }
-[[nodiscard]] constexpr std::uint32_t mask32(std::uint32_t r) noexcept { return ~std::uint32_t(0) >> std::countl_zero(r | 1u); }
+[[nodiscard]] constexpr std::uint64_t mask64(std::uint64_t r) noexcept {
+  return ~std::uint64_t(0) >> std::countl_zero(r | 1);
+}
+[[nodiscard]] constexpr std::uint32_t mask32(std::uint32_t r) noexcept {
+  return ~std::uint32_t(0) >> std::countl_zero(r | 1u);
+}
 }  // namespace detail
 
 // x as a 64-bit word when 0 <= x <= 2^64 - 1.
@@ -79,7 +83,8 @@ template <class A>
 template <class G>
 concept RandomGen = requires(const G& g) {
   { RandomGenImpl<G>::split(g) } -> std::same_as<std::pair<G, G>>;
-} && (detail::HasNext<G> || detail::HasGenWord32<G> || detail::HasGenWord64<G>);
+}
+&&(detail::HasNext<G> || detail::HasGenWord32<G> || detail::HasGenWord64<G>);
 
 template <RandomGen G>
 [[nodiscard]] std::pair<std::uint32_t, G> genWord32(const G& g);
@@ -267,16 +272,19 @@ template <RandomGen G>
 template <class H>
 concept StatefulGen = requires(H& h) {
   { h.uniformWord32() } -> std::same_as<std::uint32_t>;
-} || requires(H& h) {
+}
+|| requires(H& h) {
   { h.uniformWord64() } -> std::same_as<std::uint64_t>;
 };
 
 template <StatefulGen H>
-[[nodiscard]] std::uint64_t uniformWord64(H& h);
+std::uint64_t uniformWord64(H& h);
 
 template <StatefulGen H>
-[[nodiscard]] std::uint32_t uniformWord32(H& h) {
-  if constexpr (requires { { h.uniformWord32() } -> std::same_as<std::uint32_t>; })
+std::uint32_t uniformWord32(H& h) {
+  if constexpr (requires {
+                  { h.uniformWord32() } -> std::same_as<std::uint32_t>;
+                })
     return h.uniformWord32();
   else
     return std::uint32_t(h.uniformWord64());
@@ -284,7 +292,9 @@ template <StatefulGen H>
 // The first 32-bit draw is the low half.
 template <StatefulGen H>
 std::uint64_t uniformWord64(H& h) {
-  if constexpr (requires { { h.uniformWord64() } -> std::same_as<std::uint64_t>; }) {
+  if constexpr (requires {
+                  { h.uniformWord64() } -> std::same_as<std::uint64_t>;
+                }) {
     return h.uniformWord64();
   } else {
     const std::uint32_t a = h.uniformWord32();
@@ -293,14 +303,14 @@ std::uint64_t uniformWord64(H& h) {
   }
 }
 template <StatefulGen H>
-[[nodiscard]] std::uint8_t uniformWord8(H& h) {
+std::uint8_t uniformWord8(H& h) {
   if constexpr (requires { h.uniformWord8(); })
     return h.uniformWord8();
   else
     return std::uint8_t(uniformWord32(h));
 }
 template <StatefulGen H>
-[[nodiscard]] std::uint16_t uniformWord16(H& h) {
+std::uint16_t uniformWord16(H& h) {
   if constexpr (requires { h.uniformWord16(); })
     return h.uniformWord16();
   else
@@ -308,7 +318,7 @@ template <StatefulGen H>
 }
 // Uniform in [0, r]: mask and reject.
 template <StatefulGen H>
-[[nodiscard]] std::uint32_t uniformWord32R(std::uint32_t r, H& h) {
+std::uint32_t uniformWord32R(std::uint32_t r, H& h) {
   if constexpr (requires { h.uniformWord32R(r); }) {
     return h.uniformWord32R(r);
   } else {
@@ -320,7 +330,7 @@ template <StatefulGen H>
   }
 }
 template <StatefulGen H>
-[[nodiscard]] std::uint64_t uniformWord64R(std::uint64_t r, H& h) {
+std::uint64_t uniformWord64R(std::uint64_t r, H& h) {
   if constexpr (requires { h.uniformWord64R(r); }) {
     return h.uniformWord64R(r);
   } else {
@@ -332,7 +342,7 @@ template <StatefulGen H>
   }
 }
 template <StatefulGen H>
-[[nodiscard]] ShortByteString uniformShortByteString(std::int64_t n, H& h) {
+ShortByteString uniformShortByteString(std::int64_t n, H& h) {
   if constexpr (requires { h.uniformShortByteString(n); })
     return h.uniformShortByteString(n);
   else

@@ -16,7 +16,7 @@ namespace System::Random {
 // An index below the count: Shift keeps the low bits of the drawn words,
 // Card scales them by multiply and reject.
 template <StatefulGen H>
-[[nodiscard]] Kern::Num::Integer uniformIndexM(const Cardinality& c, H& h) {
+Kern::Num::Integer uniformIndexM(const Cardinality& c, H& h) {
   using Kern::Num::Integer;
   if (c.isShift()) {
     const std::int64_t n = c.exponent();
@@ -37,7 +37,7 @@ template <StatefulGen H>
 
 // A value of a finite type: one index, numbered by its Finite implementation.
 template <class T, StatefulGen H>
-[[nodiscard]] T uniformViaFiniteM(H& h) {
+T uniformViaFiniteM(H& h) {
   const Kern::Num::Integer i = uniformIndexM(Finite<T>::cardinality(), h);
   return Finite<T>::toFinite(i);
 }

@@ -122,7 +122,7 @@ template <RandomGen G, class F>
 
 // The first half of a split of the state; the state keeps the second.
 template <RandomGen G>
-[[nodiscard]] G splitGen(StateGenM<G>& h) {
+G splitGen(StateGenM<G>& h) {
   auto [a, b] = split(h.state());
   h.state() = b;
   return a;

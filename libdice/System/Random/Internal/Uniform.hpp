@@ -26,15 +26,15 @@ template <class T, class = void>
 struct UniformRange;
 
 template <class T, StatefulGen H>
-[[nodiscard]] T uniformM(H& h) {
+T uniformM(H& h) {
   return Uniform<T>::uniformM(h);
 }
 template <class T, StatefulGen H>
-[[nodiscard]] T uniformRM(const T& lo, const std::type_identity_t<T>& hi, H& h) {
+T uniformRM(const T& lo, const std::type_identity_t<T>& hi, H& h) {
   return UniformRange<T>::uniformRM(lo, hi, h);
 }
 template <class T, StatefulGen H>
-[[nodiscard]] T uniformRM(const std::pair<T, T>& range, H& h) {
+T uniformRM(const std::pair<T, T>& range, H& h) {
   return UniformRange<T>::uniformRM(range.first, range.second, h);
 }
 
@@ -51,7 +51,7 @@ concept FixedInt = std::integral<T> && !std::same_as<T, bool> && !std::same_as<T
 
 // One draw of the type's own width.
 template <unsigned Bits, StatefulGen H>
-[[nodiscard]] auto drawBits(H& h) {
+auto drawBits(H& h) {
   if constexpr (Bits == 8)
     return uniformWord8(h);
   else if constexpr (Bits == 16)
@@ -64,7 +64,7 @@ template <unsigned Bits, StatefulGen H>
 
 // Multiply and reject over 32-bit draws; no test for equal bounds.
 template <std::unsigned_integral T, StatefulGen H>
-[[nodiscard]] T uniformMultiply32RM(T lo, T hi, H& h) {
+T uniformMultiply32RM(T lo, T hi, H& h) {
   const T b = lo > hi ? hi : lo;
   const std::uint32_t d = std::uint32_t(T(lo > hi ? lo - hi : hi - lo));
   if (d == 0xFFFFFFFFu) {
@@ -82,7 +82,7 @@ template <std::unsigned_integral T, StatefulGen H>
 
 // Mask and reject over 64-bit draws.
 template <StatefulGen H>
-[[nodiscard]] std::uint64_t uniformMaskedUnsignedRM(std::uint64_t lo, std::uint64_t hi, H& h) {
+std::uint64_t uniformMaskedUnsignedRM(std::uint64_t lo, std::uint64_t hi, H& h) {
   if (lo == hi) return lo;
   const std::uint64_t b = lo <= hi ? lo : hi;
   const std::uint64_t r = lo <= hi ? hi - lo : lo - hi;
@@ -95,7 +95,7 @@ template <StatefulGen H>
 
 // Mask and reject over draws of the type's width.
 template <std::signed_integral T, StatefulGen H>
-[[nodiscard]] T uniformMaskedSignedRM(T lo, T hi, H& h) {
+T uniformMaskedSignedRM(T lo, T hi, H& h) {
   using U = std::make_unsigned_t<T>;
   constexpr unsigned bits = std::numeric_limits<U>::digits;
   if (lo == hi) return lo;
@@ -190,14 +190,14 @@ struct UniformRange<Kern::Char> {
 
 // Enumerations, through their codes as Int: toEnum and fromEnum convert.
 template <class A, class FromEnum, class ToEnum, StatefulGen H>
-[[nodiscard]] A uniformEnumRM(const A& lo, const A& hi, FromEnum fromEnum, ToEnum toEnum, H& h) {
+A uniformEnumRM(const A& lo, const A& hi, FromEnum fromEnum, ToEnum toEnum, H& h) {
   const std::int64_t l = fromEnum(lo);
   const std::int64_t u = fromEnum(hi);
   return toEnum(detail::uniformMaskedSignedRM<std::int64_t>(l, u, h));
 }
 // For an enum type with its first and last enumerators.
 template <class E, StatefulGen H>
-requires std::is_enum_v<E> [[nodiscard]] E uniformEnumM(E minBound, E maxBound, H& h) {
+requires std::is_enum_v<E> E uniformEnumM(E minBound, E maxBound, H& h) {
   return uniformEnumRM(
       minBound, maxBound, [](E e) { return std::int64_t(e); }, [](std::int64_t i) { return E(i); }, h);
 }
@@ -212,22 +212,22 @@ namespace detail {
 
 // [0, 1]: the word rounded to float, over 2^32.
 template <StatefulGen H>
-[[nodiscard]] float uniformFloat01M(H& h) {
+float uniformFloat01M(H& h) {
   const std::uint32_t w = uniformWord32(h);
   return float(w) / 4294967296.0f;
 }
 template <StatefulGen H>
-[[nodiscard]] double uniformDouble01M(H& h) {
+double uniformDouble01M(H& h) {
   const std::uint64_t w = uniformWord64(h);
   return double(w) / 18446744073709551616.0;
 }
 // [2^-33, 1] and [2^-65, 1]: never zero.
 template <StatefulGen H>
-[[nodiscard]] float uniformFloatPositive01M(H& h) {
+float uniformFloatPositive01M(H& h) {
   return uniformFloat01M(h) + 0x1p-33f;
 }
 template <StatefulGen H>
-[[nodiscard]] double uniformDoublePositive01M(H& h) {
+double uniformDoublePositive01M(H& h) {
   return uniformDouble01M(h) + 0x1p-65;
 }
 
@@ -261,14 +261,14 @@ template <StatefulGen H>
   return WordSource{&h, [](void* p) { return uniformWord64(*static_cast<H*>(p)); }};
 }
 // Uniform in [0, s - 1], s >= 2: n words per attempt, multiply and reject.
-[[nodiscard]] Kern::Num::Integer uniformBelow(const Kern::Num::Integer& s, WordSource src);
+Kern::Num::Integer uniformBelow(const Kern::Num::Integer& s, WordSource src);
 // The number of 64-bit words of s >= 1.
 [[nodiscard]] std::uint64_t wordCount(const Kern::Num::Integer& s);
 // n words, the first most significant.
-[[nodiscard]] Kern::Num::Integer uniformWords(std::uint64_t n, WordSource src);
+Kern::Num::Integer uniformWords(std::uint64_t n, WordSource src);
 
 template <StatefulGen H>
-[[nodiscard]] std::uint64_t uniformMaskedWord64M(std::uint64_t r, H& h) {
+std::uint64_t uniformMaskedWord64M(std::uint64_t r, H& h) {
   const std::uint64_t mask = mask64(r);
   for (;;) {
     const std::uint64_t y = uniformWord64(h) & mask;
@@ -278,7 +278,7 @@ template <StatefulGen H>
 }  // namespace detail
 
 template <StatefulGen H>
-[[nodiscard]] Kern::Num::Integer uniformIntegralM(const Kern::Num::Integer& lo0, const Kern::Num::Integer& hi0, H& h) {
+Kern::Num::Integer uniformIntegralM(const Kern::Num::Integer& lo0, const Kern::Num::Integer& hi0, H& h) {
   using Kern::Num::Integer;
   const auto c = Kern::Num::integerCompare(lo0, hi0);
   if (c == Kern::Ordering::EQ) return lo0;
