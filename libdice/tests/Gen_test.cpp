@@ -99,6 +99,11 @@ TEST(Defaults, Bytes) {
   DiceTest::Script h{{0x0807060504030201ull, 0xAAull}};
   EXPECT_EQ(R::uniformShortByteString(10, h), (R::ShortByteString{1, 2, 3, 4, 5, 6, 7, 8, 0xAA, 0}));
   EXPECT_EQ(h.pos, 2u);
+  int calls = 0;
+  const auto word = [&] { return ++calls == 1 ? 0x0807060504030201ull : 0xFFull; };
+  EXPECT_EQ(R::genShortByteStringIO(3, word), (R::ShortByteString{1, 2, 3}));
+  EXPECT_TRUE(R::genShortByteStringIO(-1, word).empty());
+  EXPECT_EQ(calls, 1);
 }
 
 TEST(Defaults, RandomIvalInteger) {

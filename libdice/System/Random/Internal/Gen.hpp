@@ -247,6 +247,13 @@ ShortByteString fillBytes(std::int64_t n, Draw&& draw) {
 }
 }  // namespace detail
 
+// n bytes from a word action act(), as genShortByteString lays them out; also
+// the form for a local run (there is no separate context to run it in).
+template <class Act>
+ShortByteString genShortByteStringIO(std::int64_t n, Act&& act) {
+  return detail::fillBytes(n, std::forward<Act>(act));
+}
+
 template <RandomGen G>
 [[nodiscard]] std::pair<ShortByteString, G> genShortByteString(std::int64_t n, const G& g) {
   if constexpr (requires { RandomGenImpl<G>::genShortByteString(n, g); }) {
