@@ -1,0 +1,32 @@
+#include <System/Random.hpp>
+
+#include <splitmix_init.h>
+
+namespace System::Random {
+
+Shared<StdGen>& theStdGen() {
+  static Shared<StdGen> ref(StdGen{SplitMix::mkSMGen(splitmix_init())});
+  return ref;
+}
+
+StdGen initStdGen() { return StdGen{SplitMix::mkSMGen(splitmix_init())}; }
+
+void setStdGen(StdGen g) { theStdGen().write(g); }
+
+StdGen getStdGen() { return theStdGen().read(); }
+
+StdGen newStdGen() {
+  return theStdGen().modify([](StdGen g) {
+    auto [keep, give] = split(g);
+    return std::pair{give, keep};
+  });
+}
+
+}  // namespace System::Random
+
+#include <System/Random/Stateful.hpp>
+
+namespace System::Random {
+// No owner: the shared generator lives as long as the process.
+AtomicGenM<StdGen> globalStdGen() { return AtomicGenM<StdGen>(std::shared_ptr<Shared<StdGen>>(std::shared_ptr<void>(), &theStdGen())); }
+}  // namespace System::Random
