@@ -41,6 +41,15 @@ struct Array {
   I upper{};
   Int count = 0;
   std::shared_ptr<const detail::Cells<E>> elems;
+
+  // The elements in offset order (reading a placeholder raises).
+  struct At {
+    const detail::Cells<E>* c = nullptr;
+    const E& operator()(std::ptrdiff_t k) const { return c->get(k); }
+  };
+  using iterator = Kern::detail::IndexIterator<At>;
+  [[nodiscard]] iterator begin() const noexcept { return iterator(At{elems.get()}, 0); }
+  [[nodiscard]] iterator end() const noexcept { return iterator(At{elems.get()}, count); }
 };
 
 template <class S, class I, class E>

@@ -5,6 +5,7 @@
 #include <Control/Monad/Primitive.hpp>
 #include <Data/Primitive/Types.hpp>
 #include <Kern/Exception.hpp>
+#include <Kern/IndexIterator.hpp>
 #include <Kern/Ix.hpp>
 #include <Kern/Defer.hpp>
 #include <Kern/Lazy.hpp>
@@ -211,6 +212,15 @@ struct UArray {
   I upper{};
   Int count = 0;
   PayloadRef payload;
+
+  // The elements in offset order.
+  struct At {
+    const std::byte* d = nullptr;
+    E operator()(std::ptrdiff_t k) const noexcept { return UElem<E>::load(d, k); }
+  };
+  using iterator = Kern::detail::IndexIterator<At>;
+  [[nodiscard]] iterator begin() const noexcept { return iterator(At{payload ? payload->data() : nullptr}, 0); }
+  [[nodiscard]] iterator end() const noexcept { return iterator(At{payload ? payload->data() : nullptr}, count); }
 };
 
 // The mutable unboxed array of the state thread S.
