@@ -146,12 +146,11 @@ struct UElemFixed {
     else
       return safe_scale(W, n);
   }
-  [[nodiscard]] static E load(const std::byte* d, Int k) noexcept {
-    E v;
-    std::memcpy(&v, d + k * W, W);
-    return v;
-  }
-  static void store(std::byte* d, Int k, E v) noexcept { std::memcpy(d + k * W, &v, W); }
+  // Blocks are 8-byte aligned, so elements are accessed as their own type
+  // (which also tells the compiler that an element store leaves the
+  // array's own fields alone).
+  [[nodiscard]] static E load(const std::byte* d, Int k) noexcept { return reinterpret_cast<const E*>(d)[k]; }
+  static void store(std::byte* d, Int k, E v) noexcept { reinterpret_cast<E*>(d)[k] = v; }
   static void fill(std::byte* d, Int n, E v) noexcept {
     for (Int k = 0; k < n; ++k) store(d, k, v);
   }
@@ -177,9 +176,7 @@ struct UElem<bool> {
   static constexpr int width = 0;
   [[nodiscard]] static Int byteCount(Int n) noexcept { return bOOL_SCALE(n); }
   [[nodiscard]] static bool load(const std::byte* d, Int k) noexcept {
-    std::uint64_t w;
-    std::memcpy(&w, d + bOOL_INDEX(k) * 8, 8);
-    return (w & bOOL_BIT(k)) != 0;
+    return (reinterpret_cast<const std::uint64_t*>(d)[bOOL_INDEX(k)] & bOOL_BIT(k)) != 0;
   }
   static void store(std::byte* d, Int k, bool v) noexcept {
     auto* w = reinterpret_cast<std::uint64_t*>(d) + bOOL_INDEX(k);

@@ -19,17 +19,42 @@ auto checkedPairs(const Bounds<I>& b, Int n, const R& ies) {
            return std::pair<Int, decltype(p.second)>(safeIndex<I>(b, n, p.first), p.second);
          });
 }
-// At most n leading elements of es, paired with offsets 0, 1, ...
+// At most n leading elements of es, paired with offsets 0, 1, ..., walked
+// on demand: no element after the n-th is looked at.
 template <class R>
-std::vector<std::pair<Int, std::ranges::range_value_t<R>>> prefixPairs(Int n, const R& es) {
-  std::vector<std::pair<Int, std::ranges::range_value_t<R>>> out;
-  if (n <= 0) return out;
-  Int k = 0;
-  for (const auto& e : es) {
-    out.emplace_back(k, e);
-    if (++k == n) break;
-  }
-  return out;
+class PrefixPairs {
+ public:
+  PrefixPairs(Int n, const R& es) : n_(n < 0 ? 0 : n), es_(&es) {}
+  struct Sentinel {};
+  class Iter {
+   public:
+    using It = decltype(std::ranges::begin(std::declval<const R&>()));
+    using End = decltype(std::ranges::end(std::declval<const R&>()));
+    Iter(It it, End end, Int n) : it_(std::move(it)), end_(std::move(end)), n_(n) {}
+    std::pair<Int, std::ranges::range_reference_t<const R>> operator*() const { return {k_, *it_}; }
+    Iter& operator++() {
+      ++it_;
+      ++k_;
+      return *this;
+    }
+    bool operator==(Sentinel) const { return k_ == n_ || it_ == end_; }
+
+   private:
+    It it_;
+    End end_;
+    Int n_;
+    Int k_ = 0;
+  };
+  [[nodiscard]] Iter begin() const { return Iter(std::ranges::begin(*es_), std::ranges::end(*es_), n_); }
+  [[nodiscard]] Sentinel end() const noexcept { return {}; }
+
+ private:
+  Int n_;
+  const R* es_;
+};
+template <class R>
+PrefixPairs<R> prefixPairs(Int n, const R& es) {
+  return PrefixPairs<R>(n, es);
 }
 }  // namespace detail
 
