@@ -30,7 +30,6 @@ std::vector<std::uint8_t> bytesOf(const Payload& p) {
 // An index type whose index and rangeSize can be made to lie.
 struct Odd {
   int v;
-  friend bool operator==(Odd, Odd) = default;
 };
 
 }  // namespace

@@ -8,16 +8,50 @@
 #include <initializer_list>
 #include <optional>
 #include <ranges>
+#include <type_traits>
 
 namespace Data::Array::Base {
 
 namespace detail {
-// The pairs of a list, their indices turned into checked offsets.
+// The pairs of a list, their indices turned into checked offsets as the
+// walk reaches them.
 template <class I, class R>
-auto checkedPairs(const Bounds<I>& b, Int n, const R& ies) {
-  return std::views::all(ies) | std::views::transform([b, n](const auto& p) {
-           return std::pair<Int, decltype(p.second)>(safeIndex<I>(b, n, p.first), p.second);
-         });
+class CheckedPairs {
+ public:
+  CheckedPairs(const Bounds<I>& b, Int n, const R& ies) : b_(b), n_(n), ies_(&ies) {}
+  class Iter {
+   public:
+    using It = decltype(std::ranges::begin(std::declval<const R&>()));
+    Iter(It it, const CheckedPairs* o) : it_(std::move(it)), o_(o) {}
+    auto operator*() const {
+      const auto& p = *it_;
+      return std::pair<Int, const std::remove_cvref_t<decltype(p.second)>&>(safeIndex<I>(o_->b_, o_->n_, p.first),
+                                                                           p.second);
+    }
+    Iter& operator++() {
+      ++it_;
+      return *this;
+    }
+    template <class End>
+    bool operator==(const End& e) const {
+      return it_ == e;
+    }
+
+   private:
+    It it_;
+    const CheckedPairs* o_;
+  };
+  [[nodiscard]] Iter begin() const { return Iter(std::ranges::begin(*ies_), this); }
+  [[nodiscard]] auto end() const { return std::ranges::end(*ies_); }
+
+ private:
+  Bounds<I> b_;
+  Int n_;
+  const R* ies_;
+};
+template <class I, class R>
+CheckedPairs<I, R> checkedPairs(const Bounds<I>& b, Int n, const R& ies) {
+  return CheckedPairs<I, R>(b, n, ies);
 }
 // At most n leading elements of es, paired with offsets 0, 1, ..., walked
 // on demand: no element after the n-th is looked at.
