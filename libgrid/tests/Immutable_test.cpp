@@ -137,3 +137,39 @@ TEST(BulkUpdates, AgreeWithAVectorModel) {
 }
 
 }  // namespace
+
+// A table that fills only the four basic slots and leaves the bulk ones to the defaults.
+struct Few {
+  using index_type = Int;
+  using element_type = Int;
+  Int lo = 0, hi = -1;
+  std::vector<Int> v;
+};
+
+template <>
+struct Data::Array::Base::IArray<Few> : IArrayDefaults<IArray<Few>, Few> {
+  using index_type = Int;
+  using element_type = Int;
+  static Bounds<Int> bounds(const Few& a) { return {a.lo, a.hi}; }
+  static Int numElements(const Few& a) { return static_cast<Int>(a.v.size()); }
+  static Int unsafeAt(const Few& a, Int k) { return a.v[static_cast<std::size_t>(k)]; }
+  template <class R>
+  static Few unsafeArray(const Bounds<Int>& b, R&& ies) {
+    Few a{b.first, b.second, std::vector<Int>(static_cast<std::size_t>(Kern::Ix<Int>::rangeSize(b)), -1)};
+    for (auto&& [k, e] : ies) a.v[static_cast<std::size_t>(k)] = e;
+    return a;
+  }
+};
+
+namespace {
+
+TEST(BulkUpdates, DefaultsOfATableThatLeavesThemEmpty) {
+  const auto a = listArray<Few>({1, 3}, {1, 2, 3});
+  EXPECT_EQ(elems(replace(a, {{2, 20}, {2, 21}})), (std::vector<Int>{1, 21, 3}));
+  EXPECT_EQ(elems(accum([](Int c, Int v) { return c - v; }, a, {{3, 1}, {3, 1}})), (std::vector<Int>{1, 2, 1}));
+  EXPECT_EQ(elems(accumArray<Few>([](Int c, Int v) { return c + v; }, 5, {0, 2}, {{0, 1}, {2, 2}})),
+            (std::vector<Int>{6, 5, 7}));
+  EXPECT_EQ(elems(a), (std::vector<Int>{1, 2, 3}));
+}
+
+}  // namespace

@@ -95,6 +95,48 @@ PrefixPairs<R> prefixPairs(Int n, const R& es) {
 template <class I, class E>
 using Assocs = std::initializer_list<std::pair<I, E>>;
 
+// ---- defaults of the bulk IArray slots ----------------------------------------------------------
+
+// For a table that fills bounds, numElements, unsafeArray and unsafeAt
+// only: the elements go through a boxed copy (stored as given, f applied in
+// list order to what the earlier pairs left), then into the table's own
+// array type.
+template <class D, class A>
+struct IArrayDefaults {
+  template <class R>
+  [[nodiscard]] static A unsafeReplace(const A& a, R&& ies) {
+    auto cells = copyOut(a);
+    for (auto&& [k, e] : ies) cells[static_cast<std::size_t>(k)] = e;
+    return rebuild(D::bounds(a), cells);
+  }
+  template <class F, class R>
+  [[nodiscard]] static A unsafeAccum(F&& f, const A& a, R&& ies) {
+    auto cells = copyOut(a);
+    for (auto&& [k, v] : ies) cells[static_cast<std::size_t>(k)] = f(cells[static_cast<std::size_t>(k)], v);
+    return rebuild(D::bounds(a), cells);
+  }
+  // The core negative-range failure, as the boxed construction raises it.
+  template <class F, class R>
+  [[nodiscard]] static A unsafeAccumArray(F&& f, const ElemOf<A>& e0, const Bounds<IndexOf<A>>& b, R&& ies) {
+    const Int n = Kern::Ix<IndexOf<A>>::rangeSize(b);
+    if (n < 0) negRange();
+    std::vector<ElemOf<A>> cells(static_cast<std::size_t>(n), e0);
+    for (auto&& [k, v] : ies) cells[static_cast<std::size_t>(k)] = f(cells[static_cast<std::size_t>(k)], v);
+    return rebuild(b, cells);
+  }
+
+ private:
+  static std::vector<ElemOf<A>> copyOut(const A& a) {
+    std::vector<ElemOf<A>> out;
+    const Int n = D::numElements(a);
+    for (Int k = 0; k < n; ++k) out.push_back(D::unsafeAt(a, k));
+    return out;
+  }
+  static A rebuild(const Bounds<IndexOf<A>>& b, const std::vector<ElemOf<A>>& cells) {
+    return D::unsafeArray(b, detail::prefixPairs(static_cast<Int>(cells.size()), cells));
+  }
+};
+
 // ---- immutable construction and access ----------------------------------------------------------
 
 // array bounds [(i, e)]: positions named by no pair hold the table's

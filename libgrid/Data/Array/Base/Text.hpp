@@ -154,3 +154,10 @@ struct Kern::Show<::Data::Array::Base::Array<I, E>> : Kern::ShowDefaults<::Data:
     ::Data::Array::Base::showsIArray(d, a, out);
   }
 };
+
+#if defined(__cpp_lib_format)
+template <class I, class E>
+struct std::formatter<::Data::Array::Base::UArray<I, E>> : Kern::ShowFormatter<::Data::Array::Base::UArray<I, E>> {};
+template <class I, class E>
+struct std::formatter<::Data::Array::Base::Array<I, E>> : Kern::ShowFormatter<::Data::Array::Base::Array<I, E>> {};
+#endif
