@@ -41,6 +41,15 @@ TEST(MutableOps, ListAndGeneratorCreation) {
   auto b = newListArray<B>({0, 2}, {5});
   EXPECT_EQ(readArray(b, 0), 5);
   EXPECT_EQ(errorText([&] { (void)readArray(b, 1); }), "MArray: undefined array element");
+  try {
+    (void)readArray(b, 2);
+    ADD_FAILURE();
+  } catch (const Kern::ErrorCall& e) {
+    ASSERT_TRUE(e.callStack());
+    EXPECT_EQ(e.callStack()->front().loc.startLine, 823);
+    EXPECT_EQ(e.callStack()->front().loc.startCol, 16);
+    EXPECT_EQ(e.callStack()->front().loc.endCol, 21);
+  }
 }
 
 TEST(MutableOps, CheckedReadWriteModify) {
@@ -62,6 +71,11 @@ TEST(MutableOps, CheckedReadWriteModify) {
     EXPECT_NE(errorText([&] { (void)mapIndices<A>({1, 3}, [](Int i) { return 20 - i; }, a); }), "");
     return 0;
   });
+  // A deferred element type holds the placeholder: reading it succeeds, demanding it fails.
+  auto unset = newArray_<STArray<RealWorld, Int, Kern::Lazy<Int>>>({0, 1});
+  const Kern::Lazy<Int> got = readArray(unset, 1);
+  EXPECT_EQ(errorText([&] { (void)got.value(); }), "MArray: undefined array element");
+  EXPECT_TRUE(Kern::ptrEq(got, readArray(unset, 0)));  // one shared placeholder
   // A deferred element: modifyArray keeps f pending, modifyArray' runs it and keeps the old element on failure.
   using L = STArray<RealWorld, Int, Kern::Lazy<Int>>;
   auto l = newArray<L>({0, 0}, Kern::Lazy<Int>(1));

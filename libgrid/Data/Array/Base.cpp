@@ -30,7 +30,7 @@ const Kern::CallStack& overflowCallSite() {
 [[noreturn]] [[gnu::cold]] void overflowDouble(Int n) { scaleOverflow(8, n); }
 
 [[noreturn]] [[gnu::cold]] void undefinedArrayElement() {
-  Kern::errorWithoutStackTrace("MArray: undefined array element");
+  Kern::error("MArray: undefined array element", callSite(823, 16, 21));
 }
 
 [[noreturn]] [[gnu::cold]] void negRange() { Kern::errorWithoutStackTrace("Negative range size"); }

@@ -73,14 +73,24 @@ struct IOArray {
 };
 
 namespace detail {
+template <class E>
+E coreBottom() {
+  static const E bottom = E::defer([]() -> typename E::value_type { coreUndefinedElement(); });
+  return bottom;
+}
 template <class E, class I>
 std::shared_ptr<Cells<E>> newCells(const Bounds<I>& b, Int& n, bool core) {
   n = Kern::Ix<I>::rangeSize(b);
   if (n < 0) [[unlikely]]
     negRange();
   auto c = std::make_shared<Cells<E>>();
-  c->cells.resize(static_cast<std::size_t>(n));
   c->coreBottom = core;
+  // A deferred element type holds the placeholder itself, so reading an
+  // unset position succeeds and only demanding it fails.
+  if constexpr (Kern::isLazy<E>)
+    c->cells.assign(static_cast<std::size_t>(n), core ? coreBottom<E>() : arrEleBottom<E>());
+  else
+    c->cells.resize(static_cast<std::size_t>(n));
   return c;
 }
 }  // namespace detail
@@ -128,10 +138,7 @@ struct IArray<Array<I, E>> {
   static void accumOne(F& f, detail::Cells<E>& c, Int k, const V& v) {
     auto& cell = c.cells[static_cast<std::size_t>(k)];
     if constexpr (Kern::isLazy<E>) {
-      E cur = cell ? *cell : E::defer([cb = c.coreBottom]() -> typename E::value_type {
-        if (cb) detail::coreUndefinedElement();
-        undefinedArrayElement();
-      });
+      E cur = cell ? *cell : (c.coreBottom ? detail::coreBottom<E>() : arrEleBottom<E>());
       cell.emplace(E::defer([f, cur, v]() { return f(cur, v); }));
     } else {
       cell.emplace(f(c.get(k), v));

@@ -265,10 +265,13 @@ using ElemOf = typename A::element_type;
 // it raises at once.
 template <class E>
 E arrEleBottom() {
-  if constexpr (Kern::isLazy<E>)
-    return E::defer([]() -> typename E::value_type { undefinedArrayElement(); });
-  else
+  if constexpr (Kern::isLazy<E>) {
+    // One shared cell; every demand raises the same failure.
+    static const E bottom = E::defer([]() -> typename E::value_type { undefinedArrayElement(); });
+    return bottom;
+  } else {
     undefinedArrayElement();
+  }
 }
 
 // Defaults of the MArray slots that a table may leave to them. newArray
