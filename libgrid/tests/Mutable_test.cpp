@@ -52,6 +52,17 @@ TEST(MutableOps, ListAndGeneratorCreation) {
   }
 }
 
+TEST(MutableOps, ListArraySTAndItsCoreFailure) {
+  runST([](auto st) {
+    auto a = listArrayST(st, Bounds<Int>{1, 3}, std::vector<Int>{4, 5});
+    EXPECT_EQ(readArray(a, 2), 5);
+    EXPECT_EQ(errorText([&] { (void)readArray(a, 3); }), "MArray: undefined array element");
+    auto u = listUArrayST<STUArrayOf<decltype(st), Int, Int>>({1, 3}, std::vector<Int>{4, 5});
+    EXPECT_EQ(getElems(u), (std::vector<Int>{4, 5, 0}));
+    return 0;
+  });
+}
+
 TEST(MutableOps, CheckedReadWriteModify) {
   runST([](auto st) {
     using A = STUArrayOf<decltype(st), Int, Int>;

@@ -255,6 +255,25 @@ template <IArrayType A, class F>
   return ixmap<A, A>(nb, std::forward<F>(f), a);
 }
 
+// listArrayST bounds es: a boxed STArray of the thread, the list's elements
+// from offset 0 on and arrEleBottom after a short list; a negative range is
+// the core failure, raised before anything is read.
+template <class S, class I, class R>
+[[nodiscard]] auto listArrayST(ST<S>, const Bounds<I>& b, const R& es) {
+  using E = std::remove_cvref_t<std::ranges::range_value_t<R>>;
+  using T = MArray<STArray<S, I, E>>;
+  auto m = T::newArray_(b);
+  Int k = 0;
+  for (const auto& e : es) {
+    if (k == m.count) break;
+    T::unsafeWrite(m, k++, e);
+  }
+  return m;
+}
+// listUArrayST is newListArray under a second name.
+template <MArrayType A, class R>
+[[nodiscard]] A listUArrayST(const Bounds<IndexOf<A>>& b, const R& es);
+
 // ---- bulk updates ---------------------------------------------------------------------------------
 
 // (//): a new array with the pairs' elements at their indices, in order.
@@ -329,6 +348,11 @@ template <MArrayType A, class R>
 template <MArrayType A>
 [[nodiscard]] A newListArray(const Bounds<IndexOf<A>>& b, std::initializer_list<ElemOf<A>> es) {
   return newListArray<A, std::initializer_list<ElemOf<A>>>(b, es);
+}
+
+template <MArrayType A, class R>
+A listUArrayST(const Bounds<IndexOf<A>>& b, const R& es) {
+  return newListArray<A>(b, es);
 }
 
 // newGenArray bounds f: f(i) run for each index in order, then its write.
