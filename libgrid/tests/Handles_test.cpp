@@ -1,0 +1,81 @@
+#include <gtest/gtest.h>
+
+#include <Data/Array/IO.hpp>
+#include <Kern/Exception.hpp>
+
+#include <cstdint>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+using namespace Data::Array::Base;
+using namespace Data::Array::IO;
+
+namespace {
+
+using Bytes = IOUArray<Int, std::uint8_t>;
+
+// A pipe holding the given bytes, its write end closed.
+FdHandle pipeWith(const std::string& bytes) {
+  int fds[2];
+  EXPECT_EQ(::pipe(fds), 0);
+  FdHandle w(fds[1]);
+  if (!bytes.empty()) hPutBuf(w, bytes.data(), static_cast<Int>(bytes.size()));
+  return FdHandle(fds[0]);
+}
+
+std::string sizeFailure(const char* where, const FdHandle& h, const Bytes& a, Int count) {
+  try {
+    if (std::string(where) == "hGetArray")
+      (void)hGetArray(h, a, count);
+    else
+      hPutArray(h, a, count);
+  } catch (const Kern::IOError& e) {
+    EXPECT_EQ(e.kind(), Kern::IOError::Kind::InvalidArgument);
+    EXPECT_EQ(e.location(), where);
+    EXPECT_FALSE(e.errnoValue());
+    EXPECT_FALSE(e.file());
+    return e.description();
+  }
+  return "";
+}
+
+TEST(Handles, SizeChecks) {
+  const auto a = newArray<Bytes>({10, 25}, 7);
+  const FdHandle closed;
+  EXPECT_EQ(hGetArray(closed, a, 0), 0);  // no I/O at all
+  hPutArray(closed, a, 0);
+  for (const char* where : {"hGetArray", "hPutArray"}) {
+    const FdHandle h = pipeWith("");
+    EXPECT_EQ(sizeFailure(where, h, a, 17), "illegal buffer size 17");
+    EXPECT_EQ(sizeFailure(where, h, a, -1), "illegal buffer size (-1)");
+  }
+  // A record whose count exceeds its block's bytes (as a cast could make)
+  // is held to the block.
+  const Bytes wide{{0, 64, 65, Payload::make(16, true)}};
+  const FdHandle h = pipeWith(std::string(65, 'x'));
+  EXPECT_EQ(sizeFailure("hGetArray", h, wide, 65), "illegal buffer size 65");
+  EXPECT_EQ(hGetArray(h, wide, 16), 16);
+}
+
+TEST(Handles, ReadsAndWrites) {
+  const auto a = newArray<Bytes>({10, 19}, 0);
+  const FdHandle h = pipeWith("abc");
+  EXPECT_EQ(hGetArray(h, a, 10), 3);  // the end of the input after 3 bytes
+  EXPECT_EQ(getElems(a), (std::vector<std::uint8_t>{'a', 'b', 'c', 0, 0, 0, 0, 0, 0, 0}));
+  EXPECT_EQ(hGetArray(h, a, 4), 0);  // at the end: nothing changes
+  EXPECT_EQ(readArray(a, 10), 'a');
+  int fds[2];
+  ASSERT_EQ(::pipe(fds), 0);
+  FdHandle r(fds[0]);
+  {
+    FdHandle w(fds[1]);
+    writeArray(a, 13, 'd');
+    hPutArray(w, a, 4);  // indices 10 to 13
+  }
+  char buf[8] = {};
+  EXPECT_EQ(hGetBuf(r, buf, 8), 4);
+  EXPECT_EQ(std::string(buf, 4), "abcd");
+}
+
+}  // namespace

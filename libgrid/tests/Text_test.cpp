@@ -1,0 +1,124 @@
+#include <gtest/gtest.h>
+
+#include <Data/Array/Base.hpp>
+#include <Data/Array/Base/IxInteger.hpp>
+#include <Data/Array/Base/Read.hpp>
+#include <Kern/Read.hpp>
+
+#include <algorithm>
+#include <cmath>
+#include <numeric>
+#include <ranges>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "KernTest.hpp"
+
+using namespace Data::Array::Base;
+using KernTest::errorText;
+using KernTest::showAt;
+
+namespace {
+
+using UI = UArray<Int, Int>;
+
+TEST(TextForm, ShowAtBothPrecedences) {
+  const auto a = listArray<UI>({1, 3}, {10, 20, 30});
+  EXPECT_EQ(showAt(0, a), "array (1,3) [(1,10),(2,20),(3,30)]");
+  EXPECT_EQ(showAt(10, a), "array (1,3) [(1,10),(2,20),(3,30)]");
+  EXPECT_EQ(showAt(11, a), "(array (1,3) [(1,10),(2,20),(3,30)])");
+  EXPECT_EQ(showAt(0, listArray<UI>({1, 0}, {})), "array (1,0) []");
+  EXPECT_EQ(showAt(0, listArray<UI>({-1, -1}, {-5})), "array (-1,-1) [(-1,-5)]");
+  EXPECT_EQ(showAt(0, std::vector<UI>{listArray<UI>({0, 0}, {1}), listArray<UI>({1, 0}, {})}),
+            "[array (0,0) [(0,1)],array (1,0) []]");
+  EXPECT_EQ(showAt(0, listArray<Array<Int, bool>>({0, 1}, {true, false})), "array (0,1) [(0,True),(1,False)]");
+  std::ostringstream os;
+  os << a;
+  EXPECT_EQ(os.str(), "array (1,3) [(1,10),(2,20),(3,30)]");
+}
+
+TEST(TextForm, ReadsBackTheShownForm) {
+  const auto a = listArray<UI>({1, 3}, {10, 20, 30});
+  for (int d : {0, 11}) {
+    const auto r = Kern::readMaybe<UI>(showAt(d, a));
+    ASSERT_TRUE(r) << d;
+    EXPECT_TRUE(*r == a);
+  }
+  EXPECT_TRUE(Kern::readMaybe<UI>(" ( (array  ( 1 , 2 )  [ (1,5) , (2,6) ]) ) "));
+  EXPECT_FALSE(Kern::readMaybe<UI>("arrays (1,2) []"));
+  EXPECT_FALSE(Kern::readMaybe<UI>("array (1,2)"));
+  // As a constructor's field (precedence 11) the bare form does not read; in parentheses it does.
+  EXPECT_FALSE(Kern::readMaybe<std::optional<UI>>("Just array (1,1) [(1,1)]"));
+  EXPECT_TRUE(Kern::readMaybe<std::optional<UI>>("Just (array (1,1) [(1,1)])"));
+  // The read array is built as array builds it: an index outside the
+  // bounds fails the build.
+  EXPECT_NE(errorText([] { (void)Kern::readMaybe<UI>("array (1,2) [(3,1)]"); }), "");
+  std::istringstream is("array (0,1) [(0,4),(1,5)] rest");
+  UI got;
+  is >> got;
+  EXPECT_TRUE(is);
+  EXPECT_EQ(elems(got), (std::vector<Int>{4, 5}));
+  std::istringstream bad("nothing");
+  bad >> got;
+  EXPECT_TRUE(bad.fail());
+}
+
+TEST(TextForm, IndexedByIntegers) {
+  using Kern::Num::Integer;
+  using UZ = UArray<Integer, Int>;
+  const auto big = Kern::Num::integerShiftLRaw(Integer(1), 80);
+  const auto a = listArray<UZ>({big, big + Integer(2)}, {1, 2, 3});
+  EXPECT_EQ(at(a, big + Integer(1)), 2);
+  EXPECT_EQ(showAt(0, listArray<UZ>({Integer(-1), Integer(0)}, {5, 6})), "array (-1,0) [(-1,5),(0,6)]");
+  EXPECT_NE(errorText([&] { (void)at(a, big - Integer(1)); }), "");
+  EXPECT_EQ(compare(a, a), Kern::Ordering::EQ);  // the general order, over association lists
+}
+
+TEST(Order, EqualityAndComparisons) {
+  const auto e1 = listArray<UI>({1, 0}, {}), e2 = listArray<UI>({5, 2}, {});
+  EXPECT_TRUE(e1 == e2);
+  EXPECT_EQ(compare(e1, e2), Kern::Ordering::EQ);
+  EXPECT_EQ(cmpArray(e1, e2), Kern::Ordering::EQ);
+  EXPECT_NE(showAt(0, e1), showAt(0, e2));
+  const auto a = listArray<UI>({0, 1}, {1, 2}), b = listArray<UI>({1, 2}, {1, 2});
+  EXPECT_FALSE(a == b);
+  EXPECT_TRUE(a < b);
+  const auto prefix = listArray<UI>({0, 0}, {1});
+  struct Case {
+    UI x, y;
+    Kern::Ordering want;
+  };
+  const Case cases[] = {
+      {prefix, a, Kern::Ordering::LT},
+      {a, prefix, Kern::Ordering::GT},
+      {e1, prefix, Kern::Ordering::LT},
+      {a, b, Kern::Ordering::LT},
+      {listArray<UI>({0, 1}, {1, 3}), a, Kern::Ordering::GT},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(cmpIntArray(c.x, c.y), c.want);
+    EXPECT_EQ(cmpArray(c.x, c.y), c.want);  // the general order agrees
+  }
+  const auto x = listArray<UI>({0, 0}, {1}), y = listArray<UI>({0, 0}, {1});
+  EXPECT_EQ(&max(x, y), &y);
+  EXPECT_EQ(&min(x, y), &x);
+  // An element order that is greater both ways makes both < true.
+  using UD = UArray<Int, double>;
+  const auto n = listArray<UD>({0, 0}, {std::nan("")}), one = listArray<UD>({0, 0}, {1.0});
+  EXPECT_TRUE(n < one);
+  EXPECT_TRUE(one < n);
+}
+
+TEST(Face, RangesOverElements) {
+  static_assert(std::ranges::random_access_range<UI>);
+  static_assert(std::ranges::random_access_range<Array<Int, Int>>);
+  const auto a = listArray<UI>({1, 4}, {4, 3, 2, 1});
+  EXPECT_EQ(std::accumulate(a.begin(), a.end(), Int{0}), 10);
+  EXPECT_EQ(*std::ranges::min_element(a), 1);
+  std::vector<bool> bits;
+  for (bool b : listArray<UArray<Int, bool>>({0, 2}, {true, false, true})) bits.push_back(b);
+  EXPECT_EQ(bits, (std::vector<bool>{true, false, true}));
+}
+
+}  // namespace
