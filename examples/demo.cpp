@@ -1,13 +1,18 @@
 // A tour of the family as a program would use it: integers of unbounded size,
 // persistent maps that keep their old versions, set algebra, a mutable hash
-// table that grows, primitive arrays, and the hashes.
+// table that grows, primitive arrays, arrays indexed by bounds, fused
+// streams, random draws, a child process, and the hashes.
+#include <Data/Array/Base.hpp>
 #include <Data/Hash.hpp>
 #include <Data/HashMap/Strict.hpp>
 #include <Data/HashSet.hpp>
 #include <Data/Primitive/Array.hpp>
 #include <Data/Primitive/PrimArray.hpp>
 #include <Data/Vector/Rorariruzi.hpp>
+#include <Data/Stream/Monadic.hpp>
 #include <Kern/Num/Integer.hpp>
+#include <System/Process.hpp>
+#include <System/Random.hpp>
 
 #include <algorithm>
 #include <cstdint>
@@ -103,6 +108,40 @@ void arrays() {
   line("longest word:", *std::ranges::max_element(words, {}, &std::string::size));
 }
 
+void boundedArrays() {
+  section("arrays indexed by bounds (libgrid)");
+  using Data::Array::Base::UArray;
+  const auto a = Data::Array::Base::listArray<UArray<std::int64_t, std::int64_t>>({1, 3}, {10, 20, 30});
+  line("listArray (1,3) [10,20,30]:", a);
+  line("after // [(2,99)]:", Data::Array::Base::replace(a, {{2, 99}}));
+}
+
+void streams() {
+  section("fused streams (libfusion)");
+  namespace SM = Data::Stream::Monadic;
+  auto odd = SM::filter([](std::int64_t x) { return x % 2 == 1; }, SM::enumFromTo_int<SM::BoxF>(1, 1000000));
+  line("sum of odd squares up to 10^6:",
+       SM::foldlPrime([](std::int64_t a, std::int64_t x) { return a + x * x; }, std::int64_t{0}, odd).unBox);
+}
+
+void randomDraws() {
+  section("random values (libseedgen, libdice)");
+  namespace R = System::Random;
+  R::StdGen g = R::mkStdGen(42);
+  std::cout << std::left << std::setw(36) << "five dice from mkStdGen 42:";
+  for (int i = 0; i < 5; ++i) {
+    auto [d, next] = R::uniformR<int>(1, 6, g);
+    std::cout << ' ' << d;
+    g = next;
+  }
+  std::cout << '\n';
+}
+
+void childProcess() {
+  section("a child process (libspawn)");
+  line("tr a-z A-Z <<< \"family\":", System::Process::readProcess("tr", {"a-z", "A-Z"}, "family"));
+}
+
 void hashes() {
   section("structural hashing (libdigestval)");
   line("hash of the text \"abc\":", Data::Hash::hash(Kern::String(U"abc")));
@@ -116,6 +155,10 @@ int main() {
   persistentMaps();
   mutableTable();
   arrays();
+  boundedArrays();
+  streams();
+  randomDraws();
+  childProcess();
   hashes();
   return 0;
 }
