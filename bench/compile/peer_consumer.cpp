@@ -14,12 +14,6 @@ static mpz_class factorial(long n) {
   return r;
 }
 
-static mpz_class gcd(const mpz_class& a, const mpz_class& b) {
-  mpz_class g;
-  mpz_gcd(g.get_mpz_t(), a.get_mpz_t(), b.get_mpz_t());
-  return g;
-}
-
 int main() {
   const mpz_class f30 = factorial(30), f20 = factorial(20);
   std::cout << "30! = " << f30 << "\n";
