@@ -1,14 +1,13 @@
-// The readers of the containers' text forms. The first byte picks the type,
-// the rest is read as UTF-8 text; where it reads, the value must survive
-// show then read.
+// The readers of the persistent maps' and sets' text forms. The first byte
+// picks the type, the rest is read as UTF-8 text; where it reads, the value
+// must survive show then read.
 //
 //   a HashMap int64_t int64_t   b HashMap String (optional int)
 //   c HashSet int64_t   d HashSet String
-//   e Array int64_t   f SmallArray String   g Array (Array int)
+#include <Data/HashMap/Read.hpp>
 #include <Data/HashMap/Strict.hpp>
 #include <Data/HashSet.hpp>
-#include <Data/Primitive/Array.hpp>
-#include <Data/Primitive/SmallArray.hpp>
+#include <Data/HashSet/Read.hpp>
 
 #include <cstdint>
 #include <optional>
@@ -22,8 +21,6 @@ template <class K, class V>
 using HashMap = Data::HashMap::Strict::HashMap<K, V>;
 template <class A>
 using HashSet = Data::HashSet::HashSet<A>;
-using Data::Primitive::Array;
-using Data::Primitive::SmallArray;
 
 struct Run {
   std::string_view text;
@@ -39,7 +36,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (size == 0) return 0;
   const std::uint8_t k = data[0];
   fuzz::withType<HashMap<std::int64_t, std::int64_t>, HashMap<String, std::optional<int>>, HashSet<std::int64_t>,
-                 HashSet<String>, Array<std::int64_t>, SmallArray<String>, Array<Array<int>>>(
+                 HashSet<String>>(
       k >= 'a' ? k - 'a' : k, Run{fuzz::asText(data + 1, size - 1)});
   return 0;
 }

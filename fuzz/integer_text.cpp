@@ -6,7 +6,9 @@
 #include <gmp.h>
 
 #include <Kern/Num/Integer.hpp>
+#include <Kern/Num/Integer/Read.hpp>
 #include <Kern/Num/Natural.hpp>
+#include <Kern/Num/Natural/Read.hpp>
 
 #include <cctype>
 #include <cstdint>
