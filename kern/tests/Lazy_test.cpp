@@ -337,8 +337,11 @@ TEST(Lazy, NestingPastTheStackSegmentLimitRaisesStackOverflow) {
     Lazy<long> x = 0L;
     for (long i = 0; i < n; ++i)
       x = Lazy<long>::defer([p = x] {
-        volatile char pad[128 << 10];
+        // The array's address escapes before the nested demand, so that no
+        // compiler can shrink the frame or move the array past the demand.
+        char pad[128 << 10];
         pad[0] = 1;
+        asm volatile("" : : "r"(pad) : "memory");
         return p.value() + pad[0];
       });
     return x;
