@@ -96,29 +96,32 @@ const K& probe(const std::vector<K>& ks, std::size_t i) {
   return ks[(i * 0x9E3779B1u) % ks.size()];
 }
 
+// One op(i) per iteration, i counting up from 0.
+template <class Op>
+void eachProbe(benchmark::State& st, Op op) {
+  std::size_t i = 0;
+  for (auto _ : st) benchmark::DoNotOptimize(op(i++));
+}
+
 template <class K>
 void famLookupHit(benchmark::State& st, std::size_t n) {
   auto& f = Fixture<K>::get(n);
-  std::size_t i = 0;
-  for (auto _ : st) benchmark::DoNotOptimize(HM::lookupRaw(probe(f.in, i++), f.fam));
+  eachProbe(st, [&](std::size_t i) { return HM::lookupRaw(probe(f.in, i), f.fam); });
 }
 template <class K>
 void stdLookupHit(benchmark::State& st, std::size_t n) {
   auto& f = Fixture<K>::get(n);
-  std::size_t i = 0;
-  for (auto _ : st) benchmark::DoNotOptimize(f.std1.find(probe(f.in, i++)));
+  eachProbe(st, [&](std::size_t i) { return f.std1.find(probe(f.in, i)); });
 }
 template <class K>
 void famLookupMiss(benchmark::State& st, std::size_t n) {
   auto& f = Fixture<K>::get(n);
-  std::size_t i = 0;
-  for (auto _ : st) benchmark::DoNotOptimize(HM::lookupRaw(probe(f.out, i++), f.fam));
+  eachProbe(st, [&](std::size_t i) { return HM::lookupRaw(probe(f.out, i), f.fam); });
 }
 template <class K>
 void stdLookupMiss(benchmark::State& st, std::size_t n) {
   auto& f = Fixture<K>::get(n);
-  std::size_t i = 0;
-  for (auto _ : st) benchmark::DoNotOptimize(f.std1.find(probe(f.out, i++)));
+  eachProbe(st, [&](std::size_t i) { return f.std1.find(probe(f.out, i)); });
 }
 
 // Single-key updates run in batches of kBatch per iteration (the times
@@ -128,87 +131,78 @@ void stdLookupMiss(benchmark::State& st, std::size_t n) {
 // minimum running time bounds how many batches run.
 constexpr std::size_t kBatch = 64;
 
-// Persistent inserts of new keys: the map of n entries stays as it was.
-template <class K>
-void famInsert(benchmark::State& st, std::size_t n) {
-  auto& f = Fixture<K>::get(n);
+// kBatch updates op(i) a batch, each new version held until the next.
+template <class Op>
+void batches(benchmark::State& st, Op op) {
   std::size_t i = 0;
   for (auto _ : st)
     for (std::size_t j = 0; j < kBatch; ++j) {
-      Fam<K> r = HM::insert(probe(f.out, i++), std::int64_t{1}, f.fam);
+      auto r = op(i++);
       benchmark::DoNotOptimize(r);
     }
   st.SetItemsProcessed(std::int64_t(st.iterations() * kBatch));
 }
-// The mutable map changes in place (and is put back, untimed).
-template <class K>
-void stdInsert(benchmark::State& st, std::size_t n) {
-  auto& f = Fixture<K>::get(n);
-  Std<K> m = f.std1;
+// The mutable map changes in place by change(i), and undo(i) puts each
+// change back, untimed, after the batch.
+template <class Change, class Undo>
+void batchesInPlace(benchmark::State& st, Change change, Undo undo) {
   std::size_t i = 0;
   for (auto _ : st) {
     const std::size_t first = i;
-    for (std::size_t j = 0; j < kBatch; ++j) benchmark::DoNotOptimize(m.emplace(probe(f.out, i++), 1));
+    for (std::size_t j = 0; j < kBatch; ++j) benchmark::DoNotOptimize(change(i++));
     st.PauseTiming();
-    for (std::size_t j = first; j < i; ++j) m.erase(probe(f.out, j));
+    for (std::size_t j = first; j < i; ++j) undo(j);
     st.ResumeTiming();
   }
   st.SetItemsProcessed(std::int64_t(st.iterations() * kBatch));
 }
-// Copy on write: the whole table is copied for every insert.
+// Copy on write: the whole table is copied for every update.
+template <class K, class Change>
+void cowBatches(benchmark::State& st, const Std<K>& from, Change change) {
+  const Cow<K> base = std::make_shared<const Std<K>>(from);
+  batches(st, [&](std::size_t i) {
+    auto next = std::make_shared<Std<K>>(*base);
+    change(*next, i);
+    return Cow<K>(std::move(next));
+  });
+}
+
+// Persistent inserts of new keys: the map of n entries stays as it was.
+template <class K>
+void famInsert(benchmark::State& st, std::size_t n) {
+  auto& f = Fixture<K>::get(n);
+  batches(st, [&](std::size_t i) { return HM::insert(probe(f.out, i), std::int64_t{1}, f.fam); });
+}
+template <class K>
+void stdInsert(benchmark::State& st, std::size_t n) {
+  auto& f = Fixture<K>::get(n);
+  Std<K> m = f.std1;
+  batchesInPlace(
+      st, [&](std::size_t i) { return m.emplace(probe(f.out, i), 1); },
+      [&](std::size_t j) { m.erase(probe(f.out, j)); });
+}
 template <class K>
 void cowInsert(benchmark::State& st, std::size_t n) {
   auto& f = Fixture<K>::get(n);
-  const Cow<K> base = std::make_shared<const Std<K>>(f.std1);
-  std::size_t i = 0;
-  for (auto _ : st)
-    for (std::size_t j = 0; j < kBatch; ++j) {
-      auto next = std::make_shared<Std<K>>(*base);
-      next->emplace(probe(f.out, i++), 1);
-      Cow<K> r = std::move(next);
-      benchmark::DoNotOptimize(r);
-    }
-  st.SetItemsProcessed(std::int64_t(st.iterations() * kBatch));
+  cowBatches<K>(st, f.std1, [&](Std<K>& m, std::size_t i) { m.emplace(probe(f.out, i), 1); });
 }
 
 template <class K>
 void famDelete(benchmark::State& st, std::size_t n) {
   auto& f = Fixture<K>::get(n);
-  std::size_t i = 0;
-  for (auto _ : st)
-    for (std::size_t j = 0; j < kBatch; ++j) {
-      Fam<K> r = HM::delete_(probe(f.in, i++), f.fam);
-      benchmark::DoNotOptimize(r);
-    }
-  st.SetItemsProcessed(std::int64_t(st.iterations() * kBatch));
+  batches(st, [&](std::size_t i) { return HM::delete_(probe(f.in, i), f.fam); });
 }
 template <class K>
 void stdDelete(benchmark::State& st, std::size_t n) {
   auto& f = Fixture<K>::get(n);
   Std<K> m = f.std1;
-  std::size_t i = 0;
-  for (auto _ : st) {
-    const std::size_t first = i;
-    for (std::size_t j = 0; j < kBatch; ++j) benchmark::DoNotOptimize(m.erase(probe(f.in, i++)));
-    st.PauseTiming();
-    for (std::size_t j = first; j < i; ++j) m.emplace(probe(f.in, j), 0);
-    st.ResumeTiming();
-  }
-  st.SetItemsProcessed(std::int64_t(st.iterations() * kBatch));
+  batchesInPlace(
+      st, [&](std::size_t i) { return m.erase(probe(f.in, i)); }, [&](std::size_t j) { m.emplace(probe(f.in, j), 0); });
 }
 template <class K>
 void cowDelete(benchmark::State& st, std::size_t n) {
   auto& f = Fixture<K>::get(n);
-  const Cow<K> base = std::make_shared<const Std<K>>(f.std1);
-  std::size_t i = 0;
-  for (auto _ : st)
-    for (std::size_t j = 0; j < kBatch; ++j) {
-      auto next = std::make_shared<Std<K>>(*base);
-      next->erase(probe(f.in, i++));
-      Cow<K> r = std::move(next);
-      benchmark::DoNotOptimize(r);
-    }
-  st.SetItemsProcessed(std::int64_t(st.iterations() * kBatch));
+  cowBatches<K>(st, f.std1, [&](Std<K>& m, std::size_t i) { m.erase(probe(f.in, i)); });
 }
 
 // Union of two maps of n entries that share half of their keys.

@@ -14,6 +14,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 using namespace Data::Primitive;
@@ -69,6 +70,18 @@ TEST(SmallArray, MutableEqualityIsIdentity) {
   auto b = newSmallArray(io, 2, 0);
   EXPECT_TRUE(a == a);
   EXPECT_FALSE(a == b);
+}
+
+TEST(SmallArray, RunAndCreateFreezeWhatTheThreadWrote) {
+  auto a = runSmallArray([](auto st) {
+    auto m = newSmallArray(st, 3, 1);
+    writeSmallArray(m, 2, 5);
+    return m;
+  });
+  static_assert(std::is_same_v<decltype(a), SmallArray<int>>);
+  EXPECT_EQ(elems(a), (std::vector<int>{1, 1, 5}));
+  SmallArray<int> b = createSmallArray(3, 7, [](auto, auto& m) { writeSmallArray(m, 0, 2); });
+  EXPECT_EQ(elems(b), (std::vector<int>{2, 7, 7}));
 }
 
 TEST(SmallArray, BuildersShareTheEmptyArrayAndCheckLengths) {

@@ -270,6 +270,37 @@ TEST(HashMapShapes, IntersectionOfBucketsKeepsFirstMapOrder) {
   EXPECT_TRUE(HM::null(HM::intersection(first, build({{5, 1}, {5, 2}}))));
 }
 
+// A Leaf met against a bucket, at the root or below a branch, in either
+// order: the combining function sees the first map's value first.
+TEST(HashMapShapes, IntersectionOfALeafAndABucketInEitherOrder) {
+  const M bucket = build({{4, 1}, {4, 2}, {4, 3}});  // values 10, 20, 30
+  struct Case {
+    const char* name;
+    std::vector<std::pair<std::uint64_t, int>> other;  // hash, id
+    std::vector<std::pair<int, int>> bucketFirst, otherFirst;
+  };
+  const Case cases[] = {
+      {"common key", {{4, 2}}, {{2, 20007}}, {{2, 7020}}},
+      {"common key below a branch", {{4, 2}, {1, 5}}, {{2, 20007}}, {{2, 7020}}},
+      {"same hash, other key", {{4, 9}}, {}, {}},
+      {"other hash", {{5, 2}}, {}, {}},
+      {"other hash below a branch", {{5, 2}, {1, 5}}, {}, {}},
+  };
+  const auto both = [](const M& a, const M& b) {
+    const M r = HM::intersectionWithKeyRaw([](const HKey&, int x, int y) { return x * 1000 + y; }, a, b);
+    std::vector<std::pair<int, int>> got;
+    for (const auto& [k, v] : HM::toList(r)) got.emplace_back(k.id, v);
+    return got;
+  };
+  for (const Case& c : cases) {
+    // Every value of the other map is 7, so the order shows.
+    M other;
+    for (auto [h, id] : c.other) other = HM::insert(key(h, id), 7, other);
+    EXPECT_EQ(both(bucket, other), c.bucketFirst) << c.name;
+    EXPECT_EQ(both(other, bucket), c.otherFirst) << c.name;
+  }
+}
+
 TEST(HashMapShapes, IntersectionOfBranchesNormalises) {
   // Bitmaps 0x6 and 0x3 share subkey 1 only.
   const M a = build({{1, 1}, {2, 2}});

@@ -473,6 +473,27 @@ BoxedArray<Tr, T> repeatArray(Int k, const BoxedArray<Tr, T>& a) {
   return std::move(r).finish();
 }
 
+// f(st) runs in a fresh local state thread and yields a mutable array,
+// which is frozen without a copy.
+template <class Tr, class F>
+auto runBoxed(F&& f) {
+  struct Thread {};
+  auto a = std::invoke(std::forward<F>(f), ST<Thread>{});
+  using A = decltype(a);
+  return BoxedArray<Tr, typename A::value_type>(std::move(a).block());
+}
+
+// n = 0 gives the shared empty array without running f; else f(st, marr)
+// fills n slots that start as x.
+template <class Tr, class E, class F>
+BoxedArray<Tr, E> createBoxed(Int n, const E& x, F&& f) {
+  if (n == 0) return BoxedArray<Tr, E>();
+  struct Thread {};
+  BoxedMutableArray<Tr, Thread, E> m(filledBlock<E>(n, x));
+  std::invoke(std::forward<F>(f), ST<Thread>{}, m);
+  return BoxedArray<Tr, E>(std::move(m).block());
+}
+
 template <class T>
 [[nodiscard]] Kern::Ordering compareElement(const T& a, const T& b) {
   if constexpr (requires {
@@ -610,22 +631,14 @@ template <class S, class T>
 // is frozen without a copy.
 template <class F>
 auto runArray(F&& f) {
-  struct Thread {};
-  auto a = std::invoke(std::forward<F>(f), ST<Thread>{});
-  using A = decltype(a);
-  return Array<typename A::value_type>(std::move(a).block());
+  return detail::runBoxed<ArrayNames>(std::forward<F>(f));
 }
 
 // n = 0 gives the shared empty array without running f; else f(st, marr)
 // fills n slots that start as x.
 template <class T, class F>
 Array<std::remove_cvref_t<T>> createArray(Int n, T&& x, F&& f) {
-  using E = std::remove_cvref_t<T>;
-  if (n == 0) return Array<E>();
-  struct Thread {};
-  MutableArray<Thread, E> m(detail::filledBlock<E>(n, x));
-  std::invoke(std::forward<F>(f), ST<Thread>{}, m);
-  return Array<E>(std::move(m).block());
+  return detail::createBoxed<ArrayNames, std::remove_cvref_t<T>>(n, x, std::forward<F>(f));
 }
 
 template <class R>

@@ -165,20 +165,12 @@ SmallMutableArray<S, T> resizeSmallMutableArray(const SmallMutableArray<S, T>& a
 
 template <class F>
 auto runSmallArray(F&& f) {
-  struct Thread {};
-  auto a = std::invoke(std::forward<F>(f), ST<Thread>{});
-  using A = decltype(a);
-  return SmallArray<typename A::value_type>(std::move(a).block());
+  return detail::runBoxed<SmallArrayNames>(std::forward<F>(f));
 }
 
 template <class T, class F>
 SmallArray<std::remove_cvref_t<T>> createSmallArray(Int n, T&& x, F&& f) {
-  using E = std::remove_cvref_t<T>;
-  if (n == 0) return SmallArray<E>();
-  struct Thread {};
-  SmallMutableArray<Thread, E> m(detail::filledBlock<E>(n, x));
-  std::invoke(std::forward<F>(f), ST<Thread>{}, m);
-  return SmallArray<E>(std::move(m).block());
+  return detail::createBoxed<SmallArrayNames, std::remove_cvref_t<T>>(n, x, std::forward<F>(f));
 }
 
 template <class T>

@@ -15,6 +15,7 @@
 #include <Kern/Num/Integer.hpp>
 #include <Kern/Face.hpp>
 #include <Kern/Show.hpp>
+#include <System/Random/SplitMix/Draws.hpp>
 #include <System/Random/SplitMix/Shared.hpp>
 
 namespace System::Random::SplitMix {
@@ -55,30 +56,18 @@ namespace detail {
 }
 // The high half first.
 [[nodiscard]] constexpr std::tuple<std::uint32_t, std::uint32_t, SMGen> nextTwoWord32(SMGen g) noexcept {
-  auto [w, g1] = nextWord64(g);
-  return {static_cast<std::uint32_t>(w >> 32), static_cast<std::uint32_t>(w), g1};
+  return SplitMixDraws::twoWord32(g);
 }
-[[nodiscard]] constexpr std::pair<std::int64_t, SMGen> nextInt(SMGen g) noexcept {
-  auto [w, g1] = nextWord64(g);
-  return {static_cast<std::int64_t>(w), g1};
-}
+[[nodiscard]] constexpr std::pair<std::int64_t, SMGen> nextInt(SMGen g) noexcept { return SplitMixDraws::int64(g); }
 // A multiple of 2^-53 in [0, 1).
-[[nodiscard]] constexpr std::pair<double, SMGen> nextDouble(SMGen g) noexcept {
-  auto [w, g1] = nextWord64(g);
-  return {static_cast<double>(w >> 11) * 0x1p-53, g1};
-}
+[[nodiscard]] constexpr std::pair<double, SMGen> nextDouble(SMGen g) noexcept { return SplitMixDraws::unitDouble(g); }
 // A multiple of 2^-24 in [0, 1).
-[[nodiscard]] constexpr std::pair<float, SMGen> nextFloat(SMGen g) noexcept {
-  auto [w, g1] = nextWord64(g);
-  return {static_cast<float>(static_cast<std::uint32_t>(w) >> 8) * 0x1p-24f, g1};
-}
+[[nodiscard]] constexpr std::pair<float, SMGen> nextFloat(SMGen g) noexcept { return SplitMixDraws::unitFloat(g); }
 
 // The first half continues the stream two steps on; the second starts at the
 // parent's next output with a fresh gamma.
 [[nodiscard]] constexpr std::pair<SMGen, SMGen> splitSMGen(SMGen g) noexcept {
-  const std::uint64_t s1 = g.seed + g.gamma;
-  const std::uint64_t s2 = s1 + g.gamma;
-  return {SMGen{s2, g.gamma}, SMGen{detail::outputMix64(s1), detail::gammaMix64(s2)}};
+  return SplitMixDraws::split<detail::outputMix64, detail::gammaMix64>(g);
 }
 
 [[nodiscard]] constexpr SMGen mkSMGen(std::uint64_t s) noexcept {
@@ -96,24 +85,12 @@ namespace detail {
 
 // Uniform in [0, n].
 [[nodiscard]] constexpr std::pair<std::uint32_t, SMGen> bitmaskWithRejection32Prime(std::uint32_t n, SMGen g) noexcept {
-  const std::uint32_t mask = 0xFFFFFFFFu >> std::countl_zero(n | 1u);
-  for (;;) {
-    auto [w, g1] = nextWord64(g);
-    g = g1;
-    const std::uint32_t v = static_cast<std::uint32_t>(w) & mask;
-    if (v <= n) return {v, g};
-  }
+  return SplitMixDraws::upTo32(n, g);
 }
 // Uniform in [0, n]; n = 0 takes one step.
 [[nodiscard]] constexpr std::pair<std::uint64_t, SMGen> bitmaskWithRejection64Prime(std::uint64_t n, SMGen g) noexcept {
   const int lz = std::countl_zero(n);
-  const std::uint64_t mask = lz == 64 ? 0 : ~std::uint64_t(0) >> lz;
-  for (;;) {
-    auto [w, g1] = nextWord64(g);
-    g = g1;
-    const std::uint64_t v = w & mask;
-    if (v <= n) return {v, g};
-  }
+  return SplitMixDraws::maskedUpTo(n, lz == 64 ? 0 : ~std::uint64_t(0) >> lz, g);
 }
 // Uniform in [0, n); n = 0 raises an error.
 [[nodiscard]] inline std::pair<std::uint32_t, SMGen> bitmaskWithRejection32(std::uint32_t n, SMGen g) {

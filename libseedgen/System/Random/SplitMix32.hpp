@@ -11,6 +11,7 @@
 #include <Kern/Num/Integer.hpp>
 #include <Kern/Face.hpp>
 #include <Kern/Show.hpp>
+#include <System/Random/SplitMix/Draws.hpp>
 #include <System/Random/SplitMix/Shared.hpp>
 
 namespace System::Random::SplitMix32 {
@@ -51,27 +52,14 @@ namespace detail {
   return {(std::uint64_t(hi) << 32) | lo, g2};
 }
 [[nodiscard]] constexpr std::tuple<std::uint32_t, std::uint32_t, SMGen> nextTwoWord32(SMGen g) noexcept {
-  auto [a, g1] = nextWord32(g);
-  auto [b, g2] = nextWord32(g1);
-  return {a, b, g2};
+  return SplitMixDraws::twoWord32(g);
 }
-[[nodiscard]] constexpr std::pair<std::int64_t, SMGen> nextInt(SMGen g) noexcept {
-  auto [w, g1] = nextWord64(g);
-  return {static_cast<std::int64_t>(w), g1};
-}
-[[nodiscard]] constexpr std::pair<double, SMGen> nextDouble(SMGen g) noexcept {
-  auto [w, g1] = nextWord64(g);
-  return {static_cast<double>(w >> 11) * 0x1p-53, g1};
-}
-[[nodiscard]] constexpr std::pair<float, SMGen> nextFloat(SMGen g) noexcept {
-  auto [w, g1] = nextWord32(g);
-  return {static_cast<float>(w >> 8) * 0x1p-24f, g1};
-}
+[[nodiscard]] constexpr std::pair<std::int64_t, SMGen> nextInt(SMGen g) noexcept { return SplitMixDraws::int64(g); }
+[[nodiscard]] constexpr std::pair<double, SMGen> nextDouble(SMGen g) noexcept { return SplitMixDraws::unitDouble(g); }
+[[nodiscard]] constexpr std::pair<float, SMGen> nextFloat(SMGen g) noexcept { return SplitMixDraws::unitFloat(g); }
 
 [[nodiscard]] constexpr std::pair<SMGen, SMGen> splitSMGen(SMGen g) noexcept {
-  const std::uint32_t s1 = g.seed + g.gamma;
-  const std::uint32_t s2 = s1 + g.gamma;
-  return {SMGen{s2, g.gamma}, SMGen{detail::outputMix32(s1), detail::gammaMix32(s2)}};
+  return SplitMixDraws::split<detail::outputMix32, detail::gammaMix32>(g);
 }
 
 [[nodiscard]] constexpr SMGen mkSMGen(std::uint32_t s) noexcept {
@@ -88,21 +76,11 @@ namespace detail {
 }
 
 [[nodiscard]] constexpr std::pair<std::uint32_t, SMGen> bitmaskWithRejection32Prime(std::uint32_t n, SMGen g) noexcept {
-  const std::uint32_t mask = 0xFFFFFFFFu >> std::countl_zero(n | 1u);
-  for (;;) {
-    auto [w, g1] = nextWord32(g);
-    g = g1;
-    if ((w & mask) <= n) return {w & mask, g};
-  }
+  return SplitMixDraws::upTo32(n, g);
 }
 // Unlike the 64-bit generator's, n = 0 is ored with 1 here too.
 [[nodiscard]] constexpr std::pair<std::uint64_t, SMGen> bitmaskWithRejection64Prime(std::uint64_t n, SMGen g) noexcept {
-  const std::uint64_t mask = ~std::uint64_t(0) >> std::countl_zero(n | 1u);
-  for (;;) {
-    auto [w, g1] = nextWord64(g);
-    g = g1;
-    if ((w & mask) <= n) return {w & mask, g};
-  }
+  return SplitMixDraws::maskedUpTo(n, ~std::uint64_t(0) >> std::countl_zero(n | 1u), g);
 }
 [[nodiscard]] inline std::pair<std::uint32_t, SMGen> bitmaskWithRejection32(std::uint32_t n, SMGen g) {
   if (n == 0) detail::bitmaskZero("bitmaskWithRejection32 0");

@@ -276,41 +276,49 @@ struct Intersect {
     return c;
   }
 
+  // The node where h's path through t from shift s ends: a Leaf or a
+  // Collision, or null where it meets an empty slot or an Empty node.
+  template <class MA>
+  [[nodiscard]] static const MA* pathEnd(const MA& t0, Hash h, Shift s) {
+    const MA* t = &t0;
+    for (;;) {
+      switch (t->kind()) {
+        case Kind::Empty:
+          return nullptr;
+        case Kind::BitmapIndexed:
+        case Kind::Full:
+          t = stepDown(*t, h, s);
+          if (!t) return nullptr;
+          break;
+        case Kind::Leaf:
+        case Kind::Collision:
+          return t;
+      }
+    }
+  }
+
   // A Leaf node of one map looked up in the other, from shift s.
   template <bool First, class ML, class MO>
   [[nodiscard]] M3 probeLeaf(const ML& leafNode, Shift s, const MO& other) {
     const Hash h = leafNode.hash();
     const auto& l = leafNode.leaf();
-    const MO* t = &other;
-    for (;;) {
-      switch (t->kind()) {
-        case Kind::Empty:
-          return M3();
-        case Kind::BitmapIndexed:
-        case Kind::Full:
-          t = stepDown(*t, h, s);
-          if (!t) return M3();
-          break;
-        case Kind::Leaf: {
-          if (t->hash() != h || !H::equal(l.key, t->leaf().key)) return M3();
-          if constexpr (First)
-            return entry(h, l.key, l.value, t->leaf().value, &leafNode);
-          else
-            return entry(h, l.key, t->leaf().value, l.value, nullptr);
-        }
-        case Kind::Collision: {
-          if (t->hash() != h) return M3();
-          for (const auto& o : t->leaves())
-            if (H::equal(l.key, o.key)) {
-              if constexpr (First)
-                return entry(h, l.key, l.value, o.value, &leafNode);
-              else
-                return entry(h, l.key, o.value, l.value, nullptr);
-            }
-          return M3();
-        }
-      }
+    const MO* t = pathEnd(other, h, s);
+    if (!t || t->hash() != h) return M3();
+    if (t->kind() == Kind::Leaf) {
+      if (!H::equal(l.key, t->leaf().key)) return M3();
+      if constexpr (First)
+        return entry(h, l.key, l.value, t->leaf().value, &leafNode);
+      else
+        return entry(h, l.key, t->leaf().value, l.value, nullptr);
     }
+    for (const auto& o : t->leaves())
+      if (H::equal(l.key, o.key)) {
+        if constexpr (First)
+          return entry(h, l.key, l.value, o.value, &leafNode);
+        else
+          return entry(h, l.key, o.value, l.value, nullptr);
+      }
+    return M3();
   }
 
   [[nodiscard]] M3 leafArrays(Hash h, std::span<const Leaf<K, V1>> ls1, std::span<const Leaf<K, V2>> ls2) {
@@ -339,37 +347,23 @@ struct Intersect {
   template <bool First, class MC, class MO>
   [[nodiscard]] M3 descendCollision(const MC& c, Shift s, const MO& other) {
     const Hash h = c.hash();
-    const MO* t = &other;
-    for (;;) {
-      switch (t->kind()) {
-        case Kind::Empty:
-          return M3();
-        case Kind::BitmapIndexed:
-        case Kind::Full:
-          t = stepDown(*t, h, s);
-          if (!t) return M3();
-          break;
-        case Kind::Leaf: {
-          if (t->hash() != h) return M3();
-          const auto& lw = t->leaf();
-          for (const auto& u : c.leaves())
-            if (H::equal(lw.key, u.key)) {
-              if constexpr (First)
-                return entry(h, lw.key, u.value, lw.value, nullptr);
-              else
-                return entry(h, lw.key, lw.value, u.value, t);
-            }
-          return M3();
-        }
-        case Kind::Collision: {
-          if (t->hash() != h) return M3();
+    const MO* t = pathEnd(other, h, s);
+    if (!t || t->hash() != h) return M3();
+    if (t->kind() == Kind::Leaf) {
+      const auto& lw = t->leaf();
+      for (const auto& u : c.leaves())
+        if (H::equal(lw.key, u.key)) {
           if constexpr (First)
-            return leafArrays(h, c.leaves(), t->leaves());
+            return entry(h, lw.key, u.value, lw.value, nullptr);
           else
-            return leafArrays(h, t->leaves(), c.leaves());
+            return entry(h, lw.key, lw.value, u.value, t);
         }
-      }
+      return M3();
     }
+    if constexpr (First)
+      return leafArrays(h, c.leaves(), t->leaves());
+    else
+      return leafArrays(h, t->leaves(), c.leaves());
   }
 
   [[nodiscard]] M3 children(Shift s, Bitmap b1, std::span<const M1> a1, Bitmap b2, std::span<const M2> a2) {

@@ -261,29 +261,44 @@ template <class K, class V, class H>
 // ---------------------------------------------------------------------------
 // Collision-bucket edits on leaf arrays.
 
+namespace detail {
+// a with leaf i made (k, v).
+template <class K, class V>
+[[nodiscard]] A::Array<Leaf<K, V>> leavesWithAt(std::span<const Leaf<K, V>> a, std::size_t i, const K& k, V v) {
+  using LeafT = Leaf<K, V>;
+  return A::detail::buildArray<LeafT>(a.size(), [&](LeafT* p, std::size_t j) {
+    if (j == i)
+      ::new (p) LeafT{k, std::move(v)};
+    else
+      ::new (p) LeafT(a[j]);
+  });
+}
+// a with (k, v) appended.
+template <class K, class V>
+[[nodiscard]] A::Array<Leaf<K, V>> leavesSnoc(std::span<const Leaf<K, V>> a, const K& k, const V& v) {
+  using LeafT = Leaf<K, V>;
+  const std::size_t n = a.size();
+  return A::detail::buildArray<LeafT>(n + 1, [&](LeafT* p, std::size_t j) {
+    if (j < n)
+      ::new (p) LeafT(a[j]);
+    else
+      ::new (p) LeafT{k, v};
+  });
+}
+}  // namespace detail
+
 // The first leaf whose key equals k (k first) becomes (k, f(k, x, old value));
 // without one, (k, x) is appended.
 template <class H = void, class F, class K, class V>
 [[nodiscard]] A::Array<Leaf<K, V>> updateOrSnocWithKey(F&& f, const K& k, const V& x, std::span<const Leaf<K, V>> a) {
   using Hp = detail::HashingOr<H, K>;
-  using LeafT = Leaf<K, V>;
   const std::size_t n = a.size();
   for (std::size_t i = 0; i < n; ++i)
     if (Hp::equal(k, a[i].key)) {
       V r = f(k, x, a[i].value);
-      return A::detail::buildArray<LeafT>(n, [&](LeafT* p, std::size_t j) {
-        if (j == i)
-          ::new (p) LeafT{k, std::move(r)};
-        else
-          ::new (p) LeafT(a[j]);
-      });
+      return detail::leavesWithAt(a, i, k, std::move(r));
     }
-  return A::detail::buildArray<LeafT>(n + 1, [&](LeafT* p, std::size_t j) {
-    if (j < n)
-      ::new (p) LeafT(a[j]);
-    else
-      ::new (p) LeafT{k, x};
-  });
+  return detail::leavesSnoc(a, k, x);
 }
 
 // The first leaf whose key equals k gets f(old value), unless f returns the
@@ -291,18 +306,12 @@ template <class H = void, class F, class K, class V>
 template <class H = void, class F, class K, class V>
 [[nodiscard]] std::optional<A::Array<Leaf<K, V>>> updateWithRaw(F&& f, const K& k, std::span<const Leaf<K, V>> a) {
   using Hp = detail::HashingOr<H, K>;
-  using LeafT = Leaf<K, V>;
   const std::size_t n = a.size();
   for (std::size_t i = 0; i < n; ++i)
     if (Hp::equal(k, a[i].key)) {
       V r = f(a[i].value);
       if (ptrEq(r, a[i].value)) return std::nullopt;
-      return A::detail::buildArray<LeafT>(n, [&](LeafT* p, std::size_t j) {
-        if (j == i)
-          ::new (p) LeafT{k, std::move(r)};
-        else
-          ::new (p) LeafT(a[j]);
-      });
+      return detail::leavesWithAt(a, i, k, std::move(r));
     }
   return std::nullopt;
 }

@@ -100,12 +100,7 @@ template <class H = void, class F, class K, class V>
   for (std::size_t i = 0; i < n; ++i)
     if (Hp::equal(k, a[i].key)) {
       V r = detail::call(f, a[i].value);
-      return A::detail::buildArray<LeafT>(n, [&](LeafT* p, std::size_t j) {
-        if (j == i)
-          ::new (p) LeafT{k, std::move(r)};
-        else
-          ::new (p) LeafT(a[j]);
-      });
+      return HM::detail::leavesWithAt(a, i, k, std::move(r));
     }
   return A::fromList<LeafT>(static_cast<std::int64_t>(n), a);
 }
@@ -123,25 +118,14 @@ template <class H = void, class F, class K, class V>
 template <class H = void, class F, class K, class V>
 [[nodiscard]] A::Array<Leaf<K, V>> updateOrSnocWithKey(F&& f, const K& k, const V& v, std::span<const Leaf<K, V>> a) {
   using Hp = HM::detail::HashingOr<H, K>;
-  using LeafT = Leaf<K, V>;
   const std::size_t n = a.size();
   for (std::size_t i = 0; i < n; ++i)
     if (Hp::equal(k, a[i].key)) {
       V r = detail::call(f, k, v, a[i].value);
-      return A::detail::buildArray<LeafT>(n, [&](LeafT* p, std::size_t j) {
-        if (j == i)
-          ::new (p) LeafT{k, std::move(r)};
-        else
-          ::new (p) LeafT(a[j]);
-      });
+      return HM::detail::leavesWithAt(a, i, k, std::move(r));
     }
   Kern::whnf(v);
-  return A::detail::buildArray<LeafT>(n + 1, [&](LeafT* p, std::size_t j) {
-    if (j < n)
-      ::new (p) LeafT(a[j]);
-    else
-      ::new (p) LeafT{k, v};
-  });
+  return HM::detail::leavesSnoc(a, k, v);
 }
 template <class H = void, class F, class K, class V>
 [[nodiscard]] A::Array<Leaf<K, V>> updateOrSnocWithKey(F&& f, const K& k, const V& v, const A::Array<Leaf<K, V>>& a) {
