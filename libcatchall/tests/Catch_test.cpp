@@ -211,6 +211,41 @@ TEST(PlainContexts, OptionalAndListDropTheException) {
   EXPECT_TRUE((throwM<Kern::VectorF, int>(Boom(1))().empty()));
 }
 
+// The shape of a local state thread's tag.
+template <class S>
+struct LocalThread {
+  using state_type = S;
+  static constexpr bool prim_base = true;
+};
+struct NotAThread {
+  using state_type = int;
+  static constexpr bool prim_base = false;
+};
+
+TEST(PlainContexts, LocalStateRaisesWhenTheActionRuns) {
+  using St = LocalThread<struct Tag>;
+  static_assert(HasMonadThrow<St> && !HasMonadCatch<St> && !HasMonadThrow<NotAThread>);
+  auto typed = throwM<St, int>(Boom(3));  // building raises nothing
+  EXPECT_THROW(
+      {
+        try {
+          (void)typed();
+        } catch (const Boom& b) {
+          EXPECT_EQ(b.n, 3);
+          throw;
+        }
+      },
+      Boom);
+  // A wrapped exception is raised as the very exception it holds.
+  AnyException p = toException(Other());
+  try {
+    (void)throwM<St, std::string>(p)();
+    ADD_FAILURE() << "no exception";
+  } catch (...) {
+    EXPECT_EQ(std::current_exception(), p);
+  }
+}
+
 TEST(PlainContexts, EitherHoldsTheExceptionAndCatchesByType) {
   using Ex = EitherEx;
   using Out = Either<AnyException, int>;

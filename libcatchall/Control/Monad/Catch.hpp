@@ -162,6 +162,23 @@ struct MonadThrow<IO> {
   }
 };
 
+namespace detail {
+// A direct state-thread context, recognised by its shape so that no other
+// library is linked: an empty tag with a state type, whose actions are
+// nullary callables run for their effects (the primitive-memory layer's local
+// state threads).
+template <class M>
+concept StateThreadTag = std::is_empty_v<M> && !std::is_same_v<M, IO> && requires {
+  typename M::state_type;
+  requires M::prim_base;
+};
+}  // namespace detail
+
+// A local state thread raises only: the exception is raised, as in I/O, when
+// the action runs; catching and masking are I/O's alone.
+template <detail::StateThreadTag M>
+struct MonadThrow<M> : MonadThrow<IO> {};
+
 template <>
 struct MonadCatch<IO> {
   using Super = MonadThrow<IO>;
