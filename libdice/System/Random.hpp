@@ -16,6 +16,7 @@
 
 #include <Data/ByteString.hpp>
 #include <System/Random/Internal.hpp>
+#include <System/Random/Internal/Endless.hpp>
 #include <System/Random/SplitMix/Shared.hpp>
 
 namespace System::Random {
@@ -65,50 +66,6 @@ template <class T, RandomGen G>
 [[nodiscard]] std::pair<T, G> randomR(const std::pair<T, T>& range, const G& g) {
   return randomR<T>(range.first, range.second, g);
 }
-
-// An endless sequence: step(g) gives (value, next generator). Each element is
-// computed, with all its draws, when the iterator reaches it: at begin() and
-// at every ++. The generator is threaded from element to element.
-template <class T, class G, class Step>
-class Endless : public std::ranges::view_base {
- public:
-  Endless(G g, Step step) : g_(std::move(g)), step_(std::move(step)) {}
-
-  class iterator {
-   public:
-    using value_type = T;
-    using difference_type = std::ptrdiff_t;
-    using iterator_concept = std::input_iterator_tag;
-
-    iterator() = default;
-    const T& operator*() const { return *value_; }
-    const T* operator->() const { return &*value_; }
-    iterator& operator++() {
-      advance();
-      return *this;
-    }
-    void operator++(int) { advance(); }
-
-   private:
-    friend class Endless;
-    explicit iterator(Endless* s) : s_(s) { advance(); }
-    void advance() {
-      auto r = s_->step_(s_->g_);
-      s_->g_ = std::move(r.second);
-      value_.emplace(std::move(r.first));
-    }
-    Endless* s_ = nullptr;
-    std::optional<T> value_;
-  };
-
-  // One pass: the sequence starts at the generator given.
-  [[nodiscard]] iterator begin() { return iterator(this); }
-  [[nodiscard]] std::unreachable_sentinel_t end() const noexcept { return {}; }
-
- private:
-  G g_;
-  Step step_;
-};
 
 namespace detail {
 template <class T>

@@ -94,6 +94,47 @@ TEST(Cardinality, Arithmetic) {
   EXPECT_TRUE(R::enumFromTo(C(3), C(2)).empty());
 }
 
+// The first n elements of an endless range.
+template <class Range>
+std::vector<Cardinality> firstOf(Range r, std::size_t n) {
+  std::vector<Cardinality> out;
+  for (const Cardinality& c : r) {
+    if (out.size() == n) break;
+    out.push_back(c);
+  }
+  return out;
+}
+
+TEST(Cardinality, EndlessEnumerations) {
+  static_assert(std::ranges::input_range<R::CountFrom> && std::ranges::view<R::CountFrom>);
+  const Cardinality big = Cardinality::Card(Integer(1) << 70);
+  struct Case {
+    std::vector<Cardinality> got, want;
+  };
+  const Case cases[] = {
+      {firstOf(R::enumFrom(C(-1)), 5), {C(-1), C(0), S(0), S(1), C(3)}},
+      {firstOf(R::enumFrom(S(70)), 2), {big, Cardinality::Card((Integer(1) << 70) + Integer(1))}},
+      {firstOf(R::enumFromThen(C(0), S(1)), 4), {C(0), S(1), C(4), C(6)}},
+      {firstOf(R::enumFromThen(C(5), C(3)), 5), {C(5), C(3), S(0), C(-1), C(-3)}},
+      // A step of 0 repeats the start, normalised, for ever.
+      {firstOf(R::enumFromThen(C(2), S(1)), 3), {S(1), S(1), S(1)}},
+      {firstOf(R::enumFromThen(S(70), S(70)), 2), {big, big}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(c.got, c.want);
+
+  // Single pass: the range goes on from where the last iterator stopped.
+  auto r = R::enumFrom(C(0));
+  auto it = r.begin();
+  ++it;
+  EXPECT_EQ(*it, S(0));
+  EXPECT_EQ(*r.begin(), S(1));
+
+  using Q = std::pair<Integer, Integer>;
+  EXPECT_EQ(R::toRational(S(3)), Q(Integer(8), Integer(1)));
+  EXPECT_EQ(R::toRational(C(-7)), Q(Integer(-7), Integer(1)));
+  EXPECT_EQ(R::toRational(S(64)), Q(Integer(1) << 64, Integer(1)));
+}
+
 TEST(Cardinality, TextForms) {
   EXPECT_EQ(KernTest::showAt(0, S(3)), "Shift 3");
   EXPECT_EQ(KernTest::showAt(11, C(5)), "(Card 5)");
@@ -106,6 +147,18 @@ TEST(Cardinality, TextForms) {
 TEST(Finite, Numbering) {
   EXPECT_EQ(KernTest::errorText([] { (void)R::GFinite<G::V1>::toGFinite(Integer(0)); }),
             "GFinite: V1 has no inhabitants");
+  // The empty type: no index reaches a value, and where it is one side of a
+  // choice every index goes to the other side.
+  EXPECT_EQ(R::cardinality<Kern::Void>(), C(0));
+  for (Integer i : {Integer(0), Integer(-1), Integer(5)})
+    EXPECT_EQ(KernTest::errorText([&] { (void)R::toFinite<Kern::Void>(i); }), "GFinite: V1 has no inhabitants");
+  using EVB = Kern::Either<Kern::Void, bool>;
+  EXPECT_EQ(R::cardinality<EVB>(), S(1));
+  EXPECT_EQ(R::toFinite<EVB>(Integer(0)).fromRight(), false);
+  EXPECT_EQ(R::fromFinite(EVB(Kern::Right(true))), Integer(1));
+  EXPECT_EQ(R::cardinality<std::optional<Kern::Void>>(), S(0));
+  EXPECT_EQ(R::toFinite<std::optional<Kern::Void>>(Integer(0)), std::nullopt);
+  EXPECT_EQ((R::cardinality<std::tuple<bool, Kern::Void>>()), C(0));
   EXPECT_EQ(R::cardinality<Colour>(), C(3));
   for (int i = 0; i < 3; ++i) EXPECT_EQ(R::fromFinite(R::toFinite<Colour>(Integer(i))), Integer(i));
   EXPECT_EQ(R::toFinite<Colour>(Integer(2)), Colour::Blue);

@@ -1,5 +1,8 @@
 #include <System/Random/Stateful.hpp>
 
+#include <cstring>
+#include <type_traits>
+
 #include <gtest/gtest.h>
 
 #include "KernTest.hpp"
@@ -91,3 +94,28 @@ TEST(Handles, FrozenTextForms) {
 }
 
 }  // namespace
+
+// The frozen snapshots are stored as their generator's bytes and nothing else,
+// so they can be written to and read from raw memory in its place.
+template <class G, template <class> class... W>
+void storedAsTheGenerator(const G& g) {
+  (
+      [&] {
+        using S = W<G>;
+        static_assert(sizeof(S) == sizeof(G) && alignof(S) == alignof(G));
+        static_assert(std::is_trivially_copyable_v<S> && std::is_standard_layout_v<S>);
+        unsigned char bytes[sizeof(G)];
+        std::memcpy(bytes, &g, sizeof g);
+        S s{};
+        std::memcpy(&s, bytes, sizeof s);
+        const S wrapped{g};
+        EXPECT_EQ(std::memcmp(&s, &wrapped, sizeof s), 0);
+      }(),
+      ...);
+}
+
+TEST(Handles, SnapshotsAreStoredAsTheGenerator) {
+  storedAsTheGenerator<R::StdGen, R::AtomicGen, R::IOGen, R::STGen, R::StateGen>(R::mkStdGen(7));
+  storedAsTheGenerator<System::Random::SplitMix32::SMGen, R::AtomicGen, R::IOGen, R::STGen, R::StateGen>(
+      System::Random::SplitMix32::mkSMGen(7));
+}

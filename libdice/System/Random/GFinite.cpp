@@ -84,6 +84,18 @@ Cardinality rem(const Cardinality& x, const Cardinality& y) {
 Cardinality div(const Cardinality& x, const Cardinality& y) { return divMod(x, y).first; }
 Cardinality mod(const Cardinality& x, const Cardinality& y) { return divMod(x, y).second; }
 
+std::pair<Integer, Integer> toRational(const Cardinality& x) { return {x.toInteger(), Integer(1)}; }
+
+std::pair<Cardinality, Integer> detail::CountStep::operator()(const Integer& a) const {
+  return {Cardinality::fromInteger(a), a + d};
+}
+CountFrom enumFrom(const Cardinality& x) { return {x.toInteger(), detail::CountStep{Integer(1)}}; }
+CountFrom enumFromThen(const Cardinality& x, const Cardinality& y) {
+  Integer a = x.toInteger();
+  Integer d = y.toInteger() - a;
+  return {std::move(a), detail::CountStep{std::move(d)}};
+}
+
 std::vector<Cardinality> enumFromTo(const Cardinality& x, const Cardinality& z) {
   std::vector<Cardinality> out;
   const Integer end = z.toInteger();

@@ -21,6 +21,8 @@
 #include <Kern/Num/Integer.hpp>
 #include <Kern/Ordering.hpp>
 #include <Kern/Show.hpp>
+#include <Kern/Void.hpp>
+#include <System/Random/Internal/Endless.hpp>
 
 namespace System::Random {
 
@@ -75,6 +77,22 @@ class Cardinality {
 [[nodiscard]] Cardinality rem(const Cardinality& x, const Cardinality& y);
 [[nodiscard]] Cardinality div(const Cardinality& x, const Cardinality& y);
 [[nodiscard]] Cardinality mod(const Cardinality& x, const Cardinality& y);
+// The count as the fraction (numerator, denominator): always (x, 1).
+[[nodiscard]] std::pair<Kern::Num::Integer, Kern::Num::Integer> toRational(const Cardinality& x);
+
+namespace detail {
+// One step of a counting sequence: the count of a, then a + d.
+struct CountStep {
+  Kern::Num::Integer d;
+  [[nodiscard]] std::pair<Cardinality, Kern::Num::Integer> operator()(const Kern::Num::Integer& a) const;
+};
+}  // namespace detail
+using CountFrom = Endless<Cardinality, Kern::Num::Integer, detail::CountStep>;
+
+// Endless single-pass ranges, normalised: x, x + 1, ... and x, y, y + (y - x),
+// ... (a step of 0 repeats x). Each element is made when the iterator reaches it.
+[[nodiscard]] CountFrom enumFrom(const Cardinality& x);
+[[nodiscard]] CountFrom enumFromThen(const Cardinality& x, const Cardinality& y);
 // From x up to and including z, normalised.
 [[nodiscard]] std::vector<Cardinality> enumFromTo(const Cardinality& x, const Cardinality& z);
 // Stepping by y - x; a step of 0 would never end, so it raises an error.
@@ -174,6 +192,13 @@ struct Finite<T> {
   static Kern::Num::Integer fromFinite(const T& x) { return GFinite<Rep>::fromGFinite(Kern::Generic<T>::from(x)); }
 };
 
+// No values: every conversion raises, whatever it is given.
+template <>
+struct Finite<Kern::Void> {
+  static Cardinality cardinality() { return Cardinality::Card(Kern::Num::Integer(0)); }
+  [[noreturn]] static Kern::Void toFinite(const Kern::Num::Integer&) { detail::noInhabitants(); }
+  [[noreturn]] static Kern::Num::Integer fromFinite(const Kern::Void&) { detail::noInhabitants(); }
+};
 template <>
 struct Finite<std::monostate> {
   static Cardinality cardinality() { return Cardinality::Shift(0); }
