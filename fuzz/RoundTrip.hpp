@@ -66,4 +66,20 @@ inline std::string_view asText(const std::uint8_t* data, std::size_t size) {
   return {reinterpret_cast<const char*>(data), size};
 }
 
+// The first input byte picks one of Ts (from 'a' on), the rest is read as
+// text by checkRead.
+struct CheckReadOf {
+  std::string_view text;
+  template <class T>
+  void operator()() const {
+    checkRead<T>(text);
+  }
+};
+template <class... Ts>
+void checkReadOfPickedType(const std::uint8_t* data, std::size_t size) {
+  if (size == 0) return;
+  const std::uint8_t k = data[0];
+  withType<Ts...>(k >= 'a' ? k - 'a' : k, CheckReadOf{asText(data + 1, size - 1)});
+}
+
 }  // namespace fuzz

@@ -18,20 +18,9 @@ using Kern::String;
 using Data::Primitive::Array;
 using Data::Primitive::SmallArray;
 
-struct Run {
-  std::string_view text;
-  template <class T>
-  void operator()() const {
-    fuzz::checkRead<T>(text);
-  }
-};
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  if (size == 0) return 0;
-  const std::uint8_t k = data[0];
-  fuzz::withType<Array<std::int64_t>, SmallArray<String>, Array<Array<int>>>(
-      k >= 'a' ? k - 'a' : k, Run{fuzz::asText(data + 1, size - 1)});
+  fuzz::checkReadOfPickedType<Array<std::int64_t>, SmallArray<String>, Array<Array<int>>>(data, size);
   return 0;
 }

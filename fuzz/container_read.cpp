@@ -22,21 +22,10 @@ using HashMap = Data::HashMap::Strict::HashMap<K, V>;
 template <class A>
 using HashSet = Data::HashSet::HashSet<A>;
 
-struct Run {
-  std::string_view text;
-  template <class T>
-  void operator()() const {
-    fuzz::checkRead<T>(text);
-  }
-};
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  if (size == 0) return 0;
-  const std::uint8_t k = data[0];
-  fuzz::withType<HashMap<std::int64_t, std::int64_t>, HashMap<String, std::optional<int>>, HashSet<std::int64_t>,
-                 HashSet<String>>(
-      k >= 'a' ? k - 'a' : k, Run{fuzz::asText(data + 1, size - 1)});
+  fuzz::checkReadOfPickedType<HashMap<std::int64_t, std::int64_t>, HashMap<String, std::optional<int>>, HashSet<std::int64_t>,
+                               HashSet<String>>(data, size);
   return 0;
 }

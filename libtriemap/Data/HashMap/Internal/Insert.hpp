@@ -447,18 +447,30 @@ template <class K, class V, class H, class G>
   return t;
 }
 
-template <class K, class V, class H, class G>
-[[nodiscard]] HashMap<K, V, H> adjustGo(Hash h, const K& k, G& g, const HashMap<K, V, H>& t, Shift s) {
+// adjust's walk, for the lazy and the strict maps: step(stored value) gives
+// the new value. With KeepUnchanged (the lazy map) a node whose value step
+// gives back as the very stored object is returned itself; without it every
+// node on the searched path is copied.
+template <bool KeepUnchanged, class K, class V, class H, class Step>
+[[nodiscard]] HashMap<K, V, H> adjustWalk(Hash h, const K& k, Step& step, const HashMap<K, V, H>& t, Shift s) {
   using M = HashMap<K, V, H>;
   using LeafT = Leaf<K, V>;
+  auto down = [&](std::size_t i) {
+    const M& old = t.children()[i];
+    M c = adjustWalk<KeepUnchanged>(h, k, step, old, nextShift(s));
+    if constexpr (KeepUnchanged)
+      if (ptrEq(c, old)) return t;
+    return withChild(t, i, std::move(c));
+  };
   switch (t.kind()) {
     case Kind::Empty:
       return t;
     case Kind::Leaf: {
       const LeafT& l = t.leaf();
       if (t.hash() != h || !H::equal(l.key, k)) return t;
-      V y2 = g(l.value);
-      if (ptrEq(y2, l.value)) return t;
+      V y2 = step(l.value);
+      if constexpr (KeepUnchanged)
+        if (ptrEq(y2, l.value)) return t;
       return M::Leaf(h, LeafT{k, std::move(y2)});
     }
     case Kind::Collision: {
@@ -466,30 +478,30 @@ template <class K, class V, class H, class G>
       const auto ls = t.leaves();
       for (std::size_t i = 0; i < ls.size(); ++i)
         if (H::equal(k, ls[i].key)) {
-          V y2 = g(ls[i].value);
-          if (ptrEq(y2, ls[i].value)) return t;
+          V y2 = step(ls[i].value);
+          if constexpr (KeepUnchanged)
+            if (ptrEq(y2, ls[i].value)) return t;
           return collisionWith<M>(t.hash(), ls, i, LeafT{k, std::move(y2)});
         }
-      return t;
+      if constexpr (KeepUnchanged)
+        return t;
+      else
+        return M::Collision(h, ls);
     }
     case Kind::BitmapIndexed: {
       const Bitmap b = t.bitmap(), m = mask(h, s);
       if (!(b & m)) return t;
-      const std::size_t i = static_cast<std::size_t>(sparseIndex(b, m));
-      const M& old = t.children()[i];
-      M c = adjustGo(h, k, g, old, nextShift(s));
-      if (ptrEq(c, old)) return t;
-      return withChild(t, i, std::move(c));
+      return down(static_cast<std::size_t>(sparseIndex(b, m)));
     }
-    case Kind::Full: {
-      const std::size_t i = static_cast<std::size_t>(index(h, s));
-      const M& old = t.children()[i];
-      M c = adjustGo(h, k, g, old, nextShift(s));
-      if (ptrEq(c, old)) return t;
-      return withChild(t, i, std::move(c));
-    }
+    case Kind::Full:
+      return down(static_cast<std::size_t>(index(h, s)));
   }
   return t;
+}
+
+template <class K, class V, class H, class G>
+[[nodiscard]] HashMap<K, V, H> adjustGo(Hash h, const K& k, G& g, const HashMap<K, V, H>& t, Shift s) {
+  return adjustWalk<true>(h, k, g, t, s);
 }
 
 }  // namespace detail

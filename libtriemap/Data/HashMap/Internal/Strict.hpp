@@ -262,34 +262,12 @@ template <class K, class V, class H = HM::DefaultHashing<K>, class F, class R>
 
 namespace detail {
 
-// adjust's walk: copies every branch on the searched path.
+// adjust's walk: copies every branch on the searched path, the new value
+// evaluated.
 template <class K, class V, class H, class F>
 [[nodiscard]] HashMap<K, V, H> adjustGo(Hash h, const K& k, F& f, const HashMap<K, V, H>& t, Shift s) {
-  using M = HashMap<K, V, H>;
-  using LeafT = Leaf<K, V>;
-  switch (t.kind()) {
-    case Kind::Empty:
-      return t;
-    case Kind::Leaf: {
-      const LeafT& l = t.leaf();
-      if (t.hash() != h || !H::equal(l.key, k)) return t;
-      return M::Leaf(h, LeafT{k, call(f, l.value)});
-    }
-    case Kind::BitmapIndexed: {
-      const Bitmap b = t.bitmap(), bit = HM::mask(h, s);
-      if (!(b & bit)) return t;
-      const auto i = static_cast<std::size_t>(HM::sparseIndex(b, bit));
-      return HM::detail::withChild(t, i, adjustGo(h, k, f, t.children()[i], HM::nextShift(s)));
-    }
-    case Kind::Full: {
-      const auto i = static_cast<std::size_t>(HM::index(h, s));
-      return HM::detail::withChild(t, i, adjustGo(h, k, f, t.children()[i], HM::nextShift(s)));
-    }
-    case Kind::Collision:
-      if (t.hash() != h) return t;
-      return M::Collision(h, Strict::updateWith<H>(f, k, t.leaves()));
-  }
-  return t;
+  auto step = [&f](const V& v) -> V { return call(f, v); };
+  return HM::detail::adjustWalk<false>(h, k, step, t, s);
 }
 
 }  // namespace detail
