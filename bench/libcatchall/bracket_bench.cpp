@@ -29,7 +29,7 @@ struct Guard {
 };
 
 void familyIO(benchmark::State& st) {
-  auto act = bracket<IO>(acquireIt, releaseIt, [](int r) { return r + 1; });
+  auto act = bracket<IO>([] { return acquireIt(); }, [](int r) { releaseIt(r); }, [](int r) { return r + 1; });
   for (auto _ : st) benchmark::DoNotOptimize(act());
 }
 void raiiIO(benchmark::State& st) {
@@ -58,7 +58,8 @@ void raiiMaskedIO(benchmark::State& st) {
 }
 
 void familyIORaise(benchmark::State& st) {
-  auto act = bracket<IO>(acquireIt, releaseIt, [](int) -> int { throw std::runtime_error("x"); });
+  auto act = bracket<IO>([] { return acquireIt(); }, [](int r) { releaseIt(r); },
+                         [](int) -> int { throw std::runtime_error("x"); });
   for (auto _ : st) {
     try {
       benchmark::DoNotOptimize(act());

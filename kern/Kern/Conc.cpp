@@ -31,13 +31,14 @@ std::atomic<std::uint64_t> nextThreadNumber{1};
 // facility's mutex: throwers wake a waiter through its condition variable
 // alone, which is safe because the waiter gives up `m` and the facility's
 // mutex atomically with going to sleep.
-struct ThreadRec {
-  explicit ThreadRec(MaskingState s) : number(nextThreadNumber.fetch_add(1, std::memory_order_relaxed)), mask(s) {}
+// The inline part (ThreadHot) holds the masking state and hasPending, which
+// mirrors !pending.empty() for the unmasked fast check.
+struct ThreadRec : ThreadHot {
+  explicit ThreadRec(MaskingState s)
+      : ThreadHot(s), number(nextThreadNumber.fetch_add(1, std::memory_order_relaxed)) {}
 
   std::atomic<std::size_t> refs{1};
   const std::uint64_t number;
-  MaskingState mask;                    // the owner's alone
-  std::atomic<bool> hasPending{false};  // mirrors !pending.empty(), for the unmasked fast check
   std::atomic<bool> blocked{false};     // for diagnostics
   std::condition_variable_any wake;     // the owner's own waits
 
@@ -96,10 +97,11 @@ struct ThreadRec {
   }
 };
 
+// Initial-exec: read on every mask change, so no lookup through the TLS resolver.
+constinit thread_local ThreadHot* tlsHot [[gnu::tls_model("initial-exec")]] = nullptr;
+
 namespace {
 
-// Initial-exec: read on every mask change, so no lookup through the TLS resolver.
-[[gnu::tls_model("initial-exec")]] thread_local ThreadRec* tlsSelf = nullptr;
 thread_local bool tlsGone = false;
 
 // Owns the record of the thread it lives in; ends it at thread exit.
@@ -108,7 +110,7 @@ struct Holder {
   ~Holder() {
     if (!rec) return;
     rec->finish();
-    tlsSelf = nullptr;
+    tlsHot = nullptr;
     tlsGone = true;
     release(std::exchange(rec, nullptr));
   }
@@ -117,7 +119,7 @@ thread_local Holder holder;
 
 ThreadRec& adoptCurrent() {
   auto* r = new ThreadRec(MaskingState::Unmasked);
-  tlsSelf = r;
+  tlsHot = r;
   // A thread that asks again while its thread-locals are being destroyed
   // gets a record nobody ends; it can only be thrown to by its own code.
   if (!tlsGone) holder.rec = r;
@@ -125,7 +127,7 @@ ThreadRec& adoptCurrent() {
 }
 
 inline ThreadRec& current() {
-  if (ThreadRec* r = tlsSelf) return *r;
+  if (ThreadHot* h = tlsHot) return static_cast<ThreadRec&>(*h);
   return adoptCurrent();
 }
 
@@ -227,7 +229,13 @@ std::uint64_t idOf(const ThreadRec* r) noexcept { return r->number; }
 
 std::condition_variable_any& selfWakeCv() { return current().wake; }
 
-void setMaskingState(MaskingState s) noexcept { current().mask = s; }
+void setMaskingStateSlow(MaskingState s) noexcept { current().mask = s; }
+
+ThreadHot& adoptHot() noexcept { return current(); }
+
+void deliverPending(ThreadHot& h) {
+  if (std::exception_ptr e = takePendingNow(static_cast<ThreadRec&>(h))) std::rethrow_exception(e);
+}
 
 bool waitSlow(std::unique_lock<std::mutex>& lk, std::condition_variable_any& cv, PredRef pred,
               const std::chrono::steady_clock::time_point* deadline) {
@@ -240,7 +248,7 @@ ThreadId forkTask(std::unique_ptr<Task> task) {
   retain(rec);  // the thread's own reference, handed to its Holder
   try {
     std::thread([rec, body = std::move(task)]() mutable {
-      tlsSelf = rec;
+      tlsHot = rec;
       holder.rec = rec;
       try {
         if (rec->mask == MaskingState::Unmasked) checkInterrupts();
@@ -278,17 +286,6 @@ ThreadId myThreadId() {
   ThreadRec& me = detail::current();
   detail::retain(&me);
   return ThreadId(&me, adoptRef);
-}
-
-MaskingState getMaskingState() noexcept {
-  ThreadRec* r = detail::tlsSelf;
-  return r ? r->mask : MaskingState::Unmasked;
-}
-
-void checkInterrupts() {
-  ThreadRec* r = detail::tlsSelf;
-  if (!r || r->mask != MaskingState::Unmasked || !r->hasPending.load(std::memory_order_acquire)) return;
-  if (std::exception_ptr e = detail::takePendingNow(*r)) std::rethrow_exception(e);
 }
 
 void yield() {

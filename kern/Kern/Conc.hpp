@@ -32,6 +32,7 @@
 // that the target may be waiting with.
 #pragma once
 
+#include <atomic>
 #include <chrono>
 #include <compare>
 #include <concepts>
@@ -59,6 +60,33 @@ namespace Kern::Conc {
 enum class MaskingState : std::uint8_t { Unmasked, MaskedInterruptible, MaskedUninterruptible };
 
 namespace detail {
+// The part of a thread's record that every mask change and every check for
+// pending exceptions reads, kept inline so that those are a field access.
+struct ThreadHot {
+  explicit ThreadHot(MaskingState s) noexcept : mask(s) {}
+  MaskingState mask;                    // read and written by the owner alone
+  std::atomic<bool> hasPending{false};  // set by throwers under the record's lock
+};
+// The calling thread's record, null until the thread first needs one.
+extern constinit thread_local ThreadHot* tlsHot [[gnu::tls_model("initial-exec")]];
+// Out of line: a record for a thread that has none yet, and the delivery of
+// the first pending exception (none when its thrower has withdrawn it).
+void setMaskingStateSlow(MaskingState s) noexcept;
+ThreadHot& adoptHot() noexcept;
+void deliverPending(ThreadHot& h);
+
+// The calling thread's record, made on first use; it lives as long as the thread.
+inline ThreadHot& hot() noexcept {
+  if (ThreadHot* h = tlsHot) return *h;
+  return adoptHot();
+}
+// The checks of checkInterrupts, with the record in hand. The flag is a hint
+// (the queue itself is read under the record's lock), so a relaxed read
+// serves and leaves the caller's own loads and stores free to move around it.
+inline void checkPending(ThreadHot& h) {
+  if (h.mask == MaskingState::Unmasked && h.hasPending.load(std::memory_order_relaxed)) deliverPending(h);
+}
+
 struct ThreadRec;
 void retain(ThreadRec* r) noexcept;
 void release(ThreadRec* r) noexcept;
@@ -82,7 +110,12 @@ bool waitSlow(std::unique_lock<std::mutex>& lk, std::condition_variable_any& cv,
 // waker addresses one by one.
 std::condition_variable_any& selfWakeCv();
 
-void setMaskingState(MaskingState s) noexcept;
+inline void setMaskingState(MaskingState s) noexcept {
+  if (ThreadHot* h = tlsHot)
+    h->mask = s;
+  else
+    setMaskingStateSlow(s);
+}
 
 // The body of a forked thread.
 struct Task {
@@ -156,12 +189,18 @@ requires(!std::same_as<std::decay_t<E>, std::exception_ptr>) void throwTo(const 
 inline void killThread(const ThreadId& t) { throwTo(t, ThreadKilled()); }
 
 // Raises a pending asynchronous exception when the thread is unmasked.
-void checkInterrupts();
+inline void checkInterrupts() {
+  if (detail::ThreadHot* h = detail::tlsHot) detail::checkPending(*h);
+}
 void yield();
 // Sleeps at least the given number of microseconds; interruptible.
 void threadDelay(std::int64_t microseconds);
 
-MaskingState getMaskingState() noexcept;
+// A thread without a record yet is unmasked.
+[[nodiscard]] inline MaskingState getMaskingState() noexcept {
+  detail::ThreadHot* h = detail::tlsHot;
+  return h ? h->mask : MaskingState::Unmasked;
+}
 
 // Waits until pred() holds; see the head of this file.
 template <class Pred>

@@ -248,6 +248,39 @@ TEST(ThrowTo, ThreadNotMadeByForkIOCanBeKilled) {
   EXPECT_TRUE(killed);
 }
 
+// A thread that first meets the layer through a mask gets its record there;
+// an exception thrown while it is masked is delivered as it leaves the mask.
+TEST(ThrowTo, PlainThreadWhoseFirstStepIsAMask) {
+  auto id = newEmptyMVar<ThreadId>();
+  std::atomic<bool> pending{false};
+  MaskingState before = MU, inside = U, after = MU;
+  bool caught = false;
+  std::thread t([&] {
+    before = getMaskingState();
+    checkInterrupts();
+    try {
+      mask_([&] {
+        inside = getMaskingState();
+        putMVar(id, myThreadId());
+        while (!pending) checkInterrupts();
+      });
+    } catch (const ErrorCall&) {
+      caught = true;
+    }
+    after = getMaskingState();
+  });
+  ThreadId tid = takeMVar(id);
+  Child thrower = spawn([&] { throwTo(tid, ErrorCall("x")); });
+  ASSERT_TRUE(eventually([&] { return detail::pendingExceptions(tid) == 1; }));
+  pending = true;
+  EXPECT_EQ(thrower.join(), nullptr);
+  t.join();
+  EXPECT_EQ(before, U);
+  EXPECT_EQ(inside, MI);
+  EXPECT_TRUE(caught);
+  EXPECT_EQ(after, U);
+}
+
 TEST(ThrowTo, ReturnsAtOnceForAFinishedThread) {
   Child done = spawn([] {});
   EXPECT_EQ(done.join(), nullptr);

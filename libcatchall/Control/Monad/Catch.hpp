@@ -241,8 +241,8 @@ struct MonadMask<IO> {
       using Kern::Layers::detail::callU;
       using Kern::Conc::MaskingState;
       using B = detail::Plain<decltype(callU(use, callU(acquire)))>;
-      const MaskingState outer = Kern::Conc::getMaskingState();
-      if (outer != MaskingState::Unmasked) {
+      Kern::Conc::detail::ThreadHot& me = Kern::Conc::detail::hot();
+      if (me.mask != MaskingState::Unmasked) {
         auto r = callU(acquire);
         std::optional<B> b;
         try {
@@ -254,31 +254,31 @@ struct MonadMask<IO> {
         auto c = callU(release, std::as_const(r), ExitCase<B>::success(*b));
         return std::pair<B, decltype(c)>(std::move(*b), std::move(c));
       }
-      using Kern::Conc::detail::setMaskingState;
       struct Unmask {  // leaves the thread unmasked when the scope ends by an exception
+        Kern::Conc::detail::ThreadHot& me;
         bool done = false;
         ~Unmask() {
-          if (!done) setMaskingState(MaskingState::Unmasked);
+          if (!done) me.mask = MaskingState::Unmasked;
         }
       };
-      setMaskingState(MaskingState::MaskedInterruptible);
+      me.mask = MaskingState::MaskedInterruptible;
       std::optional<B> b;
-      Unmask leave;
+      Unmask leave{me};
       auto r = callU(acquire);
       try {
-        setMaskingState(MaskingState::Unmasked);
-        Kern::Conc::checkInterrupts();
+        me.mask = MaskingState::Unmasked;
+        Kern::Conc::detail::checkPending(me);
         b.emplace(callU(use, std::as_const(r)));
-        setMaskingState(MaskingState::MaskedInterruptible);
+        me.mask = MaskingState::MaskedInterruptible;
       } catch (...) {
-        setMaskingState(MaskingState::MaskedInterruptible);
+        me.mask = MaskingState::MaskedInterruptible;
         (void)callU(release, std::as_const(r), ExitCase<B>::exception(std::current_exception()));
         throw;
       }
       auto c = callU(release, std::as_const(r), ExitCase<B>::success(*b));
       leave.done = true;
-      setMaskingState(MaskingState::Unmasked);
-      Kern::Conc::checkInterrupts();
+      me.mask = MaskingState::Unmasked;
+      Kern::Conc::detail::checkPending(me);
       return std::pair<B, decltype(c)>(std::move(*b), std::move(c));
     };
   }
