@@ -1,0 +1,362 @@
+#include <Kern/STM.hpp>
+
+#include <algorithm>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+#include <unordered_map>
+
+#include <Kern/Conc.hpp>
+#include <Kern/Weak.hpp>
+
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
+#define KERN_STM_PAUSE() _mm_pause()
+#else
+#define KERN_STM_PAUSE() ((void)0)
+#endif
+
+namespace Kern::STM {
+
+namespace detail {
+
+namespace {
+
+// One thread sleeping in retry; registered on every variable it read.
+struct Waiter : RefCounted {
+  static constexpr bool holdsNoRefs = true;
+  std::mutex m;
+  std::condition_variable_any cv;
+  bool woken = false;
+};
+
+// Spins a little, then gives the processor away.
+struct Spin {
+  unsigned n = 0;
+  void operator()() noexcept {
+    if (++n < 64)
+      KERN_STM_PAUSE();
+    else
+      std::this_thread::yield();
+  }
+};
+
+// Weak keys that died while this thread ran a transaction: their finalisers
+// run once it has finished, so that they may start transactions of their own.
+thread_local std::vector<Kern::detail::WeakList*> deadKeys;
+thread_local Tx* tlsCurrent = nullptr;
+thread_local Tx* tlsSpare = nullptr;
+struct SpareHolder {
+  ~SpareHolder();
+};
+thread_local SpareHolder spareHolder;
+
+}  // namespace
+
+struct WaitList {
+  std::vector<Ref<Waiter>> items;
+};
+
+Tx*& currentTx() noexcept { return tlsCurrent; }
+
+TVarCore::~TVarCore() {
+  delete waiters;
+  if (Kern::detail::WeakList* w = weaks.load(std::memory_order_acquire)) {
+    if (tlsCurrent) {
+      try {
+        deadKeys.push_back(w);
+        return;
+      } catch (...) {
+      }
+    }
+    Kern::detail::keyDied(w);
+  }
+}
+
+bool TVarCore::tryRetain() const noexcept {
+  std::size_t n = refs.load(std::memory_order_relaxed);
+  while (n != 0)
+    if (refs.compare_exchange_weak(n, n + 1, std::memory_order_acq_rel, std::memory_order_relaxed)) return true;
+  return false;
+}
+
+void TVarCore::lockReadSlow() const noexcept {
+  Spin spin;
+  for (;;) {
+    std::uintptr_t expect = 0;
+    if (owner.load(std::memory_order_relaxed) == 0 &&
+        owner.compare_exchange_weak(expect, reading, std::memory_order_seq_cst))
+      return;
+    spin();
+  }
+}
+
+}  // namespace detail
+
+using detail::TVarCore;
+
+struct Tx::Index {
+  std::unordered_map<const TVarCore*, std::size_t> reads, writes;
+};
+
+namespace {
+constexpr std::size_t indexFrom = 16;
+
+// Appends e to a log (and to its index when there is one) and takes a
+// reference to its variable.
+template <class Entry>
+void appendLogged(std::vector<Entry>& log, std::unordered_map<const TVarCore*, std::size_t>* index, Entry e) {
+  if (index) index->emplace(e.var, log.size());
+  try {
+    log.push_back(e);
+  } catch (...) {
+    if (index) index->erase(e.var);
+    throw;
+  }
+  e.var->retain();
+}
+}  // namespace
+
+Tx::Tx() : seed_(reinterpret_cast<std::uintptr_t>(this) | 1) {}
+
+Tx::~Tx() {
+  discard();
+  delete index_;
+}
+
+detail::SpareHolder::~SpareHolder() {
+  delete tlsSpare;
+  tlsSpare = nullptr;
+}
+
+Tx& Tx::begin() {
+  if (detail::tlsCurrent) error("Control.Concurrent.STM.atomically was nested");
+  Tx* tx = std::exchange(detail::tlsSpare, nullptr);
+  if (!tx) tx = new Tx();
+  tx->attempts_ = 0;
+  detail::tlsCurrent = tx;
+  return *tx;
+}
+
+void Tx::finish(Tx& tx) noexcept {
+  tx.discard();
+  detail::tlsCurrent = nullptr;
+  if (!detail::tlsSpare)
+    detail::tlsSpare = &tx;
+  else
+    delete &tx;
+  while (!detail::deadKeys.empty()) {
+    Kern::detail::WeakList* w = detail::deadKeys.back();
+    detail::deadKeys.pop_back();
+    Kern::detail::keyDied(w);
+  }
+}
+
+void Tx::buildIndex() {
+  auto* ix = new Index();
+  try {
+    for (std::size_t i = 0; i < reads_.size(); ++i) ix->reads.emplace(reads_[i].var, i);
+    for (std::size_t i = 0; i < writes_.size(); ++i) ix->writes.emplace(writes_[i].var, i);
+  } catch (...) {
+    delete ix;
+    throw;
+  }
+  index_ = ix;
+}
+
+std::size_t Tx::indexedWrite(const TVarCore* v) const noexcept {
+  auto it = index_->writes.find(v);
+  return it == index_->writes.end() ? npos : it->second;
+}
+
+void Tx::addWrite(TVarCore* v, detail::Pending* p) {
+  appendLogged(writes_, index_ ? &index_->writes : nullptr, WriteEntry{v, p});
+  if (!index_ && writes_.size() > indexFrom) buildIndex();
+}
+
+void Tx::logRead(TVarCore* v, std::uint64_t version) {
+  std::size_t seen = npos;
+  if (index_) {
+    auto it = index_->reads.find(v);
+    if (it != index_->reads.end()) seen = it->second;
+  } else {
+    for (std::size_t i = 0; i < reads_.size(); ++i)
+      if (reads_[i].var == v) {
+        seen = i;
+        break;
+      }
+  }
+  if (seen != npos) {
+    // The same variable again: the copy is the one seen before exactly when
+    // the version is.
+    if (reads_[seen].version != version) throw detail::ConflictSignal{};
+    return;
+  }
+  appendLogged(reads_, index_ ? &index_->reads : nullptr, ReadEntry{v, version});
+  if (!index_ && reads_.size() > indexFrom) buildIndex();
+  if (!validate(false)) throw detail::ConflictSignal{};
+}
+
+bool Tx::validate(bool committing) const noexcept {
+  const auto self = reinterpret_cast<std::uintptr_t>(this);
+  for (const ReadEntry& e : reads_) {
+    detail::Spin spin;
+    for (;;) {
+      std::uintptr_t o = e.var->owner.load(std::memory_order_seq_cst);
+      if (o == 0 || o == self) break;
+      // Another commit holds it. At commit time we hold locks ourselves, so
+      // waiting could deadlock: give up and run again. Before, wait for it
+      // to finish and look at the version it leaves.
+      if (committing && o != TVarCore::reading) return false;
+      spin();
+    }
+    if (e.var->version.load(std::memory_order_seq_cst) != e.version) return false;
+  }
+  return true;
+}
+
+void Tx::unlockWrites(std::size_t n) noexcept {
+  for (std::size_t i = 0; i < n; ++i) writes_[i].var->unlock();
+}
+
+bool Tx::commit() {
+  if (writes_.empty()) return true;  // every read was checked as it was made
+  std::sort(writes_.begin(), writes_.end(),
+            [](const WriteEntry& a, const WriteEntry& b) { return std::less<>()(a.var, b.var); });
+  if (index_)
+    for (std::size_t i = 0; i < writes_.size(); ++i) index_->writes[writes_[i].var] = i;
+  const auto self = reinterpret_cast<std::uintptr_t>(this);
+  // Address order: two commits never wait for each other in a cycle.
+  for (const WriteEntry& w : writes_) {
+    detail::Spin spin;
+    for (;;) {
+      std::uintptr_t expect = 0;
+      if (w.var->owner.load(std::memory_order_relaxed) == 0 &&
+          w.var->owner.compare_exchange_weak(expect, self, std::memory_order_seq_cst))
+        break;
+      spin();
+    }
+  }
+  if (!validate(true)) {
+    unlockWrites(writes_.size());
+    return false;
+  }
+  std::vector<Ref<detail::Waiter>> wake;
+  for (const WriteEntry& w : writes_) {
+    TVarCore* v = w.var;
+    w.pending->swapInto(v);
+    v->version.store(v->version.load(std::memory_order_relaxed) + 1, std::memory_order_seq_cst);
+    if (v->waiters && !v->waiters->items.empty()) {
+      if (wake.empty())
+        wake.swap(v->waiters->items);
+      else {
+        for (auto& r : v->waiters->items) {
+          try {
+            wake.push_back(std::move(r));
+          } catch (...) {
+            // Out of memory: wake this one now, under the lock.
+            std::lock_guard g(r->m);
+            r->woken = true;
+            r->cv.notify_all();
+          }
+        }
+        v->waiters->items.clear();
+      }
+    }
+    v->unlock();
+  }
+  for (auto& r : wake) {
+    std::lock_guard g(r->m);
+    r->woken = true;
+    r->cv.notify_all();
+  }
+  return true;
+}
+
+namespace {
+
+void deregister(TVarCore* v, const detail::Waiter* w) noexcept {
+  detail::ReadLock lock(v);
+  if (!v->waiters) return;
+  auto& items = v->waiters->items;
+  for (std::size_t i = 0; i < items.size(); ++i)
+    if (items[i].get() == w) {
+      std::swap(items[i], items.back());
+      items.pop_back();
+      return;
+    }
+}
+
+}  // namespace
+
+void Tx::waitForChange() {
+  if (reads_.empty()) throw BlockedIndefinitelyOnSTM();
+  Ref<detail::Waiter> w = makeRef<detail::Waiter>();
+  std::size_t registered = 0;
+  auto leave = [&]() noexcept {
+    for (std::size_t i = 0; i < registered; ++i) deregister(reads_[i].var, w.get());
+  };
+  try {
+    for (const ReadEntry& e : reads_) {
+      detail::ReadLock lock(e.var);
+      if (!e.var->waiters) e.var->waiters = new detail::WaitList();
+      e.var->waiters->items.push_back(w);
+      ++registered;
+    }
+    // A commit before the registration changed a version; one after it finds us.
+    if (validate(false)) {
+      std::unique_lock lk(w->m);
+      Kern::Conc::interruptibleWait(lk, w->cv, [&] { return w->woken; });
+    }
+  } catch (...) {
+    leave();
+    throw;
+  }
+  leave();
+}
+
+void Tx::backoff() noexcept {
+  ++attempts_;
+  seed_ ^= seed_ << 13;
+  seed_ ^= seed_ >> 7;
+  seed_ ^= seed_ << 17;
+  unsigned limit = 1u << std::min(attempts_, 10u);
+  for (unsigned i = static_cast<unsigned>(seed_ % limit); i > 0; --i) KERN_STM_PAUSE();
+  if (attempts_ > 10) std::this_thread::yield();
+}
+
+detail::Checkpoint Tx::checkpoint() noexcept {
+  detail::Checkpoint c{writes_.size(), undo_.size(), floor_};
+  floor_ = writes_.size();
+  return c;
+}
+
+void Tx::rollback(const detail::Checkpoint& c) noexcept {
+  while (undo_.size() > c.undo) {
+    writes_[undo_.back().index].pending = undo_.back().old;
+    undo_.pop_back();
+  }
+  while (writes_.size() > c.writes) {
+    TVarCore* v = writes_.back().var;
+    if (index_) index_->writes.erase(v);
+    writes_.pop_back();
+    Ref<TVarCore>(v, adoptRef).reset();
+  }
+  floor_ = c.floor;
+}
+
+void Tx::keep(const detail::Checkpoint& c) noexcept { floor_ = c.floor; }
+
+void Tx::discard() noexcept {
+  for (detail::Pending* p : made_) delete p;
+  made_.clear();
+  for (const WriteEntry& w : writes_) Ref<TVarCore>(w.var, adoptRef).reset();
+  writes_.clear();
+  for (const ReadEntry& r : reads_) Ref<TVarCore>(r.var, adoptRef).reset();
+  reads_.clear();
+  undo_.clear();
+  delete std::exchange(index_, nullptr);
+  floor_ = 0;
+}
+
+}  // namespace Kern::STM

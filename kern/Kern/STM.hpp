@@ -1,0 +1,432 @@
+// Software transactional memory: variables that transactions read and write,
+// each transaction one atomic step.
+//
+// The shape of the interface (namespace Kern::STM):
+//
+//   class Tx;                      the handle of the running transaction
+//   template <class T> class TVar; a transactional variable; a handle, == is identity
+//   template <class A> using STM = std::function<A(Tx&)>;   a transaction kept as a value
+//
+//   A transaction is any callable taking Tx&, e.g. [&](Kern::STM::Tx& tx) { ... }.
+//   atomically(f)            runs f(tx) as one atomic step and gives its result
+//   newTVar(tx, x)           a new variable, inside a transaction
+//   newTVarIO(x)             a new variable, outside any transaction
+//   readTVar(tx, v)          the value (a copy, stored as given: a Lazy stays unforced)
+//   readTVarIO(v)            the committed value, outside any transaction
+//   writeTVar(tx, v, x)      buffered; visible to others when the transaction commits
+//   retry(tx)                abandons the run; it runs again once a variable it read changes
+//   orElse(tx, f, g)         f(tx); when f retries, f's writes are undone and g(tx) runs
+//   throwSTM(tx, e)          raises e; atomically discards every write and passes e on
+//   catchSTM<E>(tx, f, h)    f(tx); on an E, f's writes are undone and h(tx, e) runs
+//   mkWeak(v, fin)           a weak reference keyed on v's variable (Kern/Weak.hpp)
+//
+// How it works. Every variable has a version, bumped by each commit that
+// writes it, and a small lock word. A transaction logs the version of every
+// variable it reads and checks the whole log again after each new read, so it
+// only ever sees one consistent state (code inside a transaction never meets
+// a half-done commit). Writes are buffered in the transaction. At commit the
+// written variables are locked in address order, the read log is checked
+// once more, the new values go in and the versions move on; transactions over
+// disjoint variables share nothing and commit in parallel. A conflict runs the
+// transaction again from the start, so the callable may run more than once
+// and should do nothing but transactional steps.
+//
+// retry registers the thread on every variable the transaction read and
+// sleeps until a commit writes one of them; the sleep is an interruptible wait
+// of Kern/Conc.hpp, so killThread and throwTo reach a thread blocked there. A
+// retry that has read no variable could never wake and raises
+// BlockedIndefinitelyOnSTM instead.
+//
+// retry and conflicts travel as C++ exceptions of internal types that do not
+// derive from std::exception; code inside a transaction must not swallow them
+// with catch (...) (rethrowing is fine).
+#pragma once
+
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+#include <exception>
+#include <functional>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+#include <Kern/Exception.hpp>
+#include <Kern/Hashable.hpp>
+#include <Kern/PtrEq.hpp>
+#include <Kern/Ref.hpp>
+#include <Kern/Weak.hpp>
+
+namespace Kern::STM {
+
+class Tx;
+template <class T>
+class TVar;
+
+template <class A>
+using STM = std::function<A(Tx&)>;
+
+namespace detail {
+
+struct WaitList;
+
+// The part of a variable that does not depend on its type.
+struct TVarCore {
+  TVarCore() noexcept = default;
+  TVarCore(const TVarCore&) = delete;
+  TVarCore& operator=(const TVarCore&) = delete;
+  virtual ~TVarCore();
+
+  // Reference counting for Kern::Ref, always through the atomic count (no
+  // sole-owner shortcut) so that a weak reference can take a reference only
+  // while the count is above zero.
+  void retain() const noexcept { refs.fetch_add(1, std::memory_order_relaxed); }
+  bool releaseRef() const noexcept { return refs.fetch_sub(1, std::memory_order_acq_rel) == 1; }
+  [[nodiscard]] std::size_t refCount() const noexcept { return refs.load(std::memory_order_acquire); }
+  bool tryRetain() const noexcept;
+
+  // 0: free; 1: a reader copies the value; otherwise the committing Tx.
+  static constexpr std::uintptr_t reading = 1;
+  void lockRead() const noexcept {
+    std::uintptr_t expect = 0;
+    if (!owner.compare_exchange_weak(expect, reading, std::memory_order_seq_cst)) lockReadSlow();
+  }
+  void lockReadSlow() const noexcept;
+  void unlock() const noexcept { owner.store(0, std::memory_order_seq_cst); }
+
+  mutable std::atomic<std::size_t> refs{1};
+  mutable std::atomic<std::uintptr_t> owner{0};
+  std::atomic<std::uint64_t> version{0};
+  WaitList* waiters = nullptr;  // under the lock word
+  std::atomic<Kern::detail::WeakList*> weaks{nullptr};
+};
+
+template <class T>
+struct TVarNode final : TVarCore {
+  template <class... A>
+  explicit TVarNode(A&&... a) : value(std::forward<A>(a)...) {}
+  T value;
+};
+
+// A buffered write: the new value, which commit swaps with the variable's,
+// so that afterwards it holds the old one (freed with the log, outside locks).
+struct Pending {
+  virtual ~Pending() = default;
+  virtual void swapInto(TVarCore* v) noexcept = 0;
+};
+
+template <class T>
+struct PendingOf final : Pending {
+  template <class U>
+  explicit PendingOf(U&& u) : value(std::forward<U>(u)) {}
+  void swapInto(TVarCore* v) noexcept override {
+    using std::swap;
+    swap(static_cast<TVarNode<T>*>(v)->value, value);
+  }
+  T value;
+};
+
+// The internal signals; not std::exceptions, so user handlers of
+// std::exception let them through.
+struct RetrySignal {};
+struct ConflictSignal {};
+
+struct Checkpoint {
+  std::size_t writes, undo, floor;
+};
+
+// Holds a variable's lock word for reading and releases it on every path.
+class ReadLock {
+ public:
+  explicit ReadLock(const TVarCore* v) noexcept : v_(v) { v->lockRead(); }
+  ReadLock(const ReadLock&) = delete;
+  ReadLock& operator=(const ReadLock&) = delete;
+  ~ReadLock() { v_->unlock(); }
+
+ private:
+  const TVarCore* v_;
+};
+
+template <class T>
+T readCommitted(const TVarNode<T>* n, std::uint64_t* version) {
+  ReadLock lock(n);
+  if (version) *version = n->version.load(std::memory_order_relaxed);
+  return n->value;
+}
+
+Tx*& currentTx() noexcept;
+}  // namespace detail
+
+// The handle of a running transaction. Only atomically makes one; a
+// transaction receives it by reference and hands it to every step.
+class Tx {
+ public:
+  Tx(const Tx&) = delete;
+  Tx& operator=(const Tx&) = delete;
+  ~Tx();
+
+  // The buffered write of this transaction to v, if any.
+  [[nodiscard]] detail::Pending* pendingFor(const detail::TVarCore* v) const noexcept {
+    std::size_t i = findWrite(v);
+    return i == npos ? nullptr : writes_[i].pending;
+  }
+  // Logs a read of v at the given version and checks the log; raises a
+  // conflict when the state seen is no longer consistent.
+  void logRead(detail::TVarCore* v, std::uint64_t version);
+
+  template <class T, class U>
+  void write(detail::TVarNode<T>* v, U&& x) {
+    if (std::size_t i = findWrite(v); i != npos) return overwrite<T>(i, std::forward<U>(x));
+    detail::Pending* p = make<T>(std::forward<U>(x));
+    addWrite(v, p);
+  }
+
+  [[nodiscard]] detail::Checkpoint checkpoint() noexcept;
+  // Undoes the writes made since the checkpoint; the reads stay logged.
+  void rollback(const detail::Checkpoint& c) noexcept;
+  // Ends a nested step that returned: its writes now belong to the enclosing one.
+  void keep(const detail::Checkpoint& c) noexcept;
+
+  // Used by atomically.
+  static Tx& begin();
+  bool commit();
+  void waitForChange();
+  void discard() noexcept;
+  static void finish(Tx& tx) noexcept;
+  void backoff() noexcept;
+
+ private:
+  Tx();
+  struct WriteEntry {
+    detail::TVarCore* var;
+    detail::Pending* pending;
+  };
+  struct ReadEntry {
+    detail::TVarCore* var;
+    std::uint64_t version;
+  };
+  struct Undo {
+    std::size_t index;
+    detail::Pending* old;
+  };
+  static constexpr std::size_t npos = ~std::size_t(0);
+
+  template <class T, class U>
+  detail::Pending* make(U&& x) {
+    auto* p = new detail::PendingOf<T>(std::forward<U>(x));
+    try {
+      made_.push_back(p);
+    } catch (...) {
+      delete p;
+      throw;
+    }
+    return p;
+  }
+  template <class T, class U>
+  void overwrite(std::size_t i, U&& x) {
+    detail::Pending* p = make<T>(std::forward<U>(x));
+    if (i < floor_) undo_.push_back(Undo{i, writes_[i].pending});
+    writes_[i].pending = p;
+  }
+  [[nodiscard]] std::size_t findWrite(const detail::TVarCore* v) const noexcept {
+    if (index_) return indexedWrite(v);
+    for (std::size_t i = 0; i < writes_.size(); ++i)
+      if (writes_[i].var == v) return i;
+    return npos;
+  }
+  void addWrite(detail::TVarCore* v, detail::Pending* p);
+  [[nodiscard]] std::size_t indexedWrite(const detail::TVarCore* v) const noexcept;
+  void buildIndex();
+  bool validate(bool committing) const noexcept;
+  void unlockWrites(std::size_t n) noexcept;
+
+  std::vector<ReadEntry> reads_;
+  std::vector<WriteEntry> writes_;
+  std::vector<Undo> undo_;
+  std::vector<detail::Pending*> made_;
+  // Positions by variable once the logs grow past a few entries.
+  struct Index;
+  Index* index_ = nullptr;
+  std::size_t floor_ = 0;  // writes below it belong to enclosing steps
+  unsigned attempts_ = 0;
+  std::uint64_t seed_;
+};
+
+// A transactional variable holding a T. A handle: copies name the same
+// variable; == and hashing go by identity, never by content.
+template <class T>
+class TVar {
+ public:
+  using value_type = T;
+
+  [[nodiscard]] detail::TVarNode<T>* node() const noexcept { return n_.get(); }
+  [[nodiscard]] const Ref<detail::TVarNode<T>>& ref() const noexcept { return n_; }
+  static TVar adopt(Ref<detail::TVarNode<T>> r) noexcept { return TVar(std::move(r)); }
+
+  friend bool operator==(const TVar& a, const TVar& b) noexcept { return a.n_ == b.n_; }
+
+ private:
+  explicit TVar(Ref<detail::TVarNode<T>> r) noexcept : n_(std::move(r)) {}
+  Ref<detail::TVarNode<T>> n_;
+};
+
+// A new variable holding x, outside any transaction (also usable while a
+// constant is being computed).
+template <class T>
+[[nodiscard]] TVar<std::decay_t<T>> newTVarIO(T&& x) {
+  using V = std::decay_t<T>;
+  return TVar<V>::adopt(makeRef<detail::TVarNode<V>>(std::forward<T>(x)));
+}
+
+// As newTVarIO, the value built in place from the arguments.
+template <class V, class... A>
+[[nodiscard]] TVar<V> newTVarIOWith(A&&... a) {
+  return TVar<V>::adopt(makeRef<detail::TVarNode<V>>(std::forward<A>(a)...));
+}
+
+// A new variable inside a transaction. Nothing is logged: a variable made by
+// a run that does not commit is simply unreachable.
+template <class T>
+[[nodiscard]] TVar<std::decay_t<T>> newTVar(Tx&, T&& x) {
+  return newTVarIO(std::forward<T>(x));
+}
+
+template <class T>
+[[nodiscard]] T readTVar(Tx& tx, const TVar<T>& v) {
+  detail::TVarNode<T>* n = v.node();
+  if (detail::Pending* p = tx.pendingFor(n)) return static_cast<detail::PendingOf<T>*>(p)->value;
+  std::uint64_t version;
+  T out = detail::readCommitted(n, &version);
+  tx.logRead(n, version);
+  return out;
+}
+
+template <class T>
+[[nodiscard]] T readTVarIO(const TVar<T>& v) {
+  return detail::readCommitted(v.node(), nullptr);
+}
+
+template <class T, class U>
+void writeTVar(Tx& tx, const TVar<T>& v, U&& x) {
+  static_assert(std::is_nothrow_move_constructible_v<T> && std::is_nothrow_move_assignable_v<T>,
+                "a TVar's value is swapped in at commit, which must not fail");
+  tx.write<T>(v.node(), std::forward<U>(x));
+}
+
+[[noreturn]] inline void retry(Tx&) { throw detail::RetrySignal{}; }
+
+template <class E>
+[[noreturn]] void throwSTM(Tx&, E&& e) {
+  if constexpr (std::is_same_v<std::decay_t<E>, std::exception_ptr>)
+    std::rethrow_exception(e);
+  else
+    throw std::forward<E>(e);
+}
+
+namespace detail {
+// Runs the nested step f from checkpoint c; when it returns, its writes join
+// the enclosing step's.
+template <class F>
+std::invoke_result_t<F&, Tx&> nested(Tx& tx, const Checkpoint& c, F& f) {
+  if constexpr (std::is_void_v<std::invoke_result_t<F&, Tx&>>) {
+    std::invoke(f, tx);
+    tx.keep(c);
+  } else {
+    std::invoke_result_t<F&, Tx&> r = std::invoke(f, tx);
+    tx.keep(c);
+    return r;
+  }
+}
+}  // namespace detail
+
+// f(tx), or, when f retries, g(tx) with f's writes undone (f's reads still
+// count for the wait of a retry of the whole).
+template <class F, class G>
+decltype(auto) orElse(Tx& tx, F&& f, G&& g) {
+  detail::Checkpoint c = tx.checkpoint();
+  try {
+    return detail::nested(tx, c, f);
+  } catch (const detail::RetrySignal&) {
+    tx.rollback(c);
+  }
+  return std::invoke(std::forward<G>(g), tx);
+}
+
+// f(tx), or, when f raises an E, h(tx, e) with f's writes undone. Writes made
+// before catchSTM stay.
+template <class E, class F, class H>
+decltype(auto) catchSTM(Tx& tx, F&& f, H&& h) {
+  detail::Checkpoint c = tx.checkpoint();
+  try {
+    return detail::nested(tx, c, f);
+  } catch (const E& e) {
+    tx.rollback(c);
+    return std::invoke(std::forward<H>(h), tx, e);
+  }
+}
+
+// Runs f(tx) as one atomic transaction and returns its result. An exception
+// leaving f discards every write and reaches the caller. Calling atomically
+// inside a transaction raises ErrorCall.
+template <class F>
+std::invoke_result_t<F&, Tx&> atomically(F&& f) {
+  using R = std::invoke_result_t<F&, Tx&>;
+  Tx& tx = Tx::begin();
+  struct Finish {
+    Tx& tx;
+    ~Finish() { Tx::finish(tx); }
+  } finish{tx};
+  for (;;) {
+    try {
+      if constexpr (std::is_void_v<R>) {
+        std::invoke(f, tx);
+        if (tx.commit()) return;
+      } else {
+        R r = std::invoke(f, tx);
+        if (tx.commit()) return r;
+      }
+      tx.backoff();
+    } catch (const detail::RetrySignal&) {
+      tx.waitForChange();
+    } catch (const detail::ConflictSignal&) {
+      tx.backoff();
+    }
+    tx.discard();
+  }
+}
+
+// A weak reference keyed on v's variable, whose value is v; fin runs once the
+// variable's last handle has gone (or at finalize()).
+template <class T>
+[[nodiscard]] Kern::Weak<TVar<T>> mkWeak(const TVar<T>& v, std::function<void()> fin) {
+  auto e = makeRef<Kern::detail::WeakEntry>();
+  e->key = static_cast<const detail::TVarCore*>(v.node());
+  e->tryRetain = [](const void* k) { return static_cast<const detail::TVarCore*>(k)->tryRetain(); };
+  e->finaliser = std::move(fin);
+  Kern::detail::addWeak(v.node()->weaks, e);
+  return Kern::Weak<TVar<T>>(std::move(e), [](const void* k) {
+    auto* core = const_cast<detail::TVarCore*>(static_cast<const detail::TVarCore*>(k));
+    return TVar<T>::adopt(Ref<detail::TVarNode<T>>(static_cast<detail::TVarNode<T>*>(core), adoptRef));
+  });
+}
+
+}  // namespace Kern::STM
+
+template <class T>
+struct Kern::PtrEq<Kern::STM::TVar<T>> {
+  static bool same(const Kern::STM::TVar<T>& a, const Kern::STM::TVar<T>& b) noexcept { return a == b; }
+};
+
+template <class T>
+struct Kern::Hashable<Kern::STM::TVar<T>> : Kern::HashableBase<Kern::STM::TVar<T>, Kern::Hashable<Kern::STM::TVar<T>>> {
+  static std::int64_t hashWithSalt(std::int64_t salt, const Kern::STM::TVar<T>& v) noexcept {
+    return Kern::hashWord(salt, static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(v.node())));
+  }
+};
+
+template <class T>
+struct std::hash<Kern::STM::TVar<T>> {
+  std::size_t operator()(const Kern::STM::TVar<T>& v) const noexcept {
+    return std::hash<const void*>()(static_cast<const void*>(v.node()));
+  }
+};

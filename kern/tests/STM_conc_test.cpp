@@ -1,0 +1,149 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdint>
+#include <thread>
+#include <vector>
+
+#include "ConcTest.hpp"
+#include <Kern/Conc.hpp>
+#include <Kern/STM.hpp>
+
+namespace {
+
+using namespace Kern::STM;
+using namespace ConcTest;
+using namespace std::chrono_literals;
+
+int waitNonZero(Tx& tx, const TVar<int>& v) {
+  int x = readTVar(tx, v);
+  if (x == 0) retry(tx);
+  return x;
+}
+
+TEST(STMConc, RetryWakesOnAWriteToAVariableItRead) {
+  auto v = newTVarIO(0), unrelated = newTVarIO(0);
+  std::atomic<int> got{0};
+  Child c = spawnBlocked([&] { got = atomically([&](Tx& tx) { return waitNonZero(tx, v); }); });
+  atomically([&](Tx& tx) { writeTVar(tx, unrelated, 1); });
+  std::this_thread::sleep_for(20ms);
+  EXPECT_EQ(got.load(), 0);
+  EXPECT_TRUE(Kern::Conc::detail::isBlocked(c.id));
+  atomically([&](Tx& tx) { writeTVar(tx, v, 7); });
+  EXPECT_EQ(c.join(), nullptr);
+  EXPECT_EQ(got.load(), 7);
+}
+
+TEST(STMConc, OrElseWaitsOnTheVariablesOfBothBranches) {
+  for (int which : {0, 1}) {
+    auto a = newTVarIO(0), b = newTVarIO(0);
+    std::atomic<int> got{0};
+    Child c = spawnBlocked([&] {
+      got = atomically([&](Tx& tx) {
+        return orElse(
+            tx, [&](Tx& t) { return waitNonZero(t, a); }, [&](Tx& t) { return 10 * waitNonZero(t, b); });
+      });
+    });
+    atomically([&](Tx& tx) { writeTVar(tx, which == 0 ? a : b, 3); });
+    EXPECT_EQ(c.join(), nullptr);
+    EXPECT_EQ(got.load(), which == 0 ? 3 : 30);
+  }
+}
+
+TEST(STMConc, KillingAThreadBlockedInRetry) {
+  auto v = newTVarIO(0);
+  Child c = spawnBlocked([&] { atomically([&](Tx& tx) { return waitNonZero(tx, v); }); });
+  Kern::Conc::killThread(c.id);
+  EXPECT_TRUE(raised<Kern::ThreadKilled>(c.join()));
+  // The variable works on, and a later waiter is woken normally.
+  std::atomic<int> got{0};
+  Child d = spawnBlocked([&] { got = atomically([&](Tx& tx) { return waitNonZero(tx, v); }); });
+  atomically([&](Tx& tx) { writeTVar(tx, v, 2); });
+  EXPECT_EQ(d.join(), nullptr);
+  EXPECT_EQ(got.load(), 2);
+
+  // A retry inside an uninterruptible mask is not a delivery point.
+  auto gate = newTVarIO(0);
+  Child e = spawnBlocked([&] {
+    Kern::Conc::uninterruptibleMask_([&] { atomically([&](Tx& tx) { return waitNonZero(tx, gate); }); });
+    Kern::Conc::checkInterrupts();
+  });
+  std::thread killer([&] { Kern::Conc::killThread(e.id); });
+  std::this_thread::sleep_for(20ms);
+  atomically([&](Tx& tx) { writeTVar(tx, gate, 1); });
+  killer.join();
+  EXPECT_TRUE(raised<Kern::ThreadKilled>(e.join()));
+}
+
+// Transfers between accounts on 8 threads while auditors sum every account in
+// one transaction: every sum is the starting total.
+TEST(STMConc, TransfersPreserveTheTotal) {
+  constexpr int accounts = 16, threads = 8;
+  constexpr std::int64_t start = 1000;
+  std::vector<TVar<std::int64_t>> acct;
+  for (int i = 0; i < accounts; ++i) acct.push_back(newTVarIO(start));
+  std::atomic<bool> stop{false};
+  std::atomic<std::int64_t> transfers{0}, audits{0}, badAudits{0};
+  auto sum = [&](Tx& tx) {
+    std::int64_t s = 0;
+    for (auto& a : acct) s += readTVar(tx, a);
+    return s;
+  };
+  std::vector<std::thread> ts;
+  for (int t = 0; t < threads; ++t)
+    ts.emplace_back([&, t] {
+      std::uint64_t seed = 0x9e3779b97f4a7c15ull * (t + 1);
+      auto next = [&] {
+        seed ^= seed << 13;
+        seed ^= seed >> 7;
+        seed ^= seed << 17;
+        return seed;
+      };
+      while (!stop.load(std::memory_order_relaxed)) {
+        int from = static_cast<int>(next() % accounts), to = static_cast<int>(next() % accounts);
+        std::int64_t amount = static_cast<std::int64_t>(next() % 50);
+        atomically([&](Tx& tx) {
+          std::int64_t f = readTVar(tx, acct[from]);
+          std::int64_t moved = std::min(f, amount);
+          writeTVar(tx, acct[from], f - moved);
+          writeTVar(tx, acct[to], readTVar(tx, acct[to]) + moved);
+        });
+        ++transfers;
+        if (t % 4 == 0) {
+          if (atomically(sum) != start * accounts) ++badAudits;
+          ++audits;
+        }
+      }
+    });
+  std::this_thread::sleep_for(2s);
+  stop = true;
+  for (auto& th : ts) th.join();
+  EXPECT_EQ(badAudits.load(), 0);
+  EXPECT_GT(audits.load(), 0);
+  EXPECT_GT(transfers.load(), 0);
+  for (auto& a : acct) EXPECT_GE(readTVarIO(a), 0);
+  EXPECT_EQ(atomically(sum), start * accounts);
+}
+
+// Independent transactions on their own variables do not disturb each other.
+TEST(STMConc, DisjointCountersLoseNothing) {
+  constexpr int threads = 8, rounds = 20000;
+  std::vector<TVar<int>> own;
+  for (int i = 0; i < threads; ++i) own.push_back(newTVarIO(0));
+  auto shared = newTVarIO(0);
+  std::vector<std::thread> ts;
+  for (int t = 0; t < threads; ++t)
+    ts.emplace_back([&, t] {
+      for (int i = 0; i < rounds; ++i) {
+        atomically([&](Tx& tx) { writeTVar(tx, own[t], readTVar(tx, own[t]) + 1); });
+        if (i % 16 == 0) atomically([&](Tx& tx) { writeTVar(tx, shared, readTVar(tx, shared) + 1); });
+      }
+    });
+  for (auto& th : ts) th.join();
+  for (auto& v : own) EXPECT_EQ(readTVarIO(v), rounds);
+  EXPECT_EQ(readTVarIO(shared), threads * ((rounds + 15) / 16));
+}
+
+}  // namespace

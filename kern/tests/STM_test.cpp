@@ -1,0 +1,303 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "KernTest.hpp"
+#include <Kern/Lazy.hpp>
+#include <Kern/STM.hpp>
+
+namespace {
+
+using namespace Kern::STM;
+using KernTest::errorText;
+
+struct Boom : std::runtime_error {
+  Boom() : std::runtime_error("boom") {}
+};
+struct Other : std::runtime_error {
+  Other() : std::runtime_error("other") {}
+};
+
+TEST(STM, ReadsWritesAndIdentity) {
+  TVar<int> a = newTVarIO(1);
+  TVar<std::string> s = newTVarIO(std::string("x"));
+  int seen = atomically([&](Tx& tx) {
+    int v = readTVar(tx, a);
+    writeTVar(tx, a, v + 10);
+    writeTVar(tx, s, readTVar(tx, s) + "y");
+    return readTVar(tx, a);  // its own write
+  });
+  EXPECT_EQ(seen, 11);
+  EXPECT_EQ(readTVarIO(a), 11);
+  EXPECT_EQ(readTVarIO(s), "xy");
+
+  TVar<int> made = atomically([](Tx& tx) { return newTVar(tx, 5); });
+  EXPECT_EQ(readTVarIO(made), 5);
+
+  // Identity, never content.
+  TVar<int> copy = a;
+  TVar<int> twin = newTVarIO(11);
+  EXPECT_TRUE(copy == a);
+  EXPECT_FALSE(twin == a);
+  EXPECT_TRUE(Kern::ptrEq(copy, a));
+  EXPECT_EQ(Kern::hash(copy), Kern::hash(a));
+  EXPECT_EQ(std::hash<TVar<int>>()(copy), std::hash<TVar<int>>()(a));
+
+  // Move-only values can be written (reading copies).
+  auto p = newTVarIO(std::make_unique<int>(3));
+  atomically([&](Tx& tx) { writeTVar(tx, p, std::make_unique<int>(4)); });
+  EXPECT_EQ(*p.node()->value, 4);
+}
+
+TEST(STM, AnExceptionLeavesEveryVariableUnchanged) {
+  std::vector<TVar<int>> vs;
+  for (int i = 0; i < 40; ++i) vs.push_back(newTVarIO(i));  // past the size where the logs are indexed
+  for (std::size_t touched : {1u, 3u, 40u}) {
+    EXPECT_EQ(errorText([&] {
+                atomically([&](Tx& tx) {
+                  for (std::size_t i = 0; i < touched; ++i) writeTVar(tx, vs[i], readTVar(tx, vs[i]) + 100);
+                  throwSTM(tx, Boom());
+                });
+              }),
+              "boom");
+    for (int i = 0; i < 40; ++i) EXPECT_EQ(readTVarIO(vs[i]), i);
+  }
+  // A plain throw counts the same; an exception pointer is raised as is.
+  EXPECT_THROW(atomically([&](Tx& tx) {
+                 writeTVar(tx, vs[0], 9);
+                 throw Other();
+               }),
+               Other);
+  EXPECT_THROW(atomically([&](Tx& tx) {
+                 writeTVar(tx, vs[0], 9);
+                 throwSTM(tx, std::make_exception_ptr(Boom()));
+               }),
+               Boom);
+  EXPECT_EQ(readTVarIO(vs[0]), 0);
+}
+
+TEST(STM, CatchUndoesOnlyTheProtectedWrites) {
+  auto a = newTVarIO(0), b = newTVarIO(0), c = newTVarIO(0);
+  int r = atomically([&](Tx& tx) {
+    writeTVar(tx, a, 1);
+    return catchSTM<Boom>(
+        tx,
+        [&](Tx& t) -> int {
+          writeTVar(t, a, 2);
+          writeTVar(t, b, 2);
+          throwSTM(t, Boom());
+        },
+        [&](Tx& t, const Boom& e) {
+          EXPECT_STREQ(e.what(), "boom");
+          EXPECT_EQ(readTVar(t, a), 1);
+          EXPECT_EQ(readTVar(t, b), 0);
+          writeTVar(t, c, 3);
+          return 7;
+        });
+  });
+  EXPECT_EQ(r, 7);
+  EXPECT_EQ(readTVarIO(a), 1);
+  EXPECT_EQ(readTVarIO(b), 0);
+  EXPECT_EQ(readTVarIO(c), 3);
+
+  // A protected step that returns keeps its writes, and a later failure of
+  // the transaction undoes them with the rest.
+  EXPECT_THROW(atomically([&](Tx& tx) {
+                 catchSTM<Boom>(
+                     tx, [&](Tx& t) { writeTVar(t, a, 5); }, [](Tx&, const Boom&) {});
+                 EXPECT_EQ(readTVar(tx, a), 5);
+                 throwSTM(tx, Other());
+               }),
+               Other);
+  EXPECT_EQ(readTVarIO(a), 1);
+
+  // Another exception type passes the handler; everything is undone.
+  EXPECT_THROW(atomically([&](Tx& tx) {
+                 writeTVar(tx, a, 8);
+                 catchSTM<Boom>(
+                     tx,
+                     [&](Tx& t) {
+                       writeTVar(t, b, 8);
+                       throwSTM(t, Other());
+                     },
+                     [](Tx&, const Boom&) { ADD_FAILURE(); });
+               }),
+               Other);
+  EXPECT_EQ(readTVarIO(a), 1);
+  EXPECT_EQ(readTVarIO(b), 0);
+
+  // Nested handlers: the inner one's undo stops at its own step.
+  atomically([&](Tx& tx) {
+    writeTVar(tx, a, 10);
+    catchSTM<Other>(
+        tx,
+        [&](Tx& t) {
+          writeTVar(t, a, 11);
+          catchSTM<Boom>(
+              t,
+              [&](Tx& u) {
+                writeTVar(u, a, 12);
+                throwSTM(u, Boom());
+              },
+              [&](Tx& u, const Boom&) { EXPECT_EQ(readTVar(u, a), 11); });
+          writeTVar(t, b, 11);
+          throwSTM(t, Other());
+        },
+        [&](Tx& t, const Other&) {
+          EXPECT_EQ(readTVar(t, a), 10);
+          EXPECT_EQ(readTVar(t, b), 0);
+        });
+  });
+  EXPECT_EQ(readTVarIO(a), 10);
+  EXPECT_EQ(readTVarIO(b), 0);
+}
+
+TEST(STM, OrElseUndoesARetryingBranch) {
+  auto a = newTVarIO(0), b = newTVarIO(0);
+  std::string path = atomically([&](Tx& tx) {
+    return orElse(
+        tx,
+        [&](Tx& t) -> std::string {
+          writeTVar(t, a, 1);
+          writeTVar(t, b, 1);
+          retry(t);
+        },
+        [&](Tx& t) {
+          EXPECT_EQ(readTVar(t, a), 0);
+          writeTVar(t, b, 2);
+          return std::string("second");
+        });
+  });
+  EXPECT_EQ(path, "second");
+  EXPECT_EQ(readTVarIO(a), 0);
+  EXPECT_EQ(readTVarIO(b), 2);
+
+  // A first branch that returns wins and keeps its writes.
+  int won = atomically([&](Tx& tx) {
+    return orElse(
+        tx,
+        [&](Tx& t) {
+          writeTVar(t, a, 5);
+          return 1;
+        },
+        [](Tx&) { return 2; });
+  });
+  EXPECT_EQ(won, 1);
+  EXPECT_EQ(readTVarIO(a), 5);
+
+  // Overwrites of an enclosing step's write are restored; nesting composes.
+  atomically([&](Tx& tx) {
+    writeTVar(tx, a, 6);
+    orElse(
+        tx,
+        [&](Tx& t) {
+          writeTVar(t, a, 7);
+          orElse(
+              t,
+              [&](Tx& u) {
+                writeTVar(u, a, 8);
+                writeTVar(u, a, 9);
+                retry(u);
+              },
+              [&](Tx& u) { EXPECT_EQ(readTVar(u, a), 7); });
+          EXPECT_EQ(readTVar(t, a), 7);
+          retry(t);
+        },
+        [&](Tx& t) { EXPECT_EQ(readTVar(t, a), 6); });
+  });
+  EXPECT_EQ(readTVarIO(a), 6);
+
+  // The same with enough variables that the logs are indexed.
+  std::vector<TVar<int>> vs;
+  for (int i = 0; i < 30; ++i) vs.push_back(newTVarIO(0));
+  atomically([&](Tx& tx) {
+    for (int i = 0; i < 10; ++i) writeTVar(tx, vs[i], 1);
+    orElse(
+        tx,
+        [&](Tx& t) {
+          for (auto& v : vs) writeTVar(t, v, 2);
+          retry(t);
+        },
+        [&](Tx& t) {
+          for (int i = 0; i < 30; ++i) EXPECT_EQ(readTVar(t, vs[i]), i < 10 ? 1 : 0);
+          writeTVar(t, vs[29], 3);
+        });
+  });
+  for (int i = 0; i < 30; ++i) EXPECT_EQ(readTVarIO(vs[i]), i < 10 ? 1 : i == 29 ? 3 : 0);
+}
+
+TEST(STM, LazyValuesAreStoredUnforced) {
+  auto v = newTVarIO(Kern::Lazy<int>(1));
+  int runs = 0;
+  atomically([&](Tx& tx) {
+    writeTVar(tx, v, Kern::Lazy<int>::defer([&]() -> int {
+                ++runs;
+                throw Boom();
+              }));
+  });
+  EXPECT_EQ(runs, 0);
+  Kern::Lazy<int> stored = readTVarIO(v);
+  EXPECT_FALSE(stored.isEvaluated());
+  EXPECT_THROW(stored.value(), Boom);
+  EXPECT_EQ(runs, 1);
+}
+
+TEST(STM, MisuseIsReported) {
+  auto v = newTVarIO(0);
+  EXPECT_EQ(errorText([&] { atomically([&](Tx&) { atomically([&](Tx& t) { return readTVar(t, v); }); }); }),
+            "Control.Concurrent.STM.atomically was nested");
+  // Nothing read, so nothing could ever wake it.
+  EXPECT_THROW(atomically([](Tx& tx) { retry(tx); }), Kern::BlockedIndefinitelyOnSTM);
+  // The layer is usable again afterwards.
+  EXPECT_EQ(atomically([&](Tx& tx) { return readTVar(tx, v) + 1; }), 1);
+}
+
+TEST(STM, WeakReferencesAndFinalisers) {
+  int finalised = 0;
+  std::optional<Kern::Weak<TVar<int>>> w;
+  {
+    auto v = newTVarIO(4);
+    w.emplace(mkWeak(v, [&] { ++finalised; }));
+    auto back = w->deRefWeak();
+    ASSERT_TRUE(back.has_value());
+    EXPECT_TRUE(*back == v);
+  }
+  EXPECT_EQ(finalised, 1);
+  EXPECT_FALSE(w->deRefWeak().has_value());
+  w->finalize();
+  EXPECT_EQ(finalised, 1);
+
+  // finalize() runs it early, once; two weak references each run their own.
+  int a = 0, b = 0;
+  {
+    auto v = newTVarIO(0);
+    auto wa = mkWeak(v, [&] { ++a; });
+    auto wb = mkWeak(v, [&] { ++b; });
+    wa.finalize();
+    wa.finalize();
+    EXPECT_EQ(a, 1);
+    EXPECT_EQ(b, 0);
+    EXPECT_TRUE(wa.deRefWeak().has_value());  // the key still lives
+  }
+  EXPECT_EQ(a, 1);
+  EXPECT_EQ(b, 1);
+
+  // A key that dies inside a transaction is finalised after it, and the
+  // finaliser may run a transaction of its own; one that raises is reported.
+  auto holder = newTVarIO(std::optional<TVar<int>>(newTVarIO(1)));
+  auto log = newTVarIO(0);
+  auto key = *readTVarIO(holder);
+  auto wk = mkWeak(key, [&] { atomically([&](Tx& tx) { writeTVar(tx, log, readTVar(tx, log) + 1); }); });
+  auto wr = mkWeak(key, [] { throw Boom(); });
+  key = newTVarIO(0);
+  testing::internal::CaptureStderr();
+  atomically([&](Tx& tx) { writeTVar(tx, holder, std::optional<TVar<int>>()); });
+  EXPECT_NE(testing::internal::GetCapturedStderr().find("boom"), std::string::npos);
+  EXPECT_EQ(readTVarIO(log), 1);
+  EXPECT_FALSE(wk.deRefWeak().has_value());
+}
+
+}  // namespace
