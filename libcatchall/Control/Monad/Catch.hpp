@@ -26,6 +26,7 @@
 #include <Kern/Exception.hpp>
 #include <Kern/Face.hpp>
 #include <Kern/Layers.hpp>
+#include <Kern/Layers/STM.hpp>
 #include <Kern/Show.hpp>
 
 namespace Control::Monad::Catch {
@@ -33,6 +34,7 @@ namespace Control::Monad::Catch {
 using Kern::Either;
 using Kern::Layers::Ctx;
 using Kern::Layers::IO;
+using Kern::Layers::STM;
 using Kern::Layers::Unit;
 
 using AnyException = std::exception_ptr;
@@ -280,6 +282,49 @@ struct MonadMask<IO> {
       me.mask = MaskingState::Unmasked;
       Kern::Conc::detail::checkPending(me);
       return std::pair<B, decltype(c)>(std::move(*b), std::move(c));
+    };
+  }
+};
+
+// ---- the transactional context -------------------------------------------------------
+
+// Raising is as in I/O: the transaction ends and atomically passes the
+// exception on, its writes discarded. Catching is the transaction's own: the
+// protected action's writes are undone before the handler runs (writes made
+// before the catch stay). There is no masking inside a transaction.
+template <>
+struct MonadThrow<STM> {
+  template <class A, class E>
+  [[nodiscard]] static auto throwM(E e) {
+    return [e = std::move(e)](Kern::STM::Tx& tx) -> A { Kern::STM::throwSTM(tx, e); };
+  }
+};
+template <>
+struct MonadCatch<STM> {
+  using Super = MonadThrow<STM>;
+  template <class E, class Act, class H>
+  [[nodiscard]] static auto catch_(Act a, H h) {
+    return [a = std::move(a), h = std::move(h)](Kern::STM::Tx& tx) {
+      using Kern::Layers::detail::callU;
+      using R = detail::Plain<decltype(callU(a, tx))>;
+      auto run = [&](Kern::STM::Tx& t) { return R(callU(a, t)); };
+      if constexpr (std::is_same_v<E, AnyException>) {
+        // Everything but the transaction's own retry and conflict signals.
+        namespace S = Kern::STM::detail;
+        S::Checkpoint c = tx.checkpoint();
+        try {
+          return S::nested(tx, c, run);
+        } catch (const S::RetrySignal&) {
+          throw;
+        } catch (const S::ConflictSignal&) {
+          throw;
+        } catch (...) {
+          tx.rollback(c);
+          return R(callU(h, std::current_exception(), tx));
+        }
+      } else {
+        return Kern::STM::catchSTM<E>(tx, run, [&](Kern::STM::Tx& t, const E& e) { return R(callU(h, e, t)); });
+      }
     };
   }
 };
