@@ -4,9 +4,7 @@
 // handle. Running a whole action is Kern::STM::atomically(action).
 #pragma once
 
-#include <utility>
-
-#include <Kern/Layers.hpp>
+#include <Kern/Layers/Bases.hpp>
 #include <Kern/STM.hpp>
 
 namespace Kern::Layers {
@@ -15,21 +13,7 @@ struct STM {
   template <class A>
   using apply = A;
 };
-
 template <>
-struct Ctx<STM> {
-  template <class A>
-  using Out = A;
-  template <class O>
-  using Val = O;
-  template <class A>
-  static detail::Plain<A> ret(A&& a, Kern::STM::Tx&) {
-    return std::forward<A>(a);
-  }
-  template <class Mv, class K>
-  static decltype(auto) bindRun(Mv&& m, K&& k, Kern::STM::Tx& tx) {
-    return detail::callU(k, detail::callU(m, tx), tx);
-  }
-};
+struct Ctx<STM> : detail::OneInputCtx<Kern::STM::Tx&> {};
 
 }  // namespace Kern::Layers

@@ -26,6 +26,7 @@
 #include <Kern/Exception.hpp>
 #include <Kern/Face.hpp>
 #include <Kern/Layers.hpp>
+#include <Kern/Layers/Bases.hpp>
 #include <Kern/Layers/STM.hpp>
 #include <Kern/Show.hpp>
 
@@ -166,14 +167,8 @@ struct MonadThrow<IO> {
 
 namespace detail {
 // A direct state-thread context, recognised by its shape so that no other
-// library is linked: an empty tag with a state type, whose actions are
-// nullary callables run for their effects (the primitive-memory layer's local
-// state threads).
-template <class M>
-concept StateThreadTag = std::is_empty_v<M> && !std::is_same_v<M, IO> && requires {
-  typename M::state_type;
-  requires M::prim_base;
-};
+// library is linked: the primitive-memory layer's local state threads.
+using Kern::Layers::StateThreadTag;
 }  // namespace detail
 
 // A local state thread raises only: the exception is raised, as in I/O, when

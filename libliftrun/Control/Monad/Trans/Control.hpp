@@ -16,6 +16,8 @@
 #include <utility>
 
 #include <Kern/Layers.hpp>
+#include <Kern/Layers/Bases.hpp>
+#include <Kern/Layers/STM.hpp>
 
 namespace Control::Monad::Trans::Control {
 
@@ -77,9 +79,12 @@ using Inner = typename InnerOf<T>::type;
 
 template <class M>
 inline constexpr bool isBase = std::is_same_v<M, L::IO> || std::is_same_v<M, Kern::MaybeF> ||
-                               std::is_same_v<M, Kern::VectorF> || std::is_same_v<M, Kern::IdentityF>;
+                               std::is_same_v<M, Kern::VectorF> || std::is_same_v<M, Kern::IdentityF> ||
+                               std::is_same_v<M, L::STM> || L::StateThreadTag<M>;
 template <class E>
 inline constexpr bool isBase<Kern::EitherF<E>> = true;
+template <class R>
+inline constexpr bool isBase<L::FunctionF<R>> = true;
 
 template <class M, class = void>
 struct BaseOfT {
@@ -258,7 +263,7 @@ struct MonadBaseControl<M, std::enable_if_t<isBase<M>>> {
   };
   template <class F>
   [[nodiscard]] static auto liftBaseWith(F f) {
-    return [f = std::move(f)]() { return f(RunInBase{}); };
+    return [f = std::move(f)](auto&&... b) { return f(RunInBase{}, b...); };
   }
   template <class V>
   [[nodiscard]] static auto restoreM(V v) {
@@ -354,21 +359,30 @@ template <class T, class F>
 }
 // embed(f): a function of the base context that runs f(v) from the layer
 // state current now, every time it is called; nothing is restored.
+//
+// A base context's inputs (b..., none for I/O, the handle for a transaction,
+// the argument for a function) come last, as everywhere: the function embed
+// yields is v, b... -> saved state, and an op is called op(k, b...) with k a
+// function v, b... -> base result, or op(baseAction, b...).
 template <class M, class F>
 [[nodiscard]] auto embed(F f) {
-  return liftBaseWith<M>([f = std::move(f)](auto runInBase) {
-    return L::Ctx<BaseOf<M>>::ret([runInBase, f](auto v) {
-      return runInBase([f, v = std::move(v)](auto&&... ins) { return f(v, ins...); })();
-    });
+  return liftBaseWith<M>([f = std::move(f)](auto runInBase, auto&&... b) {
+    return L::Ctx<BaseOf<M>>::ret(
+        [runInBase, f](auto v, auto&&... c) {
+          return runInBase([f, v = std::move(v)](auto&&... ins) { return f(v, ins...); })(c...);
+        },
+        b...);
   });
 }
 template <class M, class F>
 [[nodiscard]] auto embed_(F f) {
-  return liftBaseWith<M>([f = std::move(f)](auto runInBase) {
-    return L::Ctx<BaseOf<M>>::ret([runInBase, f](auto v) {
-      (void)runInBase([f, v = std::move(v)](auto&&... ins) { return f(v, ins...); })();
-      return Unit{};
-    });
+  return liftBaseWith<M>([f = std::move(f)](auto runInBase, auto&&... b) {
+    return L::Ctx<BaseOf<M>>::ret(
+        [runInBase, f](auto v, auto&&... c) {
+          (void)runInBase([f, v = std::move(v)](auto&&... ins) { return f(v, ins...); })(c...);
+          return Unit{};
+        },
+        b...);
   });
 }
 template <class T>
@@ -377,33 +391,37 @@ template <class T>
 }
 template <class M>
 [[nodiscard]] auto captureM() {
-  return liftBaseWith<M>([](auto runInBase) { return runInBase(L::pure<M>(Unit{}))(); });
+  return liftBaseWith<M>([](auto runInBase, auto&&... b) { return runInBase(L::pure<M>(Unit{}))(b...); });
 }
 // Base operations are direct: op(...) performs and gives the base result.
 template <class M, class Op, class G>
 [[nodiscard]] auto liftBaseOp(Op op, G g) {
-  return control<M>([op = std::move(op), g = std::move(g)](auto runInBase) {
-    return op([&](auto v) { return runInBase([&](auto&&... ins) { return g(v, ins...); })(); });
+  return control<M>([op = std::move(op), g = std::move(g)](auto runInBase, auto&&... b) {
+    return op([&](auto v, auto&&... c) { return runInBase([&](auto&&... ins) { return g(v, ins...); })(c...); },
+              b...);
   });
 }
 template <class M, class Op, class Act>
 [[nodiscard]] auto liftBaseOp_(Op op, Act a) {
-  return control<M>([op = std::move(op), a = std::move(a)](auto runInBase) { return op(runInBase(a)); });
+  return control<M>(
+      [op = std::move(op), a = std::move(a)](auto runInBase, auto&&... b) { return op(runInBase(a), b...); });
 }
 // The stack's state after the call is the state before it.
 template <class M, class Op, class Act>
 [[nodiscard]] auto liftBaseDiscard(Op op, Act a) {
-  return liftBaseWith<M>([op = std::move(op), a = std::move(a)](auto runInBase) {
-    return op(L::fmap<BaseOf<M>>([](auto&&) { return Unit{}; }, runInBase(a)));
+  return liftBaseWith<M>([op = std::move(op), a = std::move(a)](auto runInBase, auto&&... b) {
+    return op(L::fmap<BaseOf<M>>([](auto&&) { return Unit{}; }, runInBase(a)), b...);
   });
 }
 template <class M, class Op, class G>
 [[nodiscard]] auto liftBaseOpDiscard(Op op, G g) {
-  return liftBaseWith<M>([op = std::move(op), g = std::move(g)](auto runInBase) {
-    return op([&](auto v) {
-      (void)runInBase([&](auto&&... ins) { return g(v, ins...); })();
-      return Unit{};
-    });
+  return liftBaseWith<M>([op = std::move(op), g = std::move(g)](auto runInBase, auto&&... b) {
+    return op(
+        [&](auto v, auto&&... c) {
+          (void)runInBase([&](auto&&... ins) { return g(v, ins...); })(c...);
+          return Unit{};
+        },
+        b...);
   });
 }
 // liftThrough(f, a): f over the inner action of a's saved state, then restored.
