@@ -1,6 +1,8 @@
 #include <System/Random/Stateful.hpp>
 
 #include <cstring>
+#include <stdexcept>
+#include <tuple>
 #include <type_traits>
 
 #include <gtest/gtest.h>
@@ -38,6 +40,13 @@ TEST(Handles, AllHandlesDrawAlike) {
   EXPECT_EQ(st.first, want);
   EXPECT_EQ(st.second, final);
   EXPECT_EQ(R::runSTGen_(g, [](auto& h) { return mixedDraws(h); }), want);
+  auto tv = R::newTGenMIO(g);
+  EXPECT_EQ(Kern::STM::atomically([&](Kern::STM::Tx& tx) {
+              auto h = tv.in(tx);
+              return mixedDraws(h);
+            }),
+            want);
+  EXPECT_EQ(Kern::STM::readTVarIO(tv.unTGenM()), final);
   // Copies of a handle share the cell.
   auto copy = io;
   (void)R::uniformWord64(copy);
@@ -72,6 +81,49 @@ TEST(Handles, SplitFreezeAndThaw) {
   EXPECT_EQ(R::genWord64(frozen).first, R::genWord64(g).first);
 }
 
+// A transactional handle's draws commit with the transaction: a transaction
+// that raises after drawing leaves the generator where it was. Freezing,
+// thawing and withMutableGen work inside the transaction.
+TEST(Handles, TransactionalDrawsCommitOrVanishWithTheTransaction) {
+  namespace T = Kern::STM;
+  const R::StdGen g = R::mkStdGen(9);
+  auto h = R::newTGenMIO(g);
+  EXPECT_THROW(T::atomically([&](T::Tx& tx) {
+                 (void)R::applyTGen(tx, [](const R::StdGen& x) { return R::genWord64(x); }, h);
+                 throw std::runtime_error("abandon");
+               }),
+               std::runtime_error);
+  EXPECT_EQ(T::readTVarIO(h.unTGenM()), g);
+
+  auto [x, frozen, thawedDraw, after] = T::atomically([&](T::Tx& tx) {
+    auto bound = h.in(tx);
+    std::uint64_t first = R::uniformWord64(bound);
+    R::TGen<R::StdGen> f = R::freezeGen(tx, h);
+    EXPECT_EQ(R::freezeGen(tx, h), f);
+    // A thawed copy is independent of h, and of another thawed copy.
+    auto copy = R::thawGen(tx, f);
+    auto boundCopy = copy.in(tx);
+    std::uint64_t fromCopy = R::uniformWord64(boundCopy);
+    auto [y, f2] = R::withMutableGen(tx, f, [](auto& m) { return R::uniformWord64(m); });
+    EXPECT_EQ(y, fromCopy);
+    return std::tuple(first, f, fromCopy, f2);
+  });
+  EXPECT_EQ(x, R::genWord64(g).first);
+  EXPECT_EQ(frozen.unTGen, R::genWord64(g).second);
+  EXPECT_EQ(thawedDraw, R::genWord64(frozen.unTGen).first);
+  EXPECT_EQ(after.unTGen, R::genWord64(frozen.unTGen).second);
+  EXPECT_EQ(T::readTVarIO(h.unTGenM()), frozen.unTGen);
+
+  // Made inside a transaction, the handle exists once it commits.
+  auto made = T::atomically([&](T::Tx& tx) { return R::newTGenM(tx, g); });
+  EXPECT_EQ(T::atomically([&](T::Tx& tx) {
+              auto bound = made.in(tx);
+              return R::splitGenM(bound);
+            }),
+            R::split(g).first);
+  EXPECT_EQ(T::readTVarIO(made.unTGenM()), R::split(g).second);
+}
+
 TEST(Handles, Lists) {
   auto h = R::newIOGenM(R::mkStdGen(1));
   for (std::int64_t n : {0, -3}) EXPECT_TRUE(R::uniformListM<int>(n, h).empty());
@@ -90,6 +142,7 @@ TEST(Handles, FrozenTextForms) {
   EXPECT_EQ(KernTest::showAt(11, f), "(IOGen {unIOGen = " + inner + "})");
   EXPECT_EQ(KernTest::showAt(0, R::AtomicGen<int>{-1}), "AtomicGen {unAtomicGen = -1}");
   EXPECT_EQ(KernTest::showAt(0, R::STGen<int>{2}), "STGen {unSTGen = 2}");
+  EXPECT_EQ(KernTest::showAt(11, R::TGen<int>{3}), "(TGen {unTGen = 3})");
   EXPECT_LT(R::IOGen<int>{1}, R::IOGen<int>{2});
 }
 
@@ -115,7 +168,7 @@ void storedAsTheGenerator(const G& g) {
 }
 
 TEST(Handles, SnapshotsAreStoredAsTheGenerator) {
-  storedAsTheGenerator<R::StdGen, R::AtomicGen, R::IOGen, R::STGen, R::StateGen>(R::mkStdGen(7));
-  storedAsTheGenerator<System::Random::SplitMix32::SMGen, R::AtomicGen, R::IOGen, R::STGen, R::StateGen>(
+  storedAsTheGenerator<R::StdGen, R::AtomicGen, R::IOGen, R::STGen, R::TGen, R::StateGen>(R::mkStdGen(7));
+  storedAsTheGenerator<System::Random::SplitMix32::SMGen, R::AtomicGen, R::IOGen, R::STGen, R::TGen, R::StateGen>(
       System::Random::SplitMix32::mkSMGen(7));
 }

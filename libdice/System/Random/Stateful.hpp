@@ -3,10 +3,10 @@
 // AtomicGenM: one indivisible update per draw; may be shared between threads.
 // IOGenM: a read, then a write (each whole, never torn); one thread at a time.
 // STGenM: a local generator of one run (runSTGen).
+// TGenM: a transactional variable; draws are steps of the caller's
+// transaction, through the handle bound to it (h.in(tx)).
 // Copies of a handle share one cell. Each handle has a frozen snapshot type
-// (AtomicGen, IOGen, STGen) for freezeGen and thawGen.
-// A transactional handle needs the transactional memory, which kern does not
-// have yet.
+// (AtomicGen, IOGen, STGen, TGen) for freezeGen and thawGen.
 #pragma once
 
 #include <compare>
@@ -15,6 +15,7 @@
 #include <utility>
 #include <vector>
 
+#include <Kern/STM.hpp>
 #include <Kern/Show.hpp>
 #include <System/Random.hpp>
 #include <System/Random/Internal.hpp>
@@ -40,6 +41,12 @@ struct STGen {
   friend bool operator==(const STGen&, const STGen&) = default;
   friend auto operator<=>(const STGen&, const STGen&) = default;
 };
+template <class G>
+struct TGen {
+  G unTGen;
+  friend bool operator==(const TGen&, const TGen&) = default;
+  friend auto operator<=>(const TGen&, const TGen&) = default;
+};
 
 namespace detail {
 template <class G>
@@ -59,6 +66,12 @@ struct Unwrap<STGen<G>> {
   static const G& get(const STGen<G>& w) { return w.unSTGen; }
   static constexpr const char* name = "STGen";
   static constexpr const char* field = "unSTGen";
+};
+template <class G>
+struct Unwrap<TGen<G>> {
+  static const G& get(const TGen<G>& w) { return w.unTGen; }
+  static constexpr const char* name = "TGen";
+  static constexpr const char* field = "unTGen";
 };
 
 // The word draws of a handle, each one pure draw run through apply(step).
@@ -97,6 +110,8 @@ template <RandomGen G>
 struct RandomGenImpl<IOGen<G>> : detail::WrappedGenImpl<IOGen<G>, G> {};
 template <RandomGen G>
 struct RandomGenImpl<STGen<G>> : detail::WrappedGenImpl<STGen<G>, G> {};
+template <RandomGen G>
+struct RandomGenImpl<TGen<G>> : detail::WrappedGenImpl<TGen<G>, G> {};
 
 template <RandomGen G>
 class AtomicGenM : public detail::ApplyDraws<AtomicGenM<G>, G> {
@@ -146,6 +161,61 @@ class STGenM : public detail::ApplyDraws<STGenM<G>, G> {
  private:
   G* g_;
 };
+
+// A transactional variable holding a generator. Its draws are steps of a
+// transaction: in(tx) gives the handle bound to the running transaction, on
+// which every draw reads the variable, steps and writes the new generator,
+// committing with the rest of the transaction or not at all. Two
+// transactions drawing from one TGenM conflict, so committed draws never
+// reuse a generator state.
+template <RandomGen G>
+class TGenM {
+ public:
+  explicit TGenM(Kern::STM::TVar<G> var) noexcept : var_(std::move(var)) {}
+  [[nodiscard]] const Kern::STM::TVar<G>& unTGenM() const noexcept { return var_; }
+
+  class InTx : public detail::ApplyDraws<InTx, G> {
+   public:
+    InTx(Kern::STM::TVar<G> var, Kern::STM::Tx& tx) noexcept : var_(std::move(var)), tx_(&tx) {}
+    template <class Step>
+    auto apply(Step&& step) {
+      auto r = std::forward<Step>(step)(Kern::STM::readTVar(*tx_, var_));
+      Kern::STM::writeTVar(*tx_, var_, std::move(r.second));
+      return std::move(r.first);
+    }
+
+   private:
+    Kern::STM::TVar<G> var_;
+    Kern::STM::Tx* tx_;
+  };
+  [[nodiscard]] InTx in(Kern::STM::Tx& tx) const { return InTx(var_, tx); }
+
+ private:
+  Kern::STM::TVar<G> var_;
+};
+
+// Inside a transaction: the variable exists only if the transaction commits.
+template <RandomGen G>
+[[nodiscard]] TGenM<G> newTGenM(Kern::STM::Tx& tx, G g) {
+  return TGenM<G>(Kern::STM::newTVar(tx, std::move(g)));
+}
+// Outside any transaction.
+template <RandomGen G>
+[[nodiscard]] TGenM<G> newTGenMIO(G g) {
+  return TGenM<G>(Kern::STM::newTVarIO(std::move(g)));
+}
+template <RandomGen G, class Step>
+auto applyTGen(Kern::STM::Tx& tx, Step&& step, const TGenM<G>& h) {
+  return h.in(tx).apply(std::forward<Step>(step));
+}
+template <RandomGen G>
+[[nodiscard]] TGen<G> freezeGen(Kern::STM::Tx& tx, const TGenM<G>& h) {
+  return {Kern::STM::readTVar(tx, h.unTGenM())};
+}
+template <RandomGen G>
+[[nodiscard]] TGenM<G> thawGen(Kern::STM::Tx& tx, const TGen<G>& f) {
+  return newTGenM(tx, f.unTGen);
+}
 
 template <RandomGen G>
 [[nodiscard]] AtomicGenM<G> newAtomicGenM(G g) {
@@ -221,6 +291,18 @@ template <class Frozen, class F>
 template <class Frozen, class F>
 [[nodiscard]] auto withMutableGen_(const Frozen& f, F&& action) {
   return withMutableGen(f, std::forward<F>(action)).first;
+}
+// The same inside a transaction; the action gets the handle bound to it.
+template <RandomGen G, class F>
+[[nodiscard]] auto withMutableGen(Kern::STM::Tx& tx, const TGen<G>& f, F&& action) {
+  TGenM<G> h = thawGen(tx, f);
+  auto bound = h.in(tx);
+  auto r = std::forward<F>(action)(bound);
+  return std::pair{std::move(r), freezeGen(tx, h)};
+}
+template <RandomGen G, class F>
+[[nodiscard]] auto withMutableGen_(Kern::STM::Tx& tx, const TGen<G>& f, F&& action) {
+  return withMutableGen(tx, f, std::forward<F>(action)).first;
 }
 
 // action(STGenM&) over a local copy of g: (result, final generator).
