@@ -201,6 +201,29 @@ struct MonadCatch<IO> {
 };
 
 namespace detail {
+// A release that ignores how use ended (bracket's and its kin's): the I/O
+// context then builds no exit case for it.
+template <class Rel>
+struct IgnoringExit {
+  Rel rel;
+  template <class R, class Ec, class... In>
+  auto operator()(const R& r, const Ec&, In&&... ins) const {
+    return rel(r, std::forward<In>(ins)...);
+  }
+};
+template <class T>
+inline constexpr bool ignoresExit = false;
+template <class Rel>
+inline constexpr bool ignoresExit<IgnoringExit<Rel>> = true;
+// release(r, exitCase()) for the I/O context.
+template <class Rel, class R, class MakeEc>
+decltype(auto) releaseIO(const Rel& release, const R& r, MakeEc&& exitCase) {
+  if constexpr (ignoresExit<Rel>)
+    return Kern::Layers::detail::callU(release.rel, r);
+  else
+    return Kern::Layers::detail::callU(release, r, exitCase());
+}
+
 // The restore function of an I/O mask: runs an action in the state on entry.
 struct IORestore {
   Kern::Conc::Restore r;
@@ -245,10 +268,10 @@ struct MonadMask<IO> {
         try {
           b.emplace(callU(use, std::as_const(r)));
         } catch (...) {
-          (void)callU(release, std::as_const(r), ExitCase<B>::exception(std::current_exception()));
+          (void)detail::releaseIO(release, r, [] { return ExitCase<B>::exception(std::current_exception()); });
           throw;
         }
-        auto c = callU(release, std::as_const(r), ExitCase<B>::success(*b));
+        auto c = detail::releaseIO(release, r, [&] { return ExitCase<B>::success(*b); });
         return std::pair<B, decltype(c)>(std::move(*b), std::move(c));
       }
       struct Unmask {  // leaves the thread unmasked when the scope ends by an exception
@@ -269,10 +292,10 @@ struct MonadMask<IO> {
         me.mask = MaskingState::MaskedInterruptible;
       } catch (...) {
         me.mask = MaskingState::MaskedInterruptible;
-        (void)callU(release, std::as_const(r), ExitCase<B>::exception(std::current_exception()));
+        (void)detail::releaseIO(release, r, [] { return ExitCase<B>::exception(std::current_exception()); });
         throw;
       }
-      auto c = callU(release, std::as_const(r), ExitCase<B>::success(*b));
+      auto c = detail::releaseIO(release, r, [&] { return ExitCase<B>::success(*b); });
       leave.done = true;
       me.mask = MaskingState::Unmasked;
       Kern::Conc::detail::checkPending(me);

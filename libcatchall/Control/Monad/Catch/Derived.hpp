@@ -189,7 +189,7 @@ template <class M, class Acq, class Rel, class Use>
       [](auto&& bc) { return std::move(bc.first); },
       MonadMask<M>::generalBracket(
           std::move(acquire),
-          [release = std::move(release)](const auto& r, const auto&, auto&&... ins) { return release(r, ins...); },
+          detail::IgnoringExit<Rel>{std::move(release)},
           std::move(use)));
 }
 template <class M, class Before, class After, class Mid>
