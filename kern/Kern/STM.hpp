@@ -18,6 +18,7 @@
 //   orElse(tx, f, g)         f(tx); when f retries, f's writes are undone and g(tx) runs
 //   throwSTM(tx, e)          raises e; atomically discards every write and passes e on
 //   catchSTM<E>(tx, f, h)    f(tx); on an E, f's writes are undone and h(tx, e) runs
+//   currentTransaction()     the running transaction of this thread, or null
 //   mkWeak(v, fin)           a weak reference keyed on v's variable (Kern/Weak.hpp)
 //
 // How it works. Every variable has a version, bumped by each commit that
@@ -252,6 +253,10 @@ class Tx {
   std::uint64_t seed_;
 };
 
+// The transaction running on this thread, or null outside atomically (for
+// interfaces whose slots take no handle, such as the mutable-array table).
+[[nodiscard]] inline Tx* currentTransaction() noexcept { return detail::currentTx(); }
+
 // A transactional variable holding a T. A handle: copies name the same
 // variable; == and hashing go by identity, never by content.
 template <class T>
@@ -315,12 +320,20 @@ void writeTVar(Tx& tx, const TVar<T>& v, U&& x) {
 
 [[noreturn]] inline void retry(Tx&) { throw detail::RetrySignal{}; }
 
+namespace detail {
+// Raises an exception object, or the exception an exception pointer holds.
 template <class E>
-[[noreturn]] void throwSTM(Tx&, E&& e) {
+[[noreturn]] void raise(E&& e) {
   if constexpr (std::is_same_v<std::decay_t<E>, std::exception_ptr>)
     std::rethrow_exception(e);
   else
     throw std::forward<E>(e);
+}
+}  // namespace detail
+
+template <class E>
+[[noreturn]] void throwSTM(Tx&, E&& e) {
+  detail::raise(std::forward<E>(e));
 }
 
 namespace detail {
@@ -395,18 +408,20 @@ std::invoke_result_t<F&, Tx&> atomically(F&& f) {
   }
 }
 
-// A weak reference keyed on v's variable, whose value is v; fin runs once the
+// A weak reference keyed on v's variable, whose value is v (or a V made from
+// v, for a structure that is nothing but its variable); fin runs once the
 // variable's last handle has gone (or at finalize()).
-template <class T>
-[[nodiscard]] Kern::Weak<TVar<T>> mkWeak(const TVar<T>& v, std::function<void()> fin) {
+template <class V = void, class T>
+[[nodiscard]] auto mkWeak(const TVar<T>& v, std::function<void()> fin) {
+  using W = std::conditional_t<std::is_void_v<V>, TVar<T>, V>;
   auto e = makeRef<Kern::detail::WeakEntry>();
   e->key = static_cast<const detail::TVarCore*>(v.node());
   e->tryRetain = [](const void* k) { return static_cast<const detail::TVarCore*>(k)->tryRetain(); };
   e->finaliser = std::move(fin);
   Kern::detail::addWeak(v.node()->weaks, e);
-  return Kern::Weak<TVar<T>>(std::move(e), [](const void* k) {
+  return Kern::Weak<W>(std::move(e), [](const void* k) -> W {
     auto* core = const_cast<detail::TVarCore*>(static_cast<const detail::TVarCore*>(k));
-    return TVar<T>::adopt(Ref<detail::TVarNode<T>>(static_cast<detail::TVarNode<T>*>(core), adoptRef));
+    return W(TVar<T>::adopt(Ref<detail::TVarNode<T>>(static_cast<detail::TVarNode<T>*>(core), adoptRef)));
   });
 }
 
