@@ -224,7 +224,9 @@ class Tx {
   void waitForChange();
   // Drops the logs and the buffered writes, ready for the next run.
   void discard() noexcept {
-    if (index_ || !made_.empty() || !undo_.empty() || blocks_.size() > 1) return discardLong();
+    if (index_ || !undo_.empty() || blocks_.size() > 1) return discardLong();
+    for (detail::Pending* p : made_) p->~Pending();
+    made_.clear();
     for (const WriteEntry& w : writes_)
       if (w.owned) Ref<detail::TVarCore>(w.var, adoptRef).reset();
     writes_.clear();
