@@ -1,7 +1,9 @@
 // A tour of the family as a program would use it: integers of unbounded size,
 // persistent maps that keep their old versions, set algebra, a mutable hash
 // table that grows, primitive arrays, arrays indexed by bounds, fused
-// streams, random draws, a child process, and the hashes.
+// streams, random draws, a child process, the hashes, and transactional
+// queues between threads.
+#include <Control/Concurrent/STM.hpp>
 #include <Data/Array/Base.hpp>
 #include <Data/Hash.hpp>
 #include <Data/HashMap/Strict.hpp>
@@ -20,6 +22,7 @@
 #include <iostream>
 #include <numeric>
 #include <string>
+#include <thread>
 
 namespace HM = Data::HashMap::Strict;
 namespace HS = Data::HashSet;
@@ -148,6 +151,20 @@ void hashes() {
   line("hash of 100!:", Data::Hash::hash(factorial(100)));
 }
 
+void transactions() {
+  section("transactional queues (libtxvars)");
+  namespace S = Control::Concurrent::STM;
+  auto q = S::newTBQueueIO<int>(4);
+  auto total = S::newTVarIO(0);
+  std::thread consumer([&] {
+    for (int i = 0; i < 100; ++i)
+      S::atomically([&](S::Tx& tx) { S::writeTVar(tx, total, S::readTVar(tx, total) + S::readTBQueue(tx, q)); });
+  });
+  for (int i = 1; i <= 100; ++i) S::atomically([&](S::Tx& tx) { S::writeTBQueue(tx, q, i); });  // waits while full
+  consumer.join();
+  line("1 + ... + 100 through a queue of 4:", S::readTVarIO(total));
+}
+
 }  // namespace
 
 int main() {
@@ -160,5 +177,6 @@ int main() {
   randomDraws();
   childProcess();
   hashes();
+  transactions();
   return 0;
 }

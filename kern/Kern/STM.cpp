@@ -44,8 +44,9 @@ struct Spin {
 // Weak keys that died while this thread ran a transaction: their finalisers
 // run once it has finished, so that they may start transactions of their own.
 thread_local std::vector<Kern::detail::WeakList*> deadKeys;
-thread_local Tx* tlsCurrent = nullptr;
-thread_local Tx* tlsSpare = nullptr;
+[[gnu::tls_model("initial-exec")]] thread_local bool tlsDeadKeys = false;
+[[gnu::tls_model("initial-exec")]] thread_local Tx* tlsCurrent = nullptr;
+[[gnu::tls_model("initial-exec")]] thread_local Tx* tlsSpare = nullptr;
 struct SpareHolder {
   ~SpareHolder();
 };
@@ -65,6 +66,7 @@ TVarCore::~TVarCore() {
     if (tlsCurrent) {
       try {
         deadKeys.push_back(w);
+        tlsDeadKeys = true;
         return;
       } catch (...) {
       }
@@ -85,7 +87,7 @@ void TVarCore::lockReadSlow() const noexcept {
   for (;;) {
     std::uintptr_t expect = 0;
     if (owner.load(std::memory_order_relaxed) == 0 &&
-        owner.compare_exchange_weak(expect, reading, std::memory_order_seq_cst))
+        owner.compare_exchange_weak(expect, reading, std::memory_order_acquire))
       return;
     spin();
   }
@@ -105,7 +107,8 @@ constexpr std::size_t indexFrom = 16;
 // Appends e to a log (and to its index when there is one) and takes a
 // reference to its variable.
 template <class Entry>
-void appendLogged(std::vector<Entry>& log, std::unordered_map<const TVarCore*, std::size_t>* index, Entry e) {
+void appendLogged(std::vector<Entry>& log, std::unordered_map<const TVarCore*, std::size_t>* index, Entry e,
+                  bool retain = true) {
   if (index) index->emplace(e.var, log.size());
   try {
     log.push_back(e);
@@ -113,15 +116,29 @@ void appendLogged(std::vector<Entry>& log, std::unordered_map<const TVarCore*, s
     if (index) index->erase(e.var);
     throw;
   }
-  e.var->retain();
+  if (retain) e.var->retain();
 }
 }  // namespace
 
-Tx::Tx() : seed_(reinterpret_cast<std::uintptr_t>(this) | 1) {}
+Tx::Tx() : seed_(reinterpret_cast<std::uintptr_t>(this) | 1) {
+  reads_.reserve(shortLog);
+  writes_.reserve(shortLog);
+}
 
 Tx::~Tx() {
   discard();
   delete index_;
+  for (char* b : blocks_) ::operator delete(b);
+}
+
+void* Tx::allocateSlow(std::size_t n, std::size_t align) {
+  const std::size_t size = std::max(blockSize, n + align);
+  blocks_.reserve(blocks_.size() + 1);
+  auto* b = static_cast<char*>(::operator new(size));
+  blocks_.push_back(b);
+  top_ = b;
+  end_ = b + size;
+  return allocate(n, align);
 }
 
 detail::SpareHolder::~SpareHolder() {
@@ -145,6 +162,8 @@ void Tx::finish(Tx& tx) noexcept {
     detail::tlsSpare = &tx;
   else
     delete &tx;
+  if (!detail::tlsDeadKeys) return;
+  detail::tlsDeadKeys = false;
   while (!detail::deadKeys.empty()) {
     Kern::detail::WeakList* w = detail::deadKeys.back();
     detail::deadKeys.pop_back();
@@ -170,23 +189,24 @@ std::size_t Tx::indexedWrite(const TVarCore* v) const noexcept {
 }
 
 void Tx::addWrite(TVarCore* v, detail::Pending* p) {
-  appendLogged(writes_, index_ ? &index_->writes : nullptr, WriteEntry{v, p});
+  // A variable already in the read log is kept alive by it.
+  const bool owned = findRead(v) == npos;
+  appendLogged(writes_, index_ ? &index_->writes : nullptr, WriteEntry{v, p, owned}, owned);
   if (!index_ && writes_.size() > indexFrom) buildIndex();
 }
 
-void Tx::logRead(TVarCore* v, std::uint64_t version) {
-  std::size_t seen = npos;
+std::size_t Tx::findRead(const TVarCore* v) const noexcept {
   if (index_) {
     auto it = index_->reads.find(v);
-    if (it != index_->reads.end()) seen = it->second;
-  } else {
-    for (std::size_t i = 0; i < reads_.size(); ++i)
-      if (reads_[i].var == v) {
-        seen = i;
-        break;
-      }
+    return it == index_->reads.end() ? npos : it->second;
   }
-  if (seen != npos) {
+  for (std::size_t i = 0; i < reads_.size(); ++i)
+    if (reads_[i].var == v) return i;
+  return npos;
+}
+
+void Tx::logReadLong(TVarCore* v, std::uint64_t version) {
+  if (std::size_t seen = findRead(v); seen != npos) {
     // The same variable again: the copy is the one seen before exactly when
     // the version is.
     if (reads_[seen].version != version) throw detail::ConflictSignal{};
@@ -221,8 +241,9 @@ void Tx::unlockWrites(std::size_t n) noexcept {
 
 bool Tx::commit() {
   if (writes_.empty()) return true;  // every read was checked as it was made
-  std::sort(writes_.begin(), writes_.end(),
-            [](const WriteEntry& a, const WriteEntry& b) { return std::less<>()(a.var, b.var); });
+  if (writes_.size() > 1)
+    std::sort(writes_.begin(), writes_.end(),
+              [](const WriteEntry& a, const WriteEntry& b) { return std::less<>()(a.var, b.var); });
   if (index_)
     for (std::size_t i = 0; i < writes_.size(); ++i) index_->writes[writes_[i].var] = i;
   const auto self = reinterpret_cast<std::uintptr_t>(this);
@@ -245,7 +266,7 @@ bool Tx::commit() {
   for (const WriteEntry& w : writes_) {
     TVarCore* v = w.var;
     w.pending->swapInto(v);
-    v->version.store(v->version.load(std::memory_order_relaxed) + 1, std::memory_order_seq_cst);
+    v->version.store(v->version.load(std::memory_order_relaxed) + 1, std::memory_order_release);
     if (v->waiters && !v->waiters->items.empty()) {
       if (wake.empty())
         wake.swap(v->waiters->items);
@@ -291,6 +312,12 @@ void deregister(TVarCore* v, const detail::Waiter* w) noexcept {
 
 void Tx::waitForChange() {
   if (reads_.empty()) throw BlockedIndefinitelyOnSTM();
+  // Between busy threads the change often comes within microseconds: look
+  // for it a little before paying for a sleep and a wake-up.
+  for (int round = 0; round < 50; ++round) {
+    for (int i = 0; i < 16; ++i) KERN_STM_PAUSE();
+    if (!validate(false)) return;
+  }
   Ref<detail::Waiter> w = makeRef<detail::Waiter>();
   std::size_t registered = 0;
   auto leave = [&]() noexcept {
@@ -339,18 +366,25 @@ void Tx::rollback(const detail::Checkpoint& c) noexcept {
   while (writes_.size() > c.writes) {
     TVarCore* v = writes_.back().var;
     if (index_) index_->writes.erase(v);
+    const bool owned = writes_.back().owned;
     writes_.pop_back();
-    Ref<TVarCore>(v, adoptRef).reset();
+    if (owned) Ref<TVarCore>(v, adoptRef).reset();
   }
   floor_ = c.floor;
 }
 
 void Tx::keep(const detail::Checkpoint& c) noexcept { floor_ = c.floor; }
 
-void Tx::discard() noexcept {
-  for (detail::Pending* p : made_) delete p;
+void Tx::discardLong() noexcept {
+  for (detail::Pending* p : made_) p->~Pending();
   made_.clear();
-  for (const WriteEntry& w : writes_) Ref<TVarCore>(w.var, adoptRef).reset();
+  while (blocks_.size() > 1) {
+    ::operator delete(blocks_.back());
+    blocks_.pop_back();
+  }
+  resetArena();
+  for (const WriteEntry& w : writes_)
+    if (w.owned) Ref<TVarCore>(w.var, adoptRef).reset();
   writes_.clear();
   for (const ReadEntry& r : reads_) Ref<TVarCore>(r.var, adoptRef).reset();
   reads_.clear();

@@ -18,6 +18,7 @@
 //   orElse(tx, f, g)         f(tx); when f retries, f's writes are undone and g(tx) runs
 //   throwSTM(tx, e)          raises e; atomically discards every write and passes e on
 //   catchSTM<E>(tx, f, h)    f(tx); on an E, f's writes are undone and h(tx, e) runs
+//   currentTransaction()     the running transaction of this thread, or null
 //   mkWeak(v, fin)           a weak reference keyed on v's variable (Kern/Weak.hpp)
 //
 // How it works. Every variable has a version, bumped by each commit that
@@ -47,6 +48,7 @@
 #include <cstdint>
 #include <exception>
 #include <functional>
+#include <new>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -70,8 +72,10 @@ namespace detail {
 
 struct WaitList;
 
-// The part of a variable that does not depend on its type.
-struct TVarCore {
+// The part of a variable that does not depend on its type. Each variable has
+// cache lines of its own, so that threads working on neighbouring variables
+// do not slow each other down.
+struct alignas(64) TVarCore {
   TVarCore() noexcept = default;
   TVarCore(const TVarCore&) = delete;
   TVarCore& operator=(const TVarCore&) = delete;
@@ -89,10 +93,10 @@ struct TVarCore {
   static constexpr std::uintptr_t reading = 1;
   void lockRead() const noexcept {
     std::uintptr_t expect = 0;
-    if (!owner.compare_exchange_weak(expect, reading, std::memory_order_seq_cst)) lockReadSlow();
+    if (!owner.compare_exchange_weak(expect, reading, std::memory_order_acquire)) lockReadSlow();
   }
   void lockReadSlow() const noexcept;
-  void unlock() const noexcept { owner.store(0, std::memory_order_seq_cst); }
+  void unlock() const noexcept { owner.store(0, std::memory_order_release); }
 
   mutable std::atomic<std::size_t> refs{1};
   mutable std::atomic<std::uintptr_t> owner{0};
@@ -171,14 +175,41 @@ class Tx {
     return i == npos ? nullptr : writes_[i].pending;
   }
   // Logs a read of v at the given version and checks the log; raises a
-  // conflict when the state seen is no longer consistent.
-  void logRead(detail::TVarCore* v, std::uint64_t version);
+  // conflict when the state seen is no longer consistent. Short logs take
+  // the inline path.
+  void logRead(detail::TVarCore* v, std::uint64_t version) {
+    if (index_ || reads_.size() >= shortLog || reads_.size() == reads_.capacity()) return logReadLong(v, version);
+    for (const ReadEntry& e : reads_)
+      if (e.var == v) {
+        // The same variable again: the copy is the one seen before exactly
+        // when the version is.
+        if (e.version != version) throw detail::ConflictSignal{};
+        return;
+      }
+    reads_.push_back(ReadEntry{v, version});
+    v->retain();
+    const auto self = reinterpret_cast<std::uintptr_t>(this);
+    for (const ReadEntry& e : reads_) {
+      const std::uintptr_t o = e.var->owner.load(std::memory_order_seq_cst);
+      if ((o != 0 && o != self) || e.var->version.load(std::memory_order_seq_cst) != e.version) {
+        if (!validate(false)) throw detail::ConflictSignal{};
+        return;
+      }
+    }
+  }
+  void logReadLong(detail::TVarCore* v, std::uint64_t version);
 
   template <class T, class U>
   void write(detail::TVarNode<T>* v, U&& x) {
     if (std::size_t i = findWrite(v); i != npos) return overwrite<T>(i, std::forward<U>(x));
     detail::Pending* p = make<T>(std::forward<U>(x));
-    addWrite(v, p);
+    if (index_ || writes_.size() >= shortLog || writes_.size() == writes_.capacity()) return addWrite(v, p);
+    // A variable already in the read log is kept alive by it.
+    bool owned = true;
+    for (const ReadEntry& e : reads_)
+      if (e.var == v) owned = false;
+    writes_.emplace_back(v, p, owned);
+    if (owned) v->retain();
   }
 
   [[nodiscard]] detail::Checkpoint checkpoint() noexcept;
@@ -191,15 +222,30 @@ class Tx {
   static Tx& begin();
   bool commit();
   void waitForChange();
-  void discard() noexcept;
+  // Drops the logs and the buffered writes, ready for the next run.
+  void discard() noexcept {
+    if (index_ || !undo_.empty() || blocks_.size() > 1) return discardLong();
+    for (detail::Pending* p : made_) p->~Pending();
+    made_.clear();
+    for (const WriteEntry& w : writes_)
+      if (w.owned) Ref<detail::TVarCore>(w.var, adoptRef).reset();
+    writes_.clear();
+    for (const ReadEntry& r : reads_) Ref<detail::TVarCore>(r.var, adoptRef).reset();
+    reads_.clear();
+    resetArena();
+    floor_ = 0;
+  }
+  void discardLong() noexcept;
   static void finish(Tx& tx) noexcept;
   void backoff() noexcept;
 
  private:
   Tx();
   struct WriteEntry {
+    WriteEntry(detail::TVarCore* v, detail::Pending* p, bool o) noexcept : var(v), pending(p), owned(o) {}
     detail::TVarCore* var;
     detail::Pending* pending;
+    bool owned;  // holds a reference of its own (else the read log holds one)
   };
   struct ReadEntry {
     detail::TVarCore* var;
@@ -211,15 +257,29 @@ class Tx {
   };
   static constexpr std::size_t npos = ~std::size_t(0);
 
+  // Buffered writes live in an arena of the transaction, reused by the
+  // thread's next one.
+  void* allocate(std::size_t n, std::size_t align) {
+    auto at = (reinterpret_cast<std::uintptr_t>(top_) + (align - 1)) & ~std::uintptr_t(align - 1);
+    if (at + n > reinterpret_cast<std::uintptr_t>(end_)) return allocateSlow(n, align);
+    top_ = reinterpret_cast<char*>(at + n);
+    return reinterpret_cast<void*>(at);
+  }
+  void* allocateSlow(std::size_t n, std::size_t align);
+  void resetArena() noexcept {
+    top_ = blocks_.empty() ? nullptr : blocks_[0];
+    end_ = blocks_.empty() ? nullptr : blocks_[0] + blockSize;
+  }
+  static constexpr std::size_t blockSize = 4096;
+  static constexpr std::size_t shortLog = 8;
+  // Only buffered values with something to destroy are remembered.
   template <class T, class U>
   detail::Pending* make(U&& x) {
-    auto* p = new detail::PendingOf<T>(std::forward<U>(x));
-    try {
-      made_.push_back(p);
-    } catch (...) {
-      delete p;
-      throw;
-    }
+    constexpr bool destroy = !std::is_trivially_destructible_v<T>;
+    if (destroy && made_.size() == made_.capacity()) made_.reserve(made_.empty() ? 8 : 2 * made_.size());
+    void* mem = allocate(sizeof(detail::PendingOf<T>), alignof(detail::PendingOf<T>));
+    auto* p = new (mem) detail::PendingOf<T>(std::forward<U>(x));
+    if (destroy) made_.push_back(p);
     return p;
   }
   template <class T, class U>
@@ -235,6 +295,7 @@ class Tx {
     return npos;
   }
   void addWrite(detail::TVarCore* v, detail::Pending* p);
+  [[nodiscard]] std::size_t findRead(const detail::TVarCore* v) const noexcept;
   [[nodiscard]] std::size_t indexedWrite(const detail::TVarCore* v) const noexcept;
   void buildIndex();
   bool validate(bool committing) const noexcept;
@@ -244,6 +305,9 @@ class Tx {
   std::vector<WriteEntry> writes_;
   std::vector<Undo> undo_;
   std::vector<detail::Pending*> made_;
+  std::vector<char*> blocks_;  // the arena; the first is kept between transactions
+  char* top_ = nullptr;
+  char* end_ = nullptr;
   // Positions by variable once the logs grow past a few entries.
   struct Index;
   Index* index_ = nullptr;
@@ -251,6 +315,10 @@ class Tx {
   unsigned attempts_ = 0;
   std::uint64_t seed_;
 };
+
+// The transaction running on this thread, or null outside atomically (for
+// interfaces whose slots take no handle, such as the mutable-array table).
+[[nodiscard]] inline Tx* currentTransaction() noexcept { return detail::currentTx(); }
 
 // A transactional variable holding a T. A handle: copies name the same
 // variable; == and hashing go by identity, never by content.
@@ -315,12 +383,20 @@ void writeTVar(Tx& tx, const TVar<T>& v, U&& x) {
 
 [[noreturn]] inline void retry(Tx&) { throw detail::RetrySignal{}; }
 
+namespace detail {
+// Raises an exception object, or the exception an exception pointer holds.
 template <class E>
-[[noreturn]] void throwSTM(Tx&, E&& e) {
+[[noreturn]] void raise(E&& e) {
   if constexpr (std::is_same_v<std::decay_t<E>, std::exception_ptr>)
     std::rethrow_exception(e);
   else
     throw std::forward<E>(e);
+}
+}  // namespace detail
+
+template <class E>
+[[noreturn]] void throwSTM(Tx&, E&& e) {
+  detail::raise(std::forward<E>(e));
 }
 
 namespace detail {
@@ -395,18 +471,20 @@ std::invoke_result_t<F&, Tx&> atomically(F&& f) {
   }
 }
 
-// A weak reference keyed on v's variable, whose value is v; fin runs once the
+// A weak reference keyed on v's variable, whose value is v (or a V made from
+// v, for a structure that is nothing but its variable); fin runs once the
 // variable's last handle has gone (or at finalize()).
-template <class T>
-[[nodiscard]] Kern::Weak<TVar<T>> mkWeak(const TVar<T>& v, std::function<void()> fin) {
+template <class V = void, class T>
+[[nodiscard]] auto mkWeak(const TVar<T>& v, std::function<void()> fin) {
+  using W = std::conditional_t<std::is_void_v<V>, TVar<T>, V>;
   auto e = makeRef<Kern::detail::WeakEntry>();
   e->key = static_cast<const detail::TVarCore*>(v.node());
   e->tryRetain = [](const void* k) { return static_cast<const detail::TVarCore*>(k)->tryRetain(); };
   e->finaliser = std::move(fin);
   Kern::detail::addWeak(v.node()->weaks, e);
-  return Kern::Weak<TVar<T>>(std::move(e), [](const void* k) {
+  return Kern::Weak<W>(std::move(e), [](const void* k) -> W {
     auto* core = const_cast<detail::TVarCore*>(static_cast<const detail::TVarCore*>(k));
-    return TVar<T>::adopt(Ref<detail::TVarNode<T>>(static_cast<detail::TVarNode<T>*>(core), adoptRef));
+    return W(TVar<T>::adopt(Ref<detail::TVarNode<T>>(static_cast<detail::TVarNode<T>*>(core), adoptRef)));
   });
 }
 
