@@ -149,7 +149,11 @@ detail::SpareHolder::~SpareHolder() {
 Tx& Tx::begin() {
   if (detail::tlsCurrent) error("Control.Concurrent.STM.atomically was nested");
   Tx* tx = std::exchange(detail::tlsSpare, nullptr);
-  if (!tx) tx = new Tx();
+  if (!tx) {
+    // A thread-local's destructor is registered only once the thread uses it.
+    (void)&detail::spareHolder;
+    tx = new Tx();
+  }
   tx->attempts_ = 0;
   detail::tlsCurrent = tx;
   return *tx;
