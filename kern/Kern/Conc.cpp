@@ -229,8 +229,6 @@ std::uint64_t idOf(const ThreadRec* r) noexcept { return r->number; }
 
 std::condition_variable_any& selfWakeCv() { return current().wake; }
 
-void setMaskingStateSlow(MaskingState s) noexcept { current().mask = s; }
-
 ThreadHot& adoptHot() noexcept { return current(); }
 
 void deliverPending(ThreadHot& h) {

@@ -71,7 +71,6 @@ struct ThreadHot {
 extern constinit thread_local ThreadHot* tlsHot [[gnu::tls_model("initial-exec")]];
 // Out of line: a record for a thread that has none yet, and the delivery of
 // the first pending exception (none when its thrower has withdrawn it).
-void setMaskingStateSlow(MaskingState s) noexcept;
 ThreadHot& adoptHot() noexcept;
 void deliverPending(ThreadHot& h);
 
@@ -110,12 +109,7 @@ bool waitSlow(std::unique_lock<std::mutex>& lk, std::condition_variable_any& cv,
 // waker addresses one by one.
 std::condition_variable_any& selfWakeCv();
 
-inline void setMaskingState(MaskingState s) noexcept {
-  if (ThreadHot* h = tlsHot)
-    h->mask = s;
-  else
-    setMaskingStateSlow(s);
-}
+inline void setMaskingState(MaskingState s) noexcept { hot().mask = s; }
 
 // The body of a forked thread.
 struct Task {
