@@ -138,7 +138,14 @@ String nameStep(StringView a, StringView c) {
   auto [da, na] = splitLast(a);
   auto [dc, nc] = splitLast(c);
   String rp = dirStep(da, dc);
-  if (!rp.empty()) return rp + na;
+  if (!rp.empty()) {
+    // Empty segments can leave rp starting with '/', and a first segment
+    // may hold ':': either would make the reference absolute or give it a
+    // scheme, so "./" goes in front, as it does for a bare name below.
+    const StringView first = takeSegment(rp).first;
+    if (rp.front() == U'/' || first.find(U':') != StringView::npos) return U"./" + rp + na;
+    return rp + na;
+  }
   if (na == nc) return String();
   if (na.empty() || na.find(U':') != String::npos) return U"./" + na;
   return na;
@@ -168,9 +175,13 @@ URI relativeFrom(const URI& t, const URI& b) {
     r.uriScheme.clear();
     return r;
   }
-  if (t.uriPath != b.uriPath)
-    return URI{String(), std::nullopt, pathDifference(directoryNormalised(t.uriPath), directoryNormalised(b.uriPath)),
-               t.uriQuery, t.uriFragment};
+  if (t.uriPath != b.uriPath) {
+    String p = pathDifference(directoryNormalised(t.uriPath), directoryNormalised(b.uriPath));
+    // Without an authority a path may not start with "//" (it would read
+    // as one); "/." in front resolves to the same path.
+    if (p.starts_with(U"//")) p.insert(0, U"/.");
+    return URI{String(), std::nullopt, std::move(p), t.uriQuery, t.uriFragment};
+  }
   if (t.uriQuery != b.uriQuery) return URI{String(), std::nullopt, String(), t.uriQuery, t.uriFragment};
   return URI{String(), std::nullopt, String(), String(), t.uriFragment};
 }
