@@ -135,25 +135,42 @@ void appendUtf8(Char c, std::string& out);
 
 template <class P>
 std::string escapeURIString(P&& p, std::string_view utf8) {
-  std::string out;
-  out.reserve(utf8.size());
+  // One buffer of three bytes per input byte, enough for well-formed input
+  // (an ill-formed byte, escaped as U+FFFD, takes nine: the buffer grows).
+  std::string out(3 * utf8.size(), '\0');
+  std::size_t o = 0;
+  const auto room = [&](std::size_t n) {
+    if (o + n > out.size()) out.resize(2 * out.size() + n);
+  };
+  const auto esc = [&](unsigned b) {
+    out[o] = '%';
+    out[o + 1] = detail::hexUpper[b >> 4];
+    out[o + 2] = detail::hexUpper[b & 0xF];
+    o += 3;
+  };
   std::size_t i = 0;
   while (i < utf8.size()) {
     const unsigned char b = static_cast<unsigned char>(utf8[i]);
     if (b < 0x80) {
       ++i;
+      room(3);
       if (p(Char(b)))
-        out.push_back(char(b));
+        out[o++] = char(b);
       else
-        detail::appendEscapes(Char(b), out);
+        esc(b);
       continue;
     }
     const Char c = detail::decodeUtf8At(utf8, i);
-    if (p(c))
-      detail::appendUtf8(c, out);
-    else
-      detail::appendEscapes(c, out);
+    std::string bytes;
+    detail::appendUtf8(c, bytes);
+    room(3 * bytes.size());
+    if (p(c)) {
+      for (char x : bytes) out[o++] = x;
+    } else {
+      for (char x : bytes) esc(static_cast<unsigned char>(x));
+    }
   }
+  out.resize(o);
   return out;
 }
 

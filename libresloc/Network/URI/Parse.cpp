@@ -39,12 +39,13 @@ URI build(std::basic_string_view<C> s, const Spans& sp) {
   return u;
 }
 
-// The recogniser decides and cuts; an IP literal host, the uncommon case,
-// goes through the combinator grammar, which the recogniser mirrors.
+// The recogniser decides and cuts; the rare hosts (an IPv6 zone, a future
+// version literal) go through the combinator grammar, which the recogniser
+// mirrors.
 template <class C>
 std::optional<URI> parseWith(std::basic_string_view<C> s, Top top) {
   const Spans sp = scan(s, top);
-  if (sp.ipLiteral) {
+  if (sp.rareHost) {
     if constexpr (std::is_same_v<C, Char>)
       return parseByGrammar(s, top);
     else

@@ -11,7 +11,15 @@ std::pair<StringView, StringView> takeSegment(StringView p) {
   return {p.substr(0, k + 1), p.substr(k + 1)};
 }
 
-void elimDotsInto(StringView ps, std::vector<StringView>& kept) {
+// The dot-segment loop, appending to out: the segments kept are the text of
+// out after its first base characters, each ending in '/' while the loop
+// runs, so dropping the newest is cutting back to the '/' before it.
+void elimDotsInto(StringView ps, String& out, std::size_t base) {
+  const auto dropNewest = [&] {
+    if (out.size() <= base) return;
+    const std::size_t prev = out.size() >= base + 2 ? out.rfind(U'/', out.size() - 2) : String::npos;
+    out.resize(prev == String::npos || prev < base ? base : prev + 1);
+  };
   while (!ps.empty()) {
     if (ps.starts_with(U"./")) {
       ps.remove_prefix(2);
@@ -19,39 +27,39 @@ void elimDotsInto(StringView ps, std::vector<StringView>& kept) {
       ps = {};
     } else if (ps.starts_with(U"../")) {
       ps.remove_prefix(3);
-      if (!kept.empty()) kept.pop_back();
+      dropNewest();
     } else if (ps == U"..") {
       ps = {};
-      if (!kept.empty()) kept.pop_back();
+      dropNewest();
     } else {
       auto [seg, rest] = takeSegment(ps);
-      kept.push_back(seg);
+      out.append(seg);
       ps = rest;
     }
   }
 }
 
-String joined(const std::vector<StringView>& kept, String out = String()) {
-  for (StringView k : kept) out.append(k);
-  return out;
-}
-
 }  // namespace
 
 String elimDots(StringView rest, std::vector<String> kept) {
-  std::vector<StringView> views(kept.begin(), kept.end());
-  elimDotsInto(rest, views);
-  return joined(views);
+  // Kept segments end in '/' (only the last segment of a path lacks one,
+  // and nothing is kept after it).
+  String out;
+  for (const String& k : kept) out.append(k);
+  elimDotsInto(rest, out, 0);
+  return out;
 }
 
 String removeDotSegments(StringView p) {
-  std::vector<StringView> kept;
+  String out;
+  out.reserve(p.size());
   if (!p.empty() && p.front() == U'/') {
-    elimDotsInto(p.substr(1), kept);
-    return joined(kept, String(U"/"));
+    out.push_back(U'/');
+    elimDotsInto(p.substr(1), out, 1);
+  } else {
+    elimDotsInto(p, out, 0);
   }
-  elimDotsInto(p, kept);
-  return joined(kept);
+  return out;
 }
 
 std::pair<String, String> splitLast(StringView p) {
@@ -84,15 +92,27 @@ URI relativeTo(const URI& r, const URI& b) {
   if (!r.uriPath.empty()) {
     if (r.uriPath.front() == U'/')
       return URI{b.uriScheme, b.uriAuthority, removeDotSegments(r.uriPath), r.uriQuery, r.uriFragment};
-    String merged;
+    // The merged path is the base's directory followed by the reference's
+    // path; the directory ends in '/', so the dot-segment loop can run over
+    // the two in turn without joining them first.
+    StringView dir;
     if (b.uriAuthority && b.uriPath.empty()) {
-      merged = U"/";
+      dir = U"/";
     } else {
       const auto k = b.uriPath.rfind(U'/');
-      if (k != String::npos) merged = b.uriPath.substr(0, k + 1);
+      if (k != String::npos) dir = StringView(b.uriPath).substr(0, k + 1);
     }
-    merged.append(r.uriPath);
-    return URI{b.uriScheme, b.uriAuthority, removeDotSegments(merged), r.uriQuery, r.uriFragment};
+    String path;
+    path.reserve(dir.size() + r.uriPath.size());
+    std::size_t base = 0;
+    if (!dir.empty() && dir.front() == U'/') {
+      path.push_back(U'/');
+      dir.remove_prefix(1);
+      base = 1;
+    }
+    elimDotsInto(dir, path, base);
+    elimDotsInto(r.uriPath, path, base);
+    return URI{b.uriScheme, b.uriAuthority, std::move(path), r.uriQuery, r.uriFragment};
   }
   if (!r.uriQuery.empty())
     return URI{b.uriScheme, b.uriAuthority, removeDotSegments(b.uriPath), r.uriQuery, r.uriFragment};

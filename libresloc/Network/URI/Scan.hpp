@@ -18,7 +18,7 @@ enum class Top { URI, AbsoluteURI, RelativeRef, URIReference };
 struct Spans {
   bool ok = false;
   bool hasAuthority = false;
-  bool ipLiteral = false;  // the host is a bracketed literal
+  bool rareHost = false;  // an IP literal with a zone, or of a future version
   std::size_t schemeEnd = 0;
   std::size_t userBegin = 0, userEnd = 0;
   std::size_t hostBegin = 0, hostEnd = 0;
@@ -51,13 +51,13 @@ class Scanner {
     if (i == npos) return sp;
     sp.queryBegin = sp.queryEnd = i;
     if (at(i) == '?') {
-      i = run_(i + 1, &Scanner::isQueryChar);
+      i = run_(i + 1, QueryChar{});
       if (i == npos) return sp;
       sp.queryEnd = i;
     }
     sp.fragmentBegin = sp.fragmentEnd = i;
     if (top != Top::AbsoluteURI && at(i) == '#') {
-      i = run_(i + 1, &Scanner::isQueryChar);
+      i = run_(i + 1, QueryChar{});
       if (i == npos) return sp;
       sp.fragmentEnd = i;
     }
@@ -114,19 +114,36 @@ class Scanner {
   static constexpr bool isDigit(unsigned c) { return c >= '0' && c <= '9'; }
   static constexpr bool isAlpha(unsigned c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
   static constexpr bool isHex(unsigned c) { return isDigit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
-  static constexpr bool isUnreserved(unsigned c) {
-    return isAlpha(c) || isDigit(c) || c == '-' || c == '_' || c == '.' || c == '~';
-  }
-  static constexpr bool isSubDelim(unsigned c) {
-    return c == '!' || c == '$' || c == '&' || c == '\'' || c == '(' || c == ')' || c == '*' || c == '+' ||
-           c == ',' || c == ';' || c == '=';
-  }
-  static constexpr bool isRegNameChar(unsigned c) { return isUnreserved(c) || isSubDelim(c); }
-  static constexpr bool isUserChar(unsigned c) { return isRegNameChar(c) || c == ':'; }
-  static constexpr bool isPchar(unsigned c) { return isRegNameChar(c) || c == ':' || c == '@'; }
-  static constexpr bool isPathChar(unsigned c) { return isPchar(c) || c == '/'; }
-  static constexpr bool isQueryChar(unsigned c) { return isPchar(c) || c == '/' || c == '?'; }
-  static constexpr bool isNcChar(unsigned c) { return isRegNameChar(c) || c == '@'; }
+
+  // The character classes as bits of one table over ASCII.
+  enum : unsigned char { kUnres = 1, kSub = 2, kColon = 4, kAt = 8, kSlash = 16, kQuestion = 32 };
+  struct Table {
+    unsigned char bits[128] = {};
+    constexpr Table() {
+      for (unsigned c = 0; c < 128; ++c) {
+        if (isAlpha(c) || isDigit(c) || c == '-' || c == '_' || c == '.' || c == '~') bits[c] |= kUnres;
+        if (c == '!' || c == '$' || c == '&' || c == '\'' || c == '(' || c == ')' || c == '*' || c == '+' ||
+            c == ',' || c == ';' || c == '=')
+          bits[c] |= kSub;
+      }
+      bits[':'] |= kColon;
+      bits['@'] |= kAt;
+      bits['/'] |= kSlash;
+      bits['?'] |= kQuestion;
+    }
+  };
+  static constexpr Table table{};
+  template <unsigned Mask>
+  struct In {
+    constexpr bool operator()(unsigned c) const { return c < 128 && (table.bits[c] & Mask) != 0; }
+  };
+  using RegNameChar = In<kUnres | kSub>;
+  using Unreserved = In<kUnres>;
+  using UserChar = In<kUnres | kSub | kColon>;
+  using PathChar = In<kUnres | kSub | kColon | kAt | kSlash>;
+  using QueryChar = In<kUnres | kSub | kColon | kAt | kSlash | kQuestion>;
+  using NcChar = In<kUnres | kSub | kAt>;
+  static constexpr bool isRegNameChar(unsigned c) { return RegNameChar{}(c); }
 
   // Outcome of one character of a component at i: its end, npos for a
   // broken escape (a failure after consuming), or i when nothing matched.
@@ -147,7 +164,7 @@ class Scanner {
   }
   // A registered-name character at i (an escape only when well formed).
   constexpr std::size_t regNameCharAt(std::size_t i) const {
-    const std::size_t e = step(i, &Scanner::isRegNameChar);
+    const std::size_t e = step(i, RegNameChar{});
     return e == npos || e == i ? npos : e;
   }
 
@@ -163,7 +180,7 @@ class Scanner {
     sp.pathBegin = i;
     // path-absolute, path-rootless or empty: a run of path characters that
     // starts with '/' or a pchar (the second '/' of "//" was taken above).
-    const std::size_t e = run_(i, &Scanner::isPathChar);
+    const std::size_t e = run_(i, PathChar{});
     sp.pathEnd = e;
     return e;
   }
@@ -173,11 +190,11 @@ class Scanner {
     sp.pathBegin = i;
     std::size_t e;
     if (at(i) == '/') {
-      e = run_(i, &Scanner::isPathChar);
+      e = run_(i, PathChar{});
     } else {
       // path-noscheme: the first segment without ':', then "/" segments.
-      e = run_(i, &Scanner::isNcChar);
-      if (e != npos && e != i && at(e) == '/') e = run_(e, &Scanner::isPathChar);
+      e = run_(i, NcChar{});
+      if (e != npos && e != i && at(e) == '/') e = run_(e, PathChar{});
     }
     sp.pathEnd = e;
     return e;
@@ -186,17 +203,16 @@ class Scanner {
   constexpr std::size_t authorityAndPath(std::size_t i, Spans& sp) const {
     sp.hasAuthority = true;
     sp.userBegin = sp.userEnd = i;
-    const std::size_t u = run_(i, &Scanner::isUserChar);
+    const std::size_t u = run_(i, UserChar{});
     if (u != npos && at(u) == '@') sp.userEnd = i = u + 1;
     sp.hostBegin = i;
     std::size_t h;
     if (at(i) == '[') {
-      sp.ipLiteral = true;
-      h = ipLiteral(i);
+      h = ipLiteral(i, sp);
     } else if ((h = ipv4(i)) == npos) {
       h = i;
       for (int k = 0; k < 255; ++k) {
-        const std::size_t e = step(h, &Scanner::isRegNameChar);
+        const std::size_t e = step(h, RegNameChar{});
         if (e == npos) return npos;
         if (e == h) break;
         h = e;
@@ -210,21 +226,22 @@ class Scanner {
       sp.portEnd = h;
     }
     sp.pathBegin = h;
-    const std::size_t e = at(h) == '/' ? run_(h, &Scanner::isPathChar) : h;
+    const std::size_t e = at(h) == '/' ? run_(h, PathChar{}) : h;
     sp.pathEnd = e;
     return e;
   }
 
-  constexpr std::size_t ipLiteral(std::size_t i) const {
+  constexpr std::size_t ipLiteral(std::size_t i, Spans& sp) const {
     ++i;  // '['
     std::size_t e = ipv6(i);
     if (e != npos) {
       // An optional zone: "%25" and one or more unreserved characters or
       // escapes; anything short of that gives back all of it.
       if (at(e) == '%' && at(e + 1) == '2' && at(e + 2) == '5') {
+        sp.rareHost = true;
         std::size_t z = e + 3, k = z;
         for (;;) {
-          const std::size_t n = step(k, &Scanner::isUnreserved);
+          const std::size_t n = step(k, Unreserved{});
           if (n == npos) {
             k = z;
             break;
@@ -234,7 +251,7 @@ class Scanner {
         }
         if (k > z) e = k;
       }
-    } else if (at(i) == 'v' && isHex(at(i + 1)) && at(i + 2) == '.' && isRegNameChar(at(i + 3))) {
+    } else if ((sp.rareHost = at(i) == 'v') && isHex(at(i + 1)) && at(i + 2) == '.' && isRegNameChar(at(i + 3))) {
       e = i + 4;
       while (isRegNameChar(at(e))) ++e;
     } else {
