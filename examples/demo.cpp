@@ -1,7 +1,7 @@
 // A tour of the family as a program would use it: integers of unbounded size,
 // persistent maps that keep their old versions, set algebra, a mutable hash
 // table that grows, primitive arrays, arrays indexed by bounds, fused
-// streams, random draws, a child process, and the hashes.
+// streams, random draws, a child process, the hashes, and URIs.
 #include <Data/Array/Base.hpp>
 #include <Data/Hash.hpp>
 #include <Data/HashMap/Strict.hpp>
@@ -11,6 +11,8 @@
 #include <Data/Vector/Rorariruzi.hpp>
 #include <Data/Stream/Monadic.hpp>
 #include <Kern/Num/Integer.hpp>
+#include <Network/URI.hpp>
+#include <Network/URI/Static.hpp>
 #include <System/Process.hpp>
 #include <System/Random.hpp>
 
@@ -148,6 +150,19 @@ void hashes() {
   line("hash of 100!:", Data::Hash::hash(factorial(100)));
 }
 
+void uris() {
+  section("URIs (libresloc)");
+  namespace N = Network::URI;
+  const N::URI base = N::Static::uri<"http://user:secret@example.com/a/b/c?q">();
+  line("a base, shown:", base);
+  line("its full text:", Kern::toUtf8(N::renderURI(base)));
+  for (const char* r : {"../d", "g;x=1/../y", "?other", "//cdn.example/x"})
+    line((std::string("resolved ") + r + ":").c_str(), N::relativeTo(*N::parseURIReference(r), base));
+  line("relative to the base:", N::relativeFrom(*N::parseURI("http://user:secret@example.com/a/x/y"), base));
+  line("escaped component:", N::escapeURIString(N::isUnreserved, std::string_view("caf\xC3\xA9 & more")));
+  line("is [::1] a host?", N::isURI("http://[::1]:8080/") ? "yes" : "no");
+}
+
 }  // namespace
 
 int main() {
@@ -160,5 +175,6 @@ int main() {
   randomDraws();
   childProcess();
   hashes();
+  uris();
   return 0;
 }

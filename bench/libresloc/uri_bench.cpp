@@ -111,6 +111,7 @@ void family_parse(benchmark::State& st) {
   st.SetItemsProcessed(st.iterations() * std::int64_t(kCount));
 }
 
+// uriparser has no check without the parse: validation is the same run.
 void uriparser_parse(benchmark::State& st) {
   const auto& in = urls();
   for (auto _ : st) {
@@ -150,23 +151,6 @@ void family_validate(benchmark::State& st) {
   for (auto _ : st) {
     std::size_t n = 0;
     for (const std::string& s : in) n += U::isURIReference(std::string_view(s));
-    benchmark::DoNotOptimize(n);
-  }
-  st.SetItemsProcessed(st.iterations() * std::int64_t(kCount));
-}
-
-void uriparser_validate(benchmark::State& st) {
-  const auto& in = urls();
-  for (auto _ : st) {
-    std::size_t n = 0;
-    for (const std::string& s : in) {
-      UriUriA u;
-      const char* err;
-      if (uriParseSingleUriExA(&u, s.data(), s.data() + s.size(), &err) == URI_SUCCESS) {
-        ++n;
-        uriFreeUriMembersA(&u);
-      }
-    }
     benchmark::DoNotOptimize(n);
   }
   st.SetItemsProcessed(st.iterations() * std::int64_t(kCount));
@@ -277,7 +261,7 @@ BENCHMARK(family_parse)->Name("family:parse/100000")->UseRealTime()->Unit(benchm
 BENCHMARK(uriparser_parse)->Name("uriparser:parse/100000")->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(boost_parse)->Name("boost:parse/100000")->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(family_validate)->Name("family:validate/100000")->UseRealTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(uriparser_validate)->Name("uriparser:validate/100000")->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(uriparser_parse)->Name("uriparser:validate/100000")->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(boost_validate)->Name("boost:validate/100000")->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(family_escape)->Name("family:escape/100000")->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(uriparser_escape)->Name("uriparser:escape/100000")->UseRealTime()->Unit(benchmark::kMillisecond);
