@@ -138,19 +138,31 @@ String unEscapeString(StringView s) {
 }
 
 std::string unEscapeString(std::string_view s) {
-  std::string out;
-  out.reserve(s.size());
-  unEscapeWith(
-      s, [&](Char c) { detail::appendUtf8(c, out); },
-      [&](std::size_t& i) {
-        const unsigned char b = static_cast<unsigned char>(s[i]);
-        if (b < 0x80) {
-          out.push_back(char(b));
-          ++i;
-        } else {
-          detail::appendUtf8(detail::decodeUtf8At(s, i), out);
-        }
-      });
+  // Decoded text is never longer than its input but where a raw ill-formed
+  // byte becomes U+FFFD (three bytes): one buffer, grown only then.
+  std::string out(s.size(), '\0');
+  std::size_t o = 0;
+  const auto put = [&](Char c) {
+    if (o + 4 > out.size()) out.resize(2 * out.size() + 4);
+    if (c < 0x80) {
+      out[o++] = char(c);
+      return;
+    }
+    std::string bytes;
+    detail::appendUtf8(c, bytes);
+    for (char b : bytes) out[o++] = b;
+  };
+  unEscapeWith(s, put, [&](std::size_t& i) {
+    const unsigned char b = static_cast<unsigned char>(s[i]);
+    if (b < 0x80) {
+      if (o + 1 > out.size()) out.resize(2 * out.size() + 1);
+      out[o++] = char(b);
+      ++i;
+    } else {
+      put(detail::decodeUtf8At(s, i));
+    }
+  });
+  out.resize(o);
   return out;
 }
 

@@ -28,6 +28,26 @@ struct Spans {
   std::size_t fragmentBegin = 0, fragmentEnd = 0;
 };
 
+// The character classes of the recogniser as bits of one table over ASCII:
+// unreserved 1, sub-delims 2, ':' 4, '@' 8, '/' 16, '?' 32.
+struct ClassTable {
+  unsigned char bits[128] = {};
+  constexpr ClassTable() {
+    for (unsigned c = 0; c < 128; ++c) {
+      const bool alnum = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+      if (alnum || c == '-' || c == '_' || c == '.' || c == '~') bits[c] |= 1;
+      if (c == '!' || c == '$' || c == '&' || c == '\'' || c == '(' || c == ')' || c == '*' || c == '+' || c == ',' ||
+          c == ';' || c == '=')
+        bits[c] |= 2;
+    }
+    bits[unsigned(':')] |= 4;
+    bits[unsigned('@')] |= 8;
+    bits[unsigned('/')] |= 16;
+    bits[unsigned('?')] |= 32;
+  }
+};
+inline constexpr ClassTable classTable{};
+
 template <class C>
 class Scanner {
  public:
@@ -108,6 +128,9 @@ class Scanner {
 
   // The character at i as a code unit value; past the end a value that no
   // rule accepts.
+  constexpr unsigned unit(std::size_t i) const {
+    return static_cast<unsigned>(static_cast<std::make_unsigned_t<C>>(s_[i]));
+  }
   constexpr unsigned at(std::size_t i) const {
     return i < s_.size() ? static_cast<unsigned>(static_cast<std::make_unsigned_t<C>>(s_[i])) : 0xFFFFFFFFu;
   }
@@ -115,27 +138,10 @@ class Scanner {
   static constexpr bool isAlpha(unsigned c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
   static constexpr bool isHex(unsigned c) { return isDigit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
 
-  // The character classes as bits of one table over ASCII.
   enum : unsigned char { kUnres = 1, kSub = 2, kColon = 4, kAt = 8, kSlash = 16, kQuestion = 32 };
-  struct Table {
-    unsigned char bits[128] = {};
-    constexpr Table() {
-      for (unsigned c = 0; c < 128; ++c) {
-        if (isAlpha(c) || isDigit(c) || c == '-' || c == '_' || c == '.' || c == '~') bits[c] |= kUnres;
-        if (c == '!' || c == '$' || c == '&' || c == '\'' || c == '(' || c == ')' || c == '*' || c == '+' ||
-            c == ',' || c == ';' || c == '=')
-          bits[c] |= kSub;
-      }
-      bits[':'] |= kColon;
-      bits['@'] |= kAt;
-      bits['/'] |= kSlash;
-      bits['?'] |= kQuestion;
-    }
-  };
-  static constexpr Table table{};
   template <unsigned Mask>
   struct In {
-    constexpr bool operator()(unsigned c) const { return c < 128 && (table.bits[c] & Mask) != 0; }
+    constexpr bool operator()(unsigned c) const { return c < 128 && (classTable.bits[c] & Mask) != 0; }
   };
   using RegNameChar = In<kUnres | kSub>;
   using Unreserved = In<kUnres>;
@@ -154,12 +160,15 @@ class Scanner {
     return pred(c) ? i + 1 : i;
   }
   // Zero or more component characters from i; npos on a broken escape.
+  // (No class holds '%', which only ever starts an escape.)
   template <class Pred>
   constexpr std::size_t run_(std::size_t i, Pred pred) const {
+    const std::size_t n = s_.size();
     for (;;) {
-      const std::size_t e = step(i, pred);
-      if (e == npos || e == i) return e;
-      i = e;
+      while (i < n && pred(unit(i))) ++i;
+      if (at(i) != '%') return i;
+      if (!isHex(at(i + 1)) || !isHex(at(i + 2))) return npos;
+      i += 3;
     }
   }
   // A registered-name character at i (an escape only when well formed).
@@ -212,6 +221,10 @@ class Scanner {
     } else if ((h = ipv4(i)) == npos) {
       h = i;
       for (int k = 0; k < 255; ++k) {
+        if (h < s_.size() && RegNameChar{}(unit(h))) {
+          ++h;
+          continue;
+        }
         const std::size_t e = step(h, RegNameChar{});
         if (e == npos) return npos;
         if (e == h) break;
