@@ -51,7 +51,8 @@ TEST(Lens, AnyFunctorOfTheCaller) {
     ++maps;
     return Kern::Identity<URI>{g(w.value)};
   };
-  const auto r = uriQueryLens(map, [](const Kern::String&) { return Kern::Identity<Kern::String>{U"?n"}; }, u);
+  const Kern::String fresh = U"?n";
+  const auto r = uriQueryLens(map, [&](const Kern::String&) { return Kern::Identity<Kern::String>{fresh}; }, u);
   EXPECT_EQ(maps, 1);
   EXPECT_EQ(r.value.uriQuery, U"?n");
 }

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <Kern/Char.hpp>
+#include <Kern/Face.hpp>
 #include <Kern/Ordering.hpp>
 #include <Kern/Show.hpp>
 
@@ -149,3 +150,6 @@ namespace Network::URI {
 std::ostream& operator<<(std::ostream& os, const URI& u);
 std::ostream& operator<<(std::ostream& os, const URIAuth& a);
 }  // namespace Network::URI
+
+KERN_STD_FORMATTER(Network::URI::URI);
+KERN_STD_FORMATTER(Network::URI::URIAuth);
