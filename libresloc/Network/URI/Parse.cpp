@@ -2,6 +2,7 @@
 #include <Network/URI/Parse.hpp>
 #include <Network/URI/Resolve.hpp>
 #include <Network/URI/Scan.hpp>
+#include <Network/URI/Static.hpp>
 
 namespace Network::URI {
 
@@ -68,6 +69,11 @@ std::optional<URI> parseByScan(StringView s, Top top) {
 }
 
 }  // namespace detail
+
+// The literals' records, from the boundaries found at compile time.
+URI Static::detail::fromSpans(std::string_view s, const Network::URI::detail::Spans& sp) {
+  return Network::URI::detail::build(s, sp);
+}
 
 using detail::Top;
 

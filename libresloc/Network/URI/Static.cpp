@@ -7,19 +7,6 @@ namespace TH = Language::Lumen::TH::Syntax;
 
 namespace Network::URI::Static {
 
-URI detail::fromSpans(std::string_view s, const Network::URI::detail::Spans& sp) {
-  // The literal was accepted, so it is ASCII: one character per byte.
-  const auto piece = [&](std::size_t b, std::size_t e) { return String(s.begin() + b, s.begin() + e); };
-  URI u;
-  u.uriScheme = piece(0, sp.schemeEnd);
-  if (sp.hasAuthority)
-    u.uriAuthority = URIAuth{piece(sp.userBegin, sp.userEnd), piece(sp.hostBegin, sp.hostEnd), piece(sp.portBegin, sp.portEnd)};
-  u.uriPath = piece(sp.pathBegin, sp.pathEnd);
-  u.uriQuery = piece(sp.queryBegin, sp.queryEnd);
-  u.uriFragment = piece(sp.fragmentBegin, sp.fragmentEnd);
-  return u;
-}
-
 namespace {
 TH::TExp<URI> generate(const std::optional<URI>& u, std::string_view message, StringView text) {
   if (!u) {
