@@ -27,17 +27,23 @@ String piece(std::basic_string_view<C> s, std::size_t b, std::size_t e) {
 }
 String piece(StringView s, std::size_t b, std::size_t e) { return String(s.substr(b, e - b)); }
 
+// The record of the boundaries, built in place (one string per field, no
+// other allocation, no moves).
 template <class C>
-URI build(std::basic_string_view<C> s, const Spans& sp) {
-  URI u;
+void buildInto(std::basic_string_view<C> s, const Spans& sp, URI& u) {
   u.uriScheme = piece(s, 0, sp.schemeEnd);
   if (sp.hasAuthority)
-    u.uriAuthority = URIAuth{piece(s, sp.userBegin, sp.userEnd), piece(s, sp.hostBegin, sp.hostEnd),
-                             piece(s, sp.portBegin, sp.portEnd)};
+    u.uriAuthority.emplace(URIAuth{piece(s, sp.userBegin, sp.userEnd), piece(s, sp.hostBegin, sp.hostEnd),
+                                   piece(s, sp.portBegin, sp.portEnd)});
   u.uriPath = piece(s, sp.pathBegin, sp.pathEnd);
   u.uriQuery = piece(s, sp.queryBegin, sp.queryEnd);
   u.uriFragment = piece(s, sp.fragmentBegin, sp.fragmentEnd);
-  return u;
+}
+template <class C>
+std::optional<URI> build(std::basic_string_view<C> s, const Spans& sp) {
+  std::optional<URI> out(std::in_place);
+  buildInto(s, sp, *out);
+  return out;
 }
 
 // The recogniser decides and cuts; the rare hosts (an IPv6 zone, a future
@@ -72,7 +78,9 @@ std::optional<URI> parseByScan(StringView s, Top top) {
 
 // The literals' records, from the boundaries found at compile time.
 URI Static::detail::fromSpans(std::string_view s, const Network::URI::detail::Spans& sp) {
-  return Network::URI::detail::build(s, sp);
+  URI u;
+  Network::URI::detail::buildInto(s, sp, u);
+  return u;
 }
 
 using detail::Top;
