@@ -165,6 +165,11 @@ std::string randomLiteral(std::mt19937& g) {
 }
 
 TEST(Parse, RecogniserAgreesWithTheGrammar) {
+  // Authorities where the user information, the host and the port share
+  // their characters.
+  for (const char* s : {"//a:b:c", "//a:1:2/p", "//h:80@x", "//u:p@h:1", "//%41:%42", "//a%4:1", "//:", "//:@",
+                        "//1.2.3.4:5", "//1.2.3.4x:5", "//a@b@c", "//[::1]@h", "//h:8a", "s://a::1/", "//~!:$&"})
+    expectAgreement(s);
   std::mt19937 g(20261219);
   int literals = 0;
   for (int i = 0; i < 12000; ++i) {

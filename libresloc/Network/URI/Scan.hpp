@@ -212,8 +212,31 @@ class Scanner {
   constexpr std::size_t authorityAndPath(std::size_t i, Spans& sp) const {
     sp.hasAuthority = true;
     sp.userBegin = sp.userEnd = i;
-    const std::size_t u = run_(i, UserChar{});
-    if (u != npos && at(u) == '@') sp.userEnd = i = u + 1;
+    // The run of user-information characters, noting its first ':'.
+    std::size_t u = i, colon = npos;
+    const std::size_t n = s_.size();
+    for (;;) {
+      while (u < n && UserChar{}(unit(u))) {
+        if (colon == npos && unit(u) == ':') colon = u;
+        ++u;
+      }
+      if (at(u) != '%') break;
+      if (!isHex(at(u + 1)) || !isHex(at(u + 2))) {
+        u = npos;
+        break;
+      }
+      u += 3;
+    }
+    if (u != npos && at(u) == '@') {
+      sp.userEnd = i = u + 1;
+    } else if (u != npos && u - i <= 255 && at(i) != '[' && !isDigit(at(i))) {
+      // No user information: the run was the host, up to its first ':',
+      // and the port (a registered name, no dotted quad; the name has at
+      // most u - i characters, within the bound).
+      sp.hostBegin = i;
+      const std::size_t h = colon != npos ? colon : u;
+      return portAndPath(h, sp);
+    }
     sp.hostBegin = i;
     std::size_t h;
     if (at(i) == '[') {
@@ -232,6 +255,10 @@ class Scanner {
       }
     }
     if (h == npos) return npos;
+    return portAndPath(h, sp);
+  }
+
+  constexpr std::size_t portAndPath(std::size_t h, Spans& sp) const {
     sp.hostEnd = sp.portBegin = sp.portEnd = h;
     if (at(h) == ':') {
       ++h;
