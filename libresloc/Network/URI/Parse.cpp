@@ -20,10 +20,7 @@ const Grammar::Parser<URI>& topRule(Top top) {
 template <class C>
 String piece(std::basic_string_view<C> s, std::size_t b, std::size_t e) {
   // Accepted text is ASCII, so each code unit is one character.
-  String out;
-  out.resize(e - b);
-  for (std::size_t i = b; i < e; ++i) out[i - b] = Char(static_cast<unsigned char>(s[i]));
-  return out;
+  return String(s.begin() + std::ptrdiff_t(b), s.begin() + std::ptrdiff_t(e));
 }
 String piece(StringView s, std::size_t b, std::size_t e) { return String(s.substr(b, e - b)); }
 
