@@ -1,8 +1,5 @@
-// A tour of the family as a program would use it: integers of unbounded size,
-// persistent maps that keep their old versions, set algebra, a mutable hash
-// table that grows, primitive arrays, arrays indexed by bounds, fused
-// streams, random draws, a child process, the hashes, and transactional
-// queues between threads.
+// A tour of the family as a program would use it, one section per library:
+// each shows the calls a user starts with and prints what they give.
 #include <Control/Concurrent/STM.hpp>
 #include <Data/Array/Base.hpp>
 #include <Data/Hash.hpp>
@@ -13,6 +10,8 @@
 #include <Data/Vector/Rorariruzi.hpp>
 #include <Data/Stream/Monadic.hpp>
 #include <Kern/Num/Integer.hpp>
+#include <Network/URI.hpp>
+#include <Network/URI/Static.hpp>
 #include <System/Process.hpp>
 #include <System/Random.hpp>
 
@@ -163,6 +162,17 @@ void transactions() {
   for (int i = 1; i <= 100; ++i) S::atomically([&](S::Tx& tx) { S::writeTBQueue(tx, q, i); });  // waits while full
   consumer.join();
   line("1 + ... + 100 through a queue of 4:", S::readTVarIO(total));
+void uris() {
+  section("URIs (libresloc)");
+  namespace N = Network::URI;
+  const N::URI base = N::Static::uri<"http://user:secret@example.com/a/b/c?q">();
+  line("a base, shown:", base);
+  line("its full text:", Kern::toUtf8(N::renderURI(base)));
+  for (const char* r : {"../d", "g;x=1/../y", "?other", "//cdn.example/x"})
+    line((std::string("resolved ") + r + ":").c_str(), N::relativeTo(*N::parseURIReference(r), base));
+  line("relative to the base:", N::relativeFrom(*N::parseURI("http://user:secret@example.com/a/x/y"), base));
+  line("escaped component:", N::escapeURIString(N::isUnreserved, std::string_view("caf\xC3\xA9 & more")));
+  line("is [::1] a host?", N::isURI("http://[::1]:8080/") ? "yes" : "no");
 }
 
 }  // namespace
@@ -178,5 +188,6 @@ int main() {
   childProcess();
   hashes();
   transactions();
+  uris();
   return 0;
 }

@@ -1,0 +1,222 @@
+#include <Network/URI/Escape.hpp>
+
+#include <Kern/Unicode.hpp>
+
+namespace Network::URI {
+
+namespace detail {
+
+Char decodeUtf8At(std::string_view s, std::size_t& i) noexcept {
+  const auto at = [&](std::size_t k) { return static_cast<unsigned char>(s[k]); };
+  const unsigned b = at(i);
+  int n;
+  Char c, min;
+  if (b < 0x80) {
+    ++i;
+    return b;
+  } else if (b >= 0xC2 && b <= 0xDF) {
+    n = 1, c = b & 0x1F, min = 0x80;
+  } else if (b >= 0xE0 && b <= 0xEF) {
+    n = 2, c = b & 0x0F, min = 0x800;
+  } else if (b >= 0xF0 && b <= 0xF4) {
+    n = 3, c = b & 0x07, min = 0x10000;
+  } else {
+    ++i;
+    return Kern::replacementChar;
+  }
+  if (i + std::size_t(n) >= s.size()) {
+    ++i;
+    return Kern::replacementChar;
+  }
+  for (int k = 1; k <= n; ++k) {
+    const unsigned r = at(i + std::size_t(k));
+    if ((r & 0xC0) != 0x80) {
+      ++i;
+      return Kern::replacementChar;
+    }
+    c = (c << 6) | (r & 0x3F);
+  }
+  if (c < min || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) {
+    ++i;
+    return Kern::replacementChar;
+  }
+  i += std::size_t(n) + 1;
+  return c;
+}
+
+void appendUtf8(Char c, std::string& out) {
+  if (c >= 0xD800 && (c <= 0xDFFF || c > 0x10FFFF)) c = Kern::replacementChar;
+  if (c < 0x80) {
+    out.push_back(char(c));
+  } else if (c < 0x800) {
+    out.push_back(char(0xC0 | (c >> 6)));
+    out.push_back(char(0x80 | (c & 0x3F)));
+  } else if (c < 0x10000) {
+    out.push_back(char(0xE0 | (c >> 12)));
+    out.push_back(char(0x80 | ((c >> 6) & 0x3F)));
+    out.push_back(char(0x80 | (c & 0x3F)));
+  } else {
+    out.push_back(char(0xF0 | (c >> 18)));
+    out.push_back(char(0x80 | ((c >> 12) & 0x3F)));
+    out.push_back(char(0x80 | ((c >> 6) & 0x3F)));
+    out.push_back(char(0x80 | (c & 0x3F)));
+  }
+}
+
+}  // namespace detail
+
+namespace {
+
+// The byte of an escape at s[i], or -1 when none starts there.
+template <class C>
+int escapeAt(std::basic_string_view<C> s, std::size_t i) noexcept {
+  if (i + 2 >= s.size()) return -1;
+  if (s[i] != C('%') || !detail::isHex(Char(s[i + 1])) || !detail::isHex(Char(s[i + 2]))) return -1;
+  return detail::hexValue(Char(s[i + 1])) * 16 + detail::hexValue(Char(s[i + 2]));
+}
+
+// The decoding loop over either input width; emit(c) takes each character.
+// Characters outside escapes are handed on as they stand (emitRaw).
+template <class C, class Emit, class EmitRaw>
+void unEscapeWith(std::basic_string_view<C> s, Emit&& emit, EmitRaw&& emitRaw) {
+  std::size_t i = 0;
+  const std::size_t n = s.size();
+  while (i < n) {
+    const int b = escapeAt(s, i);
+    if (b < 0) {
+      emitRaw(i);
+      continue;
+    }
+    i += 3;
+    int more;
+    Char acc, min;
+    if (b < 0x80) {
+      emit(Char(b));
+      continue;
+    } else if (b < 0xC0 || b >= 0xFE) {
+      emit(Kern::replacementChar);
+      continue;
+    } else if (b < 0xE0) {
+      more = 1, acc = Char(b) & 0x1F, min = 0x80;
+    } else if (b < 0xF0) {
+      more = 2, acc = Char(b) & 0x0F, min = 0x800;
+    } else if (b < 0xF8) {
+      more = 3, acc = Char(b) & 0x07, min = 0x10000;
+    } else if (b < 0xFC) {
+      more = 4, acc = Char(b) & 0x03, min = 0x200000;
+    } else {
+      more = 5, acc = Char(b) & 0x01, min = 0x4000000;
+    }
+    bool broken = false;
+    for (int k = 0; k < more; ++k) {
+      const int r = escapeAt(s, i);
+      if (r < 0 || (r & 0xC0) != 0x80) {
+        broken = true;
+        break;
+      }
+      // Five further bytes can carry 31 bits; wider values are refused below.
+      acc = (acc << 6) | Char(r & 0x3F);
+      i += 3;
+    }
+    if (broken || acc < min || acc > 0x10FFFF || (acc >= 0xD800 && acc <= 0xDFFF) || acc == 0xFFFE ||
+        acc == 0xFFFF)
+      emit(Kern::replacementChar);
+    else
+      emit(acc);
+  }
+}
+
+}  // namespace
+
+String unEscapeString(StringView s) {
+  String out;
+  out.reserve(s.size());
+  unEscapeWith(
+      s, [&](Char c) { out.push_back(c); },
+      [&](std::size_t& i) { out.push_back(s[i++]); });
+  return out;
+}
+
+std::string unEscapeString(std::string_view s) {
+  // Decoded text is never longer than its input but where a raw ill-formed
+  // byte becomes U+FFFD (three bytes): one buffer, grown only then.
+  std::string out(s.size(), '\0');
+  std::size_t o = 0;
+  const auto put = [&](Char c) {
+    if (o + 4 > out.size()) out.resize(2 * out.size() + 4);
+    if (c < 0x80) {
+      out[o++] = char(c);
+      return;
+    }
+    std::string bytes;
+    detail::appendUtf8(c, bytes);
+    for (char b : bytes) out[o++] = b;
+  };
+  unEscapeWith(s, put, [&](std::size_t& i) {
+    const unsigned char b = static_cast<unsigned char>(s[i]);
+    if (b < 0x80) {
+      if (o + 1 > out.size()) out.resize(2 * out.size() + 1);
+      out[o++] = char(b);
+      ++i;
+    } else {
+      put(detail::decodeUtf8At(s, i));
+    }
+  });
+  out.resize(o);
+  return out;
+}
+
+namespace {
+constexpr bool isSchemeChar(Char c) noexcept {
+  return isAlphaNumChar(c) || c == U'+' || c == U'-' || c == U'.';
+}
+
+void normalizeEscapeCase(StringView s, String& out) {
+  std::size_t i = 0;
+  while (i < s.size()) {
+    if (s[i] == U'%' && i + 2 < s.size()) {
+      out.push_back(U'%');
+      out.push_back(Kern::toUpper(s[i + 1]));
+      out.push_back(Kern::toUpper(s[i + 2]));
+      i += 3;
+    } else {
+      out.push_back(s[i++]);
+    }
+  }
+}
+}  // namespace
+
+String normalizeCase(StringView s) {
+  String out;
+  out.reserve(s.size());
+  std::size_t k = 0;
+  while (k < s.size() && isSchemeChar(s[k])) ++k;
+  if (k < s.size() && s[k] == U':') {
+    for (std::size_t i = 0; i < k; ++i) out.push_back(s[i] >= U'A' && s[i] <= U'Z' ? s[i] + 32 : s[i]);
+    out.push_back(U':');
+    normalizeEscapeCase(s.substr(k + 1), out);
+  } else {
+    normalizeEscapeCase(s, out);
+  }
+  return out;
+}
+
+String normalizeEscape(StringView s) {
+  String out;
+  out.reserve(s.size());
+  std::size_t i = 0;
+  while (i < s.size()) {
+    if (s[i] == U'%' && i + 2 < s.size() && detail::isHex(s[i + 1]) && detail::isHex(s[i + 2])) {
+      const Char v = Char(detail::hexValue(s[i + 1]) * 16 + detail::hexValue(s[i + 2]));
+      if (isUnreserved(v)) {
+        out.push_back(v);
+        i += 3;
+        continue;
+      }
+    }
+    out.push_back(s[i++]);
+  }
+  return out;
+}
+
+}  // namespace Network::URI
