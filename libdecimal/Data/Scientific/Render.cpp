@@ -1,0 +1,200 @@
+#include <Data/Scientific/Render.hpp>
+
+#include <Kern/Exception.hpp>
+
+namespace Data::Scientific {
+
+std::pair<std::vector<int>, std::int64_t> toDecimalDigits(const Scientific& s) {
+  const Integer& c = s.coefficient();
+  if (Kern::Num::integerIsZero(c)) return {{0}, 0};
+  const bool neg = Kern::Num::integerIsNegative(c);
+  auto [m, k] = detail::stripZeros(neg ? Kern::Num::integerAbs(c) : c);
+  const std::string text = Kern::Num::integerToString(m);
+  std::vector<int> ds;
+  ds.reserve(text.size());
+  for (char ch : text) ds.push_back(neg ? -(ch - '0') : ch - '0');
+  return {std::move(ds), detail::wrapAdd(detail::wrapAdd(s.base10Exponent(), k), std::int64_t(text.size()))};
+}
+
+namespace detail {
+
+namespace {
+
+using Kind = Piece::Kind;
+
+struct Out {
+  std::vector<Piece> pieces;
+  void text(std::string t) {
+    if (!t.empty()) pieces.push_back({Kind::Text, std::move(t), 0});
+  }
+  void ch(char c) { pieces.push_back({Kind::Char, std::string(1, c), 0}); }
+  void zeros(std::uint64_t n) {
+    if (n != 0) pieces.push_back({Kind::Zeros, {}, std::int64_t(n)});
+  }
+  void exponent(std::int64_t e) { pieces.push_back({Kind::Exponent, {}, e}); }
+};
+
+std::string digitText(const std::vector<int>& ds, std::size_t from, std::size_t to) {
+  std::string t;
+  t.reserve(to > from ? to - from : 0);
+  for (std::size_t i = from; i < to && i < ds.size(); ++i) t.push_back(char('0' + ds[i]));
+  return t;
+}
+
+// Zeros of the fixed form come from the exponent (and the decimals asked
+// for): bounded by the digits there are.
+void checkZeros(std::uint64_t zeros, std::size_t digits) {
+  checkScaleDigits("formatScientific", zeros, digits);
+}
+
+void exponentForm(Out& o, const std::vector<int>& ds, std::int64_t e, const char* emptyDigits) {
+  if (ds.empty()) Kern::errorWithoutStackTrace(emptyDigits);
+  if (ds.size() == 1 && ds[0] == 0) {
+    o.text("0.0e0");
+    return;
+  }
+  o.ch(char('0' + ds[0]));
+  if (ds.size() == 1) {
+    o.text(".0e");
+  } else {
+    o.ch('.');
+    o.text(digitText(ds, 1, ds.size()));
+    o.ch('e');
+  }
+  o.exponent(wrapSub(e, 1));
+}
+
+void fixedForm(Out& o, const std::vector<int>& ds, std::int64_t e) {
+  const std::size_t n = ds.size();
+  if (e <= 0) {
+    checkZeros(0 - std::uint64_t(e), n);
+    o.text("0.");
+    o.zeros(0 - std::uint64_t(e));
+    o.text(digitText(ds, 0, n));
+    return;
+  }
+  const std::uint64_t ue = std::uint64_t(e);
+  if (ue > n) checkZeros(ue - n, n);
+  if (ue >= n) {
+    o.text(digitText(ds, 0, n));
+    o.zeros(ue - n);
+    o.text(".0");
+    return;
+  }
+  o.text(digitText(ds, 0, std::size_t(ue)));
+  o.ch('.');
+  o.text(digitText(ds, std::size_t(ue), n));
+}
+
+void exponentDecimals(Out& o, const std::vector<int>& ds, std::int64_t e, std::int64_t dec) {
+  const std::int64_t d = dec > 1 ? dec : 1;
+  checkZeros(std::uint64_t(d), ds.size());
+  if (ds.size() == 1 && ds[0] == 0) {
+    o.text("0.");
+    o.zeros(std::uint64_t(d));
+    o.text("e0");
+    return;
+  }
+  auto [ei, is] = roundTo(d + 1, ds);
+  if (ei == 1) is.pop_back();
+  o.ch(char('0' + is[0]));
+  o.ch('.');
+  o.text(digitText(is, 1, is.size()));
+  o.ch('e');
+  o.exponent(wrapAdd(wrapSub(e, 1), ei));
+}
+
+void fixedDecimals(Out& o, const std::vector<int>& ds, std::int64_t e, std::int64_t dec) {
+  const std::int64_t d = dec > 0 ? dec : 0;
+  if (e >= 0) {
+    checkZeros(std::uint64_t(d) + std::uint64_t(e), ds.size());
+    auto [ei, is] = roundTo(d + e, ds);
+    const std::int64_t split = e + ei;
+    const std::size_t cut = split <= 0 ? 0 : std::min(std::size_t(split), is.size());
+    std::string ls = digitText(is, 0, cut), rs = digitText(is, cut, is.size());
+    o.text(ls.empty() ? std::string("0") : std::move(ls));
+    if (!rs.empty()) {
+      o.ch('.');
+      o.text(std::move(rs));
+    }
+    return;
+  }
+  checkZeros(std::max(0 - std::uint64_t(e), std::uint64_t(d)), ds.size());
+  std::vector<int> padded(std::size_t(0 - std::uint64_t(e)), 0);
+  padded.insert(padded.end(), ds.begin(), ds.end());
+  auto [ei, is] = roundTo(d, padded);
+  if (ei != 1) is.insert(is.begin(), 0);
+  o.ch(char('0' + is[0]));
+  if (is.size() > 1) {
+    o.ch('.');
+    o.text(digitText(is, 1, is.size()));
+  }
+}
+
+}  // namespace
+
+std::vector<Piece> render(FormatStyle style, std::optional<std::int64_t> decs, const Scientific& s,
+                          const char* emptyDigits) {
+  Out o;
+  Scientific v = s;
+  if (Kern::Num::integerIsNegative(s.coefficient())) {
+    o.ch('-');
+    v = -s;
+  }
+  auto [ds, e] = toDecimalDigits(v);
+  if (style == FormatStyle::Generic) style = (e < 0 || e > 7) ? FormatStyle::Exponent : FormatStyle::Fixed;
+  if (style == FormatStyle::Exponent) {
+    if (decs) exponentDecimals(o, ds, e, *decs);
+    else exponentForm(o, ds, e, emptyDigits);
+  } else {
+    if (decs) fixedDecimals(o, ds, e, *decs);
+    else fixedForm(o, ds, e);
+  }
+  return std::move(o.pieces);
+}
+
+std::string concat(const std::vector<Piece>& pieces) {
+  std::string t;
+  for (const Piece& p : pieces) {
+    switch (p.kind) {
+      case Piece::Kind::Text:
+      case Piece::Kind::Char: t += p.text; break;
+      case Piece::Kind::Zeros: t.append(std::size_t(p.count), '0'); break;
+      case Piece::Kind::Exponent: t += std::to_string(p.count); break;
+    }
+  }
+  return t;
+}
+
+}  // namespace detail
+
+namespace {
+constexpr const char* kEmptyDigits = "formatScientific/doFmt/FFExponent: []";
+}
+
+std::string fmtAsExponent(const std::vector<int>& ds, std::int64_t e) {
+  detail::Out o;
+  detail::exponentForm(o, ds, e, kEmptyDigits);
+  return detail::concat(o.pieces);
+}
+
+std::string fmtAsFixed(const std::vector<int>& ds, std::int64_t e) {
+  detail::Out o;
+  detail::fixedForm(o, ds, e);
+  return detail::concat(o.pieces);
+}
+
+std::string formatScientific(FormatStyle style, std::optional<std::int64_t> decs, const Scientific& s) {
+  return detail::concat(detail::render(style, decs, s, kEmptyDigits));
+}
+
+}  // namespace Data::Scientific
+
+void Kern::Show<Data::Scientific::Scientific>::showsPrec(int d, const Data::Scientific::Scientific& x, String& out) {
+  const std::string text =
+      Data::Scientific::formatScientific(Data::Scientific::FormatStyle::Generic, std::nullopt, x);
+  const bool paren = text[0] == '-' && d > 6;
+  if (paren) out.push_back(U'(');
+  for (char c : text) out.push_back(Kern::Char(c));
+  if (paren) out.push_back(U')');
+}
