@@ -33,6 +33,7 @@
 #include <Kern/Face.hpp>
 #include <Kern/Hashable.hpp>
 #include <Kern/Num/Integer.hpp>
+#include <Kern/Num/Rational.hpp>
 #include <Kern/Ordering.hpp>
 #include <Kern/Show.hpp>
 #include <Data/Scientific/Utils.hpp>
@@ -126,6 +127,40 @@ void checkScaleDigits(const char* op, std::uint64_t k, std::uint64_t digits);
   return Scientific(Kern::Num::integerSignum(a.coefficient()), 0);
 }
 [[nodiscard]] inline Scientific fromInteger(Integer i) noexcept { return Scientific(std::move(i), 0); }
+
+// ---- rationals and division ----
+
+using Kern::Num::Rational;
+
+// The message of fromRational, / and recip on a repeating expansion.
+extern const char* const repeatingDecimalMessage;
+
+// The exact value, in lowest terms.
+[[nodiscard]] Rational toRational(const Scientific& s);
+// The same value; a repeating expansion raises repeatingDecimalMessage at
+// once (the reduced denominator has a prime factor other than 2 and 5), a
+// zero denominator divide by zero.
+[[nodiscard]] Scientific fromRational(const Rational& q);
+// For rationals with a finite expansion; any other raises as fromRational does.
+[[nodiscard]] Scientific unsafeFromRational(const Rational& q);
+// The exact quotient; a zero divisor raises the ratio-zero-denominator error.
+[[nodiscard]] Scientific operator/(const Scientific& a, const Scientific& b);
+[[nodiscard]] Scientific recip(const Scientific& s);
+
+// The digits up to the end of the first period and the repetend index (the
+// fractional digits before the repeating block), by long division. The work
+// grows with the length of the period, which can approach the denominator:
+// for rationals from outside, use the limited form.
+using Repetend = std::pair<Scientific, std::optional<std::int64_t>>;
+[[nodiscard]] Repetend fromRationalRepetendUnlimited(const Rational& q);
+// Left (digits so far, exact rest) once limit fractional digits are reached.
+using LimitedRepetend = Kern::Either<std::pair<Scientific, Rational>, Repetend>;
+[[nodiscard]] LimitedRepetend fromRationalRepetendLimited(std::int64_t limit, const Rational& q);
+// The limited form, or Right of the unlimited one; both run at once.
+[[nodiscard]] LimitedRepetend fromRationalRepetend(std::optional<std::int64_t> limit, const Rational& q);
+// The rational the repeating decimal s stands for, repeating from
+// fractional digit r.
+[[nodiscard]] Rational toRationalRepetend(const Scientific& s, std::int64_t r);
 
 // ---- floating types ----
 
