@@ -63,6 +63,9 @@ struct SP {
   std::int64_t exponent = 0;
 };
 
+// Deep evaluation: both fields are held evaluated, so there is nothing to force.
+inline void rnf(const Scientific&) noexcept {}
+
 [[nodiscard]] inline Scientific scientific(Integer c, std::int64_t e) noexcept { return Scientific(std::move(c), e); }
 [[nodiscard]] inline const Integer& coefficient(const Scientific& s) noexcept { return s.coefficient(); }
 [[nodiscard]] inline std::int64_t base10Exponent(const Scientific& s) noexcept { return s.base10Exponent(); }
