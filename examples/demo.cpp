@@ -1,9 +1,12 @@
 // A tour of the family as a program would use it: integers of unbounded size,
 // persistent maps that keep their old versions, set algebra, a mutable hash
 // table that grows, primitive arrays, arrays indexed by bounds, fused
-// streams, random draws, a child process, and the hashes.
+// streams, random draws, a child process, decimal numbers, and the hashes.
 #include <Data/Array/Base.hpp>
 #include <Data/Hash.hpp>
+#include <Data/Integer/Conversion.hpp>
+#include <Data/Scientific.hpp>
+#include <Data/Scientific/Read.hpp>
 #include <Data/HashMap/Strict.hpp>
 #include <Data/HashSet.hpp>
 #include <Data/Primitive/Array.hpp>
@@ -142,6 +145,22 @@ void childProcess() {
   line("tr a-z A-Z <<< \"family\":", System::Process::readProcess("tr", {"a-z", "A-Z"}, "family"));
 }
 
+void decimals() {
+  section("decimal numbers (libdecimal, libdigitparse)");
+  namespace S = Data::Scientific;
+  const S::Scientific price = Kern::read<S::Scientific>(U"19.99"), rate(75, -3);
+  line("19.99 * 0.075 =", price * rate);
+  line("19.99 / 8 =", price / S::Scientific(8, 0));
+  line("fixed, 2 decimals, half to even:", S::formatScientific(S::FormatStyle::Fixed, 2, price * rate));
+  const S::Repetend twelfth = S::fromRationalRepetendUnlimited(Kern::Num::Rational::ratio(1, 12));
+  line("1/12 to its first period:", twelfth.first);
+  line("  repeating from fractional digit:", *twelfth.second);
+  line("0.1 + 0.2 from doubles, exactly:", S::fromFloatDigits(0.1) + S::fromFloatDigits(0.2));
+  line("1e400 as a double:", S::toRealFloat<double>(S::Scientific(1, 400)));
+  line("the digits of 100! read back:",
+       Data::Integer::Conversion::textToInteger(Kern::Num::integerToString(factorial(100))));
+}
+
 void hashes() {
   section("structural hashing (libdigestval)");
   line("hash of the text \"abc\":", Data::Hash::hash(Kern::String(U"abc")));
@@ -159,6 +178,7 @@ int main() {
   streams();
   randomDraws();
   childProcess();
+  decimals();
   hashes();
   return 0;
 }

@@ -75,6 +75,9 @@ TEST(ScientificRead, ExponentsThatLeaveTheRangeAreNoReading) {
   EXPECT_EQ(readings(0, "1e-9223372036854775808"), (V{"1,-9223372036854775808|", "1,0|e-9223372036854775808"}));
   // The fraction digits count too: 0.1e-9223372036854775808 would be -2^63 - 1.
   EXPECT_EQ(readings(0, "0.1e-9223372036854775808"), V{"1,-1|e-9223372036854775808"});
+  // Trailing fraction zeros give way so that the value written fits.
+  EXPECT_EQ(readings(0, "1.0e-9223372036854775808"), (V{"1,-9223372036854775808|", "10,-1|e-9223372036854775808"}));
+  EXPECT_EQ(readings(0, "1.2e9223372036854775808"), (V{"12,-1|e9223372036854775808", "12,9223372036854775807|"}));
   EXPECT_EQ(readings(0, "1e" + std::string(5000, '9')), V{"1,0|e" + std::string(5000, '9')});
   EXPECT_EQ(readings(0, "1e0000000000000000000000000000005"), (V{"1,0|e0000000000000000000000000000005", "1,5|"}));
 }
@@ -93,6 +96,15 @@ TEST(ScientificRead, RenderThenReadRoundTrips) {
     const std::string fixed = S::formatScientific(S::FormatStyle::Fixed, std::nullopt, s);
     EXPECT_EQ(Kern::read<Scientific>(Kern::fromUtf8(fixed)), s) << fixed;
   }
+  // Values at the ends of the exponent range survive the text form too.
+  for (std::int64_t e : {INT64_MIN, INT64_MIN + 1, INT64_MAX, INT64_MAX - 3})
+    for (std::int64_t c : {1, -7, 12, 123456789}) {
+      const Scientific s(c, e);
+      const std::string text = KernTest::shown(s);
+      std::optional<Scientific> back = Kern::readMaybe<Scientific>(Kern::fromUtf8(text));
+      ASSERT_TRUE(back.has_value()) << text;
+      EXPECT_EQ(*back, s) << text;
+    }
   // A long coefficient is read exactly.
   const std::string digits(20000, '7');
   const Scientific longOne = Kern::read<Scientific>(Kern::fromUtf8(digits + ".25e3"));

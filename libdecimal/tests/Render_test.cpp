@@ -107,9 +107,13 @@ TEST(ScientificRender, FixedZerosAreBoundedByTheDigits) {
   EXPECT_NE(KernTest::errorText(
                 [] { (void)S::formatScientific(FormatStyle::Exponent, INT64_MAX, Scientific(1, 0)); }),
             "");
-  // The exponent form of the same values is short; the exponent arithmetic wraps.
+  // The exponent form of the same values is short, its exponent exact even
+  // where it leaves 64 bits (1.2e(2^63) is (12, 2^63 - 1)).
   EXPECT_EQ(KernTest::shown(Scientific(1, INT64_MAX)), "1.0e9223372036854775807");
+  EXPECT_EQ(KernTest::shown(Scientific(12, INT64_MAX)), "1.2e9223372036854775808");
+  EXPECT_EQ(KernTest::shown(Scientific(-123, INT64_MAX - 1)), "-1.23e9223372036854775808");
   EXPECT_EQ(KernTest::shown(Scientific(1, INT64_MIN)), "1.0e-9223372036854775808");
+  EXPECT_EQ(S::formatScientific(FormatStyle::Exponent, 1, Scientific(999, INT64_MAX)), "1.0e9223372036854775810");
   // Within the bound the digits are all there.
   const std::string t = S::formatScientific(FormatStyle::Fixed, std::nullopt, Scientific(7, -S::scaleLimit));
   EXPECT_EQ(t.size(), std::size_t(S::scaleLimit) + 2);

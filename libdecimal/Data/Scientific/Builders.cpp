@@ -3,7 +3,6 @@
 #include <Data/Text/Lazy/Builder/Scientific.hpp>
 
 #include <algorithm>
-#include <charconv>
 #include <cstring>
 
 namespace Data::ByteString::Builder::Scientific {
@@ -91,13 +90,10 @@ void Builder::run(BufferDriver& driver) const {
       case Piece::Kind::Zeros:
         w.fill('0', std::uint64_t(p.count));
         break;
-      case Piece::Kind::Exponent: {
+      case Piece::Kind::Exponent:
         w.room(20);
-        char t[20];
-        const auto r = std::to_chars(t, t + sizeof t, p.count);
-        w.copy(reinterpret_cast<const std::uint8_t*>(t), std::size_t(r.ptr - t));
+        w.copy(reinterpret_cast<const std::uint8_t*>(p.text.data()), p.text.size());
         break;
-      }
     }
   }
   w.finish();

@@ -53,8 +53,20 @@ void readScientific(Kern::StringView in, std::size_t pos, Kern::ReadResults<Scie
     v = v * 10 + (in[k] - U'0');
     if (v > (__int128(1) << 64)) return;
   }
-  const __int128 total = __int128(e) + (xneg ? -v : v);
-  if (total < INT64_MIN || total > INT64_MAX) return;
+  __int128 total = __int128(e) + (xneg ? -v : v);
+  if (total > INT64_MAX) return;
+  if (total < INT64_MIN) {
+    // Below the range only through fraction digits: trailing zeros written
+    // there come off so that the same value fits ("1.0e-9223372036854775808").
+    std::size_t zeros = 0;
+    while (zeros < digits.size() && digits[digits.size() - 1 - zeros] == '0') ++zeros;
+    if (__int128(INT64_MIN) - total > __int128(zeros)) return;
+    const std::size_t k = std::size_t(__int128(INT64_MIN) - total);
+    digits.resize(digits.size() - k);
+    c = digits.empty() ? Integer() : *Kern::Num::integerFromString(digits);
+    if (neg) c = -c;
+    total = INT64_MIN;
+  }
   out.emplace_back(Scientific(std::move(c), std::int64_t(total)), xEnd);
 }
 

@@ -4,16 +4,26 @@
 
 namespace Data::Scientific {
 
-std::pair<std::vector<int>, std::int64_t> toDecimalDigits(const Scientific& s) {
+namespace detail {
+namespace {
+// The digit form with its exponent exact (it may leave 64 bits by a little).
+std::pair<std::vector<int>, Exp> exactDigits(const Scientific& s) {
   const Integer& c = s.coefficient();
   if (Kern::Num::integerIsZero(c)) return {{0}, 0};
   const bool neg = Kern::Num::integerIsNegative(c);
-  auto [m, k] = detail::stripZeros(neg ? Kern::Num::integerAbs(c) : c);
+  auto [m, k] = stripZeros(neg ? Kern::Num::integerAbs(c) : c);
   const std::string text = Kern::Num::integerToString(m);
   std::vector<int> ds;
   ds.reserve(text.size());
   for (char ch : text) ds.push_back(neg ? -(ch - '0') : ch - '0');
-  return {std::move(ds), detail::wrapAdd(detail::wrapAdd(s.base10Exponent(), k), std::int64_t(text.size()))};
+  return {std::move(ds), Exp(s.base10Exponent()) + k + Exp(text.size())};
+}
+}  // namespace
+}  // namespace detail
+
+std::pair<std::vector<int>, std::int64_t> toDecimalDigits(const Scientific& s) {
+  auto [ds, e] = detail::exactDigits(s);
+  return {std::move(ds), std::int64_t(std::uint64_t(e))};
 }
 
 namespace detail {
@@ -21,6 +31,19 @@ namespace detail {
 namespace {
 
 using Kind = Piece::Kind;
+
+// The decimal text of an exponent, exact: at most 20 characters.
+std::string exponentText(Exp e) {
+  if (e >= INT64_MIN && e <= INT64_MAX) return std::to_string(std::int64_t(e));
+  const bool neg = e < 0;
+  unsigned __int128 m = neg ? 0 - (unsigned __int128)e : (unsigned __int128)e;
+  std::string t;
+  while (m != 0) {
+    t.insert(t.begin(), char('0' + int(m % 10)));
+    m /= 10;
+  }
+  return neg ? "-" + t : t;
+}
 
 struct Out {
   std::vector<Piece> pieces;
@@ -31,7 +54,7 @@ struct Out {
   void zeros(std::uint64_t n) {
     if (n != 0) pieces.push_back({Kind::Zeros, {}, std::int64_t(n)});
   }
-  void exponent(std::int64_t e) { pieces.push_back({Kind::Exponent, {}, e}); }
+  void exponent(Exp e) { pieces.push_back({Kind::Exponent, exponentText(e), 0}); }
 };
 
 std::string digitText(const std::vector<int>& ds, std::size_t from, std::size_t to) {
@@ -43,11 +66,12 @@ std::string digitText(const std::vector<int>& ds, std::size_t from, std::size_t 
 
 // Zeros of the fixed form come from the exponent (and the decimals asked
 // for): bounded by the digits there are.
-void checkZeros(std::uint64_t zeros, std::size_t digits) {
-  checkScaleDigits("formatScientific", zeros, digits);
+void checkZeros(Exp zeros, std::size_t digits) {
+  const Exp most = Exp(UINT64_MAX);
+  checkScaleDigits("formatScientific", std::uint64_t(zeros > most ? most : zeros), digits);
 }
 
-void exponentForm(Out& o, const std::vector<int>& ds, std::int64_t e, const char* emptyDigits) {
+void exponentForm(Out& o, const std::vector<int>& ds, Exp e, const char* emptyDigits) {
   if (ds.empty()) Kern::errorWithoutStackTrace(emptyDigits);
   if (ds.size() == 1 && ds[0] == 0) {
     o.text("0.0e0");
@@ -61,20 +85,20 @@ void exponentForm(Out& o, const std::vector<int>& ds, std::int64_t e, const char
     o.text(digitText(ds, 1, ds.size()));
     o.ch('e');
   }
-  o.exponent(wrapSub(e, 1));
+  o.exponent(e - 1);
 }
 
-void fixedForm(Out& o, const std::vector<int>& ds, std::int64_t e) {
+void fixedForm(Out& o, const std::vector<int>& ds, Exp e) {
   const std::size_t n = ds.size();
   if (e <= 0) {
-    checkZeros(0 - std::uint64_t(e), n);
+    checkZeros(-e, n);
     o.text("0.");
     o.zeros(0 - std::uint64_t(e));
     o.text(digitText(ds, 0, n));
     return;
   }
+  if (e > Exp(n)) checkZeros(e - Exp(n), n);
   const std::uint64_t ue = std::uint64_t(e);
-  if (ue > n) checkZeros(ue - n, n);
   if (ue >= n) {
     o.text(digitText(ds, 0, n));
     o.zeros(ue - n);
@@ -86,7 +110,7 @@ void fixedForm(Out& o, const std::vector<int>& ds, std::int64_t e) {
   o.text(digitText(ds, std::size_t(ue), n));
 }
 
-void exponentDecimals(Out& o, const std::vector<int>& ds, std::int64_t e, std::int64_t dec) {
+void exponentDecimals(Out& o, const std::vector<int>& ds, Exp e, std::int64_t dec) {
   const std::int64_t d = dec > 1 ? dec : 1;
   checkZeros(std::uint64_t(d), ds.size());
   if (ds.size() == 1 && ds[0] == 0) {
@@ -101,15 +125,15 @@ void exponentDecimals(Out& o, const std::vector<int>& ds, std::int64_t e, std::i
   o.ch('.');
   o.text(digitText(is, 1, is.size()));
   o.ch('e');
-  o.exponent(wrapAdd(wrapSub(e, 1), ei));
+  o.exponent(e - 1 + ei);
 }
 
-void fixedDecimals(Out& o, const std::vector<int>& ds, std::int64_t e, std::int64_t dec) {
+void fixedDecimals(Out& o, const std::vector<int>& ds, Exp e, std::int64_t dec) {
   const std::int64_t d = dec > 0 ? dec : 0;
   if (e >= 0) {
-    checkZeros(std::uint64_t(d) + std::uint64_t(e), ds.size());
-    auto [ei, is] = roundTo(d + e, ds);
-    const std::int64_t split = e + ei;
+    checkZeros(Exp(d) + e, ds.size());
+    auto [ei, is] = roundTo(std::int64_t(d + e), ds);
+    const std::int64_t split = std::int64_t(e) + ei;
     const std::size_t cut = split <= 0 ? 0 : std::min(std::size_t(split), is.size());
     std::string ls = digitText(is, 0, cut), rs = digitText(is, cut, is.size());
     o.text(ls.empty() ? std::string("0") : std::move(ls));
@@ -119,7 +143,7 @@ void fixedDecimals(Out& o, const std::vector<int>& ds, std::int64_t e, std::int6
     }
     return;
   }
-  checkZeros(std::max(0 - std::uint64_t(e), std::uint64_t(d)), ds.size());
+  checkZeros(std::max(-e, Exp(d)), ds.size());
   std::vector<int> padded(std::size_t(0 - std::uint64_t(e)), 0);
   padded.insert(padded.end(), ds.begin(), ds.end());
   auto [ei, is] = roundTo(d, padded);
@@ -141,7 +165,7 @@ std::vector<Piece> render(FormatStyle style, std::optional<std::int64_t> decs, c
     o.ch('-');
     v = -s;
   }
-  auto [ds, e] = toDecimalDigits(v);
+  auto [ds, e] = exactDigits(v);
   if (style == FormatStyle::Generic) style = (e < 0 || e > 7) ? FormatStyle::Exponent : FormatStyle::Fixed;
   if (style == FormatStyle::Exponent) {
     if (decs) exponentDecimals(o, ds, e, *decs);
@@ -160,7 +184,7 @@ std::string concat(const std::vector<Piece>& pieces) {
       case Piece::Kind::Text:
       case Piece::Kind::Char: t += p.text; break;
       case Piece::Kind::Zeros: t.append(std::size_t(p.count), '0'); break;
-      case Piece::Kind::Exponent: t += std::to_string(p.count); break;
+      case Piece::Kind::Exponent: t += p.text; break;
     }
   }
   return t;

@@ -12,12 +12,15 @@
 
 namespace Data::Scientific::detail {
 
+// A decimal exponent held exactly: the digit form's may leave 64 bits by a little.
+using Exp = __int128;
+
 struct Piece {
   enum class Kind : std::uint8_t {
     Text,      // a run of characters copied as they are (digits, literals)
     Char,      // one character, written with room for 1
     Zeros,     // count characters '0'
-    Exponent,  // the decimal text of count, written with room for 20
+    Exponent,  // an exponent's decimal text (at most 20 characters), written with room for 20
   };
   Kind kind;
   std::string text;
