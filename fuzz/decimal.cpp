@@ -1,8 +1,12 @@
-// Scientific values from outside: the reader of scientific text keeps the
-// show/read round trip and agrees with scientificP; whatever it reads goes
-// through the conversions and renderings, which must end quickly (a huge
-// exponent is refused with an error call, never built).
+// Scientific values from outside, the input taken both as text and as
+// bytes: the reader of scientific text keeps the show/read round trip; the
+// binary decoder either fails or gives a value that encodes and decodes to
+// the same fields; whatever either yields goes through the conversions and
+// renderings, which must end quickly (a huge exponent is refused with an
+// error call, never built).
+#include <Data/Binary.hpp>
 #include <Data/Scientific.hpp>
+#include <Data/Scientific/Binary.hpp>
 #include <Data/Scientific/Read.hpp>
 
 #include <cstdint>
@@ -52,5 +56,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   S::scientificP().run(wide, 0, rs);
   fuzz::check(rs.size() <= 2, "more than two readings", text);
   for (const auto& r : rs) exercise(r.first, text);
+
+  namespace DB = Data::Binary;
+  const auto decoded = DB::decodeOrFail<Scientific>(DB::LazyBytes({DB::Strict(std::span<const std::uint8_t>(data, size))}));
+  if (decoded.isRight()) {
+    const Scientific& v = std::get<2>(decoded.fromRight());
+    const Scientific back = DB::decode<Scientific>(DB::encode(v));
+    fuzz::check(back.coefficient() == v.coefficient() && back.base10Exponent() == v.base10Exponent(),
+                "a decoded value does not survive its encoding", text);
+    exercise(v, text);
+  }
   return 0;
 }

@@ -256,7 +256,9 @@ template <class B>
 template <class B>
 requires(std::is_integral_v<B> && !std::is_same_v<B, bool>)
 [[nodiscard]] std::optional<B> toBoundedInteger(const Scientific& s) {
-  static const Integer lo(std::numeric_limits<B>::min()), hi(std::numeric_limits<B>::max());
+  // Never freed, like every constant of the library (see the table of powers).
+  static const Integer& lo = *new Integer(std::numeric_limits<B>::min());
+  static const Integer& hi = *new Integer(std::numeric_limits<B>::max());
   static const std::int64_t kB = detail::log10Abs(Kern::Num::max(Kern::Num::integerAbs(lo), hi));
   std::optional<Integer> v = detail::boundedValue(s, lo, hi, kB);
   if (!v) return std::nullopt;

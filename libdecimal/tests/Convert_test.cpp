@@ -83,7 +83,9 @@ TEST(ScientificFloat, DigitsThenBackGiveTheDoubleForRandomBits) {
     if (!std::isfinite(x)) continue;
     EXPECT_TRUE(sameBits(S::toRealFloat<double>(S::fromFloatDigits(x)), x == 0 ? 0.0 : x)) << bits;
     const float y = float(x);
-    if (std::isfinite(y) && y != 0) EXPECT_EQ(S::toRealFloat<float>(S::fromFloatDigits(y)), y) << bits;
+    if (std::isfinite(y) && y != 0) {
+      EXPECT_EQ(S::toRealFloat<float>(S::fromFloatDigits(y)), y) << bits;
+    }
   }
 }
 

@@ -12,8 +12,10 @@ using Table = Data::Primitive::Array<Kern::Lazy<Integer>>;
 
 // Slot 2j is (10^j)^2 and slot 2j+1 is 10 times slot 2j, each computed on
 // its first read; a first read forces only the slots on its halving chain.
+// The table is never freed: values of the shared-node layer must not be let
+// go by exit handlers, which may run after that layer's own.
 const Table& expts10() {
-  static const Table table = [] {
+  static const Table& table = *new Table([] {
     std::vector<Kern::Lazy<Integer>> slots;
     slots.reserve(std::size_t(maxExpt));
     slots.push_back(Kern::Lazy<Integer>::pure(Integer(1)));
@@ -25,7 +27,7 @@ const Table& expts10() {
       slots.push_back(Kern::Lazy<Integer>::defer([even] { return Integer(10) * even.value(); }));
     }
     return Data::Primitive::arrayFromListN(maxExpt, slots);
-  }();
+  }());
   return table;
 }
 
