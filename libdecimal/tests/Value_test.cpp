@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <unordered_set>
 
 #include "KernTest.hpp"
@@ -93,6 +94,22 @@ TEST(ScientificValue, EqualityOrderAndHashIgnoreTheRepresentation) {
   for (auto [c, e, yes] : {std::tuple{150, -1, true}, {15, -1, false}, {0, -5, true}, {7, 3, true}}) {
     EXPECT_EQ(S::isInteger(Scientific(c, e)), yes) << c << " " << e;
     EXPECT_EQ(S::isFloating(Scientific(c, e)), !yes);
+  }
+}
+
+TEST(ScientificValue, OrderAgreesWithExactRationals) {
+  std::mt19937_64 g(8);
+  // Coefficients near powers of ten, where digit counts change.
+  const std::int64_t cs[] = {1, 9, 10, 11, 99, 100, 101, 999, 1000, 123, 1234, 12345, 999999999999999999};
+  for (int i = 0; i < 4000; ++i) {
+    const Scientific a(cs[g() % std::size(cs)] * ((g() & 1) ? 1 : -1) * std::int64_t(g() % 3 + 1),
+                       std::int64_t(g() % 9) - 4);
+    const Scientific b(cs[g() % std::size(cs)] * ((g() & 1) ? 1 : -1), std::int64_t(g() % 9) - 4);
+    const auto want = S::toRational(a) <=> S::toRational(b);
+    const Kern::Ordering got = S::compare(a, b);
+    EXPECT_EQ(int(got), int(want < 0 ? Kern::Ordering::LT : want > 0 ? Kern::Ordering::GT : Kern::Ordering::EQ))
+        << KernTest::shown(a) << " " << KernTest::shown(b);
+    EXPECT_EQ(a == b, want == 0);
   }
 }
 

@@ -8,7 +8,7 @@ namespace Data::Scientific {
 
 namespace {
 
-using Table = Data::Primitive::Array<Kern::Lazy<Integer>>;
+using Table = ::Data::Primitive::Array<Kern::Lazy<Integer>>;
 
 // Slot 2j is (10^j)^2 and slot 2j+1 is 10 times slot 2j, each computed on
 // its first read; a first read forces only the slots on its halving chain.
@@ -26,14 +26,14 @@ const Table& expts10() {
       slots.push_back(even);
       slots.push_back(Kern::Lazy<Integer>::defer([even] { return Integer(10) * even.value(); }));
     }
-    return Data::Primitive::arrayFromListN(maxExpt, slots);
+    return ::Data::Primitive::arrayFromListN(maxExpt, slots);
   }());
   return table;
 }
 
 }  // namespace
 
-const Integer& detail::tablePower(std::int64_t k) { return Data::Primitive::indexArray(expts10(), k).value(); }
+const Integer& detail::tablePower(std::int64_t k) { return ::Data::Primitive::indexArray(expts10(), k).value(); }
 
 Integer detail::bigPower(std::int64_t e) {
   static const Integer& top = tablePower(maxExpt - 1);

@@ -100,7 +100,7 @@ Integer bytesToInteger(std::string_view s) {
   return bytesLong(p, n);
 }
 
-Integer byteStringToInteger(const Data::ByteString::ByteString& bytes) {
+Integer byteStringToInteger(const ::Data::ByteString::ByteString& bytes) {
   return bytesToInteger(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
 }
 

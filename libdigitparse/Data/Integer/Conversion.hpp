@@ -28,7 +28,7 @@ using Kern::Num::Integer;
 // whose sequence would run past the end takes only the bytes that are there.
 [[nodiscard]] Integer textToInteger(std::string_view utf8);
 // Each byte is one digit.
-[[nodiscard]] Integer byteStringToInteger(const Data::ByteString::ByteString& bytes);
+[[nodiscard]] Integer byteStringToInteger(const ::Data::ByteString::ByteString& bytes);
 // The bytes of a view, each one digit (byteStringToInteger without the copy
 // into a byte string).
 [[nodiscard]] Integer bytesToInteger(std::string_view bytes);
