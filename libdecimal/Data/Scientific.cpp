@@ -3,6 +3,7 @@
 #include <bit>
 #include <cerrno>
 #include <cmath>
+#include <charconv>
 #include <cstdlib>
 
 #include <Kern/Exception.hpp>
@@ -114,20 +115,61 @@ std::optional<Integer> boundedValue(const Scientific& s, const Integer& lo, cons
 }
 
 namespace {
-std::string decimalText(const Integer& c, std::int64_t e) {
-  std::string t = Kern::Num::integerToString(c);
-  t.push_back('e');
-  t += std::to_string(e);
-  return t;
+
+// The decimal text "c e e" for strtod and its kin.
+struct DecimalText {
+  std::string big;
+  char small[48];
+  const char* c_str() const noexcept { return big.empty() ? small : big.c_str(); }
+};
+void decimalText(const Integer& c, std::int64_t e, DecimalText& t) {
+  if (c.isIS()) {
+    auto r = std::to_chars(t.small, t.small + 24, c.smallValue());
+    *r.ptr++ = 'e';
+    r = std::to_chars(r.ptr, t.small + 46, e);
+    *r.ptr = '\0';
+    return;
+  }
+  t.big = Kern::Num::integerToString(c);
+  t.big.push_back('e');
+  t.big += std::to_string(e);
 }
-}  // namespace
+
+// Powers of ten that double and float hold exactly.
+constexpr double exactPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                  1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+
+// c * 10^e with one correctly rounded operation when c and 10^|e| are exact
+// in the type (at most 2^digits and 10^maxPow).
+template <class F>
+bool exactProduct(const Integer& c, std::int64_t e, int digits, int maxPow, F& out) {
+  if (!c.isIS() || e < -maxPow || e > maxPow) return false;
+  const std::uint64_t m = Kern::Num::detail::absWord(c.smallValue());
+  if (m > (std::uint64_t(1) << digits)) return false;
+  const F v = F(m), p = F(exactPowers[e < 0 ? -e : e]);
+  out = e < 0 ? v / p : v * p;
+  if (c.smallValue() < 0) out = -out;
+  return true;
+}
 
 // strtod and its kin round the decimal text correctly, subnormals included,
-// and give an infinity or zero past the range.
-double decimalToDouble(const Integer& c, std::int64_t e) { return std::strtod(decimalText(c, e).c_str(), nullptr); }
-float decimalToFloat(const Integer& c, std::int64_t e) { return std::strtof(decimalText(c, e).c_str(), nullptr); }
+// and give an infinity or zero past the range; small exact operands take one
+// correctly rounded operation instead (exactPow 0: never).
+template <class F>
+F roundedDecimal(const Integer& c, std::int64_t e, int digits, int exactPow, F (*strto)(const char*, char**)) {
+  F r;
+  if (exactPow > 0 && exactProduct(c, e, digits, exactPow, r)) return r;
+  DecimalText t;
+  decimalText(c, e, t);
+  return strto(t.c_str(), nullptr);
+}
+
+}  // namespace
+
+double decimalToDouble(const Integer& c, std::int64_t e) { return roundedDecimal<double>(c, e, 53, 22, std::strtod); }
+float decimalToFloat(const Integer& c, std::int64_t e) { return roundedDecimal<float>(c, e, 24, 10, std::strtof); }
 long double decimalToLongDouble(const Integer& c, std::int64_t e) {
-  return std::strtold(decimalText(c, e).c_str(), nullptr);
+  return roundedDecimal<long double>(c, e, 64, 0, std::strtold);
 }
 
 FloatLimits floatLimits(int minExponent, int maxExponent, int digits) {
@@ -142,7 +184,8 @@ Scientific fromShownFloat(const Kern::String& text) {
   const bool neg = i < text.size() && text[i] == U'-';
   if (neg) ++i;
   if (i >= text.size() || text[i] < U'0' || text[i] > U'9') return Scientific();  // NaN, Infinity
-  std::string digits;
+  // Shortest digits of a double or float: at most 17, so one word holds them.
+  std::uint64_t digits = 0;
   std::int64_t frac = 0;
   bool point = false;
   for (; i < text.size() && text[i] != U'e'; ++i) {
@@ -150,14 +193,25 @@ Scientific fromShownFloat(const Kern::String& text) {
       point = true;
       continue;
     }
-    digits.push_back(char(text[i]));
+    digits = digits * 10 + std::uint64_t(text[i] - U'0');
     if (point) ++frac;
   }
   std::int64_t x = 0;
-  if (i < text.size()) x = std::stoll(Kern::toUtf8(Kern::StringView(text).substr(i + 1)));
-  Integer c = *Kern::Num::integerFromString(digits);
-  Scientific s = normalize(Scientific(neg ? -c : c, x - frac));
-  return s;
+  bool xneg = false;
+  if (i < text.size()) {
+    ++i;
+    xneg = i < text.size() && text[i] == U'-';
+    if (xneg) ++i;
+    for (; i < text.size(); ++i) x = x * 10 + std::int64_t(text[i] - U'0');
+  }
+  std::int64_t e = (xneg ? -x : x) - frac;
+  if (digits == 0) return Scientific();
+  while (digits % 10 == 0) {
+    digits /= 10;
+    ++e;
+  }
+  const Integer c = Kern::Num::integerFromWord(digits);
+  return Scientific(neg ? -c : c, e);
 }
 
 }  // namespace detail

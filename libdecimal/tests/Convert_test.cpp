@@ -89,6 +89,20 @@ TEST(ScientificFloat, DigitsThenBackGiveTheDoubleForRandomBits) {
   }
 }
 
+TEST(ScientificFloat, ShortOperandsRoundAsTheDecimalText) {
+  // Coefficients and exponents around the limits of exact one-step products.
+  std::mt19937_64 g(12);
+  for (int i = 0; i < 20000; ++i) {
+    const int bits = int(g() % 56);
+    const std::int64_t c = std::int64_t(g() >> (64 - bits - 1)) * ((g() & 1) ? 1 : -1);
+    const std::int64_t e = std::int64_t(g() % 51) - 25;
+    if (c == 0) continue;
+    const std::string text = std::to_string(c) + "e" + std::to_string(e);
+    EXPECT_TRUE(sameBits(S::toRealFloat<double>(Scientific(c, e)), std::strtod(text.c_str(), nullptr))) << text;
+    EXPECT_EQ(S::toRealFloat<float>(Scientific(c, e)), std::strtof(text.c_str(), nullptr)) << text;
+  }
+}
+
 TEST(ScientificFloat, FloatingOrInteger) {
   using E = Kern::Either<double, Integer>;
   EXPECT_EQ((S::floatingOrInteger<double, Integer>(Scientific(12, -1))), E::left(1.2));

@@ -14,6 +14,18 @@ std::size_t digitsEnd(Kern::StringView in, std::size_t i) noexcept {
   return i;
 }
 
+// The value of a run of ASCII digits: by machine words up to 19 digits,
+// else by the limb library's decimal parser.
+Integer digitsValue(const std::string& digits) {
+  if (digits.empty()) return Integer();
+  if (digits.size() <= 19) {
+    std::uint64_t v = 0;
+    for (char ch : digits) v = v * 10 + std::uint64_t(ch - '0');
+    return Kern::Num::integerFromWord(v);
+  }
+  return *Kern::Num::integerFromString(digits);
+}
+
 void readScientific(Kern::StringView in, std::size_t pos, Kern::ReadResults<Scientific>& out) {
   std::size_t i = pos;
   bool neg = false;
@@ -34,7 +46,7 @@ void readScientific(Kern::StringView in, std::size_t pos, Kern::ReadResults<Scie
     e = -std::int64_t(fracEnd - at - 1);
     at = fracEnd;
   }
-  Integer c = *Kern::Num::integerFromString(digits);
+  Integer c = digitsValue(digits);
   if (neg) c = -c;
   out.emplace_back(Scientific(c, e), at);
   // The reading with the exponent, when a whole one follows.
@@ -63,7 +75,7 @@ void readScientific(Kern::StringView in, std::size_t pos, Kern::ReadResults<Scie
     if (__int128(INT64_MIN) - total > __int128(zeros)) return;
     const std::size_t k = std::size_t(__int128(INT64_MIN) - total);
     digits.resize(digits.size() - k);
-    c = digits.empty() ? Integer() : *Kern::Num::integerFromString(digits);
+    c = digitsValue(digits);
     if (neg) c = -c;
     total = INT64_MIN;
   }

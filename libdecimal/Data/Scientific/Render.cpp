@@ -1,5 +1,7 @@
 #include <Data/Scientific/Render.hpp>
 
+#include <charconv>
+
 #include <Kern/Exception.hpp>
 
 namespace Data::Scientific {
@@ -11,6 +13,21 @@ std::pair<std::vector<int>, Exp> exactDigits(const Scientific& s) {
   const Integer& c = s.coefficient();
   if (Kern::Num::integerIsZero(c)) return {{0}, 0};
   const bool neg = Kern::Num::integerIsNegative(c);
+  if (c.isIS()) {
+    // One word: the zeros and digits by machine division.
+    std::uint64_t m = Kern::Num::detail::absWord(c.smallValue());
+    std::int64_t k = 0;
+    while (m % 10 == 0) {
+      m /= 10;
+      ++k;
+    }
+    char buf[20];
+    const auto r = std::to_chars(buf, buf + sizeof buf, m);
+    std::vector<int> ds;
+    ds.reserve(std::size_t(r.ptr - buf));
+    for (const char* p = buf; p != r.ptr; ++p) ds.push_back(neg ? -(*p - '0') : *p - '0');
+    return {std::move(ds), Exp(s.base10Exponent()) + k + Exp(r.ptr - buf)};
+  }
   auto [m, k] = stripZeros(neg ? Kern::Num::integerAbs(c) : c);
   const std::string text = Kern::Num::integerToString(m);
   std::vector<int> ds;
@@ -32,6 +49,9 @@ namespace {
 
 using Kind = Piece::Kind;
 
+// The message of formatScientific's (never reached) empty digit list.
+constexpr const char* formatEmptyDigits = "formatScientific/doFmt/FFExponent: []";
+
 // The decimal text of an exponent, exact: at most 20 characters.
 std::string exponentText(Exp e) {
   if (e >= INT64_MIN && e <= INT64_MAX) return std::to_string(std::int64_t(e));
@@ -45,16 +65,26 @@ std::string exponentText(Exp e) {
   return neg ? "-" + t : t;
 }
 
+// Collects the pieces, or with direct set appends their characters to it.
 struct Out {
   std::vector<Piece> pieces;
+  std::string* direct = nullptr;
   void text(std::string t) {
-    if (!t.empty()) pieces.push_back({Kind::Text, std::move(t), 0});
+    if (direct) *direct += t;
+    else if (!t.empty()) pieces.push_back({Kind::Text, std::move(t), 0});
   }
-  void ch(char c) { pieces.push_back({Kind::Char, std::string(1, c), 0}); }
+  void ch(char c) {
+    if (direct) direct->push_back(c);
+    else pieces.push_back({Kind::Char, std::string(1, c), 0});
+  }
   void zeros(std::uint64_t n) {
-    if (n != 0) pieces.push_back({Kind::Zeros, {}, std::int64_t(n)});
+    if (direct) direct->append(std::size_t(n), '0');
+    else if (n != 0) pieces.push_back({Kind::Zeros, {}, std::int64_t(n)});
   }
-  void exponent(Exp e) { pieces.push_back({Kind::Exponent, exponentText(e), 0}); }
+  void exponent(Exp e) {
+    if (direct) *direct += exponentText(e);
+    else pieces.push_back({Kind::Exponent, exponentText(e), 0});
+  }
 };
 
 std::string digitText(const std::vector<int>& ds, std::size_t from, std::size_t to) {
@@ -157,9 +187,9 @@ void fixedDecimals(Out& o, const std::vector<int>& ds, Exp e, std::int64_t dec) 
 
 }  // namespace
 
-std::vector<Piece> render(FormatStyle style, std::optional<std::int64_t> decs, const Scientific& s,
-                          const char* emptyDigits) {
-  Out o;
+namespace {
+void renderInto(Out& o, FormatStyle style, std::optional<std::int64_t> decs, const Scientific& s,
+                const char* emptyDigits) {
   Scientific v = s;
   if (Kern::Num::integerIsNegative(s.coefficient())) {
     o.ch('-');
@@ -174,7 +204,22 @@ std::vector<Piece> render(FormatStyle style, std::optional<std::int64_t> decs, c
     if (decs) fixedDecimals(o, ds, e, *decs);
     else fixedForm(o, ds, e);
   }
+}
+}  // namespace
+
+std::vector<Piece> render(FormatStyle style, std::optional<std::int64_t> decs, const Scientific& s,
+                          const char* emptyDigits) {
+  Out o;
+  renderInto(o, style, decs, s, emptyDigits);
   return std::move(o.pieces);
+}
+
+std::string renderText(FormatStyle style, std::optional<std::int64_t> decs, const Scientific& s) {
+  std::string t;
+  Out o;
+  o.direct = &t;
+  renderInto(o, style, decs, s, formatEmptyDigits);
+  return t;
 }
 
 std::string concat(const std::vector<Piece>& pieces) {
@@ -193,23 +238,27 @@ std::string concat(const std::vector<Piece>& pieces) {
 }  // namespace detail
 
 namespace {
-constexpr const char* kEmptyDigits = "formatScientific/doFmt/FFExponent: []";
+constexpr const char* kEmptyDigits = detail::formatEmptyDigits;
 }
 
 std::string fmtAsExponent(const std::vector<int>& ds, std::int64_t e) {
+  std::string t;
   detail::Out o;
+  o.direct = &t;
   detail::exponentForm(o, ds, e, kEmptyDigits);
-  return detail::concat(o.pieces);
+  return t;
 }
 
 std::string fmtAsFixed(const std::vector<int>& ds, std::int64_t e) {
+  std::string t;
   detail::Out o;
+  o.direct = &t;
   detail::fixedForm(o, ds, e);
-  return detail::concat(o.pieces);
+  return t;
 }
 
 std::string formatScientific(FormatStyle style, std::optional<std::int64_t> decs, const Scientific& s) {
-  return detail::concat(detail::render(style, decs, s, kEmptyDigits));
+  return detail::renderText(style, decs, s);
 }
 
 }  // namespace Data::Scientific

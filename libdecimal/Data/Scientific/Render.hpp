@@ -31,6 +31,8 @@ struct Piece {
 // the (never reached) empty digit list of the exponent form.
 [[nodiscard]] std::vector<Piece> render(FormatStyle style, std::optional<std::int64_t> decs, const Scientific& s,
                                         const char* emptyDigits);
+// formatScientific's text, written as the pieces are made.
+[[nodiscard]] std::string renderText(FormatStyle style, std::optional<std::int64_t> decs, const Scientific& s);
 // The characters of the pieces.
 [[nodiscard]] std::string concat(const std::vector<Piece>& pieces);
 
