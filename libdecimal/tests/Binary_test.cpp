@@ -78,13 +78,24 @@ TEST(ScientificBinary, TheDecoderAcceptsMoreThanIsWritten) {
       {"01 00 00 00 00 00 00 00 00 01 05 00 00 00 00 00", -5, 0},            // sign 00: negative
       {"01 01 00 00 00 00 00 00 00 00 00 00 00 00 00", 0, 0},                // no magnitude bytes
       {"01 01 00 00 00 00 00 00 00 03 05 00 00 00 00 00 00 00", 5, 0},       // trailing zero bytes
-      {"00 00 00 00 01 01 01 00 00 00 00 00 00 00 09 05 00 00 00 00 00 00 00 01", 1, 5},   // 2^64 + 5 wraps
-      {"00 00 00 00 01 01 FF 00 00 00 00 00 00 00 09 05 00 00 00 00 00 00 00 01", 1, -5},
+      {"00 00 00 00 01 01 01 00 00 00 00 00 00 00 08 FF FF FF FF FF FF FF 7F", 1, INT64_MAX},  // long but in range
+      {"00 00 00 00 01 01 FF 00 00 00 00 00 00 00 08 00 00 00 00 00 00 00 80", 1, INT64_MIN},
   };
   for (const Case& k : cases) {
     const DB::Decoder<Scientific> d = fed({hex(k.bytes)});
     ASSERT_TRUE(d.isDone()) << k.bytes;
     expectFields(d.value(), Integer(k.c), k.e);
+  }
+}
+
+TEST(ScientificBinary, ExponentsBeyondSixtyFourBitsAreNoValue) {
+  // 2^64 + 5 would wrap to 5 and -(2^64 + 5) to -5; 2^63 to -2^63.
+  for (const char* bytes : {"00 00 00 00 01 01 01 00 00 00 00 00 00 00 09 05 00 00 00 00 00 00 00 01",
+                            "00 00 00 00 01 01 FF 00 00 00 00 00 00 00 09 05 00 00 00 00 00 00 00 01",
+                            "00 00 00 00 01 01 01 00 00 00 00 00 00 00 08 00 00 00 00 00 00 00 80"}) {
+    const DB::Decoder<Scientific> d = fed({hex(bytes)});
+    ASSERT_TRUE(d.isFail()) << bytes;
+    EXPECT_EQ(d.message(), DB::scientificExponentRangeMessage) << bytes;
   }
 }
 
