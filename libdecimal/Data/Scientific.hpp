@@ -151,9 +151,10 @@ extern const char* const repeatingDecimalMessage;
 [[nodiscard]] Scientific recip(const Scientific& s);
 
 // The digits up to the end of the first period and the repetend index (the
-// fractional digits before the repeating block), by long division. The work
-// grows with the length of the period, which can approach the denominator:
-// for rationals from outside, use the limited form.
+// fractional digits before the repeating block), by long division. The
+// period can approach the denominator, so the digits are bounded as scaling
+// is (an ErrorCall past scaleLimit plus the operands' digits); the limited
+// form stops at its own limit.
 using Repetend = std::pair<Scientific, std::optional<std::int64_t>>;
 [[nodiscard]] Repetend fromRationalRepetendUnlimited(const Rational& q);
 // Left (digits so far, exact rest) once limit fractional digits are reached.

@@ -74,6 +74,19 @@ TEST(ScientificRepetend, UnlimitedAndLimited) {
                           Kern::ArithException::Kind::DivideByZero));
 }
 
+TEST(ScientificRepetend, UnlimitedPeriodsAreBounded) {
+  // 1/7919 repeats after 3959 digits: within the bound, exact.
+  const S::Repetend r = S::fromRationalRepetendUnlimited(q(1, 7919));
+  EXPECT_EQ(r.second, std::optional<std::int64_t>(0));
+  EXPECT_EQ(r.first.base10Exponent(), -3959);
+  EXPECT_EQ(S::toRationalRepetend(r.first, 0), q(1, 7919));
+  // 1/999983 would need 999982 digits and a map as long: refused at the bound.
+  const std::string msg = KernTest::errorText([] { (void)S::fromRationalRepetendUnlimited(q(1, 999983)); });
+  EXPECT_NE(msg.find("Data.Scientific.fromRationalRepetendUnlimited: scaling by 10^"), std::string::npos) << msg;
+  // The limited form stops at its own limit.
+  EXPECT_TRUE(S::fromRationalRepetendLimited(10, q(1, 999983)).isLeft());
+}
+
 TEST(ScientificRepetend, BackToRationals) {
   EXPECT_EQ(S::toRationalRepetend(Scientific(16, -2), 1), q(1, 6));
   EXPECT_EQ(S::toRationalRepetend(Scientific(3, -1), 0), q(1, 3));

@@ -66,29 +66,46 @@ struct Division {
   std::optional<std::int64_t> index;
   bool limited = false;
 };
+// Without a limit the digits are bounded as scaling is: an expansion whose
+// period runs past scaleLimit plus the operands' digits is refused.
+// After the first division every quotient is one digit (the remainder
+// shifted is below 10d), so the fraction digits are gathered as text and
+// the coefficient made once at the end: the integer part times 10^-e plus
+// their value.
 Division longDivision(Integer n, const Integer& d, std::optional<std::int64_t> limit) {
   Division r;
+  const Integer numerator = n;
   r.rem = std::move(n);
+  Integer whole;
+  std::string digits;
   std::map<Integer, std::int64_t> seen;
+  auto finish = [&] {
+    const Integer frac = digits.empty() ? Integer() : *Kern::Num::integerFromString(digits);
+    r.c = digits.empty() ? whole : whole * magnitude(std::int64_t(digits.size())) + frac;
+    return std::move(r);
+  };
   for (;;) {
-    if (integerIsZero(r.rem)) return r;
+    if (integerIsZero(r.rem)) return finish();
     auto it = seen.find(r.rem);
     if (it != seen.end()) {
       r.index = -it->second;
-      return r;
+      return finish();
     }
     if (limit && r.e <= -*limit) {
       r.limited = true;
-      return r;
+      return finish();
     }
     if (r.rem < d) {
+      if (!limit && -r.e > scaleLimit)
+        detail::checkScale("fromRationalRepetendUnlimited", std::uint64_t(-r.e) + 1, numerator, d);
       seen.emplace(r.rem, r.e);
-      r.c = r.c * Integer(10);
+      digits.push_back('0');
       r.e -= 1;
       r.rem = r.rem * Integer(10);
     } else {
       auto [qq, rr] = Kern::Num::integerQuotRem(r.rem, d);
-      r.c = r.c + qq;
+      if (digits.empty()) whole = whole + qq;
+      else digits.back() = char('0' + Kern::Num::integerToInt(qq));
       r.rem = std::move(rr);
     }
   }
