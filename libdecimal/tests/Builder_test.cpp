@@ -16,31 +16,17 @@ using S::Scientific;
 
 namespace {
 
-// Hands out buffers of exactly the size asked for, and records the asks.
-class TightDriver final : public BB::BufferDriver {
- public:
-  std::span<std::uint8_t> next(std::span<const std::uint8_t> filled, std::size_t atLeast) override {
-    out.append(filled.begin(), filled.end());
-    asks.push_back(atLeast);
-    buffers.emplace_back(atLeast);
-    return buffers.back();
-  }
-  void done(std::span<const std::uint8_t> filled) override { out.append(filled.begin(), filled.end()); }
-  std::string out;
-  std::vector<std::size_t> asks;
-  std::vector<std::vector<std::uint8_t>> buffers;
-};
+namespace DBB = Data::ByteString::Builder;
 
-std::string bytesOf(const BB::Builder& b) {
+std::string bytesOf(const DBB::LazyBytes& l) {
   std::string s;
-  for (std::uint8_t c : BB::toLazyByteString(b).toStrict()) s.push_back(char(c));
+  for (std::uint8_t c : l.toStrict()) s.push_back(char(c));
   return s;
 }
-std::string tightBytesOf(const BB::Builder& b) {
-  TightDriver d;
-  b.run(d);
-  return d.out;
-}
+std::string bytesOf(const DBB::Builder& b) { return bytesOf(DBB::toLazyByteString(b)); }
+// Run with buffers of just the size each write asks for.
+DBB::LazyBytes tight(const DBB::Builder& b) { return DBB::toLazyByteStringWith({1, 1}, b); }
+std::string tightBytesOf(const DBB::Builder& b) { return bytesOf(tight(b)); }
 
 TEST(ScientificBuilders, SameTextAsFormatScientific) {
   std::vector<Scientific> values{{0, 0},        {0, 5},        {1, 0},    {-1, 0},  {5, -1},       {1, -2},
@@ -92,17 +78,24 @@ TEST(ScientificBuilders, Examples) {
 }
 
 TEST(ScientificBuilders, ExponentIsNeverSplitAcrossBuffers) {
-  TightDriver d;
-  BB::formatScientificBuilder(FormatStyle::Exponent, std::nullopt, Scientific(123, INT64_MIN + 5)).run(d);
-  EXPECT_EQ(d.out, S::formatScientific(FormatStyle::Exponent, std::nullopt, Scientific(123, INT64_MIN + 5)));
-  // After the empty starting buffer every write asks for one byte, except the exponent's twenty.
-  ASSERT_FALSE(d.asks.empty());
-  EXPECT_EQ(d.asks[0], 0u);
-  EXPECT_NE(std::find(d.asks.begin(), d.asks.end(), std::size_t(20)), d.asks.end());
-  for (std::size_t i = 1; i < d.asks.size(); ++i) EXPECT_TRUE(d.asks[i] == 1 || d.asks[i] == 20) << d.asks[i];
-  // Chunked output keeps every byte.
-  EXPECT_EQ(bytesOf(BB::formatScientificBuilder(FormatStyle::Fixed, std::nullopt, Scientific(3, -9000))),
-            "0." + std::string(8999, '0') + "3");
+  const Scientific v(123, INT64_MIN + 5);
+  const DBB::LazyBytes l = tight(BB::formatScientificBuilder(FormatStyle::Exponent, std::nullopt, v));
+  EXPECT_EQ(bytesOf(l), S::formatScientific(FormatStyle::Exponent, std::nullopt, v));
+  // With one-byte buffers every chunk is one byte, but for the exponent's whole text.
+  const std::string exponent = "-9223372036854775801";
+  bool whole = false;
+  for (const auto& c : l.chunks()) {
+    const std::string t(c.begin(), c.end());
+    if (t == exponent) whole = true;
+    else EXPECT_EQ(t.size(), 1u) << t;
+  }
+  EXPECT_TRUE(whole);
+  // Runs of zeros keep every byte, in any buffers; the builder may run again.
+  const DBB::Builder b = BB::formatScientificBuilder(FormatStyle::Fixed, std::nullopt, Scientific(3, -9000));
+  const std::string want = "0." + std::string(8999, '0') + "3";
+  EXPECT_EQ(bytesOf(b), want);
+  EXPECT_EQ(tightBytesOf(b), want);
+  EXPECT_EQ(bytesOf(DBB::toLazyByteStringWith({7, 13}, b + BB::scientificBuilder(Scientific(-1, 0)))), want + "-1.0");
 }
 
 }  // namespace
