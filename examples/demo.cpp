@@ -5,10 +5,13 @@
 #include <Data/Hash.hpp>
 #include <Data/HashMap/Strict.hpp>
 #include <Data/HashSet.hpp>
+#include <Data/Integer/Conversion.hpp>
 #include <Data/Primitive/Array.hpp>
 #include <Data/Primitive/PrimArray.hpp>
-#include <Data/Vector/Rorariruzi.hpp>
+#include <Data/Scientific.hpp>
+#include <Data/Scientific/Read.hpp>
 #include <Data/Stream/Monadic.hpp>
+#include <Data/Vector/Rorariruzi.hpp>
 #include <Kern/Num/Integer.hpp>
 #include <Network/URI.hpp>
 #include <Network/URI/Static.hpp>
@@ -144,6 +147,22 @@ void childProcess() {
   line("tr a-z A-Z <<< \"family\":", System::Process::readProcess("tr", {"a-z", "A-Z"}, "family"));
 }
 
+void decimals() {
+  section("decimal numbers (libdecimal, libdigitparse)");
+  namespace S = Data::Scientific;
+  const S::Scientific price = Kern::read<S::Scientific>(U"19.99"), rate(75, -3);
+  line("19.99 * 0.075 =", price * rate);
+  line("19.99 / 8 =", price / S::Scientific(8, 0));
+  line("fixed, 2 decimals, half to even:", S::formatScientific(S::FormatStyle::Fixed, 2, price * rate));
+  const S::Repetend twelfth = S::fromRationalRepetendUnlimited(Kern::Num::Rational::ratio(1, 12));
+  line("1/12 to its first period:", twelfth.first);
+  line("  repeating from fractional digit:", *twelfth.second);
+  line("0.1 + 0.2 from doubles, exactly:", S::fromFloatDigits(0.1) + S::fromFloatDigits(0.2));
+  line("1e400 as a double:", S::toRealFloat<double>(S::Scientific(1, 400)));
+  line("the digits of 100! read back:",
+       Data::Integer::Conversion::textToInteger(Kern::Num::integerToString(factorial(100))));
+}
+
 void hashes() {
   section("structural hashing (libdigestval)");
   line("hash of the text \"abc\":", Data::Hash::hash(Kern::String(U"abc")));
@@ -186,6 +205,7 @@ int main() {
   streams();
   randomDraws();
   childProcess();
+  decimals();
   hashes();
   transactions();
   uris();

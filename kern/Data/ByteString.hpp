@@ -1,10 +1,10 @@
 // Strict byte strings: an immutable run of bytes in a shared buffer.
 //
-// This is the start of the layer's byte strings, holding only what the
-// hashing libraries need so far: building from bytes or text, reading the
-// bytes (data/size, iterators over std::uint8_t), comparison by content and
-// the text form. Copies share the buffer; the view (pointer, length) leaves
-// room for slices that share it too.
+// Building from bytes or text, reading the bytes (data/size, iterators over
+// std::uint8_t), comparison by content, the text form, and slices: copies,
+// `take`, `drop`, `splitAt` and `slice` share the buffer (no bytes are
+// copied); `append` and `concat` copy into a new buffer, except that joining
+// one non-empty piece gives that piece itself.
 //
 // The text form is the string literal of the bytes read as the characters
 // U+0000 to U+00FF: the bytes 61 62 0a show as "\"ab\\n\"".
@@ -18,6 +18,7 @@
 #include <memory>
 #include <span>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include <Kern/Char.hpp>
@@ -47,6 +48,35 @@ class ByteString {
   [[nodiscard]] const_iterator end() const noexcept { return p_ + n_; }
   [[nodiscard]] std::uint8_t operator[](std::size_t i) const noexcept { return p_[i]; }
   [[nodiscard]] std::span<const std::uint8_t> bytes() const noexcept { return {p_, n_}; }
+
+  // A view of n bytes at p inside buf, which keeps them alive (no copy).
+  [[nodiscard]] static ByteString fromShared(std::shared_ptr<const std::uint8_t[]> buf, const std::uint8_t* p,
+                                             std::size_t n) noexcept {
+    ByteString s;
+    if (n == 0) return s;
+    s.buf_ = std::move(buf);
+    s.p_ = p;
+    s.n_ = n;
+    return s;
+  }
+  // Bytes [off, off + n) of this string, clamped to its length; shares the buffer.
+  [[nodiscard]] ByteString slice(std::size_t off, std::size_t n) const noexcept {
+    if (off >= n_ || n == 0) return ByteString();
+    if (n > n_ - off) n = n_ - off;
+    ByteString s;
+    s.buf_ = buf_;
+    s.p_ = p_ + off;
+    s.n_ = n;
+    return s;
+  }
+  // Drops the first n bytes in place (n at most the length).
+  void unsafeDropInPlace(std::size_t n) noexcept {
+    p_ += n;
+    n_ -= n;
+    if (n_ == 0) *this = ByteString();
+  }
+  // The buffer that keeps the bytes alive (empty for the empty string).
+  [[nodiscard]] const std::shared_ptr<const std::uint8_t[]>& buffer() const noexcept { return buf_; }
 
   friend bool operator==(const ByteString& a, const ByteString& b) noexcept {
     return a.n_ == b.n_ && (a.n_ == 0 || std::memcmp(a.p_, b.p_, a.n_) == 0);
@@ -81,6 +111,22 @@ class ByteString {
 }
 [[nodiscard]] inline std::int64_t length(const ByteString& s) noexcept { return static_cast<std::int64_t>(s.size()); }
 [[nodiscard]] inline bool null(const ByteString& s) noexcept { return s.empty(); }
+
+// Prefixes and suffixes share the buffer; a count of 0 or less takes nothing
+// and drops nothing, one past the length takes or drops everything.
+[[nodiscard]] inline ByteString take(std::int64_t n, const ByteString& s) noexcept {
+  return n <= 0 ? ByteString() : s.slice(0, static_cast<std::size_t>(n));
+}
+[[nodiscard]] inline ByteString drop(std::int64_t n, const ByteString& s) noexcept {
+  return n <= 0 ? s : s.slice(static_cast<std::size_t>(n), s.size());
+}
+[[nodiscard]] inline std::pair<ByteString, ByteString> splitAt(std::int64_t n, const ByteString& s) noexcept {
+  return {take(n, s), drop(n, s)};
+}
+// One new buffer holding the pieces in order; a single non-empty piece is
+// returned as it is.
+[[nodiscard]] ByteString concat(std::span<const ByteString> parts);
+[[nodiscard]] ByteString append(const ByteString& a, const ByteString& b);
 
 namespace detail {
 // The string literal of bytes read as U+0000..U+00FF.

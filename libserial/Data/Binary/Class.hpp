@@ -1,0 +1,540 @@
+// The Binary interface: how a value of a type is written, read back, and how
+// a list of it is written.
+//
+// `Binary<T>` is specialised per type with two static steps:
+//
+//   static void write(BuildState& b, const T& x);      // the builder step of put
+//   static bool read(detail::Cursor& c, T& out);        // the decoder step of get
+//
+// and, where a type writes lists faster, `static void writeList(BuildState&,
+// std::span<const T>)` (it must write the same bytes as the default: the
+// 8-byte count, then each element). The front ends `put(x)`, `get<T>()` and
+// `putList(xs)` turn the steps into `Put` and `Get` values; `encode` and
+// `decode` (Data/Binary.hpp) run them directly.
+//
+// Lists are `std::vector<T>`, strings `Kern::String` (std::u32string: the
+// count is in characters, the characters UTF-8), `Int` is std::int64_t and
+// `Word` std::uint64_t; every machine integer is written in its own width.
+#pragma once
+
+#include <array>
+#include <concepts>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <tuple>
+#include <type_traits>
+#include <utility>
+#include <variant>
+#include <vector>
+
+#include <Data/Binary/Get.hpp>
+#include <Data/Binary/Put.hpp>
+#include <Data/ByteString.hpp>
+#include <Data/ByteString/Lazy.hpp>
+#include <Data/ByteString/Short.hpp>
+#include <Kern/Char.hpp>
+#include <Kern/Either.hpp>
+#include <Kern/Identity.hpp>
+#include <Kern/Num/Integer.hpp>
+#include <Kern/Num/Natural.hpp>
+#include <Kern/Ordering.hpp>
+#include <Kern/Void.hpp>
+
+namespace Data::Binary {
+
+using Cursor = detail::Cursor;
+
+template <class T, class = void>
+struct Binary;
+
+template <class T>
+concept HasBinary = requires(BuildState& b, const T& x, Cursor& c, T& out) {
+  Binary<T>::write(b, x);
+  { Binary<T>::read(c, out) } -> std::same_as<bool>;
+};
+
+namespace detail {
+
+template <class T, class = void>
+struct HasWriteList : std::false_type {};
+template <class T>
+struct HasWriteList<T, std::void_t<decltype(Binary<T>::writeList(std::declval<BuildState&>(),
+                                                                  std::declval<std::span<const T>>()))>>
+    : std::true_type {};
+
+// The list frame: the count, then each element by its writer.
+template <class T>
+void defaultWriteList(BuildState& b, std::span<const T> xs) {
+  writeBE(b, static_cast<std::int64_t>(xs.size()));
+  for (const T& x : xs) Binary<T>::write(b, x);
+}
+
+template <class T>
+void writeList(BuildState& b, std::span<const T> xs) {
+  if constexpr (HasWriteList<T>::value)
+    Binary<T>::writeList(b, xs);
+  else
+    defaultWriteList(b, xs);
+}
+
+// Fixed-width elements in one pass: the count, then each element asking
+// for its own width only.
+template <class T>
+void writeFixedList(BuildState& b, std::span<const T> xs) {
+  writeBE(b, static_cast<std::int64_t>(xs.size()));
+  for (const T& x : xs) writeBE(b, x);
+}
+
+// Counts from the input are checked before anything is done with them.
+std::string negativeCount(std::int64_t n);
+inline constexpr const char* zeroWidthFlood = "too many elements that occupy no bytes";
+// More elements than this that consumed no input make a list reader fail:
+// their count cannot be held to the input that is there.
+inline constexpr std::int64_t maxZeroWidth = std::int64_t(1) << 20;
+
+// The list reader's loop: n elements still to read into acc.
+template <class T, class Out, class Push>
+bool listLoop(Cursor& c, std::int64_t n, std::int64_t zeros, Out&& acc, Out& out, const Push& push);
+
+template <class T, class Out, class Push>
+struct ListFrame final : Frame<Out> {
+  ListFrame(Kern::Ref<const Frame<T>> e, std::int64_t nn, std::int64_t z, Out a, Push p)
+      : elem(std::move(e)), n(nn), zeros(z), acc(std::move(a)), push(std::move(p)) {}
+  bool resume(Cursor& c, Out& out, bool owned) const override {
+    owned = owned && this->refCount() == 1;
+    Out a = owned ? std::move(const_cast<ListFrame*>(this)->acc) : acc;
+    T x = blank<T>();
+    if (!elem->resume(c, x, owned)) {
+      if (c.suspended()) c.frame = makeFrame<Out, ListFrame>(c.takeFrame<T>(), n, zeros, std::move(a), push);
+      return false;
+    }
+    push(a, std::move(x));
+    return listLoop<T>(c, n - 1, zeros, std::move(a), out, push);
+  }
+  Kern::Ref<const Frame<T>> elem;
+  std::int64_t n, zeros;
+  Out acc;
+  Push push;
+};
+
+template <class T, class Out, class Push>
+bool listLoop(Cursor& c, std::int64_t n, std::int64_t zeros, Out&& acc, Out& out, const Push& push) {
+  while (n > 0) {
+    const std::uint8_t* const before = c.p;
+    T x = blank<T>();
+    if (!Binary<T>::read(c, x)) [[unlikely]] {
+      if (c.suspended()) c.frame = makeFrame<Out, ListFrame<T, Out, Push>>(c.takeFrame<T>(), n, zeros, std::move(acc), push);
+      return false;
+    }
+    if (c.p == before && ++zeros > maxZeroWidth) [[unlikely]]
+      return c.fail(zeroWidthFlood);
+    push(acc, std::move(x));
+    --n;
+  }
+  out = std::move(acc);
+  return true;
+}
+
+struct PushBack {
+  template <class V, class X>
+  void operator()(V& v, X&& x) const {
+    v.push_back(std::forward<X>(x));
+  }
+};
+
+// Reads the count, then that many elements added to an Out by push.
+template <class T, class Out, class Push = PushBack, class Init>
+bool readCounted(Cursor& c, Out& out, Init init, Push push = {}) {
+  auto k = [init, push](Cursor& c2, std::int64_t&& n, Out& o, bool) {
+    if (n < 0) return c2.fail(negativeCount(n));
+    Out acc = init(n, c2.avail());
+    return listLoop<T>(c2, n, 0, std::move(acc), o, push);
+  };
+  std::int64_t n = 0;
+  if (!readBE(c, n)) return afterStop<std::int64_t, Out>(c, k);
+  return k(c, std::move(n), out, false);
+}
+
+// No reservation from the count itself: at most one element per byte present.
+template <class V>
+V reserved(std::int64_t n, std::size_t avail) {
+  V v;
+  v.reserve(static_cast<std::size_t>(std::min<std::int64_t>(n, static_cast<std::int64_t>(avail))));
+  return v;
+}
+
+// Reads a T, then continues with k(c, T&&, out, owned).
+template <class T, class Out, class K>
+[[gnu::always_inline]] inline bool readThen(Cursor& c, Out& out, K k) {
+  T x = blank<T>();
+  if (!Binary<T>::read(c, x)) return afterStop<T, Out>(c, std::move(k));
+  return k(c, std::move(x), out, false);
+}
+
+// Recursive readers count their nesting.
+template <class A, class F>
+bool nested(Cursor& c, A& out, const F& f);
+
+template <class A, class F>
+struct NestFrame final : Frame<A> {
+  NestFrame(Kern::Ref<const Frame<A>> i, F ff) : inner(std::move(i)), f(std::move(ff)) {}
+  bool resume(Cursor& c, A& out, bool owned) const override {
+    if (++c.depth > maxNesting) {
+      --c.depth;
+      return c.fail(nestingTooDeep);
+    }
+    const bool ok = inner->resume(c, out, owned && this->refCount() == 1);
+    --c.depth;
+    if (!ok && c.suspended()) c.frame = makeFrame<A, NestFrame>(c.takeFrame<A>(), f);
+    return ok;
+  }
+  Kern::Ref<const Frame<A>> inner;
+  F f;
+};
+
+template <class A, class F>
+bool nested(Cursor& c, A& out, const F& f) {
+  if (++c.depth > maxNesting) {
+    --c.depth;
+    return c.fail(nestingTooDeep);
+  }
+  const bool ok = f(c, out);
+  --c.depth;
+  if (!ok && c.suspended()) c.frame = makeFrame<A, NestFrame<A, F>>(c.takeFrame<A>(), f);
+  return ok;
+}
+
+// Reads one byte and hands it to k(c, byte, out).
+template <class Out, class K>
+[[gnu::always_inline]] inline bool readTag(Cursor& c, Out& out, K k) {
+  if (c.avail() > 0) [[likely]] {
+    const std::uint8_t t = *c.p++;
+    return k(c, t, out);
+  }
+  std::uint8_t t = 0;
+  if (!readBE(c, t))
+    return afterStop<std::uint8_t, Out>(c, [k](Cursor& c2, std::uint8_t&& b, Out& o, bool) { return k(c2, b, o); });
+  return k(c, t, out);
+}
+
+std::string couldNotMap(unsigned byte, const char* type);
+
+}  // namespace detail
+
+// ---- front ends ----
+
+template <class T>
+[[nodiscard]] Put put(const T& x) {
+  return putStep([x](BuildState& b) { Binary<T>::write(b, x); });
+}
+template <class T>
+[[nodiscard]] Get<T> get() {
+  return Get<T>::fromStep([](Cursor& c, T& out) { return Binary<T>::read(c, out); });
+}
+template <class T>
+[[nodiscard]] Put putList(std::vector<T> xs) {
+  return putStep([xs = std::move(xs)](BuildState& b) { detail::writeList<T>(b, xs); });
+}
+template <class T>
+[[nodiscard]] Put defaultPutList(std::vector<T> xs) {
+  return putStep([xs = std::move(xs)](BuildState& b) { detail::defaultWriteList<T>(b, xs); });
+}
+
+// A type whose Binary specialisation gives only write and read derives from
+// this for the list writer's default (nothing to add: the default is used
+// when writeList is absent).
+template <class T>
+struct BinaryBase {};
+
+// ---- scalars ----
+
+// Machine integers and words in their own width, big-endian.
+template <class T>
+struct Binary<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, bool> && !std::is_same_v<T, char> &&
+                                  !std::is_same_v<T, char8_t> && !std::is_same_v<T, char16_t> &&
+                                  !std::is_same_v<T, char32_t> && !std::is_same_v<T, wchar_t>>> {
+  [[gnu::always_inline]] static void write(BuildState& b, T x) { detail::writeBE(b, x); }
+  [[gnu::always_inline]] static bool read(Cursor& c, T& out) { return detail::readBE(c, out); }
+  static void writeList(BuildState& b, std::span<const T> xs) { detail::writeFixedList(b, xs); }
+};
+
+template <>
+struct Binary<std::monostate> {
+  static void write(BuildState&, std::monostate) {}
+  static bool read(Cursor&, std::monostate&) { return true; }
+};
+template <>
+struct Binary<std::tuple<>> {
+  static void write(BuildState&, const std::tuple<>&) {}
+  static bool read(Cursor&, std::tuple<>&) { return true; }
+};
+
+template <>
+struct Binary<bool> {
+  static void write(BuildState& b, bool x) { detail::writeBE(b, static_cast<std::uint8_t>(x ? 1 : 0)); }
+  static bool read(Cursor& c, bool& out) {
+    return detail::readTag(c, out, [](Cursor& c2, std::uint8_t t, bool& o) {
+      if (t > 1) return c2.fail(detail::couldNotMap(t, "Bool"));
+      o = t == 1;
+      return true;
+    });
+  }
+};
+
+template <>
+struct Binary<Kern::Ordering> {
+  static void write(BuildState& b, Kern::Ordering x) {
+    detail::writeBE(b, static_cast<std::uint8_t>(static_cast<int>(x) + 1));
+  }
+  static bool read(Cursor& c, Kern::Ordering& out) {
+    return detail::readTag(c, out, [](Cursor& c2, std::uint8_t t, Kern::Ordering& o) {
+      if (t > 2) return c2.fail(detail::couldNotMap(t, "Ordering"));
+      o = static_cast<Kern::Ordering>(static_cast<int>(t) - 1);
+      return true;
+    });
+  }
+};
+
+namespace detail {
+bool readCharSlow(Cursor& c, char32_t& out);
+}
+
+// UTF-8 with the format's decoding: continuation bytes are not checked,
+// overlong forms and surrogates are accepted; above U+10FFFF fails.
+template <>
+struct Binary<char32_t> {
+  [[gnu::always_inline]] static void write(BuildState& b, char32_t x) { detail::writeCharUtf8(b, x); }
+  static bool read(Cursor& c, char32_t& out) {
+    if (c.avail() > 0 && *c.p < 0x80) [[likely]] {
+      out = *c.p++;
+      return true;
+    }
+    return detail::readCharSlow(c, out);
+  }
+  static void writeList(BuildState& b, std::span<const char32_t> xs) {
+    detail::writeBE(b, static_cast<std::int64_t>(xs.size()));
+    for (char32_t x : xs) detail::writeCharUtf8(b, x);
+  }
+};
+
+// A string: the list of its characters.
+template <>
+struct Binary<Kern::String> {
+  static void write(BuildState& b, const Kern::String& s) {
+    Binary<char32_t>::writeList(b, std::span<const char32_t>(s.data(), s.size()));
+  }
+  static bool read(Cursor& c, Kern::String& out) {
+    return detail::readCounted<char32_t>(c, out, detail::reserved<Kern::String>);
+  }
+};
+
+// ---- lists ----
+
+template <class T>
+struct Binary<std::vector<T>> {
+  static void write(BuildState& b, const std::vector<T>& xs) { detail::writeList<T>(b, xs); }
+  static bool read(Cursor& c, std::vector<T>& out) {
+    return detail::readCounted<T>(c, out, detail::reserved<std::vector<T>>);
+  }
+};
+
+// ---- optional and choice ----
+
+template <class T>
+struct Binary<std::optional<T>> {
+  static void write(BuildState& b, const std::optional<T>& x) {
+    detail::writeBE(b, static_cast<std::uint8_t>(x ? 1 : 0));
+    if (x) Binary<T>::write(b, *x);
+  }
+  // Any byte but 00 is Just.
+  static bool read(Cursor& c, std::optional<T>& out) {
+    return detail::readTag(c, out, [](Cursor& c2, std::uint8_t t, std::optional<T>& o) {
+      if (t == 0) {
+        o.reset();
+        return true;
+      }
+      return detail::readThen<T>(c2, o, [](Cursor&, T&& x, std::optional<T>& o2, bool) {
+        o2.emplace(std::move(x));
+        return true;
+      });
+    });
+  }
+};
+
+template <class L, class R>
+struct Binary<Kern::Either<L, R>> {
+  using E = Kern::Either<L, R>;
+  static void write(BuildState& b, const E& x) {
+    detail::writeBE(b, static_cast<std::uint8_t>(x.isLeft() ? 0 : 1));
+    if (x.isLeft())
+      Binary<L>::write(b, x.fromLeft());
+    else
+      Binary<R>::write(b, x.fromRight());
+  }
+  // Any byte but 00 is Right.
+  static bool read(Cursor& c, E& out) {
+    return detail::readTag(c, out, [](Cursor& c2, std::uint8_t t, E& o) {
+      if (t == 0)
+        return detail::readThen<L>(c2, o, [](Cursor&, L&& x, E& o2, bool) {
+          o2 = E::left(std::move(x));
+          return true;
+        });
+      return detail::readThen<R>(c2, o, [](Cursor&, R&& x, E& o2, bool) {
+        o2 = E::right(std::move(x));
+        return true;
+      });
+    });
+  }
+};
+
+// ---- tuples: the components in order, nothing around them ----
+
+namespace detail {
+template <std::size_t I, class Tup>
+bool readTupleFrom(Cursor& c, Tup& out) {
+  if constexpr (I == std::tuple_size_v<Tup>) {
+    return true;
+  } else {
+    using C = std::tuple_element_t<I, Tup>;
+    auto& slot = std::get<I>(out);
+    if (Binary<C>::read(c, slot)) [[likely]]
+      return readTupleFrom<I + 1>(c, out);
+    // Suspended: the components read so far travel with the frame.
+    return afterStop<C, Tup>(c, [done = out](Cursor& c2, C&& x, Tup& o, bool) {
+      o = done;
+      std::get<I>(o) = std::move(x);
+      return readTupleFrom<I + 1>(c2, o);
+    });
+  }
+}
+}  // namespace detail
+
+template <class... Ts>
+struct Binary<std::tuple<Ts...>, std::enable_if_t<(sizeof...(Ts) >= 2 && sizeof...(Ts) <= 10)>> {
+  using Tup = std::tuple<Ts...>;
+  static void write(BuildState& b, const Tup& x) {
+    std::apply([&b](const Ts&... xs) { (Binary<Ts>::write(b, xs), ...); }, x);
+  }
+  static bool read(Cursor& c, Tup& out) { return detail::readTupleFrom<0>(c, out); }
+};
+
+template <class A, class B>
+struct Binary<std::pair<A, B>> {
+  static void write(BuildState& b, const std::pair<A, B>& x) {
+    Binary<A>::write(b, x.first);
+    Binary<B>::write(b, x.second);
+  }
+  static bool read(Cursor& c, std::pair<A, B>& out) {
+    if (!Binary<A>::read(c, out.first))
+      return detail::afterStop<A, std::pair<A, B>>(c, [](Cursor& c2, A&& a, std::pair<A, B>& o, bool) {
+        o.first = std::move(a);
+        return readSecond(c2, o);
+      });
+    return readSecond(c, out);
+  }
+  static bool readSecond(Cursor& c, std::pair<A, B>& out) {
+    if (Binary<B>::read(c, out.second)) return true;
+    return detail::afterStop<B, std::pair<A, B>>(c, [first = out.first](Cursor&, B&& x, std::pair<A, B>& o, bool) {
+      o.first = first;
+      o.second = std::move(x);
+      return true;
+    });
+  }
+};
+
+// ---- byte strings: the count in bytes, then the bytes ----
+
+template <>
+struct Binary<Strict> {
+  static void write(BuildState& b, const Strict& s) {
+    detail::writeBE(b, static_cast<std::int64_t>(s.size()));
+    ::Data::ByteString::Builder::writeByteString(b, s);
+  }
+  // A slice of the input chunk when it holds the bytes; a count of 0 or less
+  // is the empty string.
+  static bool read(Cursor& c, Strict& out) {
+    return detail::readThen<std::int64_t>(
+        c, out, [](Cursor& c2, std::int64_t&& n, Strict& o, bool) { return getByteStringStep(c2, n, o); });
+  }
+};
+
+template <>
+struct Binary<LazyBytes> {
+  static void write(BuildState& b, const LazyBytes& s) {
+    detail::writeBE(b, static_cast<std::int64_t>(s.size()));
+    ::Data::ByteString::Builder::writeLazyByteString(b, s);
+  }
+  static bool read(Cursor& c, LazyBytes& out);
+};
+
+template <>
+struct Binary<::Data::ByteString::Short::ShortByteString> {
+  using S = ::Data::ByteString::Short::ShortByteString;
+  static void write(BuildState& b, const S& s) {
+    detail::writeBE(b, static_cast<std::int64_t>(s.size()));
+    ::Data::ByteString::Builder::writeShortByteString(b, s);
+  }
+  // Always a copy, holding nothing of the input.
+  static bool read(Cursor& c, S& out) {
+    return detail::readThen<Strict>(c, out, [](Cursor&, Strict&& s, S& o, bool) {
+      o = S(s.bytes());
+      return true;
+    });
+  }
+};
+
+// ---- Integer and Natural ----
+
+// The bytes of a magnitude, least significant first, the last one never 0.
+[[nodiscard]] std::vector<std::uint8_t> magnitudeBytes(const Kern::Num::Integer& nonNegative);
+[[nodiscard]] std::vector<std::uint8_t> magnitudeBytes(const Kern::Num::Natural& n);
+// The number the bytes (least significant first) denote; never negative.
+[[nodiscard]] Kern::Num::Integer roll(std::span<const std::uint8_t> bytes);
+[[nodiscard]] Kern::Num::Natural rollNatural(std::span<const std::uint8_t> bytes);
+// Reads exactly n bytes, in input order.
+[[nodiscard]] Get<std::vector<std::uint8_t>> getByteList(std::int64_t n);
+namespace detail {
+bool getByteListStep(Cursor& c, std::int64_t n, std::vector<std::uint8_t>& out);
+}
+
+// Tag 00 and a 4-byte value for -2^31..2^31-1; else tag 01, a sign byte (01
+// positive, FF negative), the 8-byte count of magnitude bytes and the bytes,
+// least significant first. Any tag but 00 reads as the long form, any sign
+// but 01 as negative.
+template <>
+struct Binary<Kern::Num::Integer> {
+  static void write(BuildState& b, const Kern::Num::Integer& x);
+  static bool read(Cursor& c, Kern::Num::Integer& out);
+};
+
+// Tag 00 and 8 bytes below 2^64; else tag 01, the count and the magnitude bytes.
+template <>
+struct Binary<Kern::Num::Natural> {
+  static void write(BuildState& b, const Kern::Num::Natural& x);
+  static bool read(Cursor& c, Kern::Num::Natural& out);
+};
+
+// ---- floating point: the significand as an Integer, then the exponent as an Int ----
+
+template <>
+struct Binary<double> {
+  static void write(BuildState& b, double x);
+  static bool read(Cursor& c, double& out);
+};
+template <>
+struct Binary<float> {
+  static void write(BuildState& b, float x);
+  static bool read(Cursor& c, float& out);
+};
+
+// ---- Identity and the empty type ----
+
+template <class T>
+struct Binary<Kern::Identity<T>> {
+  static void write(BuildState& b, const Kern::Identity<T>& x) { Binary<T>::write(b, x.value); }
+  static bool read(Cursor& c, Kern::Identity<T>& out) { return Binary<T>::read(c, out.value); }
+};
+
+}  // namespace Data::Binary
