@@ -11,6 +11,10 @@
 #include <Data/Scientific.hpp>
 #include <Data/Scientific/Read.hpp>
 #include <Data/Stream/Monadic.hpp>
+#include <Data/Time/Calendar/Easter.hpp>
+#include <Data/Time/Calendar/Gregorian.hpp>
+#include <Data/Time/Calendar/WeekDate.hpp>
+#include <Data/Time/LocalTime/Internal/ZonedTime.hpp>
 #include <Data/Vector/Rorariruzi.hpp>
 #include <Kern/Num/Integer.hpp>
 #include <Network/URI.hpp>
@@ -181,6 +185,8 @@ void transactions() {
   for (int i = 1; i <= 100; ++i) S::atomically([&](S::Tx& tx) { S::writeTBQueue(tx, q, i); });  // waits while full
   consumer.join();
   line("1 + ... + 100 through a queue of 4:", S::readTVarIO(total));
+}
+
 void uris() {
   section("URIs (libresloc)");
   namespace N = Network::URI;
@@ -192,6 +198,18 @@ void uris() {
   line("relative to the base:", N::relativeFrom(*N::parseURI("http://user:secret@example.com/a/x/y"), base));
   line("escaped component:", N::escapeURIString(N::isUnreserved, std::string_view("caf\xC3\xA9 & more")));
   line("is [::1] a host?", N::isURI("http://[::1]:8080/") ? "yes" : "no");
+}
+
+void datesAndTimes() {
+  section("dates and times (libchronos)");
+  namespace DT = Data::Time;
+  const DT::Day jan31 = DT::fromGregorian(Integer(2023), 1, 31);
+  line("31 Jan 2023 plus a month (clip):", DT::addGregorianMonthsClip(Integer(1), jan31));
+  line("31 Jan 2023 plus a month (roll over):", DT::addGregorianMonthsRollOver(Integer(1), jan31));
+  line("ISO week date of 3 Jan 2021:", Kern::toUtf8(DT::showWeekDate(DT::fromGregorian(Integer(2021), 1, 3))));
+  line("Easter 2025:", DT::gregorianEaster(Integer(2025)));
+  const DT::UTCTime noon{DT::fromGregorian(Integer(2024), 1, 1), DT::DiffTime(12 * 3600)};
+  line("noon UTC at -05:00:", DT::utcToZonedTime(DT::minutesToTimeZone(-300), noon));
 }
 
 }  // namespace
@@ -209,5 +227,6 @@ int main() {
   hashes();
   transactions();
   uris();
+  datesAndTimes();
   return 0;
 }
