@@ -43,6 +43,23 @@ struct Core {
     return from;
   }
 
+  // The position of the first separator at or after from, or p.size().
+  static constexpr std::size_t nextSep(View p, std::size_t from) noexcept {
+    std::size_t k;
+    if constexpr (win) {
+      constexpr C both[2] = {slash, backslash};
+      k = p.find_first_of(View(both, 2), from);
+    } else {
+      k = p.find(slash, from);
+    }
+    return k == View::npos ? p.size() : k;
+  }
+
+  // How many separators p holds: a bound on its components, to reserve for.
+  static std::size_t separatorCount(View p) noexcept {
+    return static_cast<std::size_t>(std::count_if(p.begin(), p.end(), [](C c) { return isSep(c); }));
+  }
+
   // Rule W1 over the Windows separators: the drive's length, or 0.
   static constexpr std::size_t letterDrive(View p) noexcept {
     if (p.size() < 2 || !isLetter(p[0]) || p[1] != colon) return 0;
@@ -184,8 +201,7 @@ struct Core {
     if (d != 0) f(p.substr(0, d));
     std::size_t i = d;
     while (i < p.size()) {
-      std::size_t j = i;
-      while (j < p.size() && !isSep(p[j])) ++j;
+      std::size_t j = nextSep(p, i);
       j = sepRun(p, j);
       f(p.substr(i, j - i));
       i = j;

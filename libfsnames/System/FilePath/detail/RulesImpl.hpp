@@ -91,12 +91,14 @@ FSNAMES_RULES typename FSNAMES_R::Str FSNAMES_R::dropTrailingPathSeparator(const
 FSNAMES_RULES std::vector<typename FSNAMES_R::Str> FSNAMES_R::splitPath(const Str& p) {
   decltype(auto) own = S::arg(p);
   std::vector<Str> out;
+  out.reserve(Core<Conv, C>::separatorCount(View(own)) + 1);
   Core<Conv, C>::eachComponent(View(own), S::upper, [&](View c) { out.push_back(S::make(c)); });
   return out;
 }
 FSNAMES_RULES std::vector<typename FSNAMES_R::Str> FSNAMES_R::splitDirectories(const Str& p) {
   decltype(auto) own = S::arg(p);
   std::vector<Str> out;
+  out.reserve(Core<Conv, C>::separatorCount(View(own)) + 1);
   Core<Conv, C>::eachComponent(View(own), S::upper,
                                [&](View c) { out.push_back(S::make(Core<Conv, C>::dropTrailing(c, S::upper))); });
   return out;
