@@ -1,7 +1,7 @@
 // A tour of the family as a program would use it: integers of unbounded size,
 // persistent maps that keep their old versions, set algebra, a mutable hash
 // table that grows, primitive arrays, arrays indexed by bounds, fused
-// streams, random draws, a child process, and the hashes.
+// streams, random draws, a child process, the hashes, and file paths.
 #include <Data/Array/Base.hpp>
 #include <Data/Hash.hpp>
 #include <Data/HashMap/Strict.hpp>
@@ -11,6 +11,9 @@
 #include <Data/Vector/Rorariruzi.hpp>
 #include <Data/Stream/Monadic.hpp>
 #include <Kern/Num/Integer.hpp>
+#include <System/FilePath/Posix.hpp>
+#include <System/FilePath/Windows.hpp>
+#include <System/OsPath.hpp>
 #include <System/Process.hpp>
 #include <System/Random.hpp>
 
@@ -148,6 +151,19 @@ void hashes() {
   line("hash of 100!:", Data::Hash::hash(factorial(100)));
 }
 
+void filePaths() {
+  section("file paths (libfsnames)");
+  namespace PP = System::FilePath::Posix;
+  namespace WP = System::FilePath::Windows;
+  using namespace System::OsPath::Literals;
+  const Kern::String p = U"/home/alice/src/../notes.tar.gz";
+  line("splitExtensions:", Kern::toUtf8(PP::splitExtensions(p).second));
+  line("takeDirectory:", Kern::toUtf8(PP::takeDirectory(p)));
+  line("normalise C:/Users//bob/./x:", Kern::toUtf8(WP::normalise(U"C:/Users//bob/./x")));
+  line("makeValid nul .txt (Windows):", Kern::toUtf8(WP::makeValid(U"nul .txt")));
+  line("\"/usr\"_osp / \"bin\"_osp:", "/usr"_osp / "bin"_osp);
+}
+
 }  // namespace
 
 int main() {
@@ -160,5 +176,6 @@ int main() {
   randomDraws();
   childProcess();
   hashes();
+  filePaths();
   return 0;
 }

@@ -35,9 +35,9 @@ TEST(Word16, EveryOperationRefusesAnOddByteCountFirst) {
   EXPECT_EQ(calls, 0);  // before any predicate
   EXPECT_FALSE(W::indexMaybe(odd, -1));
   // splitAt 0 gives the input back unread; using it raises.
-  const auto [first, second] = W::splitAt(0, odd);
-  EXPECT_TRUE(first.empty());
-  EXPECT_EQ(KernTest::errorText([&] { (void)W::numWord16(second); }), uneven3);
+  const auto parts = W::splitAt(0, odd);
+  EXPECT_TRUE(parts.first.empty());
+  EXPECT_EQ(KernTest::errorText([&] { (void)W::numWord16(parts.second); }), uneven3);
   // The search alone reads no units: without a match nothing is checked.
   EXPECT_TRUE(W::isInfixOf(SBS(), odd));
   EXPECT_FALSE(W::isInfixOf(SBS{2}, odd));

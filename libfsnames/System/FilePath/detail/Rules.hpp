@@ -45,7 +45,8 @@ struct Rules {
   [[nodiscard]] static Elem extSeparator() noexcept;
   [[nodiscard]] static bool isExtSeparator(Elem c) noexcept;
 
-  // Search paths, trailing separators, components.
+  // Search paths, trailing separators, components. Under POSIX an empty
+  // search-path entry is «.»: the current directory joins the search list.
   [[nodiscard]] static std::vector<Str> splitSearchPath(const Str& s);
   [[nodiscard]] static bool hasTrailingPathSeparator(const Str& p);
   [[nodiscard]] static Str addTrailingPathSeparator(const Str& p);
@@ -97,13 +98,19 @@ struct Rules {
   // Combining, normalising, comparing, relative paths.
   [[nodiscard]] static Str combine(const Str& a, const Str& b);
   [[nodiscard]] static Str joinPath(std::span<const Str> parts);
+  // Under Windows a drive inside the rest drops what is before it:
+  // «x/c:/y» normalises to «c:/y» (which is not itself normal).
   [[nodiscard]] static Str normalise(const Str& p);
   [[nodiscard]] static bool equalFilePath(const Str& a, const Str& b);
   [[nodiscard]] static Str makeRelative(const Str& root, const Str& p);
   [[nodiscard]] static Str makeRelative_takeAbs(const Str& p);
   [[nodiscard]] static Str makeRelative_dropAbs(const Str& p);
 
-  // Validity.
+  // Validity. isValid is no sanitiser: under Windows a drive is not examined
+  // for bad characters («\\server|x\share» is valid). makeValid's result
+  // always passes isValid; it drops what follows a share drive made only of
+  // separators («\\» and «\\\foo» both give «\\drive»), and turns a NUL
+  // inside a drive into «_» as it does everywhere else.
   [[nodiscard]] static bool isValid(const Str& p);
   [[nodiscard]] static Str makeValid(const Str& p);
   [[nodiscard]] static std::vector<Str> badElements();
