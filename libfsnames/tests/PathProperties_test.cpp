@@ -159,6 +159,8 @@ TEST(PathProperties, SearchPathComesFromPath) {
   setenv("PATH", "/bin::/usr/bin", 1);
   EXPECT_EQ(System::FilePath::Posix::getSearchPath(), (std::vector<Kern::String>{U"/bin", U".", U"/usr/bin"}));
   EXPECT_EQ(System::FilePath::Windows::getSearchPath(), (std::vector<Kern::String>{U"/bin::/usr/bin"}));
+  setenv("PATH", "/caf\xc3\xa9:/x\xff", 1);
+  EXPECT_EQ(System::FilePath::Posix::getSearchPath(), (std::vector<Kern::String>{U"/caf\u00e9", U"/x\xDCFF"}));
   unsetenv("PATH");
   EXPECT_EQ(KernTest::errorText([] { (void)System::FilePath::Posix::getSearchPath(); }),
             "PATH: getEnv: does not exist (no environment variable)");

@@ -1,6 +1,9 @@
 #include <cstdlib>
 
+#include <cstring>
+
 #include <Kern/Exception.hpp>
+#include <Kern/TextCodec.hpp>
 #include <System/FilePath/Posix.hpp>
 #include <System/FilePath/Windows.hpp>
 
@@ -12,7 +15,9 @@ Kern::String pathValue() {
   if (v == nullptr)
     throw Kern::IOError(Kern::IOError::Kind::NoSuchThing, "getEnv", "no environment variable",
                         std::string("PATH"));
-  return Kern::fromUtf8(v);
+  // Decoded as the file-system names it lists are: undecodable bytes survive as escapes.
+  return Kern::TextCodec::decodeAll(Kern::TextCodec::getFileSystemEncoding(), reinterpret_cast<const std::uint8_t*>(v),
+                                    std::strlen(v));
 }
 }  // namespace
 
