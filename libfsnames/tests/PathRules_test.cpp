@@ -419,3 +419,31 @@ TEST(PathRules, Validity) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(PathRules, InternalDriveStepsAndRootMarkers) {
+  using W = CharWindows;
+  using P = CharPosix;
+  using Pair = W::Pair;
+  EXPECT_EQ(W::readDriveLetter(U"c:\\\\x"), (Pair{U"c:\\\\", U"x"}));
+  EXPECT_EQ(W::readDriveLetter(U"1:"), std::nullopt);
+  EXPECT_EQ(P::readDriveLetter(U"c:\\x"), (Pair{U"c:\\", U"x"}));
+  EXPECT_EQ(W::readDriveUNC(U"\\\\?\\UNC\\srv\\x"), (Pair{U"\\\\?\\UNC\\srv\\", U"x"}));
+  EXPECT_EQ(W::readDriveUNC(U"\\\\?\\d:x"), (Pair{U"\\\\?\\d:", U"x"}));
+  EXPECT_EQ(W::readDriveUNC(U"\\\\x"), std::nullopt);
+  EXPECT_EQ(W::readDriveShare(U"\\\\srv\\x"), (Pair{U"\\\\srv\\", U"x"}));
+  EXPECT_EQ(W::readDriveShare(U"\\x"), std::nullopt);
+  EXPECT_EQ(W::readDriveShareName(U"srv\\\\x"), (Pair{U"srv\\\\", U"x"}));
+  EXPECT_EQ(W::addSlash(U"\\\\?\\", U"\\/x"), (Pair{U"\\\\?\\\\/", U"x"}));
+  EXPECT_EQ(W::makeRelative_takeAbs(U"C:\\x"), U"c:\\");
+  EXPECT_EQ(W::makeRelative_takeAbs(U"c:/x"), U"c:\\");
+  EXPECT_EQ(W::makeRelative_takeAbs(U"\\\\Server\\x"), U"\\\\server\\");
+  EXPECT_EQ(W::makeRelative_takeAbs(U"/foo"), U"\\");
+  EXPECT_EQ(P::makeRelative_takeAbs(U"//a"), U"//");
+  EXPECT_EQ(W::makeRelative_dropAbs(U"/foo"), U"foo");
+  EXPECT_EQ(W::makeRelative_dropAbs(U"C:\\x"), U"x");
+  EXPECT_EQ(W::splitFileName_(U"c:foo"), (Pair{U"c:", U"foo"}));
+}
+
+}  // namespace

@@ -238,11 +238,8 @@ FSNAMES_RULES bool FSNAMES_R::isAbsolute(const Str& p) { return !isRelative(p); 
 FSNAMES_RULES std::optional<typename FSNAMES_R::Pair> FSNAMES_R::readDriveLetter(const Str& p) {
   decltype(auto) own = S::arg(p);
   View v(own);
-  const std::size_t n = Core<Conv, C>::letterDrive(v);
-  if (n == 0) return std::nullopt;
-  // Under POSIX the separator run is POSIX's own.
-  const std::size_t d = Conv::windows ? n : Core<Conv, C>::sepRun(v, 2);
-  return rules_detail::cutAt<S>(v, d);
+  // Rule W1 reads the same in every build (isRelativeDrive relies on it).
+  return rules_detail::cutIf<S>(v, Core<Conv, C>::letterDrive(v));
 }
 FSNAMES_RULES std::optional<typename FSNAMES_R::Pair> FSNAMES_R::readDriveUNC(const Str& p) {
   decltype(auto) own = S::arg(p);
