@@ -96,9 +96,10 @@ struct Closing {
 std::vector<std::uint8_t> encodeAll(const TextEncoding& e, StringView text) {
   TextEncoder enc = e.mkTextEncoder();
   Closing<TextEncoder> closing{enc};
-  String copy(text);
+  // No step or recovery here writes its input, so the caller's text serves as it is.
+  Char* chars = const_cast<Char*>(text.data());
   for (std::size_t size = text.size() + 1;; size *= 2) {
-    CharBuffer in{copy.data(), copy.size(), 0, copy.size()};
+    CharBuffer in{chars, text.size(), 0, text.size()};
     if (auto bytes = tryFillBuffer(enc, in, size)) return std::move(*bytes);
   }
 }
@@ -106,8 +107,7 @@ std::vector<std::uint8_t> encodeAll(const TextEncoding& e, StringView text) {
 String decodeAll(const TextEncoding& e, const std::uint8_t* bytes, std::size_t n) {
   TextDecoder dec = e.mkTextDecoder();
   Closing<TextDecoder> closing{dec};
-  std::vector<std::uint8_t> copy(bytes, bytes + n);
-  ByteBuffer in{copy.data(), n, 0, n};
+  ByteBuffer in{const_cast<std::uint8_t*>(bytes), n, 0, n};
   const std::size_t chunk = n > 0 ? n : 1;
   String result;
   String area(chunk, U'\0');

@@ -13,7 +13,8 @@
 // decoding, '?' when encoding), or round trip (an undecodable byte 0x80..0xFF
 // becomes the lone surrogate U+DC80..U+DCFF, which encodes back to the same
 // byte). A replacement is written only when the output has room; otherwise
-// recovery returns without advancing, and the caller makes room first.
+// recovery returns without advancing, and the caller makes room first. No
+// step or recovery writes its input buffer.
 //
 // A TextEncoding is a name and two factories, each giving a fresh instance.
 // The codecs here are strict UTF-8 and UTF-16LE (`utf8`, `utf16le`; any mode
