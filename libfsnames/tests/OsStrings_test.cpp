@@ -34,6 +34,9 @@ TEST(OsStrings, OrderIsByStoredBytes) {
   EXPECT_EQ(OsString(), mconcat(std::vector<OsString>{}));
   EXPECT_EQ(stimes(3, OsString(PosixString(ShortByteString{'a'}))), OsString(PosixString(ShortByteString("aaa"))));
   EXPECT_EQ(KernTest::errorText([] { (void)stimes(0, OsString()); }), "stimes: positive multiplier expected");
+  const PosixString ab(ShortByteString("ab"));
+  EXPECT_EQ(sconcat(Kern::NonEmpty<PosixString>{ab, {PosixString(), ab}}), PosixString(ShortByteString("abab")));
+  EXPECT_EQ(stimes(2, SW::pack({WindowsChar(1)})), SW::pack({WindowsChar(1), WindowsChar(1)}));
 }
 
 TEST(OsStrings, TextForms) {

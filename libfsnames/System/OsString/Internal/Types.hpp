@@ -23,6 +23,7 @@
 #include <Data/ByteString/Short.hpp>
 #include <Kern/Face.hpp>
 #include <Kern/Hashable.hpp>
+#include <Kern/NonEmpty.hpp>
 #include <Kern/Show.hpp>
 
 namespace System::OsString::Internal::Types {
@@ -107,11 +108,16 @@ using OsPath = OsString;
 [[nodiscard]] constexpr std::uint16_t getWindowsChar(WindowsChar c) noexcept { return c.value; }
 [[nodiscard]] constexpr PosixChar getOsChar(OsChar c) noexcept { return c.value; }
 
-// The empty value and concatenation of lists (mempty, mconcat, sconcat);
-// repetition (stimes) requires a count of at least 1.
+// Concatenation of lists (mconcat, and sconcat of a non-empty one), one
+// array for the result; repetition (stimes) requires a count of at least 1.
 [[nodiscard]] PosixString mconcat(std::span<const PosixString> xs);
 [[nodiscard]] WindowsString mconcat(std::span<const WindowsString> xs);
 [[nodiscard]] OsString mconcat(std::span<const OsString> xs);
+[[nodiscard]] PosixString sconcat(const Kern::NonEmpty<PosixString>& xs);
+[[nodiscard]] WindowsString sconcat(const Kern::NonEmpty<WindowsString>& xs);
+[[nodiscard]] OsString sconcat(const Kern::NonEmpty<OsString>& xs);
+[[nodiscard]] PosixString stimes(std::int64_t n, const PosixString& x);
+[[nodiscard]] WindowsString stimes(std::int64_t n, const WindowsString& x);
 [[nodiscard]] OsString stimes(std::int64_t n, const OsString& x);
 
 namespace detail {
