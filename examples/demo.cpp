@@ -19,6 +19,9 @@
 #include <Kern/Num/Integer.hpp>
 #include <Network/URI.hpp>
 #include <Network/URI/Static.hpp>
+#include <System/FilePath/Posix.hpp>
+#include <System/FilePath/Windows.hpp>
+#include <System/OsPath.hpp>
 #include <System/Process.hpp>
 #include <System/Random.hpp>
 
@@ -212,6 +215,19 @@ void datesAndTimes() {
   line("noon UTC at -05:00:", DT::utcToZonedTime(DT::minutesToTimeZone(-300), noon));
 }
 
+void filePaths() {
+  section("file paths (libfsnames)");
+  namespace PP = System::FilePath::Posix;
+  namespace WP = System::FilePath::Windows;
+  using namespace System::OsPath::Literals;
+  const Kern::String p = U"/home/alice/src/../notes.tar.gz";
+  line("splitExtensions:", Kern::toUtf8(PP::splitExtensions(p).second));
+  line("takeDirectory:", Kern::toUtf8(PP::takeDirectory(p)));
+  line("normalise C:/Users//bob/./x:", Kern::toUtf8(WP::normalise(U"C:/Users//bob/./x")));
+  line("makeValid nul .txt (Windows):", Kern::toUtf8(WP::makeValid(U"nul .txt")));
+  line("\"/usr\"_osp / \"bin\"_osp:", "/usr"_osp / "bin"_osp);
+}
+
 }  // namespace
 
 int main() {
@@ -228,5 +244,6 @@ int main() {
   transactions();
   uris();
   datesAndTimes();
+  filePaths();
   return 0;
 }
