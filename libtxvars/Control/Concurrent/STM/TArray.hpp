@@ -47,7 +47,7 @@ namespace detail {
 
 template <class I, class E>
 struct Data::Array::Base::MArray<Control::Concurrent::STM::TArray<I, E>>
-    : Data::Array::Base::MArrayDefaults<Data::Array::Base::MArray<Control::Concurrent::STM::TArray<I, E>>,
+    : ::Data::Array::Base::MArrayDefaults<::Data::Array::Base::MArray<Control::Concurrent::STM::TArray<I, E>>,
                                         Control::Concurrent::STM::TArray<I, E>> {
   using A = Control::Concurrent::STM::TArray<I, E>;
   using monad = Kern::STM::Tx;
