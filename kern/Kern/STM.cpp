@@ -47,7 +47,10 @@ thread_local std::vector<Kern::detail::WeakList*> deadKeys;
 [[gnu::tls_model("initial-exec")]] thread_local bool tlsDeadKeys = false;
 [[gnu::tls_model("initial-exec")]] thread_local Tx* tlsCurrent = nullptr;
 [[gnu::tls_model("initial-exec")]] thread_local Tx* tlsSpare = nullptr;
+// Frees the thread's spare transaction when the thread ends; first touched
+// when the thread makes its first transaction, which registers the destructor.
 struct SpareHolder {
+  bool armed = false;
   ~SpareHolder();
 };
 thread_local SpareHolder spareHolder;
@@ -149,7 +152,10 @@ detail::SpareHolder::~SpareHolder() {
 Tx& Tx::begin() {
   if (detail::tlsCurrent) error("Control.Concurrent.STM.atomically was nested");
   Tx* tx = std::exchange(detail::tlsSpare, nullptr);
-  if (!tx) tx = new Tx();
+  if (!tx) {
+    detail::spareHolder.armed = true;
+    tx = new Tx();
+  }
   tx->attempts_ = 0;
   detail::tlsCurrent = tx;
   return *tx;

@@ -119,13 +119,29 @@ struct Pending {
   virtual void swapInto(TVarCore* v) noexcept = 0;
 };
 
+// Values that one machine load copies are read without taking the lock
+// word: the copy is kept when no commit held the variable around it and the
+// version did not move (a sequence lock); commits store them atomically.
+template <class T>
+inline constexpr bool wordValue = std::is_trivially_copyable_v<T> &&
+                                  (sizeof(T) == 1 || sizeof(T) == 2 || sizeof(T) == 4 || sizeof(T) == 8) &&
+                                  alignof(T) >= sizeof(T);
+
 template <class T>
 struct PendingOf final : Pending {
   template <class U>
   explicit PendingOf(U&& u) : value(std::forward<U>(u)) {}
   void swapInto(TVarCore* v) noexcept override {
-    using std::swap;
-    swap(static_cast<TVarNode<T>*>(v)->value, value);
+    T& slot = static_cast<TVarNode<T>*>(v)->value;
+    if constexpr (wordValue<T>) {
+      T old = slot;  // only the lock holder writes it
+      std::atomic_thread_fence(std::memory_order_release);
+      __atomic_store(&slot, &value, __ATOMIC_RELAXED);
+      value = old;
+    } else {
+      using std::swap;
+      swap(slot, value);
+    }
   }
   T value;
 };
@@ -153,6 +169,19 @@ class ReadLock {
 
 template <class T>
 T readCommitted(const TVarNode<T>* n, std::uint64_t* version) {
+  if constexpr (wordValue<T>) {
+    const auto byCommit = [](std::uintptr_t o) { return o != 0 && o != TVarCore::reading; };
+    if (!byCommit(n->owner.load(std::memory_order_acquire))) {
+      const std::uint64_t v = n->version.load(std::memory_order_acquire);
+      T out;
+      __atomic_load(&n->value, &out, __ATOMIC_RELAXED);
+      std::atomic_thread_fence(std::memory_order_acquire);
+      if (!byCommit(n->owner.load(std::memory_order_relaxed)) && n->version.load(std::memory_order_relaxed) == v) {
+        if (version) *version = v;
+        return out;
+      }
+    }
+  }
   ReadLock lock(n);
   if (version) *version = n->version.load(std::memory_order_relaxed);
   return n->value;
