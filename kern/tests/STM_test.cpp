@@ -188,6 +188,23 @@ TEST(STM, OrElseUndoesARetryingBranch) {
   EXPECT_EQ(won, 1);
   EXPECT_EQ(readTVarIO(a), 5);
 
+  // A retry is no exception to a handler: it passes catchSTM to the orElse.
+  int through = atomically([&](Tx& tx) {
+    return orElse(
+        tx,
+        [&](Tx& t) {
+          return catchSTM<std::exception>(
+              t,
+              [&](Tx& u) -> int {
+                writeTVar(u, a, 6);
+                retry(u);
+              },
+              [](Tx&, const std::exception&) { return 0; });
+        },
+        [&](Tx& t) { return readTVar(t, a); });
+  });
+  EXPECT_EQ(through, 5);
+
   // Overwrites of an enclosing step's write are restored; nesting composes.
   atomically([&](Tx& tx) {
     writeTVar(tx, a, 6);
