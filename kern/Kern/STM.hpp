@@ -176,7 +176,9 @@ T readCommitted(const TVarNode<T>* n, std::uint64_t* version) {
       T out;
       __atomic_load(&n->value, &out, __ATOMIC_RELAXED);
       std::atomic_thread_fence(std::memory_order_acquire);
-      if (!byCommit(n->owner.load(std::memory_order_relaxed)) && n->version.load(std::memory_order_relaxed) == v) {
+      // The second look at the lock word acquires, so a commit's release
+      // of it brings that commit's version along.
+      if (!byCommit(n->owner.load(std::memory_order_acquire)) && n->version.load(std::memory_order_relaxed) == v) {
         if (version) *version = v;
         return out;
       }
