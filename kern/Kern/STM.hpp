@@ -251,6 +251,8 @@ class Tx {
 
   // Used by atomically.
   static Tx& begin();
+  // Nothing to commit: every read was checked as it was made.
+  [[nodiscard]] bool readOnly() const noexcept { return writes_.empty(); }
   bool commit();
   void waitForChange();
   // Drops the logs and the buffered writes, ready for the next run.
@@ -487,10 +489,10 @@ std::invoke_result_t<F&, Tx&> atomically(F&& f) {
     try {
       if constexpr (std::is_void_v<R>) {
         std::invoke(f, tx);
-        if (tx.commit()) return;
+        if (tx.readOnly() || tx.commit()) return;
       } else {
         R r = std::invoke(f, tx);
-        if (tx.commit()) return r;
+        if (tx.readOnly() || tx.commit()) return r;
       }
       tx.backoff();
     } catch (const detail::RetrySignal&) {
