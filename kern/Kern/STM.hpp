@@ -135,8 +135,8 @@ struct PendingOf final : Pending {
     T& slot = static_cast<TVarNode<T>*>(v)->value;
     if constexpr (wordValue<T>) {
       T old = slot;  // only the lock holder writes it
-      std::atomic_thread_fence(std::memory_order_release);
-      __atomic_store(&slot, &value, __ATOMIC_RELAXED);
+      // Release: a reader that sees the new value also sees the lock taken.
+      __atomic_store(&slot, &value, __ATOMIC_RELEASE);
       value = old;
     } else {
       using std::swap;
@@ -174,8 +174,7 @@ T readCommitted(const TVarNode<T>* n, std::uint64_t* version) {
     if (!byCommit(n->owner.load(std::memory_order_acquire))) {
       const std::uint64_t v = n->version.load(std::memory_order_acquire);
       T out;
-      __atomic_load(&n->value, &out, __ATOMIC_RELAXED);
-      std::atomic_thread_fence(std::memory_order_acquire);
+      __atomic_load(&n->value, &out, __ATOMIC_ACQUIRE);
       // The second look at the lock word acquires, so a commit's release
       // of it brings that commit's version along.
       if (!byCommit(n->owner.load(std::memory_order_acquire)) && n->version.load(std::memory_order_relaxed) == v) {
