@@ -256,7 +256,7 @@ class Tx {
   void waitForChange();
   // Drops the logs and the buffered writes, ready for the next run.
   void discard() noexcept {
-    if (index_ || !undo_.empty() || blocks_.size() > 1) return discardLong();
+    if (index_ || counted_ || !undo_.empty() || blocks_.size() > 1) return discardLong();
     for (detail::Pending* p : made_) p->~Pending();
     made_.clear();
     for (const WriteEntry& w : writes_)
@@ -346,6 +346,10 @@ class Tx {
   std::size_t floor_ = 0;  // writes below it belong to enclosing steps
   unsigned attempts_ = 0;
   std::uint64_t seed_;
+  // Long read logs: the commit count seen at the last full check (see logReadLong).
+  bool counted_ = false, sumValid_ = false;
+  std::uint64_t seenSum_ = 0;
+  unsigned slot_;
 };
 
 // The transaction running on this thread, or null outside atomically (for
