@@ -47,7 +47,10 @@ thread_local std::vector<Kern::detail::WeakList*> deadKeys;
 [[gnu::tls_model("initial-exec")]] thread_local bool tlsDeadKeys = false;
 [[gnu::tls_model("initial-exec")]] thread_local Tx* tlsCurrent = nullptr;
 [[gnu::tls_model("initial-exec")]] thread_local Tx* tlsSpare = nullptr;
+// Frees the thread's spare transaction when the thread ends; first touched
+// when the thread makes its first transaction, which registers the destructor.
 struct SpareHolder {
+  bool armed = false;
   ~SpareHolder();
 };
 thread_local SpareHolder spareHolder;
@@ -104,6 +107,26 @@ struct Tx::Index {
 namespace {
 constexpr std::size_t indexFrom = 16;
 
+// Commit counts for long read logs. A transaction whose log is long checks
+// it whole only when some commit has counted itself since the last whole
+// check; otherwise the new entry alone. Commits count themselves (after
+// locking, before installing) only while some such transaction runs, so
+// that short transactions pay one load of a line that rarely changes.
+constexpr std::size_t countFrom = 64;
+constexpr unsigned slotCount = 64;
+struct alignas(64) Slot {
+  std::atomic<std::uint64_t> n{0};
+};
+Slot slots[slotCount];
+alignas(64) std::atomic<std::size_t> longReaders{0};
+std::atomic<unsigned> nextSlot{0};
+
+std::uint64_t commitCount() noexcept {
+  std::uint64_t sum = 0;
+  for (const Slot& s : slots) sum += s.n.load(std::memory_order_seq_cst);
+  return sum;
+}
+
 // Appends e to a log (and to its index when there is one) and takes a
 // reference to its variable.
 template <class Entry>
@@ -120,7 +143,9 @@ void appendLogged(std::vector<Entry>& log, std::unordered_map<const TVarCore*, s
 }
 }  // namespace
 
-Tx::Tx() : seed_(reinterpret_cast<std::uintptr_t>(this) | 1) {
+Tx::Tx()
+    : seed_(reinterpret_cast<std::uintptr_t>(this) | 1),
+      slot_(nextSlot.fetch_add(1, std::memory_order_relaxed) % slotCount) {
   reads_.reserve(shortLog);
   writes_.reserve(shortLog);
 }
@@ -150,8 +175,7 @@ Tx& Tx::begin() {
   if (detail::tlsCurrent) error("Control.Concurrent.STM.atomically was nested");
   Tx* tx = std::exchange(detail::tlsSpare, nullptr);
   if (!tx) {
-    // A thread-local's destructor is registered only once the thread uses it.
-    (void)&detail::spareHolder;
+    detail::spareHolder.armed = true;
     tx = new Tx();
   }
   tx->attempts_ = 0;
@@ -218,7 +242,36 @@ void Tx::logReadLong(TVarCore* v, std::uint64_t version) {
   }
   appendLogged(reads_, index_ ? &index_->reads : nullptr, ReadEntry{v, version});
   if (!index_ && reads_.size() > indexFrom) buildIndex();
+  if (reads_.size() < countFrom) {
+    if (!validate(false)) throw detail::ConflictSignal{};
+    return;
+  }
+  // A commit that has not counted itself took its locks before this
+  // transaction counted itself as a long reader (both sequentially
+  // consistent), so a whole check after that sees its variables locked or
+  // changed; one that counts itself changes the sum. With the sum as at the
+  // last whole check, the entries checked then still hold.
+  if (!counted_) {
+    longReaders.fetch_add(1, std::memory_order_seq_cst);
+    counted_ = true;
+    sumValid_ = false;
+  }
+  const std::uint64_t sum = commitCount();
+  if (sumValid_ && sum == seenSum_) {
+    const ReadEntry& e = reads_.back();
+    detail::Spin spin;
+    for (;;) {
+      const std::uintptr_t o = e.var->owner.load(std::memory_order_seq_cst);
+      if (o == 0) break;
+      spin();
+    }
+    if (e.var->version.load(std::memory_order_seq_cst) != e.version) throw detail::ConflictSignal{};
+    return;
+  }
+  seenSum_ = sum;
+  sumValid_ = false;
   if (!validate(false)) throw detail::ConflictSignal{};
+  sumValid_ = true;
 }
 
 bool Tx::validate(bool committing) const noexcept {
@@ -266,6 +319,8 @@ bool Tx::commit() {
     unlockWrites(writes_.size());
     return false;
   }
+  // Counted before any value goes in; the installs' releases carry it.
+  if (longReaders.load(std::memory_order_seq_cst) != 0) slots[slot_].n.fetch_add(1, std::memory_order_relaxed);
   std::vector<Ref<detail::Waiter>> wake;
   for (const WriteEntry& w : writes_) {
     TVarCore* v = w.var;
@@ -380,6 +435,11 @@ void Tx::rollback(const detail::Checkpoint& c) noexcept {
 void Tx::keep(const detail::Checkpoint& c) noexcept { floor_ = c.floor; }
 
 void Tx::discardLong() noexcept {
+  if (counted_) {
+    longReaders.fetch_sub(1, std::memory_order_seq_cst);
+    counted_ = false;
+  }
+  sumValid_ = false;
   for (detail::Pending* p : made_) p->~Pending();
   made_.clear();
   while (blocks_.size() > 1) {

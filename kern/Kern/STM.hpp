@@ -119,13 +119,29 @@ struct Pending {
   virtual void swapInto(TVarCore* v) noexcept = 0;
 };
 
+// Values that one machine load copies are read without taking the lock
+// word: the copy is kept when no commit held the variable around it and the
+// version did not move (a sequence lock); commits store them atomically.
+template <class T>
+inline constexpr bool wordValue = std::is_trivially_copyable_v<T> &&
+                                  (sizeof(T) == 1 || sizeof(T) == 2 || sizeof(T) == 4 || sizeof(T) == 8) &&
+                                  alignof(T) >= sizeof(T);
+
 template <class T>
 struct PendingOf final : Pending {
   template <class U>
   explicit PendingOf(U&& u) : value(std::forward<U>(u)) {}
   void swapInto(TVarCore* v) noexcept override {
-    using std::swap;
-    swap(static_cast<TVarNode<T>*>(v)->value, value);
+    T& slot = static_cast<TVarNode<T>*>(v)->value;
+    if constexpr (wordValue<T>) {
+      T old = slot;  // only the lock holder writes it
+      // Release: a reader that sees the new value also sees the lock taken.
+      __atomic_store(&slot, &value, __ATOMIC_RELEASE);
+      value = old;
+    } else {
+      using std::swap;
+      swap(slot, value);
+    }
   }
   T value;
 };
@@ -153,6 +169,20 @@ class ReadLock {
 
 template <class T>
 T readCommitted(const TVarNode<T>* n, std::uint64_t* version) {
+  if constexpr (wordValue<T>) {
+    const auto byCommit = [](std::uintptr_t o) { return o != 0 && o != TVarCore::reading; };
+    if (!byCommit(n->owner.load(std::memory_order_acquire))) {
+      const std::uint64_t v = n->version.load(std::memory_order_acquire);
+      T out;
+      __atomic_load(&n->value, &out, __ATOMIC_ACQUIRE);
+      // The second look at the lock word acquires, so a commit's release
+      // of it brings that commit's version along.
+      if (!byCommit(n->owner.load(std::memory_order_acquire)) && n->version.load(std::memory_order_relaxed) == v) {
+        if (version) *version = v;
+        return out;
+      }
+    }
+  }
   ReadLock lock(n);
   if (version) *version = n->version.load(std::memory_order_relaxed);
   return n->value;
@@ -220,11 +250,13 @@ class Tx {
 
   // Used by atomically.
   static Tx& begin();
+  // Nothing to commit: every read was checked as it was made.
+  [[nodiscard]] bool readOnly() const noexcept { return writes_.empty(); }
   bool commit();
   void waitForChange();
   // Drops the logs and the buffered writes, ready for the next run.
   void discard() noexcept {
-    if (index_ || !undo_.empty() || blocks_.size() > 1) return discardLong();
+    if (index_ || counted_ || !undo_.empty() || blocks_.size() > 1) return discardLong();
     for (detail::Pending* p : made_) p->~Pending();
     made_.clear();
     for (const WriteEntry& w : writes_)
@@ -314,6 +346,10 @@ class Tx {
   std::size_t floor_ = 0;  // writes below it belong to enclosing steps
   unsigned attempts_ = 0;
   std::uint64_t seed_;
+  // Long read logs: the commit count seen at the last full check (see logReadLong).
+  bool counted_ = false, sumValid_ = false;
+  std::uint64_t seenSum_ = 0;
+  unsigned slot_;
 };
 
 // The transaction running on this thread, or null outside atomically (for
@@ -456,10 +492,10 @@ std::invoke_result_t<F&, Tx&> atomically(F&& f) {
     try {
       if constexpr (std::is_void_v<R>) {
         std::invoke(f, tx);
-        if (tx.commit()) return;
+        if (tx.readOnly() || tx.commit()) return;
       } else {
         R r = std::invoke(f, tx);
-        if (tx.commit()) return r;
+        if (tx.readOnly() || tx.commit()) return r;
       }
       tx.backoff();
     } catch (const detail::RetrySignal&) {

@@ -80,7 +80,7 @@ TEST(STMConc, KillingAThreadBlockedInRetry) {
 // Transfers between accounts on 8 threads while auditors sum every account in
 // one transaction: every sum is the starting total.
 TEST(STMConc, TransfersPreserveTheTotal) {
-  constexpr int accounts = 16, threads = 8;
+  constexpr int accounts = 100, threads = 8;  // audits read past the long-log threshold
   constexpr std::int64_t start = 1000;
   std::vector<TVar<std::int64_t>> acct;
   for (int i = 0; i < accounts; ++i) acct.push_back(newTVarIO(start));

@@ -54,8 +54,8 @@ TEST(STM, ReadsWritesAndIdentity) {
 
 TEST(STM, AnExceptionLeavesEveryVariableUnchanged) {
   std::vector<TVar<int>> vs;
-  for (int i = 0; i < 40; ++i) vs.push_back(newTVarIO(i));  // past the size where the logs are indexed
-  for (std::size_t touched : {1u, 3u, 40u}) {
+  for (int i = 0; i < 100; ++i) vs.push_back(newTVarIO(i));  // past the sizes where the logs are indexed and counted
+  for (std::size_t touched : {1u, 3u, 40u, 100u}) {
     EXPECT_EQ(errorText([&] {
                 atomically([&](Tx& tx) {
                   for (std::size_t i = 0; i < touched; ++i) writeTVar(tx, vs[i], readTVar(tx, vs[i]) + 100);
@@ -63,7 +63,7 @@ TEST(STM, AnExceptionLeavesEveryVariableUnchanged) {
                 });
               }),
               "boom");
-    for (int i = 0; i < 40; ++i) EXPECT_EQ(readTVarIO(vs[i]), i);
+    for (int i = 0; i < 100; ++i) EXPECT_EQ(readTVarIO(vs[i]), i);
   }
   // A plain throw counts the same; an exception pointer is raised as is.
   EXPECT_THROW(atomically([&](Tx& tx) {
@@ -187,6 +187,23 @@ TEST(STM, OrElseUndoesARetryingBranch) {
   });
   EXPECT_EQ(won, 1);
   EXPECT_EQ(readTVarIO(a), 5);
+
+  // A retry is no exception to a handler: it passes catchSTM to the orElse.
+  int through = atomically([&](Tx& tx) {
+    return orElse(
+        tx,
+        [&](Tx& t) {
+          return catchSTM<std::exception>(
+              t,
+              [&](Tx& u) -> int {
+                writeTVar(u, a, 6);
+                retry(u);
+              },
+              [](Tx&, const std::exception&) { return 0; });
+        },
+        [&](Tx& t) { return readTVar(t, a); });
+  });
+  EXPECT_EQ(through, 5);
 
   // Overwrites of an enclosing step's write are restored; nesting composes.
   atomically([&](Tx& tx) {
