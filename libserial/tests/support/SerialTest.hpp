@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -50,6 +51,11 @@ struct Outcome {
   std::string message;
   Bytes rest;
   friend bool operator==(const Outcome&, const Outcome&) = default;
+  friend void PrintTo(const Outcome& o, std::ostream* os) {
+    *os << (o.ok ? "Done" : "Fail") << " offset " << o.offset << " \"" << o.message << "\" rest [";
+    for (std::uint8_t b : o.rest) *os << ' ' << int(b);
+    *os << " ]";
+  }
 };
 
 template <class T>
