@@ -6,13 +6,6 @@
 using namespace SerialTest;
 
 namespace {
-template <class T>
-void roundTrip(const T& x, const Bytes& want) {
-  EXPECT_EQ(encoded(x), want);
-  const Outcome<T> o = everySplit<T>(want);
-  ASSERT_TRUE(o.ok) << o.message;
-  EXPECT_TRUE(*o.value == x);
-}
 using Tr = Data::Tree::Tree<std::uint8_t>;
 }  // namespace
 

@@ -106,4 +106,14 @@ Outcome<T> everySplit(const Bytes& b) {
   return everySplit(DB::get<T>(), b);
 }
 
+// x writes exactly want, and want reads back as x however it is fed.
+template <class T>
+void roundTrip(const T& x, const Bytes& want) {
+  EXPECT_EQ(encoded(x), want);
+  const Outcome<T> o = everySplit<T>(want);
+  ASSERT_TRUE(o.ok) << o.message;
+  EXPECT_TRUE(*o.value == x);
+  EXPECT_EQ(o.offset, static_cast<std::int64_t>(want.size()));
+}
+
 }  // namespace SerialTest
