@@ -46,7 +46,7 @@ TEST(Put, FixedWidthLayouts) {
 
 TEST(Put, LongByteStringsBecomeChunksOfTheirOwn) {
   const DB::Strict copied(Bytes(8160, 7)), inserted(Bytes(8161, 7));
-  const auto run = [](const DB::Put& p) { return B::toLazyByteStringWith({65536, 65536}, p.builder); };
+  const auto run = [](const DB::Put& p) { return B::toLazyByteStringWith({65536, 65536, 65536}, p.builder); };
   const DB::LazyBytes a = run(DB::then(DB::putWord8(1), DB::putByteString(copied)));
   EXPECT_EQ(chunkSizes(a), (std::vector<std::size_t>{8161}));
   const DB::LazyBytes b = run(DB::then(DB::putWord8(1), DB::putByteString(inserted)));
@@ -69,7 +69,7 @@ TEST(Put, FlushEndsAChunk) {
 
 TEST(Put, AWriteOfWBytesStartsTheNextBufferWhenFewerAreFree) {
   // Buffers of 15 bytes: 8 fit, the next 8 go whole into the next buffer.
-  const B::AllocationStrategy small{15, 15};
+  const B::AllocationStrategy small{15, 15, 15};
   const auto run = [&](const DB::Put& p) { return B::toLazyByteStringWith(small, p.builder); };
   EXPECT_EQ(chunkSizes(run(DB::then(DB::putWord64be(1), DB::putWord64be(2)))), (std::vector<std::size_t>{8, 8}));
   // Characters ask for 4 bytes whatever their length.

@@ -22,10 +22,6 @@ namespace Data::Binary {
 
 namespace detail {
 template <class C>
-C emptyOf(std::int64_t, std::size_t) {
-  return C();
-}
-template <class C>
 void writeCounted(BuildState& b, const C& xs) {
   writeBE(b, static_cast<std::int64_t>(xs.size()));
   for (const auto& x : xs) Binary<typename C::value_type>::write(b, x);
