@@ -94,38 +94,29 @@ bool readArray(Cursor& c, A& out, Build build) {
 
 }  // namespace detail
 
-template <class I, class E>
-struct Binary<::Data::Array::Base::UArray<I, E>> {
-  using A = ::Data::Array::Base::UArray<I, E>;
+namespace detail {
+// The encoding of both array kinds.
+template <class A, class I, class E>
+struct ArrayBinary {
   using T = ::Data::Array::Base::IArray<A>;
   static void write(BuildState& b, const A& a) {
     Binary<I>::write(b, a.lower);
     Binary<I>::write(b, a.upper);
-    detail::writeBE(b, static_cast<std::int64_t>(Kern::Ix<I>::rangeSize({a.lower, a.upper})));
+    writeBE(b, static_cast<std::int64_t>(Kern::Ix<I>::rangeSize({a.lower, a.upper})));
     for (std::int64_t k = 0; k < a.count; ++k) Binary<E>::write(b, T::unsafeAt(a, k));
   }
   static bool read(Cursor& c, A& out) {
-    return detail::readArray<I, E>(c, out, [](const ::Data::Array::Base::Bounds<I>& b, const std::vector<E>& es) {
+    return readArray<I, E>(c, out, [](const ::Data::Array::Base::Bounds<I>& b, const std::vector<E>& es) {
       return ::Data::Array::Base::listArray<A>(b, es);
     });
   }
 };
+}  // namespace detail
 
 template <class I, class E>
-struct Binary<::Data::Array::Base::Array<I, E>> {
-  using A = ::Data::Array::Base::Array<I, E>;
-  using T = ::Data::Array::Base::IArray<A>;
-  static void write(BuildState& b, const A& a) {
-    Binary<I>::write(b, a.lower);
-    Binary<I>::write(b, a.upper);
-    detail::writeBE(b, static_cast<std::int64_t>(Kern::Ix<I>::rangeSize({a.lower, a.upper})));
-    for (std::int64_t k = 0; k < a.count; ++k) Binary<E>::write(b, T::unsafeAt(a, k));
-  }
-  static bool read(Cursor& c, A& out) {
-    return detail::readArray<I, E>(c, out, [](const ::Data::Array::Base::Bounds<I>& b, const std::vector<E>& es) {
-      return ::Data::Array::Base::listArray<A>(b, es);
-    });
-  }
-};
+struct Binary<::Data::Array::Base::UArray<I, E>>
+    : detail::ArrayBinary<::Data::Array::Base::UArray<I, E>, I, E> {};
+template <class I, class E>
+struct Binary<::Data::Array::Base::Array<I, E>> : detail::ArrayBinary<::Data::Array::Base::Array<I, E>, I, E> {};
 
 }  // namespace Data::Binary
