@@ -1,5 +1,6 @@
 // The writers: byte layouts, chunking of byte strings, sequencing, and the
 // buffer-full rule (a write of w bytes never straddles two chunks).
+#include <Data/Binary/Builder.hpp>
 #include <Data/Binary/Put.hpp>
 #include <Data/ByteString/Short.hpp>
 
@@ -95,4 +96,24 @@ TEST(Put, SequencingKeepsOrderAndResults) {
   for (int i = 0; i < 200000; ++i) p = p + DB::putWord8(static_cast<std::uint8_t>(i));
   EXPECT_EQ(DB::runPut(p).size(), 200000u);
   EXPECT_EQ(bytesOf(B::toLazyByteString(B::append(B::empty(), DB::putWord8(3).builder))), Bytes{3});
+}
+
+TEST(Put, BuilderPrimitivesGiveTheWritersBytes) {
+  namespace P = DB::BuilderPrims;
+  const std::pair<DB::Builder, DB::Put> same[] = {
+      {P::putWord32be(0x01020304), DB::putWord32be(0x01020304)},
+      {P::putWord32le(0x01020304), DB::putWord32le(0x01020304)},
+      {P::putWord32host(0x01020304), DB::putWord32host(0x01020304)},
+      {P::putWordhost(5), DB::putWordhost(5)},
+      {P::putInthost(-5), DB::putInthost(-5)},
+      {P::putInt16be(-2), DB::putInt16be(-2)},
+      {P::singleton(9), DB::putWord8(9)},
+      {P::putCharUtf8(U'\u20AC'), DB::putCharUtf8(U'\u20AC')},
+      {P::putStringUtf8(U"ab"), DB::putStringUtf8(U"ab")},
+      {P::append(P::empty(), P::singleton(1)), DB::putWord8(1)},
+      {P::append(P::singleton(1), P::empty()), DB::putWord8(1)},
+  };
+  for (const auto& [b, p] : same) EXPECT_EQ(bytesOf(B::toLazyByteString(b)), bytesOf(DB::runPut(p)));
+  const DB::Strict big(Bytes(8161, 3));
+  EXPECT_EQ(B::toLazyByteString(P::fromByteString(big)).chunks()[0].data(), big.data());
 }
