@@ -104,6 +104,13 @@ inline constexpr const char* zeroWidthFlood = "too many elements that occupy no 
 // their count cannot be held to the input that is there.
 inline constexpr std::int64_t maxZeroWidth = std::int64_t(1) << 20;
 
+struct PushBack {
+  template <class V, class X>
+  void operator()(V& v, X&& x) const {
+    v.push_back(std::forward<X>(x));
+  }
+};
+
 // The list reader's loop: n elements still to read into acc.
 template <class T, class Out, class Push>
 bool listLoop(Cursor& c, std::int64_t n, std::int64_t zeros, Out&& acc, Out& out, const Push& push);
@@ -129,17 +136,30 @@ struct ListFrame final : Frame<Out> {
   Push push;
 };
 
+template <class T>
+concept FixedWidth = std::is_integral_v<T> && !std::is_same_v<T, bool> && !std::is_same_v<T, char> &&
+                     !std::is_same_v<T, char8_t> && !std::is_same_v<T, char16_t> && !std::is_same_v<T, char32_t> &&
+                     !std::is_same_v<T, wchar_t>;
+
 template <class Out>
 concept Reservable = requires(Out& o) { o.reserve(std::size_t(1)); o.capacity(); };
 
 template <class T, class Out, class Push>
 bool listLoop(Cursor& c, std::int64_t n, std::int64_t zeros, Out&& acc, Out& out, const Push& push) {
   if constexpr (Reservable<Out>) {
-    // Room for what this chunk can hold, growing fourfold over what has been
+    // Room for what this chunk can hold, growing eightfold over what has been
     // read: bounded by the input, whatever the count says.
     const std::size_t here = static_cast<std::size_t>(std::min<std::int64_t>(n, static_cast<std::int64_t>(c.avail())));
     if (acc.capacity() - acc.size() < here)
-      acc.reserve(acc.size() + std::max(here, std::min(static_cast<std::size_t>(n), 3 * acc.size())));
+      acc.reserve(acc.size() + std::max(here, std::min(static_cast<std::size_t>(n), 7 * acc.size())));
+  }
+  if constexpr (FixedWidth<T> && std::is_same_v<Out, std::vector<T>> && std::is_same_v<Push, PushBack>) {
+    // Whole runs of fixed-width elements straight out of the chunk.
+    const std::size_t k = static_cast<std::size_t>(std::min<std::int64_t>(n, static_cast<std::int64_t>(c.avail() / sizeof(T))));
+    if (acc.capacity() - acc.size() < k) acc.reserve(acc.size() + k);
+    for (std::size_t i = 0; i < k; ++i) acc.push_back(static_cast<T>(loadBE<std::make_unsigned_t<T>>(c.p + i * sizeof(T))));
+    c.p += k * sizeof(T);
+    n -= static_cast<std::int64_t>(k);
   }
   while (n > 0) {
     const std::uint8_t* const before = c.p;
@@ -156,13 +176,6 @@ bool listLoop(Cursor& c, std::int64_t n, std::int64_t zeros, Out&& acc, Out& out
   out = std::move(acc);
   return true;
 }
-
-struct PushBack {
-  template <class V, class X>
-  void operator()(V& v, X&& x) const {
-    v.push_back(std::forward<X>(x));
-  }
-};
 
 // Reads the count, then that many elements added to an Out by push.
 template <class T, class Out, class Push = PushBack, class Init>
@@ -270,9 +283,7 @@ struct BinaryBase {};
 
 // Machine integers and words in their own width, big-endian.
 template <class T>
-struct Binary<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, bool> && !std::is_same_v<T, char> &&
-                                  !std::is_same_v<T, char8_t> && !std::is_same_v<T, char16_t> &&
-                                  !std::is_same_v<T, char32_t> && !std::is_same_v<T, wchar_t>>> {
+struct Binary<T, std::enable_if_t<detail::FixedWidth<T>>> {
   [[gnu::always_inline]] static void write(BuildState& b, T x) { detail::writeBE(b, x); }
   [[gnu::always_inline]] static bool read(Cursor& c, T& out) { return detail::readBE(c, out); }
   static void writeList(BuildState& b, std::span<const T> xs) { detail::writeFixedList(b, xs); }
