@@ -2,6 +2,8 @@
 // each shows the calls a user starts with and prints what they give.
 #include <Control/Concurrent/STM.hpp>
 #include <Data/Array/Base.hpp>
+#include <Data/Binary.hpp>
+#include <Data/Binary/Containers.hpp>
 #include <Data/Hash.hpp>
 #include <Data/HashMap/Strict.hpp>
 #include <Data/HashSet.hpp>
@@ -29,6 +31,7 @@
 #include <cstdint>
 #include <iomanip>
 #include <iostream>
+#include <map>
 #include <numeric>
 #include <string>
 #include <thread>
@@ -170,6 +173,22 @@ void decimals() {
        Data::Integer::Conversion::textToInteger(Kern::Num::integerToString(factorial(100))));
 }
 
+void binaryFormat() {
+  section("the binary format (libserial)");
+  namespace DB = Data::Binary;
+  const std::map<Kern::String, std::vector<std::int64_t>> m{{U"primes", {2, 3, 5}}, {U"one", {1}}};
+  const DB::LazyBytes bytes = DB::encode(m);
+  line("a map of two lists encodes to (bytes):", bytes.size());
+  // Fed three bytes at a time, the incremental decoder gives the map back.
+  const DB::Strict all = bytes.toStrict();
+  auto d = DB::runGetIncremental(DB::get<std::map<Kern::String, std::vector<std::int64_t>>>());
+  for (std::size_t i = 0; i < all.size(); i += 3) d = DB::pushChunk(std::move(d), all.slice(i, 3));
+  d = DB::pushEndOfInput(std::move(d));
+  line("decoded back in 3-byte chunks, equal:", d.isDone() && d.value() == m ? "yes" : "no");
+  const auto bad = DB::decodeOrFail<bool>(DB::LazyBytes({DB::Strict({7})}));
+  line("the byte 07 read as a Bool:", std::get<2>(bad.fromLeft()));
+}
+
 void hashes() {
   section("structural hashing (libdigestval)");
   line("hash of the text \"abc\":", Data::Hash::hash(Kern::String(U"abc")));
@@ -240,6 +259,7 @@ int main() {
   randomDraws();
   childProcess();
   decimals();
+  binaryFormat();
   hashes();
   transactions();
   uris();

@@ -40,7 +40,7 @@ template <class T>
   std::size_t next;
   Decoder<T> d = detail::decodeAll<T>(s, next);
   if (d.isFail()) detail::raiseAt("Data.Binary.Get.runGet", d.offset(), d.message());
-  return d.value();
+  return std::move(d).takeValue();
 }
 
 template <class T>
@@ -83,7 +83,7 @@ template <class T>
     d = s.empty() ? std::move(d).feed(std::nullopt) : std::move(d).feed(s);
   }
   if (d.isFail()) return Kern::Left(std::pair<std::int64_t, std::string>{d.offset(), d.message()});
-  return Kern::Right(d.value());
+  return Kern::Right(std::move(d).takeValue());
 }
 
 // The value; a failure raises an error whose text is the decoder's message.

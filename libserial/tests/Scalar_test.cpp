@@ -14,15 +14,6 @@ namespace N = Kern::Num;
 namespace {
 
 template <class T>
-void roundTrip(const T& x, const Bytes& want) {
-  EXPECT_EQ(encoded(x), want);
-  const Outcome<T> o = everySplit<T>(want);
-  ASSERT_TRUE(o.ok) << o.message;
-  EXPECT_EQ(*o.value, x);
-  EXPECT_EQ(o.offset, static_cast<std::int64_t>(want.size()));
-}
-
-template <class T>
 void failsWith(const Bytes& in, std::int64_t offset, const std::string& message) {
   const Outcome<T> o = everySplit<T>(in);
   EXPECT_FALSE(o.ok);

@@ -13,7 +13,12 @@ void BuildState::closeChunk() {
 
 void BuildState::bufferFull(std::size_t min) {
   closeChunk();
-  const std::size_t size = std::max(min, buf_ ? strategy_.nextSize : strategy_.firstSize);
+  std::size_t size = strategy_.firstSize;
+  if (buf_) {
+    size = next_;
+    if (next_ < strategy_.maxSize) next_ = std::min(strategy_.maxSize, 2 * next_);
+  }
+  size = std::max(min, size);
   buf_ = std::shared_ptr<std::uint8_t[]>(new std::uint8_t[size]);
   start_ = p_ = buf_.get();
   e_ = p_ + size;
@@ -94,7 +99,7 @@ LazyBytes toLazyByteStringWith(AllocationStrategy s, const Builder& b) {
   return st.finish();
 }
 
-LazyBytes toLazyByteString(const Builder& b) { return toLazyByteStringWith(AllocationStrategy{}, b); }
+LazyBytes toLazyByteString(const Builder& b) { return toLazyByteStringWith(defaultStrategy, b); }
 
 void writeByteString(BuildState& b, const Strict& s) {
   if (s.size() > maximalCopySize) {

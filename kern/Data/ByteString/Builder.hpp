@@ -38,12 +38,17 @@ namespace Data::ByteString::Builder {
 using Strict = ::Data::ByteString::ByteString;
 using LazyBytes = ::Data::ByteString::Lazy::ByteString;
 
-// The sizes of the buffers: the first one, then every later one (a buffer is
-// larger when a single write asks for more).
+// The sizes of the buffers: the first one, then the next, each later one
+// twice the one before up to maxSize (a buffer is larger when a single write
+// asks for more). Growing buffers keep long outputs from being many small
+// allocations.
 struct AllocationStrategy {
   std::size_t firstSize = 4096 - 64;
   std::size_t nextSize = 32768 - 64;
+  std::size_t maxSize = 32768 - 64;
 };
+// The default of toLazyByteString: from 4 KiB growing to 1 MiB.
+inline constexpr AllocationStrategy defaultStrategy{4096 - 64, 32768 - 64, (1u << 20) - 64};
 
 // Strict strings and lazy chunks longer than this are handed over as chunks
 // of their own; shorter ones are copied.
@@ -51,7 +56,7 @@ inline constexpr std::size_t maximalCopySize = 8160;
 
 class BuildState {
  public:
-  explicit BuildState(AllocationStrategy s = {}) noexcept : strategy_(s) {}
+  explicit BuildState(AllocationStrategy s = defaultStrategy) noexcept : strategy_(s), next_(s.nextSize) {}
   BuildState(const BuildState&) = delete;
   BuildState& operator=(const BuildState&) = delete;
 
@@ -86,6 +91,7 @@ class BuildState {
   void closeChunk();
 
   AllocationStrategy strategy_;
+  std::size_t next_;
   std::shared_ptr<std::uint8_t[]> buf_;
   std::uint8_t* start_ = nullptr;  // where the current chunk began
   std::uint8_t* p_ = nullptr;

@@ -83,8 +83,18 @@ void writeList(BuildState& b, std::span<const T> xs) {
 // for its own width only.
 template <class T>
 void writeFixedList(BuildState& b, std::span<const T> xs) {
+  using U = std::make_unsigned_t<T>;
   writeBE(b, static_cast<std::int64_t>(xs.size()));
-  for (const T& x : xs) writeBE(b, x);
+  const T* x = xs.data();
+  const T* const end = x + xs.size();
+  while (x != end) {
+    // As many as the buffer holds, then a fresh buffer for the next one.
+    std::uint8_t* p = b.ensure(sizeof(T));
+    const std::size_t fit = std::min<std::size_t>(b.free() / sizeof(T), static_cast<std::size_t>(end - x));
+    for (std::size_t i = 0; i < fit; ++i, p += sizeof(T)) storeBE(p, static_cast<U>(x[i]));
+    x += fit;
+    b.setPos(p);
+  }
 }
 
 // Counts from the input are checked before anything is done with them.
@@ -93,6 +103,13 @@ inline constexpr const char* zeroWidthFlood = "too many elements that occupy no 
 // More elements than this that consumed no input make a list reader fail:
 // their count cannot be held to the input that is there.
 inline constexpr std::int64_t maxZeroWidth = std::int64_t(1) << 20;
+
+struct PushBack {
+  template <class V, class X>
+  void operator()(V& v, X&& x) const {
+    v.push_back(std::forward<X>(x));
+  }
+};
 
 // The list reader's loop: n elements still to read into acc.
 template <class T, class Out, class Push>
@@ -119,8 +136,31 @@ struct ListFrame final : Frame<Out> {
   Push push;
 };
 
+template <class T>
+concept FixedWidth = std::is_integral_v<T> && !std::is_same_v<T, bool> && !std::is_same_v<T, char> &&
+                     !std::is_same_v<T, char8_t> && !std::is_same_v<T, char16_t> && !std::is_same_v<T, char32_t> &&
+                     !std::is_same_v<T, wchar_t>;
+
+template <class Out>
+concept Reservable = requires(Out& o) { o.reserve(std::size_t(1)); o.capacity(); };
+
 template <class T, class Out, class Push>
 bool listLoop(Cursor& c, std::int64_t n, std::int64_t zeros, Out&& acc, Out& out, const Push& push) {
+  if constexpr (Reservable<Out>) {
+    // Room for what this chunk can hold, growing eightfold over what has been
+    // read: bounded by the input, whatever the count says.
+    const std::size_t here = static_cast<std::size_t>(std::min<std::int64_t>(n, static_cast<std::int64_t>(c.avail())));
+    if (acc.capacity() - acc.size() < here)
+      acc.reserve(acc.size() + std::max(here, std::min(static_cast<std::size_t>(n), 7 * acc.size())));
+  }
+  if constexpr (FixedWidth<T> && std::is_same_v<Out, std::vector<T>> && std::is_same_v<Push, PushBack>) {
+    // Whole runs of fixed-width elements straight out of the chunk.
+    const std::size_t k = static_cast<std::size_t>(std::min<std::int64_t>(n, static_cast<std::int64_t>(c.avail() / sizeof(T))));
+    if (acc.capacity() - acc.size() < k) acc.reserve(acc.size() + k);
+    for (std::size_t i = 0; i < k; ++i) acc.push_back(static_cast<T>(loadBE<std::make_unsigned_t<T>>(c.p + i * sizeof(T))));
+    c.p += k * sizeof(T);
+    n -= static_cast<std::int64_t>(k);
+  }
   while (n > 0) {
     const std::uint8_t* const before = c.p;
     T x = blank<T>();
@@ -137,13 +177,6 @@ bool listLoop(Cursor& c, std::int64_t n, std::int64_t zeros, Out&& acc, Out& out
   return true;
 }
 
-struct PushBack {
-  template <class V, class X>
-  void operator()(V& v, X&& x) const {
-    v.push_back(std::forward<X>(x));
-  }
-};
-
 // Reads the count, then that many elements added to an Out by push.
 template <class T, class Out, class Push = PushBack, class Init>
 bool readCounted(Cursor& c, Out& out, Init init, Push push = {}) {
@@ -157,12 +190,10 @@ bool readCounted(Cursor& c, Out& out, Init init, Push push = {}) {
   return k(c, std::move(n), out, false);
 }
 
-// No reservation from the count itself: at most one element per byte present.
-template <class V>
-V reserved(std::int64_t n, std::size_t avail) {
-  V v;
-  v.reserve(static_cast<std::size_t>(std::min<std::int64_t>(n, static_cast<std::int64_t>(avail))));
-  return v;
+// An empty container to read into (the loop reserves what the input allows).
+template <class C>
+C emptyOf(std::int64_t, std::size_t) {
+  return C();
 }
 
 // Reads a T, then continues with k(c, T&&, out, owned).
@@ -252,9 +283,7 @@ struct BinaryBase {};
 
 // Machine integers and words in their own width, big-endian.
 template <class T>
-struct Binary<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, bool> && !std::is_same_v<T, char> &&
-                                  !std::is_same_v<T, char8_t> && !std::is_same_v<T, char16_t> &&
-                                  !std::is_same_v<T, char32_t> && !std::is_same_v<T, wchar_t>>> {
+struct Binary<T, std::enable_if_t<detail::FixedWidth<T>>> {
   [[gnu::always_inline]] static void write(BuildState& b, T x) { detail::writeBE(b, x); }
   [[gnu::always_inline]] static bool read(Cursor& c, T& out) { return detail::readBE(c, out); }
   static void writeList(BuildState& b, std::span<const T> xs) { detail::writeFixedList(b, xs); }
@@ -326,7 +355,17 @@ struct Binary<Kern::String> {
     Binary<char32_t>::writeList(b, std::span<const char32_t>(s.data(), s.size()));
   }
   static bool read(Cursor& c, Kern::String& out) {
-    return detail::readCounted<char32_t>(c, out, detail::reserved<Kern::String>);
+    return detail::readThen<std::int64_t>(c, out, [](Cursor& c2, std::int64_t&& n, Kern::String& o, bool) {
+      if (n < 0) return c2.fail(detail::negativeCount(n));
+      // The run of one-byte characters the chunk holds, widened at once.
+      const std::size_t most = static_cast<std::size_t>(std::min<std::int64_t>(n, static_cast<std::int64_t>(c2.avail())));
+      std::size_t k = 0;
+      while (k < most && c2.p[k] < 0x80) ++k;
+      Kern::String acc(k, U'\0');
+      for (std::size_t i = 0; i < k; ++i) acc[i] = c2.p[i];
+      c2.p += k;
+      return detail::listLoop<char32_t>(c2, n - static_cast<std::int64_t>(k), 0, std::move(acc), o, detail::PushBack{});
+    });
   }
 };
 
@@ -336,7 +375,7 @@ template <class T>
 struct Binary<std::vector<T>> {
   static void write(BuildState& b, const std::vector<T>& xs) { detail::writeList<T>(b, xs); }
   static bool read(Cursor& c, std::vector<T>& out) {
-    return detail::readCounted<T>(c, out, detail::reserved<std::vector<T>>);
+    return detail::readCounted<T>(c, out, detail::emptyOf<std::vector<T>>);
   }
 };
 

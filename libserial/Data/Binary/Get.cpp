@@ -54,14 +54,14 @@ struct NulFrame final : Frame<LazyBytes> {
   explicit NulFrame(std::vector<Strict> ps) : pieces(std::move(ps)) {}
   bool resume(Cursor& c, LazyBytes& out, bool) const override { return step(c, pieces, out); }
   static bool step(Cursor& c, std::vector<Strict> ps, LazyBytes& out) {
-    if (c.eof) {
-      c.setInput(::Data::ByteString::concat(ps));
-      return c.fail(notEnoughBytes);
-    }
     const void* z = c.avail() ? std::memchr(c.p, 0, c.avail()) : nullptr;
     if (!z) {
       if (c.avail()) ps.push_back(c.rest());
       c.p = c.e;
+      if (c.eof) {
+        c.setInput(::Data::ByteString::concat(ps));
+        return c.fail(notEnoughBytes);
+      }
       return c.suspend<LazyBytes>(makeFrame<LazyBytes, NulFrame>(std::move(ps)));
     }
     const auto i = static_cast<std::size_t>(static_cast<const std::uint8_t*>(z) - c.p);

@@ -39,6 +39,11 @@ class Decoder {
   [[nodiscard]] std::int64_t offset() const noexcept { return offset_; }
   [[nodiscard]] const std::string& message() const noexcept { return message_; }
   [[nodiscard]] const A& value() const { return *value_; }
+  // The value, moved out when this state is its only holder.
+  [[nodiscard]] A takeValue() && {
+    if (value_.use_count() == 1) return std::move(*value_);
+    return *value_;
+  }
 
   // Starts an action on empty input.
   [[nodiscard]] static Decoder start(const Get<A>& g) {
@@ -66,7 +71,7 @@ class Decoder {
       d.kind_ = Kind::Done;
       d.input_ = c.rest();
       d.offset_ = c.consumed();
-      d.value_ = std::make_shared<const A>(std::move(v));
+      d.value_ = std::make_shared<A>(std::move(v));
     } else if (c.suspended()) {
       d.kind_ = Kind::Partial;
       d.frame_ = c.takeFrame<A>();
@@ -100,7 +105,7 @@ class Decoder {
   std::int64_t offset_ = 0;
   std::int64_t delivered_ = 0;
   std::string message_;
-  std::shared_ptr<const A> value_;
+  std::shared_ptr<A> value_;
   Kern::Ref<const detail::Frame<A>> frame_;
 };
 
@@ -166,7 +171,7 @@ template <class A>
   std::size_t next;
   Decoder<A> d = detail::feedAll(g, s, next);
   if (d.isFail()) detail::raiseAt("Data.Binary.Get.runGet", d.offset(), d.message());
-  return d.value();
+  return std::move(d).takeValue();
 }
 
 template <class A>
@@ -181,7 +186,8 @@ template <class A>
   Decoder<A> d = detail::feedAll(g, s, next);
   LazyBytes rest = detail::leftover(d.input(), s, next);
   if (d.isFail()) return Kern::Left(GetFailure<A>{std::move(rest), d.offset(), d.message()});
-  return Kern::Right(GetSuccess<A>{std::move(rest), d.offset(), d.value()});
+  const std::int64_t off = d.offset();
+  return Kern::Right(GetSuccess<A>{std::move(rest), off, std::move(d).takeValue()});
 }
 
 // (value, leftover, offset + start); a failure raises
@@ -192,7 +198,9 @@ template <class A>
   std::size_t next;
   Decoder<A> d = detail::feedAll(g, s, next);
   if (d.isFail()) detail::raiseAt("Data.Binary.Get.runGetState", d.offset(), d.message());
-  return {d.value(), detail::leftover(d.input(), s, next), d.offset() + start};
+  LazyBytes rest = detail::leftover(d.input(), s, next);
+  const std::int64_t off = d.offset() + start;
+  return {std::move(d).takeValue(), std::move(rest), off};
 }
 
 // ---- readers of strings ----

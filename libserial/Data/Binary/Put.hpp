@@ -128,10 +128,10 @@ template <class F>
   return putBuilder(Builder::step(std::move(f)));
 }
 
-// ---- sequencing ----
+// ---- sequencing (`pure` of a writer is `purePut`: `pure` names the decoder's) ----
 
 template <class A>
-[[nodiscard]] PutM<A> pure(A x) {
+[[nodiscard]] PutM<A> purePut(A x) {
   return PutM<A>{std::move(x), Builder()};
 }
 template <class F, class A>

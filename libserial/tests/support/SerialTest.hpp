@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -50,6 +51,11 @@ struct Outcome {
   std::string message;
   Bytes rest;
   friend bool operator==(const Outcome&, const Outcome&) = default;
+  friend void PrintTo(const Outcome& o, std::ostream* os) {
+    *os << (o.ok ? "Done" : "Fail") << " offset " << o.offset << " \"" << o.message << "\" rest [";
+    for (std::uint8_t b : o.rest) *os << ' ' << int(b);
+    *os << " ]";
+  }
 };
 
 template <class T>
@@ -98,6 +104,16 @@ Outcome<T> everySplit(const DB::Get<T>& g, const Bytes& b) {
 template <class T>
 Outcome<T> everySplit(const Bytes& b) {
   return everySplit(DB::get<T>(), b);
+}
+
+// x writes exactly want, and want reads back as x however it is fed.
+template <class T>
+void roundTrip(const T& x, const Bytes& want) {
+  EXPECT_EQ(encoded(x), want);
+  const Outcome<T> o = everySplit<T>(want);
+  ASSERT_TRUE(o.ok) << o.message;
+  EXPECT_TRUE(*o.value == x);
+  EXPECT_EQ(o.offset, static_cast<std::int64_t>(want.size()));
 }
 
 }  // namespace SerialTest

@@ -42,7 +42,7 @@ template <class A, class B, class Done, class Failed>
 bool RecordFrame<A, B, Done, Failed>::resume(Cursor& c, B& out, bool owned) const {
   owned = owned && this->refCount() == 1;
   std::vector<Strict> r = rec;
-  if (!c.eof && c.avail() > 0) r.push_back(c.rest());
+  if (c.avail() > 0) r.push_back(c.rest());
   A a = blank<A>();
   if (inner->resume(c, a, owned)) return done(c, std::move(a), r, out);
   return recordStopped<A, B>(c, std::move(r), out, done, failed);
@@ -217,7 +217,7 @@ struct ManyFrame final : Frame<std::vector<A>> {
   bool resume(Cursor& c, std::vector<A>& out, bool owned) const override {
     owned = owned && this->refCount() == 1;
     std::vector<Strict> r = rec;
-    if (!c.eof && c.avail() > 0) r.push_back(c.rest());
+    if (c.avail() > 0) r.push_back(c.rest());
     std::vector<A> a = owned ? std::move(const_cast<ManyFrame*>(this)->acc) : acc;
     A x = blank<A>();
     if (inner->resume(c, x, owned)) {

@@ -12,12 +12,8 @@ namespace {
 
 struct IsEmptyFrame final : Frame<bool> {
   bool resume(Cursor& c, bool& out, bool) const override {
-    if (c.eof) {
-      out = true;
-      return true;
-    }
-    if (c.avail() == 0) return c.suspend<bool>(self<bool>(this));
-    out = false;
+    if (c.avail() == 0 && !c.eof) return c.suspend<bool>(self<bool>(this));
+    out = c.avail() == 0;
     return true;
   }
 };
@@ -26,11 +22,9 @@ struct RemainingFrame final : Frame<std::int64_t> {
   explicit RemainingFrame(std::vector<Strict> ps) : pieces(std::move(ps)) {}
   bool resume(Cursor& c, std::int64_t& out, bool owned) const override {
     std::vector<Strict> ps = owned && refCount() == 1 ? std::move(const_cast<RemainingFrame*>(this)->pieces) : pieces;
-    if (!c.eof) {
-      if (c.avail() > 0) ps.push_back(c.rest());
-      c.p = c.e;
-      return c.suspend<std::int64_t>(makeFrame<std::int64_t, RemainingFrame>(std::move(ps)));
-    }
+    if (c.avail() > 0) ps.push_back(c.rest());
+    c.p = c.e;
+    if (!c.eof) return c.suspend<std::int64_t>(makeFrame<std::int64_t, RemainingFrame>(std::move(ps)));
     c.setInput(::Data::ByteString::concat(ps));
     out = static_cast<std::int64_t>(c.avail());
     return true;

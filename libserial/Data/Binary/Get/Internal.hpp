@@ -177,15 +177,16 @@ template <class T, class Fin>
 struct GatherFrame final : Frame<T> {
   GatherFrame(std::vector<Strict> ps, std::size_t m, Fin f) : pieces(std::move(ps)), missing(m), fin(std::move(f)) {}
   bool resume(Cursor& c, T& out, bool owned) const override {
-    if (c.eof) {
-      // The read fails where it began: all it gathered is unconsumed.
-      c.setInput(::Data::ByteString::concat(pieces));
-      return c.fail(notEnoughBytes);
-    }
-    if (c.avail() == 0) return c.suspend<T>(self<T>(this));
+    // The end of input may come with bytes (the end of an isolated region).
+    if (c.avail() == 0 && !c.eof) return c.suspend<T>(self<T>(this));
     std::vector<Strict> ps = owned && this->refCount() == 1 ? std::move(const_cast<GatherFrame*>(this)->pieces) : pieces;
     if (c.avail() < missing) {
-      ps.push_back(c.rest());
+      if (c.avail() > 0) ps.push_back(c.rest());
+      if (c.eof) {
+        // The read fails where it began: all it gathered is unconsumed.
+        c.setInput(::Data::ByteString::concat(ps));
+        return c.fail(notEnoughBytes);
+      }
       const std::size_t m = missing - c.avail();
       c.p = c.e;
       return c.suspend<T>(makeFrame<T, GatherFrame>(std::move(ps), m, fin));

@@ -1,0 +1,76 @@
+// Maps, sets, sequences, non-empty lists, trees, versions and wrappers.
+#include <Data/Binary/Containers.hpp>
+
+#include "SerialTest.hpp"
+
+using namespace SerialTest;
+
+namespace {
+using Tr = Data::Tree::Tree<std::uint8_t>;
+}  // namespace
+
+TEST(Containers, CountThenEntriesInAscendingOrder) {
+  roundTrip(std::map<std::int64_t, std::int64_t>{{1, 2}}, cat({count(1), count(1), count(2)}));
+  roundTrip(std::map<std::int64_t, std::uint8_t>{{1, 0x78}, {-1, 0x79}}, cat({count(2), Bytes(8, 0xFF), {0x79}, count(1), {0x78}}));
+  roundTrip(std::set<std::int64_t>{5, -3, 64}, cat({count(3), count(-3), count(5), count(64)}));
+  roundTrip(Data::Sequence::Seq<std::int64_t>({1, 2, 3}), cat({count(3), count(1), count(2), count(3)}));
+  roundTrip(std::map<std::int64_t, int>{}, count(0));
+  roundTrip(std::set<std::uint8_t>{}, count(0));
+  roundTrip(Data::Sequence::Seq<std::uint8_t>(), count(0));
+  roundTrip(std::vector<std::map<std::uint8_t, std::uint8_t>>{{{1, 2}}, {}}, cat({count(2), count(1), {1, 2}, count(0)}));
+  EXPECT_FALSE(everySplit<Data::Sequence::Seq<std::int64_t>>(cat({count(2), count(1)})).ok);
+}
+
+TEST(Containers, UnsortedOrRepeatedInputStillBuildsAValidContainer) {
+  const Outcome<std::map<std::uint8_t, std::uint8_t>> m = everySplit<std::map<std::uint8_t, std::uint8_t>>(cat({count(3), {3, 1, 1, 2, 3, 9}}));
+  EXPECT_EQ(*m.value, (std::map<std::uint8_t, std::uint8_t>{{1, 2}, {3, 9}}));  // the later of two equal keys wins
+  const Outcome<std::set<std::int64_t>> s = everySplit<std::set<std::int64_t>>(cat({count(3), count(5), count(-1), count(5)}));
+  EXPECT_EQ(*s.value, (std::set<std::int64_t>{-1, 5}));
+}
+
+TEST(Containers, NonEmptyAndTrees) {
+  roundTrip(Kern::NonEmpty<std::uint8_t>{7, {}}, cat({count(1), {7}}));
+  roundTrip(Kern::NonEmpty<std::uint8_t>{7, {8, 9}}, cat({count(3), {7, 8, 9}}));
+  const Outcome<Kern::NonEmpty<std::uint8_t>> e = everySplit<Kern::NonEmpty<std::uint8_t>>(cat({count(0), {1}}));
+  EXPECT_EQ(e.message, "NonEmpty is empty!");
+  EXPECT_EQ(e.offset, 8);
+  roundTrip(Tr{1, {}}, cat({{1}, count(0)}));
+  roundTrip(Tr{1, {Tr{2, {}}, Tr{3, {Tr{4, {}}}}}}, cat({{1}, count(2), {2}, count(0), {3}, count(1), {4}, count(0)}));
+}
+
+TEST(Containers, DeepNestingFailsInsteadOfExhaustingTheStack) {
+  // A chain of trees each holding one child, deeper than the limit.
+  Bytes deep;
+  for (int i = 0; i <= DB::maxNesting; ++i) {
+    deep.push_back(1);
+    const Bytes c = count(1);
+    deep.insert(deep.end(), c.begin(), c.end());
+  }
+  const Outcome<Tr> o = fed(DB::get<Tr>(), {deep});
+  EXPECT_EQ(o.message, "nesting too deep");
+  // Within the limit, fed in small chunks, it reads (and the depth is counted again on resume).
+  Bytes ok;
+  for (int i = 0; i < 500; ++i) ok.insert(ok.end(), {1, 0, 0, 0, 0, 0, 0, 0, 1});
+  ok.insert(ok.end(), {2, 0, 0, 0, 0, 0, 0, 0, 0});
+  std::vector<Bytes> chunks;
+  for (std::size_t i = 0; i < ok.size(); i += 7) chunks.emplace_back(ok.begin() + i, ok.begin() + std::min(ok.size(), i + 7));
+  EXPECT_TRUE(fed(DB::get<Tr>(), chunks).ok);
+}
+
+TEST(Containers, VersionsAndWrappers) {
+  roundTrip(Data::Version::Version{{1, 2}, {}}, cat({count(2), count(1), count(2), count(0)}));
+  roundTrip(Data::Version::Version{{}, {U"a"}}, cat({count(0), count(1), count(1), {0x61}}));
+  roundTrip(Data::Monoid::Sum<std::uint8_t>{5}, {5});
+  roundTrip(Data::Semigroup::Arg<std::uint8_t, std::uint8_t>{1, 2}, {1, 2});
+  roundTrip(Data::Semigroup::First<std::uint8_t>{3}, {3});
+  roundTrip(Data::Monoid::First<std::uint8_t>{3}, {1, 3});
+  roundTrip(Data::Monoid::Last<std::uint8_t>{}, {0});
+  roundTrip(Data::Monoid::Alt<std::optional<char32_t>>{U'x'}, {1, 0x78});
+  roundTrip(Kern::Identity<char32_t>{U'A'}, {0x41});
+  roundTrip(std::vector<Data::Monoid::Sum<std::uint8_t>>{{1}, {2}}, cat({count(2), {1, 2}}));
+  roundTrip(Data::Monoid::All{true}, {1});
+  roundTrip(Data::Monoid::Any{false}, {0});
+  EXPECT_EQ(everySplit<Data::Monoid::Any>({2}).message, "Could not map value 2 to Bool");
+  EXPECT_EQ(everySplit<Data::Monoid::All>({7}).message, "Could not map value 7 to Bool");
+  EXPECT_EQ(everySplit<Data::Monoid::Sum<std::uint8_t>>({}).message, "not enough bytes");
+}

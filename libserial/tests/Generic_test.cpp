@@ -1,0 +1,132 @@
+// Encodings derived from generic representations: constructor codes and fields.
+#include <Data/Binary/Generic.hpp>
+
+#include "SerialTest.hpp"
+
+using namespace SerialTest;
+namespace GR = Kern::GenericRep;
+
+namespace {
+
+// A type of N field-less constructors, the value being the constructor's index.
+template <std::uint64_t N>
+struct Many {
+  std::uint64_t i = 0;
+  friend bool operator==(const Many&, const Many&) = default;
+};
+template <std::uint64_t N>
+struct Balanced {
+  using L = Balanced<N / 2>;
+  using R = Balanced<N - N / 2>;
+  using type = GR::Sum<typename L::type, typename R::type>;
+  static type make(std::uint64_t i) {
+    return i < N / 2 ? type::L1(L::make(i)) : type::R1(R::make(i - N / 2));
+  }
+  static std::uint64_t index(const type& x) { return x.isL1() ? L::index(x.l1()) : N / 2 + R::index(x.r1()); }
+};
+template <>
+struct Balanced<1> {
+  using type = GR::M1<GR::U1>;
+  static type make(std::uint64_t) { return {}; }
+  static std::uint64_t index(const type&) { return 0; }
+};
+
+// A list-like recursive type: Nil, or Cons with a byte and the rest.
+struct List {
+  std::vector<std::uint8_t> items;
+  friend bool operator==(const List&, const List&) = default;
+};
+
+struct Pair2 {  // One constructor, two byte fields.
+  std::uint8_t a = 0, b = 0;
+  friend bool operator==(const Pair2&, const Pair2&) = default;
+};
+
+struct Unit1 {
+  friend bool operator==(const Unit1&, const Unit1&) = default;
+};
+
+}  // namespace
+
+template <std::uint64_t N>
+struct Kern::Generic<Many<N>> {
+  using Rep = GR::M1<typename Balanced<N>::type>;
+  static Rep from(const Many<N>& x) { return {Balanced<N>::make(x.i)}; }
+  static Many<N> to(Rep r) { return {Balanced<N>::index(r.unM1)}; }
+};
+template <std::uint64_t N>
+struct Data::Binary::Binary<Many<N>> : Data::Binary::BinaryGeneric<Many<N>> {};
+
+template <>
+struct Kern::Generic<List> {
+  using Cons = GR::M1<GR::Prod<GR::M1<GR::K1<std::uint8_t>>, GR::M1<GR::K1<List>>>>;
+  using Rep = GR::M1<GR::Sum<GR::M1<GR::U1>, Cons>>;
+  static Rep from(const List& x) {
+    if (x.items.empty()) return {GR::Sum<GR::M1<GR::U1>, Cons>::L1({})};
+    List rest{std::vector<std::uint8_t>(x.items.begin() + 1, x.items.end())};
+    return {GR::Sum<GR::M1<GR::U1>, Cons>::R1({{{{x.items[0]}}, {{std::move(rest)}}}})};
+  }
+  static List to(Rep r) {
+    if (r.unM1.isL1()) return {};
+    const Cons& c = r.unM1.r1();
+    List out{{c.unM1.left.unM1.unK1}};
+    const List& rest = c.unM1.right.unM1.unK1;
+    out.items.insert(out.items.end(), rest.items.begin(), rest.items.end());
+    return out;
+  }
+};
+template <>
+struct Data::Binary::Binary<List> : Data::Binary::BinaryGeneric<List> {};
+
+template <>
+struct Kern::Generic<Pair2> {
+  using Rep = GR::M1<GR::M1<GR::Prod<GR::M1<GR::K1<std::uint8_t>>, GR::M1<GR::K1<std::uint8_t>>>>>;
+  static Rep from(const Pair2& x) { return {{{{{x.a}}, {{x.b}}}}}; }
+  static Pair2 to(Rep r) { return {r.unM1.unM1.left.unM1.unK1, r.unM1.unM1.right.unM1.unK1}; }
+};
+template <>
+struct Data::Binary::Binary<Pair2> : Data::Binary::BinaryGeneric<Pair2> {};
+
+template <>
+struct Kern::Generic<Unit1> {
+  using Rep = GR::M1<GR::M1<GR::U1>>;
+  static Rep from(const Unit1&) { return {}; }
+  static Unit1 to(Rep) { return {}; }
+};
+template <>
+struct Data::Binary::Binary<Unit1> : Data::Binary::BinaryGeneric<Unit1> {};
+
+TEST(Generic, OneConstructorHasNoCode) {
+  roundTrip(Pair2{7, 9}, {7, 9});
+  roundTrip(Unit1{}, {});
+}
+
+TEST(Generic, CodesNumberTheConstructorsInOrder) {
+  roundTrip(Many<3>{0}, {0});
+  roundTrip(Many<3>{2}, {2});
+  const Outcome<Many<3>> bad = everySplit<Many<3>>({3});
+  EXPECT_EQ(bad.message, "Unknown encoding for constructor");
+  EXPECT_EQ(bad.offset, 1);
+  // (A B) (C (D E)): the balanced nesting of five.
+  for (std::uint8_t i = 0; i < 5; ++i) roundTrip(Many<5>{i}, {i});
+  roundTrip(List{{7, 9}}, {1, 7, 1, 9, 0});
+  EXPECT_EQ(everySplit<List>({1, 7}).message, "not enough bytes");
+}
+
+TEST(Generic, CodeWidthFollowsTheNumberOfConstructors) {
+  roundTrip(Many<256>{255}, {0xFF});
+  roundTrip(Many<257>{256}, {0x01, 0x00});
+  roundTrip(Many<257>{0}, {0x00, 0x00});
+  roundTrip(Many<65536>{65535}, {0xFF, 0xFF});
+  roundTrip(Many<65537>{65536}, {0, 1, 0, 0});
+  EXPECT_EQ(everySplit<Many<257>>({0x01, 0x01}).message, "Unknown encoding for constructor");
+  EXPECT_EQ(everySplit<Many<257>>({0x01}).message, "not enough bytes");
+  for (std::uint64_t i = 0; i < 256; ++i) EXPECT_EQ(DB::decode<Many<256>>(DB::encode(Many<256>{i})).i, i);
+}
+
+TEST(Generic, DeepRecursiveValuesFailInsteadOfExhaustingTheStack) {
+  Bytes deep;
+  for (int i = 0; i <= DB::maxNesting; ++i) deep.insert(deep.end(), {1, 5});
+  deep.push_back(0);
+  EXPECT_EQ(fed(DB::get<List>(), {deep}).message, "nesting too deep");
+}

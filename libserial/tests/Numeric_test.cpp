@@ -1,0 +1,53 @@
+// Fractions, fixed-point numbers, complex numbers, the empty type and arrays.
+#include <Data/Binary/Numeric.hpp>
+
+#include "SerialTest.hpp"
+
+using namespace SerialTest;
+namespace N = Kern::Num;
+namespace AB = Data::Array::Base;
+
+TEST(Numeric, FractionsFixedAndComplex) {
+  roundTrip(N::Rational::ratio(3, 4), cat({{0, 0, 0, 0, 3}, {0, 0, 0, 0, 4}}));
+  EXPECT_TRUE(*everySplit<N::Rational>(cat({{0, 0, 0, 0, 2}, {0, 0xFF, 0xFF, 0xFF, 0xFC}})).value == N::Rational::ratio(-1, 2));
+  const Outcome<N::Rational> zero = everySplit<N::Rational>(cat({{0, 0, 0, 0, 1}, {0, 0, 0, 0, 0}}));
+  EXPECT_EQ(zero.message, "Ratio has zero denominator");
+  roundTrip(N::Fixed<100>::MkFixed(125), {0, 0, 0, 0, 0x7D});
+  EXPECT_EQ(encoded(N::Fixed<1000>::MkFixed(125)), encoded(N::Fixed<100>::MkFixed(125)));
+  roundTrip(std::complex<double>(1.0, 0.0), cat({encoded(1.0), encoded(0.0)}));
+  EXPECT_EQ(encoded(std::vector<Kern::Void>{}), count(0));
+  alignas(Kern::Void) unsigned char storage[sizeof(Kern::Void)];
+  DB::Cursor c;
+  EXPECT_FALSE(DB::Binary<Kern::Void>::read(c, *reinterpret_cast<Kern::Void*>(storage)));
+  EXPECT_EQ(c.message, "Data.Binary.Get(Alternative).empty");
+}
+
+TEST(Numeric, ArraysAreBoundsCountAndElements) {
+  const auto u = AB::listArray<AB::UArray<std::int64_t, std::int64_t>>({0, 2}, {7, 8, 9});
+  const Bytes b = cat({count(0), count(2), count(3), count(7), count(8), count(9)});
+  EXPECT_EQ(encoded(u), b);
+  EXPECT_EQ(b.size(), 48u);
+  const Outcome<AB::UArray<std::int64_t, std::int64_t>> back = everySplit<AB::UArray<std::int64_t, std::int64_t>>(b);
+  ASSERT_TRUE(back.ok);
+  const std::vector<std::int64_t> elems(back.value->begin(), back.value->end());
+  EXPECT_EQ(elems, (std::vector<std::int64_t>{7, 8, 9}));
+  const auto boxed = AB::listArray<AB::Array<std::int64_t, Kern::String>>({1, 2}, {U"a", U"b"});
+  const auto boxedBack = DB::decode<AB::Array<std::int64_t, Kern::String>>(DB::encode(boxed));
+  const std::vector<Kern::String> want{U"a", U"b"};
+  EXPECT_EQ(std::vector<Kern::String>(boxedBack.begin(), boxedBack.end()), want);
+  const auto empty = AB::listArray<AB::UArray<std::int64_t, std::int64_t>>({1, 0}, std::vector<std::int64_t>{});
+  EXPECT_EQ(encoded(empty), cat({count(1), count(0), count(0)}));
+  using UA = AB::UArray<std::int64_t, std::int64_t>;
+  EXPECT_EQ(DB::decode<UA>(DB::encode(empty)).lower, 1);
+}
+
+TEST(Numeric, ArrayCountsMustMatchTheirBounds) {
+  using A = AB::UArray<std::int64_t, std::int64_t>;
+  EXPECT_EQ(everySplit<A>(cat({count(0), count(2), count(2), count(7), count(8)})).message,
+            "array of 2 elements for bounds of 3 indices");
+  EXPECT_EQ(everySplit<A>(cat({count(0), count(1), count(3), count(7), count(8), count(9)})).message,
+            "array of 3 elements for bounds of 2 indices");
+  // The whole range of Int: no overflow, no allocation from the bounds.
+  const Outcome<A> huge = everySplit<A>(cat({count(std::numeric_limits<std::int64_t>::min()), count(std::numeric_limits<std::int64_t>::max()), count(0)}));
+  EXPECT_EQ(huge.message, "array of 0 elements for bounds of 18446744073709551616 indices");
+}
