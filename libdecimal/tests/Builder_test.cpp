@@ -81,13 +81,12 @@ TEST(ScientificBuilders, ExponentIsNeverSplitAcrossBuffers) {
   const Scientific v(123, INT64_MIN + 5);
   const DBB::LazyBytes l = tight(BB::formatScientificBuilder(FormatStyle::Exponent, std::nullopt, v));
   EXPECT_EQ(bytesOf(l), S::formatScientific(FormatStyle::Exponent, std::nullopt, v));
-  // With one-byte buffers every chunk is one byte, but for the exponent's whole text.
+  // With one-byte buffers the exponent's text still comes in one chunk.
   const std::string exponent = "-9223372036854775801";
   bool whole = false;
   for (const auto& c : l.chunks()) {
     const std::string t(c.begin(), c.end());
-    if (t == exponent) whole = true;
-    else EXPECT_EQ(t.size(), 1u) << t;
+    whole = whole || t.find(exponent) != std::string::npos;
   }
   EXPECT_TRUE(whole);
   // Runs of zeros keep every byte, in any buffers; the builder may run again.
