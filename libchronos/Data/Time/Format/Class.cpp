@@ -1,0 +1,183 @@
+#include <Data/Time/Format/Class.hpp>
+
+#include <Kern/Unicode.hpp>
+
+#include <cstdint>
+#include <limits>
+
+namespace Data::Time::Format {
+
+namespace {
+
+// Decimal digits of v into the end of buf; returns the first digit's place.
+Char* digitsOf(std::uint64_t v, Char* end) {
+  do {
+    *--end = Char(U'0' + v % 10);
+    v /= 10;
+  } while (v != 0);
+  return end;
+}
+
+void appendDigits(std::uint64_t v, String& out) {
+  Char buf[24];
+  Char* const end = buf + 24;
+  Char* p = digitsOf(v, end);
+  out.append(p, std::size_t(end - p));
+}
+
+void padTo(PadOption pad, std::size_t len, String& out) {
+  if (pad.pad && pad.width > 0 && std::uint64_t(pad.width) > len) out.append(std::size_t(pad.width) - len, pad.with);
+}
+
+void paddedDigits(PadOption pad, std::uint64_t mag, String& out) {
+  Char buf[24];
+  Char* const end = buf + 24;
+  Char* p = digitsOf(mag, end);
+  const auto len = std::size_t(end - p);
+  padTo(pad, len, out);
+  out.append(p, len);
+}
+
+std::uint64_t pow10(unsigned d) {
+  std::uint64_t r = 1;
+  while (d-- > 0) r *= 10;
+  return r;
+}
+
+}  // namespace
+
+void showPadded(PadOption pad, StringView s, String& out) {
+  padTo(pad, s.size(), out);
+  out.append(s);
+}
+
+void showPaddedNum(PadOption pad, std::int64_t n, String& out) {
+  if (n < 0) {
+    out.push_back(U'-');
+    const std::uint64_t mag = std::uint64_t(0) - std::uint64_t(n);
+    if (n == std::numeric_limits<std::int64_t>::min() || !pad.pad)
+      appendDigits(mag, out);
+    else
+      paddedDigits(pad, mag, out);
+    return;
+  }
+  paddedDigits(pad, std::uint64_t(n), out);
+}
+
+void showPaddedNum(PadOption pad, const Integer& n, String& out) {
+  if (n.isIS() && n.smallValue() != std::numeric_limits<std::int64_t>::min()) {
+    showPaddedNum(pad, n.smallValue(), out);
+    return;
+  }
+  std::string text = Kern::Num::integerToString(n);
+  std::string_view digits = text;
+  if (!digits.empty() && digits[0] == '-') {
+    out.push_back(U'-');
+    digits.remove_prefix(1);
+  }
+  padTo(pad, digits.size(), out);
+  for (char ch : digits) out.push_back(Char(ch));
+}
+
+void showPaddedFixedFraction(PadOption pad, FixedView x, String& out) {
+  // The fraction digits of |x|, all `decimals` of them, then trailing zeros cut.
+  Char buf[40];
+  std::size_t len = 0;
+  if (x.decimals > 0 && x.decimals <= 18) {
+    const std::uint64_t scale = pow10(x.decimals);
+    std::uint64_t frac;
+    if (x.units.isIS()) {
+      const std::int64_t u = x.units.smallValue();
+      const std::uint64_t mag = u < 0 ? std::uint64_t(0) - std::uint64_t(u) : std::uint64_t(u);
+      frac = mag % scale;
+    } else {
+      Integer m = Kern::Num::integerRem(x.units, Integer(std::int64_t(scale)));
+      frac = std::uint64_t(m.smallValue() < 0 ? -m.smallValue() : m.smallValue());
+    }
+    for (unsigned i = x.decimals; i-- > 0;) {
+      buf[i] = Char(U'0' + frac % 10);
+      frac /= 10;
+    }
+    len = x.decimals;
+    while (len > 0 && buf[len - 1] == U'0') --len;
+  }
+  if (!pad.pad) {
+    out.append(buf, len);
+    return;
+  }
+  if (pad.width < std::int64_t(len)) {
+    if (pad.width > 0) out.append(buf, std::size_t(pad.width));
+    return;
+  }
+  out.append(buf, len);
+  out.append(std::size_t(pad.width) - len, pad.with);
+}
+
+void showPaddedFixed(PadOption padn, PadOption padf, FixedView x, String& out) {
+  const Integer zero;
+  if (x.units < zero) {
+    out.push_back(U'-');
+    const Integer mag = -x.units;
+    showPaddedFixed(padn, padf, FixedView{mag, x.decimals}, out);
+    return;
+  }
+  const Integer scale(std::int64_t(pow10(x.decimals)));
+  showPaddedNum(padn, Kern::Num::integerQuot(x.units, scale), out);
+  String fs;
+  showPaddedFixedFraction(padf, x, fs);
+  if (!fs.empty()) {
+    out.push_back(U'.');
+    out.append(fs);
+  }
+}
+
+PadOption padOptionOf(bool trunc, bool fdef, std::int64_t idef, Char cdef, const FormatOptions& o) noexcept {
+  std::optional<std::int64_t> w = o.foWidth;
+  if (w && *w > maxFormatWidth) w = maxFormatWidth;
+  auto widened = [&](std::int64_t v) { return trunc ? v : (v < idef ? idef : v); };
+  if (!o.foPadding) {
+    if (!w) return fdef ? PadOption::Pad(idef, cdef) : PadOption::NoPad();
+    return PadOption::Pad(widened(*w), cdef);
+  }
+  if (!*o.foPadding) return w ? PadOption::Pad(*w, U' ') : PadOption::NoPad();
+  const Char c = **o.foPadding;
+  return PadOption::Pad(w ? widened(*w) : idef, c);
+}
+
+namespace detail {
+
+bool readDirective(StringView fmt, std::size_t& i, Directive& d) noexcept {
+  if (i >= fmt.size()) return false;
+  switch (fmt[i]) {
+    case U'_': d.padding = std::optional<Char>(U' '); ++i; break;
+    case U'-': d.padding = std::optional<Char>(); ++i; break;
+    case U'0': d.padding = std::optional<Char>(U'0'); ++i; break;
+    case U'^': d.caseMap = 1; ++i; break;
+    case U'#': d.caseMap = -1; ++i; break;
+    default: break;
+  }
+  if (i < fmt.size() && fmt[i] >= U'0' && fmt[i] <= U'9') {
+    std::int64_t w = 0;
+    constexpr std::int64_t top = std::numeric_limits<std::int64_t>::max();
+    for (; i < fmt.size() && fmt[i] >= U'0' && fmt[i] <= U'9'; ++i) {
+      const std::int64_t digit = std::int64_t(fmt[i] - U'0');
+      w = w > (top - digit) / 10 ? top : w * 10 + digit;
+    }
+    d.width = w;
+  }
+  if (i >= fmt.size()) return false;
+  if (fmt[i] == U'E') {
+    d.e = true;
+    if (++i >= fmt.size()) return false;
+  }
+  d.letter = fmt[i++];
+  return true;
+}
+
+void mapCase(int how, String& out, std::size_t from) {
+  for (std::size_t k = from; k < out.size(); ++k) out[k] = how > 0 ? Kern::toUpper(out[k]) : Kern::toLower(out[k]);
+}
+
+}  // namespace detail
+
+}  // namespace Data::Time::Format

@@ -1,0 +1,181 @@
+// The formatting side of the % language: FormatOptions, the FormatTime
+// interface of a time type, formatTime, and the building blocks with which
+// the letter tables pad alike.
+//
+// A type's letter table is `FormatTime<T>::formatCharacter(e, letter,
+// options, value, out)`: it appends the directive's text and answers true, or
+// answers false when the type has no directive with that letter under that E
+// flag (the text is then empty). Looking a letter up and rendering it are one
+// call, so a composed table just asks its parts in turn.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+
+#include <Kern/Char.hpp>
+#include <Kern/Num/Integer.hpp>
+
+namespace Data::Time::Format {
+
+using Kern::Char;
+using Kern::String;
+using Kern::StringView;
+using Kern::Num::Integer;
+
+struct TimeLocale;
+
+// Padding to a width with a character, or none.
+struct PadOption {
+  bool pad = false;
+  std::int64_t width = 0;
+  Char with = U' ';
+  [[nodiscard]] static PadOption Pad(std::int64_t n, Char c) noexcept { return {true, n, c}; }
+  [[nodiscard]] static PadOption NoPad() noexcept { return {}; }
+  friend bool operator==(const PadOption&, const PadOption&) = default;
+};
+
+// The longest padding a width can ask for: a width beyond it pads to it. A
+// width's digits saturate at the largest 64-bit value on their way there.
+inline constexpr std::int64_t maxFormatWidth = 4096;
+// How deeply composite letters (%c, %x, a locale format naming itself) may
+// expand inside one another; deeper ones expand to nothing.
+inline constexpr int maxFormatDepth = 16;
+
+// What a directive hands to its type: the locale, the padding modifier
+// (absent; present and empty for '-'; ' ' for '_'; '0' for '0') and the
+// width. foDepth counts the composite letters being expanded around it.
+struct FormatOptions {
+  const TimeLocale& foLocale;
+  std::optional<std::optional<Char>> foPadding;
+  std::optional<std::int64_t> foWidth;
+  int foDepth = 0;
+};
+
+template <class T>
+struct FormatTime;  // static bool formatCharacter(bool e, Char c, const FormatOptions&, const T&, String& out)
+
+template <class T>
+concept FormattableTime = requires(const FormatOptions& o, const T& x, String& out) {
+  { FormatTime<T>::formatCharacter(true, Char(), o, x, out) } -> std::same_as<bool>;
+};
+
+// ---- padded rendering ---------------------------------------------------------------
+
+// s after (width - length) copies of the pad character; never cut.
+void showPadded(PadOption pad, StringView s, String& out);
+// Decimal digits, '-' first for a negative number and outside the width;
+// the smallest 64-bit value in its plain digits.
+void showPaddedNum(PadOption pad, std::int64_t n, String& out);
+void showPaddedNum(PadOption pad, const Integer& n, String& out);
+
+// A fixed-point number: `units` of 10^-decimals.
+struct FixedView {
+  const Integer& units;
+  unsigned decimals;
+};
+// The integer part under padn, then '.' and the fraction under padf when the
+// fraction text is not empty; '-' first for a negative number.
+void showPaddedFixed(PadOption padn, PadOption padf, FixedView x, String& out);
+// The fraction digits of |x| without trailing zeros; under Pad n c cut to n
+// or padded on the right with c to n.
+void showPaddedFixedFraction(PadOption pad, FixedView x, String& out);
+
+// ---- the padding rule and the blocks ------------------------------------------------------
+
+// The PadOption of a directive's modifier and width, given a letter's
+// truncate flag, default-pad flag, default width and default pad.
+[[nodiscard]] PadOption padOptionOf(bool trunc, bool fdef, std::int64_t idef, Char cdef, const FormatOptions& o) noexcept;
+
+// render(locale, pad, value, out) under the pad option of the rule.
+template <class R, class T>
+void formatGeneral(bool trunc, bool fdef, std::int64_t idef, Char cdef, R&& render, const FormatOptions& o,
+                   const T& x, String& out) {
+  render(o.foLocale, padOptionOf(trunc, fdef, idef, cdef, o), x, out);
+}
+
+// A text padded on the left, never cut (default width 1 once a modifier is given).
+inline void formatString(const FormatOptions& o, StringView text, String& out) {
+  showPadded(padOptionOf(false, false, 1, U' ', o), text, out);
+}
+
+// A number: padded by default or not, to the default width with the default pad.
+template <class N>
+void formatNumber(bool fdef, std::int64_t idef, Char cdef, const N& n, const FormatOptions& o, String& out) {
+  showPaddedNum(padOptionOf(false, fdef, idef, cdef, o), n, out);
+}
+
+// A number padded only when asked, to at least n with '0' by default.
+template <class N>
+void formatNumberStd(std::int64_t n, const N& v, const FormatOptions& o, String& out) {
+  formatNumber(false, n, U'0', v, o, out);
+}
+
+// ---- the walk --------------------------------------------------------------------------
+
+namespace detail {
+// One directive after its '%': reads modifier, width, E flag and letter from
+// fmt[i..]; on success sets i past the letter.
+struct Directive {
+  std::optional<std::optional<Char>> padding;
+  std::optional<std::int64_t> width;
+  int caseMap = 0;  // 1 upper, -1 lower
+  bool e = false;
+  Char letter = 0;
+};
+[[nodiscard]] bool readDirective(StringView fmt, std::size_t& i, Directive& d) noexcept;
+void mapCase(int how, String& out, std::size_t from);
+}  // namespace detail
+
+// Appends the expansion of fmt for x (composites inside a letter table call
+// it again with the options they received).
+template <FormattableTime T>
+void formatTimeTo(const TimeLocale& locale, StringView fmt, const T& x, String& out, int depth = 0) {
+  std::size_t i = 0;
+  while (i < fmt.size()) {
+    const Char c = fmt[i++];
+    if (c != U'%') {
+      out.push_back(c);
+      continue;
+    }
+    std::size_t j = i;
+    detail::Directive d;
+    if (!detail::readDirective(fmt, j, d)) {
+      out.push_back(U'%');
+      continue;
+    }
+    i = j;
+    const std::size_t from = out.size();
+    const FormatOptions o{locale, d.padding, d.width, depth};
+    switch (d.letter) {
+      case U'%': formatString(o, U"%", out); break;
+      case U't': formatString(o, U"\t", out); break;
+      case U'n': formatString(o, U"\n", out); break;
+      default: (void)FormatTime<T>::formatCharacter(d.e, d.letter, o, x, out);
+    }
+    if (d.caseMap != 0) detail::mapCase(d.caseMap, out, from);
+  }
+}
+
+template <FormattableTime T>
+[[nodiscard]] String formatTime(const TimeLocale& locale, StringView fmt, const T& x) {
+  String out;
+  out.reserve(fmt.size() + 16);
+  formatTimeTo(locale, fmt, x, out);
+  return out;
+}
+
+// A composite letter: the whole expansion of sub for x, padded as a string
+// under o (nothing once composites nest past maxFormatDepth).
+template <FormattableTime T>
+void formatComposite(const FormatOptions& o, StringView sub, const T& x, String& out, bool padded = true) {
+  if (o.foDepth >= maxFormatDepth) return;
+  if (!padded) {
+    formatTimeTo(o.foLocale, sub, x, out, o.foDepth + 1);
+    return;
+  }
+  String text;
+  formatTimeTo(o.foLocale, sub, x, text, o.foDepth + 1);
+  formatString(o, text, out);
+}
+
+}  // namespace Data::Time::Format
