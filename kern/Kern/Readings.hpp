@@ -56,6 +56,11 @@ class Input {
     return true;
   }
   [[nodiscard]] bool exhausted() const noexcept { return exhausted_; }
+  // Spends the whole bound: nothing more is yielded.
+  void giveUp() noexcept {
+    left_ = 0;
+    exhausted_ = true;
+  }
 
   // One level deeper while it lives; `ok` is false (and the input exhausted)
   // past maxDepth.
