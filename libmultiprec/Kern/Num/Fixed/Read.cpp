@@ -1,0 +1,23 @@
+#include <Kern/Num/Fixed/Read.hpp>
+
+#include <string>
+
+namespace Kern::Num::detail {
+
+std::optional<Integer> fixedRawOfNumber(const Kern::Number& n, std::uint64_t res) {
+  if (n.base != 10 || n.exponent) return std::nullopt;
+  std::optional<Integer> whole = integerFromString(n.digits);
+  if (!whole) return std::nullopt;
+  const Integer r = Integer::IS(std::int64_t(res));
+  Integer raw = integerMul(*whole, r);
+  if (!n.fraction || n.fraction->empty()) return raw;
+  auto [digits, scale] = fractionDigits(res);
+  if (digits == 0) return raw;
+  std::string f = n.fraction->substr(0, std::size_t(digits));
+  f.append(std::size_t(digits) - f.size(), '0');
+  std::optional<Integer> fi = integerFromString(f);
+  if (!fi) return std::nullopt;
+  return integerAdd(raw, integerDiv(integerMul(*fi, r), scale));
+}
+
+}  // namespace Kern::Num::detail
