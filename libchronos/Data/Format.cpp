@@ -30,6 +30,28 @@ void padNumberText(StringView t, std::optional<std::int64_t> n, String& out) {
   if (dot != StringView::npos) out.append(trimTrailing(String(t.substr(dot))));
 }
 
+void fixedText(const Kern::Num::Integer& raw, unsigned decimals, String& out) {
+  const bool negative = raw < Kern::Num::Integer();
+  const Kern::Num::Integer mag = negative ? -raw : raw;
+  String digits;
+  NumberText<Kern::Num::Integer>::text(mag, digits);
+  if (digits.size() <= decimals) digits.insert(0, decimals + 1 - digits.size(), U'0');
+  if (negative) out.push_back(U'-');
+  out.append(digits, 0, digits.size() - decimals);
+  if (decimals > 0) {
+    out.push_back(U'.');
+    out.append(digits, digits.size() - decimals, decimals);
+  }
+}
+
+Kern::Num::Integer fixedFromDigits(bool negative, StringView digits, StringView fraction, unsigned decimals) {
+  String all(digits);
+  const StringView kept = fraction.substr(0, decimals);
+  all.append(kept);
+  all.append(decimals - kept.size(), U'0');
+  return *NumberText<Kern::Num::Integer>::fromDigits(negative, all, {});
+}
+
 }  // namespace detail
 
 Format<Unit> pUnit() {

@@ -23,6 +23,7 @@
 
 #include <Kern/Char.hpp>
 #include <Kern/Either.hpp>
+#include <Kern/Num/Fixed.hpp>
 #include <Kern/Num/Integer.hpp>
 #include <Kern/Readings.hpp>
 #include <Kern/Void.hpp>
@@ -256,6 +257,36 @@ struct NumberText<Kern::Num::Integer> {
                                                                    StringView fraction);
   [[nodiscard]] static Kern::Num::Integer fromInt(int i) { return Kern::Num::Integer(i); }
   [[nodiscard]] static Kern::Num::Integer negate(const Kern::Num::Integer& v) { return -v; }
+};
+
+namespace detail {
+// The decimal text of raw / 10^decimals with all its decimals.
+void fixedText(const Kern::Num::Integer& raw, unsigned decimals, String& out);
+// raw units of digits.fraction at 10^decimals; surplus decimals are dropped.
+[[nodiscard]] Kern::Num::Integer fixedFromDigits(bool negative, StringView digits, StringView fraction,
+                                                 unsigned decimals);
+[[nodiscard]] constexpr unsigned decimalsOf(std::uint64_t res) {
+  unsigned d = 0;
+  while (res > 1) {
+    res /= 10;
+    ++d;
+  }
+  return d;
+}
+}  // namespace detail
+
+// Fixed-point numbers of a power-of-ten resolution.
+template <std::uint64_t Res>
+struct NumberText<Kern::Num::Fixed<Res>> {
+  using F = Kern::Num::Fixed<Res>;
+  static constexpr unsigned decimals = detail::decimalsOf(Res);
+  static void text(const F& v, String& out) { detail::fixedText(v.raw(), decimals, out); }
+  [[nodiscard]] static std::optional<F> fromDigits(bool negative, StringView digits, StringView fraction) {
+    if (digits.empty()) return std::nullopt;
+    return F::MkFixed(detail::fixedFromDigits(negative, digits, fraction, decimals));
+  }
+  [[nodiscard]] static F fromInt(int i) { return F(i); }
+  [[nodiscard]] static F negate(const F& v) { return -v; }
 };
 
 // "" for 1 and 0, "-" for -1; reads '+' as 1, '-' as -1 and nothing as 1.

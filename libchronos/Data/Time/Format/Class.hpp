@@ -13,6 +13,8 @@
 #include <optional>
 
 #include <Kern/Char.hpp>
+#include <Data/Format.hpp>
+#include <Kern/Num/Fixed.hpp>
 #include <Kern/Num/Integer.hpp>
 
 namespace Data::Time::Format {
@@ -79,6 +81,15 @@ void showPaddedFixed(PadOption padn, PadOption padf, FixedView x, String& out);
 // The fraction digits of |x| without trailing zeros; under Pad n c cut to n
 // or padded on the right with c to n.
 void showPaddedFixedFraction(PadOption pad, FixedView x, String& out);
+
+template <std::uint64_t R>
+void showPaddedFixed(PadOption padn, PadOption padf, const Kern::Num::Fixed<R>& x, String& out) {
+  showPaddedFixed(padn, padf, FixedView{x.raw(), Data::Format::detail::decimalsOf(R)}, out);
+}
+template <std::uint64_t R>
+void showPaddedFixedFraction(PadOption pad, const Kern::Num::Fixed<R>& x, String& out) {
+  showPaddedFixedFraction(pad, FixedView{x.raw(), Data::Format::detail::decimalsOf(R)}, out);
+}
 
 // ---- the padding rule and the blocks ------------------------------------------------------
 

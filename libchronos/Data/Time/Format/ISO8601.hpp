@@ -1,0 +1,127 @@
+// ISO 8601 text forms as invertible formats: the extended and basic forms,
+// the default form of each type (`ISO8601<T>::iso8601Format()`), the entry
+// points, the designators and the interval and recurrence combinators.
+//
+// Nothing skips white space and literals match exactly; a parse needs
+// exactly one reading of the whole text (Data/Format.hpp for the messages).
+#pragma once
+
+#include <optional>
+#include <utility>
+
+#include <Data/Format.hpp>
+#include <Kern/Num/Fixed.hpp>
+
+namespace Data::Time::Format {
+
+using Data::Format::Format;
+using Data::Format::Parsed;
+using Data::Format::Unit;
+using Data::Format::SignOption;
+using Data::Format::NumberText;
+using Data::Format::integerFormat;
+using Data::Format::decimalFormat;
+using Data::Format::literalFormat;
+using Data::Format::skipLeft;
+using Data::Format::skipRight;
+using Data::Format::productFormat;
+using Data::Format::sumFormat;
+using Data::Format::optionalFormat;
+using Data::Format::parseReader;
+using Data::Format::formatShow;
+using Data::Format::formatShowText;
+using Data::Format::formatParseM;
+using Data::Format::isoMap;
+using Data::Format::mapMFormat;
+using Data::Format::clipFormat;
+using Data::Format::filterFormat;
+using Data::Format::specialCaseShowFormat;
+using Data::Format::specialCaseFormat;
+using Data::Format::pUnit;
+using Data::Format::mandatorySignFormat;
+using Data::Format::casesFormat;
+using Data::Format::numberReader;
+using Data::Format::showNumberTo;
+using Kern::Char;
+using Kern::String;
+using Kern::StringView;
+using Kern::Num::E14;
+using Kern::Num::E16;
+
+enum class FormatExtension { ExtendedFormat, BasicFormat };
+
+// A type's default form: `static const Format<T>& iso8601Format()`.
+template <class T>
+struct ISO8601;
+
+template <class T>
+[[nodiscard]] String iso8601Show(const T& x) {
+  return formatShow(ISO8601<T>::iso8601Format(), x);
+}
+
+template <class T>
+[[nodiscard]] Parsed<T> iso8601ParseM(StringView s) {
+  return formatParseM(ISO8601<T>::iso8601Format(), s);
+}
+
+// The extended form's reader beside the basic form's (each built once).
+template <class FF>
+[[nodiscard]] auto formatReadPExtension(FF ff) {
+  auto e = ff(FormatExtension::ExtendedFormat);
+  auto b = ff(FormatExtension::BasicFormat);
+  return Kern::Readings::alt(std::move(e.formatReadP), std::move(b.formatReadP));
+}
+
+template <class FF>
+[[nodiscard]] auto parseFormatExtension(FF ff, StringView s) {
+  return parseReader(formatReadPExtension(std::move(ff)), s);
+}
+
+// The shared literals.
+[[nodiscard]] const Format<Unit>& dashFormat();
+[[nodiscard]] const Format<Unit>& colonFormat();
+// "-" in the extended form, nothing in the basic one (and ":" likewise).
+[[nodiscard]] Format<Unit> dashIn(FormatExtension fe);
+[[nodiscard]] Format<Unit> colonIn(FormatExtension fe);
+
+template <class T>
+[[nodiscard]] Format<T> withTimeDesignator(Format<T> f) {
+  return skipLeft(literalFormat(U"T"), std::move(f));
+}
+
+template <class T>
+[[nodiscard]] Format<T> withUTCDesignator(Format<T> f) {
+  return skipRight(std::move(f), literalFormat(U"Z"));
+}
+
+template <class D, class T>
+[[nodiscard]] Format<std::pair<D, T>> dayAndTimeFormat(Format<D> fd, Format<T> ft) {
+  return productFormat(std::move(fd), withTimeDesignator(std::move(ft)));
+}
+
+template <class A, class B>
+[[nodiscard]] Format<std::pair<A, B>> intervalFormat(Format<A> fa, Format<B> fb) {
+  return productFormat(skipRight(std::move(fa), literalFormat(U"/")), std::move(fb));
+}
+
+// 0 as the empty text, else unsigned digits and the designator c; reads the
+// empty text as 0 beside digits followed by c.
+template <class N>
+[[nodiscard]] Format<N> intDesignator(Char c) {
+  return optionalFormat(NumberText<N>::fromInt(0),
+                        skipRight(integerFormat<N>(SignOption::NoSign, std::nullopt), literalFormat(String(1, c))));
+}
+
+// The triple of a recurring interval: count, start, end.
+template <class A, class B>
+using Recurrence = std::pair<std::int64_t, std::pair<A, B>>;
+
+// "R", the count, "/", then the interval of fa and fb.
+template <class A, class B>
+[[nodiscard]] Format<Recurrence<A, B>> recurringIntervalFormat(Format<A> fa, Format<B> fb) {
+  auto count = skipRight(skipLeft(literalFormat(U"R"), integerFormat<std::int64_t>(SignOption::NoSign, std::nullopt)),
+                         literalFormat(U"/"));
+  return productFormat(std::move(count), intervalFormat(std::move(fa), std::move(fb)));
+}
+
+}  // namespace Data::Time::Format
