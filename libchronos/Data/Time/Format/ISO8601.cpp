@@ -16,3 +16,151 @@ Format<Unit> dashIn(FormatExtension fe) { return fe == FormatExtension::Extended
 Format<Unit> colonIn(FormatExtension fe) { return fe == FormatExtension::ExtendedFormat ? colonFormat() : pUnit(); }
 
 }  // namespace Data::Time::Format
+
+namespace Data::Time::Format {
+
+namespace R = Kern::Readings;
+using Pico = Kern::Num::Fixed<Kern::Num::E12>;
+
+namespace {
+
+const Integer& picosPerSecond() {
+  static const Integer v(std::int64_t(1000000000000));
+  return v;
+}
+const Integer& picosPerDay() {
+  static const Integer v = Integer(86400) * picosPerSecond();
+  return v;
+}
+
+Format<std::int64_t> twoDigits() { return integerFormat<std::int64_t>(SignOption::NoSign, std::int64_t(2)); }
+
+}  // namespace
+
+Format<TimeZone> timeOffsetFormat(FormatExtension fe) {
+  auto show = [fe](const TimeZone& z, String& out) {
+    const std::int64_t m = z.timeZoneMinutes;
+    out.push_back(m < 0 ? U'-' : U'+');
+    const std::uint64_t a = m < 0 ? std::uint64_t(0) - std::uint64_t(m) : std::uint64_t(m);
+    if (!showNumberTo(SignOption::NoSign, std::int64_t(2), Integer(a / 60), out)) return false;
+    if (fe == FormatExtension::ExtendedFormat) out.push_back(U':');
+    return showNumberTo(SignOption::NoSign, std::int64_t(2), std::int64_t(a % 60), out);
+  };
+  auto hoursOnly = R::map(twoDigits().formatReadP, [](std::int64_t h) { return h * 60; });
+  auto withMinutes = R::map(R::seq(skipRight(twoDigits(), colonIn(fe)).formatReadP, twoDigits().formatReadP),
+                            [](std::pair<std::int64_t, std::int64_t>&& p) { return p.first * 60 + p.second; });
+  auto read = R::map(R::seq(mandatorySignFormat<std::int64_t>().formatReadP, R::alt(hoursOnly, withMinutes)),
+                     [](std::pair<std::int64_t, std::int64_t>&& p) {
+                       TimeZone z;
+                       z.timeZoneMinutes = p.first * p.second;
+                       z.timeZoneSummerOnly = false;
+                       return z;
+                     });
+  return {std::move(show), std::move(read)};
+}
+
+DaysAndTime splitPicos(const Integer& picos) {
+  DaysAndTime r;
+  auto [d, rest] = Kern::Num::integerDivMod(picos, picosPerDay());
+  r.days = d;
+  auto [h, inHour] = Kern::Num::integerQuotRem(rest, Integer(3600) * picosPerSecond());
+  auto [m, s] = Kern::Num::integerQuotRem(inHour, Integer(60) * picosPerSecond());
+  r.hours = h.smallValue();
+  r.minutes = m.smallValue();
+  r.picos = s;
+  return r;
+}
+
+Integer joinPicos(const Integer& days, std::int64_t hours, std::int64_t minutes, const Integer& picos) {
+  return days * picosPerDay() + (Integer(hours) * Integer(3600) + Integer(minutes) * Integer(60)) * picosPerSecond() +
+         picos;
+}
+
+namespace {
+
+using Y4 = std::pair<Integer, std::pair<Integer, std::pair<Integer, Integer>>>;
+
+Format<MonthsDays> daysDesigs() {
+  auto f = productFormat(intDesignator<Integer>(U'Y'),
+                         productFormat(intDesignator<Integer>(U'M'),
+                                       productFormat(intDesignator<Integer>(U'W'), intDesignator<Integer>(U'D'))));
+  return isoMap(
+      [](Y4&& v) {
+        return MonthsDays{v.first * Integer(12) + v.second.first, v.second.second.first * Integer(7) + v.second.second.second};
+      },
+      [](const MonthsDays& md) {
+        return Y4{Kern::Num::integerQuot(md.first, Integer(12)),
+                  {Kern::Num::integerRem(md.first, Integer(12)), {Integer(), md.second}}};
+      },
+      std::move(f));
+}
+
+using HMS = std::pair<std::int64_t, std::pair<std::int64_t, Pico>>;
+
+Format<Pico> secondsDesignator() {
+  return optionalFormat(Pico(0), skipRight(decimalFormat<Pico>(SignOption::NoSign, std::nullopt), literalFormat(U"S")));
+}
+
+// The time mapping shared by both time forms: (days part, time part) and the
+// (months, picoseconds) they stand for.
+Format<MonthsPicos> timeMapped(Format<std::pair<MonthsDays, HMS>> f) {
+  return isoMap(
+      [](std::pair<MonthsDays, HMS>&& v) {
+        const auto& [h, ms] = v.second;
+        return MonthsPicos{v.first.first, joinPicos(v.first.second, h, ms.first, ms.second.raw())};
+      },
+      [](const MonthsPicos& mp) {
+        const DaysAndTime t = splitPicos(mp.second);
+        return std::pair<MonthsDays, HMS>{{mp.first, t.days}, {t.hours, {t.minutes, Pico::MkFixed(t.picos)}}};
+      },
+      std::move(f));
+}
+
+}  // namespace
+
+const Format<MonthsDays>& durationDaysParts() {
+  static const Format<MonthsDays> f =
+      specialCaseShowFormat(std::pair<MonthsDays, String>{{}, U"P0D"}, skipLeft(literalFormat(U"P"), daysDesigs()));
+  return f;
+}
+
+const Format<MonthsPicos>& durationTimeParts() {
+  static const Format<MonthsPicos> f = [] {
+    auto hms = productFormat(intDesignator<std::int64_t>(U'H'),
+                             productFormat(intDesignator<std::int64_t>(U'M'), secondsDesignator()));
+    auto timePart = optionalFormat(HMS{0, {0, Pico(0)}}, skipLeft(literalFormat(U"T"), std::move(hms)));
+    auto whole = skipLeft(literalFormat(U"P"), productFormat(daysDesigs(), std::move(timePart)));
+    return specialCaseShowFormat(std::pair<MonthsPicos, String>{{}, U"P0D"}, timeMapped(std::move(whole)));
+  }();
+  return f;
+}
+
+Format<MonthsDays> alternativeDurationDaysParts(FormatExtension fe) {
+  auto field = [](std::int64_t digits, std::int64_t top) {
+    return clipFormat(std::pair<Integer, Integer>{Integer(), Integer(top)},
+                      integerFormat<Integer>(SignOption::NegSign, digits));
+  };
+  auto f = skipLeft(literalFormat(U"P"),
+                    productFormat(skipRight(field(4, 9999), dashIn(fe)),
+                                  productFormat(skipRight(field(2, 12), dashIn(fe)), field(2, 30))));
+  using YMD = std::pair<Integer, std::pair<Integer, Integer>>;
+  return isoMap([](YMD&& v) { return MonthsDays{v.first * Integer(12) + v.second.first, v.second.second}; },
+                [](const MonthsDays& md) {
+                  return YMD{Kern::Num::integerQuot(md.first, Integer(12)),
+                             {Kern::Num::integerRem(md.first, Integer(12)), md.second}};
+                },
+                std::move(f));
+}
+
+Format<MonthsPicos> alternativeDurationTimeParts(FormatExtension fe) {
+  auto small = [](std::int64_t top) {
+    return clipFormat(std::pair<std::int64_t, std::int64_t>{0, top},
+                      integerFormat<std::int64_t>(SignOption::NegSign, std::int64_t(2)));
+  };
+  auto sec = clipFormat(std::pair<Pico, Pico>{Pico(0), Pico(60)},
+                        decimalFormat<Pico>(SignOption::NegSign, std::int64_t(2)));
+  auto hms = productFormat(skipRight(small(24), colonIn(fe)), productFormat(skipRight(small(60), colonIn(fe)), sec));
+  return timeMapped(productFormat(alternativeDurationDaysParts(fe), skipLeft(literalFormat(U"T"), std::move(hms))));
+}
+
+}  // namespace Data::Time::Format

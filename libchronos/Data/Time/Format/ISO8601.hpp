@@ -10,6 +10,7 @@
 #include <utility>
 
 #include <Data/Format.hpp>
+#include <Data/Time/Format/Locale.hpp>
 #include <Kern/Num/Fixed.hpp>
 
 namespace Data::Time::Format {
@@ -45,6 +46,7 @@ using Data::Format::showNumberTo;
 using Kern::Char;
 using Kern::String;
 using Kern::StringView;
+using Kern::Num::Integer;
 using Kern::Num::E14;
 using Kern::Num::E16;
 
@@ -123,5 +125,38 @@ template <class A, class B>
                          literalFormat(U"/"));
   return productFormat(std::move(count), intervalFormat(std::move(fa), std::move(fb)));
 }
+
+// ---- offsets ---------------------------------------------------------------------------------
+
+// A mandatory sign, two-digit hours, then (after ':' in the extended form)
+// optional two-digit minutes; no range check. A zero offset renders "+",
+// never "Z"; only the minutes are rendered and a read zone has no name.
+[[nodiscard]] Format<TimeZone> timeOffsetFormat(FormatExtension fe);
+
+// ---- durations over their numbers ----------------------------------------------------------------
+
+// (months, days) and (months, picoseconds): the fields of the calendar
+// differences, which the forms of those types map onto.
+using MonthsDays = std::pair<Integer, Integer>;
+using MonthsPicos = std::pair<Integer, Integer>;
+
+// P, then nY nM nW nD with zero components left out; "P0D" for zero.
+[[nodiscard]] const Format<MonthsDays>& durationDaysParts();
+// The same with T nH nM n.nS for the time part.
+[[nodiscard]] const Format<MonthsPicos>& durationTimeParts();
+// PYYYY-MM-DD (years 0..9999, months 0..12, days 0..30), the dashes only in
+// the extended form.
+[[nodiscard]] Format<MonthsDays> alternativeDurationDaysParts(FormatExtension fe);
+// ...Thh:mm:ss[.f] (hours 0..24, minutes 0..60, seconds 0..60).
+[[nodiscard]] Format<MonthsPicos> alternativeDurationTimeParts(FormatExtension fe);
+
+// Whole days (floored) and the hours, minutes and picoseconds after them.
+struct DaysAndTime {
+  Integer days;
+  std::int64_t hours = 0, minutes = 0;
+  Integer picos;
+};
+[[nodiscard]] DaysAndTime splitPicos(const Integer& picos);
+[[nodiscard]] Integer joinPicos(const Integer& days, std::int64_t hours, std::int64_t minutes, const Integer& picos);
 
 }  // namespace Data::Time::Format
