@@ -20,7 +20,6 @@ Format<Unit> colonIn(FormatExtension fe) { return fe == FormatExtension::Extende
 namespace Data::Time::Format {
 
 namespace R = Kern::Readings;
-using Pico = Kern::Num::Fixed<Kern::Num::E12>;
 
 namespace {
 
@@ -161,6 +160,80 @@ Format<MonthsPicos> alternativeDurationTimeParts(FormatExtension fe) {
                         decimalFormat<Pico>(SignOption::NegSign, std::int64_t(2)));
   auto hms = productFormat(skipRight(small(24), colonIn(fe)), productFormat(skipRight(small(60), colonIn(fe)), sec));
   return timeMapped(productFormat(alternativeDurationDaysParts(fe), skipLeft(literalFormat(U"T"), std::move(hms))));
+}
+
+// ---- times of day ------------------------------------------------------------------------
+
+Integer fromRationalRoundPicos(const Kern::Num::Rational& r) {
+  return Kern::Num::rationalRound(Kern::Num::rationalMul(r, Kern::Num::Rational(picosPerSecond())));
+}
+
+std::optional<Hms> isoMakeHmsValid(std::int64_t h, std::int64_t m, const Pico& s) {
+  if (h == 24 && m == 0 && s == Pico(0)) return Hms{24, 0, s};
+  if (h < 0 || h > 23 || m < 0 || m > 59 || s < Pico(0) || s >= Pico(61)) return std::nullopt;
+  return Hms{h, m, s};
+}
+
+namespace {
+
+Integer picosOf(const Hms& t) { return joinPicos(Integer(), t.hour, t.minute, t.second.raw()); }
+
+// A count of picoseconds since midnight as a time of day: within the day, or
+// 24:00:00 for exactly one day.
+std::optional<Hms> ofPicos(const Integer& p) {
+  const DaysAndTime d = splitPicos(p);
+  if (d.days == Integer()) return Hms{d.hours, d.minutes, Pico::MkFixed(d.picos)};
+  if (d.days == Integer(1) && d.hours == 0 && d.minutes == 0 && d.picos == Integer()) return Hms{24, 0, Pico(0)};
+  return std::nullopt;
+}
+
+template <std::uint64_t Res>
+using Frac = Kern::Num::Fixed<Res>;
+
+}  // namespace
+
+Format<Hms> timeOfDayParts(FormatExtension fe) {
+  using T3 = std::pair<std::int64_t, std::pair<std::int64_t, Pico>>;
+  auto f = productFormat(skipRight(twoDigits(), colonIn(fe)),
+                         productFormat(skipRight(twoDigits(), colonIn(fe)),
+                                       decimalFormat<Pico>(SignOption::NoSign, std::int64_t(2))));
+  return mapMFormat([](T3&& v) { return isoMakeHmsValid(v.first, v.second.first, v.second.second); },
+                    [](const Hms& t) { return std::optional<T3>(T3{t.hour, {t.minute, t.second}}); }, std::move(f));
+}
+
+Format<Hms> hourMinuteParts(FormatExtension fe) {
+  using M14 = Frac<Kern::Num::E14>;
+  using HM = std::pair<std::int64_t, M14>;
+  auto f = productFormat(skipRight(twoDigits(), colonIn(fe)), decimalFormat<M14>(SignOption::NoSign, std::int64_t(2)));
+  return mapMFormat(
+      [](HM&& v) {
+        // hours * 3600 + minutes * 60 seconds, rounded to the picosecond.
+        const Kern::Num::Rational secs = Kern::Num::rationalAdd(
+            Kern::Num::Rational(Integer(v.first) * Integer(3600)),
+            Kern::Num::rationalMul(v.second.toRational(), Kern::Num::Rational(60)));
+        return ofPicos(fromRationalRoundPicos(secs));
+      },
+      [](const Hms& t) -> std::optional<HM> {
+        // Total minutes truncated at the fourteenth decimal: picos * 100 / 60.
+        const Integer total = Kern::Num::integerDiv(picosOf(t) * Integer(100), Integer(60));
+        const Integer perHour = Integer(60) * Integer(std::int64_t(Kern::Num::E14));
+        const Integer h = Kern::Num::integerQuot(total, perHour);
+        if (!h.isIS()) return std::nullopt;
+        return HM{h.smallValue(), M14::MkFixed(total - h * perHour)};
+      },
+      std::move(f));
+}
+
+const Format<Hms>& hourParts() {
+  using H16 = Frac<Kern::Num::E16>;
+  static const Format<Hms> f = mapMFormat(
+      [](H16&& h) { return ofPicos(fromRationalRoundPicos(Kern::Num::rationalMul(h.toRational(), Kern::Num::Rational(3600)))); },
+      [](const Hms& t) -> std::optional<H16> {
+        // Total hours truncated at the sixteenth decimal: picos * 10^4 / 3600.
+        return H16::MkFixed(Kern::Num::integerDiv(picosOf(t) * Integer(10000), Integer(3600)));
+      },
+      decimalFormat<H16>(SignOption::NoSign, std::int64_t(2)));
+  return f;
 }
 
 }  // namespace Data::Time::Format

@@ -12,6 +12,7 @@
 #include <Data/Format.hpp>
 #include <Data/Time/Format/Locale.hpp>
 #include <Kern/Num/Fixed.hpp>
+#include <Kern/Num/Rational.hpp>
 
 namespace Data::Time::Format {
 
@@ -125,6 +126,30 @@ template <class A, class B>
                          literalFormat(U"/"));
   return productFormat(std::move(count), intervalFormat(std::move(fa), std::move(fb)));
 }
+
+// ---- times of day over their fields ------------------------------------------------------------
+
+using Pico = Kern::Num::Fixed<Kern::Num::E12>;
+
+// Hour, minute and seconds of a time of day (24:00:00 included).
+struct Hms {
+  std::int64_t hour = 0, minute = 0;
+  Pico second;
+  friend bool operator==(const Hms&, const Hms&) = default;
+};
+
+// r seconds at the nearest picosecond (halves to even), in picoseconds.
+[[nodiscard]] Integer fromRationalRoundPicos(const Kern::Num::Rational& r);
+// 24:00:00 exactly, or a time passing the ordinary checks (hour 0..23,
+// minute 0..59, second 0 to below 61).
+[[nodiscard]] std::optional<Hms> isoMakeHmsValid(std::int64_t h, std::int64_t m, const Pico& s);
+
+// hh:mm:ss[.f] (no colons in the basic form).
+[[nodiscard]] Format<Hms> timeOfDayParts(FormatExtension fe);
+// hh:mm[.f] with the fraction of the minute (fourteen decimals).
+[[nodiscard]] Format<Hms> hourMinuteParts(FormatExtension fe);
+// hh[.f] with the fraction of the hour (sixteen decimals).
+[[nodiscard]] const Format<Hms>& hourParts();
 
 // ---- offsets ---------------------------------------------------------------------------------
 
