@@ -115,17 +115,17 @@ TEST(FormatTime, CompositesExpandAndSelfReferenceStops) {
 TEST(FormatBlocks, PaddedNumbersAndFixedPoint) {
   auto num = [](PadOption p, std::int64_t n) {
     String out;
-    showPaddedNum(p, n, out);
+    appendPaddedNum(p, n, out);
     return utf8(out);
   };
-  EXPECT_EQ(num(PadOption::Pad(4, U'0'), -5), "-0005");
-  EXPECT_EQ(num(PadOption::Pad(25, U' '), INT64_MIN), "-9223372036854775808");
-  EXPECT_EQ(num(PadOption::NoPad(), 0), "0");
+  EXPECT_EQ(num(Pad(4, U'0'), -5), "-0005");
+  EXPECT_EQ(num(Pad(25, U' '), INT64_MIN), "-9223372036854775808");
+  EXPECT_EQ(num(NoPad, 0), "0");
   String big;
-  showPaddedNum(PadOption::Pad(22, U'0'), -Integer(INT64_MIN), big);
+  appendPaddedNum(Pad(22, U'0'), -Integer(INT64_MIN), big);
   EXPECT_EQ(utf8(big), "0009223372036854775808");
   String neg;
-  showPaddedNum(PadOption::Pad(21, U'0'), Integer(INT64_MIN), neg);
+  appendPaddedNum(Pad(21, U'0'), Integer(INT64_MIN), neg);
   EXPECT_EQ(utf8(neg), "-009223372036854775808");
 
   auto fixed = [](PadOption n, PadOption f, std::int64_t pico) {
@@ -135,10 +135,10 @@ TEST(FormatBlocks, PaddedNumbersAndFixedPoint) {
     return utf8(out);
   };
   const std::int64_t s = 1000000000000;
-  EXPECT_EQ(fixed(PadOption::NoPad(), PadOption::NoPad(), 12 * s + s / 2), "12.5");
-  EXPECT_EQ(fixed(PadOption::NoPad(), PadOption::NoPad(), 3 * s), "3");
-  EXPECT_EQ(fixed(PadOption::NoPad(), PadOption::NoPad(), -s / 4), "-0.25");
-  EXPECT_EQ(fixed(PadOption::Pad(2, U'0'), PadOption::NoPad(), 5 * s + s / 2), "05.5");
+  EXPECT_EQ(fixed(NoPad, NoPad, 12 * s + s / 2), "12.5");
+  EXPECT_EQ(fixed(NoPad, NoPad, 3 * s), "3");
+  EXPECT_EQ(fixed(NoPad, NoPad, -s / 4), "-0.25");
+  EXPECT_EQ(fixed(Pad(2, U'0'), NoPad, 5 * s + s / 2), "05.5");
 
   auto frac = [](PadOption p, std::int64_t pico) {
     String out;
@@ -147,13 +147,13 @@ TEST(FormatBlocks, PaddedNumbersAndFixedPoint) {
     return utf8(out);
   };
   const std::int64_t x = 123000000000;  // 0.123
-  EXPECT_EQ(frac(PadOption::NoPad(), x), "123");
-  EXPECT_EQ(frac(PadOption::Pad(6, U'0'), x), "123000");
-  EXPECT_EQ(frac(PadOption::Pad(2, U'0'), x), "12");
-  EXPECT_EQ(frac(PadOption::Pad(0, U'0'), x), "");
-  EXPECT_EQ(frac(PadOption::NoPad(), 4 * s), "");
-  EXPECT_EQ(frac(PadOption::Pad(3, U' '), 4 * s), "   ");
-  EXPECT_EQ(frac(PadOption::NoPad(), -1), "000000000001");
+  EXPECT_EQ(frac(NoPad, x), "123");
+  EXPECT_EQ(frac(Pad(6, U'0'), x), "123000");
+  EXPECT_EQ(frac(Pad(2, U'0'), x), "12");
+  EXPECT_EQ(frac(Pad(0, U'0'), x), "");
+  EXPECT_EQ(frac(NoPad, 4 * s), "");
+  EXPECT_EQ(frac(Pad(3, U' '), 4 * s), "   ");
+  EXPECT_EQ(frac(NoPad, -1), "000000000001");
 }
 
 TEST(TimeLocale, DefaultFormatsEqualityOrderAndText) {

@@ -9,35 +9,6 @@ namespace Data::Time::Format {
 
 namespace {
 
-// Decimal digits of v into the end of buf; returns the first digit's place.
-Char* digitsOf(std::uint64_t v, Char* end) {
-  do {
-    *--end = Char(U'0' + v % 10);
-    v /= 10;
-  } while (v != 0);
-  return end;
-}
-
-void appendDigits(std::uint64_t v, String& out) {
-  Char buf[24];
-  Char* const end = buf + 24;
-  Char* p = digitsOf(v, end);
-  out.append(p, std::size_t(end - p));
-}
-
-void padTo(PadOption pad, std::size_t len, String& out) {
-  if (pad.pad && pad.width > 0 && std::uint64_t(pad.width) > len) out.append(std::size_t(pad.width) - len, pad.with);
-}
-
-void paddedDigits(PadOption pad, std::uint64_t mag, String& out) {
-  Char buf[24];
-  Char* const end = buf + 24;
-  Char* p = digitsOf(mag, end);
-  const auto len = std::size_t(end - p);
-  padTo(pad, len, out);
-  out.append(p, len);
-}
-
 std::uint64_t pow10(unsigned d) {
   std::uint64_t r = 1;
   while (d-- > 0) r *= 10;
@@ -45,39 +16,6 @@ std::uint64_t pow10(unsigned d) {
 }
 
 }  // namespace
-
-void showPadded(PadOption pad, StringView s, String& out) {
-  padTo(pad, s.size(), out);
-  out.append(s);
-}
-
-void showPaddedNum(PadOption pad, std::int64_t n, String& out) {
-  if (n < 0) {
-    out.push_back(U'-');
-    const std::uint64_t mag = std::uint64_t(0) - std::uint64_t(n);
-    if (n == std::numeric_limits<std::int64_t>::min() || !pad.pad)
-      appendDigits(mag, out);
-    else
-      paddedDigits(pad, mag, out);
-    return;
-  }
-  paddedDigits(pad, std::uint64_t(n), out);
-}
-
-void showPaddedNum(PadOption pad, const Integer& n, String& out) {
-  if (n.isIS() && n.smallValue() != std::numeric_limits<std::int64_t>::min()) {
-    showPaddedNum(pad, n.smallValue(), out);
-    return;
-  }
-  std::string text = Kern::Num::integerToString(n);
-  std::string_view digits = text;
-  if (!digits.empty() && digits[0] == '-') {
-    out.push_back(U'-');
-    digits.remove_prefix(1);
-  }
-  padTo(pad, digits.size(), out);
-  for (char ch : digits) out.push_back(Char(ch));
-}
 
 void showPaddedFixedFraction(PadOption pad, FixedView x, String& out) {
   // The fraction digits of |x|, all `decimals` of them, then trailing zeros cut.
@@ -101,7 +39,7 @@ void showPaddedFixedFraction(PadOption pad, FixedView x, String& out) {
     len = x.decimals;
     while (len > 0 && buf[len - 1] == U'0') --len;
   }
-  if (!pad.pad) {
+  if (!pad.isPad()) {
     out.append(buf, len);
     return;
   }
@@ -110,7 +48,7 @@ void showPaddedFixedFraction(PadOption pad, FixedView x, String& out) {
     return;
   }
   out.append(buf, len);
-  out.append(std::size_t(pad.width) - len, pad.with);
+  out.append(std::size_t(pad.width) - len, pad.padChar);
 }
 
 void showPaddedFixed(PadOption padn, PadOption padf, FixedView x, String& out) {
@@ -122,7 +60,7 @@ void showPaddedFixed(PadOption padn, PadOption padf, FixedView x, String& out) {
     return;
   }
   const Integer scale(std::int64_t(pow10(x.decimals)));
-  showPaddedNum(padn, Kern::Num::integerQuot(x.units, scale), out);
+  appendPaddedNum(padn, Kern::Num::integerQuot(x.units, scale), out);
   String fs;
   showPaddedFixedFraction(padf, x, fs);
   if (!fs.empty()) {
@@ -136,12 +74,12 @@ PadOption padOptionOf(bool trunc, bool fdef, std::int64_t idef, Char cdef, const
   if (w && *w > maxFormatWidth) w = maxFormatWidth;
   auto widened = [&](std::int64_t v) { return trunc ? v : (v < idef ? idef : v); };
   if (!o.foPadding) {
-    if (!w) return fdef ? PadOption::Pad(idef, cdef) : PadOption::NoPad();
-    return PadOption::Pad(widened(*w), cdef);
+    if (!w) return fdef ? Pad(idef, cdef) : NoPad;
+    return Pad(widened(*w), cdef);
   }
-  if (!*o.foPadding) return w ? PadOption::Pad(*w, U' ') : PadOption::NoPad();
+  if (!*o.foPadding) return w ? Pad(*w, U' ') : NoPad;
   const Char c = **o.foPadding;
-  return PadOption::Pad(w ? widened(*w) : idef, c);
+  return Pad(w ? widened(*w) : idef, c);
 }
 
 namespace detail {

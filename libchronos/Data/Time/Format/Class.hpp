@@ -14,6 +14,7 @@
 
 #include <Kern/Char.hpp>
 #include <Data/Format.hpp>
+#include <Data/Time/Calendar/Private.hpp>
 #include <Kern/Num/Fixed.hpp>
 #include <Kern/Num/Integer.hpp>
 
@@ -26,15 +27,11 @@ using Kern::Num::Integer;
 
 struct TimeLocale;
 
-// Padding to a width with a character, or none.
-struct PadOption {
-  bool pad = false;
-  std::int64_t width = 0;
-  Char with = U' ';
-  [[nodiscard]] static PadOption Pad(std::int64_t n, Char c) noexcept { return {true, n, c}; }
-  [[nodiscard]] static PadOption NoPad() noexcept { return {}; }
-  friend bool operator==(const PadOption&, const PadOption&) = default;
-};
+using Data::Time::NoPad;
+using Data::Time::Pad;
+using Data::Time::PadOption;
+using Data::Time::appendPadded;
+using Data::Time::appendPaddedNum;
 
 // The longest padding a width can ask for: a width beyond it pads to it. A
 // width's digits saturate at the largest 64-bit value on their way there.
@@ -63,12 +60,6 @@ concept FormattableTime = requires(const FormatOptions& o, const T& x, String& o
 
 // ---- padded rendering ---------------------------------------------------------------
 
-// s after (width - length) copies of the pad character; never cut.
-void showPadded(PadOption pad, StringView s, String& out);
-// Decimal digits, '-' first for a negative number and outside the width;
-// the smallest 64-bit value in its plain digits.
-void showPaddedNum(PadOption pad, std::int64_t n, String& out);
-void showPaddedNum(PadOption pad, const Integer& n, String& out);
 
 // A fixed-point number: `units` of 10^-decimals.
 struct FixedView {
@@ -106,13 +97,13 @@ void formatGeneral(bool trunc, bool fdef, std::int64_t idef, Char cdef, R&& rend
 
 // A text padded on the left, never cut (default width 1 once a modifier is given).
 inline void formatString(const FormatOptions& o, StringView text, String& out) {
-  showPadded(padOptionOf(false, false, 1, U' ', o), text, out);
+  appendPadded(padOptionOf(false, false, 1, U' ', o), text, out);
 }
 
 // A number: padded by default or not, to the default width with the default pad.
 template <class N>
 void formatNumber(bool fdef, std::int64_t idef, Char cdef, const N& n, const FormatOptions& o, String& out) {
-  showPaddedNum(padOptionOf(false, fdef, idef, cdef, o), n, out);
+  appendPaddedNum(padOptionOf(false, fdef, idef, cdef, o), n, out);
 }
 
 // A number padded only when asked, to at least n with '0' by default.

@@ -47,13 +47,13 @@ void zoneOffsetText(bool colon, PadOption pad, std::int64_t minutes, String& out
   const auto h = std::int64_t(m / 60), n = std::int64_t(m % 60);
   if (!colon) {
     if (h <= (INT64_MAX - 59) / 100)
-      showPaddedNum(pad, h * 100 + n, out);
+      appendPaddedNum(pad, h * 100 + n, out);
     else
-      showPaddedNum(pad, Integer(h) * Integer(100) + Integer(n), out);
+      appendPaddedNum(pad, Integer(h) * Integer(100) + Integer(n), out);
     return;
   }
-  const PadOption hp = pad.pad ? PadOption::Pad(pad.width > 3 ? pad.width - 3 : 0, pad.with) : PadOption::NoPad();
-  showPaddedNum(hp, h, out);
+  const PadOption hp = pad.isPad() ? Pad(pad.width > 3 ? pad.width - 3 : 0, pad.padChar) : NoPad;
+  appendPaddedNum(hp, h, out);
   out.push_back(U':');
   out.push_back(Char(U'0' + n / 10));
   out.push_back(Char(U'0' + n % 10));
@@ -85,7 +85,7 @@ bool durationLetter(bool e, Char c, const FormatOptions& o, const Integer& pico,
       if (!e) {
         formatNumberStd(1, quotSeconds(pico, 1), o, out);
       } else {
-        showPaddedFixed(PadOption::NoPad(), padOptionOf(true, false, 12, U'0', o), FixedView{pico, 12}, out);
+        showPaddedFixed(NoPad, padOptionOf(true, false, 12, U'0', o), FixedView{pico, 12}, out);
       }
       return true;
     case U'S':
@@ -93,7 +93,7 @@ bool durationLetter(bool e, Char c, const FormatOptions& o, const Integer& pico,
         formatNumberStd(2, integerRem(quotSeconds(pico, 1), Integer(60)), o, out);
       } else {
         const PadOption pad = padOptionOf(true, false, 12, U'0', o);
-        const PadOption intPart = pad.pad ? PadOption::Pad(2, pad.with) : PadOption::NoPad();
+        const PadOption intPart = pad.isPad() ? Pad(2, pad.padChar) : NoPad;
         const Integer r = pico - Integer(60) * picosPerSecond() * quotSeconds(pico, 60);
         showPaddedFixed(intPart, pad, FixedView{r, 12}, out);
       }
