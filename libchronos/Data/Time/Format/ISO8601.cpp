@@ -237,3 +237,82 @@ const Format<Hms>& hourParts() {
 }
 
 }  // namespace Data::Time::Format
+
+// ---- dates ----------------------------------------------------------------------------------------
+
+namespace Data::Time::Format {
+
+namespace {
+
+using YMD = std::pair<Integer, std::pair<std::int64_t, std::int64_t>>;
+
+Format<std::int64_t> digitsField(std::int64_t n) { return integerFormat<std::int64_t>(SignOption::NoSign, n); }
+
+Format<std::int64_t> weekField() { return skipLeft(literalFormat(U"W"), digitsField(2)); }
+
+Format<Day> calendarWith(std::optional<std::int64_t> n, FormatExtension fe) {
+  auto f = productFormat(skipRight(yearField(n), dashIn(fe)),
+                         productFormat(skipRight(digitsField(2), dashIn(fe)), digitsField(2)));
+  return mapMFormat(
+      [](YMD&& v) -> std::optional<Day> {
+        auto doy = Data::Time::monthAndDayToDayOfYearValid(Data::Time::isLeapYear(v.first), v.second.first, v.second.second);
+        if (!doy) return std::nullopt;
+        return Data::Time::fromOrdinalDateValid(v.first, *doy);
+      },
+      [](const Day& d) {
+        auto g = access::gregorian(d);
+        return std::optional<YMD>(YMD{std::move(g.year), {g.month, g.day}});
+      },
+      std::move(f));
+}
+
+Format<Day> ordinalWith(std::optional<std::int64_t> n, FormatExtension fe) {
+  auto f = productFormat(skipRight(yearField(n), dashIn(fe)), digitsField(3));
+  return mapMFormat([](YearAnd&& v) { return Data::Time::fromOrdinalDateValid(v.first, v.second); },
+                    [](const Day& d) { return std::optional<YearAnd>(access::ordinal(d)); }, std::move(f));
+}
+
+Format<Day> weekWith(std::optional<std::int64_t> n, FormatExtension fe) {
+  auto f = productFormat(skipRight(yearField(n), dashIn(fe)),
+                         productFormat(skipRight(weekField(), dashIn(fe)), digitsField(1)));
+  return mapMFormat(
+      [](YMD&& v) { return Data::Time::fromWeekDateValid(v.first, v.second.first, v.second.second); },
+      [](const Day& d) {
+        auto w = access::week(d);
+        return std::optional<YMD>(YMD{std::move(w.year), {w.week, w.day}});
+      },
+      std::move(f));
+}
+
+}  // namespace
+
+Format<Integer> yearField(std::optional<std::int64_t> n) {
+  return n ? integerFormat<Integer>(SignOption::PosNegSign, *n) : integerFormat<Integer>(SignOption::NegSign, std::int64_t(4));
+}
+Format<Integer> centuryField(std::optional<std::int64_t> n) {
+  return n ? integerFormat<Integer>(SignOption::PosNegSign, *n) : integerFormat<Integer>(SignOption::NegSign, std::int64_t(2));
+}
+
+Format<Day> calendarFormat(FormatExtension fe) { return calendarWith(std::nullopt, fe); }
+Format<Day> expandedCalendarFormat(std::int64_t n, FormatExtension fe) { return calendarWith(n, fe); }
+Format<YearAnd> yearMonthFormat() { return productFormat(skipRight(yearField(std::nullopt), dashFormat()), digitsField(2)); }
+Format<YearAnd> expandedYearMonthFormat(std::int64_t n) { return productFormat(skipRight(yearField(n), dashFormat()), digitsField(2)); }
+Format<Integer> yearFormat() { return yearField(std::nullopt); }
+Format<Integer> expandedYearFormat(std::int64_t n) { return yearField(n); }
+Format<Integer> centuryFormat() { return centuryField(std::nullopt); }
+Format<Integer> expandedCenturyFormat(std::int64_t n) { return centuryField(n); }
+Format<Day> ordinalDateFormat(FormatExtension fe) { return ordinalWith(std::nullopt, fe); }
+Format<Day> expandedOrdinalDateFormat(std::int64_t n, FormatExtension fe) { return ordinalWith(n, fe); }
+Format<Day> weekDateFormat(FormatExtension fe) { return weekWith(std::nullopt, fe); }
+Format<Day> expandedWeekDateFormat(std::int64_t n, FormatExtension fe) { return weekWith(n, fe); }
+Format<YearAnd> yearWeekFormat(FormatExtension fe) { return productFormat(skipRight(yearField(std::nullopt), dashIn(fe)), weekField()); }
+Format<YearAnd> expandedYearWeekFormat(std::int64_t n, FormatExtension fe) {
+  return productFormat(skipRight(yearField(n), dashIn(fe)), weekField());
+}
+
+const Format<Day>& ISO8601<Day>::iso8601Format() {
+  static const Format<Day> f = calendarFormat(FormatExtension::ExtendedFormat);
+  return f;
+}
+
+}  // namespace Data::Time::Format

@@ -10,6 +10,7 @@
 #include <utility>
 
 #include <Data/Format.hpp>
+#include <Data/Time/Format/Access.hpp>
 #include <Data/Time/Format/Locale.hpp>
 #include <Kern/Num/Fixed.hpp>
 #include <Kern/Num/Rational.hpp>
@@ -126,6 +127,37 @@ template <class A, class B>
                          literalFormat(U"/"));
   return productFormat(std::move(count), intervalFormat(std::move(fa), std::move(fb)));
 }
+
+// ---- dates ------------------------------------------------------------------------------------
+
+// Year and month, or year and week, as plain numbers (not checked).
+using YearAnd = std::pair<Integer, std::int64_t>;
+
+// The year field: an optional '-' and four digits, or with a count n a
+// mandatory sign and n digits (the expanded forms); the century likewise
+// with two digits.
+[[nodiscard]] Format<Integer> yearField(std::optional<std::int64_t> n);
+[[nodiscard]] Format<Integer> centuryField(std::optional<std::int64_t> n);
+
+[[nodiscard]] Format<Day> calendarFormat(FormatExtension fe);
+[[nodiscard]] Format<Day> expandedCalendarFormat(std::int64_t n, FormatExtension fe);
+[[nodiscard]] Format<YearAnd> yearMonthFormat();
+[[nodiscard]] Format<YearAnd> expandedYearMonthFormat(std::int64_t n);
+[[nodiscard]] Format<Integer> yearFormat();
+[[nodiscard]] Format<Integer> expandedYearFormat(std::int64_t n);
+[[nodiscard]] Format<Integer> centuryFormat();
+[[nodiscard]] Format<Integer> expandedCenturyFormat(std::int64_t n);
+[[nodiscard]] Format<Day> ordinalDateFormat(FormatExtension fe);
+[[nodiscard]] Format<Day> expandedOrdinalDateFormat(std::int64_t n, FormatExtension fe);
+[[nodiscard]] Format<Day> weekDateFormat(FormatExtension fe);
+[[nodiscard]] Format<Day> expandedWeekDateFormat(std::int64_t n, FormatExtension fe);
+[[nodiscard]] Format<YearAnd> yearWeekFormat(FormatExtension fe);
+[[nodiscard]] Format<YearAnd> expandedYearWeekFormat(std::int64_t n, FormatExtension fe);
+
+template <>
+struct ISO8601<Day> {
+  [[nodiscard]] static const Format<Day>& iso8601Format();
+};
 
 // ---- times of day over their fields ------------------------------------------------------------
 
