@@ -55,6 +55,10 @@ namespace detail {
 inline constexpr std::size_t maxDigitRun = 1000;
 }  // namespace detail
 
+// The steps a parse of one text may take (readings yielded on the way):
+// far above any honest text, small enough to give up in milliseconds.
+inline constexpr std::size_t parseWorkBound = std::size_t(1) << 17;
+
 // ---- running -------------------------------------------------------------------------
 
 // The text of x, or absent when the format declines it.
@@ -76,7 +80,7 @@ template <class T>
 // The one reading of p that consumes all of s, or the message saying why not.
 template <class T>
 [[nodiscard]] Parsed<T> parseReader(const Reader<T>& p, StringView s) {
-  Kern::Readings::Input in(s);
+  Kern::Readings::Input in(s, parseWorkBound);
   std::optional<T> found;
   int complete = 0;
   p.run(in, 0, [&](T&& x, std::size_t q) {

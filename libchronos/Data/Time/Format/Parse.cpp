@@ -3,7 +3,7 @@
 namespace Data::Time::Format::detail {
 
 OnePair completeReadings(const Reader<Specifiers>& p, bool ws, StringView input) {
-  Kern::Readings::Input in(input);
+  Kern::Readings::Input in(input, Data::Format::parseWorkBound);
   OnePair r;
   int n = 0;
   p.run(in, 0, [&](Specifiers&& s, std::size_t q) {
