@@ -52,6 +52,27 @@ Kern::Num::Integer fixedFromDigits(bool negative, StringView digits, StringView 
   return *NumberText<Kern::Num::Integer>::fromDigits(negative, all, {});
 }
 
+bool showSmallNumber(SignOption sign, std::optional<std::int64_t> n, std::int64_t v, String& out) {
+  if (v < 0) {
+    if (sign == SignOption::NoSign) return false;
+    out.push_back(U'-');
+  } else if (sign == SignOption::PosNegSign) {
+    out.push_back(U'+');
+  }
+  Char buf[24];
+  Char* const e = buf + 24;
+  Char* p = e;
+  std::uint64_t m = v < 0 ? std::uint64_t(0) - std::uint64_t(v) : std::uint64_t(v);
+  do {
+    *--p = Char(U'0' + m % 10);
+    m /= 10;
+  } while (m);
+  const auto len = std::size_t(e - p);
+  if (n && *n > 0 && std::uint64_t(*n) > len) out.append(std::size_t(*n) - len, U'0');
+  out.append(p, len);
+  return true;
+}
+
 }  // namespace detail
 
 Format<Unit> pUnit() {

@@ -332,8 +332,18 @@ void padNumberText(StringView t, std::optional<std::int64_t> n, String& out);
 
 // Appends the text of v under the sign option and digit count; false for a
 // negative value under NoSign.
+namespace detail {
+// showNumberTo of a machine integer, written straight into out.
+[[nodiscard]] bool showSmallNumber(SignOption sign, std::optional<std::int64_t> n, std::int64_t v, String& out);
+}  // namespace detail
+
 template <class T>
 [[nodiscard]] bool showNumberTo(SignOption sign, std::optional<std::int64_t> n, const T& v, String& out) {
+  if constexpr (std::is_same_v<T, std::int64_t>) {
+    return detail::showSmallNumber(sign, n, v, out);
+  } else if constexpr (std::is_same_v<T, Kern::Num::Integer>) {
+    if (v.isIS()) return detail::showSmallNumber(sign, n, v.smallValue(), out);
+  }
   String t;
   NumberText<T>::text(v, t);
   StringView tv = t;
