@@ -51,6 +51,15 @@ class Day {
 // ---- checked machine-integer steps ----
 
 namespace detail {
+// Floored division and its remainder (the sign of the divisor).
+[[nodiscard]] constexpr std::int64_t floorDiv(std::int64_t a, std::int64_t b) noexcept {
+  std::int64_t q = a / b;
+  return (a % b != 0 && ((a < 0) != (b < 0))) ? q - 1 : q;
+}
+[[nodiscard]] constexpr std::int64_t floorMod(std::int64_t a, std::int64_t b) noexcept {
+  std::int64_t r = a % b;
+  return (r != 0 && ((r < 0) != (b < 0))) ? r + b : r;
+}
 [[noreturn]] void succIntError();
 [[noreturn]] void predIntError();
 // The index error of the counted types: "Ix{Integer}.index: Index (i) out of range ((l,h))".

@@ -21,14 +21,6 @@ inline constexpr std::int64_t smallYearLimit = std::int64_t(1) << 50;
 [[nodiscard]] inline bool smallYear(const Integer& y) noexcept {
   return y.isIS() && y.smallValue() > -smallYearLimit && y.smallValue() < smallYearLimit;
 }
-[[nodiscard]] constexpr std::int64_t floorDiv(std::int64_t a, std::int64_t b) noexcept {
-  std::int64_t q = a / b;
-  return (a % b != 0 && ((a < 0) != (b < 0))) ? q - 1 : q;
-}
-[[nodiscard]] constexpr std::int64_t floorMod(std::int64_t a, std::int64_t b) noexcept {
-  std::int64_t r = a % b;
-  return (r != 0 && ((r < 0) != (b < 0))) ? r + b : r;
-}
 [[nodiscard]] constexpr bool isLeapYearSmall(std::int64_t y) noexcept {
   return (y & 3) == 0 && (y % 100 != 0 || floorMod(y, 400) == 0);
 }

@@ -1,0 +1,34 @@
+// The reader of the time lengths: a Pico number read by the core number
+// reader (white space before it, "-", parentheses), then "s" at once. A
+// fraction beyond twelve decimals is cut ("0.0000000000019s" is 1 ps);
+// "1.5 s" and "1.5" do not read.
+#pragma once
+
+#include <Data/Time/Clock/Internal/DiffTime.hpp>
+#include <Kern/Num/Fixed/Read.hpp>
+#include <Kern/Read.hpp>
+#include <Kern/ReadFace.hpp>
+
+namespace Data::Time::detail {
+[[nodiscard]] Kern::ReadPrec<Integer> readPicosecondsS();
+}  // namespace Data::Time::detail
+
+namespace Kern {
+
+template <class Tag>
+struct Read<::Data::Time::TimeLength<Tag>> : ReadDefaults<::Data::Time::TimeLength<Tag>> {
+  static ReadPrec<::Data::Time::TimeLength<Tag>> readPrec() {
+    static const ReadPrec<::Data::Time::TimeLength<Tag>> p = ::Data::Time::detail::readPicosecondsS().map(
+        [](Num::Integer ps) { return ::Data::Time::TimeLength<Tag>::fromPicoseconds(std::move(ps)); });
+    return p;
+  }
+};
+
+}  // namespace Kern
+
+namespace Data::Time {
+template <class Tag>
+std::istream& operator>>(std::istream& is, TimeLength<Tag>& x) {
+  return Kern::readFrom(is, x);
+}
+}  // namespace Data::Time
