@@ -5,22 +5,15 @@
 
 #include <ctime>
 
+#include "FormatTest.hpp"
 #include "KernTest.hpp"
 
 using namespace Data::Time::Format;
+using FormatTest::Case;
+using FormatTest::expectAll;
 using KernTest::utf8;
 
 namespace {
-
-struct Case {
-  const char32_t* format;
-  const char* text;
-};
-
-template <class T, std::size_t N>
-void expectAll(const T& x, const Case (&cases)[N]) {
-  for (const auto& c : cases) EXPECT_EQ(utf8(formatTime(defaultTimeLocale(), c.format, x)), c.text) << utf8(c.format);
-}
 
 Day ymd(std::int64_t y, std::int64_t m, std::int64_t d) { return Data::Time::fromGregorian(Integer(y), m, d); }
 

@@ -3,21 +3,17 @@
 
 #include <gtest/gtest.h>
 
+#include "FormatTest.hpp"
 #include "KernTest.hpp"
 
 using namespace Data::Format;
 using Kern::Num::Integer;
+using FormatTest::shown;
 using KernTest::utf8;
 
 namespace {
 
 using I = std::int64_t;
-
-template <class T>
-std::string shown(const Format<T>& f, const T& x) {
-  auto t = formatShowText(f, x);
-  return t ? utf8(*t) : "<declined>";
-}
 
 // The value, or the message.
 template <class T>

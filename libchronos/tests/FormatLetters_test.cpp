@@ -4,9 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include "FormatTest.hpp"
 #include "KernTest.hpp"
 
 using namespace Data::Time::Format;
+using FormatTest::Case;
+using FormatTest::expectAll;
 using KernTest::utf8;
 
 namespace {
@@ -55,16 +58,6 @@ struct Data::Time::Format::FormatTime<YearMonth> {
 };
 
 namespace {
-
-struct Case {
-  const char32_t* format;
-  const char* text;
-};
-
-template <class T, std::size_t N>
-void expectAll(const T& x, const Case (&cases)[N], const TimeLocale& l = defaultTimeLocale()) {
-  for (const auto& c : cases) EXPECT_EQ(utf8(formatTime(l, c.format, x)), c.text) << utf8(c.format);
-}
 
 Dur seconds(std::int64_t s, std::int64_t picoPart = 0) {
   return Dur{Integer(s) * Integer(std::int64_t(1000000000000)) + Integer(picoPart)};

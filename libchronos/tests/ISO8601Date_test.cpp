@@ -3,9 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include "FormatTest.hpp"
 #include "KernTest.hpp"
 
 using namespace Data::Time::Format;
+using FormatTest::shown;
 using KernTest::utf8;
 
 namespace {
@@ -14,12 +16,6 @@ const auto ext = FormatExtension::ExtendedFormat;
 const auto basic = FormatExtension::BasicFormat;
 
 Day ymd(std::int64_t y, std::int64_t m, std::int64_t d) { return Data::Time::fromGregorian(Integer(y), m, d); }
-
-template <class T>
-std::string shown(const Format<T>& f, const T& x) {
-  auto t = formatShowText(f, x);
-  return t ? utf8(*t) : "<declined>";
-}
 
 bool reads(const Format<Day>& f, const char32_t* s) { return formatParseM(f, s).isRight(); }
 

@@ -3,20 +3,16 @@
 
 #include <gtest/gtest.h>
 
+#include "FormatTest.hpp"
 #include "KernTest.hpp"
 
 using namespace Data::Time::Format;
+using FormatTest::shown;
 using KernTest::utf8;
 
 namespace {
 
 const std::int64_t S = 1000000000000;
-
-template <class T>
-std::string shown(const Format<T>& f, const T& x) {
-  auto t = formatShowText(f, x);
-  return t ? utf8(*t) : "<declined>";
-}
 
 TimeZone zone(std::int64_t m) {
   TimeZone z;

@@ -4,21 +4,17 @@
 
 #include <gtest/gtest.h>
 
+#include "FormatTest.hpp"
 #include "KernTest.hpp"
 
 using namespace Data::Time::Format;
 using Kern::Num::Integer;
+using FormatTest::shown;
 using KernTest::utf8;
 
 namespace {
 
 using I = std::int64_t;
-
-template <class T>
-std::string shown(const Format<T>& f, const T& x) {
-  auto t = formatShowText(f, x);
-  return t ? utf8(*t) : "<declined>";
-}
 
 // Two two-digit fields, with "-" between them in the extended form.
 Format<std::pair<I, I>> twoFields(FormatExtension fe) {

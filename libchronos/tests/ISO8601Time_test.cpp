@@ -4,9 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include "FormatTest.hpp"
 #include "KernTest.hpp"
 
 using namespace Data::Time::Format;
+using FormatTest::shown;
 using KernTest::utf8;
 
 namespace {
@@ -15,11 +17,6 @@ const std::int64_t S = 1000000000000;
 
 Hms hms(std::int64_t h, std::int64_t m, std::int64_t s, std::int64_t pico = 0) {
   return Hms{h, m, Pico::MkFixed(Integer(s) * Integer(S) + Integer(pico))};
-}
-
-std::string shown(const Format<Hms>& f, const Hms& x) {
-  auto t = formatShowText(f, x);
-  return t ? utf8(*t) : "<declined>";
 }
 
 std::string read(const Format<Hms>& f, const char32_t* s) {

@@ -316,3 +316,103 @@ const Format<Day>& ISO8601<Day>::iso8601Format() {
 }
 
 }  // namespace Data::Time::Format
+
+// ---- the time types ---------------------------------------------------------------------------------
+
+namespace Data::Time::Format {
+
+namespace {
+
+Format<TimeOfDay> ofHms(Format<Hms> f) {
+  return isoMap([](Hms&& t) { return TimeOfDay{t.hour, t.minute, std::move(t.second)}; },
+                [](const TimeOfDay& t) { return Hms{t.todHour, t.todMin, t.todSec}; }, std::move(f));
+}
+
+Format<CalendarDiffDays> ofMonthsDays(Format<MonthsDays> f) {
+  return isoMap([](MonthsDays&& v) { return CalendarDiffDays{std::move(v.first), std::move(v.second)}; },
+                [](const CalendarDiffDays& d) { return MonthsDays{d.cdMonths, d.cdDays}; }, std::move(f));
+}
+
+Format<CalendarDiffTime> ofMonthsPicos(Format<MonthsPicos> f) {
+  return isoMap(
+      [](MonthsPicos&& v) { return CalendarDiffTime{std::move(v.first), NominalDiffTime::fromPicoseconds(std::move(v.second))}; },
+      [](const CalendarDiffTime& d) { return MonthsPicos{d.ctMonths, d.ctTime.picoseconds()}; }, std::move(f));
+}
+
+template <class T, class Make>
+const Format<T>& once(Make make) {
+  static const Format<T> f = make();
+  return f;
+}
+
+}  // namespace
+
+NominalDiffTime fromRationalRound(const Kern::Num::Rational& r) {
+  return NominalDiffTime::fromPicoseconds(fromRationalRoundPicos(r));
+}
+
+std::optional<TimeOfDay> isoMakeTimeOfDayValid(std::int64_t h, std::int64_t m, const Pico& s) {
+  if (h == 24 && m == 0 && s == Pico(0)) return TimeOfDay{24, 0, s};
+  return Data::Time::makeTimeOfDayValid(h, m, s);
+}
+
+Format<TimeOfDay> timeOfDayFormat(FormatExtension fe) { return ofHms(timeOfDayParts(fe)); }
+Format<TimeOfDay> hourMinuteFormat(FormatExtension fe) { return ofHms(hourMinuteParts(fe)); }
+Format<TimeOfDay> hourFormat() { return ofHms(hourParts()); }
+
+Format<std::pair<TimeOfDay, TimeZone>> timeOfDayAndOffsetFormat(FormatExtension fe) {
+  return productFormat(timeOfDayFormat(fe), timeOffsetFormat(fe));
+}
+
+Format<LocalTime> localTimeFormat(Format<Day> fday, Format<TimeOfDay> ftod) {
+  return isoMap([](std::pair<Day, TimeOfDay>&& p) { return LocalTime{std::move(p.first), std::move(p.second)}; },
+                [](const LocalTime& t) { return std::pair<Day, TimeOfDay>{t.localDay, t.localTimeOfDay}; },
+                dayAndTimeFormat(std::move(fday), std::move(ftod)));
+}
+
+Format<UTCTime> utcTimeFormat(Format<Day> fday, Format<TimeOfDay> ftod) {
+  return isoMap([](LocalTime&& t) { return Data::Time::localTimeToUTC(Data::Time::utc(), t); },
+                [](const UTCTime& u) { return Data::Time::utcToLocalTime(Data::Time::utc(), u); },
+                withUTCDesignator(localTimeFormat(std::move(fday), std::move(ftod))));
+}
+
+Format<ZonedTime> zonedTimeFormat(Format<Day> fday, Format<TimeOfDay> ftod, FormatExtension fe) {
+  return isoMap([](std::pair<LocalTime, TimeZone>&& p) { return ZonedTime{std::move(p.first), std::move(p.second)}; },
+                [](const ZonedTime& z) { return std::pair<LocalTime, TimeZone>{z.zonedTimeToLocalTime, z.zonedTimeZone}; },
+                timeAndOffsetFormat(localTimeFormat(std::move(fday), std::move(ftod)), fe));
+}
+
+const Format<CalendarDiffDays>& durationDaysFormat() {
+  return once<CalendarDiffDays>([] { return ofMonthsDays(durationDaysParts()); });
+}
+const Format<CalendarDiffTime>& durationTimeFormat() {
+  return once<CalendarDiffTime>([] { return ofMonthsPicos(durationTimeParts()); });
+}
+Format<CalendarDiffDays> alternativeDurationDaysFormat(FormatExtension fe) {
+  return ofMonthsDays(alternativeDurationDaysParts(fe));
+}
+Format<CalendarDiffTime> alternativeDurationTimeFormat(FormatExtension fe) {
+  return ofMonthsPicos(alternativeDurationTimeParts(fe));
+}
+
+const Format<TimeOfDay>& ISO8601<TimeOfDay>::iso8601Format() {
+  return once<TimeOfDay>([] { return timeOfDayFormat(FormatExtension::ExtendedFormat); });
+}
+const Format<TimeZone>& ISO8601<TimeZone>::iso8601Format() {
+  return once<TimeZone>([] { return timeOffsetFormat(FormatExtension::ExtendedFormat); });
+}
+const Format<LocalTime>& ISO8601<LocalTime>::iso8601Format() {
+  return once<LocalTime>([] { return localTimeFormat(ISO8601<Day>::iso8601Format(), ISO8601<TimeOfDay>::iso8601Format()); });
+}
+const Format<ZonedTime>& ISO8601<ZonedTime>::iso8601Format() {
+  return once<ZonedTime>([] {
+    return zonedTimeFormat(ISO8601<Day>::iso8601Format(), ISO8601<TimeOfDay>::iso8601Format(), FormatExtension::ExtendedFormat);
+  });
+}
+const Format<UTCTime>& ISO8601<UTCTime>::iso8601Format() {
+  return once<UTCTime>([] { return utcTimeFormat(ISO8601<Day>::iso8601Format(), ISO8601<TimeOfDay>::iso8601Format()); });
+}
+const Format<CalendarDiffDays>& ISO8601<CalendarDiffDays>::iso8601Format() { return durationDaysFormat(); }
+const Format<CalendarDiffTime>& ISO8601<CalendarDiffTime>::iso8601Format() { return durationTimeFormat(); }
+
+}  // namespace Data::Time::Format

@@ -11,6 +11,7 @@
 
 #include <Data/Format.hpp>
 #include <Data/Time/Format/Access.hpp>
+#include <Data/Time/Format/TimeAccess.hpp>
 #include <Data/Time/Format/Locale.hpp>
 #include <Kern/Num/Fixed.hpp>
 #include <Kern/Num/Rational.hpp>
@@ -215,5 +216,43 @@ struct DaysAndTime {
 };
 [[nodiscard]] DaysAndTime splitPicos(const Integer& picos);
 [[nodiscard]] Integer joinPicos(const Integer& days, std::int64_t hours, std::int64_t minutes, const Integer& picos);
+
+// ---- the time types --------------------------------------------------------------------------------
+
+// r seconds at the nearest picosecond, halves to even.
+[[nodiscard]] NominalDiffTime fromRationalRound(const Kern::Num::Rational& r);
+// 24:00:00, or makeTimeOfDayValid.
+[[nodiscard]] std::optional<TimeOfDay> isoMakeTimeOfDayValid(std::int64_t h, std::int64_t m, const Pico& s);
+
+[[nodiscard]] Format<TimeOfDay> timeOfDayFormat(FormatExtension fe);
+[[nodiscard]] Format<TimeOfDay> hourMinuteFormat(FormatExtension fe);
+[[nodiscard]] Format<TimeOfDay> hourFormat();
+[[nodiscard]] Format<std::pair<TimeOfDay, TimeZone>> timeOfDayAndOffsetFormat(FormatExtension fe);
+template <class T>
+[[nodiscard]] Format<std::pair<T, TimeZone>> timeAndOffsetFormat(Format<T> ft, FormatExtension fe) {
+  return productFormat(std::move(ft), timeOffsetFormat(fe));
+}
+[[nodiscard]] Format<LocalTime> localTimeFormat(Format<Day> fday, Format<TimeOfDay> ftod);
+[[nodiscard]] Format<UTCTime> utcTimeFormat(Format<Day> fday, Format<TimeOfDay> ftod);
+[[nodiscard]] Format<ZonedTime> zonedTimeFormat(Format<Day> fday, Format<TimeOfDay> ftod, FormatExtension fe);
+
+[[nodiscard]] const Format<CalendarDiffDays>& durationDaysFormat();
+[[nodiscard]] const Format<CalendarDiffTime>& durationTimeFormat();
+[[nodiscard]] Format<CalendarDiffDays> alternativeDurationDaysFormat(FormatExtension fe);
+[[nodiscard]] Format<CalendarDiffTime> alternativeDurationTimeFormat(FormatExtension fe);
+
+#define CHRONOS_ISO8601(T)                                     \
+  template <>                                                  \
+  struct ISO8601<T> {                                          \
+    [[nodiscard]] static const Format<T>& iso8601Format();     \
+  }
+CHRONOS_ISO8601(TimeOfDay);
+CHRONOS_ISO8601(TimeZone);
+CHRONOS_ISO8601(LocalTime);
+CHRONOS_ISO8601(ZonedTime);
+CHRONOS_ISO8601(UTCTime);
+CHRONOS_ISO8601(CalendarDiffDays);
+CHRONOS_ISO8601(CalendarDiffTime);
+#undef CHRONOS_ISO8601
 
 }  // namespace Data::Time::Format

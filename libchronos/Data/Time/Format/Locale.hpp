@@ -8,14 +8,14 @@
 #include <utility>
 #include <vector>
 
-#include <Data/Time/Format/ZoneStandIn.hpp>
+#include <Data/Time/LocalTime/Internal/TimeZone.hpp>
 #include <Kern/Char.hpp>
 #include <Kern/Show.hpp>
 
 namespace Data::Time::Format {
 
 using Kern::String;
-using Data::Time::LocalTime::TimeZone;
+using Data::Time::TimeZone;
 
 // The record checks nothing: the name letters read wDays (Sunday first) and
 // months (January first) by position, and a shorter list gives no text for

@@ -1,11 +1,16 @@
 // The text readers of the time types, over the % parser with the default
-// locale and white space allowed around the text: a Day reads "%Y-%m-%d"
-// in any number of parentheses.
+// locale and white space allowed around the text. In any number of
+// parentheses: Day "%Y-%m-%d", TimeOfDay "%H:%M:%S%Q", LocalTime
+// "%Y-%m-%d %H:%M:%S%Q", TimeZone "%Z", ZonedTime a local time then a zone.
+// Without parentheses: UTCTime, a local time then a zone, or a local time
+// taken as UTC (the readings with a zone first); UniversalTime, a local time
+// at longitude 0.
 #pragma once
 
 #include <iosfwd>
 
 #include <Data/Time/Format/DateParse.hpp>
+#include <Data/Time/Format/TimeParse.hpp>
 #include <Data/Time/Format/Parse.hpp>
 #include <Kern/Read.hpp>
 #include <Kern/ReadFace.hpp>
@@ -27,13 +32,28 @@ Kern::ReadPrec<T> timeReader(const char32_t* fmt) {
 
 namespace Kern {
 
-template <>
-struct Read<::Data::Time::Day> : ReadDefaults<::Data::Time::Day> {
-  static ReadPrec<::Data::Time::Day> readPrec();
-};
+#define CHRONOS_TIME_READ(T)                   \
+  template <>                                  \
+  struct Read<T> : ReadDefaults<T> {           \
+    static ReadPrec<T> readPrec();             \
+  }
+CHRONOS_TIME_READ(::Data::Time::Day);
+CHRONOS_TIME_READ(::Data::Time::TimeOfDay);
+CHRONOS_TIME_READ(::Data::Time::LocalTime);
+CHRONOS_TIME_READ(::Data::Time::TimeZone);
+CHRONOS_TIME_READ(::Data::Time::ZonedTime);
+CHRONOS_TIME_READ(::Data::Time::UTCTime);
+CHRONOS_TIME_READ(::Data::Time::UniversalTime);
+#undef CHRONOS_TIME_READ
 
 }  // namespace Kern
 
 namespace Data::Time {
 inline std::istream& operator>>(std::istream& is, Day& x) { return Kern::readFrom(is, x); }
+inline std::istream& operator>>(std::istream& is, TimeOfDay& x) { return Kern::readFrom(is, x); }
+inline std::istream& operator>>(std::istream& is, LocalTime& x) { return Kern::readFrom(is, x); }
+inline std::istream& operator>>(std::istream& is, TimeZone& x) { return Kern::readFrom(is, x); }
+inline std::istream& operator>>(std::istream& is, ZonedTime& x) { return Kern::readFrom(is, x); }
+inline std::istream& operator>>(std::istream& is, UTCTime& x) { return Kern::readFrom(is, x); }
+inline std::istream& operator>>(std::istream& is, UniversalTime& x) { return Kern::readFrom(is, x); }
 }  // namespace Data::Time
