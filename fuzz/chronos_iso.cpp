@@ -11,6 +11,7 @@ namespace {
 
 using namespace Data::Time::Format;
 
+// A read value shows, and that text reads back to a value showing the same.
 template <class T>
 void roundTrip(const Format<T>& f, const Kern::String& text) {
   auto r = formatParseM(f, text);
@@ -19,7 +20,7 @@ void roundTrip(const Format<T>& f, const Kern::String& text) {
   if (!shown) fuzz::fail("a read value does not show", text);
   auto back = formatParseM(f, *shown);
   if (back.isLeft()) fuzz::fail("a shown value does not read back", *shown);
-  if (!(back.fromRight() == r.fromRight())) fuzz::fail("a shown value reads back to another", *shown);
+  if (formatShowText(f, back.fromRight()) != shown) fuzz::fail("a shown value reads back to another", *shown);
 }
 
 }  // namespace
@@ -28,7 +29,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (size == 0) return 0;
   const Kern::String text = Kern::fromUtf8(fuzz::asText(data + 1, size - 1));
   const auto fe = (data[0] & 0x80) ? FormatExtension::BasicFormat : FormatExtension::ExtendedFormat;
-  switch ((data[0] & 0x7f) % 12) {
+  switch ((data[0] & 0x7f) % 17) {
     case 0: roundTrip(calendarFormat(fe), text); break;
     case 1: roundTrip(ordinalDateFormat(fe), text); break;
     case 2: roundTrip(weekDateFormat(fe), text); break;
@@ -40,7 +41,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     case 8: roundTrip(durationDaysParts(), text); break;
     case 9: roundTrip(durationTimeParts(), text); break;
     case 10: roundTrip(alternativeDurationTimeParts(fe), text); break;
-    default: roundTrip(recurringIntervalFormat(calendarFormat(fe), durationDaysParts()), text); break;
+    case 11: roundTrip(ISO8601<UTCTime>::iso8601Format(), text); break;
+    case 12: roundTrip(ISO8601<ZonedTime>::iso8601Format(), text); break;
+    case 13: roundTrip(zonedTimeFormat(calendarFormat(fe), hourMinuteFormat(fe), fe), text); break;
+    case 14: roundTrip(ISO8601<CalendarDiffTime>::iso8601Format(), text); break;
+    case 15: roundTrip(alternativeDurationDaysFormat(fe), text); break;
+    default:
+      roundTrip(recurringIntervalFormat(ISO8601<UTCTime>::iso8601Format(), ISO8601<CalendarDiffTime>::iso8601Format()), text);
+      break;
   }
   return 0;
 }

@@ -2,9 +2,9 @@
 // first '\n' are the format, the rest the input. parseTimeM must answer
 // (a value or one of its messages) without crashing or running away, and
 // formatTime with the same format must render a fixed value of the type.
-#include <Data/Time/Format/DateInstances.hpp>
-#include <Data/Time/Format/DateParse.hpp>
 #include <Data/Time/Format/Parse.hpp>
+#include <Data/Time/Format/TimeInstances.hpp>
+#include <Data/Time/Format/TimeParse.hpp>
 
 #include <cstdint>
 #include <string_view>
@@ -44,6 +44,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::size_t cut = text.find('\n');
   Run run{Kern::fromUtf8(text.substr(0, cut)), cut == std::string_view::npos ? Kern::String() : Kern::fromUtf8(text.substr(cut + 1))};
   const std::uint8_t k = data[0];
-  fuzz::withType<Day, Month, CalendarDiffDays>(k >= 'a' ? k - 'a' : k, run);
+  fuzz::withType<Day, Month, CalendarDiffDays, TimeOfDay, TimeZone, LocalTime, ZonedTime, UTCTime, UniversalTime,
+                 NominalDiffTime, DiffTime, CalendarDiffTime>(k >= 'a' ? k - 'a' : k, run);
   return 0;
 }

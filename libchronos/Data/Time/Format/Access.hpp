@@ -28,9 +28,17 @@ struct Ymd {
   Kern::Num::Integer year;
   std::int64_t month, day;
 };
-[[nodiscard]] inline Ymd gregorian(const Day& d) {
+// The last day split on this thread is kept: the letters of one format
+// (%Y-%m-%d) ask for the same day several times.
+[[nodiscard]] inline const Ymd& gregorian(const Day& d) {
+  thread_local std::int64_t lastDay = INT64_MIN;
+  thread_local Ymd last{Kern::Num::Integer(), 0, 0};
+  const Kern::Num::Integer& n = d.toModifiedJulianDay();
+  if (n.isIS() && n.smallValue() == lastDay && lastDay != INT64_MIN) return last;
   auto [y, m, dd] = Data::Time::toGregorian(d);
-  return {std::move(y), m, dd};
+  last = Ymd{std::move(y), m, dd};
+  lastDay = n.isIS() ? n.smallValue() : INT64_MIN;
+  return last;
 }
 [[nodiscard]] inline std::pair<Kern::Num::Integer, std::int64_t> ordinal(const Day& d) {
   return Data::Time::toOrdinalDate(d);

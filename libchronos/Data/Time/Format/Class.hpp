@@ -82,6 +82,33 @@ void showPaddedFixedFraction(PadOption pad, const Kern::Num::Fixed<R>& x, String
   showPaddedFixedFraction(pad, FixedView{x.raw(), Data::Format::detail::decimalsOf(R)}, out);
 }
 
+namespace detail {
+// A non-negative number below 10^4 under a pad of at most four, else the
+// general renderer.
+inline void appendNumber(PadOption pad, std::int64_t v, String& out) {
+  if (v >= 0 && v < 10000 && (!pad.isPad() || (pad.width >= 0 && pad.width <= 4))) {
+    const std::size_t n = v < 10 ? 1 : v < 100 ? 2 : v < 1000 ? 3 : 4;
+    const std::size_t w = pad.isPad() && std::size_t(pad.width) > n ? std::size_t(pad.width) : n;
+    const std::size_t at = out.size();
+    out.resize(at + w);
+    Char* p = out.data() + at;
+    for (std::size_t k = 0; k < w - n; ++k) p[k] = pad.padChar;
+    for (std::size_t k = w; k-- > w - n;) {
+      p[k] = Char(U'0' + v % 10);
+      v /= 10;
+    }
+    return;
+  }
+  appendPaddedNum(pad, v, out);
+}
+inline void appendNumber(PadOption pad, const Integer& v, String& out) {
+  if (v.isIS())
+    appendNumber(pad, v.smallValue(), out);
+  else
+    appendPaddedNum(pad, v, out);
+}
+}  // namespace detail
+
 // ---- the padding rule and the blocks ------------------------------------------------------
 
 // The PadOption of a directive's modifier and width, given a letter's
@@ -103,7 +130,7 @@ inline void formatString(const FormatOptions& o, StringView text, String& out) {
 // A number: padded by default or not, to the default width with the default pad.
 template <class N>
 void formatNumber(bool fdef, std::int64_t idef, Char cdef, const N& n, const FormatOptions& o, String& out) {
-  appendPaddedNum(padOptionOf(false, fdef, idef, cdef, o), n, out);
+  detail::appendNumber(padOptionOf(false, fdef, idef, cdef, o), n, out);
 }
 
 // A number padded only when asked, to at least n with '0' by default.
@@ -125,23 +152,50 @@ struct Directive {
   Char letter = 0;
 };
 [[nodiscard]] bool readDirective(StringView fmt, std::size_t& i, Directive& d) noexcept;
+// A letter right after '%' that is no modifier, digit or E: the directive
+// is that letter alone.
+[[nodiscard]] constexpr bool plainLetter(Char c) noexcept {
+  return ((c >= U'a' && c <= U'z') || (c >= U'A' && c <= U'Z')) && c != U'E';
+}
 void mapCase(int how, String& out, std::size_t from);
 }  // namespace detail
 
 // Appends the expansion of fmt for x (composites inside a letter table call
 // it again with the options they received).
 template <FormattableTime T>
-void formatTimeTo(const TimeLocale& locale, StringView fmt, const T& x, String& out, int depth = 0) {
+void formatTimeTo(const TimeLocale& locale, StringView fmt, const T& x, String& out, int depth = 0);
+
+namespace detail {
+template <FormattableTime T>
+void walkFormat(const TimeLocale& locale, StringView fmt, const T& x, String& out, int depth);
+}  // namespace detail
+
+template <FormattableTime T>
+void formatTimeTo(const TimeLocale& locale, StringView fmt, const T& x, String& out, int depth) {
+  if constexpr (requires { FormatTime<T>::prepare(x); })
+    detail::walkFormat(locale, fmt, FormatTime<T>::prepare(x), out, depth);
+  else
+    detail::walkFormat(locale, fmt, x, out, depth);
+}
+
+template <FormattableTime T>
+void detail::walkFormat(const TimeLocale& locale, StringView fmt, const T& x, String& out, int depth) {
   std::size_t i = 0;
   while (i < fmt.size()) {
-    const Char c = fmt[i++];
-    if (c != U'%') {
-      out.push_back(c);
+    if (fmt[i] != U'%') {
+      // A run of literal text in one piece.
+      std::size_t j = fmt.find(U'%', i);
+      if (j == StringView::npos) j = fmt.size();
+      out.append(fmt.data() + i, j - i);
+      i = j;
       continue;
     }
+    ++i;
     std::size_t j = i;
     detail::Directive d;
-    if (!detail::readDirective(fmt, j, d)) {
+    if (j < fmt.size() && detail::plainLetter(fmt[j])) {
+      d.letter = fmt[j++];
+    } else if (!detail::readDirective(fmt, j, d)) {
       out.push_back(U'%');
       continue;
     }

@@ -94,17 +94,23 @@ struct FormatTime<ZonedTime> {
   }
 };
 
+// The letters of a UTC time are those of the zoned time in UTC, and those of
+// a universal time those of the local mean time at longitude 0: the
+// conversion is made once per format (prepare), and formatCharacter serves
+// a caller that asks for one letter.
 template <>
 struct FormatTime<UTCTime> {
+  static ZonedTime prepare(const UTCTime& x) { return access::utcZoned(x); }
   static bool formatCharacter(bool e, Char c, const FormatOptions& o, const UTCTime& x, String& out) {
-    return FormatTime<ZonedTime>::formatCharacter(e, c, o, access::utcZoned(x), out);
+    return FormatTime<ZonedTime>::formatCharacter(e, c, o, prepare(x), out);
   }
 };
 
 template <>
 struct FormatTime<UniversalTime> {
+  static LocalTime prepare(const UniversalTime& x) { return access::ut1Local(x); }
   static bool formatCharacter(bool e, Char c, const FormatOptions& o, const UniversalTime& x, String& out) {
-    return FormatTime<LocalTime>::formatCharacter(e, c, o, access::ut1Local(x), out);
+    return FormatTime<LocalTime>::formatCharacter(e, c, o, prepare(x), out);
   }
 };
 
