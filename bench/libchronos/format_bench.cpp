@@ -4,6 +4,11 @@
 #include <Data/Time/Format/ISO8601.hpp>
 #include <Data/Time/Format/TimeInstances.hpp>
 
+// date::parse, inlined at -O3, trips a false stringop-overflow report of g++ 12
+// inside the peer's header.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wstringop-overflow"
+#endif
 #include <date/date.h>
 
 #include <chrono>
