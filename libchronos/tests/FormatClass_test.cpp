@@ -31,6 +31,7 @@ struct Data::Time::Format::FormatTime<Probe> {
       case U'e': formatString(o, U"", out); return true;
       case U'c': formatComposite(o, U"<%a>", x, out); return true;
       case U'r': formatComposite(o, U"%r", x, out); return true;
+      case U'm': formatComposite(o, U"%m.%m%m%m", x, out); return true;
       default: return false;
     }
   }
@@ -110,6 +111,10 @@ TEST(FormatTime, CompositesExpandAndSelfReferenceStops) {
   EXPECT_EQ(fmt(U"%^c"), "<SUN>");
   // A composite whose expansion names itself ends after a bounded depth.
   EXPECT_EQ(fmt(U"[%r]"), "[]");
+  // One that names itself four times would expand 4^16 times: the count of
+  // expansions stops it.
+  EXPECT_LE(fmt(U"%m").size(), std::size_t(maxCompositeExpansions));
+  EXPECT_EQ(fmt(U"%c%c"), "<Sun><Sun>");
 }
 
 TEST(FormatBlocks, PaddedNumbersAndFixedPoint) {

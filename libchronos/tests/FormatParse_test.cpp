@@ -143,9 +143,15 @@ TEST(ParseSpecifiers, LiteralsWhiteSpaceCompositesAndCutOffDirectives) {
   EXPECT_EQ(complete(U"%-c", U"Sun Jan  2 03:04:05 EST 2000"), c);
   // A locale whose composite names itself expands a bounded number of times.
   TimeLocale selfish = defaultTimeLocale();
-  selfish.dateFmt = U"%x%x";
+  selfish.dateFmt = U"%x%x%x%x";
   auto o = Kern::Readings::readAll(parseSpecifiers<Probe>(selfish, U"%x"), U"");
-  EXPECT_TRUE(o.exhausted || !o.readings.empty());
+  EXPECT_EQ(o.readings.size(), 1u);
+  // Each expansion a literal: the count of expansions bounds the format.
+  selfish.dateFmt = U"a%x%x";
+  EXPECT_EQ(parseTimeM<Probe>(false, selfish, U"%x", U"aaa").fromLeft(), "parseTimeM: no parse of \"aaa\"");
+  // A format longer than a parser may have gives up.
+  const String huge(maxParseSteps + 1, U'a');
+  EXPECT_EQ(parseTimeM<Probe>(false, defaultTimeLocale(), huge, U"a").fromLeft(), "parseTimeM: too many readings of \"a\"");
 }
 
 TEST(ParseSpecifiers, DurationLetters) {

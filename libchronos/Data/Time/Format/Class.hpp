@@ -39,6 +39,30 @@ inline constexpr std::int64_t maxFormatWidth = 4096;
 // How deeply composite letters (%c, %x, a locale format naming itself) may
 // expand inside one another; deeper ones expand to nothing.
 inline constexpr int maxFormatDepth = 16;
+// How many composite letters one format may expand in all (a locale format
+// naming a composite several times would otherwise multiply); the later
+// ones expand to nothing.
+inline constexpr std::int64_t maxCompositeExpansions = 4096;
+
+namespace detail {
+// The expansions left to the format being rendered on this thread.
+inline thread_local std::int64_t compositesLeft = maxCompositeExpansions;
+// Gives a format that starts at depth 0 its own count of expansions.
+struct CompositeBudget {
+  explicit CompositeBudget(bool top) noexcept : top_(top), saved_(compositesLeft) {
+    if (top_) compositesLeft = maxCompositeExpansions;
+  }
+  ~CompositeBudget() {
+    if (top_) compositesLeft = saved_;
+  }
+  CompositeBudget(const CompositeBudget&) = delete;
+  CompositeBudget& operator=(const CompositeBudget&) = delete;
+
+ private:
+  bool top_;
+  std::int64_t saved_;
+};
+}  // namespace detail
 
 // What a directive hands to its type: the locale, the padding modifier
 // (absent; present and empty for '-'; ' ' for '_'; '0' for '0') and the
@@ -172,6 +196,7 @@ void walkFormat(const TimeLocale& locale, StringView fmt, const T& x, String& ou
 
 template <FormattableTime T>
 void formatTimeTo(const TimeLocale& locale, StringView fmt, const T& x, String& out, int depth) {
+  const detail::CompositeBudget budget(depth == 0);
   if constexpr (requires { FormatTime<T>::prepare(x); })
     detail::walkFormat(locale, fmt, FormatTime<T>::prepare(x), out, depth);
   else
@@ -221,10 +246,11 @@ template <FormattableTime T>
 }
 
 // A composite letter: the whole expansion of sub for x, padded as a string
-// under o (nothing once composites nest past maxFormatDepth).
+// under o (nothing once composites nest past maxFormatDepth or the format
+// has used up its maxCompositeExpansions).
 template <FormattableTime T>
 void formatComposite(const FormatOptions& o, StringView sub, const T& x, String& out, bool padded = true) {
-  if (o.foDepth >= maxFormatDepth) return;
+  if (o.foDepth >= maxFormatDepth || --detail::compositesLeft < 0) return;
   if (!padded) {
     formatTimeTo(o.foLocale, sub, x, out, o.foDepth + 1);
     return;

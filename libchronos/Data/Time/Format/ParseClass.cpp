@@ -199,6 +199,7 @@ struct Step {
 struct Compiled {
   std::vector<Step> steps;
   bool tooBig = false;
+  std::int64_t compositesLeft = maxCompositeExpansions;
 };
 
 void compile(SubstituteFn substitute, LetterFn letter, const TimeLocale& l, StringView f, int depth, Compiled& out) {
@@ -231,7 +232,7 @@ void compile(SubstituteFn substitute, LetterFn letter, const TimeLocale& l, Stri
         continue;
       }
       if (auto sub = substitute(l, x)) {
-        if (depth < maxFormatDepth) compile(substitute, letter, l, *sub, depth + 1, out);
+        if (depth < maxFormatDepth && --out.compositesLeft >= 0) compile(substitute, letter, l, *sub, depth + 1, out);
         continue;
       }
       add(Step{Step::Letter, x, false, letter(l, pad, x)});

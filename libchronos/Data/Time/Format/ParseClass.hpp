@@ -71,9 +71,9 @@ using SubstituteFn = std::optional<String> (*)(const TimeLocale&, Char);
 using LetterFn = Reader<String> (*)(const TimeLocale&, std::optional<ParseNumericPadding>, Char);
 
 // The parser of a format: every reading's specifier list. Composites expand
-// at most maxFormatDepth deep and the whole expansion to at most
-// maxParseSteps steps; beyond that the parser has no reading and marks its
-// input exhausted.
+// at most maxFormatDepth deep and maxCompositeExpansions times, as on the
+// formatting side (the later ones match nothing); a whole expansion of more
+// than maxParseSteps steps has no reading and marks its input exhausted.
 inline constexpr std::size_t maxParseSteps = 1 << 16;
 [[nodiscard]] Reader<Specifiers> parseSpecifiersWith(SubstituteFn substitute, LetterFn letter, const TimeLocale& l,
                                                      StringView fmt);
