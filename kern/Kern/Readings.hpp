@@ -305,6 +305,11 @@ template <class Pred>
 
 // Exactly the text s (character for character); yields nothing of interest.
 [[nodiscard]] inline Reader<std::monostate> literal(String s) {
+  if (s.size() == 1) {
+    return Reader<std::monostate>([c = s[0]](Input& in, std::size_t pos, Emit<std::monostate> k) {
+      if (pos < in.size() && in[pos] == c && in.spend()) k(std::monostate{}, pos + 1);
+    });
+  }
   return Reader<std::monostate>([s = std::move(s)](Input& in, std::size_t pos, Emit<std::monostate> k) {
     if (in.size() - pos >= s.size() && in.text().compare(pos, s.size(), s) == 0 && in.spend())
       k(std::monostate{}, pos + s.size());

@@ -111,15 +111,10 @@ void NumberText<std::int64_t>::text(std::int64_t v, String& out) {
   out.append(p, std::size_t(e - p));
 }
 
-std::optional<std::int64_t> NumberText<std::int64_t>::fromDigits(bool negative, StringView digits, StringView fraction) {
+std::optional<std::int64_t> NumberText<std::int64_t>::fromLongDigits(bool negative, StringView digits,
+                                                                     StringView fraction) {
   // Digits that do not fit 64 bits are no value (never their low bits).
   if (!fraction.empty() || digits.empty()) return std::nullopt;
-  if (digits.size() <= 18) {
-    // Eighteen digits always fit.
-    std::int64_t v = 0;
-    for (Char c : digits) v = v * 10 + std::int64_t(c - U'0');
-    return negative ? -v : v;
-  }
   const std::uint64_t limit = negative ? std::uint64_t(1) << 63 : std::uint64_t(std::numeric_limits<std::int64_t>::max());
   std::uint64_t v = 0;
   for (Char c : digits) {

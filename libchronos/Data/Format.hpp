@@ -249,7 +249,17 @@ struct NumberText;
 template <>
 struct NumberText<std::int64_t> {
   static void text(std::int64_t v, String& out);
-  [[nodiscard]] static std::optional<std::int64_t> fromDigits(bool negative, StringView digits, StringView fraction);
+  [[nodiscard]] static std::optional<std::int64_t> fromDigits(bool negative, StringView digits, StringView fraction) {
+    if (fraction.empty() && !digits.empty() && digits.size() <= 18) {
+      // Eighteen digits always fit.
+      std::int64_t v = 0;
+      for (Char c : digits) v = v * 10 + std::int64_t(c - U'0');
+      return negative ? -v : v;
+    }
+    return fromLongDigits(negative, digits, fraction);
+  }
+  // Beyond eighteen digits: absent when the value does not fit.
+  [[nodiscard]] static std::optional<std::int64_t> fromLongDigits(bool negative, StringView digits, StringView fraction);
   [[nodiscard]] static std::int64_t fromInt(int i) { return i; }
   [[nodiscard]] static std::int64_t negate(std::int64_t v) { return -v; }
 };

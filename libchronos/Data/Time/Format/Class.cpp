@@ -69,19 +69,6 @@ void showPaddedFixed(PadOption padn, PadOption padf, FixedView x, String& out) {
   }
 }
 
-PadOption padOptionOf(bool trunc, bool fdef, std::int64_t idef, Char cdef, const FormatOptions& o) noexcept {
-  std::optional<std::int64_t> w = o.foWidth;
-  if (w && *w > maxFormatWidth) w = maxFormatWidth;
-  auto widened = [&](std::int64_t v) { return trunc ? v : (v < idef ? idef : v); };
-  if (!o.foPadding) {
-    if (!w) return fdef ? Pad(idef, cdef) : NoPad;
-    return Pad(widened(*w), cdef);
-  }
-  if (!*o.foPadding) return w ? Pad(*w, U' ') : NoPad;
-  const Char c = **o.foPadding;
-  return Pad(w ? widened(*w) : idef, c);
-}
-
 namespace detail {
 
 bool readDirective(StringView fmt, std::size_t& i, Directive& d) noexcept {

@@ -137,7 +137,19 @@ inline void appendNumber(PadOption pad, const Integer& v, String& out) {
 
 // The PadOption of a directive's modifier and width, given a letter's
 // truncate flag, default-pad flag, default width and default pad.
-[[nodiscard]] PadOption padOptionOf(bool trunc, bool fdef, std::int64_t idef, Char cdef, const FormatOptions& o) noexcept;
+[[nodiscard]] inline PadOption padOptionOf(bool trunc, bool fdef, std::int64_t idef, Char cdef, const FormatOptions& o) noexcept {
+  std::optional<std::int64_t> w = o.foWidth;
+  if (w && *w > maxFormatWidth) w = maxFormatWidth;
+  auto widened = [&](std::int64_t v) { return trunc ? v : (v < idef ? idef : v); };
+  if (!o.foPadding) {
+    if (!w) return fdef ? Pad(idef, cdef) : NoPad;
+    return Pad(widened(*w), cdef);
+  }
+  if (!*o.foPadding) return w ? Pad(*w, U' ') : NoPad;
+  const Char c = **o.foPadding;
+  return Pad(w ? widened(*w) : idef, c);
+}
+
 
 // render(locale, pad, value, out) under the pad option of the rule.
 template <class R, class T>

@@ -371,8 +371,9 @@ Format<LocalTime> localTimeFormat(Format<Day> fday, Format<TimeOfDay> ftod) {
 }
 
 Format<UTCTime> utcTimeFormat(Format<Day> fday, Format<TimeOfDay> ftod) {
-  return isoMap([](LocalTime&& t) { return Data::Time::localTimeToUTC(Data::Time::utc(), t); },
-                [](const UTCTime& u) { return Data::Time::utcToLocalTime(Data::Time::utc(), u); },
+  static const TimeZone zone = Data::Time::utc();
+  return isoMap([](LocalTime&& t) { return Data::Time::localTimeToUTC(zone, t); },
+                [](const UTCTime& u) { return Data::Time::utcToLocalTime(zone, u); },
                 withUTCDesignator(localTimeFormat(std::move(fday), std::move(ftod))));
 }
 

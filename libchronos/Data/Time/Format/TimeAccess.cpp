@@ -8,7 +8,8 @@ Kern::Num::Integer posixSecondsFloor(const ZonedTime& z) {
 }
 
 ZonedTime utcZoned(const UTCTime& u) {
-  return ZonedTime{Data::Time::utcToLocalTime(Data::Time::utc(), u), Data::Time::utc()};
+  static const TimeZone zone = Data::Time::utc();
+  return ZonedTime{Data::Time::utcToLocalTime(zone, u), zone};
 }
 
 LocalTime ut1Local(const UniversalTime& u) { return Data::Time::ut1ToLocalTime(Kern::Num::Rational(0), u); }
