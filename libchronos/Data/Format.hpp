@@ -383,6 +383,25 @@ template <class T>
 template <class T>
 [[nodiscard]] Reader<T> numberReader(SignOption sign, std::optional<std::int64_t> n, bool allowFraction) {
   using Kern::Readings::isAsciiDigit;
+  if (n && !allowFraction && sign != SignOption::PosNegSign) {
+    // A fixed count of digits, an optional '-' under NegSign: at most two
+    // readings, found directly.
+    const std::size_t want = *n > 0 ? std::size_t(*n) : 0;
+    const bool minus = sign == SignOption::NegSign;
+    return Reader<T>([want, minus](Kern::Readings::Input& in, std::size_t pos, Kern::Readings::Emit<T> k) {
+      const StringView s = in.text();
+      auto at = [&](bool negative, std::size_t from) {
+        if (s.size() - from < want) return;
+        for (std::size_t i = 0; i < want; ++i)
+          if (!isAsciiDigit(s[from + i])) return;
+        if (!in.spend()) return;
+        auto v = NumberText<T>::fromDigits(negative, s.substr(from, want), StringView());
+        if (v) k(std::move(*v), from + want);
+      };
+      if (minus && pos < s.size() && s[pos] == U'-') at(true, pos + 1);
+      at(false, pos);
+    });
+  }
   return Reader<T>([sign, n, allowFraction](Kern::Readings::Input& in, std::size_t pos, Kern::Readings::Emit<T> k) {
     const StringView s = in.text();
     auto digitsAt = [&](std::size_t from) {
