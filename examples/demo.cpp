@@ -1,8 +1,12 @@
 // A tour of the family as a program would use it: integers of unbounded size,
 // persistent maps that keep their old versions, set algebra, a mutable hash
 // table that grows, primitive arrays, arrays indexed by bounds, fused
-// streams, random draws, a child process, and the hashes.
+// streams, random draws, a child process, the hashes, and dates and times.
 #include <Data/Array/Base.hpp>
+#include <Data/Time/Calendar/Easter.hpp>
+#include <Data/Time/Calendar/Gregorian.hpp>
+#include <Data/Time/Calendar/WeekDate.hpp>
+#include <Data/Time/LocalTime/Internal/ZonedTime.hpp>
 #include <Data/Hash.hpp>
 #include <Data/HashMap/Strict.hpp>
 #include <Data/HashSet.hpp>
@@ -148,6 +152,18 @@ void hashes() {
   line("hash of 100!:", Data::Hash::hash(factorial(100)));
 }
 
+void datesAndTimes() {
+  section("dates and times (libchronos)");
+  namespace DT = Data::Time;
+  const DT::Day jan31 = DT::fromGregorian(Integer(2023), 1, 31);
+  line("31 Jan 2023 plus a month (clip):", DT::addGregorianMonthsClip(Integer(1), jan31));
+  line("31 Jan 2023 plus a month (roll over):", DT::addGregorianMonthsRollOver(Integer(1), jan31));
+  line("ISO week date of 3 Jan 2021:", Kern::toUtf8(DT::showWeekDate(DT::fromGregorian(Integer(2021), 1, 3))));
+  line("Easter 2025:", DT::gregorianEaster(Integer(2025)));
+  const DT::UTCTime noon{DT::fromGregorian(Integer(2024), 1, 1), DT::DiffTime(12 * 3600)};
+  line("noon UTC at -05:00:", DT::utcToZonedTime(DT::minutesToTimeZone(-300), noon));
+}
+
 }  // namespace
 
 int main() {
@@ -160,5 +176,6 @@ int main() {
   randomDraws();
   childProcess();
   hashes();
+  datesAndTimes();
   return 0;
 }

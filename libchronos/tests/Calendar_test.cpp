@@ -238,3 +238,25 @@ TEST(Easter, AgainstIndependentComputations) {
     ASSERT_EQ(orthodoxEaster(Integer(y)), julianComputus(y)) << y;
   }
 }
+
+// The narrow, one-word and Integer paths meet at their limits and agree.
+TEST(Gregorian, PathsAgreeAtTheirLimits) {
+  std::vector<std::int64_t> days;
+  for (std::int64_t edge : {detail::narrowDayMin, detail::narrowDayMax, -detail::smallDayLimit + 1,
+                            detail::smallDayLimit - 1, std::int64_t(0)})
+    for (std::int64_t k = -800; k <= 800; ++k) days.push_back(edge + k);
+  for (std::int64_t n : days) {
+    Day d = mjd(n);
+    auto [y, m, md] = toGregorian(d);
+    ASSERT_EQ(detail::toGregorianBig(d), Ymd(y, m, md)) << n;
+    ASSERT_EQ(fromGregorian(y, m, md), d) << n;
+  }
+  for (std::int64_t edge : {detail::narrowYearMin, detail::narrowYearMax, -detail::smallYearLimit + 1,
+                            detail::smallYearLimit - 1})
+    for (std::int64_t k = -3; k <= 3; ++k)
+      for (std::int64_t m = 1; m <= 12; ++m)
+        for (std::int64_t md : {1, 28, 29, 31}) {
+          Integer y(edge + k);
+          ASSERT_EQ(fromGregorian(y, m, md), detail::fromGregorianBig(y, m, md)) << edge + k << "-" << m << "-" << md;
+        }
+}

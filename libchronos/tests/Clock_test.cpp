@@ -167,8 +167,8 @@ std::optional<std::int64_t> zero(const Day&) { return 0; }
 TEST(TAI, LookupsAndConversions) {
   EXPECT_EQ(utcToTAITime(zero, at(0, DiffTime())), taiEpoch());
   EXPECT_EQ(taiToUTCTime(zero, addAbsoluteTime(ps(86400 * S + S / 2), taiEpoch())), at(1, ps(S / 2)));
-  const std::int64_t D = 57753;  // 2016-12-31
-  LeapSecondLookup leap = [D](const Day& d) -> std::optional<std::int64_t> {
+  static constexpr std::int64_t D = 57753;  // 2016-12-31
+  LeapSecondLookup leap = [](const Day& d) -> std::optional<std::int64_t> {
     return d.toModifiedJulianDay() <= Integer(D) ? 36 : 37;
   };
   EXPECT_EQ(utcDayLength(leap, mjd(D)), secs(86401));
@@ -180,7 +180,7 @@ TEST(TAI, LookupsAndConversions) {
     UTCTime u = at(D, ps(t));
     EXPECT_EQ(taiToUTCTime(leap, *utcToTAITime(leap, u)), u);
   }
-  LeapSecondLookup gap = [D](const Day& d) -> std::optional<std::int64_t> {
+  LeapSecondLookup gap = [](const Day& d) -> std::optional<std::int64_t> {
     if (d.toModifiedJulianDay() == Integer(D + 1)) return std::nullopt;
     return 36;
   };

@@ -27,25 +27,74 @@ inline constexpr std::int64_t marchZeroOffset = 678881;
 struct SmallYmd {
   std::int64_t y, m, d;
 };
-[[nodiscard]] constexpr SmallYmd toGregorianSmall(std::int64_t n) noexcept {
+// Any day number below 2^60 in size: counted by 400-year eras in 64 bits.
+[[nodiscard]] constexpr SmallYmd toGregorianWord(std::int64_t n) noexcept {
   const std::int64_t z = n + marchZeroOffset;
-  const std::int64_t era = floorDiv(z, 146097);
-  const std::int64_t doe = z - era * 146097;
-  const std::int64_t yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
-  const std::int64_t doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
-  const std::int64_t mp = (5 * doy + 2) / 153;
-  const std::int64_t d = doy - (153 * mp + 2) / 5 + 1;
-  const std::int64_t m = mp < 10 ? mp + 3 : mp - 9;
-  return {yoe + era * 400 + (m <= 2), m, d};
+  const std::int64_t era = (z >= 0 ? z : z - 146096) / 146097;
+  const std::uint32_t doe = std::uint32_t(z - era * 146097);
+  const std::uint32_t yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+  const std::uint32_t doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+  const std::uint32_t mp = (5 * doy + 2) / 153;
+  const std::uint32_t d = doy - (153 * mp + 2) / 5 + 1;
+  const std::uint32_t m = mp < 10 ? mp + 3 : mp - 9;
+  return {std::int64_t(yoe) + era * 400 + (m <= 2), std::int64_t(m), std::int64_t(d)};
 }
-// Month and day already valid.
-[[nodiscard]] constexpr std::int64_t fromGregorianSmall(std::int64_t y, std::int64_t m, std::int64_t d) noexcept {
+// Month and day already valid; a year below 2^50 in size.
+[[nodiscard]] constexpr std::int64_t fromGregorianWord(std::int64_t y, std::int64_t m, std::int64_t d) noexcept {
   const std::int64_t ym = y - (m <= 2);
-  const std::int64_t era = floorDiv(ym, 400);
-  const std::int64_t yoe = ym - era * 400;
-  const std::int64_t doy = (153 * (m > 2 ? m - 3 : m + 9) + 2) / 5 + d - 1;
-  const std::int64_t doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-  return era * 146097 + doe - marchZeroOffset;
+  const std::int64_t era = (ym >= 0 ? ym : ym - 399) / 400;
+  const std::uint32_t yoe = std::uint32_t(ym - era * 400);
+  const std::uint32_t doy = (153 * std::uint32_t(m > 2 ? m - 3 : m + 9) + 2) / 5 + std::uint32_t(d) - 1;
+  const std::uint32_t doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+  return era * 146097 + std::int64_t(doe) - marchZeroOffset;
+}
+
+// Years -32800 .. about 2.9 million, day numbers in a 32-bit window: days
+// are counted from 1 March of year -32800 (82 eras before year 0), so every
+// quantity is an unsigned 32-bit word, and the divisions become
+// multiplications by fixed-point reciprocals.
+inline constexpr std::uint32_t shiftedEras = 82;
+inline constexpr std::int64_t shiftedYears = 400 * shiftedEras;
+// Days from 1 March of year -32800 to day 0.
+inline constexpr std::int64_t shiftedDayZero = 146097 * std::int64_t(shiftedEras) + marchZeroOffset;
+inline constexpr std::int64_t narrowDayMin = -12000000;
+inline constexpr std::int64_t narrowDayMax = 1000000000;
+inline constexpr std::int64_t narrowYearMin = -32000;
+inline constexpr std::int64_t narrowYearMax = 2800000;
+[[nodiscard]] constexpr SmallYmd toGregorianNarrow(std::int64_t n) noexcept {
+  const std::uint32_t days = std::uint32_t(n + shiftedDayZero);
+  const std::uint32_t n1 = 4 * days + 3;
+  const std::uint32_t century = n1 / 146097;
+  const std::uint32_t n2 = (n1 % 146097) | 3;
+  const std::uint64_t p2 = std::uint64_t(2939745) * n2;
+  const std::uint32_t yearOfCentury = std::uint32_t(p2 >> 32);
+  const std::uint32_t dayOfYear = std::uint32_t(p2) / 2939745 / 4;
+  const std::uint32_t n3 = 2141 * dayOfYear + 197913;
+  const std::uint32_t m = n3 >> 16;
+  const std::uint32_t d = (n3 & 0xffff) / 2141;
+  const bool janFeb = dayOfYear >= 306;
+  return {std::int64_t(100 * century + yearOfCentury) - shiftedYears + janFeb, std::int64_t(janFeb ? m - 12 : m),
+          std::int64_t(d) + 1};
+}
+// The length of month m (1 .. 12) of year y, from two bits a month and the
+// leap-year test, with no table and no branch.
+inline constexpr std::uint32_t monthLengthBits = [] {
+  std::uint32_t bits = 0;
+  for (int i = 0; i < 12; ++i) bits |= std::uint32_t(monthLengths[0][i] - 28) << (2 * i);
+  return bits;
+}();
+[[nodiscard]] constexpr std::int64_t monthLengthNarrow(std::int64_t y, std::int64_t m) noexcept {
+  const bool leap = ((y & 3) == 0) & (((y % 100) != 0) | ((y % 400) == 0));
+  return 28 + ((monthLengthBits >> (2 * (m - 1))) & 3) + (leap & (m == 2));
+}
+[[nodiscard]] constexpr std::int64_t fromGregorianNarrow(std::int64_t y, std::int64_t m, std::int64_t d) noexcept {
+  const bool janFeb = m <= 2;
+  const std::uint32_t year = std::uint32_t(y + shiftedYears) - janFeb;
+  const std::uint32_t month = std::uint32_t(janFeb ? m + 12 : m);
+  const std::uint32_t century = year / 100;
+  const std::uint32_t yearDays = 1461 * year / 4 - century + century / 4;
+  const std::uint32_t monthDays = (979 * month - 2919) / 32;
+  return std::int64_t(yearDays + monthDays + std::uint32_t(d) - 1) - shiftedDayZero;
 }
 [[nodiscard]] std::tuple<Integer, std::int64_t, std::int64_t> toGregorianBig(const Day& d);
 [[nodiscard]] Day fromGregorianBig(const Integer& y, std::int64_t m, std::int64_t d);
@@ -54,20 +103,38 @@ struct SmallYmd {
 // (year, month 1 .. 12, day 1 .. 31).
 [[nodiscard]] inline std::tuple<Integer, std::int64_t, std::int64_t> toGregorian(const Day& day) {
   const Integer& n = day.toModifiedJulianDay();
-  if (detail::smallDay(n)) [[likely]] {
-    detail::SmallYmd r = detail::toGregorianSmall(n.smallValue());
-    return {Integer::IS(r.y), r.m, r.d};
+  if (n.isIS()) [[likely]] {
+    const std::int64_t v = n.smallValue();
+    if (v >= detail::narrowDayMin && v <= detail::narrowDayMax) [[likely]] {
+      detail::SmallYmd r = detail::toGregorianNarrow(v);
+      return {Integer::IS(r.y), r.m, r.d};
+    }
+    if (detail::smallDay(n)) {
+      detail::SmallYmd r = detail::toGregorianWord(v);
+      return {Integer::IS(r.y), r.m, r.d};
+    }
   }
   return detail::toGregorianBig(day);
 }
 // The month clipped to 1 .. 12 and the day to 1 .. the month's length.
 [[nodiscard]] inline Day fromGregorian(const Integer& year, std::int64_t month, std::int64_t day) {
-  if (detail::smallYear(year)) [[likely]] {
-    std::int64_t y = year.smallValue();
-    std::int64_t m = detail::clipMonth(month);
-    std::int64_t len = monthLength(detail::isLeapYearSmall(y), m);
-    std::int64_t d = day < 1 ? 1 : day > len ? len : day;
-    return Day(Integer::IS(detail::fromGregorianSmall(y, m, d)));
+  if (year.isIS()) [[likely]] {
+    const std::int64_t y = year.smallValue();
+    if (y >= detail::narrowYearMin && y <= detail::narrowYearMax) [[likely]] {
+      // Days 1 to 28 of a month need neither clipping nor the leap-year test.
+      if (std::uint64_t(month - 1) < 12 && std::uint64_t(day - 1) < 28) [[likely]]
+        return Day(Integer::IS(detail::fromGregorianNarrow(y, month, day)));
+      const std::int64_t m = month < 1 ? 1 : month > 12 ? 12 : month;
+      const std::int64_t len = detail::monthLengthNarrow(y, m);
+      const std::int64_t d = day < 1 ? 1 : day > len ? len : day;
+      return Day(Integer::IS(detail::fromGregorianNarrow(y, m, d)));
+    }
+    if (detail::smallYear(year)) {
+      std::int64_t m = detail::clipMonth(month);
+      std::int64_t len = monthLength(detail::isLeapYearSmall(y), m);
+      std::int64_t d = day < 1 ? 1 : day > len ? len : day;
+      return Day(Integer::IS(detail::fromGregorianWord(y, m, d)));
+    }
   }
   return detail::fromGregorianBig(year, month, day);
 }

@@ -163,10 +163,9 @@ DiffTime getTime_resolution() { return timespecToDiffTime(realtimeRes()); }
 
 const std::optional<TAISystemClock>& getTAISystemTime() {
   static const std::optional<TAISystemClock> clock = []() -> std::optional<TAISystemClock> {
-    const ClockId tai = *clock_TAI;
-    std::optional<CTimespec> r = clockResolution(tai);
+    std::optional<CTimespec> r = clockResolution(*clock_TAI);
     if (!r) return std::nullopt;
-    return TAISystemClock{timespecToDiffTime(*r), [tai] { return timespecToSystemTime(clockGetTime(tai)); }};
+    return TAISystemClock{timespecToDiffTime(*r), [] { return timespecToSystemTime(clockGetTime(*clock_TAI)); }};
   }();
   return clock;
 }
