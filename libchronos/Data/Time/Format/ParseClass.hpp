@@ -42,7 +42,7 @@ concept ParsableTime = requires(const TimeLocale& l, const Specifiers& s) {
 };
 
 // The longest digit run a letter reads: longer runs offer no longer texts.
-inline constexpr std::size_t maxDigitRun = 1000;
+inline constexpr std::size_t maxDigitRun = Data::Format::detail::maxDigitRun;
 
 // ---- building blocks --------------------------------------------------------------------
 
