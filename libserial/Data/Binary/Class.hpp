@@ -364,6 +364,10 @@ struct Binary<Kern::String> {
       Kern::String acc(k, U'\0');
       for (std::size_t i = 0; i < k; ++i) acc[i] = c2.p[i];
       c2.p += k;
+      if (static_cast<std::int64_t>(k) == n) {
+        o = std::move(acc);
+        return true;
+      }
       return detail::listLoop<char32_t>(c2, n - static_cast<std::int64_t>(k), 0, std::move(acc), o, detail::PushBack{});
     });
   }
