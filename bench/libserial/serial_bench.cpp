@@ -216,7 +216,8 @@ BENCHMARK(bswap_decode)->Name("memcpy_bswap:decode/int64_list_1000000")->UseReal
 CASES(map_100000, entries(), kEntries)
 
 // Strings: the family's strings are characters (UTF-8 on the wire), the
-// peers' are UTF-8 bytes.
+// peers' are UTF-8 bytes held inline when short; the char_strings rows give
+// cereal the same character strings.
 BENCHMARK_CAPTURE(family_encode, s, strings32(), kStrings)->Name("family:encode/strings_100000")->UseRealTime();
 BENCHMARK_CAPTURE(cereal_encode, s, strings8(), kStrings)->Name("cereal:encode/strings_100000")->UseRealTime();
 BENCHMARK_CAPTURE(msgpack_encode, s, strings8(), kStrings)->Name("msgpack:encode/strings_100000")->UseRealTime();
@@ -224,6 +225,12 @@ BENCHMARK_CAPTURE(family_decode, s, strings32(), kStrings)->Name("family:decode/
 BENCHMARK_CAPTURE(family_decode_4k, s, strings32(), kStrings)->Name("incremental_4k:decode/strings_100000")->UseRealTime();
 BENCHMARK_CAPTURE(cereal_decode, s, strings8(), kStrings)->Name("cereal:decode/strings_100000")->UseRealTime();
 BENCHMARK_CAPTURE(msgpack_decode, s, strings8(), kStrings)->Name("msgpack:decode/strings_100000")->UseRealTime();
+
+// The same strings as characters on both sides (cereal writes their 4-byte units).
+BENCHMARK_CAPTURE(family_encode, s, strings32(), kStrings)->Name("family:encode/char_strings_100000")->UseRealTime();
+BENCHMARK_CAPTURE(cereal_encode, s, strings32(), kStrings)->Name("cereal:encode/char_strings_100000")->UseRealTime();
+BENCHMARK_CAPTURE(family_decode, s, strings32(), kStrings)->Name("family:decode/char_strings_100000")->UseRealTime();
+BENCHMARK_CAPTURE(cereal_decode, s, strings32(), kStrings)->Name("cereal:decode/char_strings_100000")->UseRealTime();
 
 }  // namespace
 

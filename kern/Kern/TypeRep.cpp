@@ -214,7 +214,8 @@ TypeRep runtimeRepType(const RuntimeRep& r) {
 }
 
 const TypeRep& typeCon() {
-  static const TypeRep t = mkTrCon(primTyCon("Kern.Prim", "TYPE", 0, KindRep::fun(runtimeRepKind(), KindRep::star())), {});
+  // Kept for the whole run: shared nodes are not freed during exit.
+  static const TypeRep& t = *new TypeRep(mkTrCon(primTyCon("Kern.Prim", "TYPE", 0, KindRep::fun(runtimeRepKind(), KindRep::star())), {}));
   return t;
 }
 
@@ -268,14 +269,15 @@ TypeRep mkTrApp(const TypeRep& f, const TypeRep& x) {
 }
 
 const TypeRep& ordinaryKind() {
-  static const TypeRep t = mkTrApp(typeCon(), runtimeRepType(RuntimeRep{}));
+  static const TypeRep& t = *new TypeRep(mkTrApp(typeCon(), runtimeRepType(RuntimeRep{})));
   return t;
 }
 
 TypeRep::TypeRep() : n_(ordinaryKind().node()) {}
 
 const TypeRep& manyRep() {
-  static const TypeRep t = mkTrCon(primTyCon("Kern.Types", "'Many", 0, KindRep::tyConApp(primTyCon("Kern.Types", "Multiplicity", 0, KindRep::star()), {})), {});
+  static const TypeRep& t = *new TypeRep(mkTrCon(
+      primTyCon("Kern.Types", "'Many", 0, KindRep::tyConApp(primTyCon("Kern.Types", "Multiplicity", 0, KindRep::star()), {})), {}));
   return t;
 }
 

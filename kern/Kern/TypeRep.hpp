@@ -173,7 +173,7 @@ namespace detail {
   template <>                                                                          \
   struct TypeRepOf<T> {                                                                \
     static TypeRep get() {                                                             \
-      static const TypeRep r = detail::conRep(module, name, 0);                        \
+      static const TypeRep& r = *new TypeRep(detail::conRep(module, name, 0));          \
       return r;                                                                        \
     }                                                                                  \
   };

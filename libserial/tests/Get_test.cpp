@@ -181,3 +181,25 @@ TEST(Get, LongListsDecodeInALoopAcrossManyChunks) {
   EXPECT_EQ(d.value(), xs);
   EXPECT_EQ(again.value(), xs);
 }
+
+TEST(Get, GatheringChunksWithTheStringSteps) {
+  // Three bytes by consumeBytes, gathered as pieces.
+  const auto three = DB::withInputChunks(
+      std::int64_t(3), [](std::int64_t n, const DB::Strict& c) { return DB::consumeBytes(n, c); },
+      [](std::vector<DB::Strict>&& ps) { return DB::LazyBytes(std::move(ps)); },
+      [](std::vector<DB::Strict> ps) { return DB::failOnEOF<DB::LazyBytes>(std::move(ps)); });
+  const Outcome<DB::LazyBytes> o = everySplit(three, {1, 2, 3, 4});
+  EXPECT_EQ(bytesOf(*o.value), (Bytes{1, 2, 3}));
+  EXPECT_EQ(o.rest, Bytes{4});
+  const Outcome<DB::LazyBytes> shortIn = everySplit(three, {1, 2});
+  EXPECT_EQ(shortIn.message, "not enough bytes");
+  EXPECT_EQ(shortIn.offset, 0);
+  const auto nul = DB::withInputChunks(
+      DB::Unit{}, DB::consumeUntilNul, [](std::vector<DB::Strict>&& ps) { return DB::LazyBytes(std::move(ps)); },
+      [](std::vector<DB::Strict> ps) { return DB::failOnEOF<DB::LazyBytes>(std::move(ps)); });
+  EXPECT_EQ(everySplit(nul, {0x61, 0, 0x62}).rest, Bytes{0x62});
+  const auto all = DB::withInputChunks(
+      DB::Unit{}, DB::consumeAll, [](std::vector<DB::Strict>&& ps) { return DB::LazyBytes(std::move(ps)); },
+      [](std::vector<DB::Strict> ps) { return DB::pure(DB::LazyBytes(std::move(ps))); });
+  EXPECT_EQ(bytesOf(*everySplit(all, {1, 2, 3}).value), (Bytes{1, 2, 3}));
+}

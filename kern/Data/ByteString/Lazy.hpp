@@ -18,7 +18,7 @@
 
 namespace Data::ByteString::Lazy {
 
-using Strict = Data::ByteString::ByteString;
+using Strict = ::Data::ByteString::ByteString;
 
 class ByteString {
  public:

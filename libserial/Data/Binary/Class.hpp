@@ -364,6 +364,10 @@ struct Binary<Kern::String> {
       Kern::String acc(k, U'\0');
       for (std::size_t i = 0; i < k; ++i) acc[i] = c2.p[i];
       c2.p += k;
+      if (static_cast<std::int64_t>(k) == n) {
+        o = std::move(acc);
+        return true;
+      }
       return detail::listLoop<char32_t>(c2, n - static_cast<std::int64_t>(k), 0, std::move(acc), o, detail::PushBack{});
     });
   }
@@ -570,10 +574,22 @@ struct Binary<float> {
 
 // ---- Identity and the empty type ----
 
-template <class T>
-struct Binary<Kern::Identity<T>> {
-  static void write(BuildState& b, const Kern::Identity<T>& x) { Binary<T>::write(b, x.value); }
-  static bool read(Cursor& c, Kern::Identity<T>& out) { return Binary<T>::read(c, out.value); }
+namespace detail {
+// A wrapper W holding one T in the member `field`.
+template <class W, class T, T W::*field>
+struct WrapperBinary {
+  static void write(BuildState& b, const W& w) { Binary<T>::write(b, w.*field); }
+  static bool read(Cursor& c, W& out) {
+    if (Binary<T>::read(c, out.*field)) return true;
+    return afterStop<T, W>(c, [](Cursor&, T&& x, W& o, bool) {
+      o.*field = std::move(x);
+      return true;
+    });
+  }
 };
+}  // namespace detail
+
+template <class T>
+struct Binary<Kern::Identity<T>> : detail::WrapperBinary<Kern::Identity<T>, T, &Kern::Identity<T>::value> {};
 
 }  // namespace Data::Binary

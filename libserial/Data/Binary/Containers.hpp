@@ -130,21 +130,6 @@ struct Binary<::Data::Version::Version> {
 
 // ---- wrappers: the bytes of what they wrap ----
 
-namespace detail {
-// A wrapper W holding one T in the member `field`.
-template <class W, class T, T W::*field>
-struct WrapperBinary {
-  static void write(BuildState& b, const W& w) { Binary<T>::write(b, w.*field); }
-  static bool read(Cursor& c, W& out) {
-    if (Binary<T>::read(c, out.*field)) return true;
-    return afterStop<T, W>(c, [](Cursor&, T&& x, W& o, bool) {
-      o.*field = std::move(x);
-      return true;
-    });
-  }
-};
-}  // namespace detail
-
 #define DATA_BINARY_WRAPPER(NS, W, F)                                                  \
   template <class T>                                                                   \
   struct Binary<::Data::NS::W<T>> : detail::WrapperBinary<::Data::NS::W<T>, decltype(::Data::NS::W<T>::F), \

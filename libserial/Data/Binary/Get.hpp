@@ -268,7 +268,8 @@ Get<T> fixedGet() {
 }
 template <class T, bool BigEndian>
 const Get<T>& fixedGetShared() {
-  static const Get<T> g = fixedGet<T, BigEndian>();
+  // Kept for the whole run: shared nodes are not freed during exit.
+  static const Get<T>& g = *new Get<T>(fixedGet<T, BigEndian>());
   return g;
 }
 }  // namespace detail

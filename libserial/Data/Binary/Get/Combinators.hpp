@@ -279,4 +279,67 @@ Get<std::vector<A>> some(Get<A> p) {
   });
 }
 
+// ---- gathering input chunks ----
+
+namespace detail {
+template <class A, class S, class Step, class Fin, class OnEof>
+struct ChunksFrame final : Frame<A> {
+  ChunksFrame(S st, std::vector<Strict> ps, Step s, Fin f, OnEof e)
+      : state(std::move(st)), pieces(std::move(ps)), step(std::move(s)), fin(std::move(f)), onEof(std::move(e)) {}
+  bool resume(Cursor& c, A& out, bool) const override { return run(c, state, pieces, step, fin, onEof, out); }
+  // Offers each chunk to the step until it says the input suffices.
+  static bool run(Cursor& c, S st, std::vector<Strict> ps, const Step& step, const Fin& fin, const OnEof& onEof, A& out) {
+    if (c.avail() == 0 && !c.eof && !ps.empty()) return c.suspend<A>(makeFrame<A, ChunksFrame>(st, ps, step, fin, onEof));
+    if (c.avail() > 0 || ps.empty()) {
+      auto r = step(st, c.rest());
+      if (r.isRight()) {
+        auto& [want, rest] = r.fromRight();
+        ps.push_back(want);
+        c.setInput(rest);
+        out = fin(std::move(ps));
+        return true;
+      }
+      st = std::move(r.fromLeft());
+      ps.push_back(c.rest());
+      c.p = c.e;
+    }
+    if (c.eof) return onEof(std::move(ps)).run(c, out);
+    return c.suspend<A>(makeFrame<A, ChunksFrame>(std::move(st), std::move(ps), step, fin, onEof));
+  }
+  S state;
+  std::vector<Strict> pieces;
+  Step step;
+  Fin fin;
+  OnEof onEof;
+};
+}  // namespace detail
+
+// The general gathering of input: step(state, chunk) gives Left (a new
+// state: more input wanted) or Right (the part that belongs to the value,
+// the rest); fin makes the value of the pieces gathered, in input order;
+// at the end of input onEof(pieces) is the action that runs instead.
+template <class S, class Step, class Fin, class OnEof,
+          class A = std::invoke_result_t<Fin, std::vector<Strict>>>
+[[nodiscard]] Get<A> withInputChunks(S s0, Step step, Fin fin, OnEof onEof) {
+  return Get<A>::fromStep([=](detail::Cursor& c, A& out) {
+    using F = detail::ChunksFrame<A, S, Step, Fin, OnEof>;
+    return F::run(c, s0, {}, step, fin, onEof, out);
+  });
+}
+
+// The steps of the string readers: n bytes, up to a zero byte, everything.
+[[nodiscard]] Kern::Either<std::int64_t, std::pair<Strict, Strict>> consumeBytes(std::int64_t n, const Strict& c);
+[[nodiscard]] Kern::Either<Unit, std::pair<Strict, Strict>> consumeUntilNul(Unit, const Strict& c);
+[[nodiscard]] inline Kern::Either<Unit, std::pair<Strict, Strict>> consumeAll(Unit, const Strict&) {
+  return Kern::Either<Unit, std::pair<Strict, Strict>>::left(Unit{});
+}
+// The end-of-input handler that fails with "not enough bytes", the gathered chunks unconsumed.
+template <class A>
+[[nodiscard]] Get<A> failOnEOF(std::vector<Strict> pieces) {
+  return Get<A>::fromStep([pieces](detail::Cursor& c, A&) {
+    c.setInput(::Data::ByteString::concat(pieces));
+    return c.fail(notEnoughBytes);
+  });
+}
+
 }  // namespace Data::Binary

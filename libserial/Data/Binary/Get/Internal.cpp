@@ -1,5 +1,7 @@
 #include <Data/Binary/Get/Internal.hpp>
 
+#include <cstring>
+
 namespace Data::Binary {
 namespace detail {
 
@@ -116,6 +118,20 @@ Get<std::int64_t> remaining() {
     (void)out;
     return c.suspend<std::int64_t>(detail::makeFrame<std::int64_t, detail::RemainingFrame>(std::move(ps)));
   });
+}
+
+Kern::Either<std::int64_t, std::pair<Strict, Strict>> consumeBytes(std::int64_t n, const Strict& c) {
+  using E = Kern::Either<std::int64_t, std::pair<Strict, Strict>>;
+  if (static_cast<std::int64_t>(c.size()) < n) return E::left(n - static_cast<std::int64_t>(c.size()));
+  return E::right(::Data::ByteString::splitAt(n, c));
+}
+
+Kern::Either<Unit, std::pair<Strict, Strict>> consumeUntilNul(Unit, const Strict& c) {
+  using E = Kern::Either<Unit, std::pair<Strict, Strict>>;
+  const void* z = c.empty() ? nullptr : std::memchr(c.data(), 0, c.size());
+  if (!z) return E::left(Unit{});
+  const auto i = static_cast<std::size_t>(static_cast<const std::uint8_t*>(z) - c.data());
+  return E::right(std::pair{c.slice(0, i), c.slice(i + 1, c.size())});
 }
 
 }  // namespace Data::Binary
