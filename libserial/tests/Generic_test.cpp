@@ -117,8 +117,13 @@ TEST(Generic, CodeWidthFollowsTheNumberOfConstructors) {
   roundTrip(Many<256>{255}, {0xFF});
   roundTrip(Many<257>{256}, {0x01, 0x00});
   roundTrip(Many<257>{0}, {0x00, 0x00});
-  roundTrip(Many<65536>{65535}, {0xFF, 0xFF});
-  roundTrip(Many<65537>{65536}, {0, 1, 0, 0});
+  // Wider codes by the same rule; a type of 65537 constructors end to end
+  // costs minutes of compile time, so the width rule is checked directly.
+  static_assert(std::is_same_v<DB::detail::CodeWord<65536>, std::uint16_t>);
+  static_assert(std::is_same_v<DB::detail::CodeWord<65537>, std::uint32_t>);
+  static_assert(std::is_same_v<DB::detail::CodeWord<0x100000000ull>, std::uint32_t>);
+  static_assert(std::is_same_v<DB::detail::CodeWord<0x100000001ull>, std::uint64_t>);
+  roundTrip(Many<1000>{999}, {0x03, 0xE7});
   EXPECT_EQ(everySplit<Many<257>>({0x01, 0x01}).message, "Unknown encoding for constructor");
   EXPECT_EQ(everySplit<Many<257>>({0x01}).message, "not enough bytes");
   for (std::uint64_t i = 0; i < 256; ++i) EXPECT_EQ(DB::decode<Many<256>>(DB::encode(Many<256>{i})).i, i);
