@@ -5,14 +5,23 @@
 namespace Kern::detail {
 
 namespace {
+// Set when the thread's queue has been destroyed: thread-locals made before
+// it (and, on the main thread, statics) are destroyed after it, and free
+// their nodes directly.
+thread_local bool reaperGone = false;
 struct Reaper {
   bool active = false;
   std::vector<std::pair<void*, void (*)(void*)>> pending;
+  ~Reaper() { reaperGone = true; }
 };
 thread_local Reaper reaper;
 }  // namespace
 
 void reap(void* p, void (*del)(void*)) noexcept {
+  if (reaperGone) {
+    del(p);
+    return;
+  }
   Reaper& r = reaper;
   if (r.active) {
     r.pending.emplace_back(p, del);
