@@ -16,6 +16,10 @@
 #include <Data/Time/Calendar/Easter.hpp>
 #include <Data/Time/Calendar/Gregorian.hpp>
 #include <Data/Time/Calendar/WeekDate.hpp>
+#include <Data/Time/Format/ISO8601.hpp>
+#include <Data/Time/Format/Parse.hpp>
+#include <Data/Time/Format/TimeInstances.hpp>
+#include <Data/Time/Format/TimeParse.hpp>
 #include <Data/Time/LocalTime/Internal/ZonedTime.hpp>
 #include <Data/Vector/Rorariruzi.hpp>
 #include <Kern/Num/Integer.hpp>
@@ -232,6 +236,12 @@ void datesAndTimes() {
   line("Easter 2025:", DT::gregorianEaster(Integer(2025)));
   const DT::UTCTime noon{DT::fromGregorian(Integer(2024), 1, 1), DT::DiffTime(12 * 3600)};
   line("noon UTC at -05:00:", DT::utcToZonedTime(DT::minutesToTimeZone(-300), noon));
+  namespace F = DT::Format;
+  line("%c of that noon:", Kern::toUtf8(F::formatTime(F::defaultTimeLocale(), U"%c", noon)));
+  line("ISO 8601 of that noon:", Kern::toUtf8(F::iso8601Show(noon)));
+  const auto parsed = F::parseTimeM<DT::UTCTime>(false, F::defaultTimeLocale(), U"%e %B %Y %H:%M %z", U"5 March 2024 14:30 +0100");
+  line("\"5 March 2024 14:30 +0100\" read:", parsed.fromRight());
+  line("\"%-m%-d\" on \"111\":", F::parseTimeM<DT::Day>(false, F::defaultTimeLocale(), U"%-m%-d", U"111").fromLeft());
 }
 
 void filePaths() {

@@ -1,0 +1,54 @@
+// ISO 8601 texts from outside: the first byte picks a form, the rest is the
+// text. A reading must show again and read back to the same value.
+#include <Data/Time/Format/ISO8601.hpp>
+
+#include <cstdint>
+#include <string_view>
+
+#include "RoundTrip.hpp"
+
+namespace {
+
+using namespace Data::Time::Format;
+
+// A read value shows, and that text reads back to a value showing the same.
+template <class T>
+void roundTrip(const Format<T>& f, const Kern::String& text) {
+  auto r = formatParseM(f, text);
+  if (r.isLeft()) return;
+  auto shown = formatShowText(f, r.fromRight());
+  if (!shown) fuzz::fail("a read value does not show", text);
+  auto back = formatParseM(f, *shown);
+  if (back.isLeft()) fuzz::fail("a shown value does not read back", *shown);
+  if (formatShowText(f, back.fromRight()) != shown) fuzz::fail("a shown value reads back to another", *shown);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  if (size == 0) return 0;
+  const Kern::String text = Kern::fromUtf8(fuzz::asText(data + 1, size - 1));
+  const auto fe = (data[0] & 0x80) ? FormatExtension::BasicFormat : FormatExtension::ExtendedFormat;
+  switch ((data[0] & 0x7f) % 17) {
+    case 0: roundTrip(calendarFormat(fe), text); break;
+    case 1: roundTrip(ordinalDateFormat(fe), text); break;
+    case 2: roundTrip(weekDateFormat(fe), text); break;
+    case 3: roundTrip(expandedCalendarFormat(6, fe), text); break;
+    case 4: roundTrip(timeOfDayParts(fe), text); break;
+    case 5: roundTrip(hourMinuteParts(fe), text); break;
+    case 6: roundTrip(hourParts(), text); break;
+    case 7: roundTrip(timeOffsetFormat(fe), text); break;
+    case 8: roundTrip(durationDaysParts(), text); break;
+    case 9: roundTrip(durationTimeParts(), text); break;
+    case 10: roundTrip(alternativeDurationTimeParts(fe), text); break;
+    case 11: roundTrip(ISO8601<UTCTime>::iso8601Format(), text); break;
+    case 12: roundTrip(ISO8601<ZonedTime>::iso8601Format(), text); break;
+    case 13: roundTrip(zonedTimeFormat(calendarFormat(fe), hourMinuteFormat(fe), fe), text); break;
+    case 14: roundTrip(ISO8601<CalendarDiffTime>::iso8601Format(), text); break;
+    case 15: roundTrip(alternativeDurationDaysFormat(fe), text); break;
+    default:
+      roundTrip(recurringIntervalFormat(ISO8601<UTCTime>::iso8601Format(), ISO8601<CalendarDiffTime>::iso8601Format()), text);
+      break;
+  }
+  return 0;
+}
