@@ -356,11 +356,27 @@ String showTypeable(const TypeRep& t) {
   return out;
 }
 
-namespace detail {
-TypeRep conRep(const char* module, const char* name, int arity) {
+namespace {
+KindRep ordinaryConKind(int arity) {
   KindRep k = KindRep::star();
   for (int i = 0; i < arity; ++i) k = KindRep::fun(KindRep::star(), std::move(k));
-  return mkTrCon(primTyCon(module, name, 0, std::move(k)), {});
+  return k;
+}
+}  // namespace
+
+TyCon mkOrdinaryTyCon(String package, String module, String name, int arity) {
+  return mkTyCon(std::move(package), std::move(module), std::move(name), 0, ordinaryConKind(arity));
+}
+
+TypeRep mkTrConApp(const TyCon& tc, std::initializer_list<TypeRep> args) {
+  TypeRep t = mkTrCon(tc, {});
+  for (const TypeRep& a : args) t = mkTrApp(t, a);
+  return t;
+}
+
+namespace detail {
+TypeRep conRep(const char* module, const char* name, int arity) {
+  return mkTrCon(primTyCon(module, name, 0, ordinaryConKind(arity)), {});
 }
 }  // namespace detail
 

@@ -17,11 +17,15 @@
 //
 // `TypeRepOf<T>::get()` gives the representation of a C++ type that has one:
 // the machine numbers, bool, Char, String, lists (std::vector), optional,
-// Either and pairs.
+// Either and pairs; `Typeable<T>` says that T has one, `typeOf(x)` gives
+// the one of x's type. A library names its own constructors with
+// `mkOrdinaryTyCon` and applies them with `mkTrConApp`.
 #pragma once
 
 #include <compare>
+#include <concepts>
 #include <cstdint>
+#include <initializer_list>
 #include <memory>
 #include <optional>
 #include <span>
@@ -164,6 +168,12 @@ using SomeTypeRep = TypeRep;
 
 template <class T, class = void>
 struct TypeRepOf;
+// A C++ type that has a representation (the applied forms below have one
+// when their arguments do).
+template <class T>
+concept Typeable = requires {
+  { TypeRepOf<T>::get() } -> std::convertible_to<TypeRep>;
+};
 
 namespace detail {
 [[nodiscard]] TypeRep conRep(const char* module, const char* name, int arity);
@@ -192,7 +202,7 @@ KERN_TYPE_REP_OF(float, "Kern.Types", "Float")
 KERN_TYPE_REP_OF(std::monostate, "Kern.Tuple", "()")
 #undef KERN_TYPE_REP_OF
 
-template <class T>
+template <Typeable T>
 struct TypeRepOf<std::vector<T>> {
   static TypeRep get() { return mkTrApp(detail::conRep("Kern.Types", "[]", 1), TypeRepOf<T>::get()); }
 };
@@ -200,17 +210,17 @@ template <>
 struct TypeRepOf<String> {
   static TypeRep get() { return TypeRepOf<std::vector<char32_t>>::get(); }
 };
-template <class T>
+template <Typeable T>
 struct TypeRepOf<std::optional<T>> {
   static TypeRep get() { return mkTrApp(detail::conRep("Kern.Maybe", "Maybe", 1), TypeRepOf<T>::get()); }
 };
-template <class L, class R>
+template <Typeable L, Typeable R>
 struct TypeRepOf<Either<L, R>> {
   static TypeRep get() {
     return mkTrApp(mkTrApp(detail::conRep("Data.Either", "Either", 2), TypeRepOf<L>::get()), TypeRepOf<R>::get());
   }
 };
-template <class A, class B>
+template <Typeable A, Typeable B>
 struct TypeRepOf<std::pair<A, B>> {
   static TypeRep get() {
     return mkTrApp(mkTrApp(detail::conRep("Kern.Tuple", "(,)", 2), TypeRepOf<A>::get()), TypeRepOf<B>::get());
@@ -221,5 +231,17 @@ template <class T>
 [[nodiscard]] TypeRep typeRep() {
   return TypeRepOf<T>::get();
 }
+
+// The representation of a value's type.
+template <Typeable T>
+[[nodiscard]] TypeRep typeOf(const T&) {
+  return TypeRepOf<T>::get();
+}
+
+// A library's type constructor of `arity` ordinary type arguments (its kind
+// * -> ... -> *, no kind arguments), and one applied to representations of
+// its arguments in order.
+[[nodiscard]] TyCon mkOrdinaryTyCon(String package, String module, String name, int arity);
+[[nodiscard]] TypeRep mkTrConApp(const TyCon& tc, std::initializer_list<TypeRep> args);
 
 }  // namespace Kern::Type

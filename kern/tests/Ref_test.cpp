@@ -2,6 +2,8 @@
 
 #include <Kern/Ref.hpp>
 
+#include <thread>
+
 namespace {
 
 struct Node : Kern::RefCounted {
@@ -36,6 +38,32 @@ TEST(Ref, DestroysAMillionLongChainWithoutDeepRecursion) {
     }
     EXPECT_EQ(Node::live, 1'000'001);
   }
+  EXPECT_EQ(Node::live, 0);
+}
+
+Kern::Ref<Node> chainOf(int n) {
+  Kern::Ref<Node> head;
+  for (int i = 0; i < n; ++i) {
+    auto c = Kern::makeRef<Node>();
+    c->next = std::move(head);
+    head = std::move(c);
+  }
+  return head;
+}
+
+// A thread-local made before the thread's first release is destroyed after
+// the thread's queue of releases: its chain is freed all the same, and the
+// queue is not touched again (a static of the main thread is in the same
+// place at exit).
+TEST(Ref, FreesChainsThatOutliveTheThreadsQueue) {
+  struct Holder {
+    Kern::Ref<Node> chain;
+  };
+  std::thread([] {
+    thread_local Holder early;
+    early.chain = chainOf(4);
+    chainOf(4).reset();  // the queue is made and used
+  }).join();
   EXPECT_EQ(Node::live, 0);
 }
 

@@ -28,3 +28,24 @@ TEST(TypeRep, Kinds) {
   EXPECT_FALSE(KT::splitFun(KT::typeRep<bool>()));
   EXPECT_EQ(Kern::toUtf8(KT::showTypeable(KT::typeRep<std::optional<std::optional<bool>>>())), "Maybe (Maybe Bool)");
 }
+
+// A library's own constructor of ordinary arguments, applied in order.
+TEST(TypeRep, LibraryConstructorsApplied) {
+  const KT::TyCon pair = KT::mkOrdinaryTyCon(U"lib", U"Lib.Pair", U"P", 2);
+  EXPECT_EQ(pair.kindArgs, 0);
+  EXPECT_EQ(Kern::toUtf8(KT::showTypeable(KT::typeRepKind(KT::mkTrCon(pair, {})))), "* -> * -> *");
+  const KT::TypeRep full = KT::mkTrConApp(pair, {KT::typeRep<bool>(), KT::typeRep<std::int64_t>()});
+  EXPECT_TRUE(full == KT::mkTrApp(KT::mkTrApp(KT::mkTrCon(pair, {}), KT::typeRep<bool>()), KT::typeRep<std::int64_t>()));
+  EXPECT_FALSE(full == KT::mkTrConApp(pair, {KT::typeRep<std::int64_t>(), KT::typeRep<bool>()}));
+  EXPECT_TRUE(KT::typeRepKind(full) == KT::ordinaryKind());
+  EXPECT_EQ(Kern::toUtf8(KT::showTypeable(full)), "P Bool Int");
+  // The package is part of the constructor's identity.
+  EXPECT_NE(pair.fingerprint, KT::mkOrdinaryTyCon(U"other", U"Lib.Pair", U"P", 2).fingerprint);
+  EXPECT_TRUE(KT::mkTrConApp(pair, {}) == KT::mkTrCon(pair, {}));
+
+  struct NoRep {};
+  static_assert(KT::Typeable<std::optional<bool>>);
+  static_assert(!KT::Typeable<NoRep>);
+  static_assert(!KT::Typeable<std::vector<NoRep>>);
+  EXPECT_TRUE(KT::typeOf(std::vector<bool>{}) == KT::typeRep<std::vector<bool>>());
+}

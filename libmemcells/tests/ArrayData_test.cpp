@@ -6,6 +6,7 @@
 #include <Data/Primitive/Array/Instances.hpp>
 #include <Data/Primitive/SmallArray.hpp>
 #include <Kern/Exception.hpp>
+#include <Kern/TypeRep.hpp>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -24,6 +25,8 @@ using Control::Monad::Primitive::IO;
 // The texts of one array module.
 struct BoxedModule {
   using Names = ArrayNames;
+  static constexpr const char* shown = "Array Int";
+  static constexpr const char* mutableShown = "MutableArray RealWorld Int";
   static constexpr const char* typeName = "Data.Primitive.Array.Array";
   static constexpr const char* mutableName = "Data.Primitive.Array.MutableArray";
   static constexpr const char* gunfoldText = "gunfold";
@@ -33,6 +36,8 @@ struct BoxedModule {
 };
 struct SmallModule {
   using Names = SmallArrayNames;
+  static constexpr const char* shown = "SmallArray Int";
+  static constexpr const char* mutableShown = "SmallMutableArray RealWorld Int";
   static constexpr const char* typeName = "Data.Primitive.SmallArray.SmallArray";
   static constexpr const char* mutableName = "Data.Primitive.SmallArray.SmallMutableArray";
   static constexpr const char* gunfoldText = "Data.Primitive.SmallArray.gunfold: SmallArray";
@@ -203,6 +208,50 @@ TYPED_TEST(ArrayData, MutableArraysHaveNoChildren) {
        {&BoxedDataNames<typename TypeParam::Names>::fromListConstr(), &G::indexConstr(G::dataTypeOf(Ints{}), 2)})
     EXPECT_EQ(failure([&] { G::gunfold<MArr>([](auto c, auto) { return c; }, z, *c); }).first,
               TypeParam::gunfoldMutableText);
+}
+
+namespace KT = Kern::Type;
+std::string shownType(const KT::TypeRep& t) { return Kern::toUtf8(KT::showTypeable(t)); }
+
+// An array is its module's constructor applied to the element type; a
+// mutable one the mutable constructor applied to the state and the element.
+TYPED_TEST(ArrayData, TypeRepresentations) {
+  using Names = typename TypeParam::Names;
+  using Arr = typename TestFixture::Arr;
+  using MArr = typename TestFixture::MArr;
+  const KT::TyCon& con = BoxedDataNames<Names>::tyCon();
+  const KT::TyCon& mcon = BoxedDataNames<Names>::mutableTyCon();
+  EXPECT_EQ(Kern::toUtf8(con.package), "libmemcells");
+  EXPECT_EQ(Kern::toUtf8(con.module), Names::module);
+  EXPECT_EQ(Kern::toUtf8(mcon.module), Names::module);
+  EXPECT_EQ(shownType(KT::typeRepKind(KT::mkTrCon(con, {}))), "* -> *");
+  EXPECT_EQ(shownType(KT::typeRepKind(KT::mkTrCon(mcon, {}))), "* -> * -> *");
+
+  EXPECT_TRUE(KT::typeOf(TestFixture::array({1})) == KT::mkTrConApp(con, {KT::typeRep<long>()}));
+  EXPECT_EQ(shownType(KT::typeRep<Arr>()), TypeParam::shown);
+  EXPECT_EQ(shownType(KT::typeOf(TestFixture::mutableArray())), TypeParam::mutableShown);
+  EXPECT_FALSE((KT::typeRep<Arr>() == KT::typeRep<BoxedArray<Names, Kern::Char>>()));
+  EXPECT_FALSE((KT::typeRep<MArr>() == KT::typeRep<BoxedMutableArray<Names, RealWorld, Kern::Char>>()));
+  EXPECT_TRUE(KT::typeRepKind(KT::typeRep<MArr>()) == KT::ordinaryKind());
+  // The one child is seen as a list of the elements.
+  auto childType = [](const auto& d) { return KT::typeOf(d); };
+  const auto children = G::gmapQ<KT::TypeRep>(childType, TestFixture::array({1, 2}));
+  ASSERT_EQ(children.size(), 1u);
+  EXPECT_EQ(shownType(children[0]), "[Int]");
+
+  // A state or element type without a representation gives none.
+  struct Unnamed {};
+  static_assert(!KT::Typeable<BoxedMutableArray<Names, Unnamed, long>>);
+  static_assert(!KT::Typeable<BoxedArray<Names, Unnamed>>);
+  static_assert(KT::Typeable<BoxedArray<Names, BoxedArray<Names, std::vector<long>>>>);
+}
+
+TEST(ArrayTypeRepresentations, TheTwoModulesAndNesting) {
+  EXPECT_FALSE(KT::typeRep<Array<long>>() == KT::typeRep<SmallArray<long>>());
+  EXPECT_FALSE((KT::typeRep<MutableArray<RealWorld, long>>() == KT::typeRep<SmallMutableArray<RealWorld, long>>()));
+  EXPECT_EQ(shownType(KT::typeRep<Array<SmallArray<Kern::Char>>>()), "Array (SmallArray Char)");
+  EXPECT_EQ(shownType(KT::typeRep<std::vector<Array<long>>>()), "[Array Int]");
+  EXPECT_EQ(shownType(KT::typeRep<RealWorld>()), "RealWorld");
 }
 
 // The generic operations work on arrays nested in lists and of characters.

@@ -42,6 +42,30 @@ TEST(Data, DescriptorsAndFields) {
   EXPECT_EQ(sizes, (std::vector<int>{2, -1, 2, 2, 2}));
 }
 
+// Both records are constructors of Network.URI; the fields are seen as
+// strings and an optional URIAuth.
+TEST(Data, TypeRepresentations) {
+  namespace KT = Kern::Type;
+  const KT::TypeRep r = KT::typeOf(u);
+  ASSERT_FALSE(r.isApp());
+  EXPECT_EQ(KernTest::utf8(r.tyCon().package), "libresloc");
+  EXPECT_EQ(KernTest::utf8(r.tyCon().module), "Network.URI");
+  EXPECT_EQ(KernTest::utf8(r.tyCon().name), "URI");
+  EXPECT_TRUE(KT::typeRepKind(r) == KT::ordinaryKind());
+  EXPECT_EQ(KernTest::utf8(KT::typeRep<URIAuth>().tyCon().name), "URIAuth");
+  EXPECT_EQ(KernTest::utf8(KT::typeRep<URIAuth>().tyCon().module), "Network.URI");
+  EXPECT_FALSE(KT::typeRep<URI>() == KT::typeRep<URIAuth>());
+
+  const auto fieldType = [](const auto& x) { return KT::typeOf(x); };
+  const auto fields = D::Data<URI>::gmapQ<KT::TypeRep>(fieldType, u);
+  std::vector<std::string> shown;
+  for (const KT::TypeRep& t : fields) shown.push_back(KernTest::utf8(KT::showTypeable(t)));
+  EXPECT_EQ(shown, (std::vector<std::string>{"[Char]", "Maybe URIAuth", "[Char]", "[Char]", "[Char]"}));
+  EXPECT_TRUE(fields[1] == KT::typeRep<std::optional<URIAuth>>());
+  const auto authFields = D::Data<URIAuth>::gmapQ<KT::TypeRep>(fieldType, *u.uriAuthority);
+  EXPECT_EQ(authFields, (std::vector<KT::TypeRep>(3, KT::typeRep<Kern::String>())));
+}
+
 TEST(Data, MapsAndIndexes) {
   const auto shout = [](const auto& x) {
     if constexpr (isString<decltype(x)>)

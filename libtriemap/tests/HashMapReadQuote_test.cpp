@@ -5,13 +5,13 @@
 #include <functional>
 #include <optional>
 #include <string>
-#include <typeindex>
 #include <utility>
 #include <vector>
 
 #include <Kern/Lazy.hpp>
 #include <Kern/Read.hpp>
 #include <Kern/Show.hpp>
+#include <Kern/TypeRep.hpp>
 
 #include <Data/Data.hpp>
 #include <Data/HashMap/Data.hpp>
@@ -292,13 +292,34 @@ TEST(HashMapGeneric, CastsAndTypeIdentity) {
   EXPECT_FALSE((G::dataCast2<IML, Tagged<IML>>(asPair)).has_value());
   EXPECT_TRUE((G::dataCast2<IML, Tagged<IML>>(asMap)).has_value());
 
-  EXPECT_EQ(HM::typeOf(im({{1, 1}})), std::type_index(typeid(IM)));
-  EXPECT_NE(HM::typeOf(im({})), HM::typeOf(HM::HashMap<long, int, IdHashing>()));
-  const HM::TypeConstructor& tc = HM::hashMapTyCon();
-  EXPECT_EQ(tc.package, "libtriemap");
-  EXPECT_EQ(tc.module, "Data.HashMap.Internal");
-  EXPECT_EQ(tc.name, "HashMap");
-  EXPECT_EQ(tc.arity, 2);
+}
+
+// HashMap applied to the key's and then the value's representation.
+TEST(HashMapGeneric, TypeRepresentation) {
+  namespace KT = Kern::Type;
+  auto shown = [](const KT::TypeRep& t) { return Kern::toUtf8(KT::showTypeable(t)); };
+  const KT::TyCon& tc = HM::hashMapTyCon();
+  EXPECT_EQ(Kern::toUtf8(tc.package), "libtriemap");
+  EXPECT_EQ(Kern::toUtf8(tc.module), "Data.HashMap.Internal");
+  EXPECT_EQ(Kern::toUtf8(tc.name), "HashMap");
+  EXPECT_EQ(tc.kindArgs, 0);
+  EXPECT_EQ(shown(KT::typeRepKind(KT::mkTrCon(tc, {}))), "* -> * -> *");
+
+  using LC = HM::HashMap<long, Kern::Char>;
+  const LC m = HM::fromList<long, Kern::Char>({{1, U'a'}});
+  EXPECT_TRUE(HM::typeOf(m) == KT::mkTrConApp(tc, {KT::typeRep<long>(), KT::typeRep<Kern::Char>()}));
+  EXPECT_TRUE(KT::typeOf(m) == HM::typeOf(m));
+  EXPECT_EQ(shown(HM::typeOf(m)), "HashMap Int Char");
+  EXPECT_FALSE((KT::typeRep<LC>() == KT::typeRep<HM::HashMap<Kern::Char, long>>()));
+  EXPECT_FALSE((KT::typeRep<LC>() == KT::typeRep<HM::HashMap<long, long>>()));
+  EXPECT_EQ(shown(KT::typeRep<HM::HashMap<long, std::vector<HM::HashMap<long, bool>>>>()),
+            "HashMap Int [HashMap Int Bool]");
+  // The one child is seen as the list of pairs.
+  const auto children = G::gmapQ<KT::TypeRep>([](const auto& d) { return KT::typeOf(d); }, m);
+  ASSERT_EQ(children.size(), 1u);
+  EXPECT_TRUE((children[0] == KT::typeRep<std::vector<std::pair<long, Kern::Char>>>()));
+  // A map of another hashing policy is another C++ type with no representation.
+  static_assert(!KT::Typeable<IM>);
 }
 
 }  // namespace

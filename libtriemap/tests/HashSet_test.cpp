@@ -5,7 +5,6 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
-#include <typeindex>
 #include <string>
 #include <unordered_set>
 #include <vector>
@@ -15,6 +14,7 @@
 #include <Kern/Lazy.hpp>
 #include <Kern/Read.hpp>
 #include <Kern/Show.hpp>
+#include <Kern/TypeRep.hpp>
 
 #include <Data/HashMap/Internal/Debug.hpp>
 #include <Data/HashSet.hpp>
@@ -391,10 +391,20 @@ TEST(HashSet, GenericDataForm) {
   EXPECT_FALSE((G::dataCast1<IS, std::vector<IS>>(asList)).has_value());
   auto two = []<class A, class B>(std::type_identity<A>, std::type_identity<B>) { return std::vector<IS>{}; };
   EXPECT_FALSE((G::dataCast2<IS, std::vector<IS>>(two)).has_value());
-  EXPECT_EQ(HSI::typeOf(s), std::type_index(typeid(IS)));
-  EXPECT_EQ(HSI::hashSetTyCon().name, "HashSet");
-  EXPECT_EQ(HSI::hashSetTyCon().module, "Data.HashSet.Internal");
-  EXPECT_EQ(HSI::hashSetTyCon().arity, 1);
+
+  // HashSet applied to the element's representation.
+  namespace KT = Kern::Type;
+  const KT::TyCon& tc = HSI::hashSetTyCon();
+  EXPECT_EQ(Kern::toUtf8(tc.package), "libtriemap");
+  EXPECT_EQ(Kern::toUtf8(tc.module), "Data.HashSet.Internal");
+  EXPECT_EQ(Kern::toUtf8(tc.name), "HashSet");
+  EXPECT_EQ(Kern::toUtf8(KT::showTypeable(KT::typeRepKind(KT::mkTrCon(tc, {})))), "* -> *");
+  const HS::HashSet<long> d = HS::fromList<long>({1L, 2L});
+  EXPECT_TRUE(HSI::typeOf(d) == KT::mkTrConApp(tc, {KT::typeRep<long>()}));
+  EXPECT_EQ(Kern::toUtf8(KT::showTypeable(HSI::typeOf(d))), "HashSet Int");
+  EXPECT_FALSE((KT::typeRep<HS::HashSet<long>>() == KT::typeRep<HS::HashSet<Kern::Char>>()));
+  EXPECT_FALSE((KT::typeRep<HS::HashSet<long>>() == KT::typeRep<HM::HashMap<long, std::monostate>>()));
+  static_assert(!KT::Typeable<IS>);
 }
 
 }  // namespace

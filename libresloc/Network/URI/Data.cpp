@@ -17,3 +17,18 @@ const ::Data::Data::DataType& uriAuthDataType() {
 }
 
 }  // namespace Network::URI::detail
+
+namespace {
+Kern::Type::TypeRep recordRep(const char32_t* name) {
+  return Kern::Type::mkTrCon(Kern::Type::mkOrdinaryTyCon(U"libresloc", U"Network.URI", name, 0), {});
+}
+}  // namespace
+
+Kern::Type::TypeRep Kern::Type::TypeRepOf<Network::URI::URI>::get() {
+  static const TypeRep r = recordRep(U"URI");
+  return r;
+}
+Kern::Type::TypeRep Kern::Type::TypeRepOf<Network::URI::URIAuth>::get() {
+  static const TypeRep r = recordRep(U"URIAuth");
+  return r;
+}

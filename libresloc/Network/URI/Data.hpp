@@ -1,11 +1,14 @@
 // Generic views of the records: the generic-data descriptions (one
-// constructor each, the fields in declaration order) and the nested-pair
-// representation, ((scheme, authority), (path, (query, fragment))) and
+// constructor each, the fields in declaration order), their run-time type
+// representations (the constructors URI and URIAuth of Network.URI, of
+// kind *) and the nested-pair representation,
+// ((scheme, authority), (path, (query, fragment))) and
 // (user information, (registered name, port)).
 #pragma once
 
 #include <Data/Data.hpp>
 #include <Kern/Generic.hpp>
+#include <Kern/TypeRep.hpp>
 #include <Network/URI/Record.hpp>
 
 #include <optional>
@@ -69,6 +72,15 @@ struct Data::Data::Data<Network::URI::URIAuth> : DataBase<Data<Network::URI::URI
   }
   static const Constr& toConstr(const URIAuth&) { return Network::URI::detail::uriAuthDataType().constrs.front(); }
   static const DataType& dataTypeOf(const URIAuth&) { return Network::URI::detail::uriAuthDataType(); }
+};
+
+template <>
+struct Kern::Type::TypeRepOf<Network::URI::URI> {
+  static TypeRep get();
+};
+template <>
+struct Kern::Type::TypeRepOf<Network::URI::URIAuth> {
+  static TypeRep get();
 };
 
 template <>

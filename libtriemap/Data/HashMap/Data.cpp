@@ -17,8 +17,8 @@ namespace {
 
 namespace Data::HashMap::Internal {
 
-const TypeConstructor& hashMapTyCon() {
-  static const TypeConstructor t{"libtriemap", "Data.HashMap.Internal", "HashMap", 2};
+const Kern::Type::TyCon& hashMapTyCon() {
+  static const Kern::Type::TyCon t = Kern::Type::mkOrdinaryTyCon(U"libtriemap", U"Data.HashMap.Internal", U"HashMap", 2);
   return t;
 }
 const ::Data::Data::DataType& hashMapDataType() {
@@ -32,8 +32,8 @@ void detail::gunfoldError() { gunfoldAt("Data.HashMap.Internal", "./Data/HashMap
 
 namespace Data::HashSet::Internal {
 
-const HM::TypeConstructor& hashSetTyCon() {
-  static const HM::TypeConstructor t{"libtriemap", "Data.HashSet.Internal", "HashSet", 1};
+const Kern::Type::TyCon& hashSetTyCon() {
+  static const Kern::Type::TyCon t = Kern::Type::mkOrdinaryTyCon(U"libtriemap", U"Data.HashSet.Internal", U"HashSet", 1);
   return t;
 }
 const ::Data::Data::DataType& hashSetDataType() {

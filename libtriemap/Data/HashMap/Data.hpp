@@ -4,12 +4,11 @@
 #include <optional>
 #include <string>
 #include <type_traits>
-#include <typeindex>
-#include <typeinfo>
 #include <utility>
 #include <vector>
 
 #include <Kern/Exception.hpp>
+#include <Kern/TypeRep.hpp>
 #include <Data/Data.hpp>
 
 #include <Data/HashMap/Internal.hpp>
@@ -20,21 +19,17 @@
 
 namespace Data::HashMap::Internal {
 
-// The identity record of a type constructor. A type's representation is the
-// C++ type's own identity (std::type_index), which compares equal exactly
-// for the same type; no fingerprint is kept beside it.
-struct TypeConstructor {
-  std::string package;
-  std::string module;
-  std::string name;
-  int arity;  // type arguments taken
-};
-
-// The shared constants, built once on first use (libtriemap.so).
-[[nodiscard]] const TypeConstructor& hashMapTyCon();
-template <class K, class V, class H>
-[[nodiscard]] std::type_index typeOf(const HashMap<K, V, H>&) noexcept {
-  return std::type_index(typeid(HashMap<K, V, H>));
+// The type constructor HashMap (package libtriemap, module
+// Data.HashMap.Internal, kind * -> * -> *), built once on first use
+// (libtriemap.so). The representation of HashMap<K, V> is it applied to K's
+// and then V's; a map of another hashing policy than the key's own has
+// none, since the policy is no type argument and two maps that differ in it
+// are different C++ types.
+[[nodiscard]] const Kern::Type::TyCon& hashMapTyCon();
+template <class K, class V>
+requires Kern::Type::Typeable<HashMap<K, V>>
+[[nodiscard]] Kern::Type::TypeRep typeOf(const HashMap<K, V>&) {
+  return Kern::Type::TypeRepOf<HashMap<K, V>>::get();
 }
 
 [[nodiscard]] const ::Data::Data::DataType& hashMapDataType();
@@ -100,3 +95,15 @@ struct Data<::Data::HashMap::Internal::HashMap<K, V, H>>
 };
 
 }  // namespace Data::Data
+
+namespace Kern::Type {
+
+template <Typeable K, Typeable V>
+struct TypeRepOf<::Data::HashMap::Internal::HashMap<K, V, ::Data::HashMap::Internal::DefaultHashing<K>>> {
+  static TypeRep get() {
+    static const TypeRep r = mkTrConApp(::Data::HashMap::Internal::hashMapTyCon(), {TypeRepOf<K>::get(), TypeRepOf<V>::get()});
+    return r;
+  }
+};
+
+}  // namespace Kern::Type

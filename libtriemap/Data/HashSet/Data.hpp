@@ -3,11 +3,10 @@
 
 #include <optional>
 #include <type_traits>
-#include <typeindex>
-#include <typeinfo>
 #include <vector>
 
 #include <Kern/Exception.hpp>
+#include <Kern/TypeRep.hpp>
 #include <Data/Data.hpp>
 
 #include <Data/HashMap/Data.hpp>
@@ -19,11 +18,15 @@
 
 namespace Data::HashSet::Internal {
 
-// The shared constants, built once on first use (libtriemap.so).
-[[nodiscard]] const HM::TypeConstructor& hashSetTyCon();
-template <class A, class H>
-[[nodiscard]] std::type_index typeOf(const HashSet<A, H>&) noexcept {
-  return std::type_index(typeid(HashSet<A, H>));
+// The type constructor HashSet (package libtriemap, module
+// Data.HashSet.Internal, kind * -> *), built once on first use
+// (libtriemap.so); a set of the element's own hashing is it applied to the
+// element type.
+[[nodiscard]] const Kern::Type::TyCon& hashSetTyCon();
+template <class A>
+requires Kern::Type::Typeable<HashSet<A>>
+[[nodiscard]] Kern::Type::TypeRep typeOf(const HashSet<A>&) {
+  return Kern::Type::TypeRepOf<HashSet<A>>::get();
 }
 
 [[nodiscard]] const ::Data::Data::DataType& hashSetDataType();
@@ -69,3 +72,15 @@ struct Data<::Data::HashSet::Internal::HashSet<A, H>>
 };
 
 }  // namespace Data::Data
+
+namespace Kern::Type {
+
+template <Typeable A>
+struct TypeRepOf<::Data::HashSet::Internal::HashSet<A, ::Data::HashMap::Internal::DefaultHashing<A>>> {
+  static TypeRep get() {
+    static const TypeRep r = mkTrConApp(::Data::HashSet::Internal::hashSetTyCon(), {TypeRepOf<A>::get()});
+    return r;
+  }
+};
+
+}  // namespace Kern::Type

@@ -24,7 +24,26 @@ const DataType& BoxedDataNames<Tr>::mutableDataType() {
   return t;
 }
 
+template <class Tr>
+const Kern::Type::TyCon& BoxedDataNames<Tr>::tyCon() {
+  static const Kern::Type::TyCon t =
+      Kern::Type::mkOrdinaryTyCon(U"libmemcells", Kern::fromUtf8(Tr::module), Kern::fromUtf8(Tr::typeName), 1);
+  return t;
+}
+
+template <class Tr>
+const Kern::Type::TyCon& BoxedDataNames<Tr>::mutableTyCon() {
+  static const Kern::Type::TyCon t =
+      Kern::Type::mkOrdinaryTyCon(U"libmemcells", Kern::fromUtf8(Tr::module), Kern::fromUtf8(Tr::mutableTypeName), 2);
+  return t;
+}
+
 template struct BoxedDataNames<ArrayNames>;
 template struct BoxedDataNames<SmallArrayNames>;
 
 }  // namespace Data::Primitive
+
+Kern::Type::TypeRep Kern::Type::TypeRepOf<Data::Primitive::RealWorld>::get() {
+  static const TypeRep r = mkTrCon(primTyCon("Kern.Prim", "RealWorld", 0, KindRep::star()), {});
+  return r;
+}

@@ -1,9 +1,13 @@
 // The generic-data descriptions of the boxed arrays (both array modules)
-// and their mutable forms.
+// and their mutable forms, with their type representations: an array is its
+// module's constructor applied to the element type, a mutable array the
+// mutable constructor applied to the state type and the element type (so it
+// has one in the I/O context, and none for the unnamed state of runST).
 #pragma once
 
 #include <Data/Data.hpp>
 #include <Data/Primitive/Array.hpp>
+#include <Kern/TypeRep.hpp>
 
 #include <type_traits>
 #include <vector>
@@ -22,6 +26,10 @@ struct BoxedDataNames {
   static const DataType& dataType();
   static const Constr& fromListConstr();
   static const DataType& mutableDataType();
+  // The type constructors (package libmemcells): the array's of kind * -> *,
+  // the mutable array's of kind * -> * -> *.
+  static const Kern::Type::TyCon& tyCon();
+  static const Kern::Type::TyCon& mutableTyCon();
 };
 
 // The generic-data descriptions of Data.Primitive.Array.
@@ -84,3 +92,30 @@ struct Data<::Data::Primitive::BoxedMutableArray<Tr, S, T>>
 };
 
 }  // namespace Data::Data
+
+namespace Kern::Type {
+
+// The state type of the I/O context, a type of the runtime.
+template <>
+struct TypeRepOf<::Data::Primitive::RealWorld> {
+  static TypeRep get();
+};
+
+template <class Tr, Typeable T>
+struct TypeRepOf<::Data::Primitive::BoxedArray<Tr, T>> {
+  static TypeRep get() {
+    static const TypeRep r = mkTrConApp(::Data::Primitive::BoxedDataNames<Tr>::tyCon(), {TypeRepOf<T>::get()});
+    return r;
+  }
+};
+
+template <class Tr, Typeable S, Typeable T>
+struct TypeRepOf<::Data::Primitive::BoxedMutableArray<Tr, S, T>> {
+  static TypeRep get() {
+    static const TypeRep r =
+        mkTrConApp(::Data::Primitive::BoxedDataNames<Tr>::mutableTyCon(), {TypeRepOf<S>::get(), TypeRepOf<T>::get()});
+    return r;
+  }
+};
+
+}  // namespace Kern::Type
