@@ -462,4 +462,4 @@ template <class T>
   return {std::move(show), numberReader<T>(sign, n, true)};
 }
 
-}  // namespace Data::Format
+}  // namespace ::Data::Format

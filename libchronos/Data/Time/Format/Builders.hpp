@@ -89,4 +89,4 @@ struct TimeFields {
 // "[-]digits[.digits]" seconds to picoseconds; decimals past twelve dropped.
 [[nodiscard]] std::optional<Integer> readPicoSeconds(StringView t);
 
-}  // namespace Data::Time::Format
+}  // namespace ::Data::Time::Format

@@ -27,11 +27,11 @@ using Kern::Num::Integer;
 
 struct TimeLocale;
 
-using Data::Time::NoPad;
-using Data::Time::Pad;
-using Data::Time::PadOption;
-using Data::Time::appendPadded;
-using Data::Time::appendPaddedNum;
+using ::Data::Time::NoPad;
+using ::Data::Time::Pad;
+using ::Data::Time::PadOption;
+using ::Data::Time::appendPadded;
+using ::Data::Time::appendPaddedNum;
 
 // The longest padding a width can ask for: a width beyond it pads to it. A
 // width's digits saturate at the largest 64-bit value on their way there.
@@ -99,11 +99,11 @@ void showPaddedFixedFraction(PadOption pad, FixedView x, String& out);
 
 template <std::uint64_t R>
 void showPaddedFixed(PadOption padn, PadOption padf, const Kern::Num::Fixed<R>& x, String& out) {
-  showPaddedFixed(padn, padf, FixedView{x.raw(), Data::Format::detail::decimalsOf(R)}, out);
+  showPaddedFixed(padn, padf, FixedView{x.raw(), ::Data::Format::detail::decimalsOf(R)}, out);
 }
 template <std::uint64_t R>
 void showPaddedFixedFraction(PadOption pad, const Kern::Num::Fixed<R>& x, String& out) {
-  showPaddedFixedFraction(pad, FixedView{x.raw(), Data::Format::detail::decimalsOf(R)}, out);
+  showPaddedFixedFraction(pad, FixedView{x.raw(), ::Data::Format::detail::decimalsOf(R)}, out);
 }
 
 namespace detail {
@@ -272,4 +272,4 @@ void formatComposite(const FormatOptions& o, StringView sub, const T& x, String&
   formatString(o, text, out);
 }
 
-}  // namespace Data::Time::Format
+}  // namespace ::Data::Time::Format

@@ -64,4 +64,4 @@ struct FormatTime<CalendarDiffDays> {
   }
 };
 
-}  // namespace Data::Time::Format
+}  // namespace ::Data::Time::Format

@@ -26,4 +26,4 @@ struct ParseTime<CalendarDiffDays> : DurationSpecifiers {
   [[nodiscard]] static std::optional<CalendarDiffDays> buildTime(const TimeLocale& l, const Specifiers& s);
 };
 
-}  // namespace Data::Time::Format
+}  // namespace ::Data::Time::Format

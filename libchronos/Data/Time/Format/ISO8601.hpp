@@ -18,34 +18,34 @@
 
 namespace Data::Time::Format {
 
-using Data::Format::Format;
-using Data::Format::Parsed;
-using Data::Format::Unit;
-using Data::Format::SignOption;
-using Data::Format::NumberText;
-using Data::Format::integerFormat;
-using Data::Format::decimalFormat;
-using Data::Format::literalFormat;
-using Data::Format::skipLeft;
-using Data::Format::skipRight;
-using Data::Format::productFormat;
-using Data::Format::sumFormat;
-using Data::Format::optionalFormat;
-using Data::Format::parseReader;
-using Data::Format::formatShow;
-using Data::Format::formatShowText;
-using Data::Format::formatParseM;
-using Data::Format::isoMap;
-using Data::Format::mapMFormat;
-using Data::Format::clipFormat;
-using Data::Format::filterFormat;
-using Data::Format::specialCaseShowFormat;
-using Data::Format::specialCaseFormat;
-using Data::Format::pUnit;
-using Data::Format::mandatorySignFormat;
-using Data::Format::casesFormat;
-using Data::Format::numberReader;
-using Data::Format::showNumberTo;
+using ::Data::Format::Format;
+using ::Data::Format::Parsed;
+using ::Data::Format::Unit;
+using ::Data::Format::SignOption;
+using ::Data::Format::NumberText;
+using ::Data::Format::integerFormat;
+using ::Data::Format::decimalFormat;
+using ::Data::Format::literalFormat;
+using ::Data::Format::skipLeft;
+using ::Data::Format::skipRight;
+using ::Data::Format::productFormat;
+using ::Data::Format::sumFormat;
+using ::Data::Format::optionalFormat;
+using ::Data::Format::parseReader;
+using ::Data::Format::formatShow;
+using ::Data::Format::formatShowText;
+using ::Data::Format::formatParseM;
+using ::Data::Format::isoMap;
+using ::Data::Format::mapMFormat;
+using ::Data::Format::clipFormat;
+using ::Data::Format::filterFormat;
+using ::Data::Format::specialCaseShowFormat;
+using ::Data::Format::specialCaseFormat;
+using ::Data::Format::pUnit;
+using ::Data::Format::mandatorySignFormat;
+using ::Data::Format::casesFormat;
+using ::Data::Format::numberReader;
+using ::Data::Format::showNumberTo;
 using Kern::Char;
 using Kern::String;
 using Kern::StringView;
@@ -255,4 +255,4 @@ CHRONOS_ISO8601(CalendarDiffDays);
 CHRONOS_ISO8601(CalendarDiffTime);
 #undef CHRONOS_ISO8601
 
-}  // namespace Data::Time::Format
+}  // namespace ::Data::Time::Format

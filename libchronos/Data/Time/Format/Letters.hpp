@@ -34,4 +34,4 @@ bool monthsLetter(Char c, const FormatOptions& o, const Integer& months, String&
 // w d D over a count of days.
 bool daysLetter(Char c, const FormatOptions& o, const Integer& days, String& out);
 
-}  // namespace Data::Time::Format::detail
+}  // namespace ::Data::Time::Format::detail

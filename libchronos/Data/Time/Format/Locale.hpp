@@ -15,7 +15,7 @@
 namespace Data::Time::Format {
 
 using Kern::String;
-using Data::Time::TimeZone;
+using ::Data::Time::TimeZone;
 
 // The record checks nothing: the name letters read wDays (Sunday first) and
 // months (January first) by position, and a shorter list gives no text for
@@ -44,9 +44,9 @@ struct TimeLocale {
 
 std::ostream& operator<<(std::ostream& os, const TimeLocale& l);
 
-}  // namespace Data::Time::Format
+}  // namespace ::Data::Time::Format
 
 template <>
-struct Kern::Show<Data::Time::Format::TimeLocale> : Kern::ShowDefaults<Data::Time::Format::TimeLocale> {
-  static void showsPrec(int d, const Data::Time::Format::TimeLocale& l, Kern::String& out);
+struct Kern::Show<::Data::Time::Format::TimeLocale> : Kern::ShowDefaults<::Data::Time::Format::TimeLocale> {
+  static void showsPrec(int d, const ::Data::Time::Format::TimeLocale& l, Kern::String& out);
 };

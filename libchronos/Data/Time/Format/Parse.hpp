@@ -23,7 +23,7 @@
 
 namespace Data::Time::Format {
 
-using Data::Format::Parsed;
+using ::Data::Format::Parsed;
 
 template <ParsableTime T>
 [[nodiscard]] Reader<Specifiers> readPSpecifiers(bool ws, const TimeLocale& l, StringView fmt) {
@@ -94,4 +94,4 @@ template <ParsableTime T>
   return std::move(*v);
 }
 
-}  // namespace Data::Time::Format
+}  // namespace ::Data::Time::Format

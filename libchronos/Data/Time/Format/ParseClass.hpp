@@ -42,7 +42,7 @@ concept ParsableTime = requires(const TimeLocale& l, const Specifiers& s) {
 };
 
 // The longest digit run a letter reads: longer runs offer no longer texts.
-inline constexpr std::size_t maxDigitRun = Data::Format::detail::maxDigitRun;
+inline constexpr std::size_t maxDigitRun = ::Data::Format::detail::maxDigitRun;
 
 // ---- building blocks --------------------------------------------------------------------
 
@@ -101,4 +101,4 @@ struct DurationSpecifiers {
   }
 };
 
-}  // namespace Data::Time::Format
+}  // namespace ::Data::Time::Format

@@ -23,12 +23,12 @@ template <ParsableTime T>
 Kern::ReadPrec<T> timeReader(const char32_t* fmt) {
   Reader<T> p = readPTime<T>(true, defaultTimeLocale(), fmt);
   return Kern::ReadPrec<T>([p](StringView in, std::size_t pos, int, Kern::ReadResults<T>& out) {
-    Kern::Readings::Input input(in, Data::Format::parseWorkBound);
+    Kern::Readings::Input input(in, ::Data::Format::parseWorkBound);
     p.run(input, pos, [&](T&& x, std::size_t q) { out.emplace_back(std::move(x), q); });
   });
 }
 
-}  // namespace Data::Time::Format::detail
+}  // namespace ::Data::Time::Format::detail
 
 namespace Kern {
 
@@ -56,4 +56,4 @@ inline std::istream& operator>>(std::istream& is, TimeZone& x) { return Kern::re
 inline std::istream& operator>>(std::istream& is, ZonedTime& x) { return Kern::readFrom(is, x); }
 inline std::istream& operator>>(std::istream& is, UTCTime& x) { return Kern::readFrom(is, x); }
 inline std::istream& operator>>(std::istream& is, UniversalTime& x) { return Kern::readFrom(is, x); }
-}  // namespace Data::Time
+}  // namespace ::Data::Time

@@ -16,19 +16,19 @@
 
 namespace Data::Time::Format {
 
-using Data::Time::CalendarDiffTime;
-using Data::Time::DiffTime;
-using Data::Time::LocalTime;
-using Data::Time::NominalDiffTime;
-using Data::Time::TimeOfDay;
-using Data::Time::UniversalTime;
-using Data::Time::UTCTime;
-using Data::Time::ZonedTime;
+using ::Data::Time::CalendarDiffTime;
+using ::Data::Time::DiffTime;
+using ::Data::Time::LocalTime;
+using ::Data::Time::NominalDiffTime;
+using ::Data::Time::TimeOfDay;
+using ::Data::Time::UniversalTime;
+using ::Data::Time::UTCTime;
+using ::Data::Time::ZonedTime;
 
 namespace access {
 
 template <class Tag>
-[[nodiscard]] const Kern::Num::Integer& picos(const Data::Time::TimeLength<Tag>& t) {
+[[nodiscard]] const Kern::Num::Integer& picos(const ::Data::Time::TimeLength<Tag>& t) {
   return t.picoseconds();
 }
 // The floor of the POSIX seconds of the zoned time's instant.
@@ -40,4 +40,4 @@ template <class Tag>
 
 }  // namespace access
 
-}  // namespace Data::Time::Format
+}  // namespace ::Data::Time::Format

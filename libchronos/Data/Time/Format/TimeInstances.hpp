@@ -137,4 +137,4 @@ struct FormatTime<CalendarDiffTime> {
   }
 };
 
-}  // namespace Data::Time::Format
+}  // namespace ::Data::Time::Format

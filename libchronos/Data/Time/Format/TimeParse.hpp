@@ -25,4 +25,4 @@ CHRONOS_PARSE_TIME(CalendarDiffTime, DurationSpecifiers);
 
 #undef CHRONOS_PARSE_TIME
 
-}  // namespace Data::Time::Format
+}  // namespace ::Data::Time::Format
