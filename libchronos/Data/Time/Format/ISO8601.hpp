@@ -64,8 +64,33 @@ template <class T>
   return formatShow(ISO8601<T>::iso8601Format(), x);
 }
 
+namespace detail {
+// The plain extended forms read straight from the text: [-]YYYY-MM-DD,
+// hh:mm:ss[.f] (or ',f'), their join by 'T', then 'Z' or an offset
+// +hh[:mm]. Absent when the text is not of that form or names no value; the
+// general parser then decides (and gives the message), so a present value
+// is the general parser's one reading.
+template <class T>
+struct PlainISO8601;
+#define CHRONOS_PLAIN_ISO8601(T)                                      \
+  template <>                                                         \
+  struct PlainISO8601<T> {                                            \
+    [[nodiscard]] static std::optional<T> scan(StringView s);         \
+  }
+CHRONOS_PLAIN_ISO8601(Day);
+CHRONOS_PLAIN_ISO8601(TimeOfDay);
+CHRONOS_PLAIN_ISO8601(TimeZone);
+CHRONOS_PLAIN_ISO8601(LocalTime);
+CHRONOS_PLAIN_ISO8601(ZonedTime);
+CHRONOS_PLAIN_ISO8601(UTCTime);
+#undef CHRONOS_PLAIN_ISO8601
+}  // namespace detail
+
 template <class T>
 [[nodiscard]] Parsed<T> iso8601ParseM(StringView s) {
+  if constexpr (requires { detail::PlainISO8601<T>::scan(s); }) {
+    if (auto v = detail::PlainISO8601<T>::scan(s)) return Kern::Right(std::move(*v));
+  }
   return formatParseM(ISO8601<T>::iso8601Format(), s);
 }
 
