@@ -140,4 +140,6 @@ TEST(ISO8601Direct, PlainTextsAreReadDirectly) {
   EXPECT_FALSE(detail::PlainISO8601<Day>::scan(U"+12345-01-01").has_value());
   EXPECT_EQ(iso8601ParseM<TimeOfDay>(U"23:60:00").fromLeft(), "no parse of \"23:60:00\"");
   EXPECT_EQ(KernTest::shown(iso8601ParseM<UTCTime>(U"2024-12-31T23:59:60.25Z").fromRight()), "2024-12-31 23:59:60.25 UTC");
+  // A type without a direct reader parses as before.
+  EXPECT_EQ(utf8(iso8601Show(iso8601ParseM<CalendarDiffDays>(U"P1Y2M10D").fromRight())), "P1Y2M10D");
 }

@@ -71,7 +71,7 @@ namespace detail {
 // general parser then decides (and gives the message), so a present value
 // is the general parser's one reading.
 template <class T>
-struct PlainISO8601;
+struct PlainISO8601 {};
 #define CHRONOS_PLAIN_ISO8601(T)                                      \
   template <>                                                         \
   struct PlainISO8601<T> {                                            \
