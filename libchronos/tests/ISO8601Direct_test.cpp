@@ -1,6 +1,7 @@
 // The plain extended forms are read straight from the text; every text,
 // plain or not, valid or not, parses (or fails, with its message) as under
-// the general parser of the form.
+// the general parser of the form. The default forms written straight out
+// are the general format's texts.
 #include <Data/Time/Format/ISO8601.hpp>
 
 #include <gtest/gtest.h>
@@ -91,7 +92,56 @@ std::string mutate(Rng& r, std::string t) {
   return t;
 }
 
+// iso8601Show of x against the general format: the same text, or the same
+// refusal.
+template <class T>
+void expectGeneralShow(const T& x) {
+  const std::optional<String> general = formatShowText(ISO8601<T>::iso8601Format(), x);
+  if (general)
+    EXPECT_EQ(utf8(iso8601Show(x)), utf8(*general));
+  else
+    EXPECT_EQ(KernTest::errorText([&] { (void)iso8601Show(x); }), "formatShow: bad value");
+}
+
+const std::int64_t S = 1000000000000;
+
+TimeOfDay tod(std::int64_t h, std::int64_t m, std::int64_t picos) {
+  return TimeOfDay{h, m, Kern::Num::Pico::MkFixed(Integer(picos))};
+}
+
 }  // namespace
+
+TEST(ISO8601Direct, ShowsAsTheGeneralFormat) {
+  std::vector<Day> days = {Data::Time::fromGregorian(Integer(0), 1, 1), Data::Time::fromGregorian(Integer(9999), 12, 31),
+                           Data::Time::fromGregorian(Integer(10000), 1, 1), Data::Time::fromGregorian(Integer(-1), 12, 31),
+                           Data::Time::fromGregorian(Integer(-44), 3, 15), Data::Time::fromGregorian(Integer(7), 2, 3),
+                           Data::Time::ModifiedJulianDay(Integer(INT64_MAX) * Integer(1000))};
+  std::vector<TimeOfDay> times = {tod(0, 0, 0),         tod(23, 59, 60 * S + S / 4), tod(24, 0, 0),
+                                  tod(9, 5, 1),         tod(12, 30, 59 * S + 999999999999), tod(1, 2, 100 * S),
+                                  tod(123, 0, 0),       tod(-1, 0, 0), tod(3, -4, 0), tod(5, 6, -1),
+                                  tod(7, 8, 99 * S + 10)};
+  std::vector<TimeZone> zones = {TimeZone{0, false, U""}, TimeZone{-330, true, U"X"}, TimeZone{375, false, U""},
+                                 TimeZone{99 * 60 + 59, false, U""}, TimeZone{100 * 60, false, U""},
+                                 TimeZone{-100 * 60, false, U""}, TimeZone{INT64_MIN, false, U""}};
+  Rng r{5};
+  for (int i = 0; i < 200; ++i) {
+    days.push_back(Data::Time::ModifiedJulianDay(Integer(std::int64_t(r.below(4000000)) - 700000)));
+    times.push_back(tod(std::int64_t(r.below(24)), std::int64_t(r.below(60)),
+                        std::int64_t(r.below(61)) * S + (r.below(2) ? std::int64_t(r.next() % std::uint64_t(S)) : 0)));
+  }
+  for (const TimeZone& z : zones) expectGeneralShow(z);
+  for (const TimeOfDay& t : times) expectGeneralShow(t);
+  for (std::size_t i = 0; i < days.size(); ++i) {
+    const LocalTime lt{days[i], times[i % times.size()]};
+    expectGeneralShow(days[i]);
+    expectGeneralShow(lt);
+    expectGeneralShow(ZonedTime{lt, zones[i % zones.size()]});
+    const Integer picos = Data::Time::timeOfDayToTime(lt.localTimeOfDay).picoseconds();
+    expectGeneralShow(UTCTime{days[i], DiffTime::fromPicoseconds(picos)});
+  }
+  EXPECT_EQ(utf8(iso8601Show(UTCTime{Data::Time::fromGregorian(Integer(7), 2, 3), DiffTime::fromPicoseconds(Integer(S / 2))})),
+            "0007-02-03T00:00:00.5Z");
+}
 
 TEST(ISO8601Direct, EdgeTextsAsTheGeneralParser) {
   const std::vector<std::string> texts = {

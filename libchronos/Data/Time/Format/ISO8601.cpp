@@ -509,6 +509,67 @@ struct Scan {
   }
 };
 
+// The default forms written straight out; false, with part of the text
+// perhaps written, for a field that does not fit its width.
+struct Put {
+  String& out;
+
+  bool two(std::int64_t v) {
+    if (v < 0 || v > 99) return false;
+    const Char t[2] = {Char(U'0' + v / 10), Char(U'0' + v % 10)};
+    out.append(t, 2);
+    return true;
+  }
+  bool day(const Day& d) {
+    const auto& g = access::gregorian(d);
+    if (!g.year.isIS() || g.year.smallValue() < 0 || g.year.smallValue() > 9999) return false;
+    const std::int64_t y = g.year.smallValue();
+    two(y / 100);
+    two(y % 100);
+    out.push_back(U'-');
+    two(g.month);
+    out.push_back(U'-');
+    return two(g.day);
+  }
+  bool timeOfDay(const TimeOfDay& t) {
+    const Integer& raw = t.todSec.raw();
+    constexpr std::int64_t perSecond = 1000000000000;
+    if (!raw.isIS() || raw.smallValue() < 0 || raw.smallValue() >= 100 * perSecond) return false;
+    if (!two(t.todHour)) return false;
+    out.push_back(U':');
+    if (!two(t.todMin)) return false;
+    out.push_back(U':');
+    two(raw.smallValue() / perSecond);
+    // Twelve decimals, trailing zeros cut, and no '.' for none.
+    std::int64_t f = raw.smallValue() % perSecond;
+    if (f == 0) return true;
+    Char digits[12];
+    for (int k = 12; k-- > 0;) {
+      digits[k] = Char(U'0' + f % 10);
+      f /= 10;
+    }
+    std::size_t n = 12;
+    while (digits[n - 1] == U'0') --n;
+    out.push_back(U'.');
+    out.append(digits, n);
+    return true;
+  }
+  bool localTime(const LocalTime& t) {
+    if (!day(t.localDay)) return false;
+    out.push_back(U'T');
+    return timeOfDay(t.localTimeOfDay);
+  }
+  bool offset(const TimeZone& z) {
+    const std::int64_t m = z.timeZoneMinutes;
+    const std::uint64_t a = m < 0 ? std::uint64_t(0) - std::uint64_t(m) : std::uint64_t(m);
+    if (a / 60 > 99) return false;
+    out.push_back(m < 0 ? U'-' : U'+');
+    two(std::int64_t(a / 60));
+    out.push_back(U':');
+    return two(std::int64_t(a % 60));
+  }
+};
+
 template <class T, class Step>
 std::optional<T> whole(StringView s, Step step) {
   Scan sc{s};
@@ -542,6 +603,21 @@ std::optional<ZonedTime> PlainISO8601<ZonedTime>::scan(StringView s) {
     return ZonedTime{std::move(*t), std::move(*z)};
   });
 }
+bool PlainISO8601<Day>::show(const Day& x, String& out) { return Put{out}.day(x); }
+bool PlainISO8601<TimeOfDay>::show(const TimeOfDay& x, String& out) { return Put{out}.timeOfDay(x); }
+bool PlainISO8601<TimeZone>::show(const TimeZone& x, String& out) { return Put{out}.offset(x); }
+bool PlainISO8601<LocalTime>::show(const LocalTime& x, String& out) { return Put{out}.localTime(x); }
+bool PlainISO8601<ZonedTime>::show(const ZonedTime& x, String& out) {
+  Put put{out};
+  return put.localTime(x.zonedTimeToLocalTime) && put.offset(x.zonedTimeZone);
+}
+bool PlainISO8601<UTCTime>::show(const UTCTime& x, String& out) {
+  Put put{out};
+  if (!put.localTime(access::utcZoned(x).zonedTimeToLocalTime)) return false;
+  out.push_back(U'Z');
+  return true;
+}
+
 std::optional<UTCTime> PlainISO8601<UTCTime>::scan(StringView s) {
   return whole<UTCTime>(s, [](Scan& sc) -> std::optional<UTCTime> {
     auto t = sc.localTime();
