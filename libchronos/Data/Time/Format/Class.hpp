@@ -77,6 +77,44 @@ struct FormatOptions {
 template <class T>
 struct FormatTime;  // static bool formatCharacter(bool e, Char c, const FormatOptions&, const T&, String& out)
 
+namespace detail {
+// The fields that the numeric letters without modifier or width read (%Y %m
+// %d %H %M %S ...), split from the value on the first such letter and kept
+// for the rest of one format. A type whose table gives
+// `plainDigits(c, x, fields, p)` has those letters written straight to p
+// (advanced past them), with the text formatCharacter gives under default
+// options; it answers false, writing nothing, for any other letter and for
+// a value that needs more than four characters.
+struct PlainFields {
+  bool haveDate = false, haveTime = false;
+  Integer year;
+  std::int64_t month = 0, day = 0;
+  std::int64_t hour = 0, minute = 0;
+  Integer second;
+};
+
+// v in 0..99 as two characters, the first c below 10 (Pad 2 c).
+inline bool putTwo(std::int64_t v, Char c, Char*& p) noexcept {
+  if (v < 0 || v > 99) return false;
+  p[0] = v < 10 ? c : Char(U'0' + v / 10);
+  p[1] = Char(U'0' + v % 10);
+  p += 2;
+  return true;
+}
+// v in 0..9999 in its own digits (NoPad).
+inline bool putUpToFour(const Integer& n, Char*& p) noexcept {
+  if (!n.isIS() || n.smallValue() < 0 || n.smallValue() > 9999) return false;
+  std::int64_t v = n.smallValue();
+  const int k = v < 10 ? 1 : v < 100 ? 2 : v < 1000 ? 3 : 4;
+  for (int j = k; j-- > 0;) {
+    p[j] = Char(U'0' + v % 10);
+    v /= 10;
+  }
+  p += k;
+  return true;
+}
+}  // namespace detail
+
 template <class T>
 concept FormattableTime = requires(const FormatOptions& o, const T& x, String& out) {
   { FormatTime<T>::formatCharacter(true, Char(), o, x, out) } -> std::same_as<bool>;
@@ -215,10 +253,46 @@ void formatTimeTo(const TimeLocale& locale, StringView fmt, const T& x, String& 
     detail::walkFormat(locale, fmt, x, out, depth);
 }
 
+namespace detail {
+// Literal text and plain numeric letters from fmt[i] on, written through a
+// buffer, a chunk of the format at a time (each format character gives at
+// most two, a letter on the chunk's edge included); answers where the run
+// stopped.
+inline constexpr std::size_t plainChunk = 64;
+template <class T>
+std::size_t plainRun(StringView fmt, std::size_t i, const T& x, PlainFields& fields, String& out) {
+  Char buf[2 * plainChunk + 2];
+  while (i < fmt.size()) {
+    const std::size_t stop = fmt.size() - i < plainChunk ? fmt.size() : i + plainChunk;
+    Char* p = buf;
+    bool blocked = false;
+    while (i < stop) {
+      if (fmt[i] != U'%') {
+        *p++ = fmt[i++];
+        continue;
+      }
+      if (i + 1 == fmt.size() || !FormatTime<T>::plainDigits(fmt[i + 1], x, fields, p)) {
+        blocked = true;
+        break;
+      }
+      i += 2;
+    }
+    out.append(buf, std::size_t(p - buf));
+    if (blocked) break;
+  }
+  return i;
+}
+}  // namespace detail
+
 template <FormattableTime T>
 void detail::walkFormat(const TimeLocale& locale, StringView fmt, const T& x, String& out, int depth) {
+  [[maybe_unused]] detail::PlainFields fields;
   std::size_t i = 0;
   while (i < fmt.size()) {
+    if constexpr (requires(Char* p) { FormatTime<T>::plainDigits(Char(), x, fields, p); }) {
+      i = detail::plainRun(fmt, i, x, fields, out);
+      if (i >= fmt.size()) break;
+    }
     if (fmt[i] != U'%') {
       // A run of literal text in one piece.
       std::size_t j = fmt.find(U'%', i);

@@ -7,8 +7,31 @@
 
 namespace Data::Time::Format {
 
+namespace detail {
+// %Y %m %d %e of a day (see PlainFields).
+inline bool plainDateDigits(Char c, const Day& x, PlainFields& f, Char*& p) {
+  if (c != U'Y' && c != U'm' && c != U'd' && c != U'e') return false;
+  if (!f.haveDate) {
+    const auto& g = access::gregorian(x);
+    f.year = g.year;
+    f.month = g.month;
+    f.day = g.day;
+    f.haveDate = true;
+  }
+  switch (c) {
+    case U'Y': return putUpToFour(f.year, p);
+    case U'm': return putTwo(f.month, U'0', p);
+    case U'd': return putTwo(f.day, U'0', p);
+    default: return putTwo(f.day, U' ', p);
+  }
+}
+}  // namespace detail
+
 template <>
 struct FormatTime<Day> {
+  static bool plainDigits(Char c, const Day& x, detail::PlainFields& f, Char*& p) {
+    return detail::plainDateDigits(c, x, f, p);
+  }
   static bool formatCharacter(bool, Char c, const FormatOptions& o, const Day& x, String& out) {
     switch (c) {
       case U'D': formatComposite(o, U"%m/%d/%y", x, out); return true;

@@ -34,6 +34,14 @@ const Integer& picosPerDay() {
 
 Format<std::int64_t> twoDigits() { return integerFormat<std::int64_t>(SignOption::NoSign, std::int64_t(2)); }
 
+// A read offset: no name, not summer-only.
+TimeZone offsetZone(std::int64_t minutes) {
+  TimeZone z;
+  z.timeZoneMinutes = minutes;
+  z.timeZoneSummerOnly = false;
+  return z;
+}
+
 }  // namespace
 
 Format<TimeZone> timeOffsetFormat(FormatExtension fe) {
@@ -49,12 +57,7 @@ Format<TimeZone> timeOffsetFormat(FormatExtension fe) {
   auto withMinutes = R::map(R::seq(skipRight(twoDigits(), colonIn(fe)).formatReadP, twoDigits().formatReadP),
                             [](std::pair<std::int64_t, std::int64_t>&& p) { return p.first * 60 + p.second; });
   auto read = R::map(R::seq(mandatorySignFormat<std::int64_t>().formatReadP, R::alt(hoursOnly, withMinutes)),
-                     [](std::pair<std::int64_t, std::int64_t>&& p) {
-                       TimeZone z;
-                       z.timeZoneMinutes = p.first * p.second;
-                       z.timeZoneSummerOnly = false;
-                       return z;
-                     });
+                     [](std::pair<std::int64_t, std::int64_t>&& p) { return offsetZone(p.first * p.second); });
   return {std::move(show), std::move(read)};
 }
 
@@ -246,6 +249,13 @@ namespace {
 
 using YMD = std::pair<Integer, std::pair<std::int64_t, std::int64_t>>;
 
+// The day of a year, month and day of the month, if there is one.
+std::optional<Day> dayOfYmd(const Integer& y, std::int64_t m, std::int64_t d) {
+  auto doy = Data::Time::monthAndDayToDayOfYearValid(Data::Time::isLeapYear(y), m, d);
+  if (!doy) return std::nullopt;
+  return Data::Time::fromOrdinalDateValid(y, *doy);
+}
+
 Format<std::int64_t> digitsField(std::int64_t n) { return integerFormat<std::int64_t>(SignOption::NoSign, n); }
 
 Format<std::int64_t> weekField() { return skipLeft(literalFormat(U"W"), digitsField(2)); }
@@ -254,11 +264,7 @@ Format<Day> calendarWith(std::optional<std::int64_t> n, FormatExtension fe) {
   auto f = productFormat(skipRight(yearField(n), dashIn(fe)),
                          productFormat(skipRight(digitsField(2), dashIn(fe)), digitsField(2)));
   return mapMFormat(
-      [](YMD&& v) -> std::optional<Day> {
-        auto doy = Data::Time::monthAndDayToDayOfYearValid(Data::Time::isLeapYear(v.first), v.second.first, v.second.second);
-        if (!doy) return std::nullopt;
-        return Data::Time::fromOrdinalDateValid(v.first, *doy);
-      },
+      [](YMD&& v) { return dayOfYmd(v.first, v.second.first, v.second.second); },
       [](const Day& d) {
         auto g = access::gregorian(d);
         return std::optional<YMD>(YMD{std::move(g.year), {g.month, g.day}});
@@ -323,8 +329,15 @@ namespace Data::Time::Format {
 
 namespace {
 
+const TimeZone& utcZone() {
+  static const TimeZone zone = Data::Time::utc();
+  return zone;
+}
+
+TimeOfDay todOfHms(Hms&& t) { return TimeOfDay{t.hour, t.minute, std::move(t.second)}; }
+
 Format<TimeOfDay> ofHms(Format<Hms> f) {
-  return isoMap([](Hms&& t) { return TimeOfDay{t.hour, t.minute, std::move(t.second)}; },
+  return isoMap(todOfHms,
                 [](const TimeOfDay& t) { return Hms{t.todHour, t.todMin, t.todSec}; }, std::move(f));
 }
 
@@ -371,9 +384,8 @@ Format<LocalTime> localTimeFormat(Format<Day> fday, Format<TimeOfDay> ftod) {
 }
 
 Format<UTCTime> utcTimeFormat(Format<Day> fday, Format<TimeOfDay> ftod) {
-  static const TimeZone zone = Data::Time::utc();
-  return isoMap([](LocalTime&& t) { return Data::Time::localTimeToUTC(zone, t); },
-                [](const UTCTime& u) { return Data::Time::utcToLocalTime(zone, u); },
+  return isoMap([](LocalTime&& t) { return Data::Time::localTimeToUTC(utcZone(), t); },
+                [](const UTCTime& u) { return Data::Time::utcToLocalTime(utcZone(), u); },
                 withUTCDesignator(localTimeFormat(std::move(fday), std::move(ftod))));
 }
 
@@ -415,5 +427,205 @@ const Format<UTCTime>& ISO8601<UTCTime>::iso8601Format() {
 }
 const Format<CalendarDiffDays>& ISO8601<CalendarDiffDays>::iso8601Format() { return durationDaysFormat(); }
 const Format<CalendarDiffTime>& ISO8601<CalendarDiffTime>::iso8601Format() { return durationTimeFormat(); }
+
+}  // namespace Data::Time::Format
+
+// ---- the plain forms, read directly ------------------------------------------------------------
+
+namespace Data::Time::Format {
+
+namespace {
+
+// A left-to-right walk over the plain forms; every step answers false when
+// the text is not of the form there.
+struct Scan {
+  StringView s;
+  std::size_t i = 0;
+
+  bool lit(Char c) {
+    if (i >= s.size() || s[i] != c) return false;
+    ++i;
+    return true;
+  }
+  bool digits(std::size_t n, std::int64_t& v) {
+    if (s.size() - i < n) return false;
+    v = 0;
+    for (std::size_t k = 0; k < n; ++k) {
+      const Char c = s[i + k];
+      if (c < U'0' || c > U'9') return false;
+      v = v * 10 + std::int64_t(c - U'0');
+    }
+    i += n;
+    return true;
+  }
+  [[nodiscard]] bool atEnd() const { return i == s.size(); }
+
+  std::optional<Day> day() {
+    const bool negative = lit(U'-');
+    std::int64_t y = 0, m = 0, d = 0;
+    if (!digits(4, y) || !lit(U'-') || !digits(2, m) || !lit(U'-') || !digits(2, d)) return std::nullopt;
+    return dayOfYmd(Integer::IS(negative ? -y : y), m, d);
+  }
+
+  std::optional<TimeOfDay> timeOfDay() {
+    std::int64_t h = 0, m = 0, sec = 0;
+    if (!digits(2, h) || !lit(U':') || !digits(2, m) || !lit(U':') || !digits(2, sec)) return std::nullopt;
+    // Picoseconds: the first twelve decimals count, the rest are dropped;
+    // a fraction is one to maxDigitRun digits, as the number reader takes.
+    std::int64_t raw = sec * 1000000000000;
+    if (i < s.size() && (s[i] == U'.' || s[i] == U',')) {
+      const std::size_t f0 = ++i;
+      std::int64_t unit = 100000000000;
+      while (i < s.size() && s[i] >= U'0' && s[i] <= U'9') {
+        raw += unit * std::int64_t(s[i] - U'0');
+        unit /= 10;
+        ++i;
+      }
+      if (i == f0 || i - f0 > Data::Format::detail::maxDigitRun) return std::nullopt;
+    }
+    auto t = isoMakeHmsValid(h, m, Pico::MkFixed(Integer::IS(raw)));
+    if (!t) return std::nullopt;
+    return todOfHms(std::move(*t));
+  }
+
+  std::optional<LocalTime> localTime() {
+    auto d = day();
+    if (!d || !lit(U'T')) return std::nullopt;
+    auto t = timeOfDay();
+    if (!t) return std::nullopt;
+    return LocalTime{std::move(*d), std::move(*t)};
+  }
+
+  std::optional<TimeZone> offset() {
+    std::int64_t sign = 1;
+    if (lit(U'-'))
+      sign = -1;
+    else if (!lit(U'+'))
+      return std::nullopt;
+    std::int64_t h = 0, m = 0;
+    if (!digits(2, h)) return std::nullopt;
+    if (lit(U':') && !digits(2, m)) return std::nullopt;
+    return offsetZone(sign * (h * 60 + m));
+  }
+};
+
+// The default forms written straight out; false, with part of the text
+// perhaps written, for a field that does not fit its width.
+struct Put {
+  String& out;
+
+  bool two(std::int64_t v) {
+    if (v < 0 || v > 99) return false;
+    const Char t[2] = {Char(U'0' + v / 10), Char(U'0' + v % 10)};
+    out.append(t, 2);
+    return true;
+  }
+  bool day(const Day& d) {
+    const auto& g = access::gregorian(d);
+    if (!g.year.isIS() || g.year.smallValue() < 0 || g.year.smallValue() > 9999) return false;
+    const std::int64_t y = g.year.smallValue();
+    two(y / 100);
+    two(y % 100);
+    out.push_back(U'-');
+    two(g.month);
+    out.push_back(U'-');
+    return two(g.day);
+  }
+  bool timeOfDay(const TimeOfDay& t) {
+    const Integer& raw = t.todSec.raw();
+    constexpr std::int64_t perSecond = 1000000000000;
+    if (!raw.isIS() || raw.smallValue() < 0 || raw.smallValue() >= 100 * perSecond) return false;
+    if (!two(t.todHour)) return false;
+    out.push_back(U':');
+    if (!two(t.todMin)) return false;
+    out.push_back(U':');
+    two(raw.smallValue() / perSecond);
+    // Twelve decimals, trailing zeros cut, and no '.' for none.
+    std::int64_t f = raw.smallValue() % perSecond;
+    if (f == 0) return true;
+    Char digits[12];
+    for (int k = 12; k-- > 0;) {
+      digits[k] = Char(U'0' + f % 10);
+      f /= 10;
+    }
+    std::size_t n = 12;
+    while (digits[n - 1] == U'0') --n;
+    out.push_back(U'.');
+    out.append(digits, n);
+    return true;
+  }
+  bool localTime(const LocalTime& t) {
+    if (!day(t.localDay)) return false;
+    out.push_back(U'T');
+    return timeOfDay(t.localTimeOfDay);
+  }
+  bool offset(const TimeZone& z) {
+    const std::int64_t m = z.timeZoneMinutes;
+    const std::uint64_t a = m < 0 ? std::uint64_t(0) - std::uint64_t(m) : std::uint64_t(m);
+    if (a / 60 > 99) return false;
+    out.push_back(m < 0 ? U'-' : U'+');
+    two(std::int64_t(a / 60));
+    out.push_back(U':');
+    return two(std::int64_t(a % 60));
+  }
+};
+
+template <class T, class Step>
+std::optional<T> whole(StringView s, Step step) {
+  Scan sc{s};
+  auto v = step(sc);
+  if (!v || !sc.atEnd()) return std::nullopt;
+  return v;
+}
+
+}  // namespace
+
+namespace detail {
+
+std::optional<Day> PlainISO8601<Day>::scan(StringView s) {
+  return whole<Day>(s, [](Scan& sc) { return sc.day(); });
+}
+std::optional<TimeOfDay> PlainISO8601<TimeOfDay>::scan(StringView s) {
+  return whole<TimeOfDay>(s, [](Scan& sc) { return sc.timeOfDay(); });
+}
+std::optional<TimeZone> PlainISO8601<TimeZone>::scan(StringView s) {
+  return whole<TimeZone>(s, [](Scan& sc) { return sc.offset(); });
+}
+std::optional<LocalTime> PlainISO8601<LocalTime>::scan(StringView s) {
+  return whole<LocalTime>(s, [](Scan& sc) { return sc.localTime(); });
+}
+std::optional<ZonedTime> PlainISO8601<ZonedTime>::scan(StringView s) {
+  return whole<ZonedTime>(s, [](Scan& sc) -> std::optional<ZonedTime> {
+    auto t = sc.localTime();
+    if (!t) return std::nullopt;
+    auto z = sc.offset();
+    if (!z) return std::nullopt;
+    return ZonedTime{std::move(*t), std::move(*z)};
+  });
+}
+bool PlainISO8601<Day>::show(const Day& x, String& out) { return Put{out}.day(x); }
+bool PlainISO8601<TimeOfDay>::show(const TimeOfDay& x, String& out) { return Put{out}.timeOfDay(x); }
+bool PlainISO8601<TimeZone>::show(const TimeZone& x, String& out) { return Put{out}.offset(x); }
+bool PlainISO8601<LocalTime>::show(const LocalTime& x, String& out) { return Put{out}.localTime(x); }
+bool PlainISO8601<ZonedTime>::show(const ZonedTime& x, String& out) {
+  Put put{out};
+  return put.localTime(x.zonedTimeToLocalTime) && put.offset(x.zonedTimeZone);
+}
+bool PlainISO8601<UTCTime>::show(const UTCTime& x, String& out) {
+  Put put{out};
+  if (!put.localTime(access::utcZoned(x).zonedTimeToLocalTime)) return false;
+  out.push_back(U'Z');
+  return true;
+}
+
+std::optional<UTCTime> PlainISO8601<UTCTime>::scan(StringView s) {
+  return whole<UTCTime>(s, [](Scan& sc) -> std::optional<UTCTime> {
+    auto t = sc.localTime();
+    if (!t || !sc.lit(U'Z')) return std::nullopt;
+    return Data::Time::localTimeToUTC(utcZone(), *t);
+  });
+}
+
+}  // namespace detail
 
 }  // namespace Data::Time::Format

@@ -59,13 +59,46 @@ enum class FormatExtension { ExtendedFormat, BasicFormat };
 template <class T>
 struct ISO8601;
 
+namespace detail {
+// The plain extended forms read straight from the text: [-]YYYY-MM-DD,
+// hh:mm:ss[.f] (or ',f'), their join by 'T', then 'Z' or an offset
+// +hh[:mm]. Absent when the text is not of that form or names no value; the
+// general parser then decides (and gives the message), so a present value
+// is the general parser's one reading. `show` writes the default form of a
+// value whose fields fit their widths (a year in 0..9999, hours, minutes and
+// whole seconds below 100, offset hours below 100) and answers false for
+// the others, which the general format renders (or declines).
+template <class T>
+struct PlainISO8601 {};
+#define CHRONOS_PLAIN_ISO8601(T)                                      \
+  template <>                                                         \
+  struct PlainISO8601<T> {                                            \
+    [[nodiscard]] static std::optional<T> scan(StringView s);         \
+    [[nodiscard]] static bool show(const T& x, String& out);          \
+  }
+CHRONOS_PLAIN_ISO8601(Day);
+CHRONOS_PLAIN_ISO8601(TimeOfDay);
+CHRONOS_PLAIN_ISO8601(TimeZone);
+CHRONOS_PLAIN_ISO8601(LocalTime);
+CHRONOS_PLAIN_ISO8601(ZonedTime);
+CHRONOS_PLAIN_ISO8601(UTCTime);
+#undef CHRONOS_PLAIN_ISO8601
+}  // namespace detail
+
 template <class T>
 [[nodiscard]] String iso8601Show(const T& x) {
+  if constexpr (requires(String& out) { detail::PlainISO8601<T>::show(x, out); }) {
+    String out;
+    if (detail::PlainISO8601<T>::show(x, out)) return out;
+  }
   return formatShow(ISO8601<T>::iso8601Format(), x);
 }
 
 template <class T>
 [[nodiscard]] Parsed<T> iso8601ParseM(StringView s) {
+  if constexpr (requires { detail::PlainISO8601<T>::scan(s); }) {
+    if (auto v = detail::PlainISO8601<T>::scan(s)) return Kern::Right(std::move(*v));
+  }
   return formatParseM(ISO8601<T>::iso8601Format(), s);
 }
 

@@ -9,6 +9,15 @@ Kern::Num::Integer posixSecondsFloor(const ZonedTime& z) {
 
 ZonedTime utcZoned(const UTCTime& u) {
   static const TimeZone zone = Data::Time::utc();
+  const Kern::Num::Integer& ps = u.utctDayTime.picoseconds();
+  constexpr std::int64_t perMinute = 60 * std::int64_t(1000000000000), perDay = 1440 * perMinute;
+  if (ps.isIS() && ps.smallValue() >= 0 && ps.smallValue() < perDay) {
+    // An ordinary time of the day (no leap second): split in machine
+    // integers, as the general conversion would in UTC.
+    const std::int64_t p = ps.smallValue(), mins = p / perMinute;
+    return ZonedTime{LocalTime{u.utctDay, TimeOfDay{mins / 60, mins % 60, Kern::Num::Pico::MkFixed(Kern::Num::Integer::IS(p % perMinute))}},
+                     zone};
+  }
   return ZonedTime{Data::Time::utcToLocalTime(zone, u), zone};
 }
 

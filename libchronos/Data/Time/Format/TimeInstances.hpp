@@ -7,8 +7,36 @@
 
 namespace Data::Time::Format {
 
+namespace detail {
+// %H %k %I %l %M %S of a time of day (see PlainFields).
+inline bool plainTimeDigits(Char c, const TimeOfDay& x, PlainFields& f, Char*& p) {
+  if (c != U'H' && c != U'M' && c != U'S' && c != U'k' && c != U'I' && c != U'l') return false;
+  if (!f.haveTime) {
+    f.hour = x.todHour;
+    f.minute = x.todMin;
+    f.second = Kern::Num::fixedFloor(x.todSec);
+    f.haveTime = true;
+  }
+  const std::int64_t h12 = (((f.hour - 1) % 12) + 12) % 12 + 1;
+  switch (c) {
+    case U'H': return putTwo(f.hour, U'0', p);
+    case U'k': return putTwo(f.hour, U' ', p);
+    case U'I': return putTwo(h12, U'0', p);
+    case U'l': return putTwo(h12, U' ', p);
+    case U'M': return putTwo(f.minute, U'0', p);
+    default: return f.second.isIS() && putTwo(f.second.smallValue(), U'0', p);
+  }
+}
+inline bool plainLocalDigits(Char c, const LocalTime& x, PlainFields& f, Char*& p) {
+  return plainDateDigits(c, x.localDay, f, p) || plainTimeDigits(c, x.localTimeOfDay, f, p);
+}
+}  // namespace detail
+
 template <>
 struct FormatTime<TimeOfDay> {
+  static bool plainDigits(Char c, const TimeOfDay& x, detail::PlainFields& f, Char*& p) {
+    return detail::plainTimeDigits(c, x, f, p);
+  }
   static bool formatCharacter(bool, Char c, const FormatOptions& o, const TimeOfDay& x, String& out) {
     const std::int64_t h = x.todHour;
     const std::int64_t h12 = (((h - 1) % 12) + 12) % 12 + 1;
@@ -64,6 +92,9 @@ struct FormatTime<TimeZone> {
 
 template <>
 struct FormatTime<LocalTime> {
+  static bool plainDigits(Char c, const LocalTime& x, detail::PlainFields& f, Char*& p) {
+    return detail::plainLocalDigits(c, x, f, p);
+  }
   // Without %c: the Day table, then the TimeOfDay table.
   static bool parts(bool e, Char c, const FormatOptions& o, const LocalTime& x, String& out) {
     return FormatTime<Day>::formatCharacter(e, c, o, x.localDay, out) ||
@@ -80,6 +111,9 @@ struct FormatTime<LocalTime> {
 
 template <>
 struct FormatTime<ZonedTime> {
+  static bool plainDigits(Char c, const ZonedTime& x, detail::PlainFields& f, Char*& p) {
+    return detail::plainLocalDigits(c, x.zonedTimeToLocalTime, f, p);
+  }
   static bool formatCharacter(bool e, Char c, const FormatOptions& o, const ZonedTime& x, String& out) {
     if (c == U'c') {
       formatComposite(o, o.foLocale.dateTimeFmt, x, out);
