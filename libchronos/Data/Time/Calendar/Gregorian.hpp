@@ -162,10 +162,11 @@ inline constexpr MonthTable monthTable = [] {
 [[nodiscard]] inline Day fromGregorian(const Integer& year, std::int64_t month, std::int64_t day) {
   if (year.isIS()) [[likely]] {
     const std::int64_t y = year.smallValue();
-    if (std::uint64_t(y - detail::narrowYearMin) <= std::uint64_t(detail::narrowYearMax - detail::narrowYearMin))
-        [[likely]] {
+    // Unsigned differences, so that no extreme argument overflows.
+    if (std::uint64_t(y) - std::uint64_t(detail::narrowYearMin) <=
+        std::uint64_t(detail::narrowYearMax - detail::narrowYearMin)) [[likely]] {
       // Days 1 to 28 of a month need neither clipping nor the leap-year test.
-      if ((std::uint64_t(month - 1) < 12) & (std::uint64_t(day - 1) < 28)) [[likely]]
+      if ((std::uint64_t(month) - 1 < 12) & (std::uint64_t(day) - 1 < 28)) [[likely]]
         return Day(Integer::IS(detail::fromGregorianNarrow(y, month, day)));
       return Day(Integer::IS(detail::fromGregorianNarrowClip(y, month, day)));
     }
