@@ -1,4 +1,5 @@
 #include <chrono>
+#include <limits>
 
 #include <Data/Time/Calendar/Easter.hpp>
 #include <Data/Time/Calendar/Gregorian.hpp>
@@ -237,6 +238,27 @@ TEST(Easter, AgainstIndependentComputations) {
     ASSERT_TRUE(ymd(y, 3, 22) <= e && e <= ymd(y, 4, 25)) << y;
     ASSERT_EQ(orthodoxEaster(Integer(y)), julianComputus(y)) << y;
   }
+}
+
+// Clipping on the machine-word paths: any month and day, century and
+// negative years, against the Integer algorithm.
+TEST(Gregorian, ClippingAgreesWithTheIntegerPath) {
+  const std::int64_t lo = std::numeric_limits<std::int64_t>::min(), hi = std::numeric_limits<std::int64_t>::max();
+  for (std::int64_t y : {detail::narrowYearMin, std::int64_t(-401), std::int64_t(-400), std::int64_t(-100),
+                         std::int64_t(-1), std::int64_t(0), std::int64_t(1), std::int64_t(1900), std::int64_t(2000),
+                         std::int64_t(2023), std::int64_t(2024), std::int64_t(2100), std::int64_t(2400),
+                         detail::narrowYearMax, detail::narrowYearMax + 100, std::int64_t(1) << 40})
+    for (std::int64_t m : {lo, std::int64_t(-1), std::int64_t(0), std::int64_t(1), std::int64_t(2), std::int64_t(3),
+                           std::int64_t(11), std::int64_t(12), std::int64_t(13), hi})
+      for (std::int64_t d : {lo, std::int64_t(-5), std::int64_t(0), std::int64_t(1), std::int64_t(28), std::int64_t(29),
+                             std::int64_t(30), std::int64_t(31), std::int64_t(32), hi})
+        ASSERT_EQ(fromGregorian(Integer(y), m, d), detail::fromGregorianBig(Integer(y), m, d)) << y << " " << m << " " << d;
+  // 1900-02-28 is day 15078, 2000-02-29 day 51603, 2023-12-01 day 60279,
+  // 2023-01-31 day 59975.
+  EXPECT_EQ(fromGregorian(Integer(1900), 2, 29), mjd(15078));
+  EXPECT_EQ(fromGregorian(Integer(2000), 2, 30), mjd(51603));
+  EXPECT_EQ(fromGregorian(Integer(2023), 13, 0), mjd(60279));
+  EXPECT_EQ(fromGregorian(Integer(2023), 0, 99), mjd(59975));
 }
 
 // The narrow, one-word and Integer paths meet at their limits and agree.

@@ -6,6 +6,8 @@
 // machine words; years and day numbers beyond 2^50 take the Integer path.
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <tuple>
@@ -76,25 +78,65 @@ inline constexpr std::int64_t narrowYearMax = 2800000;
   return {std::int64_t(100 * century + yearOfCentury) - shiftedYears + janFeb, std::int64_t(janFeb ? m - 12 : m),
           std::int64_t(d) + 1};
 }
-// The length of month m (1 .. 12) of year y, from two bits a month and the
-// leap-year test, with no table and no branch.
-inline constexpr std::uint32_t monthLengthBits = [] {
-  std::uint32_t bits = 0;
-  for (int i = 0; i < 12; ++i) bits |= std::uint32_t(monthLengths[0][i] - 28) << (2 * i);
-  return bits;
+// Per month 1 .. 12, for a year counted from 1 March: whether the month
+// belongs to the year before (January, February), and the days from 1 March
+// to the month, less the days from 1 March of year -32800 to day 0 and the
+// one of the first day of the month.
+struct MarchMonth {
+  std::int64_t offset;
+  std::uint32_t janFeb;
+};
+inline constexpr std::array<MarchMonth, 13> marchMonths = [] {
+  std::array<MarchMonth, 13> t{};
+  for (std::uint32_t m = 1; m <= 12; ++m) {
+    const std::uint32_t fromMarch = m <= 2 ? m + 12 : m;
+    t[m] = {std::int64_t((979 * fromMarch - 2919) / 32) - shiftedDayZero - 1, m <= 2};
+  }
+  return t;
 }();
-[[nodiscard]] constexpr std::int64_t monthLengthNarrow(std::int64_t y, std::int64_t m) noexcept {
-  const bool leap = ((y & 3) == 0) & (((y % 100) != 0) | ((y % 400) == 0));
-  return 28 + ((monthLengthBits >> (2 * (m - 1))) & 3) + (leap & (m == 2));
-}
+// Month and day already valid; the month's part comes from a table, which
+// is cheaper than its formula.
 [[nodiscard]] constexpr std::int64_t fromGregorianNarrow(std::int64_t y, std::int64_t m, std::int64_t d) noexcept {
-  const bool janFeb = m <= 2;
-  const std::uint32_t year = std::uint32_t(y + shiftedYears) - janFeb;
-  const std::uint32_t month = std::uint32_t(janFeb ? m + 12 : m);
+  const MarchMonth& mm = marchMonths[std::size_t(m)];
+  const std::uint32_t year = std::uint32_t(y + shiftedYears) - mm.janFeb;
   const std::uint32_t century = year / 100;
   const std::uint32_t yearDays = 1461 * year / 4 - century + century / 4;
-  const std::uint32_t monthDays = (979 * month - 2919) / 32;
-  return std::int64_t(yearDays + monthDays + std::uint32_t(d) - 1) - shiftedDayZero;
+  return std::int64_t(yearDays + std::uint32_t(d)) + mm.offset;
+}
+// Per leap flag and month 1 .. 12: the month's length in the high half and
+// the days of the year before it in the low half.
+struct MonthTable {
+  std::uint32_t entry[2][13];
+};
+inline constexpr MonthTable monthTable = [] {
+  MonthTable t{};
+  for (int leap = 0; leap < 2; ++leap) {
+    std::uint32_t before = 0;
+    for (int m = 1; m <= 12; ++m) {
+      const std::uint32_t len = std::uint32_t(monthLengths[leap][m - 1]);
+      t.entry[leap][m] = len << 16 | before;
+      before += len;
+    }
+  }
+  return t;
+}();
+// Any month and day, clipped, without a branch: the clips are conditional
+// moves, the leap-year test is by the shifted year (a multiple of 400 years
+// from the true one, so it leaps alike; a century year leaps when it is a
+// multiple of 16 too), and the days are counted from 1 January.
+[[nodiscard]] constexpr std::int64_t fromGregorianNarrowClip(std::int64_t y, std::int64_t month,
+                                                             std::int64_t day) noexcept {
+  const std::int64_t m = month < 1 ? 1 : month > 12 ? 12 : month;
+  const std::uint32_t year = std::uint32_t(y + shiftedYears);
+  const bool leap = (year & (year % 100 == 0 ? 15u : 3u)) == 0;
+  const std::uint32_t e = monthTable.entry[leap][m];
+  const std::int64_t len = e >> 16;
+  const std::int64_t d = day < 1 ? 1 : day > len ? len : day;
+  const std::uint32_t before = year - 1;
+  const std::uint32_t century = before / 100;
+  const std::uint32_t yearDays = 365 * before + before / 4 - century + century / 4;
+  // 1 January of the shifted year 1 is day 306 of the count from March.
+  return std::int64_t(yearDays + (e & 0xffff) + std::uint32_t(d)) - (shiftedDayZero - 306 + 1);
 }
 [[nodiscard]] std::tuple<Integer, std::int64_t, std::int64_t> toGregorianBig(const Day& d);
 [[nodiscard]] Day fromGregorianBig(const Integer& y, std::int64_t m, std::int64_t d);
@@ -120,21 +162,23 @@ inline constexpr std::uint32_t monthLengthBits = [] {
 [[nodiscard]] inline Day fromGregorian(const Integer& year, std::int64_t month, std::int64_t day) {
   if (year.isIS()) [[likely]] {
     const std::int64_t y = year.smallValue();
-    if (y >= detail::narrowYearMin && y <= detail::narrowYearMax) [[likely]] {
+    // Unsigned differences, so that no extreme argument overflows.
+    if (std::uint64_t(y) - std::uint64_t(detail::narrowYearMin) <=
+        std::uint64_t(detail::narrowYearMax - detail::narrowYearMin)) [[likely]] {
       // Days 1 to 28 of a month need neither clipping nor the leap-year test.
-      if (std::uint64_t(month - 1) < 12 && std::uint64_t(day - 1) < 28) [[likely]]
+      if ((std::uint64_t(month) - 1 < 12) & (std::uint64_t(day) - 1 < 28)) [[likely]]
         return Day(Integer::IS(detail::fromGregorianNarrow(y, month, day)));
-      const std::int64_t m = month < 1 ? 1 : month > 12 ? 12 : month;
-      const std::int64_t len = detail::monthLengthNarrow(y, m);
-      const std::int64_t d = day < 1 ? 1 : day > len ? len : day;
-      return Day(Integer::IS(detail::fromGregorianNarrow(y, m, d)));
+      return Day(Integer::IS(detail::fromGregorianNarrowClip(y, month, day)));
     }
-    if (detail::smallYear(year)) {
+    if (y > -detail::smallYearLimit && y < detail::smallYearLimit) {
       std::int64_t m = detail::clipMonth(month);
       std::int64_t len = monthLength(detail::isLeapYearSmall(y), m);
       std::int64_t d = day < 1 ? 1 : day > len ? len : day;
       return Day(Integer::IS(detail::fromGregorianWord(y, m, d)));
     }
+    // A fresh copy, so that the caller's year need not be kept in memory
+    // for the common paths.
+    return detail::fromGregorianBig(Integer::IS(y), month, day);
   }
   return detail::fromGregorianBig(year, month, day);
 }

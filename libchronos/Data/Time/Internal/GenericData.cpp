@@ -1,0 +1,121 @@
+// The type descriptions of the generic data forms.
+#include <Data/Time/Calendar/CalendarDiffDays/Data.hpp>
+#include <Data/Time/Calendar/Days/Data.hpp>
+#include <Data/Time/Calendar/Month/Data.hpp>
+#include <Data/Time/Calendar/Quarter/Data.hpp>
+#include <Data/Time/Calendar/Week/Data.hpp>
+#include <Data/Time/Clock/Internal/AbsoluteTime/Data.hpp>
+#include <Data/Time/Clock/Internal/DiffTime/Data.hpp>
+#include <Data/Time/Clock/Internal/SystemTime/Data.hpp>
+#include <Data/Time/Clock/Internal/UTCTime/Data.hpp>
+#include <Data/Time/Clock/Internal/UniversalTime/Data.hpp>
+#include <Data/Time/Internal/GenericData.hpp>
+#include <Data/Time/LocalTime/Internal/CalendarDiffTime/Data.hpp>
+#include <Data/Time/LocalTime/Internal/LocalTime/Data.hpp>
+#include <Data/Time/LocalTime/Internal/TimeOfDay/Data.hpp>
+#include <Data/Time/LocalTime/Internal/TimeZone/Data.hpp>
+#include <Data/Time/LocalTime/Internal/ZonedTime/Data.hpp>
+
+namespace Data::Time::detail {
+
+using ::Data::Data::DataType;
+using ::Data::Data::Fixity;
+
+DataType recordDataType(std::string type, std::string constr, std::vector<std::string> fields) {
+  return ::Data::Data::mkDataType(std::move(type), {::Data::Data::mkConstr(std::move(constr), std::move(fields), Fixity::Prefix)});
+}
+
+DataType enumDataType(std::string type, std::vector<std::string> constrs) {
+  std::vector<::Data::Data::Constr> cs;
+  for (std::string& c : constrs) cs.push_back(::Data::Data::mkConstr(std::move(c), {}, Fixity::Prefix));
+  return ::Data::Data::mkDataType(std::move(type), std::move(cs));
+}
+
+const DataType& DayFields::dataType() {
+  static const DataType t = recordDataType("Data.Time.Calendar.Days.Day", "ModifiedJulianDay", {"toModifiedJulianDay"});
+  return t;
+}
+
+const DataType& MonthFields::dataType() {
+  static const DataType t = recordDataType("Data.Time.Calendar.Month.Month", "MkMonth", {});
+  return t;
+}
+
+const DataType& QuarterFields::dataType() {
+  static const DataType t = recordDataType("Data.Time.Calendar.Quarter.Quarter", "MkQuarter", {});
+  return t;
+}
+
+const DataType& CalendarDiffDaysFields::dataType() {
+  static const DataType t = recordDataType("Data.Time.Calendar.CalendarDiffDays.CalendarDiffDays", "CalendarDiffDays", {"cdMonths", "cdDays"});
+  return t;
+}
+
+template <>
+const DataType& TimeLengthFields<DiffTimeTag>::dataType() {
+  static const DataType t = recordDataType("Data.Time.Clock.Internal.DiffTime.DiffTime", "MkDiffTime", {});
+  return t;
+}
+
+template <>
+const DataType& TimeLengthFields<NominalDiffTimeTag>::dataType() {
+  static const DataType t = recordDataType("Data.Time.Clock.Internal.NominalDiffTime.NominalDiffTime", "MkNominalDiffTime", {});
+  return t;
+}
+
+const DataType& UTCTimeFields::dataType() {
+  static const DataType t = recordDataType("Data.Time.Clock.Internal.UTCTime.UTCTime", "UTCTime", {"utctDay", "utctDayTime"});
+  return t;
+}
+
+const DataType& SystemTimeFields::dataType() {
+  static const DataType t = recordDataType("Data.Time.Clock.Internal.SystemTime.SystemTime", "MkSystemTime", {"systemSeconds", "systemNanoseconds"});
+  return t;
+}
+
+const DataType& AbsoluteTimeFields::dataType() {
+  static const DataType t = recordDataType("Data.Time.Clock.Internal.AbsoluteTime.AbsoluteTime", "MkAbsoluteTime", {});
+  return t;
+}
+
+const DataType& UniversalTimeFields::dataType() {
+  static const DataType t = recordDataType("Data.Time.Clock.Internal.UniversalTime.UniversalTime", "ModJulianDate", {"getModJulianDate"});
+  return t;
+}
+
+const DataType& TimeZoneFields::dataType() {
+  static const DataType t = recordDataType("Data.Time.LocalTime.Internal.TimeZone.TimeZone", "TimeZone", {"timeZoneMinutes", "timeZoneSummerOnly", "timeZoneName"});
+  return t;
+}
+
+const DataType& TimeOfDayFields::dataType() {
+  static const DataType t = recordDataType("Data.Time.LocalTime.Internal.TimeOfDay.TimeOfDay", "TimeOfDay", {"todHour", "todMin", "todSec"});
+  return t;
+}
+
+const DataType& LocalTimeFields::dataType() {
+  static const DataType t = recordDataType("Data.Time.LocalTime.Internal.LocalTime.LocalTime", "LocalTime", {"localDay", "localTimeOfDay"});
+  return t;
+}
+
+const DataType& ZonedTimeFields::dataType() {
+  static const DataType t = recordDataType("Data.Time.LocalTime.Internal.ZonedTime.ZonedTime", "ZonedTime", {"zonedTimeToLocalTime", "zonedTimeZone"});
+  return t;
+}
+
+const DataType& CalendarDiffTimeFields::dataType() {
+  static const DataType t = recordDataType("Data.Time.LocalTime.Internal.CalendarDiffTime.CalendarDiffTime", "CalendarDiffTime", {"ctMonths", "ctTime"});
+  return t;
+}
+
+const DataType& DayOfWeekConstrs::dataType() {
+  static const DataType t = enumDataType("Data.Time.Calendar.Week.DayOfWeek", {"Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday", "Sunday"});
+  return t;
+}
+
+const DataType& QuarterOfYearConstrs::dataType() {
+  static const DataType t = enumDataType("Data.Time.Calendar.Quarter.QuarterOfYear", {"Q1", "Q2", "Q3", "Q4"});
+  return t;
+}
+
+}  // namespace Data::Time::detail

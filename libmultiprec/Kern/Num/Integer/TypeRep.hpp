@@ -1,0 +1,18 @@
+// The run-time type representation of Integer (type Integer of module
+// Kern.Num.Integer).
+#pragma once
+
+#include <Kern/Num/Integer.hpp>
+#include <Kern/TypeRep.hpp>
+
+namespace Kern::Type {
+
+template <>
+struct TypeRepOf<Kern::Num::Integer> {
+  static TypeRep get() {
+    static const TypeRep r = mkTrCon(mkTyCon(U"libmultiprec", U"Kern.Num.Integer", U"Integer", 0, KindRep::star()), {});
+    return r;
+  }
+};
+
+}  // namespace Kern::Type
