@@ -20,7 +20,7 @@ using Kern::Type::TypeRep;
 TyCon chronosTyCon(const char32_t* module, const char32_t* name, KindRep kind) {
   return Kern::Type::mkTyCon(U"libchronos", module, name, 0, std::move(kind));
 }
-TypeRep typeOf(const char32_t* module, const char32_t* name) {
+TypeRep plainTypeRep(const char32_t* module, const char32_t* name) {
   return Kern::Type::mkTrCon(chronosTyCon(module, name, KindRep::star()), {});
 }
 // The kind of a type: the type's constructor applied to nothing.
@@ -44,27 +44,27 @@ constexpr const char32_t* quarter = U"Data.Time.Calendar.Quarter";
 namespace Kern::Type {
 
 TypeRep TypeRepOf<::Data::Time::Day>::get() {
-  static const TypeRep r = typeOf(days, U"Day");
+  static const TypeRep r = plainTypeRep(days, U"Day");
   return r;
 }
 TypeRep TypeRepOf<::Data::Time::DayOfWeek>::get() {
-  static const TypeRep r = typeOf(week, U"DayOfWeek");
+  static const TypeRep r = plainTypeRep(week, U"DayOfWeek");
   return r;
 }
 TypeRep TypeRepOf<::Data::Time::Month>::get() {
-  static const TypeRep r = typeOf(month, U"Month");
+  static const TypeRep r = plainTypeRep(month, U"Month");
   return r;
 }
 TypeRep TypeRepOf<::Data::Time::Quarter>::get() {
-  static const TypeRep r = typeOf(quarter, U"Quarter");
+  static const TypeRep r = plainTypeRep(quarter, U"Quarter");
   return r;
 }
 TypeRep TypeRepOf<::Data::Time::PadOption>::get() {
-  static const TypeRep r = typeOf(U"Data.Time.Calendar.Private", U"PadOption");
+  static const TypeRep r = plainTypeRep(U"Data.Time.Calendar.Private", U"PadOption");
   return r;
 }
 TypeRep TypeRepOf<::Data::Time::FirstWeekType>::get() {
-  static const TypeRep r = typeOf(U"Data.Time.Calendar.WeekDate", U"FirstWeekType");
+  static const TypeRep r = plainTypeRep(U"Data.Time.Calendar.WeekDate", U"FirstWeekType");
   return r;
 }
 
