@@ -44,9 +44,6 @@ struct Spin {
 // Weak keys that died while this thread ran a transaction: their finalisers
 // run once it has finished, so that they may start transactions of their own.
 thread_local std::vector<Kern::detail::WeakList*> deadKeys;
-[[gnu::tls_model("initial-exec")]] thread_local bool tlsDeadKeys = false;
-[[gnu::tls_model("initial-exec")]] thread_local Tx* tlsCurrent = nullptr;
-[[gnu::tls_model("initial-exec")]] thread_local Tx* tlsSpare = nullptr;
 // Frees the thread's spare transaction when the thread ends; first touched
 // when the thread makes its first transaction, which registers the destructor.
 struct SpareHolder {
@@ -60,6 +57,19 @@ thread_local SpareHolder spareHolder;
 struct WaitList {
   std::vector<Ref<Waiter>> items;
 };
+
+[[gnu::tls_model("initial-exec")]] constinit thread_local bool tlsDeadKeys = false;
+[[gnu::tls_model("initial-exec")]] constinit thread_local Tx* tlsCurrent = nullptr;
+[[gnu::tls_model("initial-exec")]] constinit thread_local Tx* tlsSpare = nullptr;
+alignas(64) std::atomic<std::size_t> longReaders{0};
+
+namespace {
+void wake(Waiter& w) noexcept {
+  std::lock_guard g(w.m);
+  w.woken = true;
+  w.cv.notify_all();
+}
+}  // namespace
 
 Tx*& currentTx() noexcept { return tlsCurrent; }
 
@@ -118,8 +128,8 @@ struct alignas(64) Slot {
   std::atomic<std::uint64_t> n{0};
 };
 Slot slots[slotCount];
-alignas(64) std::atomic<std::size_t> longReaders{0};
 std::atomic<unsigned> nextSlot{0};
+using detail::longReaders;
 
 std::uint64_t commitCount() noexcept {
   std::uint64_t sum = 0;
@@ -186,6 +196,10 @@ Tx& Tx::begin() {
 void Tx::finish(Tx& tx) noexcept {
   tx.discard();
   detail::tlsCurrent = nullptr;
+  finishRest(tx);
+}
+
+void Tx::finishRest(Tx& tx) noexcept {
   if (!detail::tlsSpare)
     detail::tlsSpare = &tx;
   else
@@ -320,7 +334,7 @@ bool Tx::commit() {
     return false;
   }
   // Counted before any value goes in; the installs' releases carry it.
-  if (longReaders.load(std::memory_order_seq_cst) != 0) slots[slot_].n.fetch_add(1, std::memory_order_relaxed);
+  if (longReaders.load(std::memory_order_seq_cst) != 0) countCommit();
   std::vector<Ref<detail::Waiter>> wake;
   for (const WriteEntry& w : writes_) {
     TVarCore* v = w.var;
@@ -335,9 +349,7 @@ bool Tx::commit() {
             wake.push_back(std::move(r));
           } catch (...) {
             // Out of memory: wake this one now, under the lock.
-            std::lock_guard g(r->m);
-            r->woken = true;
-            r->cv.notify_all();
+            detail::wake(*r);
           }
         }
         v->waiters->items.clear();
@@ -345,11 +357,17 @@ bool Tx::commit() {
     }
     v->unlock();
   }
-  for (auto& r : wake) {
-    std::lock_guard g(r->m);
-    r->woken = true;
-    r->cv.notify_all();
-  }
+  for (auto& r : wake) detail::wake(*r);
+  return true;
+}
+
+void Tx::countCommit() noexcept { slots[slot_].n.fetch_add(1, std::memory_order_relaxed); }
+
+bool Tx::wakeAndUnlock(TVarCore* v) noexcept {
+  std::vector<Ref<detail::Waiter>> woken;
+  woken.swap(v->waiters->items);
+  v->unlock();
+  for (auto& r : woken) detail::wake(*r);
   return true;
 }
 

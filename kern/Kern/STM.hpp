@@ -167,8 +167,16 @@ class ReadLock {
   const TVarCore* v_;
 };
 
+// A copy of the value under the lock word, with the version it had.
 template <class T>
-T readCommitted(const TVarNode<T>* n, std::uint64_t* version) {
+[[gnu::noinline]] T readLocked(const TVarNode<T>* n, std::uint64_t* version) {
+  ReadLock lock(n);
+  if (version) *version = n->version.load(std::memory_order_relaxed);
+  return n->value;
+}
+
+template <class T>
+[[gnu::always_inline]] inline T readCommitted(const TVarNode<T>* n, std::uint64_t* version) {
   if constexpr (wordValue<T>) {
     const auto byCommit = [](std::uintptr_t o) { return o != 0 && o != TVarCore::reading; };
     if (!byCommit(n->owner.load(std::memory_order_acquire))) {
@@ -182,13 +190,25 @@ T readCommitted(const TVarNode<T>* n, std::uint64_t* version) {
         return out;
       }
     }
+    return readLocked(n, version);
+  } else {
+    ReadLock lock(n);
+    if (version) *version = n->version.load(std::memory_order_relaxed);
+    return n->value;
   }
-  ReadLock lock(n);
-  if (version) *version = n->version.load(std::memory_order_relaxed);
-  return n->value;
 }
 
 Tx*& currentTx() noexcept;
+
+// The thread's running transaction and its spare record, kept for the next
+// atomically so that starting one allocates nothing.
+[[gnu::tls_model("initial-exec")]] extern constinit thread_local Tx* tlsCurrent;
+[[gnu::tls_model("initial-exec")]] extern constinit thread_local Tx* tlsSpare;
+// Weak keys died inside the running transaction (their finalisers wait).
+[[gnu::tls_model("initial-exec")]] extern constinit thread_local bool tlsDeadKeys;
+// Long readers running (see Tx::logReadLong); commits count themselves while
+// it is not zero.
+extern std::atomic<std::size_t> longReaders;
 }  // namespace detail
 
 // The handle of a running transaction. Only atomically makes one; a
@@ -218,6 +238,8 @@ class Tx {
       }
     reads_.push_back(ReadEntry{v, version});
     v->retain();
+    // One variable read is consistent by itself.
+    if (reads_.size() == 1) return;
     const auto self = reinterpret_cast<std::uintptr_t>(this);
     for (const ReadEntry& e : reads_) {
       const std::uintptr_t o = e.var->owner.load(std::memory_order_seq_cst);
@@ -250,9 +272,52 @@ class Tx {
 
   // Used by atomically.
   static Tx& begin();
+  // begin, inline when the thread's spare record is there.
+  static Tx& enter() {
+    Tx* tx = detail::tlsSpare;
+    if (!tx || detail::tlsCurrent) [[unlikely]]
+      return begin();
+    detail::tlsSpare = nullptr;
+    tx->attempts_ = 0;
+    detail::tlsCurrent = tx;
+    return *tx;
+  }
+  // finish, inline when the record goes back as the spare and no key died.
+  static void leave(Tx& tx) noexcept {
+    tx.discard();
+    detail::tlsCurrent = nullptr;
+    if (detail::tlsSpare || detail::tlsDeadKeys) [[unlikely]]
+      return finishRest(tx);
+    detail::tlsSpare = &tx;
+  }
   // Nothing to commit: every read was checked as it was made.
   [[nodiscard]] bool readOnly() const noexcept { return writes_.empty(); }
   bool commit();
+  // commit, inline for one written variable whose only read (if any) is of
+  // itself: one CAS on its lock word, a version check, the value in, one
+  // release store.
+  bool commitFast() {
+    if (writes_.size() != 1 || reads_.size() > 1 || index_) return commit();
+    const WriteEntry& w = writes_[0];
+    detail::TVarCore* v = w.var;
+    if (!reads_.empty() && reads_[0].var != v) return commit();
+    std::uintptr_t expect = 0;
+    if (!v->owner.compare_exchange_strong(expect, reinterpret_cast<std::uintptr_t>(this), std::memory_order_seq_cst))
+      return commit();
+    if (!reads_.empty() && v->version.load(std::memory_order_relaxed) != reads_[0].version) {
+      v->unlock();
+      return false;
+    }
+    if (detail::longReaders.load(std::memory_order_seq_cst) != 0) countCommit();
+    w.pending->swapInto(v);
+    v->version.store(v->version.load(std::memory_order_relaxed) + 1, std::memory_order_release);
+    // A variable some thread once slept on keeps its wait list; only then
+    // is there anyone to wake.
+    if (v->waiters) [[unlikely]]
+      return wakeAndUnlock(v);
+    v->unlock();
+    return true;
+  }
   void waitForChange();
   // Drops the logs and the buffered writes, ready for the next run.
   void discard() noexcept {
@@ -269,6 +334,9 @@ class Tx {
   }
   void discardLong() noexcept;
   static void finish(Tx& tx) noexcept;
+  static void finishRest(Tx& tx) noexcept;
+  void countCommit() noexcept;
+  static bool wakeAndUnlock(detail::TVarCore* v) noexcept;
   void backoff() noexcept;
 
  private:
@@ -483,19 +551,19 @@ decltype(auto) catchSTM(Tx& tx, F&& f, H&& h) {
 template <class F>
 std::invoke_result_t<F&, Tx&> atomically(F&& f) {
   using R = std::invoke_result_t<F&, Tx&>;
-  Tx& tx = Tx::begin();
+  Tx& tx = Tx::enter();
   struct Finish {
     Tx& tx;
-    ~Finish() { Tx::finish(tx); }
+    ~Finish() { Tx::leave(tx); }
   } finish{tx};
   for (;;) {
     try {
       if constexpr (std::is_void_v<R>) {
         std::invoke(f, tx);
-        if (tx.readOnly() || tx.commit()) return;
+        if (tx.readOnly() || tx.commitFast()) return;
       } else {
         R r = std::invoke(f, tx);
-        if (tx.readOnly() || tx.commit()) return r;
+        if (tx.readOnly() || tx.commitFast()) return r;
       }
       tx.backoff();
     } catch (const detail::RetrySignal&) {
