@@ -59,6 +59,7 @@ struct WaitList {
 };
 
 [[gnu::tls_model("initial-exec")]] constinit thread_local bool tlsDeadKeys = false;
+[[gnu::tls_model("initial-exec")]] constinit thread_local bool tlsRetired = false;
 [[gnu::tls_model("initial-exec")]] constinit thread_local Tx* tlsCurrent = nullptr;
 [[gnu::tls_model("initial-exec")]] constinit thread_local Tx* tlsSpare = nullptr;
 alignas(64) std::atomic<std::size_t> longReaders{0};
@@ -73,19 +74,145 @@ void wake(Waiter& w) noexcept {
 
 Tx*& currentTx() noexcept { return tlsCurrent; }
 
-TVarCore::~TVarCore() {
-  delete waiters;
-  if (Kern::detail::WeakList* w = weaks.load(std::memory_order_acquire)) {
+TVarCore::~TVarCore() { delete waiters; }
+
+namespace {
+
+// Every pin ever made; never freed, reused once their transaction record goes.
+std::atomic<Pin*> pins{nullptr};
+
+// Variables that died on this thread, not yet freed: `fresh` since the last
+// look, `closed` waiting for the pins in `snap` (odd then) to move on.
+struct Limbo {
+  std::vector<TVarCore*> fresh, closed;
+  std::vector<std::pair<const Pin*, std::uint64_t>> snap;
+  bool busy = false;
+};
+[[gnu::tls_model("initial-exec")]] constinit thread_local Limbo* tlsLimbo = nullptr;
+[[gnu::tls_model("initial-exec")]] constinit thread_local bool tlsLimboGone = false;
+
+// Waits, without allocating, until every transaction running now has ended.
+void awaitRunning() noexcept {
+  std::atomic_thread_fence(std::memory_order_seq_cst);
+  for (const Pin* p = pins.load(std::memory_order_acquire); p; p = p->next) {
+    const std::uint64_t s = p->seq.load(std::memory_order_acquire);
+    if (!(s & 1)) continue;
+    Spin spin;
+    while (p->seq.load(std::memory_order_acquire) == s) spin();
+  }
+}
+
+void reclaim(Limbo& l) noexcept {
+  l.busy = true;
+  for (;;) {
+    if (!l.closed.empty()) {
+      for (const auto& [p, s] : l.snap)
+        if (p->seq.load(std::memory_order_acquire) == s) {
+          l.busy = false;
+          return;
+        }
+      std::vector<TVarCore*> dead;
+      dead.swap(l.closed);
+      // Freeing may release further variables; they join `fresh`.
+      for (TVarCore* c : dead) delete c;
+      dead.clear();
+      if (l.closed.capacity() < dead.capacity()) l.closed.swap(dead);
+      continue;
+    }
+    if (l.fresh.empty()) {
+      tlsRetired = false;
+      l.busy = false;
+      return;
+    }
+    l.closed.swap(l.fresh);
+    std::atomic_thread_fence(std::memory_order_seq_cst);
+    l.snap.clear();
+    try {
+      for (const Pin* p = pins.load(std::memory_order_acquire); p; p = p->next)
+        if (const std::uint64_t s = p->seq.load(std::memory_order_acquire); s & 1) l.snap.emplace_back(p, s);
+    } catch (...) {
+      l.snap.clear();
+      awaitRunning();
+    }
+  }
+}
+
+// Frees what is left when the thread ends, waiting for the others' runs.
+struct LimboHolder {
+  bool armed = false;
+  ~LimboHolder() {
+    if (Limbo* l = tlsLimbo) {
+      while (!l->fresh.empty() || !l->closed.empty()) {
+        reclaim(*l);
+        if (!l->closed.empty()) std::this_thread::yield();
+      }
+      tlsLimbo = nullptr;
+      delete l;
+    }
+    tlsLimboGone = true;
+  }
+};
+thread_local LimboHolder limboHolder;
+
+Limbo* limbo() noexcept {
+  if (tlsLimbo || tlsLimboGone) return tlsLimbo;
+  try {
+    limboHolder.armed = true;
+    tlsLimbo = new Limbo();
+  } catch (...) {
+  }
+  return tlsLimbo;
+}
+
+}  // namespace
+
+void TVarCore::destroy(TVarCore* c) noexcept {
+  if (Kern::detail::WeakList* w = c->weaks.load(std::memory_order_acquire)) {
+    bool deferred = false;
     if (tlsCurrent) {
       try {
         deadKeys.push_back(w);
         tlsDeadKeys = true;
-        return;
+        deferred = true;
       } catch (...) {
       }
     }
-    Kern::detail::keyDied(w);
+    if (!deferred) Kern::detail::keyDied(w);
   }
+  Limbo* l = limbo();
+  if (l) {
+    try {
+      l->fresh.push_back(c);
+      tlsRetired = true;
+      if (!tlsCurrent && !l->busy) reclaim(*l);
+      return;
+    } catch (...) {
+    }
+  }
+  // No room to defer: wait for the runs now going on, unless this thread's
+  // own run may still hold the variable (then it is never freed).
+  if (tlsCurrent) return;
+  awaitRunning();
+  delete c;
+}
+
+Pin* acquirePin() {
+  for (Pin* p = pins.load(std::memory_order_acquire); p; p = p->next) {
+    bool free = false;
+    if (!p->taken.load(std::memory_order_relaxed) &&
+        p->taken.compare_exchange_strong(free, true, std::memory_order_acquire))
+      return p;
+  }
+  auto* p = new Pin();
+  p->taken.store(true, std::memory_order_relaxed);
+  p->next = pins.load(std::memory_order_relaxed);
+  while (!pins.compare_exchange_weak(p->next, p, std::memory_order_release, std::memory_order_relaxed)) {
+  }
+  return p;
+}
+
+void reclaimRetired() noexcept {
+  if (Limbo* l = tlsLimbo; l && !l->busy) reclaim(*l);
 }
 
 bool TVarCore::tryRetain() const noexcept {
@@ -137,11 +264,9 @@ std::uint64_t commitCount() noexcept {
   return sum;
 }
 
-// Appends e to a log (and to its index when there is one) and takes a
-// reference to its variable.
+// Appends e to a log (and to its index when there is one).
 template <class Entry>
-void appendLogged(std::vector<Entry>& log, std::unordered_map<const TVarCore*, std::size_t>* index, Entry e,
-                  bool retain = true) {
+void appendLogged(std::vector<Entry>& log, std::unordered_map<const TVarCore*, std::size_t>* index, Entry e) {
   if (index) index->emplace(e.var, log.size());
   try {
     log.push_back(e);
@@ -149,19 +274,25 @@ void appendLogged(std::vector<Entry>& log, std::unordered_map<const TVarCore*, s
     if (index) index->erase(e.var);
     throw;
   }
-  if (retain) e.var->retain();
 }
 }  // namespace
 
 Tx::Tx()
     : seed_(reinterpret_cast<std::uintptr_t>(this) | 1),
-      slot_(nextSlot.fetch_add(1, std::memory_order_relaxed) % slotCount) {
-  reads_.reserve(shortLog);
-  writes_.reserve(shortLog);
+      slot_(nextSlot.fetch_add(1, std::memory_order_relaxed) % slotCount),
+      pin_(detail::acquirePin()) {
+  try {
+    reads_.reserve(shortLog);
+    writes_.reserve(shortLog);
+  } catch (...) {
+    pin_->taken.store(false, std::memory_order_release);
+    throw;
+  }
 }
 
 Tx::~Tx() {
   discard();
+  pin_->taken.store(false, std::memory_order_release);
   delete index_;
   for (char* b : blocks_) ::operator delete(b);
 }
@@ -189,12 +320,14 @@ Tx& Tx::begin() {
     tx = new Tx();
   }
   tx->attempts_ = 0;
+  tx->pinOn();
   detail::tlsCurrent = tx;
   return *tx;
 }
 
 void Tx::finish(Tx& tx) noexcept {
   tx.discard();
+  tx.pinOff();
   detail::tlsCurrent = nullptr;
   finishRest(tx);
 }
@@ -204,13 +337,15 @@ void Tx::finishRest(Tx& tx) noexcept {
     detail::tlsSpare = &tx;
   else
     delete &tx;
-  if (!detail::tlsDeadKeys) return;
-  detail::tlsDeadKeys = false;
-  while (!detail::deadKeys.empty()) {
-    Kern::detail::WeakList* w = detail::deadKeys.back();
-    detail::deadKeys.pop_back();
-    Kern::detail::keyDied(w);
+  if (detail::tlsDeadKeys) {
+    detail::tlsDeadKeys = false;
+    while (!detail::deadKeys.empty()) {
+      Kern::detail::WeakList* w = detail::deadKeys.back();
+      detail::deadKeys.pop_back();
+      Kern::detail::keyDied(w);
+    }
   }
+  if (detail::tlsRetired) detail::reclaimRetired();
 }
 
 void Tx::buildIndex() {
@@ -232,8 +367,7 @@ std::size_t Tx::indexedWrite(const TVarCore* v) const noexcept {
 
 void Tx::addWrite(TVarCore* v, detail::Pending* p) {
   // A variable already in the read log is kept alive by it.
-  const bool owned = findRead(v) == npos;
-  appendLogged(writes_, index_ ? &index_->writes : nullptr, WriteEntry{v, p, owned}, owned);
+  appendLogged(writes_, index_ ? &index_->writes : nullptr, WriteEntry{v, p});
   if (!index_ && writes_.size() > indexFrom) buildIndex();
 }
 
@@ -395,6 +529,29 @@ void Tx::waitForChange() {
     for (int i = 0; i < 16; ++i) KERN_STM_PAUSE();
     if (!validate(false)) return;
   }
+  // The sleep must not hold up the freeing of variables, so the run stops
+  // announcing itself; the variables read are held by references meanwhile.
+  // One whose last handle has already gone can never change again and is
+  // dropped from the log.
+  std::vector<Ref<TVarCore>> held;
+  held.reserve(reads_.size());
+  std::size_t live = 0;
+  for (const ReadEntry& e : reads_)
+    if (e.var->tryRetain()) {
+      held.emplace_back(e.var, adoptRef);
+      reads_[live++] = e;
+    }
+  if (live != reads_.size()) {
+    reads_.resize(live);
+    delete std::exchange(index_, nullptr);
+  }
+  // Declared after `held`: the pin is back before the references go.
+  struct Repin {
+    Tx& tx;
+    ~Repin() { tx.pinOn(); }
+  };
+  pinOff();
+  Repin repin{*this};
   Ref<detail::Waiter> w = makeRef<detail::Waiter>();
   std::size_t registered = 0;
   auto leave = [&]() noexcept {
@@ -443,9 +600,7 @@ void Tx::rollback(const detail::Checkpoint& c) noexcept {
   while (writes_.size() > c.writes) {
     TVarCore* v = writes_.back().var;
     if (index_) index_->writes.erase(v);
-    const bool owned = writes_.back().owned;
     writes_.pop_back();
-    if (owned) Ref<TVarCore>(v, adoptRef).reset();
   }
   floor_ = c.floor;
 }
@@ -465,10 +620,7 @@ void Tx::discardLong() noexcept {
     blocks_.pop_back();
   }
   resetArena();
-  for (const WriteEntry& w : writes_)
-    if (w.owned) Ref<TVarCore>(w.var, adoptRef).reset();
   writes_.clear();
-  for (const ReadEntry& r : reads_) Ref<TVarCore>(r.var, adoptRef).reset();
   reads_.clear();
   undo_.clear();
   delete std::exchange(index_, nullptr);

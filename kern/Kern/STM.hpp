@@ -72,6 +72,16 @@ namespace detail {
 
 struct WaitList;
 
+// A thread's transaction announces itself here: the count is odd while a
+// run is going on. Logs hold no references; a variable whose last handle
+// has gone is freed only once every count that was odd at its death has
+// moved on (see TVarCore::destroy).
+struct alignas(64) Pin {
+  std::atomic<std::uint64_t> seq{0};
+  std::atomic<bool> taken{false};
+  Pin* next = nullptr;
+};
+
 // The part of a variable that does not depend on its type. Each variable has
 // cache lines of its own, so that threads working on neighbouring variables
 // do not slow each other down.
@@ -88,6 +98,9 @@ struct alignas(64) TVarCore {
   bool releaseRef() const noexcept { return refs.fetch_sub(1, std::memory_order_acq_rel) == 1; }
   [[nodiscard]] std::size_t refCount() const noexcept { return refs.load(std::memory_order_acquire); }
   bool tryRetain() const noexcept;
+  // The last handle has gone: weak finalisers run now, the variable itself
+  // is freed once no transaction that may have logged it still runs.
+  static void destroy(TVarCore* c) noexcept;
 
   // 0: free; 1: a reader copies the value; otherwise the committing Tx.
   static constexpr std::uintptr_t reading = 1;
@@ -206,6 +219,8 @@ Tx*& currentTx() noexcept;
 [[gnu::tls_model("initial-exec")]] extern constinit thread_local Tx* tlsSpare;
 // Weak keys died inside the running transaction (their finalisers wait).
 [[gnu::tls_model("initial-exec")]] extern constinit thread_local bool tlsDeadKeys;
+// Variables died on this thread and wait to be freed.
+[[gnu::tls_model("initial-exec")]] extern constinit thread_local bool tlsRetired;
 // Long readers running (see Tx::logReadLong); commits count themselves while
 // it is not zero.
 extern std::atomic<std::size_t> longReaders;
@@ -237,7 +252,6 @@ class Tx {
         return;
       }
     reads_.push_back(ReadEntry{v, version});
-    v->retain();
     // One variable read is consistent by itself.
     if (reads_.size() == 1) return;
     const auto self = reinterpret_cast<std::uintptr_t>(this);
@@ -256,12 +270,7 @@ class Tx {
     if (std::size_t i = findWrite(v); i != npos) return overwrite<T>(i, std::forward<U>(x));
     detail::Pending* p = make<T>(std::forward<U>(x));
     if (index_ || writes_.size() >= shortLog || writes_.size() == writes_.capacity()) return addWrite(v, p);
-    // A variable already in the read log is kept alive by it.
-    bool owned = true;
-    for (const ReadEntry& e : reads_)
-      if (e.var == v) owned = false;
-    writes_.emplace_back(v, p, owned);
-    if (owned) v->retain();
+    writes_.push_back(WriteEntry{v, p});
   }
 
   [[nodiscard]] detail::Checkpoint checkpoint() noexcept;
@@ -279,14 +288,16 @@ class Tx {
       return begin();
     detail::tlsSpare = nullptr;
     tx->attempts_ = 0;
+    tx->pinOn();
     detail::tlsCurrent = tx;
     return *tx;
   }
   // finish, inline when the record goes back as the spare and no key died.
   static void leave(Tx& tx) noexcept {
     tx.discard();
+    tx.pinOff();
     detail::tlsCurrent = nullptr;
-    if (detail::tlsSpare || detail::tlsDeadKeys) [[unlikely]]
+    if (detail::tlsSpare || detail::tlsDeadKeys || detail::tlsRetired) [[unlikely]]
       return finishRest(tx);
     detail::tlsSpare = &tx;
   }
@@ -324,10 +335,7 @@ class Tx {
     if (index_ || counted_ || !undo_.empty() || blocks_.size() > 1) return discardLong();
     for (detail::Pending* p : made_) p->~Pending();
     made_.clear();
-    for (const WriteEntry& w : writes_)
-      if (w.owned) Ref<detail::TVarCore>(w.var, adoptRef).reset();
     writes_.clear();
-    for (const ReadEntry& r : reads_) Ref<detail::TVarCore>(r.var, adoptRef).reset();
     reads_.clear();
     resetArena();
     floor_ = 0;
@@ -342,11 +350,15 @@ class Tx {
  private:
   Tx();
   struct WriteEntry {
-    WriteEntry(detail::TVarCore* v, detail::Pending* p, bool o) noexcept : var(v), pending(p), owned(o) {}
     detail::TVarCore* var;
     detail::Pending* pending;
-    bool owned;  // holds a reference of its own (else the read log holds one)
   };
+  // The pin's count odd (a run going on) or even; only this thread writes it.
+  // Release suffices: a handle copied or dropped inside the run changes the
+  // variable's reference count after the pin, so the thread that drops the
+  // last handle sees the pin.
+  void pinOn() noexcept { pin_->seq.store(pin_->seq.load(std::memory_order_relaxed) + 1, std::memory_order_release); }
+  void pinOff() noexcept { pinOn(); }
   struct ReadEntry {
     detail::TVarCore* var;
     std::uint64_t version;
@@ -418,6 +430,7 @@ class Tx {
   bool counted_ = false, sumValid_ = false;
   std::uint64_t seenSum_ = 0;
   unsigned slot_;
+  detail::Pin* pin_;
 };
 
 // The transaction running on this thread, or null outside atomically (for
@@ -464,7 +477,7 @@ template <class T>
 }
 
 template <class T>
-[[nodiscard]] T readTVar(Tx& tx, const TVar<T>& v) {
+[[nodiscard, gnu::always_inline]] inline T readTVar(Tx& tx, const TVar<T>& v) {
   detail::TVarNode<T>* n = v.node();
   if (detail::Pending* p = tx.pendingFor(n)) return static_cast<detail::PendingOf<T>*>(p)->value;
   std::uint64_t version;
