@@ -304,20 +304,25 @@ class Tx {
   // Nothing to commit: every read was checked as it was made.
   [[nodiscard]] bool readOnly() const noexcept { return writes_.empty(); }
   bool commit();
-  // commit, inline for one written variable whose only read (if any) is of
-  // itself: one CAS on its lock word, a version check, the value in, one
-  // release store.
+  // commit, inline for one written variable and a short read log: one CAS
+  // on its lock word, the log checked, the value in, one release store.
+  // Anything unusual (a read variable held by someone) takes the general path.
   bool commitFast() {
-    if (writes_.size() != 1 || reads_.size() > 1 || index_) return commit();
+    if (writes_.size() != 1 || index_) return commit();
     const WriteEntry& w = writes_[0];
     detail::TVarCore* v = w.var;
-    if (!reads_.empty() && reads_[0].var != v) return commit();
     std::uintptr_t expect = 0;
     if (!v->owner.compare_exchange_strong(expect, reinterpret_cast<std::uintptr_t>(this), std::memory_order_seq_cst))
       return commit();
-    if (!reads_.empty() && v->version.load(std::memory_order_relaxed) != reads_[0].version) {
-      v->unlock();
-      return false;
+    for (const ReadEntry& e : reads_) {
+      if (e.var != v && e.var->owner.load(std::memory_order_seq_cst) != 0) {
+        v->unlock();
+        return commit();
+      }
+      if (e.var->version.load(std::memory_order_seq_cst) != e.version) {
+        v->unlock();
+        return false;
+      }
     }
     if (detail::longReaders.load(std::memory_order_seq_cst) != 0) countCommit();
     w.pending->swapInto(v);
