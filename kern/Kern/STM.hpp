@@ -30,7 +30,9 @@
 // once more, the new values go in and the versions move on; transactions over
 // disjoint variables share nothing and commit in parallel. A conflict runs the
 // transaction again from the start, so the callable may run more than once
-// and should do nothing but transactional steps.
+// and should do nothing but transactional steps. The logs hold no
+// references: a variable whose last handle goes while transactions run is
+// freed once those have ended (see Pin).
 //
 // retry registers the thread on every variable the transaction read and
 // sleeps until a commit writes one of them; the sleep is an interruptible wait
