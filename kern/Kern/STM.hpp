@@ -229,8 +229,9 @@ extern std::atomic<std::size_t> longReaders;
 }  // namespace detail
 
 // The handle of a running transaction. Only atomically makes one; a
-// transaction receives it by reference and hands it to every step.
-class Tx {
+// transaction receives it by reference and hands it to every step. Each
+// thread keeps its own, on cache lines of its own.
+class alignas(64) Tx {
  public:
   Tx(const Tx&) = delete;
   Tx& operator=(const Tx&) = delete;
