@@ -91,9 +91,12 @@ struct Limbo {
 [[gnu::tls_model("initial-exec")]] constinit thread_local Limbo* tlsLimbo = nullptr;
 [[gnu::tls_model("initial-exec")]] constinit thread_local bool tlsLimboGone = false;
 
+// The pins are read with acquire after the variable's count reached zero
+// (an acquire-release step): a run that copied or dropped a handle of it did
+// so after setting its pin and before that step, so its pin is seen odd.
+
 // Waits, without allocating, until every transaction running now has ended.
 void awaitRunning() noexcept {
-  std::atomic_thread_fence(std::memory_order_seq_cst);
   for (const Pin* p = pins.load(std::memory_order_acquire); p; p = p->next) {
     const std::uint64_t s = p->seq.load(std::memory_order_acquire);
     if (!(s & 1)) continue;
@@ -125,7 +128,6 @@ void reclaim(Limbo& l) noexcept {
       return;
     }
     l.closed.swap(l.fresh);
-    std::atomic_thread_fence(std::memory_order_seq_cst);
     l.snap.clear();
     try {
       for (const Pin* p = pins.load(std::memory_order_acquire); p; p = p->next)
