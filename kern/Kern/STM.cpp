@@ -44,9 +44,6 @@ struct Spin {
 // Weak keys that died while this thread ran a transaction: their finalisers
 // run once it has finished, so that they may start transactions of their own.
 thread_local std::vector<Kern::detail::WeakList*> deadKeys;
-[[gnu::tls_model("initial-exec")]] thread_local bool tlsDeadKeys = false;
-[[gnu::tls_model("initial-exec")]] thread_local Tx* tlsCurrent = nullptr;
-[[gnu::tls_model("initial-exec")]] thread_local Tx* tlsSpare = nullptr;
 // Frees the thread's spare transaction when the thread ends; first touched
 // when the thread makes its first transaction, which registers the destructor.
 struct SpareHolder {
@@ -61,21 +58,163 @@ struct WaitList {
   std::vector<Ref<Waiter>> items;
 };
 
+[[gnu::tls_model("initial-exec")]] constinit thread_local bool tlsDeadKeys = false;
+[[gnu::tls_model("initial-exec")]] constinit thread_local bool tlsRetired = false;
+[[gnu::tls_model("initial-exec")]] constinit thread_local Tx* tlsCurrent = nullptr;
+[[gnu::tls_model("initial-exec")]] constinit thread_local Tx* tlsSpare = nullptr;
+alignas(64) std::atomic<std::size_t> longReaders{0};
+
+namespace {
+void wake(Waiter& w) noexcept {
+  std::lock_guard g(w.m);
+  w.woken = true;
+  w.cv.notify_all();
+}
+}  // namespace
+
 Tx*& currentTx() noexcept { return tlsCurrent; }
 
-TVarCore::~TVarCore() {
-  delete waiters;
-  if (Kern::detail::WeakList* w = weaks.load(std::memory_order_acquire)) {
+TVarCore::~TVarCore() { delete waiters; }
+
+namespace {
+
+// Every pin ever made; never freed, reused once their transaction record goes.
+std::atomic<Pin*> pins{nullptr};
+
+// Variables that died on this thread, not yet freed: `fresh` since the last
+// look, `closed` waiting for the pins in `snap` (odd then) to move on.
+struct Limbo {
+  std::vector<TVarCore*> fresh, closed;
+  std::vector<std::pair<const Pin*, std::uint64_t>> snap;
+  bool busy = false;
+};
+[[gnu::tls_model("initial-exec")]] constinit thread_local Limbo* tlsLimbo = nullptr;
+[[gnu::tls_model("initial-exec")]] constinit thread_local bool tlsLimboGone = false;
+
+// The pins are read with acquire after the variable's count reached zero
+// (an acquire-release step): a run that copied or dropped a handle of it did
+// so after setting its pin and before that step, so its pin is seen odd.
+
+// Waits, without allocating, until every transaction running now has ended.
+void awaitRunning() noexcept {
+  for (const Pin* p = pins.load(std::memory_order_acquire); p; p = p->next) {
+    const std::uint64_t s = p->seq.load(std::memory_order_acquire);
+    if (!(s & 1)) continue;
+    Spin spin;
+    while (p->seq.load(std::memory_order_acquire) == s) spin();
+  }
+}
+
+void reclaim(Limbo& l) noexcept {
+  l.busy = true;
+  for (;;) {
+    if (!l.closed.empty()) {
+      for (const auto& [p, s] : l.snap)
+        if (p->seq.load(std::memory_order_acquire) == s) {
+          l.busy = false;
+          return;
+        }
+      std::vector<TVarCore*> dead;
+      dead.swap(l.closed);
+      // Freeing may release further variables; they join `fresh`.
+      for (TVarCore* c : dead) delete c;
+      dead.clear();
+      if (l.closed.capacity() < dead.capacity()) l.closed.swap(dead);
+      continue;
+    }
+    if (l.fresh.empty()) {
+      tlsRetired = false;
+      l.busy = false;
+      return;
+    }
+    l.closed.swap(l.fresh);
+    l.snap.clear();
+    try {
+      for (const Pin* p = pins.load(std::memory_order_acquire); p; p = p->next)
+        if (const std::uint64_t s = p->seq.load(std::memory_order_acquire); s & 1) l.snap.emplace_back(p, s);
+    } catch (...) {
+      l.snap.clear();
+      awaitRunning();
+    }
+  }
+}
+
+// Frees what is left when the thread ends, waiting for the others' runs.
+struct LimboHolder {
+  bool armed = false;
+  ~LimboHolder() {
+    if (Limbo* l = tlsLimbo) {
+      while (!l->fresh.empty() || !l->closed.empty()) {
+        reclaim(*l);
+        if (!l->closed.empty()) std::this_thread::yield();
+      }
+      tlsLimbo = nullptr;
+      delete l;
+    }
+    tlsLimboGone = true;
+  }
+};
+thread_local LimboHolder limboHolder;
+
+Limbo* limbo() noexcept {
+  if (tlsLimbo || tlsLimboGone) return tlsLimbo;
+  try {
+    limboHolder.armed = true;
+    tlsLimbo = new Limbo();
+  } catch (...) {
+  }
+  return tlsLimbo;
+}
+
+}  // namespace
+
+void TVarCore::destroy(TVarCore* c) noexcept {
+  if (Kern::detail::WeakList* w = c->weaks.load(std::memory_order_acquire)) {
+    bool deferred = false;
     if (tlsCurrent) {
       try {
         deadKeys.push_back(w);
         tlsDeadKeys = true;
-        return;
+        deferred = true;
       } catch (...) {
       }
     }
-    Kern::detail::keyDied(w);
+    if (!deferred) Kern::detail::keyDied(w);
   }
+  Limbo* l = limbo();
+  if (l) {
+    try {
+      l->fresh.push_back(c);
+      tlsRetired = true;
+      if (!tlsCurrent && !l->busy) reclaim(*l);
+      return;
+    } catch (...) {
+    }
+  }
+  // No room to defer: wait for the runs now going on, unless this thread's
+  // own run may still hold the variable (then it is never freed).
+  if (tlsCurrent) return;
+  awaitRunning();
+  delete c;
+}
+
+Pin* acquirePin() {
+  for (Pin* p = pins.load(std::memory_order_acquire); p; p = p->next) {
+    bool free = false;
+    if (!p->taken.load(std::memory_order_relaxed) &&
+        p->taken.compare_exchange_strong(free, true, std::memory_order_acquire))
+      return p;
+  }
+  auto* p = new Pin();
+  p->taken.store(true, std::memory_order_relaxed);
+  p->next = pins.load(std::memory_order_relaxed);
+  while (!pins.compare_exchange_weak(p->next, p, std::memory_order_release, std::memory_order_relaxed)) {
+  }
+  return p;
+}
+
+void reclaimRetired() noexcept {
+  if (Limbo* l = tlsLimbo; l && !l->busy) reclaim(*l);
 }
 
 bool TVarCore::tryRetain() const noexcept {
@@ -118,8 +257,8 @@ struct alignas(64) Slot {
   std::atomic<std::uint64_t> n{0};
 };
 Slot slots[slotCount];
-alignas(64) std::atomic<std::size_t> longReaders{0};
 std::atomic<unsigned> nextSlot{0};
+using detail::longReaders;
 
 std::uint64_t commitCount() noexcept {
   std::uint64_t sum = 0;
@@ -127,11 +266,9 @@ std::uint64_t commitCount() noexcept {
   return sum;
 }
 
-// Appends e to a log (and to its index when there is one) and takes a
-// reference to its variable.
+// Appends e to a log (and to its index when there is one).
 template <class Entry>
-void appendLogged(std::vector<Entry>& log, std::unordered_map<const TVarCore*, std::size_t>* index, Entry e,
-                  bool retain = true) {
+void appendLogged(std::vector<Entry>& log, std::unordered_map<const TVarCore*, std::size_t>* index, Entry e) {
   if (index) index->emplace(e.var, log.size());
   try {
     log.push_back(e);
@@ -139,19 +276,25 @@ void appendLogged(std::vector<Entry>& log, std::unordered_map<const TVarCore*, s
     if (index) index->erase(e.var);
     throw;
   }
-  if (retain) e.var->retain();
 }
 }  // namespace
 
 Tx::Tx()
     : seed_(reinterpret_cast<std::uintptr_t>(this) | 1),
-      slot_(nextSlot.fetch_add(1, std::memory_order_relaxed) % slotCount) {
-  reads_.reserve(shortLog);
-  writes_.reserve(shortLog);
+      slot_(nextSlot.fetch_add(1, std::memory_order_relaxed) % slotCount),
+      pin_(detail::acquirePin()) {
+  try {
+    reads_.reserve(shortLog);
+    writes_.reserve(shortLog);
+  } catch (...) {
+    pin_->taken.store(false, std::memory_order_release);
+    throw;
+  }
 }
 
 Tx::~Tx() {
   discard();
+  pin_->taken.store(false, std::memory_order_release);
   delete index_;
   for (char* b : blocks_) ::operator delete(b);
 }
@@ -179,24 +322,32 @@ Tx& Tx::begin() {
     tx = new Tx();
   }
   tx->attempts_ = 0;
+  tx->pinOn();
   detail::tlsCurrent = tx;
   return *tx;
 }
 
 void Tx::finish(Tx& tx) noexcept {
   tx.discard();
+  tx.pinOff();
   detail::tlsCurrent = nullptr;
+  finishRest(tx);
+}
+
+void Tx::finishRest(Tx& tx) noexcept {
   if (!detail::tlsSpare)
     detail::tlsSpare = &tx;
   else
     delete &tx;
-  if (!detail::tlsDeadKeys) return;
-  detail::tlsDeadKeys = false;
-  while (!detail::deadKeys.empty()) {
-    Kern::detail::WeakList* w = detail::deadKeys.back();
-    detail::deadKeys.pop_back();
-    Kern::detail::keyDied(w);
+  if (detail::tlsDeadKeys) {
+    detail::tlsDeadKeys = false;
+    while (!detail::deadKeys.empty()) {
+      Kern::detail::WeakList* w = detail::deadKeys.back();
+      detail::deadKeys.pop_back();
+      Kern::detail::keyDied(w);
+    }
   }
+  if (detail::tlsRetired) detail::reclaimRetired();
 }
 
 void Tx::buildIndex() {
@@ -218,8 +369,7 @@ std::size_t Tx::indexedWrite(const TVarCore* v) const noexcept {
 
 void Tx::addWrite(TVarCore* v, detail::Pending* p) {
   // A variable already in the read log is kept alive by it.
-  const bool owned = findRead(v) == npos;
-  appendLogged(writes_, index_ ? &index_->writes : nullptr, WriteEntry{v, p, owned}, owned);
+  appendLogged(writes_, index_ ? &index_->writes : nullptr, WriteEntry{v, p});
   if (!index_ && writes_.size() > indexFrom) buildIndex();
 }
 
@@ -320,7 +470,7 @@ bool Tx::commit() {
     return false;
   }
   // Counted before any value goes in; the installs' releases carry it.
-  if (longReaders.load(std::memory_order_seq_cst) != 0) slots[slot_].n.fetch_add(1, std::memory_order_relaxed);
+  if (longReaders.load(std::memory_order_seq_cst) != 0) countCommit();
   std::vector<Ref<detail::Waiter>> wake;
   for (const WriteEntry& w : writes_) {
     TVarCore* v = w.var;
@@ -335,9 +485,7 @@ bool Tx::commit() {
             wake.push_back(std::move(r));
           } catch (...) {
             // Out of memory: wake this one now, under the lock.
-            std::lock_guard g(r->m);
-            r->woken = true;
-            r->cv.notify_all();
+            detail::wake(*r);
           }
         }
         v->waiters->items.clear();
@@ -345,11 +493,17 @@ bool Tx::commit() {
     }
     v->unlock();
   }
-  for (auto& r : wake) {
-    std::lock_guard g(r->m);
-    r->woken = true;
-    r->cv.notify_all();
-  }
+  for (auto& r : wake) detail::wake(*r);
+  return true;
+}
+
+void Tx::countCommit() noexcept { slots[slot_].n.fetch_add(1, std::memory_order_relaxed); }
+
+bool Tx::wakeAndUnlock(TVarCore* v) noexcept {
+  std::vector<Ref<detail::Waiter>> woken;
+  woken.swap(v->waiters->items);
+  v->unlock();
+  for (auto& r : woken) detail::wake(*r);
   return true;
 }
 
@@ -377,6 +531,29 @@ void Tx::waitForChange() {
     for (int i = 0; i < 16; ++i) KERN_STM_PAUSE();
     if (!validate(false)) return;
   }
+  // The sleep must not hold up the freeing of variables, so the run stops
+  // announcing itself; the variables read are held by references meanwhile.
+  // One whose last handle has already gone can never change again and is
+  // dropped from the log.
+  std::vector<Ref<TVarCore>> held;
+  held.reserve(reads_.size());
+  std::size_t live = 0;
+  for (const ReadEntry& e : reads_)
+    if (e.var->tryRetain()) {
+      held.emplace_back(e.var, adoptRef);
+      reads_[live++] = e;
+    }
+  if (live != reads_.size()) {
+    reads_.resize(live);
+    delete std::exchange(index_, nullptr);
+  }
+  // Declared after `held`: the pin is back before the references go.
+  struct Repin {
+    Tx& tx;
+    ~Repin() { tx.pinOn(); }
+  };
+  pinOff();
+  Repin repin{*this};
   Ref<detail::Waiter> w = makeRef<detail::Waiter>();
   std::size_t registered = 0;
   auto leave = [&]() noexcept {
@@ -425,9 +602,7 @@ void Tx::rollback(const detail::Checkpoint& c) noexcept {
   while (writes_.size() > c.writes) {
     TVarCore* v = writes_.back().var;
     if (index_) index_->writes.erase(v);
-    const bool owned = writes_.back().owned;
     writes_.pop_back();
-    if (owned) Ref<TVarCore>(v, adoptRef).reset();
   }
   floor_ = c.floor;
 }
@@ -447,10 +622,7 @@ void Tx::discardLong() noexcept {
     blocks_.pop_back();
   }
   resetArena();
-  for (const WriteEntry& w : writes_)
-    if (w.owned) Ref<TVarCore>(w.var, adoptRef).reset();
   writes_.clear();
-  for (const ReadEntry& r : reads_) Ref<TVarCore>(r.var, adoptRef).reset();
   reads_.clear();
   undo_.clear();
   delete std::exchange(index_, nullptr);

@@ -30,7 +30,9 @@
 // once more, the new values go in and the versions move on; transactions over
 // disjoint variables share nothing and commit in parallel. A conflict runs the
 // transaction again from the start, so the callable may run more than once
-// and should do nothing but transactional steps.
+// and should do nothing but transactional steps. The logs hold no
+// references: a variable whose last handle goes while transactions run is
+// freed once those have ended (see Pin).
 //
 // retry registers the thread on every variable the transaction read and
 // sleeps until a commit writes one of them; the sleep is an interruptible wait
@@ -72,6 +74,16 @@ namespace detail {
 
 struct WaitList;
 
+// A thread's transaction announces itself here: the count is odd while a
+// run is going on. Logs hold no references; a variable whose last handle
+// has gone is freed only once every count that was odd at its death has
+// moved on (see TVarCore::destroy).
+struct alignas(64) Pin {
+  std::atomic<std::uint64_t> seq{0};
+  std::atomic<bool> taken{false};
+  Pin* next = nullptr;
+};
+
 // The part of a variable that does not depend on its type. Each variable has
 // cache lines of its own, so that threads working on neighbouring variables
 // do not slow each other down.
@@ -88,6 +100,9 @@ struct alignas(64) TVarCore {
   bool releaseRef() const noexcept { return refs.fetch_sub(1, std::memory_order_acq_rel) == 1; }
   [[nodiscard]] std::size_t refCount() const noexcept { return refs.load(std::memory_order_acquire); }
   bool tryRetain() const noexcept;
+  // The last handle has gone: weak finalisers run now, the variable itself
+  // is freed once no transaction that may have logged it still runs.
+  static void destroy(TVarCore* c) noexcept;
 
   // 0: free; 1: a reader copies the value; otherwise the committing Tx.
   static constexpr std::uintptr_t reading = 1;
@@ -167,8 +182,16 @@ class ReadLock {
   const TVarCore* v_;
 };
 
+// A copy of the value under the lock word, with the version it had.
 template <class T>
-T readCommitted(const TVarNode<T>* n, std::uint64_t* version) {
+[[gnu::noinline]] T readLocked(const TVarNode<T>* n, std::uint64_t* version) {
+  ReadLock lock(n);
+  if (version) *version = n->version.load(std::memory_order_relaxed);
+  return n->value;
+}
+
+template <class T>
+[[gnu::always_inline]] inline T readCommitted(const TVarNode<T>* n, std::uint64_t* version) {
   if constexpr (wordValue<T>) {
     const auto byCommit = [](std::uintptr_t o) { return o != 0 && o != TVarCore::reading; };
     if (!byCommit(n->owner.load(std::memory_order_acquire))) {
@@ -182,18 +205,33 @@ T readCommitted(const TVarNode<T>* n, std::uint64_t* version) {
         return out;
       }
     }
+    return readLocked(n, version);
+  } else {
+    ReadLock lock(n);
+    if (version) *version = n->version.load(std::memory_order_relaxed);
+    return n->value;
   }
-  ReadLock lock(n);
-  if (version) *version = n->version.load(std::memory_order_relaxed);
-  return n->value;
 }
 
 Tx*& currentTx() noexcept;
+
+// The thread's running transaction and its spare record, kept for the next
+// atomically so that starting one allocates nothing.
+[[gnu::tls_model("initial-exec")]] extern constinit thread_local Tx* tlsCurrent;
+[[gnu::tls_model("initial-exec")]] extern constinit thread_local Tx* tlsSpare;
+// Weak keys died inside the running transaction (their finalisers wait).
+[[gnu::tls_model("initial-exec")]] extern constinit thread_local bool tlsDeadKeys;
+// Variables died on this thread and wait to be freed.
+[[gnu::tls_model("initial-exec")]] extern constinit thread_local bool tlsRetired;
+// Long readers running (see Tx::logReadLong); commits count themselves while
+// it is not zero.
+extern std::atomic<std::size_t> longReaders;
 }  // namespace detail
 
 // The handle of a running transaction. Only atomically makes one; a
-// transaction receives it by reference and hands it to every step.
-class Tx {
+// transaction receives it by reference and hands it to every step. Each
+// thread keeps its own, on cache lines of its own.
+class alignas(64) Tx {
  public:
   Tx(const Tx&) = delete;
   Tx& operator=(const Tx&) = delete;
@@ -217,7 +255,8 @@ class Tx {
         return;
       }
     reads_.push_back(ReadEntry{v, version});
-    v->retain();
+    // One variable read is consistent by itself.
+    if (reads_.size() == 1) return;
     const auto self = reinterpret_cast<std::uintptr_t>(this);
     for (const ReadEntry& e : reads_) {
       const std::uintptr_t o = e.var->owner.load(std::memory_order_seq_cst);
@@ -234,12 +273,7 @@ class Tx {
     if (std::size_t i = findWrite(v); i != npos) return overwrite<T>(i, std::forward<U>(x));
     detail::Pending* p = make<T>(std::forward<U>(x));
     if (index_ || writes_.size() >= shortLog || writes_.size() == writes_.capacity()) return addWrite(v, p);
-    // A variable already in the read log is kept alive by it.
-    bool owned = true;
-    for (const ReadEntry& e : reads_)
-      if (e.var == v) owned = false;
-    writes_.emplace_back(v, p, owned);
-    if (owned) v->retain();
+    writes_.push_back(WriteEntry{v, p});
   }
 
   [[nodiscard]] detail::Checkpoint checkpoint() noexcept;
@@ -250,35 +284,89 @@ class Tx {
 
   // Used by atomically.
   static Tx& begin();
+  // begin, inline when the thread's spare record is there.
+  static Tx& enter() {
+    Tx* tx = detail::tlsSpare;
+    if (!tx || detail::tlsCurrent) [[unlikely]]
+      return begin();
+    detail::tlsSpare = nullptr;
+    tx->attempts_ = 0;
+    tx->pinOn();
+    detail::tlsCurrent = tx;
+    return *tx;
+  }
+  // finish, inline when the record goes back as the spare and no key died.
+  static void leave(Tx& tx) noexcept {
+    tx.discard();
+    tx.pinOff();
+    detail::tlsCurrent = nullptr;
+    if (detail::tlsSpare || detail::tlsDeadKeys || detail::tlsRetired) [[unlikely]]
+      return finishRest(tx);
+    detail::tlsSpare = &tx;
+  }
   // Nothing to commit: every read was checked as it was made.
   [[nodiscard]] bool readOnly() const noexcept { return writes_.empty(); }
   bool commit();
+  // commit, inline for one written variable and a short read log: one CAS
+  // on its lock word, the log checked, the value in, one release store.
+  // Anything unusual (a read variable held by someone) takes the general path.
+  bool commitFast() {
+    if (writes_.size() != 1 || index_) return commit();
+    const WriteEntry& w = writes_[0];
+    detail::TVarCore* v = w.var;
+    std::uintptr_t expect = 0;
+    if (!v->owner.compare_exchange_strong(expect, reinterpret_cast<std::uintptr_t>(this), std::memory_order_seq_cst))
+      return commit();
+    for (const ReadEntry& e : reads_) {
+      if (e.var != v && e.var->owner.load(std::memory_order_seq_cst) != 0) {
+        v->unlock();
+        return commit();
+      }
+      if (e.var->version.load(std::memory_order_seq_cst) != e.version) {
+        v->unlock();
+        return false;
+      }
+    }
+    if (detail::longReaders.load(std::memory_order_seq_cst) != 0) countCommit();
+    w.pending->swapInto(v);
+    v->version.store(v->version.load(std::memory_order_relaxed) + 1, std::memory_order_release);
+    // A variable some thread once slept on keeps its wait list; only then
+    // is there anyone to wake.
+    if (v->waiters) [[unlikely]]
+      return wakeAndUnlock(v);
+    v->unlock();
+    return true;
+  }
   void waitForChange();
   // Drops the logs and the buffered writes, ready for the next run.
   void discard() noexcept {
     if (index_ || counted_ || !undo_.empty() || blocks_.size() > 1) return discardLong();
     for (detail::Pending* p : made_) p->~Pending();
     made_.clear();
-    for (const WriteEntry& w : writes_)
-      if (w.owned) Ref<detail::TVarCore>(w.var, adoptRef).reset();
     writes_.clear();
-    for (const ReadEntry& r : reads_) Ref<detail::TVarCore>(r.var, adoptRef).reset();
     reads_.clear();
     resetArena();
     floor_ = 0;
   }
   void discardLong() noexcept;
   static void finish(Tx& tx) noexcept;
+  static void finishRest(Tx& tx) noexcept;
+  void countCommit() noexcept;
+  static bool wakeAndUnlock(detail::TVarCore* v) noexcept;
   void backoff() noexcept;
 
  private:
   Tx();
   struct WriteEntry {
-    WriteEntry(detail::TVarCore* v, detail::Pending* p, bool o) noexcept : var(v), pending(p), owned(o) {}
     detail::TVarCore* var;
     detail::Pending* pending;
-    bool owned;  // holds a reference of its own (else the read log holds one)
   };
+  // The pin's count odd (a run going on) or even; only this thread writes it.
+  // Release suffices: a handle copied or dropped inside the run changes the
+  // variable's reference count after the pin, so the thread that drops the
+  // last handle sees the pin.
+  void pinOn() noexcept { pin_->seq.store(pin_->seq.load(std::memory_order_relaxed) + 1, std::memory_order_release); }
+  void pinOff() noexcept { pinOn(); }
   struct ReadEntry {
     detail::TVarCore* var;
     std::uint64_t version;
@@ -350,6 +438,7 @@ class Tx {
   bool counted_ = false, sumValid_ = false;
   std::uint64_t seenSum_ = 0;
   unsigned slot_;
+  detail::Pin* pin_;
 };
 
 // The transaction running on this thread, or null outside atomically (for
@@ -396,7 +485,7 @@ template <class T>
 }
 
 template <class T>
-[[nodiscard]] T readTVar(Tx& tx, const TVar<T>& v) {
+[[nodiscard, gnu::always_inline]] inline T readTVar(Tx& tx, const TVar<T>& v) {
   detail::TVarNode<T>* n = v.node();
   if (detail::Pending* p = tx.pendingFor(n)) return static_cast<detail::PendingOf<T>*>(p)->value;
   std::uint64_t version;
@@ -483,19 +572,19 @@ decltype(auto) catchSTM(Tx& tx, F&& f, H&& h) {
 template <class F>
 std::invoke_result_t<F&, Tx&> atomically(F&& f) {
   using R = std::invoke_result_t<F&, Tx&>;
-  Tx& tx = Tx::begin();
+  Tx& tx = Tx::enter();
   struct Finish {
     Tx& tx;
-    ~Finish() { Tx::finish(tx); }
+    ~Finish() { Tx::leave(tx); }
   } finish{tx};
   for (;;) {
     try {
       if constexpr (std::is_void_v<R>) {
         std::invoke(f, tx);
-        if (tx.readOnly() || tx.commit()) return;
+        if (tx.readOnly() || tx.commitFast()) return;
       } else {
         R r = std::invoke(f, tx);
-        if (tx.readOnly() || tx.commit()) return r;
+        if (tx.readOnly() || tx.commitFast()) return r;
       }
       tx.backoff();
     } catch (const detail::RetrySignal&) {

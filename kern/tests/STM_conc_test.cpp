@@ -147,3 +147,67 @@ TEST(STMConc, DisjointCountersLoseNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+// Counts the copies of it alive.
+struct Counted {
+  static inline std::atomic<int> alive{0};
+  Counted() noexcept { ++alive; }
+  Counted(const Counted&) noexcept { ++alive; }
+  Counted(Counted&&) noexcept { ++alive; }
+  Counted& operator=(const Counted&) noexcept = default;
+  Counted& operator=(Counted&&) noexcept = default;
+  ~Counted() { --alive; }
+};
+
+}  // namespace
+
+// Logs hold no references: a variable whose last handle goes while other
+// threads' transactions may still look at it must outlive them. Readers
+// reach the inner variable only through the outer one, whose writer drops
+// the old inner variable at once; under the sanitizers an early free shows.
+TEST(STMConc, VariablesDroppedDuringOthersTransactionsOutliveThem) {
+  auto outer = newTVarIO(newTVarIO(std::int64_t{0}));
+  std::atomic<bool> stop{false};
+  std::atomic<std::int64_t> bad{0};
+  std::vector<std::thread> readers;
+  for (int k = 0; k < 3; ++k)
+    readers.emplace_back([&] {
+      while (!stop.load()) {
+        // Reads the inner value twice with the handle gone in between.
+        atomically([&](Tx& tx) {
+          auto* n = readTVar(tx, outer).node();
+          const std::int64_t a = readTVar(tx, readTVar(tx, outer));
+          writeTVar(tx, readTVar(tx, outer), a + 1);
+          if (readTVar(tx, readTVar(tx, outer)) != a + 1 || n != readTVar(tx, outer).node()) ++bad;
+        });
+      }
+    });
+  for (std::int64_t i = 1; i <= 3000; ++i) atomically([&](Tx& tx) { writeTVar(tx, outer, newTVar(tx, i * 1000)); });
+  stop = true;
+  for (auto& t : readers) t.join();
+  EXPECT_EQ(bad.load(), 0);
+}
+
+// A thread asleep in retry does not hold up the freeing of variables that
+// other threads drop, and a dropped variable's value goes with it.
+TEST(STMConc, ASleepingRetryDoesNotDelayFreeing) {
+  auto gate = newTVarIO(0);
+  Child c = spawnBlocked([&] { atomically([&](Tx& tx) { return waitNonZero(tx, gate); }); });
+  {
+    auto v = newTVarIO(Counted{});
+    atomically([&](Tx& tx) { writeTVar(tx, v, readTVar(tx, v)); });
+    EXPECT_EQ(Counted::alive.load(), 1);
+  }
+  EXPECT_EQ(Counted::alive.load(), 0);
+  // Made, written and dropped inside one transaction: the commit writes it
+  // after its last handle has gone, and it is freed once the run ends.
+  atomically([&](Tx& tx) {
+    auto v = newTVar(tx, Counted{});
+    writeTVar(tx, v, Counted{});
+    writeTVar(tx, gate, 1);
+  });
+  EXPECT_EQ(Counted::alive.load(), 0);
+  EXPECT_EQ(c.join(), nullptr);
+}

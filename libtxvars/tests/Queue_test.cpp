@@ -83,6 +83,32 @@ TYPED_TEST(Queues, FifoPeekUnGetAndFlush) {
   EXPECT_EQ(run([&](Tx& tx) { return q.read(tx); }), 5);
 }
 
+// A reader that finds one value on the write side alone takes it without
+// moving it to the read side; order holds whatever comes after, in the same
+// transaction or the next.
+TYPED_TEST(Queues, ALoneWrittenValueIsTakenInOrder) {
+  TypeParam q;
+  const V got = atomically([&](Tx& tx) {
+    V out;
+    q.write(tx, 1);
+    out.push_back(q.read(tx));
+    q.write(tx, 2);
+    q.write(tx, 3);
+    out.push_back(q.read(tx));
+    q.write(tx, 4);
+    q.unGet(tx, 0);
+    return out;
+  });
+  EXPECT_EQ(got, (V{1, 2}));
+  EXPECT_EQ(atomically([&](Tx& tx) { return q.read(tx); }), 0);
+  atomically([&](Tx& tx) { q.write(tx, 5); });
+  EXPECT_EQ(atomically([&](Tx& tx) { return q.flush(tx); }), (V{3, 4, 5}));
+  atomically([&](Tx& tx) { q.write(tx, 6); });
+  EXPECT_EQ(atomically([&](Tx& tx) { return q.tryPeek(tx); }), 6);
+  EXPECT_EQ(atomically([&](Tx& tx) { return q.read(tx); }), 6);
+  EXPECT_TRUE(atomically([&](Tx& tx) { return q.isEmpty(tx); }));
+}
+
 TEST(TQueue, Identity) {
   auto q = newTQueueIO<int>();
   TQueue<int> same(q.lists().read, q.lists().write);

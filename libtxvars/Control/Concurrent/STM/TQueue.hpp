@@ -22,12 +22,15 @@ struct Lists {
   TVar<List<T>> read, write;
 
   // With r, the read list already read: the oldest value, removed. An empty
-  // read list takes the write list across reversed; both empty retries.
+  // read list takes the write list across reversed; both empty retries. A
+  // write list of one value is taken as it is: the read list stays empty
+  // and is not written, so that other readers waiting on it are left alone.
   T take(Tx& tx, List<T> r) const {
     if (r.empty()) {
       List<T> w = readTVar(tx, write);
       if (w.empty()) retry(tx);
       writeTVar(tx, write, List<T>());
+      if (w.tail().empty()) return w.head();
       r = w.reversed();
     }
     writeTVar(tx, read, r.tail());
