@@ -109,13 +109,13 @@ struct Core {
     return std::all_of(p.begin(), p.end(), [](C c) { return isSep(c); });
   }
 
+  // Whether joinDrive(a, b) puts a separator between a and b.
+  static constexpr bool joinNeedsSep(View a, View b) noexcept {
+    return !(a.empty() || b.empty() || isSep(a.back()) || (win && a.size() == 2 && isLetter(a[0]) && a[1] == colon));
+  }
   static void joinDriveTo(View a, View b, Buf& out) {
     out.assign(a);
-    if (a.empty() || b.empty() || isSep(a.back()) || (win && a.size() == 2 && isLetter(a[0]) && a[1] == colon)) {
-      out.append(b);
-      return;
-    }
-    out.push_back(sep);
+    if (joinNeedsSep(a, b)) out.push_back(sep);
     out.append(b);
   }
   static bool combineWins(View b) noexcept { return !b.empty() && (isSep(b[0]) || hasDrive(b)); }
@@ -276,10 +276,8 @@ struct Core {
     if (nd.empty() && joinedEmpty) {
       out.assign(1, dot);
     } else {
-      // As joinDriveTo(nd, joined).
-      if (!nd.empty() && !joinedEmpty && !isSep(nd.back()) &&
-          !(win && nd.size() == 2 && isLetter(nd[0]) && nd[1] == colon))
-        out.push_back(sep);
+      // As joinDriveTo(nd, joined), whose separator only the emptiness of joined decides.
+      if (!joinedEmpty && joinNeedsSep(View(nd), View(sepOne, 1))) out.push_back(sep);
       out.append(nd.rbegin(), nd.rend());
       std::reverse(out.begin(), out.end());
     }
