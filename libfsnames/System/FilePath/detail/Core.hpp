@@ -109,13 +109,13 @@ struct Core {
     return std::all_of(p.begin(), p.end(), [](C c) { return isSep(c); });
   }
 
+  // Whether joinDrive(a, b) puts a separator between a and b.
+  static constexpr bool joinNeedsSep(View a, View b) noexcept {
+    return !(a.empty() || b.empty() || isSep(a.back()) || (win && a.size() == 2 && isLetter(a[0]) && a[1] == colon));
+  }
   static void joinDriveTo(View a, View b, Buf& out) {
     out.assign(a);
-    if (a.empty() || b.empty() || isSep(a.back()) || (win && a.size() == 2 && isLetter(a[0]) && a[1] == colon)) {
-      out.append(b);
-      return;
-    }
-    out.push_back(sep);
+    if (joinNeedsSep(a, b)) out.push_back(sep);
     out.append(b);
   }
   static bool combineWins(View b) noexcept { return !b.empty() && (isSep(b[0]) || hasDrive(b)); }
@@ -125,6 +125,13 @@ struct Core {
   template <class Parts, class ViewOf>
   static Buf joinPathOf(const Parts& parts, ViewOf viewOf) {
     Buf rev;
+    joinPathReversed(parts, viewOf, rev);
+    std::reverse(rev.begin(), rev.end());
+    return rev;
+  }
+  // The joined path reversed, appended to rev (which is empty).
+  template <class Parts, class ViewOf>
+  static void joinPathReversed(const Parts& parts, ViewOf viewOf, Buf& rev) {
     bool started = false;  // whether rev holds a non-empty accumulated path
     for (std::size_t i = parts.size(); i-- > 0;) {
       View a = viewOf(parts[i]);
@@ -143,8 +150,6 @@ struct Core {
       if (!noSep) rev.push_back(sep);
       rev.append(a.rbegin(), a.rend());
     }
-    std::reverse(rev.begin(), rev.end());
-    return rev;
   }
 
   // The last-separator split: the length of D.
@@ -240,8 +245,17 @@ struct Core {
         ++count;
       }
     });
-    Buf joined = many.empty() ? joinPathOf(std::span<const View>(small.data(), count), [](View v) { return v; })
-                              : joinPathOf(many, [](View v) { return v; });
+    // The components are joined reversed straight into out, the drive is
+    // appended reversed, and one reversal puts both in order: no buffer of
+    // the joined rest apart from the result.
+    out.clear();
+    out.reserve(p.size() + 2);
+    const auto same = [](View v) { return v; };
+    if (many.empty())
+      joinPathReversed(std::span<const View>(small.data(), count), same, out);
+    else
+      joinPathReversed(many, same, out);
+    const bool joinedEmpty = out.empty();
     Buf nd;
     if (!drive.empty()) {
       if constexpr (!win) {
@@ -259,10 +273,14 @@ struct Core {
         }
       }
     }
-    if (nd.empty() && joined.empty())
+    if (nd.empty() && joinedEmpty) {
       out.assign(1, dot);
-    else
-      joinDriveTo(nd, joined, out);
+    } else {
+      // As joinDriveTo(nd, joined), whose separator only the emptiness of joined decides.
+      if (!joinedEmpty && joinNeedsSep(View(nd), View(sepOne, 1))) out.push_back(sep);
+      out.append(nd.rbegin(), nd.rend());
+      std::reverse(out.begin(), out.end());
+    }
     const bool dirLike = !rest.empty() && (isSep(rest.back()) ||
                                            (rest.back() == dot && rest.size() >= 2 && isSep(rest[rest.size() - 2])));
     if (dirLike && (out.empty() || !isSep(out.back())) && !isRelativeDrive(drive)) out.push_back(sep);

@@ -2,12 +2,14 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <initializer_list>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include <Kern/Char.hpp>
+#include <Data/ByteString/Short.hpp>
 #include <System/OsString/Internal/Types.hpp>
 
 namespace System::FilePath::detail {
@@ -27,6 +29,12 @@ struct CharStrings {
   using Elems = Kern::String;
   static std::u32string_view arg(const Str& s) noexcept { return s; }
   static Str make(std::u32string_view v) { return Str(v); }
+  static Str make3(std::u32string_view a, std::u32string_view b, std::u32string_view c) {
+    Str s;
+    s.reserve(a.size() + b.size() + c.size());
+    s.append(a).append(b).append(c);
+    return s;
+  }
   static bool isEmpty(const Str& s) noexcept { return s.empty(); }
   static constexpr Elem elem(C c) noexcept { return c; }
   static constexpr C code(Elem e) noexcept { return e; }
@@ -43,6 +51,16 @@ struct PosixBytes {
   using Elems = std::vector<Elem>;
   static std::string_view arg(const Str& s) noexcept { return s.getPosixString().chars(); }
   static Str make(std::string_view v) { return Str(::Data::ByteString::Short::ShortByteString(v)); }
+  // The concatenation, written once into an exact array.
+  static Str make3(std::string_view a, std::string_view b, std::string_view c) {
+    ::Data::ByteString::Short::MutableShort m(a.size() + b.size() + c.size());
+    std::uint8_t* o = m.data();
+    for (std::string_view v : {a, b, c}) {
+      if (!v.empty()) std::memcpy(o, v.data(), v.size());
+      o += v.size();
+    }
+    return Str(m.freeze());
+  }
   static bool isEmpty(const Str& s) noexcept { return s.getPosixString().empty(); }
   static constexpr Elem elem(C c) noexcept { return Elem(static_cast<std::uint8_t>(c)); }
   static constexpr C code(Elem e) noexcept { return static_cast<C>(e.value); }
@@ -59,6 +77,9 @@ struct OsBytes {
   using Elems = std::vector<Elem>;
   static std::string_view arg(const Str& s) noexcept { return s.getOsString().getPosixString().chars(); }
   static Str make(std::string_view v) { return Str(PosixBytes::make(v)); }
+  static Str make3(std::string_view a, std::string_view b, std::string_view c) {
+    return Str(PosixBytes::make3(a, b, c));
+  }
   static bool isEmpty(const Str& s) noexcept { return s.getOsString().getPosixString().empty(); }
   static constexpr Elem elem(C c) noexcept { return Elem(PosixBytes::elem(c)); }
   static constexpr C code(Elem e) noexcept { return PosixBytes::code(e.value); }
@@ -76,6 +97,7 @@ struct WindowsUnits {
   using Elems = std::vector<Elem>;
   static std::u16string arg(const Str& s);
   static Str make(std::u16string_view v);
+  static Str make3(std::u16string_view a, std::u16string_view b, std::u16string_view c);
   static bool isEmpty(const Str& s) noexcept { return s.getWindowsString().empty(); }
   static constexpr Elem elem(C c) noexcept { return Elem(static_cast<std::uint16_t>(c)); }
   static constexpr C code(Elem e) noexcept { return static_cast<C>(e.value); }

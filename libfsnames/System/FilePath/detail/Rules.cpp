@@ -34,12 +34,15 @@ std::u16string WindowsUnits::arg(const Str& s) {
   for (std::size_t i = 0; i < out.size(); ++i) out[i] = static_cast<char16_t>(b[2 * i] | (b[2 * i + 1] << 8));
   return out;
 }
-WindowsUnits::Str WindowsUnits::make(std::u16string_view v) {
-  ::Data::ByteString::Short::MutableShort m(2 * v.size());
-  for (std::size_t i = 0; i < v.size(); ++i) {
-    m.data()[2 * i] = static_cast<std::uint8_t>(v[i] & 0xFF);
-    m.data()[2 * i + 1] = static_cast<std::uint8_t>(v[i] >> 8);
-  }
+WindowsUnits::Str WindowsUnits::make(std::u16string_view v) { return make3(v, {}, {}); }
+WindowsUnits::Str WindowsUnits::make3(std::u16string_view a, std::u16string_view b, std::u16string_view c) {
+  ::Data::ByteString::Short::MutableShort m(2 * (a.size() + b.size() + c.size()));
+  std::uint8_t* o = m.data();
+  for (std::u16string_view v : {a, b, c})
+    for (char16_t u : v) {
+      *o++ = static_cast<std::uint8_t>(u & 0xFF);
+      *o++ = static_cast<std::uint8_t>(u >> 8);
+    }
   return Str(m.freeze());
 }
 

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <type_traits>
 
 #include <System/FilePath/detail/Core.hpp>
 #include <System/FilePath/detail/Rules.hpp>
@@ -20,6 +21,13 @@ template <class S, class View>
 std::optional<std::pair<typename S::Str, typename S::Str>> cutIf(View v, std::size_t k) {
   if (k == 0) return std::nullopt;
   return cutAt<S>(v, k);
+}
+// joinDrive(a, b) built straight into the result's array.
+template <class Conv, class S, class View>
+typename S::Str joined(View a, std::type_identity_t<View> b) {
+  using K = Core<Conv, typename S::C>;
+  const typename S::C sepOne[1] = {K::sep};
+  return S::make3(a, View(sepOne, K::joinNeedsSep(a, b) ? 1 : 0), b);
 }
 }  // namespace rules_detail
 
@@ -130,9 +138,7 @@ typename S::Str addExtensionV(View p, View e) {
   const std::size_t d = K::driveLen(p, S::upper);
   typename K::Buf rest(p.substr(d));
   rest.append(K::dotted(e));
-  typename K::Buf out;
-  K::joinDriveTo(p.substr(0, d), rest, out);
-  return S::make(View(out));
+  return rules_detail::joined<Conv, S>(p.substr(0, d), rest);
 }
 }  // namespace rules_detail
 FSNAMES_RULES typename FSNAMES_R::Str FSNAMES_R::addExtension(const Str& p, const Str& e) {
@@ -223,9 +229,7 @@ FSNAMES_RULES typename FSNAMES_R::Str FSNAMES_R::joinDrive(const Str& a, const S
   if (S::isEmpty(b)) return a;
   decltype(auto) oa = S::arg(a);
   decltype(auto) ob = S::arg(b);
-  Buf out;
-  Core<Conv, C>::joinDriveTo(View(oa), View(ob), out);
-  return S::make(View(out));
+  return rules_detail::joined<Conv, S>(View(oa), View(ob));
 }
 FSNAMES_RULES bool FSNAMES_R::isRelative(const Str& p) {
   decltype(auto) own = S::arg(p);
@@ -310,9 +314,7 @@ FSNAMES_RULES typename FSNAMES_R::Str FSNAMES_R::replaceFileName(const Str& p, c
   decltype(auto) op = S::arg(p);
   View x(op);
   View d = x.substr(0, Core<Conv, C>::fileNameSplit(x, S::upper));
-  Buf out;
-  Core<Conv, C>::joinDriveTo(d, y, out);
-  return S::make(View(out));
+  return rules_detail::joined<Conv, S>(d, y);
 }
 FSNAMES_RULES typename FSNAMES_R::Str FSNAMES_R::takeBaseName(const Str& p) {
   decltype(auto) own = S::arg(p);
@@ -329,9 +331,7 @@ FSNAMES_RULES typename FSNAMES_R::Str FSNAMES_R::replaceBaseName(const Str& p, c
   View e = f.substr(Core<Conv, C>::extensionSplit(f, S::upper));
   const Str named = rules_detail::addExtensionV<Conv, S>(View(on), e);
   decltype(auto) onamed = S::arg(named);
-  Buf out;
-  Core<Conv, C>::joinDriveTo(x.substr(0, d), View(onamed), out);
-  return S::make(View(out));
+  return rules_detail::joined<Conv, S>(x.substr(0, d), View(onamed));
 }
 FSNAMES_RULES typename FSNAMES_R::Str FSNAMES_R::takeDirectory(const Str& p) {
   decltype(auto) own = S::arg(p);
@@ -344,9 +344,7 @@ FSNAMES_RULES typename FSNAMES_R::Str FSNAMES_R::replaceDirectory(const Str& p, 
   decltype(auto) op = S::arg(p);
   decltype(auto) od = S::arg(dir);
   View x(op);
-  Buf out;
-  Core<Conv, C>::joinDriveTo(View(od), x.substr(Core<Conv, C>::fileNameSplit(x, S::upper)), out);
-  return S::make(View(out));
+  return rules_detail::joined<Conv, S>(View(od), x.substr(Core<Conv, C>::fileNameSplit(x, S::upper)));
 }
 
 // ---- combining, normalising, comparing
@@ -359,9 +357,7 @@ FSNAMES_RULES typename FSNAMES_R::Str FSNAMES_R::combine(const Str& a, const Str
   if (vb.empty()) return a;
   if (S::isEmpty(a)) return b;
   decltype(auto) oa = S::arg(a);
-  Buf out;
-  Core<Conv, C>::joinDriveTo(View(oa), vb, out);
-  return S::make(View(out));
+  return rules_detail::joined<Conv, S>(View(oa), vb);
 }
 FSNAMES_RULES typename FSNAMES_R::Str FSNAMES_R::joinPath(std::span<const Str> parts) {
   using Own = std::decay_t<decltype(S::arg(std::declval<const Str&>()))>;
