@@ -103,6 +103,13 @@ inline constexpr const char* zeroWidthFlood = "too many elements that occupy no 
 // More elements than this that consumed no input make a list reader fail:
 // their count cannot be held to the input that is there.
 inline constexpr std::int64_t maxZeroWidth = std::int64_t(1) << 20;
+// A list's storage grows to at most this many times the elements read (or
+// what the current chunk holds), so its memory stays in proportion to the
+// input. Fixed-width elements are their own bytes, so their factor bounds the
+// memory by the bytes read and may be larger (fewer reallocations); others
+// may take far more memory than input (an element of no bytes).
+inline constexpr std::size_t listGrowth = 8;
+inline constexpr std::size_t fixedListGrowth = 64;
 
 struct PushBack {
   template <class V, class X>
@@ -146,18 +153,25 @@ concept Reservable = requires(Out& o) { o.reserve(std::size_t(1)); o.capacity();
 
 template <class T, class Out, class Push>
 bool listLoop(Cursor& c, std::int64_t n, std::int64_t zeros, Out&& acc, Out& out, const Push& push) {
+  constexpr bool bulk = FixedWidth<T> && std::is_same_v<Out, std::vector<T>> && std::is_same_v<Push, PushBack>;
   if constexpr (Reservable<Out>) {
-    // Room for what this chunk can hold, growing eightfold over what has been
-    // read: bounded by the input, whatever the count says.
-    const std::size_t here = static_cast<std::size_t>(std::min<std::int64_t>(n, static_cast<std::int64_t>(c.avail())));
+    // Room for what this chunk can hold, growing by a bounded factor over
+    // what has been read: bounded by the input, whatever the count says.
+    constexpr std::size_t growth = bulk ? fixedListGrowth : listGrowth;
+    const std::size_t fit = bulk ? c.avail() / sizeof(T) : c.avail();
+    const std::size_t here = static_cast<std::size_t>(std::min<std::int64_t>(n, static_cast<std::int64_t>(fit)));
     if (acc.capacity() - acc.size() < here)
-      acc.reserve(acc.size() + std::max(here, std::min(static_cast<std::size_t>(n), 7 * acc.size())));
+      acc.reserve(acc.size() + std::max(here, std::min(static_cast<std::size_t>(n), (growth - 1) * acc.size())));
   }
-  if constexpr (FixedWidth<T> && std::is_same_v<Out, std::vector<T>> && std::is_same_v<Push, PushBack>) {
+  if constexpr (bulk) {
     // Whole runs of fixed-width elements straight out of the chunk.
     const std::size_t k = static_cast<std::size_t>(std::min<std::int64_t>(n, static_cast<std::int64_t>(c.avail() / sizeof(T))));
-    if (acc.capacity() - acc.size() < k) acc.reserve(acc.size() + k);
-    for (std::size_t i = 0; i < k; ++i) acc.push_back(static_cast<T>(loadBE<std::make_unsigned_t<T>>(c.p + i * sizeof(T))));
+    // Sized first and filled through a pointer, so that the loop vectorises.
+    const std::size_t old = acc.size();
+    acc.resize(old + k);
+    T* const d = acc.data() + old;
+    const std::uint8_t* const src = c.p;
+    for (std::size_t i = 0; i < k; ++i) d[i] = static_cast<T>(loadBE<std::make_unsigned_t<T>>(src + i * sizeof(T)));
     c.p += k * sizeof(T);
     n -= static_cast<std::int64_t>(k);
   }
