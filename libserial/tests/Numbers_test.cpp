@@ -11,18 +11,6 @@
 using namespace SerialTest;
 namespace N = Kern::Num;
 
-namespace {
-
-template <class T>
-void failsWith(const Bytes& in, std::int64_t offset, const std::string& message) {
-  const Outcome<T> o = everySplit<T>(in);
-  EXPECT_FALSE(o.ok);
-  EXPECT_EQ(o.offset, offset);
-  EXPECT_EQ(o.message, message);
-}
-
-}  // namespace
-
 TEST(Scalar, IntegerTakesTheShortOrTheLongForm) {
   const std::pair<const char*, Bytes> table[] = {
       {"0", {0, 0, 0, 0, 0}},

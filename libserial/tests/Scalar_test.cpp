@@ -11,18 +11,6 @@
 using namespace SerialTest;
 namespace N = Kern::Num;
 
-namespace {
-
-template <class T>
-void failsWith(const Bytes& in, std::int64_t offset, const std::string& message) {
-  const Outcome<T> o = everySplit<T>(in);
-  EXPECT_FALSE(o.ok);
-  EXPECT_EQ(o.offset, offset);
-  EXPECT_EQ(o.message, message);
-}
-
-}  // namespace
-
 TEST(Scalar, FixedWidthIntegersAreBigEndianInTheirWidth) {
   roundTrip<std::int16_t>(-2, {0xFF, 0xFE});
   roundTrip<std::uint16_t>(65534, {0xFF, 0xFE});

@@ -116,4 +116,13 @@ void roundTrip(const T& x, const Bytes& want) {
   EXPECT_EQ(o.offset, static_cast<std::int64_t>(want.size()));
 }
 
+// in fails to read as a T, with this message at this offset, however it is fed.
+template <class T>
+void failsWith(const Bytes& in, std::int64_t offset, const std::string& message) {
+  const Outcome<T> o = everySplit<T>(in);
+  EXPECT_FALSE(o.ok);
+  EXPECT_EQ(o.offset, offset);
+  EXPECT_EQ(o.message, message);
+}
+
 }  // namespace SerialTest

@@ -114,22 +114,6 @@ FSNAMES_RULES std::vector<typename FSNAMES_R::Str> FSNAMES_R::splitDirectories(c
 
 // ---- extensions
 
-FSNAMES_RULES typename FSNAMES_R::Pair FSNAMES_R::splitExtension(const Str& p) {
-  decltype(auto) own = S::arg(p);
-  View v(own);
-  const std::size_t k = Core<Conv, C>::extensionSplit(v, S::upper);
-  return rules_detail::cutAt<S>(v, k);
-}
-FSNAMES_RULES typename FSNAMES_R::Str FSNAMES_R::takeExtension(const Str& p) {
-  decltype(auto) own = S::arg(p);
-  View v(own);
-  return S::make(v.substr(Core<Conv, C>::extensionSplit(v, S::upper)));
-}
-FSNAMES_RULES typename FSNAMES_R::Str FSNAMES_R::dropExtension(const Str& p) {
-  decltype(auto) own = S::arg(p);
-  View v(own);
-  return S::make(v.substr(0, Core<Conv, C>::extensionSplit(v, S::upper)));
-}
 namespace rules_detail {
 template <class Conv, class S, class View>
 typename S::Str addExtensionV(View p, View e) {
@@ -140,17 +124,54 @@ typename S::Str addExtensionV(View p, View e) {
   rest.append(K::dotted(e));
   return rules_detail::joined<Conv, S>(p.substr(0, d), rest);
 }
+// Where the last extension (all: every extension) of a path starts.
+template <class Conv, class S, class View>
+std::size_t extensionAt(View v, bool all) {
+  using K = Core<Conv, typename S::C>;
+  return all ? K::extensionsSplit(v, S::upper) : K::extensionSplit(v, S::upper);
+}
+template <class Conv, class S, class View, class Str>
+std::pair<typename S::Str, typename S::Str> splitExt(const Str& p, bool all) {
+  decltype(auto) own = S::arg(p);
+  View v(own);
+  return cutAt<S>(v, extensionAt<Conv, S>(v, all));
+}
+template <class Conv, class S, class View, class Str>
+typename S::Str takeExt(const Str& p, bool all) {
+  decltype(auto) own = S::arg(p);
+  View v(own);
+  return S::make(v.substr(extensionAt<Conv, S>(v, all)));
+}
+template <class Conv, class S, class View, class Str>
+typename S::Str dropExt(const Str& p, bool all) {
+  decltype(auto) own = S::arg(p);
+  View v(own);
+  return S::make(v.substr(0, extensionAt<Conv, S>(v, all)));
+}
+template <class Conv, class S, class View, class Str>
+typename S::Str replaceExt(const Str& p, const Str& e, bool all) {
+  decltype(auto) oe = S::arg(e);
+  decltype(auto) op = S::arg(p);
+  View v(op);
+  return addExtensionV<Conv, S>(v.substr(0, extensionAt<Conv, S>(v, all)), View(oe));
+}
 }  // namespace rules_detail
+FSNAMES_RULES typename FSNAMES_R::Pair FSNAMES_R::splitExtension(const Str& p) {
+  return rules_detail::splitExt<Conv, S, View>(p, false);
+}
+FSNAMES_RULES typename FSNAMES_R::Str FSNAMES_R::takeExtension(const Str& p) {
+  return rules_detail::takeExt<Conv, S, View>(p, false);
+}
+FSNAMES_RULES typename FSNAMES_R::Str FSNAMES_R::dropExtension(const Str& p) {
+  return rules_detail::dropExt<Conv, S, View>(p, false);
+}
 FSNAMES_RULES typename FSNAMES_R::Str FSNAMES_R::addExtension(const Str& p, const Str& e) {
   decltype(auto) oe = S::arg(e);
   decltype(auto) op = S::arg(p);
   return rules_detail::addExtensionV<Conv, S>(View(op), View(oe));
 }
 FSNAMES_RULES typename FSNAMES_R::Str FSNAMES_R::replaceExtension(const Str& p, const Str& e) {
-  decltype(auto) oe = S::arg(e);
-  decltype(auto) op = S::arg(p);
-  View v(op);
-  return rules_detail::addExtensionV<Conv, S>(v.substr(0, Core<Conv, C>::extensionSplit(v, S::upper)), View(oe));
+  return rules_detail::replaceExt<Conv, S, View>(p, e, false);
 }
 FSNAMES_RULES bool FSNAMES_R::hasExtension(const Str& p) {
   decltype(auto) own = S::arg(p);
@@ -158,26 +179,16 @@ FSNAMES_RULES bool FSNAMES_R::hasExtension(const Str& p) {
   return v.substr(Core<Conv, C>::fileNameSplit(v, S::upper)).find(C('.')) != View::npos;
 }
 FSNAMES_RULES typename FSNAMES_R::Pair FSNAMES_R::splitExtensions(const Str& p) {
-  decltype(auto) own = S::arg(p);
-  View v(own);
-  const std::size_t k = Core<Conv, C>::extensionsSplit(v, S::upper);
-  return rules_detail::cutAt<S>(v, k);
+  return rules_detail::splitExt<Conv, S, View>(p, true);
 }
 FSNAMES_RULES typename FSNAMES_R::Str FSNAMES_R::takeExtensions(const Str& p) {
-  decltype(auto) own = S::arg(p);
-  View v(own);
-  return S::make(v.substr(Core<Conv, C>::extensionsSplit(v, S::upper)));
+  return rules_detail::takeExt<Conv, S, View>(p, true);
 }
 FSNAMES_RULES typename FSNAMES_R::Str FSNAMES_R::dropExtensions(const Str& p) {
-  decltype(auto) own = S::arg(p);
-  View v(own);
-  return S::make(v.substr(0, Core<Conv, C>::extensionsSplit(v, S::upper)));
+  return rules_detail::dropExt<Conv, S, View>(p, true);
 }
 FSNAMES_RULES typename FSNAMES_R::Str FSNAMES_R::replaceExtensions(const Str& p, const Str& e) {
-  decltype(auto) oe = S::arg(e);
-  decltype(auto) op = S::arg(p);
-  View v(op);
-  return rules_detail::addExtensionV<Conv, S>(v.substr(0, Core<Conv, C>::extensionsSplit(v, S::upper)), View(oe));
+  return rules_detail::replaceExt<Conv, S, View>(p, e, true);
 }
 FSNAMES_RULES bool FSNAMES_R::isExtensionOf(const Str& e, const Str& p) {
   decltype(auto) oe = S::arg(e);
