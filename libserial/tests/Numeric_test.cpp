@@ -51,3 +51,13 @@ TEST(Numeric, ArrayCountsMustMatchTheirBounds) {
   const Outcome<A> huge = everySplit<A>(cat({count(std::numeric_limits<std::int64_t>::min()), count(std::numeric_limits<std::int64_t>::max()), count(0)}));
   EXPECT_EQ(huge.message, "array of 0 elements for bounds of 18446744073709551616 indices");
 }
+
+// Tuple bounds whose size wraps a machine integer to the stored count (4 here)
+// must not be accepted with room for 4 elements.
+TEST(Numeric, TupleBoundsThatOverflowAreRefused) {
+  using A = AB::UArray<std::pair<std::int64_t, std::int64_t>, std::int32_t>;
+  const Bytes b = cat({count(0), count(0), count(std::int64_t{1} << 62), count(3), count(4),
+                       {0, 0, 0, 1}, {0, 0, 0, 2}, {0, 0, 0, 3}, {0, 0, 0, 4}});
+  EXPECT_EQ(b.size(), 56u);
+  EXPECT_EQ(everySplit<A>(b).message, "Ix.rangeSize: range too large for Int");
+}

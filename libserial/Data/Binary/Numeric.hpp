@@ -12,6 +12,7 @@
 
 #include <Data/Array/Base.hpp>
 #include <Data/Binary/Class.hpp>
+#include <Kern/Exception.hpp>
 #include <Kern/Num/Fixed.hpp>
 #include <Kern/Num/Rational.hpp>
 #include <Kern/Void.hpp>
@@ -84,7 +85,12 @@ bool readArray(Cursor& c, A& out, Build build) {
   return readThen<Bnd>(c, out, [build](Cursor& c2, Bnd&& bounds, A& o, bool) {
     const ::Data::Array::Base::Bounds<I> b{bounds.first, bounds.second};
     return readThen<std::vector<E>>(c2, o, [build, b](Cursor& c3, std::vector<E>&& es, A& o2, bool) {
-      const __int128 size = rangeSize128(b);
+      __int128 size;
+      try {
+        size = rangeSize128(b);
+      } catch (const Kern::ErrorCall& e) {  // bounds whose size has no machine integer
+        return c3.fail(e.what());
+      }
       if (size != static_cast<__int128>(es.size())) return c3.fail(arrayCountMismatch(static_cast<std::int64_t>(es.size()), size));
       o2 = build(b, es);
       return true;
