@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <random>
 
 #include "KernTest.hpp"
@@ -158,3 +160,22 @@ TEST(ScientificDivision, QuotientsAgreeWithRationals) {
 }
 
 }  // namespace
+
+// A denominator with a huge power of ten is taken apart in near-linear time:
+// ten times the exponent must cost far less than a hundred times the time.
+TEST(ScientificDivision, HugePowersOfTenInNearLinearTime) {
+  EXPECT_EQ(fields(S::recip(Scientific(1, 100000))), "1e-100000");
+  EXPECT_EQ(fields(S::recip(Scientific(8, 100000))), "125e-100003");
+  EXPECT_EQ(KernTest::errorText([] { (void)S::recip(Scientific(3, 100000)); }), S::repeatingDecimalMessage);
+  const auto best = [](std::int64_t e) {
+    double t = 1e9;
+    for (int i = 0; i < 3; ++i) {
+      const auto t0 = std::chrono::steady_clock::now();
+      (void)S::recip(Scientific(1, e));
+      t = std::min(t, std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
+    }
+    return t;
+  };
+  const double small = best(10000), large = best(100000);
+  EXPECT_LT(large, 40 * small) << small << " s against " << large << " s";
+}
