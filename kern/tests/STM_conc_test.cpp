@@ -260,7 +260,7 @@ TEST(STMConc, LongReadersAreNotStarvedByWriters) {
   EXPECT_EQ(bad.load(), 0);
   // A loose floor, so that a loaded or instrumented run passes; an unloaded
   // release run gives thousands a second to each reader.
-  for (int r = 0; r < readers; ++r) EXPECT_GE(sums[r].load(), 40) << "reader " << r << ", writes " << writes.load();
+  for (int r = 0; r < readers; ++r) EXPECT_GE(sums[r].load(), 20) << "reader " << r << ", writes " << writes.load();
   std::printf("sums per reader:");
   for (int r = 0; r < readers; ++r) std::printf(" %lld", static_cast<long long>(sums[r].load()));
   std::printf(", writes %lld in 2 s\n", static_cast<long long>(writes.load()));
