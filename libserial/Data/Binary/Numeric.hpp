@@ -8,6 +8,7 @@
 // A fraction with a zero denominator fails the decoding.
 #pragma once
 
+#include <algorithm>
 #include <complex>
 
 #include <Data/Array/Base.hpp>
@@ -78,6 +79,12 @@ __int128 rangeSize128(const ::Data::Array::Base::Bounds<I>& b) {
 
 std::string arrayCountMismatch(std::int64_t count, __int128 size);
 
+// The array always takes the size of its bounds: a short count leaves the
+// trailing slots empty, a long one has its surplus read and dropped. Empty
+// slots cost memory that no input paid for, so past this many the bounds
+// are refused.
+inline constexpr __int128 maxEmptySlots = __int128(1) << 20;
+
 // Bounds, then the counted elements, handed to build(bounds, elements).
 template <class I, class E, class A, class Build>
 bool readArray(Cursor& c, A& out, Build build) {
@@ -91,7 +98,8 @@ bool readArray(Cursor& c, A& out, Build build) {
       } catch (const Kern::ErrorCall& e) {  // bounds whose size has no machine integer
         return c3.fail(e.what());
       }
-      if (size != static_cast<__int128>(es.size())) return c3.fail(arrayCountMismatch(static_cast<std::int64_t>(es.size()), size));
+      if (size - static_cast<__int128>(es.size()) > maxEmptySlots)
+        return c3.fail(arrayCountMismatch(static_cast<std::int64_t>(es.size()), size));
       o2 = build(b, es);
       return true;
     });
@@ -113,7 +121,17 @@ struct ArrayBinary {
   }
   static bool read(Cursor& c, A& out) {
     return readArray<I, E>(c, out, [](const ::Data::Array::Base::Bounds<I>& b, const std::vector<E>& es) {
-      return ::Data::Array::Base::listArray<A>(b, es);
+      if constexpr (requires { out.elems; }) {
+        // Boxed: the empty slots hold the placeholder of a fresh mutable
+        // array, which raises "MArray: undefined array element" when read.
+        ::Data::Array::Base::Int n;
+        auto cells = ::Data::Array::Base::detail::newCells<E>(b, n, false);
+        const std::size_t k = std::min(es.size(), static_cast<std::size_t>(n));
+        for (std::size_t i = 0; i < k; ++i) cells->cells[i].emplace(es[i]);
+        return A{b.first, b.second, n, std::move(cells)};
+      } else {
+        return ::Data::Array::Base::listArray<A>(b, es);  // zeros in the empty slots
+      }
     });
   }
 };
