@@ -398,7 +398,15 @@ struct Binary<Kern::String> {
 
 template <class T>
 struct Binary<std::vector<T>> {
-  static void write(BuildState& b, const std::vector<T>& xs) { detail::writeList<T>(b, xs); }
+  static void write(BuildState& b, const std::vector<T>& xs) {
+    if constexpr (std::is_same_v<T, bool>) {
+      // Packed bits: no span over them, so element by element.
+      detail::writeBE(b, static_cast<std::int64_t>(xs.size()));
+      for (const bool x : xs) Binary<bool>::write(b, x);
+    } else {
+      detail::writeList<T>(b, xs);
+    }
+  }
   static bool read(Cursor& c, std::vector<T>& out) {
     return detail::readCounted<T>(c, out, detail::emptyOf<std::vector<T>>);
   }
