@@ -23,6 +23,16 @@ TEST(Numeric, FractionsFixedAndComplex) {
   EXPECT_EQ(c.message, "Data.Binary.Get(Alternative).empty");
 }
 
+TEST(Numeric, FractionsOfMachineIntegers) {
+  using Q = N::Ratio<std::int64_t>;
+  roundTrip(Q::ratio(3, 4), cat({count(3), count(4)}));
+  EXPECT_EQ(encoded(Q::ratio(3, 4)).size(), 16u);
+  EXPECT_EQ(*everySplit<Q>(cat({count(2), count(4)})).value, Q::ratio(1, 2));
+  EXPECT_EQ(*everySplit<Q>(cat({count(1), count(-2)})).value, Q::ratio(-1, 2));
+  EXPECT_EQ(everySplit<Q>(cat({count(1), count(0)})).message, "Ratio has zero denominator");
+  roundTrip(N::Ratio<std::int8_t>::ratio(-1, 3), {0xFF, 3});
+}
+
 TEST(Numeric, ArraysAreBoundsCountAndElements) {
   const auto u = AB::listArray<AB::UArray<std::int64_t, std::int64_t>>({0, 2}, {7, 8, 9});
   const Bytes b = cat({count(0), count(2), count(3), count(7), count(8), count(9)});

@@ -30,6 +30,24 @@ struct Binary<Kern::Num::Rational> {
   static bool read(Cursor& c, Q& out);
 };
 
+// A fraction of a machine integer type: the numerator, then the denominator.
+template <class T>
+requires std::is_integral_v<T>
+struct Binary<Kern::Num::Ratio<T>> {
+  using Q = Kern::Num::Ratio<T>;
+  static void write(BuildState& b, const Q& q) {
+    Binary<T>::write(b, q.numerator());
+    Binary<T>::write(b, q.denominator());
+  }
+  static bool read(Cursor& c, Q& out) {
+    return detail::readThen<std::pair<T, T>>(c, out, [](Cursor& c2, std::pair<T, T>&& p, Q& o, bool) {
+      if (p.second == 0) return c2.fail("Ratio has zero denominator");
+      o = Q::ratio(p.first, p.second);
+      return true;
+    });
+  }
+};
+
 // The raw Integer alone: the resolution is not written.
 template <std::uint64_t Res>
 struct Binary<Kern::Num::Fixed<Res>> {
