@@ -18,6 +18,17 @@ using namespace Kern::STM;
 using namespace ConcTest;
 using namespace std::chrono_literals;
 
+// A small generator of account numbers for each thread.
+struct XorShift {
+  std::uint64_t seed;
+  std::uint64_t operator()() {
+    seed ^= seed << 13;
+    seed ^= seed >> 7;
+    seed ^= seed << 17;
+    return seed;
+  }
+};
+
 int waitNonZero(Tx& tx, const TVar<int>& v) {
   int x = readTVar(tx, v);
   if (x == 0) retry(tx);
@@ -95,13 +106,7 @@ TEST(STMConc, TransfersPreserveTheTotal) {
   std::vector<std::thread> ts;
   for (int t = 0; t < threads; ++t)
     ts.emplace_back([&, t] {
-      std::uint64_t seed = 0x9e3779b97f4a7c15ull * (t + 1);
-      auto next = [&] {
-        seed ^= seed << 13;
-        seed ^= seed >> 7;
-        seed ^= seed << 17;
-        return seed;
-      };
+      XorShift next{0x9e3779b97f4a7c15ull * (t + 1)};
       while (!stop.load(std::memory_order_relaxed)) {
         int from = static_cast<int>(next() % accounts), to = static_cast<int>(next() % accounts);
         std::int64_t amount = static_cast<std::int64_t>(next() % 50);
@@ -238,13 +243,7 @@ TEST(STMConc, LongReadersAreNotStarvedByWriters) {
     });
   for (int w = 0; w < writers; ++w)
     ts.emplace_back([&, w] {
-      std::uint64_t seed = 0x9e3779b97f4a7c15ull * (w + 1);
-      auto next = [&] {
-        seed ^= seed << 13;
-        seed ^= seed >> 7;
-        seed ^= seed << 17;
-        return seed;
-      };
+      XorShift next{0x9e3779b97f4a7c15ull * (w + 1)};
       while (!stop.load(std::memory_order_relaxed)) {
         const int from = static_cast<int>(next() % accounts), to = static_cast<int>(next() % accounts);
         atomically([&](Tx& tx) {
