@@ -108,6 +108,11 @@ namespace Kern::Num {
 // ---- conversions ----
 
 [[nodiscard]] inline std::uint64_t bigNatToWordRaw(const BigNat& a) noexcept { return a.size() ? a[0] : 0; }
+namespace detail {
+// The nearest double, ties to even (infinity beyond the largest); the
+// encoding functions truncate instead.
+[[nodiscard]] double bigNatToDoubleNearest(const BigNat& a) noexcept;
+}  // namespace detail
 [[nodiscard]] inline std::uint64_t bigNatToWord(const BigNat& a) noexcept { return bigNatToWordRaw(a); }
 [[nodiscard]] inline std::uint64_t bigNatToWord64Raw(const BigNat& a) noexcept { return bigNatToWordRaw(a); }
 [[nodiscard]] inline std::int64_t bigNatToIntRaw(const BigNat& a) noexcept { return std::int64_t(bigNatToWordRaw(a)); }
