@@ -56,9 +56,9 @@ TEST(ChronoDays, OutOfRangeAndInvalidDatesRaise) {
       {year(-44) / March / 32, "-0044-03-32"},
       {year(-32768) / January / 1, "-32768-01-01"},
   };
-  for (const auto& [date, text] : invalid)
-    EXPECT_EQ(errorText([&] { (void)fromYearMonthDay(date); }),
-              std::string("Data.Time.fromYearMonthDay: not a valid date: ") + text);
+  for (const auto& c : invalid)
+    EXPECT_EQ(errorText([&c] { (void)fromYearMonthDay(c.first); }),
+              std::string("Data.Time.fromYearMonthDay: not a valid date: ") + c.second);
   // The standard's own reading of an invalid date stays available.
   EXPECT_EQ(fromSysDays(sys_days(year(2023) / February / 29)), ymd(2023, 3, 1));
 }

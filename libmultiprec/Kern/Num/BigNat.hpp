@@ -108,11 +108,6 @@ namespace Kern::Num {
 // ---- conversions ----
 
 [[nodiscard]] inline std::uint64_t bigNatToWordRaw(const BigNat& a) noexcept { return a.size() ? a[0] : 0; }
-namespace detail {
-// The nearest double, ties to even (infinity beyond the largest); the
-// encoding functions truncate instead.
-[[nodiscard]] double bigNatToDoubleNearest(const BigNat& a) noexcept;
-}  // namespace detail
 [[nodiscard]] inline std::uint64_t bigNatToWord(const BigNat& a) noexcept { return bigNatToWordRaw(a); }
 [[nodiscard]] inline std::uint64_t bigNatToWord64Raw(const BigNat& a) noexcept { return bigNatToWordRaw(a); }
 [[nodiscard]] inline std::int64_t bigNatToIntRaw(const BigNat& a) noexcept { return std::int64_t(bigNatToWordRaw(a)); }
@@ -124,6 +119,11 @@ namespace detail {
 // Most significant limb first.
 [[nodiscard]] std::vector<std::uint64_t> bigNatToWordList(const BigNat& a);
 [[nodiscard]] double bigNatEncodeDoubleRaw(const BigNat& a, std::int64_t e);
+namespace detail {
+// The nearest double, ties to even (infinity beyond the largest); the
+// encoding functions truncate instead.
+[[nodiscard]] double bigNatToDoubleNearest(const BigNat& a) noexcept;
+}  // namespace detail
 
 // ---- comparison ----
 
