@@ -23,9 +23,9 @@ using Kern::Num::Integer;
 NominalDiffTime ps(std::int64_t n) { return NominalDiffTime::fromPicoseconds(Integer(n)); }
 
 TEST(ChronoDays, MatchTheStandardCalendar) {
-  // The epochs, the ends of std::chrono::year, and days far from both.
-  const std::int64_t days[] = {0, 40587, 40586, -1, -678575, 60000, 1000000, -1000000};
-  for (std::int64_t n : days) {
+  // Both epochs, their neighbours, and days far from them.
+  const std::int64_t numbers[] = {0, 40587, 40586, -1, -678575, 60000, 1000000, -1000000};
+  for (std::int64_t n : numbers) {
     const Day d = mjd(n);
     const sys_days s = toSysDays(d);
     EXPECT_EQ(s.time_since_epoch().count(), n - 40587);
@@ -33,6 +33,7 @@ TEST(ChronoDays, MatchTheStandardCalendar) {
     EXPECT_EQ(toYearMonthDay(d), year_month_day(s)) << n;
     EXPECT_EQ(fromYearMonthDay(year_month_day(s)), d) << n;
   }
+  // The ends of std::chrono::year and of std::chrono::days.
   EXPECT_EQ(toYearMonthDay(ymd(32767, 12, 31)), year(32767) / December / 31);
   EXPECT_EQ(toYearMonthDay(ymd(-32767, 1, 1)), year(-32767) / January / 1);
   const Day last(Integer(days::max().count()) + 40587);
