@@ -68,7 +68,8 @@ TEST(StdString, ReadsTheFormatsFormsAsWellFormedUtf8) {
   }
   failsWith<std::string>(cat({count(2), {0x61, 0xF4, 0x90, 0x80, 0x80}}), 13, "Not a valid Unicode code point!");
   failsWith<std::string>(cat({count(3), {0x61, 0x62}}), 10, "not enough bytes");
-  failsWith<std::string>(count(-2), 8, "negative count -2");
+  // A negative count never runs down, as for the character string.
+  failsWith<std::string>(cat({count(-2), {0x61, 0xC3, 0xA9}}), 11, "not enough bytes");
 }
 
 TEST(StdArray, IsTheListOfItsElements) {
