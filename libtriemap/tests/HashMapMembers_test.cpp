@@ -91,7 +91,6 @@ struct Counted {
   Counted(Counted&&) noexcept = default;
   Counted& operator=(const Counted&) = default;
   Counted& operator=(Counted&&) noexcept = default;
-  friend bool operator==(const Counted&, const Counted&) = default;
 };
 
 TEST(HashMapMembers, FindAndAtReferToTheStoredValue) {
