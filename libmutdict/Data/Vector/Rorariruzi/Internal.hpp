@@ -525,8 +525,6 @@ template <template <class, class> class KV, class K, template <class, class> cla
 
 // ---- deletion ---------------------------------------------------------------
 
-// The deletion walk from slot i (prev the slot before it, -1 at the head of
-// bucket b); removes the entry of k when it meets it.
 namespace detail {
 // The walk of deleteWithIndex; true when it removed an entry.
 template <class S, template <class, class> class KV, class K, template <class, class> class VV, class V>
@@ -568,6 +566,8 @@ bool removeFrom(Int b, Int h, const Dictionary_<S, KV, K, VV, V>& d, const std::
 }
 }  // namespace detail
 
+// The deletion walk from slot i (prev the slot before it, -1 at the head of
+// bucket b); removes the entry of k when it meets it.
 template <class S, template <class, class> class KV, class K, template <class, class> class VV, class V>
 void deleteWithIndex(Int b, Int h, const Dictionary_<S, KV, K, VV, V>& d, const std::type_identity_t<K>& k, Int prev,
                      Int i) {

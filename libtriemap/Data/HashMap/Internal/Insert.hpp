@@ -228,12 +228,12 @@ template <class K, class V, class H>
   return insertPrime(h, std::move(k), std::move(x), m);
 }
 
-// For a key known to be absent: no key comparison, no identity test.
 template <class K, class V, class H>
 HashMap<K, V, H> HashMap<K, V, H>::insert(K k, V v) const {
   return Internal::insert(std::move(k), std::move(v), *this);
 }
 
+// For a key known to be absent: no key comparison, no identity test.
 template <class K, class V, class H>
 [[nodiscard]] HashMap<K, V, H> insertNewKey(Hash h, std::type_identity_t<K> k, std::type_identity_t<V> x,
                                             const HashMap<K, V, H>& m) {
