@@ -42,6 +42,8 @@ namespace detail {
 void appendFixed(bool chop, const Integer& raw, std::uint64_t res, String& out);
 // The decimals of a fraction at resolution res (the least k with 10^k >= res), and 10^k.
 [[nodiscard]] std::pair<int, Integer> fractionDigits(std::uint64_t res);
+// Reads a Fixed of resolution res as its step count into raw (Fixed/Read.cpp).
+std::istream& readFixedRaw(std::istream& is, std::uint64_t res, Integer& raw);
 }  // namespace detail
 
 template <std::uint64_t Res>
@@ -98,6 +100,14 @@ requires(Res > 0 && Res <= std::uint64_t(INT64_MAX)) class Fixed {
   }
   // Writes the text form (Show).
   friend std::ostream& operator<<(std::ostream& os, const Fixed& x) { return Kern::showTo(os, x); }
+  // Reads a decimal literal through its reader (Kern/Num/Fixed/Read.hpp);
+  // failbit and x unchanged when none reads.
+  friend std::istream& operator>>(std::istream& is, Fixed& x) {
+    Integer raw = x.raw_;
+    detail::readFixedRaw(is, Res, raw);
+    x.raw_ = std::move(raw);
+    return is;
+  }
 
  private:
   Integer raw_;

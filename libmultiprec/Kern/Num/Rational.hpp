@@ -139,6 +139,9 @@ struct Hashable<Num::Rational> : HashableBase<Num::Rational, Hashable<Num::Ratio
 
 namespace Kern::Num {
 inline std::ostream& operator<<(std::ostream& os, const Rational& x) { return Kern::showTo(os, x); }
+// Reads "n % d" through its reader (Kern/Num/Rational/Read.hpp); failbit and
+// x unchanged when none reads.
+std::istream& operator>>(std::istream& is, Rational& x);
 }  // namespace Kern::Num
 
 KERN_STD_HASH(Kern::Num::Rational);

@@ -84,11 +84,3 @@ struct Kern::Read<Data::HashMap::Internal::HashMap<K, V, H>>
     return p;
   }
 };
-
-namespace Data::HashMap::Internal {
-// Reads the text form from a stream; failbit when it does not read.
-template <class K, class V, class H>
-requires Kern::Readable<HashMap<K, V, H>> std::istream& operator>>(std::istream& is, HashMap<K, V, H>& m) {
-  return Kern::readFrom(is, m);
-}
-}  // namespace Data::HashMap::Internal
