@@ -5,19 +5,22 @@
 // Of the benchmark flags it honours --benchmark_filter (the cases are named
 // "compile_consumer" and "compile_reader") and --benchmark_min_time (below 0.5 s: one round only,
 // for a quick try); the others belong to the benchmark programs.
-#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <iomanip>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "runs.hpp"
+
 namespace {
+
+using bench_runs::median;
+using bench_runs::selected;
 
 struct Side {
   std::string name, command;
@@ -29,12 +32,6 @@ struct Case {
   std::string name;
   std::vector<Side> sides;
 };
-
-double median(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  const std::size_t n = v.size();
-  return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
-}
 
 bool timeOnce(Side& s) {
   const auto t0 = std::chrono::steady_clock::now();
@@ -48,31 +45,13 @@ bool timeOnce(Side& s) {
   return true;
 }
 
-// Google Benchmark's rule: a leading '-' negates the pattern.
-bool selected(std::string filter, const std::string& name) {
-  if (filter.empty() || filter == "all") return true;
-  const bool negated = filter[0] == '-';
-  if (negated) filter.erase(0, 1);
-  try {
-    return std::regex_search(name, std::regex(filter)) != negated;
-  } catch (const std::regex_error&) {
-    return false;
-  }
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
   const std::string note = std::string(FAMILY_BENCH_RESULTS) + "/compile.txt";
   std::remove(note.c_str());
 
-  int rounds = 5;
-  std::string filter;
-  for (int i = 1; i < argc; ++i) {
-    const std::string_view a = argv[i];
-    if (a.starts_with("--benchmark_filter=")) filter = a.substr(19);
-    if (a.starts_with("--benchmark_min_time=") && std::strtod(argv[i] + 21, nullptr) < 0.5) rounds = 1;
-  }
+  const auto [rounds, filter] = bench_runs::flags(argc, argv);
 
   // Lines "case<TAB>side<TAB>command", the family side first.
   std::vector<Case> cases;
