@@ -102,12 +102,7 @@ requires(Res > 0 && Res <= std::uint64_t(INT64_MAX)) class Fixed {
   friend std::ostream& operator<<(std::ostream& os, const Fixed& x) { return Kern::showTo(os, x); }
   // Reads a decimal literal through its reader (Kern/Num/Fixed/Read.hpp);
   // failbit and x unchanged when none reads.
-  friend std::istream& operator>>(std::istream& is, Fixed& x) {
-    Integer raw = x.raw_;
-    detail::readFixedRaw(is, Res, raw);
-    x.raw_ = std::move(raw);
-    return is;
-  }
+  friend std::istream& operator>>(std::istream& is, Fixed& x) { return detail::readFixedRaw(is, Res, x.raw_); }
 
  private:
   Integer raw_;
