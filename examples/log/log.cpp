@@ -4,11 +4,11 @@
 //
 //   log <log file> [<counts file>]
 //
-// Written with the faces the libraries have today: the URI's host and the
-// ISO 8601 text are Kern::String (UTF-32), so the time goes in through
-// Kern::fromUtf8 and the results out through Kern::toUtf8, and the counts
-// are saved as a std::map keyed by Kern::String. The map is handed to
-// insertWith with std::move, so that its nodes are updated in place.
+// The URI's host and the ISO 8601 text are Kern::String (UTF-32), so the
+// time goes in through Kern::fromUtf8 and the results come out through
+// Kern::toUtf8; the counts are saved as a std::map<std::string, ...>. The map
+// is handed to insertWith with std::move, so that its nodes are updated in
+// place.
 #include <Data/Binary.hpp>
 #include <Data/Binary/Containers.hpp>
 #include <Data/HashMap/Strict.hpp>
@@ -75,15 +75,16 @@ int main(int argc, char** argv) {
   std::vector<std::pair<Kern::String, Span>> byHost = HM::toList(hosts);
   std::sort(byHost.begin(), byHost.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
   std::cout << lines << " lines, " << unread << " unreadable, " << byHost.size() << " hosts\n";
-  std::map<Kern::String, std::int64_t> counts;
+  std::map<std::string, std::int64_t> counts;
   for (const auto& [host, s] : byHost) {
-    std::cout << Kern::toUtf8(host) << ' ' << s.count << ' ' << Kern::toUtf8(Data::Time::Format::iso8601Show(s.first))
-              << ' ' << Kern::toUtf8(Data::Time::Format::iso8601Show(s.last)) << '\n';
-    counts.emplace(host, s.count);
+    const std::string name = Kern::toUtf8(host);
+    std::cout << name << ' ' << s.count << ' ' << Kern::toUtf8(Data::Time::Format::iso8601Show(s.first)) << ' '
+              << Kern::toUtf8(Data::Time::Format::iso8601Show(s.last)) << '\n';
+    counts.emplace(name, s.count);
   }
 
   Data::Binary::encodeFile(countsPath, counts);
-  const auto back = Data::Binary::decodeFile<std::map<Kern::String, std::int64_t>>(countsPath);
+  const auto back = Data::Binary::decodeFile<std::map<std::string, std::int64_t>>(countsPath);
   std::cout << "saved " << counts.size() << " counts, read back " << back.size() << ": "
             << (back == counts ? "the same" : "different") << "\n";
   return back == counts ? 0 : 1;
