@@ -74,7 +74,7 @@ int main(int argc, char** argv) {
 
   std::vector<std::pair<Kern::String, Span>> byHost = HM::toList(hosts);
   std::sort(byHost.begin(), byHost.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-  std::cout << lines << " lines, " << unread << " unreadable, " << byHost.size() << " hosts\n";
+  std::cout << lines << " lines, " << unread << " unreadable, " << hosts.size() << " hosts\n";
   std::map<std::string, std::int64_t> counts;
   for (const auto& [host, s] : byHost) {
     const std::string name = Kern::toUtf8(host);
