@@ -7,6 +7,8 @@ namespace Data::HashSet {
 
 using Internal::DefaultHashing;
 using Internal::HashSet;
+// The value of every entry of a set's map (toMap, fromMap, keysSet).
+using Internal::Unit;
 
 // Construction and conversion to and from maps
 using Internal::empty;

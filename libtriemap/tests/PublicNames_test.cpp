@@ -24,7 +24,7 @@
 #define SET_NAMES(X)                                                                                              \
   X(DefaultHashing) X(HashSet) X(empty) X(singleton) X(toMap) X(fromMap) X(keysSet) X(null) X(size) X(member)    \
   X(insert) X(delete_) X(isSubsetOf) X(union_) X(unions) X(difference) X(intersection) X(map) X(foldr)          \
-  X(foldrPrime) X(foldl) X(foldlPrime) X(filter) X(toList) X(fromList)
+  X(foldrPrime) X(foldl) X(foldlPrime) X(filter) X(toList) X(fromList) X(Unit)
 
 namespace lazy_face {
 #define USING_(n) using Data::HashMap::Lazy::n;
@@ -95,6 +95,7 @@ TEST(PublicNames, SetModuleWorksOnItsOwn) {
   const HS::HashSet<int> a{1, 2, 3}, b = HS::insert(4, HS::singleton(3));
   EXPECT_EQ(HS::toList(HS::intersection(a, b)), std::vector<int>{3});
   EXPECT_EQ(HS::size(HS::keysSet(S::fromList<int, int>({{7, 1}}))), 1);
+  EXPECT_EQ(HS::fromMap(L::fromList<int, HS::Unit>({{7, {}}})), HS::singleton(7));
 }
 
 }  // namespace
