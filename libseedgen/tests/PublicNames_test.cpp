@@ -3,6 +3,8 @@
 #include <System/Random/SplitMix.hpp>
 #include <System/Random/SplitMix32.hpp>
 
+#include "KernTest.hpp"
+
 namespace face {
 using System::Random::SplitMix::bitmaskWithRejection64;
 using System::Random::SplitMix::initSMGen;
@@ -28,8 +30,7 @@ namespace {
 
 TEST(PublicNames, GeneratorsThroughThePublicModules) {
   EXPECT_EQ(System::Random::SplitMix::nextWord64(System::Random::SplitMix::mkSMGen(0)).first, 0x9474f0eb06d79fd8ull);
-  const auto g = System::Random::SplitMix32::mkSMGen(1);
-  EXPECT_EQ(System::Random::SplitMix32::nextWord32(g).first, System::Random::SplitMix32::nextWord32(g).first);
+  EXPECT_EQ(KernTest::showAt(11, System::Random::SplitMix32::SMGen{0xFFFFFFFFu, 3}), "(SMGen 4294967295 3)");
 }
 
 }  // namespace
