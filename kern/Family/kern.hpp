@@ -3,6 +3,7 @@
 // Convenient, not cheap: a unit that needs less includes the modules it uses.
 #pragma once
 
+#include <Control/Monad/ST.hpp>
 #include <Data/ByteString.hpp>
 #include <Data/ByteString/Builder.hpp>
 #include <Data/ByteString/Lazy.hpp>
@@ -18,6 +19,7 @@
 #include <Data/Vector/Storable/Mutable.hpp>
 #include <Data/Vector/Unboxed.hpp>
 #include <Data/Vector/Unboxed/Mutable.hpp>
+#include <Foreign/StablePtr.hpp>
 #include <Kern/Applicative.hpp>
 #include <Kern/Bifoldable.hpp>
 #include <Kern/Bifunctor.hpp>

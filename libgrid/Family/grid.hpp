@@ -6,7 +6,6 @@
 #include <Data/Array/Base.hpp>
 #include <Data/Array/Base/Boxed.hpp>
 #include <Data/Array/Base/Core.hpp>
-#include <Data/Array/Base/IxInteger.hpp>
 #include <Data/Array/Base/LazyST.hpp>
 #include <Data/Array/Base/Ops.hpp>
 #include <Data/Array/Base/Read.hpp>

@@ -15,6 +15,7 @@
 #include <Kern/Num/Fixed/Read.hpp>
 #include <Kern/Num/Integer.hpp>
 #include <Kern/Num/Integer/Data.hpp>
+#include <Kern/Num/Integer/Ix.hpp>
 #include <Kern/Num/Integer/Read.hpp>
 #include <Kern/Num/Integer/TypeRep.hpp>
 #include <Kern/Num/Natural.hpp>
