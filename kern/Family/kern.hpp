@@ -42,6 +42,7 @@
 #include <Kern/Layers/Bases.hpp>
 #include <Kern/Layers/STM.hpp>
 #include <Kern/Lazy.hpp>
+#include <Kern/LazyList.hpp>
 #include <Kern/Monad.hpp>
 #include <Kern/Monoid.hpp>
 #include <Kern/NonEmpty.hpp>

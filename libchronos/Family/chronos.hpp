@@ -29,6 +29,7 @@
 #include <Data/Time/Calendar/Week/TypeRep.hpp>
 #include <Data/Time/Calendar/WeekDate.hpp>
 #include <Data/Time/Calendar/WeekDate/TypeRep.hpp>
+#include <Data/Time/Chrono.hpp>
 #include <Data/Time/Clock.hpp>
 #include <Data/Time/Clock/Data.hpp>
 #include <Data/Time/Clock/POSIX.hpp>

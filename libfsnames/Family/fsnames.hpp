@@ -8,6 +8,7 @@
 #include <System/OsPath.hpp>
 #include <System/OsPath/Data/ByteString/Short.hpp>
 #include <System/OsPath/Data/ByteString/Short/Word16.hpp>
+#include <System/OsPath/Filesystem.hpp>
 #include <System/OsPath/Posix.hpp>
 #include <System/OsPath/Windows.hpp>
 #include <System/OsString.hpp>
