@@ -49,6 +49,7 @@
 #include <Kern/Ordering.hpp>
 #include <Kern/PtrEq.hpp>
 #include <Kern/Read.hpp>
+#include <Kern/ReadDecl.hpp>
 #include <Kern/ReadFace.hpp>
 #include <Kern/ReadP.hpp>
 #include <Kern/Readings.hpp>
