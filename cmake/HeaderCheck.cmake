@@ -1,10 +1,33 @@
 # family_header_check(): one translation unit per public header (every .hpp
 # that is installed, of every deliverable) that includes that header alone,
 # and one that includes them all, compiled into the object library
-# family_header_check. The headers are found by glob, so a new deliverable and
-# a new header are covered without a change here. They compile without
-# optimisation or debug information: what is checked is that each header
-# parses and resolves on its own.
+# family_header_check; and, when configuring, the check that each library's
+# umbrella header includes all its public modules. The headers are found by
+# glob, so a new deliverable and a new header are covered without a change
+# here. They compile without optimisation or debug information: what is
+# checked is that each header parses and resolves on its own.
+
+# Family/<name>.hpp, the library's whole public face, must include every
+# module but the internal ones (a path component Internal, Internals, detail
+# or Private), so that a header added later is not left out of it.
+function(family_umbrella_check name root headers)
+  set(umbrella Family/${name}.hpp)
+  if(NOT EXISTS ${root}/${umbrella})
+    message(SEND_ERROR "${name}: no umbrella header ${root}/${umbrella}")
+    return()
+  endif()
+  file(READ ${root}/${umbrella} text)
+  foreach(h ${headers})
+    if(h STREQUAL umbrella OR h MATCHES "(^|/)(Internal|Internals|detail|Private)(/|\\.hpp$)")
+      continue()
+    endif()
+    string(FIND "${text}" "#include <${h}>" at)
+    if(at EQUAL -1)
+      message(SEND_ERROR "${root}/${umbrella} does not include <${h}>")
+    endif()
+  endforeach()
+endfunction()
+
 function(family_header_check)
   get_property(components GLOBAL PROPERTY FAMILY_COMPONENTS)
   set(dir ${PROJECT_BINARY_DIR}/header-check)
@@ -16,6 +39,7 @@ function(family_header_check)
     # The same headers as the install rule: none below a tests/ or native/ directory.
     list(FILTER headers EXCLUDE REGEX "(^|/)(tests|native)/")
     list(SORT headers)
+    family_umbrella_check(${name} ${root} "${headers}")
     foreach(h ${headers})
       string(REGEX REPLACE "\\.hpp$" ".cpp" tu ${dir}/${name}/${h})
       file(CONFIGURE OUTPUT ${tu} CONTENT "#include <${h}>\n" @ONLY)

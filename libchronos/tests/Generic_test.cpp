@@ -10,16 +10,8 @@
 #include <Data/Time/Calendar/Month/Data.hpp>
 #include <Data/Time/Calendar/Quarter/Data.hpp>
 #include <Data/Time/Calendar/Week/Data.hpp>
-#include <Data/Time/Clock/Internal/AbsoluteTime/Data.hpp>
-#include <Data/Time/Clock/Internal/DiffTime/Data.hpp>
-#include <Data/Time/Clock/Internal/SystemTime/Data.hpp>
-#include <Data/Time/Clock/Internal/UTCTime/Data.hpp>
-#include <Data/Time/Clock/Internal/UniversalTime/Data.hpp>
-#include <Data/Time/LocalTime/Internal/CalendarDiffTime/Data.hpp>
-#include <Data/Time/LocalTime/Internal/LocalTime/Data.hpp>
-#include <Data/Time/LocalTime/Internal/TimeOfDay/Data.hpp>
-#include <Data/Time/LocalTime/Internal/TimeZone/Data.hpp>
-#include <Data/Time/LocalTime/Internal/ZonedTime/Data.hpp>
+#include <Data/Time/Clock/Data.hpp>
+#include <Data/Time/LocalTime/Data.hpp>
 #include <Kern/DeepSeq.hpp>
 
 #include "ChronosTest.hpp"

@@ -4,11 +4,8 @@
 #include <chronos_clock.h>
 
 #include <Data/Time/Clock/POSIX.hpp>
-#include <Data/Time/LocalTime/Internal/CalendarDiffTime.hpp>
-#include <Data/Time/LocalTime/Internal/LocalTime.hpp>
-#include <Data/Time/LocalTime/Internal/TimeOfDay.hpp>
-#include <Data/Time/LocalTime/Internal/TimeZone.hpp>
-#include <Data/Time/LocalTime/Internal/ZonedTime.hpp>
+// Through the public module: it gives every local time type, ZonedTime too.
+#include <Data/Time/LocalTime.hpp>
 
 #include "ChronosTest.hpp"
 #include "KernTest.hpp"

@@ -1,7 +1,7 @@
 #include <ranges>
 
-#include <Data/Time/Clock/Internal/DiffTime.hpp>
-#include <Data/Time/Clock/Internal/DiffTime/Read.hpp>
+#include <Data/Time/Clock.hpp>
+#include <Data/Time/Clock/Read.hpp>
 
 #include "KernTest.hpp"
 

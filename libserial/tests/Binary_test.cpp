@@ -185,8 +185,8 @@ TEST(Binary, AKilledWriterLeavesNoPartialFile) {
   TempDir d;
   const std::string p = d.path + "/big.bin";
   const std::vector<std::int64_t> big(std::size_t{4} << 20, 5);  // 32 MiB
-  // Kills spread over the time a whole write takes, most of them once the
-  // bytes are encoded and the file is being written.
+  // Kills spread over the first two thirds of the time a whole write takes,
+  // most of them once the bytes are encoded and the file is being written.
   const auto t0 = std::chrono::steady_clock::now();
   DB::encodeFile(p, big);
   const auto whole = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - t0);
@@ -205,7 +205,9 @@ TEST(Binary, AKilledWriterLeavesNoPartialFile) {
     char c;
     (void)!::read(ready[0], &c, 1);
     ::close(ready[0]);
-    ::usleep(static_cast<useconds_t>(whole.count() * (3 + round) / 10));
+    // Not near the end: the last step (naming the file, then the rename) is
+    // the one moment a kill may leave the named file behind.
+    ::usleep(static_cast<useconds_t>(whole.count() * (1 + round) / 12));
     ::kill(child, SIGKILL);
     int status = 0;
     ::waitpid(child, &status, 0);

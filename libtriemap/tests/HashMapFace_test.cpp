@@ -170,7 +170,7 @@ TEST(HashMapFace, ThreeWayComparisonAgreesWithCompare) {
       EXPECT_EQ(std::compare_three_way{}(x, y), want);
     }
   const LS a{1, 2}, b{1, 3};
-  EXPECT_EQ(a <=> b, Kern::toStd(HS::compare(a, b)));
+  EXPECT_EQ(a <=> b, Kern::toStd(Data::HashSet::Internal::compare(a, b)));
   EXPECT_EQ(a <=> (LS{2, 1}), std::weak_ordering::equivalent);
 }
 

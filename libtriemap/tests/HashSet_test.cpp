@@ -27,6 +27,8 @@
 namespace {
 
 namespace HS = Data::HashSet;
+// The interface slots are the internal module's; the public one exports the operations.
+namespace HSI = Data::HashSet::Internal;
 namespace HM = Data::HashMap::Internal;
 namespace D = Data::HashMap::Internal::Debug;
 
@@ -245,23 +247,23 @@ TEST(HashSet, EqualityOrderingHashing) {
   const ES b = es({El{5, 3}, El{5, 1}, El{5, 2}});
   ASSERT_NE(HS::toList(a)[0].id, HS::toList(b)[0].id);
   EXPECT_EQ(a, b);
-  EXPECT_EQ(HS::compare(a, b), Kern::Ordering::EQ);
+  EXPECT_EQ(HSI::compare(a, b), Kern::Ordering::EQ);
   EXPECT_EQ(Kern::hash(a), Kern::hash(b));
-  EXPECT_EQ(HS::liftHashWithSalt(Kern::HashWithSaltOf<El>{}, 3, a),
-            HS::liftHashWithSalt(Kern::HashWithSaltOf<El>{}, 3, b));
+  EXPECT_EQ(HSI::liftHashWithSalt(Kern::HashWithSaltOf<El>{}, 3, a),
+            HSI::liftHashWithSalt(Kern::HashWithSaltOf<El>{}, 3, b));
   EXPECT_NE(a, es({El{5, 1}, El{5, 2}}));
-  EXPECT_TRUE(HS::liftEq([](const El& x, const El& y) { return x == y; }, a, b));
+  EXPECT_TRUE(HSI::liftEq([](const El& x, const El& y) { return x == y; }, a, b));
   // Ordering by hash word first.
   EXPECT_LT(is({1}), is({2}));
   EXPECT_GT(is({32, 1}), is({1}));
   EXPECT_LE(IS(), is({1}));
   const IS x = is({1}), y = is({1});
-  EXPECT_EQ(&HS::max(x, y), &y);
-  EXPECT_EQ(&HS::min(x, y), &x);
+  EXPECT_EQ(&HSI::max(x, y), &y);
+  EXPECT_EQ(&HSI::min(x, y), &x);
   // Hash words decide before the element comparison is asked.
   auto reversed = [](const El& p, const El& q) { return Kern::compare(q.id, p.id); };
-  EXPECT_EQ(HS::liftCompare(reversed, es({El{5, 1}}), es({El{5, 2}})), Kern::Ordering::GT);
-  EXPECT_EQ(HS::liftCompare(reversed, es({El{5, 1}}), es({El{6, 2}})), Kern::Ordering::LT);
+  EXPECT_EQ(HSI::liftCompare(reversed, es({El{5, 1}}), es({El{5, 2}})), Kern::Ordering::GT);
+  EXPECT_EQ(HSI::liftCompare(reversed, es({El{5, 1}}), es({El{6, 2}})), Kern::Ordering::LT);
   // The set's hash is the map's with the unit hashed as ().
   EXPECT_EQ(Kern::hashWithSalt(7, is({3})), Kern::hashInt(Kern::hashWord(7, 3), 0));
   EXPECT_EQ(Kern::liftHashWithSalt(Kern::HashWithSaltOf<long>{}, 7, is({3})), Kern::hashInt(Kern::hashInt(7, 3), 0));
@@ -270,13 +272,13 @@ TEST(HashSet, EqualityOrderingHashing) {
 
 TEST(HashSet, SemigroupAndMonoid) {
   const IS s = is({1, 2});
-  EXPECT_EQ(HS::stimes(0, s), IS());
-  EXPECT_EQ(HS::stimes(3, s).asMap().node(), s.asMap().node());
-  EXPECT_THROW((void)HS::stimes(-1, s), Kern::ErrorCall);
-  EXPECT_EQ(HS::mconcat(std::vector<IS>{}), IS());
-  EXPECT_EQ(HS::mconcat(std::vector<IS>{is({1}), is({2}), is({33})}), is({1, 2, 33}));
-  EXPECT_EQ(HS::sconcat(Kern::NonEmpty<IS>{s, {}}).asMap().node(), s.asMap().node());
-  EXPECT_EQ(HS::sconcat(Kern::NonEmpty<IS>{s, {is({5})}}), is({1, 2, 5}));
+  EXPECT_EQ(HSI::stimes(0, s), IS());
+  EXPECT_EQ(HSI::stimes(3, s).asMap().node(), s.asMap().node());
+  EXPECT_THROW((void)HSI::stimes(-1, s), Kern::ErrorCall);
+  EXPECT_EQ(HSI::mconcat(std::vector<IS>{}), IS());
+  EXPECT_EQ(HSI::mconcat(std::vector<IS>{is({1}), is({2}), is({33})}), is({1, 2, 33}));
+  EXPECT_EQ(HSI::sconcat(Kern::NonEmpty<IS>{s, {}}).asMap().node(), s.asMap().node());
+  EXPECT_EQ(HSI::sconcat(Kern::NonEmpty<IS>{s, {is({5})}}), is({1, 2, 5}));
   EXPECT_EQ(Kern::Monoid<IS>::mappend(Kern::Monoid<IS>::mempty(), s), s);
 }
 
@@ -299,7 +301,7 @@ TEST(HashSet, TextFormsAndReading) {
   Kern::showList(std::vector<IS>{is({1}), IS()}, list);
   EXPECT_EQ(Kern::toUtf8(list), "[fromList [1],fromList []]");
   Kern::String lifted;
-  HS::liftShowsPrec(
+  HSI::liftShowsPrec(
       nullptr,
       [](const std::vector<long>& xs, Kern::String& o) { Kern::showString("<" + std::to_string(xs.size()) + ">", o); },
       11, is({1, 2}), lifted);
@@ -323,9 +325,9 @@ TEST(HashSet, TextFormsAndReading) {
 
 TEST(HashSet, DeepEvaluation) {
   std::vector<int> seen;
-  HS::liftRnf([&](long x) { seen.push_back(static_cast<int>(x)); }, is({2, 1, 33}));
+  HSI::liftRnf([&](long x) { seen.push_back(static_cast<int>(x)); }, is({2, 1, 33}));
   EXPECT_EQ(seen, (std::vector<int>{1, 33, 2}));
-  EXPECT_NO_THROW(HS::rnf(is({1, 2})));
+  EXPECT_NO_THROW(HSI::rnf(is({1, 2})));
 }
 
 TEST(HashSet, QuotationWrapsTheMapsQuotation) {
@@ -345,7 +347,6 @@ TEST(HashSet, QuotationWrapsTheMapsQuotation) {
 // The generic data form: fromList applied to the element list.
 TEST(HashSet, GenericDataForm) {
   namespace G = Data::Data;
-  namespace HSI = Data::HashSet::Internal;
   using Ls = std::vector<long>;
   const IS s = is({2, 33, 1});
   const G::Constr& c = G::toConstr(s);

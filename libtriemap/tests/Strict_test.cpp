@@ -23,6 +23,8 @@ namespace {
 
 namespace HM = Data::HashMap::Internal;
 namespace S = Data::HashMap::Strict;
+// The workers beneath the strict operations are the internal module's.
+namespace SI = Data::HashMap::Internal::Strict;
 namespace D = Data::HashMap::Internal::Debug;
 
 // A key with a chosen hash word; equal when the ids are, `tag` tells equal
@@ -192,22 +194,22 @@ TEST(Strict, FunctorialAlter) {
   auto viaIdentity = [](int v) {
     return [v](const std::optional<LI>&) { return Kern::Identity<std::optional<LI>>{LI::defer([v] { return v; })}; };
   };
-  const M e = S::alterFEager(viaIdentity(5), Key{1, 1}, m).value;
+  const M e = SI::alterFEager(viaIdentity(5), Key{1, 1}, m).value;
   EXPECT_TRUE(HM::lookup(Key{1, 1}, e)->isEvaluated());
   EXPECT_EQ(HM::lookup(Key{1, 1}, e)->value(), 5);
   const M f = S::alterF(viaIdentity(6), Key{65, 3}, m).value;
   EXPECT_TRUE(HM::lookup(Key{65, 3}, f)->isEvaluated());
   EXPECT_TRUE(D::isValid(f));
   auto failing = [](const std::optional<LI>&) { return Kern::Identity<std::optional<LI>>{boom()}; };
-  EXPECT_THROW((void)S::alterFEager(failing, Key{1, 1}, m), Kern::ErrorCall);
+  EXPECT_THROW((void)SI::alterFEager(failing, Key{1, 1}, m), Kern::ErrorCall);
   EXPECT_THROW((void)S::alterF(failing, Key{1, 1}, m), Kern::ErrorCall);
   // The weird form drops its two extra values unexamined.
   const auto bad = Kern::Identity<std::optional<LI>>{boom()};
-  const M w = S::alterFWeird(bad, bad, viaIdentity(7), Key{33, 2}, m).value;
+  const M w = SI::alterFWeird(bad, bad, viaIdentity(7), Key{33, 2}, m).value;
   EXPECT_EQ(HM::lookup(Key{33, 2}, w)->value(), 7);
   // With the optional functor: f giving nothing leaves the map as it was.
   auto none = [](const std::optional<LI>&) -> std::optional<std::optional<LI>> { return std::nullopt; };
-  EXPECT_FALSE(S::alterFEager(none, Key{1, 1}, m).has_value());
+  EXPECT_FALSE(SI::alterFEager(none, Key{1, 1}, m).has_value());
 }
 
 TEST(Strict, AdjustCopiesThePathItSearched) {
@@ -240,21 +242,21 @@ TEST(Strict, BucketWorkers) {
   const HM::Array::Array<LeafT> arr = HM::Array::fromList<LeafT>(2, a);
   auto keep = [](const Key&, const LI&, const LI& stored) { return stored; };
   // Present: the new value only reaches f; the stored one stays deferred.
-  const auto r1 = S::updateOrSnocWithKey(keep, Key{5, 1, 4}, boom(), arr);
+  const auto r1 = SI::updateOrSnocWithKey(keep, Key{5, 1, 4}, boom(), arr);
   ASSERT_EQ(r1.size(), 2u);
   EXPECT_EQ(r1[0].key.tag, 4);
   // Absent: appended, evaluated.
   int n = 0;
-  const auto r2 = S::updateOrSnocWithKey(keep, Key{5, 3}, counted(3, n), arr);
+  const auto r2 = SI::updateOrSnocWithKey(keep, Key{5, 3}, counted(3, n), arr);
   ASSERT_EQ(r2.size(), 3u);
   EXPECT_EQ(n, 1);
   EXPECT_EQ(r2[2].key.id, 3);
-  EXPECT_THROW((void)S::updateOrSnocWithKey(keep, Key{5, 3}, boom(), arr), Kern::ErrorCall);
+  EXPECT_THROW((void)SI::updateOrSnocWithKey(keep, Key{5, 3}, boom(), arr), Kern::ErrorCall);
   // updateWith: the given key, evaluated; nothing matched gives the array itself.
-  const auto r3 = S::updateWith([](const LI& v) { return v.map([](int x) { return -x; }); }, Key{5, 1, 8}, arr);
+  const auto r3 = SI::updateWith([](const LI& v) { return v.map([](int x) { return -x; }); }, Key{5, 1, 8}, arr);
   EXPECT_EQ(r3[0].key.tag, 8);
   EXPECT_EQ(r3[0].value.value(), -1);
-  EXPECT_TRUE(HM::Array::unsafeSameArray(S::updateWith([](const LI& v) { return v; }, Key{5, 9}, arr), arr));
+  EXPECT_TRUE(HM::Array::unsafeSameArray(SI::updateWith([](const LI& v) { return v; }, Key{5, 9}, arr), arr));
 }
 
 TEST(Strict, ListConstructors) {
@@ -301,9 +303,9 @@ TEST(Strict, GuardValues) {
     int line, c1, c2;
   };
   const std::vector<Case> cases = {
-      {[] { (void)S::test_bottom<int>(); }, "Data.HashMap.alterF internal error: hit test_bottom", 353, 15, 20},
-      {[] { S::bogusRaw(); }, "Data.HashMap.alterF internal error: hit bogus#", 356, 12, 17},
-      {[] { (void)S::impossibleAdjust<LI>(); }, "Data.HashMap.alterF internal error: impossible adjust", 359, 20, 25},
+      {[] { (void)SI::test_bottom<int>(); }, "Data.HashMap.alterF internal error: hit test_bottom", 353, 15, 20},
+      {[] { SI::bogusRaw(); }, "Data.HashMap.alterF internal error: hit bogus#", 356, 12, 17},
+      {[] { (void)SI::impossibleAdjust<LI>(); }, "Data.HashMap.alterF internal error: impossible adjust", 359, 20, 25},
   };
   for (const auto& c : cases) {
     try {

@@ -44,7 +44,7 @@
 
 namespace Kern::Num::Backend {
 
-using namespace Kern::Num::Backend::Selected;
+KERN_NUM_BACKEND_EXPORTS(::Kern::Num::Backend::Selected)
 
 KERN_NUM_BACKEND_CONTRACT(Selected)
 

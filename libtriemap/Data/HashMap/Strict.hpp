@@ -1,6 +1,6 @@
-// The value-strict map: the same maps as Data/HashMap/Lazy.hpp, with every
-// stored value evaluated first. The strict operations hide their lazy
-// namesakes; everything else is the lazy module's.
+// The value-strict map: the same maps and the same names as
+// Data/HashMap/Lazy.hpp, with every stored value evaluated first. The
+// operations that store a value are the strict ones; the rest are shared.
 #pragma once
 
 #include <Data/HashMap/Internal.hpp>
@@ -8,33 +8,69 @@
 #include <Data/HashMap/Internal/Strict.hpp>
 
 namespace Data::HashMap::Strict {
-using namespace ::Data::HashMap::Internal;
-using ::Data::HashMap::Internal::Strict::adjust;
-using ::Data::HashMap::Internal::Strict::alter;
-using ::Data::HashMap::Internal::Strict::alterF;
-using ::Data::HashMap::Internal::Strict::alterFEager;
-using ::Data::HashMap::Internal::Strict::alterFWeird;
-using ::Data::HashMap::Internal::Strict::bogusRaw;
-using ::Data::HashMap::Internal::Strict::differenceWith;
-using ::Data::HashMap::Internal::Strict::fromList;
-using ::Data::HashMap::Internal::Strict::fromListWith;
-using ::Data::HashMap::Internal::Strict::fromListWithKey;
-using ::Data::HashMap::Internal::Strict::impossibleAdjust;
-using ::Data::HashMap::Internal::Strict::insert;
-using ::Data::HashMap::Internal::Strict::insertWith;
-using ::Data::HashMap::Internal::Strict::intersectionWith;
-using ::Data::HashMap::Internal::Strict::intersectionWithKey;
-using ::Data::HashMap::Internal::Strict::map;
-using ::Data::HashMap::Internal::Strict::mapMaybe;
-using ::Data::HashMap::Internal::Strict::mapMaybeWithKey;
-using ::Data::HashMap::Internal::Strict::mapWithKey;
-using ::Data::HashMap::Internal::Strict::singleton;
-using ::Data::HashMap::Internal::Strict::test_bottom;
-using ::Data::HashMap::Internal::Strict::traverseWithKey;
-using ::Data::HashMap::Internal::Strict::unionWith;
-using ::Data::HashMap::Internal::Strict::unionWithKey;
-using ::Data::HashMap::Internal::Strict::unsafeInsertWithKey;
-using ::Data::HashMap::Internal::Strict::update;
-using ::Data::HashMap::Internal::Strict::updateOrSnocWithKey;
-using ::Data::HashMap::Internal::Strict::updateWith;
+
+using Internal::DefaultHashing;
+using Internal::HashMap;
+
+// Construction
+using Internal::empty;
+using Internal::Strict::singleton;
+// Basic interface
+using Internal::at;  // !
+using Internal::delete_;
+using Internal::findWithDefault;
+using Internal::Strict::insert;
+using Internal::Strict::insertWith;
+using Internal::lookup;
+using Internal::lookupDefault;
+using Internal::lookupMaybe;  // !?
+using Internal::member;
+using Internal::null;
+using Internal::size;
+using Internal::Strict::adjust;
+using Internal::Strict::alter;
+using Internal::Strict::alterF;
+using Internal::Strict::update;
+using Internal::isSubmapOf;
+using Internal::isSubmapOfBy;
+// Combination
+using Internal::union_;
+using Internal::unions;
+using Internal::Strict::unionWith;
+using Internal::Strict::unionWithKey;
+using Internal::compose;
+// Transformations
+using Internal::Strict::map;
+using Internal::mapKeys;
+using Internal::Strict::mapWithKey;
+using Internal::Strict::traverseWithKey;
+// Difference and intersection
+using Internal::difference;
+using Internal::Strict::differenceWith;
+using Internal::intersection;
+using Internal::Strict::intersectionWith;
+using Internal::Strict::intersectionWithKey;
+// Folds
+using Internal::foldl;
+using Internal::foldlPrime;
+using Internal::foldlWithKey;
+using Internal::foldlWithKeyPrime;
+using Internal::foldMapWithKey;
+using Internal::foldr;
+using Internal::foldrPrime;
+using Internal::foldrWithKey;
+using Internal::foldrWithKeyPrime;
+// Filters
+using Internal::filter;
+using Internal::filterWithKey;
+using Internal::Strict::mapMaybe;
+using Internal::Strict::mapMaybeWithKey;
+// Conversions
+using Internal::elems;
+using Internal::keys;
+using Internal::toList;
+using Internal::Strict::fromList;
+using Internal::Strict::fromListWith;
+using Internal::Strict::fromListWithKey;
+
 }  // namespace Data::HashMap::Strict

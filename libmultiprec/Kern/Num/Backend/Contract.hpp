@@ -64,3 +64,14 @@ KERN_NUM_BACKEND_OPERATIONS(KERN_NUM_BACKEND_SIGNATURE_, _)
   KERN_NUM_BACKEND_OPERATIONS(KERN_NUM_BACKEND_HAS_, NS)                              \
   static_assert(std::is_convertible_v<decltype(NS::backendName()), std::string_view>, \
                 #NS "::backendName does not give a name");
+
+// A backend's face, by name, for a namespace that re-exports one (at
+// namespace scope): the contract's operations, the operations on whole values
+// and the name. A backend's own helpers stay in its namespace.
+#define KERN_NUM_BACKEND_USING_(NS, op, ...) using NS::op;
+#define KERN_NUM_BACKEND_EXPORTS(NS)                         \
+  KERN_NUM_BACKEND_OPERATIONS(KERN_NUM_BACKEND_USING_, NS)   \
+  using NS::integer_gcde;                                    \
+  using NS::integer_recip_mod;                               \
+  using NS::integer_powmod;                                  \
+  using NS::backendName;

@@ -7,12 +7,19 @@
 #include <climits>
 #include <cstdint>
 #include <cstring>
+#include <optional>
 #include <string_view>
+#include <tuple>
 
 #include <gmp.h>
 
 #include <Kern/Num/WordArray.hpp>
 #include <gmp_wrappers.h>
+
+namespace Kern::Num {
+class Integer;
+class Natural;
+}  // namespace Kern::Num
 
 namespace Kern::Num::Backend::GMP {
 
@@ -179,5 +186,14 @@ inline void bignat_powmod(MutableWordArray& mwr, const WordArray& wb, const Word
                                   checkedGmpSize(detail::sz(we)), detail::in(wm), checkedGmpSize(detail::sz(wm)));
   mwr.setSize(std::size_t(rn));
 }
+
+// The operations on whole values (defined with Backend/GMPInteger.hpp).
+// (g, x, y) with g = gcd(a, b) > 0 and a*x + b*y = g; a != 0, b != 0.
+std::tuple<Integer, Integer, Integer> integer_gcde(const Integer& a, const Integer& b);
+// r with 1 <= r < m and x*r = 1 (mod m), absent when x and m share a factor;
+// x != 0, m >= 2.
+std::optional<Natural> integer_recip_mod(const Integer& x, const Natural& m);
+// The least non-negative residue of b^e modulo m; m >= 2, e >= 1.
+Natural integer_powmod(const Integer& b, const Natural& e, const Natural& m);
 
 }  // namespace Kern::Num::Backend::GMP

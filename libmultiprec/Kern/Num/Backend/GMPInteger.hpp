@@ -24,13 +24,8 @@ mp_size_t integer_gmp_invert(mp_limb_t r[], const mp_limb_t x[], mp_size_t xn, c
 
 namespace Kern::Num::Backend::GMP {
 
-// (g, x, y) with g = gcd(a, b) > 0 and a*x + b*y = g; a != 0, b != 0.
-std::tuple<Integer, Integer, Integer> integer_gcde(const Integer& a, const Integer& b);
-// r with 1 <= r < m and x*r = 1 (mod m), absent when x and m share a factor;
-// x != 0, m >= 2.
-std::optional<Natural> integer_recip_mod(const Integer& x, const Natural& m);
-// The least non-negative residue of b^e modulo m; m >= 2, e >= 1.
-Natural integer_powmod(const Integer& b, const Natural& e, const Natural& m);
+// integer_gcde, integer_recip_mod and integer_powmod are declared in
+// Backend/GMP.hpp, so that the selection can name them.
 
 // The inverse of a (negated when s != 0) modulo m; zero when there is none.
 BigNat sbignat_recip_mod(std::int64_t s, const BigNat& a, const BigNat& m);

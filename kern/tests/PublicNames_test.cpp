@@ -1,0 +1,83 @@
+// The public modules give the names they export: a using-declaration below
+// fails to compile when a module stops exporting the name.
+#include <string>
+
+#include <Data/ByteString.hpp>
+#include <Data/ByteString/Builder.hpp>
+#include <Data/ByteString/Lazy.hpp>
+#include <Data/ByteString/Short.hpp>
+#include <Data/Sequence.hpp>
+#include <Data/Vector.hpp>
+#include <Data/Vector/Mutable.hpp>
+#include <Data/Vector/Unboxed/Mutable.hpp>
+#include <Kern/Applicative.hpp>
+#include <Kern/Char.hpp>
+#include <Kern/Conc.hpp>
+#include <Kern/Either.hpp>
+#include <Kern/Exception.hpp>
+#include <Kern/Functor.hpp>
+#include <Kern/Hashable.hpp>
+#include <Kern/Lazy.hpp>
+#include <Kern/NonEmpty.hpp>
+#include <Kern/Ordering.hpp>
+#include <Kern/PtrEq.hpp>
+#include <Kern/Read.hpp>
+#include <Kern/Ref.hpp>
+#include <Kern/STM.hpp>
+#include <Kern/Show.hpp>
+
+namespace face {
+using Data::ByteString::ByteString;
+using Data::ByteString::pack;
+using Data::ByteString::Builder::Builder;
+using Data::ByteString::Builder::toLazyByteString;
+using Data::ByteString::Lazy::fromChunks;
+using Data::ByteString::Short::ShortByteString;
+using Data::Sequence::Seq;
+using Data::Vector::Vector;
+using Data::Vector::Mutable::MVector;
+using Kern::ArithException;
+using Kern::Either;
+using Kern::ErrorCall;
+using Kern::fmap;
+using Kern::fromUtf8;
+using Kern::hash;
+using Kern::hashWithSalt;
+using Kern::IOError;
+using Kern::Lazy;
+using Kern::Left;
+using Kern::NonEmpty;
+using Kern::Ordering;
+using Kern::ptrEq;
+using Kern::pure;
+using Kern::read;
+using Kern::readMaybe;
+using Kern::Ref;
+using Kern::Right;
+using Kern::show;
+using Kern::SomeException;
+using Kern::String;
+using Kern::toUtf8;
+using Kern::whnf;
+using Kern::Conc::forkIO;
+using Kern::Conc::mask;
+using Kern::Conc::MVar;
+using Kern::Conc::newEmptyMVar;
+using Kern::Conc::ThreadId;
+using Kern::STM::atomically;
+using Kern::STM::newTVarIO;
+using Kern::STM::retry;
+using Kern::STM::TVar;
+}  // namespace face
+
+namespace {
+
+TEST(PublicNames, PlatformThroughThePublicModules) {
+  EXPECT_EQ(Kern::show(Kern::read<int>(U"(-3)")), U"-3");
+  const Kern::Lazy<int> v = Kern::Lazy<int>::defer([] { return 4; });
+  EXPECT_EQ(Kern::whnf(v), 4);
+  auto t = Kern::STM::newTVarIO(1);
+  EXPECT_EQ(Kern::STM::atomically([&](Kern::STM::Tx& tx) { return Kern::STM::readTVar(tx, t) + 1; }), 2);
+}
+
+}  // namespace

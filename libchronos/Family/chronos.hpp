@@ -1,0 +1,54 @@
+// The whole public face of libchronos: every module but the internal ones,
+// readers, generic data, quotation and type-constructor instances included.
+// Convenient, not cheap: a unit that needs less includes the modules it uses.
+#pragma once
+
+#include <Data/Format.hpp>
+#include <Data/Time/Calendar/CalendarDiffDays.hpp>
+#include <Data/Time/Calendar/CalendarDiffDays/Data.hpp>
+#include <Data/Time/Calendar/Days.hpp>
+#include <Data/Time/Calendar/Days/Data.hpp>
+#include <Data/Time/Calendar/Days/TypeRep.hpp>
+#include <Data/Time/Calendar/Easter.hpp>
+#include <Data/Time/Calendar/Enumeration.hpp>
+#include <Data/Time/Calendar/Gregorian.hpp>
+#include <Data/Time/Calendar/Julian.hpp>
+#include <Data/Time/Calendar/JulianYearDay.hpp>
+#include <Data/Time/Calendar/Month.hpp>
+#include <Data/Time/Calendar/Month/Data.hpp>
+#include <Data/Time/Calendar/Month/TypeRep.hpp>
+#include <Data/Time/Calendar/MonthDay.hpp>
+#include <Data/Time/Calendar/OrdinalDate.hpp>
+#include <Data/Time/Calendar/Quarter.hpp>
+#include <Data/Time/Calendar/Quarter/Data.hpp>
+#include <Data/Time/Calendar/Quarter/TypeRep.hpp>
+#include <Data/Time/Calendar/Read.hpp>
+#include <Data/Time/Calendar/Types.hpp>
+#include <Data/Time/Calendar/Week.hpp>
+#include <Data/Time/Calendar/Week/Data.hpp>
+#include <Data/Time/Calendar/Week/TypeRep.hpp>
+#include <Data/Time/Calendar/WeekDate.hpp>
+#include <Data/Time/Calendar/WeekDate/TypeRep.hpp>
+#include <Data/Time/Chrono.hpp>
+#include <Data/Time/Clock.hpp>
+#include <Data/Time/Clock/Data.hpp>
+#include <Data/Time/Clock/POSIX.hpp>
+#include <Data/Time/Clock/Read.hpp>
+#include <Data/Time/Clock/System.hpp>
+#include <Data/Time/Clock/TAI.hpp>
+#include <Data/Time/Format/Access.hpp>
+#include <Data/Time/Format/Builders.hpp>
+#include <Data/Time/Format/Class.hpp>
+#include <Data/Time/Format/DateInstances.hpp>
+#include <Data/Time/Format/DateParse.hpp>
+#include <Data/Time/Format/ISO8601.hpp>
+#include <Data/Time/Format/Letters.hpp>
+#include <Data/Time/Format/Locale.hpp>
+#include <Data/Time/Format/Parse.hpp>
+#include <Data/Time/Format/ParseClass.hpp>
+#include <Data/Time/Format/Read.hpp>
+#include <Data/Time/Format/TimeAccess.hpp>
+#include <Data/Time/Format/TimeInstances.hpp>
+#include <Data/Time/Format/TimeParse.hpp>
+#include <Data/Time/LocalTime.hpp>
+#include <Data/Time/LocalTime/Data.hpp>
