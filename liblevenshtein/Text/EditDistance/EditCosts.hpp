@@ -23,6 +23,7 @@ using Kern::Char;
 
 // Every operation of one kind costs `cost`, whatever the characters.
 struct ConstantCost {
+  constexpr explicit ConstantCost(Int c) noexcept : cost(c) {}
   Int cost;
 };
 
@@ -30,6 +31,7 @@ struct ConstantCost {
 // characters); the callable is stored as given and called at every lookup.
 template <class F>
 struct VariableCost {
+  explicit VariableCost(F f) : function(std::move(f)) {}
   F function;
 };
 template <class F>

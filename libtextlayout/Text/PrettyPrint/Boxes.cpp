@@ -21,29 +21,21 @@ constexpr Int satAdd(Int a, Int b) noexcept {
   return r;
 }
 
-const Kern::String& noString() {
-  static const Kern::String s;
-  return s;
-}
-const std::vector<Box>& noBoxes() {
-  static const std::vector<Box> v;
-  return v;
-}
-
 }  // namespace
 
 // ---- content ---------------------------------------------------------------------------------
 
-const Kern::String& Content::string() const { return kind() == Kind::Text ? node_->string : noString(); }
-const std::vector<Box>& Content::boxes() const {
-  const Kind k = kind();
-  return k == Kind::Row || k == Kind::Col ? node_->boxes : noBoxes();
+const Kern::String& detail::noString() {
+  static const Kern::String s;
+  return s;
 }
-Alignment Content::horizontal() const { return node_ ? node_->horizontal : Alignment::AlignFirst; }
-Alignment Content::vertical() const { return node_ ? node_->vertical : Alignment::AlignFirst; }
-const Box& Content::box() const {
+const std::vector<Box>& detail::noBoxes() {
+  static const std::vector<Box> v;
+  return v;
+}
+const Box& detail::noBox() {
   static const Box none = nullBox();
-  return kind() == Kind::SubBox ? *node_->box : none;
+  return none;
 }
 
 // ---- building blocks -------------------------------------------------------------------------
@@ -177,10 +169,17 @@ struct Job {
 // beforehand.
 void draw(const Box& b, Int first, Int count, Int w, Char* out) {
   const Int stride = w + 1;
+  // Depth first; the nodes of a row's or column's boxes are asked for from
+  // the memory as they are queued, so that they arrive while their
+  // neighbours are drawn.
   std::vector<Job> jobs;
-  jobs.push_back({&b.content(), b.rows(), b.cols(), 0, 0, {first, satAdd(first, count), 0, w}});
+  auto push = [&jobs](const Job& j) {
+    j.content->prefetch();
+    jobs.push_back(j);
+  };
+  push({&b.content(), b.rows(), b.cols(), 0, 0, {first, satAdd(first, count), 0, w}});
   while (!jobs.empty()) {
-    Job j = jobs.back();
+    const Job j = jobs.back();
     jobs.pop_back();
     Clip k{std::max(j.clip.y0, j.y), std::min(j.clip.y1, satAdd(j.y, std::max<Int>(j.r, 0))),
            std::max(j.clip.x0, j.x), std::min(j.clip.x1, satAdd(j.x, std::max<Int>(j.c, 0)))};
@@ -203,7 +202,7 @@ void draw(const Box& b, Int first, Int count, Int w, Char* out) {
           if (x >= k.x1) break;
           const Int w = e.cols();
           const Int next = satAdd(x, std::max<Int>(w, 0));
-          if (next > k.x0) jobs.push_back({&e.content(), j.r, w, j.y, x, k});
+          if (next > k.x0) push({&e.content(), j.r, w, j.y, x, k});
           x = next;
         }
         break;
@@ -214,7 +213,7 @@ void draw(const Box& b, Int first, Int count, Int w, Char* out) {
           if (y >= k.y1) break;
           const Int h = e.rows();
           const Int next = satAdd(y, std::max<Int>(h, 0));
-          if (next > k.y0) jobs.push_back({&e.content(), h, j.c, y, j.x, k});
+          if (next > k.y0) push({&e.content(), h, j.c, y, j.x, k});
           y = next;
         }
         break;
@@ -224,7 +223,7 @@ void draw(const Box& b, Int first, Int count, Int w, Char* out) {
         const Int r = e.rows(), w = e.cols();
         const Int dy = lead(c.vertical(), j.r) - lead(c.vertical(), std::max<Int>(r, 0));
         const Int dx = lead(c.horizontal(), j.c) - lead(c.horizontal(), std::max<Int>(w, 0));
-        jobs.push_back({&e.content(), r, w, satAdd(j.y, dy), satAdd(j.x, dx), k});
+        push({&e.content(), r, w, satAdd(j.y, dy), satAdd(j.x, dx), k});
         break;
       }
     }

@@ -61,13 +61,12 @@ class Dim {
  public:
   using Shared = Kern::Lazy<std::array<Int, 2>>;
   Dim(Int v) noexcept : value_(v) {}  // NOLINT: sizes convert
-  Dim(Shared s, int which) : shared_(std::move(s)), which_(static_cast<std::uint8_t>(which)) {}
-  [[nodiscard]] Int get() const { return shared_ ? (**shared_)[which_] : value_; }
+  Dim(Shared s, int which) : value_(which), shared_(std::move(s)) {}
+  [[nodiscard]] Int get() const { return shared_ ? (**shared_)[static_cast<std::size_t>(value_)] : value_; }
 
  private:
-  Int value_ = 0;
+  Int value_;  // the size, or which of the shared pair
   std::optional<Shared> shared_;
-  std::uint8_t which_ = 0;
 };
 }  // namespace detail
 
@@ -88,9 +87,11 @@ class Content {
   // The boxes of a Row or a Col.
   [[nodiscard]] const std::vector<Box>& boxes() const;
   // The alignments and the box of a SubBox.
-  [[nodiscard]] Alignment horizontal() const;
-  [[nodiscard]] Alignment vertical() const;
+  [[nodiscard]] Alignment horizontal() const noexcept;
+  [[nodiscard]] Alignment vertical() const noexcept;
   [[nodiscard]] const Box& box() const;
+  // Asks for the node to be brought into the cache ahead of its use.
+  void prefetch() const noexcept { __builtin_prefetch(node_.get()); }
 
  private:
   std::shared_ptr<const detail::ContentNode> node_;  // null for Blank
@@ -138,29 +139,53 @@ struct SubBox {
 };
 
 namespace detail {
+// One node per kind, so that each holds only its own fields.
 struct ContentNode {
   Content::Kind kind;
-  Kern::String string;
-  std::vector<Box> boxes;
   Alignment horizontal = Alignment::AlignFirst, vertical = Alignment::AlignFirst;
-  std::optional<Box> box;
+};
+struct TextNode : ContentNode {
+  Kern::String string;
+};
+struct BoxesNode : ContentNode {
+  std::vector<Box> boxes;
+};
+struct SubBoxNode : ContentNode {
+  Box box;
 };
 }  // namespace detail
 
 inline Content::Content(Blank) noexcept {}
 inline Content::Content(Text t)
-    : node_(std::make_shared<const detail::ContentNode>(
-          detail::ContentNode{Kind::Text, std::move(t.string), {}, Alignment::AlignFirst, Alignment::AlignFirst, {}})) {}
+    : node_(std::make_shared<const detail::TextNode>(detail::TextNode{{Kind::Text}, std::move(t.string)})) {}
 inline Content::Content(Row r)
-    : node_(std::make_shared<const detail::ContentNode>(
-          detail::ContentNode{Kind::Row, {}, std::move(r.boxes), Alignment::AlignFirst, Alignment::AlignFirst, {}})) {}
+    : node_(std::make_shared<const detail::BoxesNode>(detail::BoxesNode{{Kind::Row}, std::move(r.boxes)})) {}
 inline Content::Content(Col c)
-    : node_(std::make_shared<const detail::ContentNode>(
-          detail::ContentNode{Kind::Col, {}, std::move(c.boxes), Alignment::AlignFirst, Alignment::AlignFirst, {}})) {}
+    : node_(std::make_shared<const detail::BoxesNode>(detail::BoxesNode{{Kind::Col}, std::move(c.boxes)})) {}
 inline Content::Content(SubBox s)
-    : node_(std::make_shared<const detail::ContentNode>(
-          detail::ContentNode{Kind::SubBox, {}, {}, s.horizontal, s.vertical, std::move(s.box)})) {}
+    : node_(std::make_shared<const detail::SubBoxNode>(
+          detail::SubBoxNode{{Kind::SubBox, s.horizontal, s.vertical}, std::move(s.box)})) {}
 inline Content::Kind Content::kind() const noexcept { return node_ ? node_->kind : Kind::Blank; }
+
+// What the accessors give for a content of another kind.
+namespace detail {
+const Kern::String& noString();
+const std::vector<Box>& noBoxes();
+const Box& noBox();
+}  // namespace detail
+
+inline const Kern::String& Content::string() const {
+  return kind() == Kind::Text ? static_cast<const detail::TextNode&>(*node_).string : detail::noString();
+}
+inline const std::vector<Box>& Content::boxes() const {
+  const Kind k = kind();
+  return k == Kind::Row || k == Kind::Col ? static_cast<const detail::BoxesNode&>(*node_).boxes : detail::noBoxes();
+}
+inline Alignment Content::horizontal() const noexcept { return node_ ? node_->horizontal : Alignment::AlignFirst; }
+inline Alignment Content::vertical() const noexcept { return node_ ? node_->vertical : Alignment::AlignFirst; }
+inline const Box& Content::box() const {
+  return kind() == Kind::SubBox ? static_cast<const detail::SubBoxNode&>(*node_).box : detail::noBox();
+}
 
 // ---- building blocks -----------------------------------------------------------------------
 
