@@ -86,6 +86,10 @@ TEST(Boxes, JoinsWrapEveryBoxAtTheSharedSize) {
   EXPECT_EQ(joined.content().boxes().size(), 2u);
   EXPECT_EQ(KernTest::errorText([&] { (void)joined.rows(); }), "no size");
   EXPECT_EQ(KernTest::errorText([&] { (void)joined.content().boxes()[0].rows(); }), "no size");
+  // Moving a joined box waits as well.
+  const Box moved = moveDown(2, moveRight(1, joined));
+  EXPECT_EQ(KernTest::errorText([&] { (void)moved.rows(); }), "no size");
+  EXPECT_EQ(moveLeft(3, hcat(top, {text("ab"), emptyBox(2, 1)})).cols(), 6);
 }
 
 TEST(Boxes, ShowForms) {

@@ -61,17 +61,25 @@ Box alignHoriz(Alignment a, Int cols, const Box& b) {
 Box alignVert(Alignment a, Int rows, const Box& b) {
   return Box(rows, b.colsDim(), SubBox{Alignment::AlignFirst, a, b});
 }
+namespace {
+// d + n, computed when first asked for if d itself waits for that.
+detail::Dim grown(const detail::Dim& d, Int n) {
+  if (!d.isShared()) return wrapAdd(d.get(), n);
+  return detail::Dim(detail::Dim::Shared::defer([d, n] { return std::array<Int, 2>{wrapAdd(d.get(), n), 0}; }), 0);
+}
+}  // namespace
+
 Box moveUp(Int n, const Box& b) {
-  return Box(wrapAdd(b.rows(), n), b.colsDim(), SubBox{Alignment::AlignFirst, Alignment::AlignFirst, b});
+  return Box(grown(b.rowsDim(), n), b.colsDim(), SubBox{Alignment::AlignFirst, Alignment::AlignFirst, b});
 }
 Box moveDown(Int n, const Box& b) {
-  return Box(wrapAdd(b.rows(), n), b.colsDim(), SubBox{Alignment::AlignFirst, Alignment::AlignLast, b});
+  return Box(grown(b.rowsDim(), n), b.colsDim(), SubBox{Alignment::AlignFirst, Alignment::AlignLast, b});
 }
 Box moveLeft(Int n, const Box& b) {
-  return Box(b.rowsDim(), wrapAdd(b.cols(), n), SubBox{Alignment::AlignFirst, Alignment::AlignFirst, b});
+  return Box(b.rowsDim(), grown(b.colsDim(), n), SubBox{Alignment::AlignFirst, Alignment::AlignFirst, b});
 }
 Box moveRight(Int n, const Box& b) {
-  return Box(b.rowsDim(), wrapAdd(b.cols(), n), SubBox{Alignment::AlignLast, Alignment::AlignFirst, b});
+  return Box(b.rowsDim(), grown(b.colsDim(), n), SubBox{Alignment::AlignLast, Alignment::AlignFirst, b});
 }
 
 // ---- joining ---------------------------------------------------------------------------------

@@ -63,6 +63,7 @@ class Dim {
   Dim(Int v) noexcept : value_(v) {}  // NOLINT: sizes convert
   Dim(Shared s, int which) : value_(which), shared_(std::move(s)) {}
   [[nodiscard]] Int get() const { return shared_ ? (**shared_)[static_cast<std::size_t>(value_)] : value_; }
+  [[nodiscard]] bool isShared() const noexcept { return shared_.has_value(); }
 
  private:
   Int value_;  // the size, or which of the shared pair
