@@ -120,6 +120,23 @@ struct EditCosts {
 [[nodiscard]] const EditCosts& defaultEditCosts();
 
 namespace detail {
+// One field as a recurrence consults it: forced on the first consultation,
+// then read without going through the cell again.
+template <class Op>
+class CostView {
+ public:
+  explicit CostView(const Kern::Lazy<Costs<Op>>& cell) noexcept : cell_(&cell) {}
+  Int operator()(const Op& op) {
+    if (costs_ == nullptr) [[unlikely]]
+      costs_ = &cell_->value();
+    return costs_->kind() == Costs<Op>::Kind::ConstantCost ? costs_->constant() : costs_->function()(op);
+  }
+
+ private:
+  const Kern::Lazy<Costs<Op>>* cell_;
+  const Costs<Op>* costs_ = nullptr;
+};
+
 // Sums of costs wrap around at 64 bits.
 [[nodiscard]] constexpr Int addCost(Int a, Int b) noexcept {
   return static_cast<Int>(static_cast<std::uint64_t>(a) + static_cast<std::uint64_t>(b));

@@ -22,6 +22,8 @@ Int rowsWithLengths(const EditCosts& costs, Int len1, Int len2, std::basic_strin
     using Row = B::STUArrayOf<decltype(st), Int, Int>;
     auto newRow = [&] { return B::MArray<Row>::newArray_({0, len1}); };
     auto data = [](const Row& r) { return reinterpret_cast<Int*>(r.payload->data()); };
+    CostView<Kern::Char> del(costs.deletionCosts), ins(costs.insertionCosts);
+    CostView<CharPair> sub(costs.substitutionCosts), tra(costs.transpositionCosts);
     const Kern::Char* a = reinterpret_cast<const Kern::Char*>(chars1.payload->data()) - 1;
     const Kern::Char* b = reinterpret_cast<const Kern::Char*>(chars2.payload->data()) - 1;
 
@@ -30,46 +32,46 @@ Int rowsWithLengths(const EditCosts& costs, Int len1, Int len2, std::basic_strin
     // The standard rule for cell i of the row being written (cur), the row
     // before it in prev.
     auto standard = [&](const Int* pv, const Int* cur, Int i, Kern::Char bj) {
-      const Int d = addCost(cur[i - 1], deletionCost(costs, a[i]));
-      const Int in = addCost(pv[i], insertionCost(costs, bj));
+      const Int d = addCost(cur[i - 1], del(a[i]));
+      const Int in = addCost(pv[i], ins(bj));
       const Int m = d > in ? in : d;
-      const Int s = a[i] == bj ? pv[i - 1] : addCost(pv[i - 1], substitutionCost(costs, a[i], bj));
+      const Int s = a[i] == bj ? pv[i - 1] : addCost(pv[i - 1], sub({a[i], bj}));
       return m > s ? s : m;
     };
 
     if constexpr (!Restricted) {
       const Row second = newRow();
       Int* cur = data(second);
-      for (Int i = 1; i <= len1; ++i) prev[i] = addCost(prev[i - 1], deletionCost(costs, a[i]));
+      for (Int i = 1; i <= len1; ++i) prev[i] = addCost(prev[i - 1], del(a[i]));
       if (len2 < 1) return prev[len1];
       Int insertions = 0;
       for (Int j = 1;; ++j) {
-        insertions = addCost(insertions, insertionCost(costs, b[j]));
+        insertions = addCost(insertions, ins(b[j]));
         cur[0] = insertions;
         for (Int i = 1; i <= len1; ++i) cur[i] = standard(prev, cur, i, b[j]);
         if (j == len2) return cur[len1];
         std::swap(prev, cur);
       }
     } else {
-      for (Int i = 1; i <= len1; ++i) prev[i] = addCost(prev[i - 1], deletionCost(costs, a[i]));
+      for (Int i = 1; i <= len1; ++i) prev[i] = addCost(prev[i - 1], del(a[i]));
       if (len2 == 0) return prev[len1];
       const Row second = newRow(), third = newRow();
       Int* twoBack = prev;
       prev = data(second);
       Int* cur = data(third);
-      Int insertions = insertionCost(costs, b[1]);
+      Int insertions = ins(b[1]);
       prev[0] = insertions;
       for (Int i = 1; i <= len1; ++i) prev[i] = standard(twoBack, prev, i, b[1]);
       if (len2 < 2) return prev[len1];
       const bool any = len1 > 0;
       for (Int j = 2;; ++j) {
-        insertions = addCost(insertions, insertionCost(costs, b[j]));
+        insertions = addCost(insertions, ins(b[j]));
         cur[0] = insertions;
         if (any) cur[1] = standard(prev, cur, 1, b[j]);
         for (Int i = 2; i <= len1; ++i) {
           Int h = standard(prev, cur, i, b[j]);
           if (a[i] == b[j - 1] && a[i - 1] == b[j]) {
-            const Int t = addCost(twoBack[i - 2], transpositionCost(costs, a[i], b[j]));
+            const Int t = addCost(twoBack[i - 2], tra({a[i], b[j]}));
             if (h > t) h = t;
           }
           cur[i] = h;

@@ -33,35 +33,37 @@ Int matrixWithLengths(const EditCosts& costs, Int len1, Int len2, std::basic_str
     const Matrix matrix = B::MArray<Matrix>::newArray_({{0, 0}, {len1, len2}});
     // a[i] and b[j] count from 1; row j of the matrix is contiguous (the
     // computation walks a row at a time), cell (i, j) at j * (len1 + 1) + i.
+    CostView<Kern::Char> del(costs.deletionCosts), ins(costs.insertionCosts);
+    CostView<CharPair> sub(costs.substitutionCosts), tra(costs.transpositionCosts);
     const Kern::Char* a = reinterpret_cast<const Kern::Char*>(chars1.payload->data()) - 1;
     const Kern::Char* b = reinterpret_cast<const Kern::Char*>(chars2.payload->data()) - 1;
     Int* const cell = reinterpret_cast<Int*>(matrix.payload->data());
     const Int w = len1 + 1;
     auto at = [&](Int i, Int j) -> Int& { return cell[j * w + i]; };
     auto standard = [&](Int i, Int j) {
-      const Int d = addCost(at(i - 1, j), deletionCost(costs, a[i]));
-      const Int in = addCost(at(i, j - 1), insertionCost(costs, b[j]));
+      const Int d = addCost(at(i - 1, j), del(a[i]));
+      const Int in = addCost(at(i, j - 1), ins(b[j]));
       const Int m = d > in ? in : d;
-      const Int s = a[i] == b[j] ? at(i - 1, j - 1) : addCost(at(i - 1, j - 1), substitutionCost(costs, a[i], b[j]));
+      const Int s = a[i] == b[j] ? at(i - 1, j - 1) : addCost(at(i - 1, j - 1), sub({a[i], b[j]}));
       return m > s ? s : m;
     };
-    for (Int i = 1; i <= len1; ++i) at(i, 0) = addCost(at(i - 1, 0), deletionCost(costs, a[i]));
+    for (Int i = 1; i <= len1; ++i) at(i, 0) = addCost(at(i - 1, 0), del(a[i]));
     if (len2 < 1) return at(len1, len2);
     if constexpr (!Restricted) {
       for (Int j = 1; j <= len2; ++j) {
-        at(0, j) = addCost(at(0, j - 1), insertionCost(costs, b[j]));
+        at(0, j) = addCost(at(0, j - 1), ins(b[j]));
         for (Int i = 1; i <= len1; ++i) at(i, j) = standard(i, j);
       }
     } else {
-      at(0, 1) = insertionCost(costs, b[1]);
+      at(0, 1) = ins(b[1]);
       for (Int i = 1; i <= len1; ++i) at(i, 1) = standard(i, 1);
       for (Int j = 2; j <= len2; ++j) {
-        at(0, j) = addCost(at(0, j - 1), insertionCost(costs, b[j]));
+        at(0, j) = addCost(at(0, j - 1), ins(b[j]));
         if (len1 >= 1) at(1, j) = standard(1, j);
         for (Int i = 2; i <= len1; ++i) {
           Int h = standard(i, j);
           if (a[i] == b[j - 1] && a[i - 1] == b[j]) {
-            const Int t = addCost(at(i - 2, j - 2), transpositionCost(costs, a[i], b[j]));
+            const Int t = addCost(at(i - 2, j - 2), tra({a[i], b[j]}));
             if (t < h) h = t;
           }
           at(i, j) = h;
