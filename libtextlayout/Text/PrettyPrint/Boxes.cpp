@@ -172,67 +172,94 @@ struct Job {
   Clip clip;
 };
 
+// Asks the memory for what drawing the k-th box of a row or column will
+// read, a few boxes ahead: its node, the node of the box inside it, and the
+// characters of a text inside that, each level once the one above it has
+// had time to arrive. The walk is a pointer chase; this keeps several of its
+// reads in flight.
+void prefetchAhead(const std::vector<Box>& boxes, std::size_t k) {
+  constexpr std::size_t far = 24, mid = 16, near = 8;
+  const std::size_t n = boxes.size();
+  if (k + far < n) boxes[k + far].content().prefetch();
+  if (k + mid < n) {
+    const Content& c = boxes[k + mid].content();
+    if (c.kind() == Content::Kind::SubBox) c.box().content().prefetch();
+  }
+  if (k + near < n) {
+    const Content* c = &boxes[k + near].content();
+    if (c->kind() == Content::Kind::SubBox) c = &c->box().content();
+    if (c->kind() == Content::Kind::SubBox)
+      c->box().content().prefetch();
+    else if (c->kind() == Content::Kind::Text)
+      __builtin_prefetch(c->string().data());
+  }
+}
+
 // Draws the lines [first, first + count) of a box of width w into out,
 // each line w characters and a newline, the block filled with spaces
-// beforehand.
+// beforehand. A chain of boxes placed in one another is followed in place;
+// rows and columns wait on a stack until their boxes are drawn.
 void draw(const Box& b, Int first, Int count, Int w, Char* out) {
   const Int stride = w + 1;
-  // Depth first; the nodes of a row's or column's boxes are asked for from
-  // the memory as they are queued, so that they arrive while their
-  // neighbours are drawn.
-  std::vector<Job> jobs;
-  auto push = [&jobs](const Job& j) {
-    j.content->prefetch();
-    jobs.push_back(j);
+  std::vector<Job> joins;
+  auto run = [&](Job j) {
+    for (;;) {
+      const Clip k{std::max(j.clip.y0, j.y), std::min(j.clip.y1, satAdd(j.y, std::max<Int>(j.r, 0))),
+                   std::max(j.clip.x0, j.x), std::min(j.clip.x1, satAdd(j.x, std::max<Int>(j.c, 0)))};
+      if (k.empty()) return;
+      const Content& c = *j.content;
+      switch (c.kind()) {
+        case Content::Kind::Blank:
+          return;
+        case Content::Kind::Text: {
+          if (j.y < k.y0 || j.y >= k.y1) return;
+          const Kern::String& s = c.string();
+          const Int from = k.x0 - j.x, to = std::min<Int>(static_cast<Int>(s.size()), k.x1 - j.x);
+          Char* line = out + (j.y - first) * stride + j.x;
+          for (Int i = from; i < to; ++i) line[i] = s[static_cast<std::size_t>(i)];
+          return;
+        }
+        case Content::Kind::SubBox: {
+          const Box& e = c.box();
+          const Int r = e.rows(), cw = e.cols();
+          const Int dy = lead(c.vertical(), j.r) - lead(c.vertical(), std::max<Int>(r, 0));
+          const Int dx = lead(c.horizontal(), j.c) - lead(c.horizontal(), std::max<Int>(cw, 0));
+          j = {&e.content(), r, cw, satAdd(j.y, dy), satAdd(j.x, dx), k};
+          continue;
+        }
+        case Content::Kind::Row:
+        case Content::Kind::Col:
+          j.clip = k;
+          joins.push_back(j);
+          return;
+      }
+    }
   };
-  push({&b.content(), b.rows(), b.cols(), 0, 0, {first, satAdd(first, count), 0, w}});
-  while (!jobs.empty()) {
-    const Job j = jobs.back();
-    jobs.pop_back();
-    Clip k{std::max(j.clip.y0, j.y), std::min(j.clip.y1, satAdd(j.y, std::max<Int>(j.r, 0))),
-           std::max(j.clip.x0, j.x), std::min(j.clip.x1, satAdd(j.x, std::max<Int>(j.c, 0)))};
-    if (k.empty()) continue;
-    const Content& c = *j.content;
-    switch (c.kind()) {
-      case Content::Kind::Blank:
-        break;
-      case Content::Kind::Text: {
-        if (j.y < k.y0 || j.y >= k.y1) break;
-        const Kern::String& s = c.string();
-        const Int from = k.x0 - j.x, to = std::min<Int>(static_cast<Int>(s.size()), k.x1 - j.x);
-        Char* line = out + (j.y - first) * stride;
-        for (Int i = from; i < to; ++i) line[j.x + i] = s[static_cast<std::size_t>(i)];
-        break;
+  run({&b.content(), b.rows(), b.cols(), 0, 0, {first, satAdd(first, count), 0, w}});
+  while (!joins.empty()) {
+    const Job j = joins.back();
+    joins.pop_back();
+    const std::vector<Box>& boxes = j.content->boxes();
+    const Clip& k = j.clip;
+    if (j.content->kind() == Content::Kind::Row) {
+      Int x = j.x;
+      for (std::size_t i = 0; i < boxes.size() && x < k.x1; ++i) {
+        prefetchAhead(boxes, i);
+        const Box& e = boxes[i];
+        const Int ew = e.cols();
+        const Int next = satAdd(x, std::max<Int>(ew, 0));
+        if (next > k.x0) run({&e.content(), j.r, ew, j.y, x, k});
+        x = next;
       }
-      case Content::Kind::Row: {
-        Int x = j.x;
-        for (const Box& e : c.boxes()) {
-          if (x >= k.x1) break;
-          const Int w = e.cols();
-          const Int next = satAdd(x, std::max<Int>(w, 0));
-          if (next > k.x0) push({&e.content(), j.r, w, j.y, x, k});
-          x = next;
-        }
-        break;
-      }
-      case Content::Kind::Col: {
-        Int y = j.y;
-        for (const Box& e : c.boxes()) {
-          if (y >= k.y1) break;
-          const Int h = e.rows();
-          const Int next = satAdd(y, std::max<Int>(h, 0));
-          if (next > k.y0) push({&e.content(), h, j.c, y, j.x, k});
-          y = next;
-        }
-        break;
-      }
-      case Content::Kind::SubBox: {
-        const Box& e = c.box();
-        const Int r = e.rows(), w = e.cols();
-        const Int dy = lead(c.vertical(), j.r) - lead(c.vertical(), std::max<Int>(r, 0));
-        const Int dx = lead(c.horizontal(), j.c) - lead(c.horizontal(), std::max<Int>(w, 0));
-        push({&e.content(), r, w, satAdd(j.y, dy), satAdd(j.x, dx), k});
-        break;
+    } else {
+      Int y = j.y;
+      for (std::size_t i = 0; i < boxes.size() && y < k.y1; ++i) {
+        prefetchAhead(boxes, i);
+        const Box& e = boxes[i];
+        const Int h = e.rows();
+        const Int next = satAdd(y, std::max<Int>(h, 0));
+        if (next > k.y0) run({&e.content(), h, j.c, y, j.x, k});
+        y = next;
       }
     }
   }
