@@ -241,26 +241,18 @@ void draw(const Box& b, Int first, Int count, Int w, Char* out) {
     joins.pop_back();
     const std::vector<Box>& boxes = j.content->boxes();
     const Clip& k = j.clip;
-    if (j.content->kind() == Content::Kind::Row) {
-      Int x = j.x;
-      for (std::size_t i = 0; i < boxes.size() && x < k.x1; ++i) {
-        prefetchAhead(boxes, i);
-        const Box& e = boxes[i];
-        const Int ew = e.cols();
-        const Int next = satAdd(x, std::max<Int>(ew, 0));
-        if (next > k.x0) run({&e.content(), j.r, ew, j.y, x, k});
-        x = next;
-      }
-    } else {
-      Int y = j.y;
-      for (std::size_t i = 0; i < boxes.size() && y < k.y1; ++i) {
-        prefetchAhead(boxes, i);
-        const Box& e = boxes[i];
-        const Int h = e.rows();
-        const Int next = satAdd(y, std::max<Int>(h, 0));
-        if (next > k.y0) run({&e.content(), h, j.c, y, j.x, k});
-        y = next;
-      }
+    // A row lays its boxes out along x at its height, a column along y at its width.
+    const bool row = j.content->kind() == Content::Kind::Row;
+    Int pos = row ? j.x : j.y;
+    const Int start = row ? k.x0 : k.y0, end = row ? k.x1 : k.y1;
+    for (std::size_t i = 0; i < boxes.size() && pos < end; ++i) {
+      prefetchAhead(boxes, i);
+      const Box& e = boxes[i];
+      const Int size = row ? e.cols() : e.rows();
+      const Int next = satAdd(pos, std::max<Int>(size, 0));
+      if (next > start)
+        run(row ? Job{&e.content(), j.r, size, j.y, pos, k} : Job{&e.content(), size, j.c, pos, j.x, k});
+      pos = next;
     }
   }
 }
