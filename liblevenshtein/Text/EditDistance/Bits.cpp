@@ -23,7 +23,7 @@ inline std::uint32_t code(C c) noexcept {
 // The match masks of the word form. Code points below 256 index a table kept
 // all zero between calls (each call clears the entries it set); the others
 // go to a small open-addressing map, made only when the pattern has one.
-[[gnu::tls_model("initial-exec")]] thread_local Word lowMasks[256];
+thread_local Word lowMaskTable[256];
 
 struct WordMasks {
   static constexpr std::size_t kSlots = 128;  // twice the most positions the word form uses
@@ -83,6 +83,7 @@ Int wordWorker(Int m, Int n, std::basic_string_view<C> p, std::basic_string_view
   const Word mask = m >= 64 ? ~Word{0} : (Word{1} << m) - 1;
   const Word top = Word{1} << (m - 1);
   const std::size_t used = std::min<std::size_t>(p.size(), static_cast<std::size_t>(m));
+  Word* const lowMasks = lowMaskTable;  // one look-up of the thread's table
   WordMasks high;
   for (std::size_t i = 0; i < used; ++i) {
     const std::uint32_t c = code(p[i]);
