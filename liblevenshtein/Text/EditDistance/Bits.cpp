@@ -189,8 +189,8 @@ Int blockWorker(Int m, Int n, std::basic_string_view<C> p, std::basic_string_vie
   for (const C ch : t) {
     const Word* pm = maskOf(code(ch));
     Word addCarry = 0, hpCarry = 1, hnCarry = 0, tcCarry = 0;
-    for (std::size_t k = 0; k < blocks; ++k) {
-      const Word mk = k + 1 == blocks ? lastMask : ~Word{0};
+    // One block; mk is all ones but in the last block. Returns hp and hn.
+    auto step = [&](std::size_t k, Word mk) __attribute__((always_inline)) {
       State& s = st[k];
       const Word x = pm[k] & s.vp;
       Word sum;
@@ -202,21 +202,22 @@ Int blockWorker(Int m, Int n, std::basic_string_view<C> p, std::basic_string_vie
         const Word y = (mk ^ s.d0) & pm[k];
         d0 |= ((y << 1) | tcCarry) & pmprev[k];
         tcCarry = y >> 63;
+        s.d0 = d0;
       }
       const Word hn = d0 & s.vp;
       const Word hp = s.vn | (mk ^ (d0 | s.vp));
-      if (k + 1 == blocks) {
-        dist += (hp & top) != 0;
-        dist -= (hn & top) != 0;
-      }
       const Word hps = ((hp << 1) | hpCarry) & mk;
       hpCarry = hp >> 63;
       s.vn = d0 & hps;
       s.vp = (((hn << 1) | hnCarry) & mk) | (mk ^ (d0 | hps));
       hnCarry = hn >> 63;
-      s.d0 = d0;
-    }
-    pmprev = pm;
+      return std::pair<Word, Word>(hp, hn);
+    };
+    for (std::size_t k = 0; k + 1 < blocks; ++k) (void)step(k, ~Word{0});
+    const auto [hp, hn] = step(blocks - 1, lastMask);
+    dist += (hp & top) != 0;
+    dist -= (hn & top) != 0;
+    if constexpr (Restricted) pmprev = pm;
   }
   return dist;
 }
