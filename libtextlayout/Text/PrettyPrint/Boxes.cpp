@@ -202,10 +202,13 @@ void prefetchAhead(const std::vector<Box>& boxes, std::size_t k) {
 void draw(const Box& b, Int first, Int count, Int w, Char* out) {
   const Int stride = w + 1;
   std::vector<Job> joins;
+  auto cut = [](const Job& j) {
+    return Clip{std::max(j.clip.y0, j.y), std::min(j.clip.y1, satAdd(j.y, std::max<Int>(j.r, 0))),
+                std::max(j.clip.x0, j.x), std::min(j.clip.x1, satAdd(j.x, std::max<Int>(j.c, 0)))};
+  };
   auto run = [&](Job j) {
+    Clip k = cut(j);
     for (;;) {
-      const Clip k{std::max(j.clip.y0, j.y), std::min(j.clip.y1, satAdd(j.y, std::max<Int>(j.r, 0))),
-                   std::max(j.clip.x0, j.x), std::min(j.clip.x1, satAdd(j.x, std::max<Int>(j.c, 0)))};
       if (k.empty()) return;
       const Content& c = *j.content;
       switch (c.kind()) {
@@ -221,10 +224,18 @@ void draw(const Box& b, Int first, Int count, Int w, Char* out) {
         }
         case Content::Kind::SubBox: {
           const Box& e = c.box();
+          const Content& inner = e.content();
+          if (inner.kind() == Content::Kind::Blank) return;
           const Int r = e.rows(), cw = e.cols();
+          if (r == j.r && cw == j.c) {
+            // Already the box's size (what the joins wrap): nothing moves, the cut stays.
+            j.content = &inner;
+            continue;
+          }
           const Int dy = lead(c.vertical(), j.r) - lead(c.vertical(), std::max<Int>(r, 0));
           const Int dx = lead(c.horizontal(), j.c) - lead(c.horizontal(), std::max<Int>(cw, 0));
-          j = {&e.content(), r, cw, satAdd(j.y, dy), satAdd(j.x, dx), k};
+          j = {&inner, r, cw, satAdd(j.y, dy), satAdd(j.x, dx), k};
+          k = cut(j);
           continue;
         }
         case Content::Kind::Row:
