@@ -38,6 +38,12 @@ const Box& detail::noBox() {
   return none;
 }
 
+// The drawing reads the node of a content whose kind it has just tested.
+struct detail::ContentAccess {
+  static const SubBoxNode& subBox(const Content& c) noexcept { return static_cast<const SubBoxNode&>(*c.node_); }
+  static const TextNode& text(const Content& c) noexcept { return static_cast<const TextNode&>(*c.node_); }
+};
+
 // ---- building blocks -------------------------------------------------------------------------
 
 Box nullBox() { return Box(0, 0, Blank{}); }
@@ -172,29 +178,6 @@ struct Job {
   Clip clip;
 };
 
-// Asks the memory for what drawing the k-th box of a row or column will
-// read, a few boxes ahead: its node, the node of the box inside it, and the
-// characters of a text inside that, each level once the one above it has
-// had time to arrive. The walk is a pointer chase; this keeps several of its
-// reads in flight.
-void prefetchAhead(const std::vector<Box>& boxes, std::size_t k) {
-  constexpr std::size_t far = 24, mid = 16, near = 8;
-  const std::size_t n = boxes.size();
-  if (k + far < n) boxes[k + far].content().prefetch();
-  if (k + mid < n) {
-    const Content& c = boxes[k + mid].content();
-    if (c.kind() == Content::Kind::SubBox) c.box().content().prefetch();
-  }
-  if (k + near < n) {
-    const Content* c = &boxes[k + near].content();
-    if (c->kind() == Content::Kind::SubBox) c = &c->box().content();
-    if (c->kind() == Content::Kind::SubBox)
-      c->box().content().prefetch();
-    else if (c->kind() == Content::Kind::Text)
-      __builtin_prefetch(c->string().data());
-  }
-}
-
 // Draws the lines [first, first + count) of a box of width w into out,
 // each line w characters and a newline, the block filled with spaces
 // beforehand. A chain of boxes placed in one another is followed in place;
@@ -216,14 +199,15 @@ void draw(const Box& b, Int first, Int count, Int w, Char* out) {
           return;
         case Content::Kind::Text: {
           if (j.y < k.y0 || j.y >= k.y1) return;
-          const Kern::String& s = c.string();
+          const Kern::String& s = detail::ContentAccess::text(c).string;
           const Int from = k.x0 - j.x, to = std::min<Int>(static_cast<Int>(s.size()), k.x1 - j.x);
           Char* line = out + (j.y - first) * stride + j.x;
           for (Int i = from; i < to; ++i) line[i] = s[static_cast<std::size_t>(i)];
           return;
         }
         case Content::Kind::SubBox: {
-          const Box& e = c.box();
+          const detail::SubBoxNode& node = detail::ContentAccess::subBox(c);
+          const Box& e = node.box;
           const Content& inner = e.content();
           if (inner.kind() == Content::Kind::Blank) return;
           const Int r = e.rows(), cw = e.cols();
@@ -232,8 +216,8 @@ void draw(const Box& b, Int first, Int count, Int w, Char* out) {
             j.content = &inner;
             continue;
           }
-          const Int dy = lead(c.vertical(), j.r) - lead(c.vertical(), std::max<Int>(r, 0));
-          const Int dx = lead(c.horizontal(), j.c) - lead(c.horizontal(), std::max<Int>(cw, 0));
+          const Int dy = lead(node.vertical, j.r) - lead(node.vertical, std::max<Int>(r, 0));
+          const Int dx = lead(node.horizontal, j.c) - lead(node.horizontal, std::max<Int>(cw, 0));
           j = {&inner, r, cw, satAdd(j.y, dy), satAdd(j.x, dx), k};
           k = cut(j);
           continue;
@@ -257,7 +241,6 @@ void draw(const Box& b, Int first, Int count, Int w, Char* out) {
     Int pos = row ? j.x : j.y;
     const Int start = row ? k.x0 : k.y0, end = row ? k.x1 : k.y1;
     for (std::size_t i = 0; i < boxes.size() && pos < end; ++i) {
-      prefetchAhead(boxes, i);
       const Box& e = boxes[i];
       const Int size = row ? e.cols() : e.rows();
       const Int next = satAdd(pos, std::max<Int>(size, 0));

@@ -55,6 +55,7 @@ struct SubBox;
 
 namespace detail {
 struct ContentNode;
+struct ContentAccess;
 // One size of a box: a plain Int, or one of the two sizes of a join,
 // computed once on first demand and shared.
 class Dim {
@@ -91,10 +92,9 @@ class Content {
   [[nodiscard]] Alignment horizontal() const noexcept;
   [[nodiscard]] Alignment vertical() const noexcept;
   [[nodiscard]] const Box& box() const;
-  // Asks for the node to be brought into the cache ahead of its use.
-  void prefetch() const noexcept { __builtin_prefetch(node_.get()); }
 
  private:
+  friend struct detail::ContentAccess;
   std::shared_ptr<const detail::ContentNode> node_;  // null for Blank
 };
 
