@@ -23,7 +23,9 @@ inline std::uint32_t code(C c) noexcept {
 // The match masks of the word form. Code points below 256 index a table kept
 // all zero between calls (each call clears the entries it set); the others
 // go to a small open-addressing map, made only when the pattern has one.
-thread_local Word lowMaskTable[256];
+// The family's libraries are bound when a program is loaded, never opened
+// later, so the table can take the fast static thread-local model.
+[[gnu::tls_model("initial-exec")]] thread_local Word lowMaskTable[256];
 
 struct WordMasks {
   static constexpr std::size_t kSlots = 128;  // twice the most positions the word form uses
