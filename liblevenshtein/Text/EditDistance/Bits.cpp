@@ -58,8 +58,10 @@ struct WordMasks {
 
 [[noreturn]] [[gnu::cold]] void negativeExponent() { Kern::errorWithoutStackTrace("Negative exponent"); }
 
-// Steps 1 to 5 of the worker: the cases settled before any bit vector.
-// Returns true with the result in r when one of them applies.
+// The cases settled before any bit vector, true with the result in r when
+// one applies: an empty pattern gives the text's length; a negative pattern
+// length fails as the power 2^m would; an empty text gives the pattern's
+// length; the length 0 of a real pattern would put its top bit at 2^-1.
 template <class C>
 bool settled(Int m, Int n, std::basic_string_view<C> p, std::basic_string_view<C> t, Int& r) {
   if (p.empty()) {

@@ -45,9 +45,10 @@ class Costs {
   enum class Kind : std::uint8_t { ConstantCost, VariableCost };
   using Function = std::function<Int(const Op&)>;
 
-  Costs(ConstantCost c) noexcept : kind_(Kind::ConstantCost), constant_(c.cost) {}  // NOLINT: a constructor
+  // Both constructors convert, so that a ConstantCost or VariableCost is a Costs.
+  Costs(ConstantCost c) noexcept : kind_(Kind::ConstantCost), constant_(c.cost) {}
   template <class F>
-  requires std::is_invocable_r_v<Int, const F&, const Op&> Costs(VariableCost<F> v)  // NOLINT: a constructor
+  requires std::is_invocable_r_v<Int, const F&, const Op&> Costs(VariableCost<F> v)
       : kind_(Kind::VariableCost), function_(std::move(v.function)) {}
 
   [[nodiscard]] Kind kind() const noexcept { return kind_; }

@@ -61,7 +61,7 @@ struct ContentAccess;
 class Dim {
  public:
   using Shared = Kern::Lazy<std::array<Int, 2>>;
-  Dim(Int v) noexcept : value_(v) {}  // NOLINT: sizes convert
+  Dim(Int v) noexcept : value_(v) {}
   Dim(Shared s, int which) : value_(which), shared_(std::move(s)) {}
   [[nodiscard]] Int get() const { return shared_ ? (**shared_)[static_cast<std::size_t>(value_)] : value_; }
   [[nodiscard]] bool isShared() const noexcept { return shared_.has_value(); }
@@ -76,12 +76,13 @@ class Dim {
 class Content {
  public:
   enum class Kind : std::uint8_t { Blank, Text, Row, Col, SubBox };
+  // Each constructor converts to the content it makes.
   Content() noexcept = default;  // Blank
-  Content(Blank) noexcept;       // NOLINT: each constructor converts
-  Content(Text t);               // NOLINT
-  Content(Row r);                // NOLINT
-  Content(Col c);                // NOLINT
-  Content(SubBox s);             // NOLINT
+  Content(Blank) noexcept;
+  Content(Text t);
+  Content(Row r);
+  Content(Col c);
+  Content(SubBox s);
 
   [[nodiscard]] Kind kind() const noexcept;
   // The string of a Text.
@@ -105,7 +106,7 @@ class Box {
   // A string converts to a box as `text` makes it.
   template <class S>
   requires(std::is_convertible_v<const S&, Kern::StringView> || std::is_convertible_v<const S&, std::string_view>)
-  Box(const S& s);  // NOLINT: the conversion from a string
+  Box(const S& s);
 
   [[nodiscard]] Int rows() const { return rows_.get(); }
   [[nodiscard]] Int cols() const { return cols_.get(); }
