@@ -38,6 +38,30 @@ const Box& detail::noBox() {
   return none;
 }
 
+// The nodes are made as non-const objects (only shared as const), so the
+// sole owner may empty them before they go.
+void Content::releaseDeep() noexcept {
+  std::vector<std::shared_ptr<const detail::ContentNode>> pending;
+  try {
+    pending.push_back(std::move(node_));
+    while (!pending.empty()) {
+      std::shared_ptr<const detail::ContentNode> n = std::move(pending.back());
+      pending.pop_back();
+      if (n.use_count() != 1) continue;
+      auto take = [&pending](const Box& b) {
+        auto& inner = const_cast<Content&>(b.content()).node_;
+        if (inner) pending.push_back(std::move(inner));
+      };
+      if (n->kind == Kind::SubBox)
+        take(static_cast<const detail::SubBoxNode&>(*n).box);
+      else if (n->kind == Kind::Row || n->kind == Kind::Col)
+        for (const Box& b : static_cast<const detail::BoxesNode&>(*n).boxes) take(b);
+    }
+  } catch (...) {
+    // Out of memory for the list: what is left goes the ordinary way.
+  }
+}
+
 // The drawing reads the node of a content whose kind it has just tested.
 struct detail::ContentAccess {
   static const SubBoxNode& subBox(const Content& c) noexcept { return static_cast<const SubBoxNode&>(*c.node_); }

@@ -83,6 +83,15 @@ class Content {
   Content(Row r);
   Content(Col c);
   Content(SubBox s);
+  Content(const Content&) = default;
+  Content(Content&&) noexcept = default;
+  Content& operator=(const Content&) = default;
+  Content& operator=(Content&&) noexcept = default;
+  // Releasing the last reference to a deep box takes it apart one node at a
+  // time, so that a chain of a million joins does not exhaust the stack.
+  ~Content() {
+    if (node_ && node_.use_count() == 1) releaseDeep();
+  }
 
   [[nodiscard]] Kind kind() const noexcept;
   // The string of a Text.
@@ -96,6 +105,7 @@ class Content {
 
  private:
   friend struct detail::ContentAccess;
+  void releaseDeep() noexcept;
   std::shared_ptr<const detail::ContentNode> node_;  // null for Blank
 };
 
@@ -159,13 +169,13 @@ struct SubBoxNode : ContentNode {
 
 inline Content::Content(Blank) noexcept {}
 inline Content::Content(Text t)
-    : node_(std::make_shared<const detail::TextNode>(detail::TextNode{{Kind::Text}, std::move(t.string)})) {}
+    : node_(std::make_shared<detail::TextNode>(detail::TextNode{{Kind::Text}, std::move(t.string)})) {}
 inline Content::Content(Row r)
-    : node_(std::make_shared<const detail::BoxesNode>(detail::BoxesNode{{Kind::Row}, std::move(r.boxes)})) {}
+    : node_(std::make_shared<detail::BoxesNode>(detail::BoxesNode{{Kind::Row}, std::move(r.boxes)})) {}
 inline Content::Content(Col c)
-    : node_(std::make_shared<const detail::BoxesNode>(detail::BoxesNode{{Kind::Col}, std::move(c.boxes)})) {}
+    : node_(std::make_shared<detail::BoxesNode>(detail::BoxesNode{{Kind::Col}, std::move(c.boxes)})) {}
 inline Content::Content(SubBox s)
-    : node_(std::make_shared<const detail::SubBoxNode>(
+    : node_(std::make_shared<detail::SubBoxNode>(
           detail::SubBoxNode{{Kind::SubBox, s.horizontal, s.vertical}, std::move(s.box)})) {}
 inline Content::Kind Content::kind() const noexcept { return node_ ? node_->kind : Kind::Blank; }
 
