@@ -79,7 +79,7 @@ TEST(LoopAndArrayUtilities, CountedLoopsAndFolds) {
 
 TEST(LoopAndArrayUtilities, StringToArrayAndCheckedPositions) {
   namespace A = E::ArrayUtilities;
-  Control::Monad::Primitive::runST([](auto st) {
+  Control::Monad::ST::runST([](auto st) {
     const auto arr = A::stringToArray(st, Kern::StringView(U"xyz"), 3);
     EXPECT_EQ(arr.lower, 1);
     EXPECT_EQ(arr.upper, 3);

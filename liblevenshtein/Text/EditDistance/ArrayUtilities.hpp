@@ -11,7 +11,7 @@
 #include <cstdint>
 #include <string>
 
-#include <Control/Monad/Primitive.hpp>
+#include <Control/Monad/ST.hpp>
 #include <Data/Array/Base.hpp>
 #include <Kern/Char.hpp>
 #include <Kern/Ix.hpp>
@@ -73,7 +73,7 @@ using CharArray = ::Data::Array::Base::STUArray<S, Int, Kern::Char>;
 // "Text.EditDistance.ArrayUtilities.stringToArray: length n given for a string
 // of m characters"; only then is the array created.
 template <class C, class S>
-[[nodiscard]] CharArray<S> stringToArray(Control::Monad::Primitive::ST<S>, std::basic_string_view<C> s, Int n) {
+[[nodiscard]] CharArray<S> stringToArray(Control::Monad::ST::ST<S>, std::basic_string_view<C> s, Int n) {
   (void)::Data::Array::Base::UElem<Kern::Char>::byteCount(n >= 1 ? n : 0);
   if (static_cast<Int>(s.size()) != n) [[unlikely]]
     detail::lengthMismatch(n, static_cast<Int>(s.size()));
@@ -84,7 +84,7 @@ template <class C, class S>
   return a;
 }
 template <class S>
-[[nodiscard]] CharArray<S> stringToArray(Control::Monad::Primitive::ST<S> st, Kern::StringView s, Int n) {
+[[nodiscard]] CharArray<S> stringToArray(Control::Monad::ST::ST<S> st, Kern::StringView s, Int n) {
   return stringToArray<Kern::Char, S>(st, s, n);
 }
 

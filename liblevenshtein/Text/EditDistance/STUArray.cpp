@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include <Control/Monad/Primitive.hpp>
+#include <Control/Monad/ST.hpp>
 #include <Data/Array/Base.hpp>
 #include <Text/EditDistance/ArrayUtilities.hpp>
 #include <Text/EditDistance/detail/Forms.ipp>
@@ -16,7 +16,7 @@ Int rowsWithLengths(const EditCosts& costs, Int len1, Int len2, std::basic_strin
                     std::basic_string_view<C> s2) {
   namespace AU = ArrayUtilities;
   namespace B = ::Data::Array::Base;
-  return Control::Monad::Primitive::runST([&](auto st) -> Int {
+  return Control::Monad::ST::runST([&](auto st) -> Int {
     const auto chars1 = AU::stringToArray(st, s1, len1);
     const auto chars2 = AU::stringToArray(st, s2, len2);
     using Row = B::STUArrayOf<decltype(st), Int, Int>;

@@ -1,6 +1,6 @@
 #include <Text/EditDistance/SquareSTUArray.hpp>
 
-#include <Control/Monad/Primitive.hpp>
+#include <Control/Monad/ST.hpp>
 #include <Data/Array/Base.hpp>
 #include <Kern/Exception.hpp>
 #include <Text/EditDistance/ArrayUtilities.hpp>
@@ -24,7 +24,7 @@ Int matrixWithLengths(const EditCosts& costs, Int len1, Int len2, std::basic_str
                       std::basic_string_view<C> s2) {
   namespace AU = ArrayUtilities;
   namespace B = ::Data::Array::Base;
-  return Control::Monad::Primitive::runST([&](auto st) -> Int {
+  return Control::Monad::ST::runST([&](auto st) -> Int {
     const auto chars1 = AU::stringToArray(st, s1, len1);
     const auto chars2 = AU::stringToArray(st, s2, len2);
     Int cells;
