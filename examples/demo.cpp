@@ -23,6 +23,8 @@
 #include <Data/Time/Format/TimeParse.hpp>
 #include <Data/Time/LocalTime/Internal/ZonedTime.hpp>
 #include <Data/Vector/Rorariruzi.hpp>
+#include <Family/levenshtein.hpp>
+#include <Family/textlayout.hpp>
 #include <Kern/Num/Integer.hpp>
 #include <Network/URI.hpp>
 #include <Network/URI/Static.hpp>
@@ -258,6 +260,26 @@ void filePaths() {
   line("\"/usr\"_osp / \"bin\"_osp:", "/usr"_osp / "bin"_osp);
 }
 
+void textBoxes() {
+  section("text boxes (libtextlayout)");
+  namespace B = Text::PrettyPrint::Boxes;
+  const B::Box names = B::vcat(B::left, {B::text("library"), B::text("textlayout"), B::text("levenshtein")});
+  const B::Box parts = B::vcat(B::right, {B::text("modules"), B::text("1"), B::text("6")});
+  B::printBox(B::moveRight(2, B::hsep(3, B::top, {names, parts})));
+  B::printBox(B::moveRight(2, B::hsep(2, B::top, B::columns(B::left, 14, 2, "running text flows into columns of two lines"))));
+}
+
+void editDistances() {
+  section("edit distances (liblevenshtein)");
+  namespace E = Text::EditDistance;
+  line("saturday / sunday:", E::levenshteinDistance(E::defaultEditCosts(), "saturday", "sunday"));
+  line("abcdef / badcfe, transpositions:",
+       E::restrictedDamerauLevenshteinDistance(E::defaultEditCosts(), "abcdef", "badcfe"));
+  const E::EditCosts cheapSpaces(E::VariableCost([](char32_t c) -> E::Int { return c == U' ' ? 0 : 1; }),
+                                 E::ConstantCost(1), E::ConstantCost(1), E::ConstantCost(1));
+  line("\"a b c\" / \"abc\", spaces free:", E::levenshteinDistance(cheapSpaces, "a b c", "abc"));
+}
+
 // Unary naturals computed on demand: infinity compares with a finite number
 // after as many layers as that number has.
 void unaryNaturals() {
@@ -286,6 +308,8 @@ int main() {
   uris();
   datesAndTimes();
   filePaths();
+  textBoxes();
+  editDistances();
   unaryNaturals();
   return 0;
 }

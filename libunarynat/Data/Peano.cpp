@@ -42,13 +42,14 @@ Peano Peano::predecessor() const {
 }
 
 Peano infinity() {
-  // One cell that is its own field: a cycle kept for the life of the process.
-  static const Peano inf = [] {
-    Peano p(Kern::Lazy<Cell>::fix([](const Kern::Lazy<Cell>& self) { return Cell{true, Peano(self)}; }));
-    (void)p.isSucc();
+  // One cell that is its own field: a cycle kept for the life of the process,
+  // through a handle that is never destroyed (so it stays reachable at exit).
+  static const Peano* const inf = [] {
+    auto* p = new Peano(Kern::Lazy<Cell>::fix([](const Kern::Lazy<Cell>& self) { return Cell{true, Peano(self)}; }));
+    (void)p->isSucc();
     return p;
   }();
-  return inf;
+  return *inf;
 }
 
 // ---- order ----

@@ -1,0 +1,52 @@
+// Levenshtein and restricted Damerau-Levenshtein distances under any cost
+// model by rows of the table of prefix distances: two rows of len1 + 1
+// integers for the Levenshtein distance, three for the restricted one, plus
+// one character array per string, unboxed arrays of one local state thread,
+// so memory grows with the first string only. The recurrence and the order
+// of the cost lookups are those of the full-matrix module.
+//
+// The ...WithLengths forms hold each length to the array size rules first
+// ("Data.Array.Base.safe_scale: Overflow; scale: 4, n: ..." for a character
+// array, "...scale: 8, n: ..." for a row) and then to its string: a length
+// other than the string's raises ErrorCall
+// "Text.EditDistance.ArrayUtilities.stringToArray: length n given for a
+// string of m characters", before that array is created.
+#pragma once
+
+#include <string_view>
+
+#include <Text/EditDistance/EditCosts.hpp>
+#include <Text/EditDistance/detail/Kernels.hpp>
+
+namespace Text::EditDistance::STUArray {
+
+[[nodiscard]] Int levenshteinDistance(const EditCosts& costs, Kern::StringView s1, Kern::StringView s2);
+[[nodiscard]] Int levenshteinDistanceWithLengths(const EditCosts& costs, Int len1, Int len2, Kern::StringView s1,
+                                                 Kern::StringView s2);
+[[nodiscard]] Int restrictedDamerauLevenshteinDistance(const EditCosts& costs, Kern::StringView s1,
+                                                       Kern::StringView s2);
+[[nodiscard]] Int restrictedDamerauLevenshteinDistanceWithLengths(const EditCosts& costs, Int len1, Int len2,
+                                                                  Kern::StringView s1, Kern::StringView s2);
+
+// UTF-8 text; lengths count code points.
+[[nodiscard]] Int levenshteinDistance(const EditCosts& costs, std::string_view s1, std::string_view s2);
+[[nodiscard]] Int levenshteinDistanceWithLengths(const EditCosts& costs, Int len1, Int len2, std::string_view s1,
+                                                 std::string_view s2);
+[[nodiscard]] Int restrictedDamerauLevenshteinDistance(const EditCosts& costs, std::string_view s1,
+                                                       std::string_view s2);
+[[nodiscard]] Int restrictedDamerauLevenshteinDistanceWithLengths(const EditCosts& costs, Int len1, Int len2,
+                                                                  std::string_view s1, std::string_view s2);
+
+// Other contiguous sequences of code points (std::vector<char32_t>, ...).
+template <class A, class B>
+requires(detail::CodePoints<A>&& detail::CodePoints<B> && (detail::CharSpan<A> || detail::CharSpan<B>))
+[[nodiscard]] Int levenshteinDistance(const EditCosts& costs, const A& s1, const B& s2) {
+  return STUArray::levenshteinDistance(costs, detail::codePoints(s1), detail::codePoints(s2));
+}
+template <class A, class B>
+requires(detail::CodePoints<A>&& detail::CodePoints<B> && (detail::CharSpan<A> || detail::CharSpan<B>))
+[[nodiscard]] Int restrictedDamerauLevenshteinDistance(const EditCosts& costs, const A& s1, const B& s2) {
+  return STUArray::restrictedDamerauLevenshteinDistance(costs, detail::codePoints(s1), detail::codePoints(s2));
+}
+
+}  // namespace Text::EditDistance::STUArray
