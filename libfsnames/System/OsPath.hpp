@@ -33,7 +33,7 @@ using OsString::fromBytes;
 using OsString::pack;
 using OsString::unpack;
 
-[[nodiscard]] inline std::optional<std::string> ospMessage(Kern::StringView text) { return Posix::pstrMessage(text); }
+[[nodiscard]] inline std::optional<std::string> ospMessage(Kern::StringArg text) { return Posix::pstrMessage(text); }
 
 inline namespace Literals {
 template <OsString::Literal::FixedString S>

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <exception>
+#include <sstream>
 #include <string>
 #include <utility>
 
@@ -37,5 +38,13 @@ std::string shown(const T& x) {
 
 // Text as UTF-8.
 inline std::string utf8(Kern::StringView s) { return Kern::toUtf8(s); }
+
+// What << writes for x.
+template <class T>
+std::string printed(const T& x) {
+  std::ostringstream os;
+  os << x;
+  return os.str();
+}
 
 }  // namespace KernTest
