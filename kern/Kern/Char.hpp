@@ -37,7 +37,7 @@ std::ostream& writeText(std::ostream& os, StringView s);
 // A std::u32string that the C++ side meets as text: built from UTF-8 (a
 // narrow literal, std::string, std::string_view) by decoding it, printed with
 // << as UTF-8, and turned into std::string by toUtf8. Everything else is the
-// standard string's, so the standard's results (substr, +) convert back
+// standard string's; its results that are a std::u32string convert back
 // without a copy.
 class String : public std::u32string {
  public:
@@ -57,30 +57,31 @@ class String : public std::u32string {
     return String(std::u32string::substr(pos, n));
   }
 
-  friend String operator+(const String& a, const String& b) { return cat(String(a), b); }
-  friend String operator+(String&& a, const String& b) { return cat(std::move(a), b); }
+  friend String operator+(const String& a, const String& b) { return joined(a, b); }
+  friend String operator+(String&& a, const String& b) { return std::move(a.append(b)); }
   friend String operator+(const String& a, String&& b) { return std::move(b.insert(0, a)); }
-  friend String operator+(String&& a, String&& b) { return cat(std::move(a), b); }
-  friend String operator+(const String& a, const std::u32string& b) { return cat(String(a), b); }
-  friend String operator+(String&& a, const std::u32string& b) { return cat(std::move(a), b); }
-  friend String operator+(const std::u32string& a, const String& b) { return cat(String(a), b); }
+  friend String operator+(String&& a, String&& b) { return std::move(a.append(b)); }
+  friend String operator+(const String& a, const std::u32string& b) { return joined(a, b); }
+  friend String operator+(String&& a, const std::u32string& b) { return std::move(a.append(b)); }
+  friend String operator+(const std::u32string& a, const String& b) { return joined(a, b); }
   friend String operator+(const std::u32string& a, String&& b) { return std::move(b.insert(0, a)); }
-  friend String operator+(const String& a, const Char* b) { return cat(String(a), b); }
-  friend String operator+(String&& a, const Char* b) { return cat(std::move(a), b); }
-  friend String operator+(const Char* a, const String& b) { return cat(String(a), b); }
+  friend String operator+(const String& a, const Char* b) { return joined(a, b); }
+  friend String operator+(String&& a, const Char* b) { return std::move(a.append(b)); }
+  friend String operator+(const Char* a, const String& b) { return joined(a, b); }
   friend String operator+(const Char* a, String&& b) { return std::move(b.insert(0, a)); }
-  friend String operator+(const String& a, Char b) { return std::move(String(a).append(1, b)); }
+  friend String operator+(const String& a, Char b) { return joined(a, StringView(&b, 1)); }
   friend String operator+(String&& a, Char b) { return std::move(a.append(1, b)); }
-  friend String operator+(Char a, const String& b) { return std::move(String(b).insert(0, 1, a)); }
+  friend String operator+(Char a, const String& b) { return joined(StringView(&a, 1), b); }
   friend String operator+(Char a, String&& b) { return std::move(b.insert(0, 1, a)); }
 
   friend std::ostream& operator<<(std::ostream& os, const String& s) { return detail::writeText(os, s); }
 
  private:
-  template <class B>
-  static String cat(String&& a, const B& b) {
-    a.append(b);
-    return std::move(a);
+  static String joined(StringView a, StringView b) {
+    String s;
+    s.reserve(a.size() + b.size());
+    s.append(a).append(b);
+    return s;
   }
 };
 
