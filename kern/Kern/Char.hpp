@@ -87,31 +87,25 @@ class String : public std::u32string {
 
 // The type of a text parameter: characters as they are (a String, a
 // std::u32string, a view, a U"" literal), or UTF-8 (a narrow literal,
-// std::string, std::string_view) decoded into a String that it owns, so that
-// it stays valid for as long as the argument lives. It is the view.
+// std::string, std::string_view) decoded into `storage`, a temporary of the
+// caller's full-expression that lives as long as the call. It is the view,
+// as cheap to pass as one; so it is for parameters only: a StringArg
+// variable made from UTF-8 outlives its text.
 class StringArg : public StringView {
  public:
   StringArg() noexcept = default;
   StringArg(StringView s) noexcept : StringView(s) {}
   StringArg(const std::u32string& s) noexcept : StringView(s) {}
   StringArg(const Char* s) noexcept : StringView(s) {}
-  StringArg(std::string_view utf8) : owned_(utf8) { rebind(); }
-  StringArg(const std::string& utf8) : StringArg(std::string_view(utf8)) {}
-  StringArg(const char* utf8) : StringArg(std::string_view(utf8)) {}
-
-  StringArg(const StringArg& o) : StringView(o), owned_(o.owned_) {
-    if (!owned_.empty()) rebind();
-  }
-  StringArg(StringArg&& o) noexcept : StringView(o), owned_(std::move(o.owned_)) {
-    if (!owned_.empty()) rebind();
-    static_cast<StringView&>(o) = StringView();
-  }
-  StringArg& operator=(const StringArg&) = delete;
-  StringArg& operator=(StringArg&&) = delete;
+  StringArg(std::string_view utf8, String&& storage = String()) : StringView(decoded(utf8, storage)) {}
+  StringArg(const std::string& utf8, String&& storage = String()) : StringView(decoded(utf8, storage)) {}
+  StringArg(const char* utf8, String&& storage = String()) : StringView(decoded(utf8, storage)) {}
 
  private:
-  void rebind() noexcept { static_cast<StringView&>(*this) = owned_; }
-  String owned_;
+  static StringView decoded(std::string_view utf8, String& storage) {
+    appendFromUtf8(utf8, storage);
+    return storage;
+  }
 };
 
 }  // namespace Kern

@@ -54,7 +54,8 @@ TEST(TextBoundary, StringPrintsAsUtf8AndConvertsInOneCall) {
 TEST(TextBoundary, PiecesOfAStringKeepItsType) {
   const String a = "ab";
   const std::u32string u = U"u";
-  auto cat = a + U"c" + U'd' + u + "e" + std::move(String("f"));
+  String f = "f";
+  auto cat = a + U"c" + U'd' + u + "e" + std::move(f);
   auto front = U'<' + a;
   auto part = a.substr(1);
   static_assert(std::is_same_v<decltype(cat), String>);
@@ -88,26 +89,21 @@ TEST(TextBoundary, StringArgViewsCharactersWithoutACopy) {
   EXPECT_EQ(StringArg(v).data(), v.data());
 }
 
-// An owning argument that is copied or moved must view its own storage:
-// short texts sit in the string object itself and move with it.
-TEST(TextBoundary, StringArgOwnsDecodedUtf8ThroughCopiesAndMoves) {
-  for (const std::string& text : {std::string("ab"), std::string("a longer text, \u00e9 included"), illFormed}) {
-    const String want(text);
-    std::vector<StringArg> args;
-    {
-      StringArg first{std::string_view(text)};
-      EXPECT_EQ(Kern::StringView(first), want);
-      StringArg copied(first);
-      StringArg moved(std::move(first));
-      args.push_back(std::move(copied));
-      args.push_back(std::move(moved));
-      args.emplace_back(std::string(text));
-    }
-    for (std::size_t i = 0; i < 40; ++i) args.emplace_back(U"x");
-    for (std::size_t i = 0; i < 3; ++i) EXPECT_EQ(Kern::StringView(args[i]), want) << text << " " << i;
-  }
-  const StringArg empty = "";
-  EXPECT_TRUE(empty.empty());
+// Decoded text lives as long as the call that takes it, however many
+// arguments, however short (held in the string object) or long the texts.
+TEST(TextBoundary, StringArgDecodedTextLivesThroughTheCall) {
+  auto joined = [](StringArg a, StringArg b, StringArg c) {
+    String out(a);
+    out.append(b).append(c);
+    return out;
+  };
+  const std::string longer(100, 'x');
+  EXPECT_EQ(joined("ab", std::string("c\u00e9"), std::string_view(longer)), String("abc\u00e9") + String(longer));
+  EXPECT_EQ(joined(std::string("a") + "b", U"\u00e9", illFormed), String(U"ab\u00e9") + illFormedDecoded);
+  auto first = [](StringArg a) { return a.empty() ? Kern::Char(0) : a.front(); };
+  EXPECT_EQ(first(joined("z", "", "")), U'z');
+  EXPECT_EQ(first(""), Kern::Char(0));
+  static_assert(std::is_trivially_copyable_v<StringArg> && sizeof(StringArg) == sizeof(Kern::StringView));
 }
 
 TEST(TextBoundary, KernOperationsTakeUtf8) {
