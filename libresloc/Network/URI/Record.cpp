@@ -15,6 +15,7 @@ String defaultUserInfoMap(Kern::StringArg s) {
 }
 
 String renderURI(const URI& u) { return uriToString(IdentityUserInfo{}, u); }
+std::string toStdString(const URI& u) { return Kern::toUtf8(renderURI(u)); }
 
 String ensureSuffix(Kern::StringArg suffix, Kern::StringArg s) {
   String out(s);
