@@ -23,7 +23,9 @@ namespace fuzz {
   std::fprintf(stderr, "fuzz property broken: %s\n  text: %.*s\n", what, int(text.size()), text.data());
   std::abort();
 }
-[[noreturn]] inline void fail(const char* what, const Kern::String& text) { fail(what, Kern::toUtf8(text)); }
+[[noreturn]] inline void fail(const char* what, const Kern::String& text) {
+  fail(what, std::string_view(Kern::toUtf8(text)));
+}
 
 inline void check(bool ok, const char* what, std::string_view text) {
   if (!ok) fail(what, text);

@@ -13,7 +13,7 @@ inline bool isCont(unsigned char b) { return (b & 0xC0) == 0x80; }
 
 }  // namespace
 
-void appendFromUtf8(std::string_view bytes, String& out) {
+void appendFromUtf8(std::string_view bytes, std::u32string& out) {
   const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
   const auto* const e = p + bytes.size();
   const std::size_t base = out.size();

@@ -196,6 +196,8 @@ struct Hashable<std::basic_string<char32_t, Tr, Alloc>>
     return detail::hashCounted(s.begin(), s.end(), h, salt);
   }
 };
+template <>
+struct Hashable<String> : Hashable<std::u32string> {};
 template <class Tr>
 struct Hashable<std::basic_string_view<char32_t, Tr>>
     : HashableBase<std::basic_string_view<char32_t, Tr>, Hashable<std::basic_string_view<char32_t, Tr>>> {

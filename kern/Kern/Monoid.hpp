@@ -9,6 +9,7 @@
 #include <variant>
 #include <vector>
 
+#include <Kern/Char.hpp>
 #include <Kern/Ordering.hpp>
 
 namespace Kern {
@@ -43,6 +44,12 @@ struct Monoid<std::basic_string<C, Tr, Alloc>> {
   using S = std::basic_string<C, Tr, Alloc>;
   static S mempty() { return {}; }
   static S mappend(S a, const S& b) { return a += b; }
+};
+
+template <>
+struct Monoid<String> {
+  static String mempty() { return {}; }
+  static String mappend(String a, const String& b) { return std::move(a += b); }
 };
 
 template <>

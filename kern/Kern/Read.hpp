@@ -390,15 +390,15 @@ ReadPrec<std::vector<T>> readListPrec() {
 
 // Every parse at precedence d, with the rest of the text.
 template <class T>
-std::vector<std::pair<T, String>> readsPrec(int d, StringView s) {
+std::vector<std::pair<T, String>> readsPrec(int d, StringArg s) {
   return readPrec_to_S(Read<T>::readPrec(), d, s);
 }
 template <class T>
-std::vector<std::pair<T, String>> reads(StringView s) {
-  return readsPrec<T>(minPrec, s);
+std::vector<std::pair<T, String>> reads(StringArg s) {
+  return readPrec_to_S(Read<T>::readPrec(), minPrec, s);
 }
 template <class T>
-std::vector<std::pair<std::vector<T>, String>> readList(StringView s) {
+std::vector<std::pair<std::vector<T>, String>> readList(StringArg s) {
   return readPrec_to_S(Read<T>::readListPrec(), minPrec, s);
 }
 

@@ -387,7 +387,7 @@ ReadP<std::monostate> optional(ReadP<T> p) {
 
 // Every parse of the whole p on s, each with the rest of s (in the order above).
 template <class T>
-std::vector<std::pair<T, String>> readP_to_S(const ReadP<T>& p, StringView s) {
+std::vector<std::pair<T, String>> readP_to_S(const ReadP<T>& p, StringArg s) {
   ReadResults<T> rs;
   p.run(s, 0, rs);
   return detail::withRest(std::move(rs), s);
@@ -583,7 +583,7 @@ auto readP_to_Prec(F f) {
 }
 
 template <class T>
-std::vector<std::pair<T, String>> readPrec_to_S(const ReadPrec<T>& p, int d, StringView s) {
+std::vector<std::pair<T, String>> readPrec_to_S(const ReadPrec<T>& p, int d, StringArg s) {
   ReadResults<T> rs;
   p.run(s, 0, d, rs);
   return detail::withRest(std::move(rs), s);

@@ -115,11 +115,6 @@ template <Showable T>
   return toUtf8(show(x));
 }
 
-namespace detail {
-// Writes the text to the stream as UTF-8.
-std::ostream& writeText(std::ostream& os, StringView s);
-}  // namespace detail
-
 // Writes x's text form (precedence 0) to os as UTF-8: the body of a type's
 // operator<<. Only <iosfwd> is needed here; a caller that prints has <ostream>.
 template <Showable T>

@@ -93,7 +93,7 @@ struct Closing {
 };
 }  // namespace
 
-std::vector<std::uint8_t> encodeAll(const TextEncoding& e, StringView text) {
+std::vector<std::uint8_t> encodeAll(const TextEncoding& e, StringArg text) {
   TextEncoder enc = e.mkTextEncoder();
   Closing<TextEncoder> closing{enc};
   // No step or recovery here writes its input, so the caller's text serves as it is.

@@ -92,7 +92,7 @@ void recoverEncode(CodingFailureMode mode, CharBuffer& in, ByteBuffer& out, std:
                                                                      std::size_t size);
 // Whole conversions with a fresh instance, closed at the end, raising what
 // recovery raises.
-[[nodiscard]] std::vector<std::uint8_t> encodeAll(const TextEncoding& e, StringView text);
+[[nodiscard]] std::vector<std::uint8_t> encodeAll(const TextEncoding& e, StringArg text);
 [[nodiscard]] String decodeAll(const TextEncoding& e, const std::uint8_t* bytes, std::size_t n);
 
 [[nodiscard]] TextEncoding mkUTF8(CodingFailureMode mode);

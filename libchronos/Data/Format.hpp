@@ -94,7 +94,7 @@ template <class T>
 }
 
 template <class T>
-[[nodiscard]] Parsed<T> formatParseM(const Format<T>& f, StringView s) {
+[[nodiscard]] Parsed<T> formatParseM(const Format<T>& f, Kern::StringArg s) {
   return parseReader(f.formatReadP, s);
 }
 

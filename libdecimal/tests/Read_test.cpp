@@ -112,4 +112,16 @@ TEST(ScientificRead, RenderThenReadRoundTrips) {
   EXPECT_EQ(longOne.base10Exponent(), 1);
 }
 
+TEST(ScientificRead, TakesUtf8Text) {
+  const Scientific want(15, 2);
+  EXPECT_EQ(Kern::read<Scientific>("1.5e3"), want);
+  EXPECT_EQ(Kern::readMaybe<Scientific>(std::string(" 1500 ")), want);
+  const auto rs = Kern::readP_to_S(S::scientificP(), "1.5e3 rest");
+  ASSERT_FALSE(rs.empty());
+  EXPECT_EQ(rs.back().first, want);
+  EXPECT_EQ(KernTest::printed(rs.back().second), " rest");
+  // An ill-formed byte is a U+FFFD, which no number contains.
+  EXPECT_EQ(Kern::readMaybe<Scientific>("1.5\xFF"), std::nullopt);
+}
+
 }  // namespace

@@ -87,6 +87,15 @@ TEST(DigitParse, TextStepsByCharacters) {
   EXPECT_EQ(C::textToInteger(longText), fold(chars));
 }
 
+// The character form takes UTF-8 text too, decoded by kern's rule: the same
+// value as the UTF-8 form for well-formed text; an ill-formed byte is one
+// U+FFFD there (the UTF-8 form keeps its own rule, below).
+TEST(DigitParse, CharacterFormTakesUtf8Text) {
+  EXPECT_EQ(C::stringToInteger("1\u00e92"), C::textToInteger("1\u00e92"));
+  EXPECT_EQ(C::stringToInteger(std::string("123")), Integer(123));
+  EXPECT_EQ(C::stringToInteger("1\xFF"), fold(Kern::String(U"1\uFFFD")));
+}
+
 TEST(DigitParse, TruncatedTextNeverReadsPastItsEnd) {
   // Lead bytes promising more bytes than the text has, short and long.
   for (std::string s : {std::string("1\xF0"), std::string("12\xE2\x82"), std::string(45, '1') + "\xF4\x8F"}) {

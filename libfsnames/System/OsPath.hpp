@@ -35,7 +35,7 @@ using OsString::pack;
 using OsString::toStdString;
 using OsString::unpack;
 
-[[nodiscard]] inline std::optional<std::string> ospMessage(Kern::StringView text) { return Posix::pstrMessage(text); }
+[[nodiscard]] inline std::optional<std::string> ospMessage(Kern::StringArg text) { return Posix::pstrMessage(text); }
 
 inline namespace Literals {
 template <OsString::Literal::FixedString S>

@@ -20,12 +20,12 @@ using OsPath::Encoding::Internal::EncodingException;
 
 [[nodiscard]] Kern::Either<EncodingException, OsString> encodeWith(const Kern::TextCodec::TextEncoding& posix,
                                                                    const Kern::TextCodec::TextEncoding& windows,
-                                                                   Kern::StringView s);
+                                                                   Kern::StringArg s);
 [[nodiscard]] Kern::Either<EncodingException, Kern::String> decodeWith(const Kern::TextCodec::TextEncoding& posix,
                                                                       const Kern::TextCodec::TextEncoding& windows,
                                                                       const OsString& s);
 template <class M>
-[[nodiscard]] auto encodeUtf(Kern::StringView s) {
+[[nodiscard]] auto encodeUtf(Kern::StringArg s) {
   const auto& utf8 = Kern::TextCodec::utf8();
   return detail::liftEither<M>(encodeWith(utf8, utf8, s));
 }
@@ -33,7 +33,7 @@ template <class M>
 [[nodiscard]] auto decodeUtf(const OsString& s) {
   return Posix::decodeUtf<M>(s.getOsString());
 }
-[[nodiscard]] OsString encodeFS(Kern::StringView s);
+[[nodiscard]] OsString encodeFS(Kern::StringArg s);
 [[nodiscard]] Kern::String decodeFS(const OsString& s);
 template <class M>
 [[nodiscard]] auto fromBytes(const ::Data::ByteString::ByteString& b) {
@@ -45,7 +45,7 @@ template <class M>
 [[nodiscard]] constexpr Kern::Char toChar(OsChar c) noexcept { return c.value.value; }
 [[nodiscard]] constexpr OsChar unsafeFromChar(Kern::Char c) noexcept { return OsChar(Posix::unsafeFromChar(c)); }
 
-[[nodiscard]] inline std::optional<std::string> osstrMessage(Kern::StringView text) {
+[[nodiscard]] inline std::optional<std::string> osstrMessage(Kern::StringArg text) {
   return Posix::pstrMessage(text);
 }
 

@@ -45,6 +45,7 @@ void writeBytes(const std::string& p, const Bytes& b) {
 TEST(Binary, EncodeDecodeAndTheirFailures) {
   const Kern::String s = U"h\u00E9llo";
   EXPECT_EQ(DB::decode<Kern::String>(DB::encode(s)), s);
+  EXPECT_EQ(KernTest::printed(DB::decode<Kern::String>(DB::encode(s))), "h\u00E9llo");
   const auto ok = DB::decodeOrFail<Kern::String>(DB::encode(s));
   ASSERT_TRUE(ok.isRight());
   EXPECT_TRUE(std::get<0>(ok.fromRight()).empty());

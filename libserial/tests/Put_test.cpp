@@ -37,6 +37,9 @@ TEST(Put, FixedWidthLayouts) {
       {DB::putCharUtf8(U'\u20AC'), {0xE2, 0x82, 0xAC}},
       {DB::putStringUtf8(U"a\u00E9"), {0x61, 0xC3, 0xA9}},
       {DB::putStringUtf8(U""), {}},
+      // UTF-8 text is taken too; an ill-formed byte is written as U+FFFD.
+      {DB::putStringUtf8("a\u00E9"), {0x61, 0xC3, 0xA9}},
+      {DB::putStringUtf8(std::string("a\xFF")), {0x61, 0xEF, 0xBF, 0xBD}},
   };
   for (const auto& [p, want] : table) EXPECT_EQ(bytesOf(DB::runPut(p)), want);
   // A NaN keeps its payload.

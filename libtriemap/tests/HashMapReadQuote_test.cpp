@@ -95,6 +95,7 @@ TEST(HashMapInstances, LiftedReading) {
   const auto rs = HM::liftReadsPrec<long, long, IdHashing>(rp, {}, 0, U"fromList [(1,2),(1,5)]");
   ASSERT_FALSE(rs.empty());
   EXPECT_EQ(rs[0].first, im({{1, 5}}));
+  EXPECT_EQ((HM::liftReadsPrec<long, long, IdHashing>(rp, {}, 0, "fromList [(1,2),(1,5)]")), rs);
   // Lists of maps: each element at the lifted form's own rules.
   const auto ls =
       HM::liftReadList<long, long, IdHashing>(rp, {}, U" [fromList [(1,2)], (fromList []) ,fromList [(3,4),(3,5)]]");

@@ -51,4 +51,12 @@ std::string streamRead(const std::string& text, T x) {
   return os.str();
 }
 
+// What << writes for x.
+template <class T>
+std::string printed(const T& x) {
+  std::ostringstream os;
+  os << x;
+  return os.str();
+}
+
 }  // namespace KernTest

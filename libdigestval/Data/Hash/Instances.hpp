@@ -174,6 +174,8 @@ template <class Tr, class Alloc>
 struct Hashable<std::basic_string<char32_t, Tr, Alloc>> {
   static Hash hash(const std::basic_string<char32_t, Tr, Alloc>& s) noexcept { return hashFoldable(s); }
 };
+template <>
+struct Hashable<Kern::String> : Hashable<std::u32string> {};
 template <class Tr>
 struct Hashable<std::basic_string_view<char32_t, Tr>> {
   static Hash hash(std::basic_string_view<char32_t, Tr> s) noexcept { return hashFoldable(s); }

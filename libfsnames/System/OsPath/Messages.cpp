@@ -15,10 +15,10 @@ std::optional<std::string> pathMessage(Kern::Either<Encoding::Internal::Encoding
 }
 }  // namespace
 
-std::optional<std::string> Posix::pstrMessage(Kern::StringView text) {
+std::optional<std::string> Posix::pstrMessage(Kern::StringArg text) {
   return pathMessage(OsString::Posix::encodeWith(Kern::TextCodec::utf8(), text), Posix::isValid);
 }
-std::optional<std::string> Windows::pstrMessage(Kern::StringView text) {
+std::optional<std::string> Windows::pstrMessage(Kern::StringArg text) {
   return pathMessage(OsString::Windows::encodeWith(Kern::TextCodec::utf16le(), text), Windows::isValid);
 }
 

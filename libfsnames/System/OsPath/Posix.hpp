@@ -17,7 +17,7 @@ FSNAMES_PATH_OPERATIONS(Rules)
 
 // What `_pstr` refuses a text with: "Cannot decode input: ...", or
 // "filepath not valid: " and the path's text form.
-[[nodiscard]] std::optional<std::string> pstrMessage(Kern::StringView text);
+[[nodiscard]] std::optional<std::string> pstrMessage(Kern::StringArg text);
 
 inline namespace Literals {
 template <OsString::Literal::FixedString S>

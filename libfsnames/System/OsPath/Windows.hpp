@@ -15,7 +15,7 @@ using OsString::Internal::Types::WindowsString;
 FSNAMES_PATH_OPERATIONS(Rules)
 
 
-[[nodiscard]] std::optional<std::string> pstrMessage(Kern::StringView text);
+[[nodiscard]] std::optional<std::string> pstrMessage(Kern::StringArg text);
 
 inline namespace Literals {
 template <OsString::Literal::FixedString S>

@@ -3,7 +3,7 @@
 namespace System::OsString {
 
 Kern::Either<EncodingException, OsString> encodeWith(const Kern::TextCodec::TextEncoding& posix,
-                                                     const Kern::TextCodec::TextEncoding&, Kern::StringView s) {
+                                                     const Kern::TextCodec::TextEncoding&, Kern::StringArg s) {
   auto r = Posix::encodeWith(posix, s);
   if (r.isLeft()) return Kern::Left(r.fromLeft());
   return Kern::Right(OsString(r.fromRight()));
@@ -12,7 +12,7 @@ Kern::Either<EncodingException, Kern::String> decodeWith(const Kern::TextCodec::
                                                         const Kern::TextCodec::TextEncoding&, const OsString& s) {
   return Posix::decodeWith(posix, s.getOsString());
 }
-OsString encodeFS(Kern::StringView s) { return OsString(Posix::encodeFS(s)); }
+OsString encodeFS(Kern::StringArg s) { return OsString(Posix::encodeFS(s)); }
 Kern::String decodeFS(const OsString& s) { return Posix::decodeFS(s.getOsString()); }
 OsString pack(const std::vector<OsChar>& cs) {
   std::vector<Internal::Types::PosixChar> bytes;

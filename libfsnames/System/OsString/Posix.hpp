@@ -22,12 +22,12 @@ using Internal::Types::PosixString;
 using OsPath::Encoding::Internal::EncodingException;
 
 [[nodiscard]] Kern::Either<EncodingException, PosixString> encodeWith(const Kern::TextCodec::TextEncoding& e,
-                                                                      Kern::StringView s);
+                                                                      Kern::StringArg s);
 [[nodiscard]] Kern::Either<EncodingException, Kern::String> decodeWith(const Kern::TextCodec::TextEncoding& e,
                                                                       const PosixString& s);
 // Strict UTF-8; the failure raised with throwM of the context M.
 template <class M>
-[[nodiscard]] auto encodeUtf(Kern::StringView s) {
+[[nodiscard]] auto encodeUtf(Kern::StringArg s) {
   return detail::liftEither<M>(encodeWith(Kern::TextCodec::utf8(), s));
 }
 template <class M>
@@ -35,7 +35,7 @@ template <class M>
   return detail::liftEither<M>(decodeWith(Kern::TextCodec::utf8(), s));
 }
 // The file-system encoding, read now; what it raises passes.
-[[nodiscard]] PosixString encodeFS(Kern::StringView s);
+[[nodiscard]] PosixString encodeFS(Kern::StringArg s);
 [[nodiscard]] Kern::String decodeFS(const PosixString& s);
 // A copy of any bytes; never fails.
 template <class M>
@@ -51,7 +51,7 @@ template <class M>
 [[nodiscard]] constexpr Kern::Char toChar(PosixChar c) noexcept { return c.value; }
 
 // What `_pstr` refuses a text with: "Cannot decode input: ..." or nothing.
-[[nodiscard]] std::optional<std::string> pstrMessage(Kern::StringView text);
+[[nodiscard]] std::optional<std::string> pstrMessage(Kern::StringArg text);
 
 // The bytes as they are, both ways: nothing is decoded or checked.
 [[nodiscard]] std::string toStdString(const PosixString& s);

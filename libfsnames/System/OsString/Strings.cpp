@@ -26,14 +26,14 @@ std::optional<std::string> encodeMessage(const Kern::TextCodec::TextEncoding& e,
 }  // namespace
 
 Kern::Either<EncodingException, Posix::PosixString> Posix::encodeWith(const Kern::TextCodec::TextEncoding& e,
-                                                                      Kern::StringView s) {
+                                                                      Kern::StringArg s) {
   return wrapped<PosixString>(Enc::encodeWithTE(e, s));
 }
 Kern::Either<EncodingException, Kern::String> Posix::decodeWith(const Kern::TextCodec::TextEncoding& e,
                                                                 const PosixString& s) {
   return Enc::decodeWithTE(e, s.getPosixString());
 }
-Posix::PosixString Posix::encodeFS(Kern::StringView s) { return Enc::encodeWithBasePosix(s); }
+Posix::PosixString Posix::encodeFS(Kern::StringArg s) { return Enc::encodeWithBasePosix(s); }
 Kern::String Posix::decodeFS(const PosixString& s) { return Enc::decodeWithBasePosix(s); }
 std::string Posix::toStdString(const PosixString& s) { return std::string(s.getPosixString().chars()); }
 Posix::PosixString Posix::fromStdString(std::string_view bytes) { return PosixString(ShortByteString(bytes)); }
@@ -48,19 +48,19 @@ std::vector<Posix::PosixChar> Posix::unpack(const PosixString& s) {
   for (std::uint8_t b : s.getPosixString()) out.emplace_back(b);
   return out;
 }
-std::optional<std::string> Posix::pstrMessage(Kern::StringView text) {
+std::optional<std::string> Posix::pstrMessage(Kern::StringArg text) {
   return encodeMessage(Kern::TextCodec::utf8(), text);
 }
 
 Kern::Either<EncodingException, Windows::WindowsString> Windows::encodeWith(const Kern::TextCodec::TextEncoding& e,
-                                                                            Kern::StringView s) {
+                                                                            Kern::StringArg s) {
   return wrapped<WindowsString>(Enc::encodeWithTE(e, s));
 }
 Kern::Either<EncodingException, Kern::String> Windows::decodeWith(const Kern::TextCodec::TextEncoding& e,
                                                                   const WindowsString& s) {
   return Enc::decodeWithTE(e, s.getWindowsString());
 }
-Windows::WindowsString Windows::encodeFS(Kern::StringView s) { return Enc::encodeWithBaseWindows(s); }
+Windows::WindowsString Windows::encodeFS(Kern::StringArg s) { return Enc::encodeWithBaseWindows(s); }
 Kern::String Windows::decodeFS(const WindowsString& s) { return Enc::decodeWithBaseWindows(s); }
 std::string Windows::toStdString(const WindowsString& s) { return Kern::toUtf8(decodeFS(s)); }
 Windows::WindowsString Windows::fromStdString(std::string_view utf8) { return encodeFS(Kern::fromUtf8(utf8)); }
@@ -82,7 +82,7 @@ std::vector<Windows::WindowsChar> Windows::unpack(const WindowsString& s) {
   for (std::uint16_t u : OsPath::Data::ByteString::Short::unpackWord16(s.getWindowsString())) out.emplace_back(u);
   return out;
 }
-std::optional<std::string> Windows::pstrMessage(Kern::StringView text) {
+std::optional<std::string> Windows::pstrMessage(Kern::StringArg text) {
   return encodeMessage(Kern::TextCodec::utf16le(), text);
 }
 Windows::WindowsString Windows::detail::fromUnits(const char16_t* units, std::size_t n) {

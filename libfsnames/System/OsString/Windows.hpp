@@ -23,18 +23,18 @@ using Internal::Types::WindowsString;
 using OsPath::Encoding::Internal::EncodingException;
 
 [[nodiscard]] Kern::Either<EncodingException, WindowsString> encodeWith(const Kern::TextCodec::TextEncoding& e,
-                                                                        Kern::StringView s);
+                                                                        Kern::StringArg s);
 [[nodiscard]] Kern::Either<EncodingException, Kern::String> decodeWith(const Kern::TextCodec::TextEncoding& e,
                                                                       const WindowsString& s);
 template <class M>
-[[nodiscard]] auto encodeUtf(Kern::StringView s) {
+[[nodiscard]] auto encodeUtf(Kern::StringArg s) {
   return detail::liftEither<M>(encodeWith(Kern::TextCodec::utf16le(), s));
 }
 template <class M>
 [[nodiscard]] auto decodeUtf(const WindowsString& s) {
   return detail::liftEither<M>(decodeWith(Kern::TextCodec::utf16le(), s));
 }
-[[nodiscard]] WindowsString encodeFS(Kern::StringView s);
+[[nodiscard]] WindowsString encodeFS(Kern::StringArg s);
 [[nodiscard]] Kern::String decodeFS(const WindowsString& s);
 // A copy of the bytes when they decode as UCS-2LE (an even count).
 [[nodiscard]] Kern::Either<EncodingException, WindowsString> fromBytesEither(const ::Data::ByteString::ByteString& b);
@@ -50,7 +50,7 @@ template <class M>
 }
 [[nodiscard]] constexpr Kern::Char toChar(WindowsChar c) noexcept { return c.value; }
 
-[[nodiscard]] std::optional<std::string> pstrMessage(Kern::StringView text);
+[[nodiscard]] std::optional<std::string> pstrMessage(Kern::StringArg text);
 
 // UTF-8 text: the units as decodeFS reads them, written as Kern::toUtf8 does
 // (an unpaired surrogate becomes U+FFFD); an odd byte count raises the

@@ -186,7 +186,7 @@ void normalizeEscapeCase(StringView s, String& out) {
 }
 }  // namespace
 
-String normalizeCase(StringView s) {
+String normalizeCase(Kern::StringArg s) {
   String out;
   out.reserve(s.size());
   std::size_t k = 0;
@@ -201,7 +201,7 @@ String normalizeCase(StringView s) {
   return out;
 }
 
-String normalizeEscape(StringView s) {
+String normalizeEscape(Kern::StringArg s) {
   String out;
   out.reserve(s.size());
   std::size_t i = 0;

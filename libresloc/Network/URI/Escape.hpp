@@ -105,8 +105,8 @@ template <class P>
   return out;
 }
 template <class P>
-[[nodiscard]] String escapeString(StringView s, P&& p) {
-  return escapeURIString(p, s);
+[[nodiscard]] String escapeString(Kern::StringArg s, P&& p) {
+  return escapeURIString(p, StringView(s));
 }
 
 // UTF-8 in and out: the same result as escaping the decoded text, for
@@ -122,9 +122,9 @@ template <class P>
 
 // Lower-cases a leading scheme and upper-cases the two characters after
 // every '%'.
-[[nodiscard]] String normalizeCase(StringView s);
+[[nodiscard]] String normalizeCase(Kern::StringArg s);
 // Replaces escapes of unreserved characters by the characters.
-[[nodiscard]] String normalizeEscape(StringView s);
+[[nodiscard]] String normalizeEscape(Kern::StringArg s);
 
 namespace detail {
 // Decodes one code point of UTF-8 at s[i], advancing i; an ill-formed

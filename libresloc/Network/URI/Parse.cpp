@@ -115,7 +115,7 @@ bool isAbsoluteURI(std::string_view s) noexcept { return detail::scan(s, Top::Ab
 bool isIPv4address(std::string_view s) noexcept { return detail::Scanner<char>(s).ipv4(0) == s.size(); }
 bool isIPv6address(std::string_view s) noexcept { return detail::Scanner<char>(s).ipv6(0) == s.size(); }
 
-String normalizePathSegments(StringView s) {
+String normalizePathSegments(Kern::StringArg s) {
   const std::optional<URI> u = parseURI(s);
   if (!u) return String(s);
   String out = u->uriScheme;

@@ -50,7 +50,7 @@ namespace Network::URI {
 // otherwise. The authority is rendered by the display mapper, so a password
 // comes back as ":...": the result is a text for showing, not a URI that
 // stands for s.
-[[nodiscard]] String normalizePathSegments(StringView s);
+[[nodiscard]] String normalizePathSegments(Kern::StringArg s);
 
 namespace detail {
 enum class Top;

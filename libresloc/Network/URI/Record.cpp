@@ -4,7 +4,7 @@
 
 namespace Network::URI {
 
-String defaultUserInfoMap(StringView s) {
+String defaultUserInfoMap(Kern::StringArg s) {
   const auto colon = s.find(U':');
   if (colon == StringView::npos) return String(s);
   const StringView pass = s.substr(colon);
@@ -17,7 +17,7 @@ String defaultUserInfoMap(StringView s) {
 String renderURI(const URI& u) { return uriToString(IdentityUserInfo{}, u); }
 std::string toStdString(const URI& u) { return Kern::toUtf8(renderURI(u)); }
 
-String ensureSuffix(StringView suffix, StringView s) {
+String ensureSuffix(Kern::StringArg suffix, Kern::StringArg s) {
   String out(s);
   if (!s.ends_with(suffix)) out.append(suffix);
   return out;

@@ -78,7 +78,7 @@ struct IdentityUserInfo {
 };
 
 // "user:...@" in place of any non-empty password; s unchanged otherwise.
-[[nodiscard]] String defaultUserInfoMap(StringView s);
+[[nodiscard]] String defaultUserInfoMap(Kern::StringArg s);
 
 // Appending forms: the rendering is appended to out, which may already hold
 // text (the "text to follow" is what the caller appends next).
@@ -100,14 +100,14 @@ void uriToString(const Mapper& m, const URI& u, String& out) {
 }
 // The rendering followed by rest.
 template <class Mapper>
-[[nodiscard]] String uriToString(const Mapper& m, const URI& u, StringView rest = {}) {
+[[nodiscard]] String uriToString(const Mapper& m, const URI& u, Kern::StringArg rest = {}) {
   String out;
   uriToString(m, u, out);
   out.append(rest);
   return out;
 }
 template <class Mapper>
-[[nodiscard]] String uriAuthToString(const Mapper& m, const std::optional<URIAuth>& a, StringView rest = {}) {
+[[nodiscard]] String uriAuthToString(const Mapper& m, const std::optional<URIAuth>& a, Kern::StringArg rest = {}) {
   String out;
   uriAuthToString(m, a, out);
   out.append(rest);
@@ -122,7 +122,7 @@ template <class Mapper>
 
 // ---- delimiter repair and accessors ------------------------------------------
 
-[[nodiscard]] String ensureSuffix(StringView suffix, StringView s);
+[[nodiscard]] String ensureSuffix(Kern::StringArg suffix, Kern::StringArg s);
 [[nodiscard]] URIAuth rectifyAuth(const URIAuth& a);
 [[nodiscard]] URI rectify(const URI& u);
 

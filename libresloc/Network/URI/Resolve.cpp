@@ -41,7 +41,7 @@ void elimDotsInto(StringView ps, String& out, std::size_t base) {
 
 }  // namespace
 
-String elimDots(StringView rest, std::vector<String> kept) {
+String elimDots(Kern::StringArg rest, std::vector<String> kept) {
   // Kept segments end in '/' (only the last segment of a path lacks one,
   // and nothing is kept after it).
   String out;
@@ -50,7 +50,7 @@ String elimDots(StringView rest, std::vector<String> kept) {
   return out;
 }
 
-String removeDotSegments(StringView p) {
+String removeDotSegments(Kern::StringArg p) {
   String out;
   out.reserve(p.size());
   if (!p.empty() && p.front() == U'/') {
@@ -62,7 +62,7 @@ String removeDotSegments(StringView p) {
   return out;
 }
 
-std::pair<String, String> splitLast(StringView p) {
+std::pair<String, String> splitLast(Kern::StringArg p) {
   const auto k = p.rfind(U'/');
   if (k == StringView::npos) return {String(), String(p)};
   return {String(p.substr(0, k + 1)), String(p.substr(k + 1))};

@@ -15,12 +15,12 @@ namespace Network::URI {
 // The same after dropping the reference's scheme when it equals the base's.
 [[nodiscard]] URI nonStrictRelativeTo(const URI& ref, const URI& base);
 
-[[nodiscard]] String removeDotSegments(StringView path);
+[[nodiscard]] String removeDotSegments(Kern::StringArg path);
 // The dot-segment loop over the rest of a path, given the segments kept so
 // far (oldest first).
-[[nodiscard]] String elimDots(StringView rest, std::vector<String> kept);
+[[nodiscard]] String elimDots(Kern::StringArg rest, std::vector<String> kept);
 // (everything up to and including the last '/', the rest).
-[[nodiscard]] std::pair<String, String> splitLast(StringView path);
+[[nodiscard]] std::pair<String, String> splitLast(Kern::StringArg path);
 // The path's segments without their '/'.
 [[nodiscard]] std::vector<String> pathSegments(const URI& u);
 

@@ -18,11 +18,11 @@ TH::TExp<URI> generate(const std::optional<URI>& u, std::string_view message, St
 }
 }  // namespace
 
-TH::TExp<URI> staticURI(StringView text) { return generate(parseURI(text), "Invalid URI: ", text); }
-TH::TExp<URI> staticRelativeReference(StringView text) {
+TH::TExp<URI> staticURI(Kern::StringArg text) { return generate(parseURI(text), "Invalid URI: ", text); }
+TH::TExp<URI> staticRelativeReference(Kern::StringArg text) {
   return generate(parseRelativeReference(text), "Invalid relative reference: ", text);
 }
-TH::Exp staticURIPrime(StringView text) { return staticURI(text).unType(); }
-TH::Exp staticRelativeReferencePrime(StringView text) { return staticRelativeReference(text).unType(); }
+TH::Exp staticURIPrime(Kern::StringArg text) { return staticURI(text).unType(); }
+TH::Exp staticRelativeReferencePrime(Kern::StringArg text) { return staticRelativeReference(text).unType(); }
 
 }  // namespace Network::URI::Static

@@ -59,10 +59,10 @@ template <Literal L>
 
 // The code generators: typed code of the record, or Kern::ErrorCall with the
 // message and the text.
-[[nodiscard]] Language::Lumen::TH::Syntax::TExp<URI> staticURI(StringView text);
-[[nodiscard]] Language::Lumen::TH::Syntax::TExp<URI> staticRelativeReference(StringView text);
+[[nodiscard]] Language::Lumen::TH::Syntax::TExp<URI> staticURI(Kern::StringArg text);
+[[nodiscard]] Language::Lumen::TH::Syntax::TExp<URI> staticRelativeReference(Kern::StringArg text);
 // The same without the type label.
-[[nodiscard]] Language::Lumen::TH::Syntax::Exp staticURIPrime(StringView text);
-[[nodiscard]] Language::Lumen::TH::Syntax::Exp staticRelativeReferencePrime(StringView text);
+[[nodiscard]] Language::Lumen::TH::Syntax::Exp staticURIPrime(Kern::StringArg text);
+[[nodiscard]] Language::Lumen::TH::Syntax::Exp staticRelativeReferencePrime(Kern::StringArg text);
 
 }  // namespace Network::URI::Static

@@ -36,7 +36,7 @@ DATA_BINARY_PRIM(putInthost, std::int64_t, writeLE)
 DATA_BINARY_PRIM(putCharUtf8, char32_t, writeCharUtf8)
 #undef DATA_BINARY_PRIM
 
-[[nodiscard]] inline Builder putStringUtf8(std::u32string s) {
+[[nodiscard]] inline Builder putStringUtf8(Kern::String s) {
   return Builder::step([s = std::move(s)](BuildState& b) { ::Data::Binary::detail::writeStringUtf8(b, s); });
 }
 [[nodiscard]] inline Builder fromByteString(const Strict& s) { return ::Data::ByteString::Builder::byteString(s); }

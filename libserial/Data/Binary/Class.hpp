@@ -12,7 +12,7 @@
 // `putList(xs)` turn the steps into `Put` and `Get` values; `encode` and
 // `decode` (Data/Binary.hpp) run them directly.
 //
-// Lists are `std::vector<T>`, strings `Kern::String` (std::u32string: the
+// Lists are `std::vector<T>`, strings `Kern::String` (code points: the
 // count is in characters, the characters UTF-8), `Int` is std::int64_t and
 // `Word` std::uint64_t; every machine integer is written in its own width.
 #pragma once

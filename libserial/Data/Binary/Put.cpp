@@ -17,7 +17,7 @@ Put mconcat(std::span<const Put> ps) {
 
 Put flush() { return putBuilder(B::flush()); }
 
-Put putStringUtf8(std::u32string s) {
+Put putStringUtf8(Kern::String s) {
   return putStep([s = std::move(s)](BuildState& b) { detail::writeStringUtf8(b, s); });
 }
 Put putByteString(const Strict& s) { return putBuilder(B::byteString(s)); }

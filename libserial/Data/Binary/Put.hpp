@@ -200,7 +200,7 @@ DATA_BINARY_FIXED_PUT(putInthost, std::int64_t, writeLE)
 [[nodiscard]] inline Put putCharUtf8(char32_t c) {
   return putStep([c](BuildState& b) { detail::writeCharUtf8(b, c); });
 }
-[[nodiscard]] Put putStringUtf8(std::u32string s);
+[[nodiscard]] Put putStringUtf8(Kern::String s);
 [[nodiscard]] Put putByteString(const Strict& s);
 [[nodiscard]] Put putLazyByteString(const LazyBytes& s);
 [[nodiscard]] Put putShortByteString(const ::Data::ByteString::Short::ShortByteString& s);

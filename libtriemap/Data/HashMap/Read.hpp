@@ -64,7 +64,7 @@ template <class K, class V, class H = DefaultHashing<K>>
 template <class K, class V, class H = DefaultHashing<K>>
 [[nodiscard]] std::vector<std::pair<HashMap<K, V, H>, Kern::String>> liftReadsPrec(Kern::ReadPrec<V> rp,
                                                                                    Kern::ReadPrec<std::vector<V>> rl,
-                                                                                   int d, Kern::StringView s) {
+                                                                                   int d, Kern::StringArg s) {
   return Kern::readPrec_to_S(liftReadPrec<K, V, H>(std::move(rp), std::move(rl)), d, s);
 }
 // A list of maps in the list form, each read as liftReadPrec reads one.
@@ -75,7 +75,7 @@ template <class K, class V, class H = DefaultHashing<K>>
 }
 template <class K, class V, class H = DefaultHashing<K>>
 [[nodiscard]] std::vector<std::pair<std::vector<HashMap<K, V, H>>, Kern::String>> liftReadList(
-    Kern::ReadPrec<V> rp, Kern::ReadPrec<std::vector<V>> rl, Kern::StringView s) {
+    Kern::ReadPrec<V> rp, Kern::ReadPrec<std::vector<V>> rl, Kern::StringArg s) {
   return Kern::readPrec_to_S(liftReadListPrec<K, V, H>(std::move(rp), std::move(rl)), Kern::minPrec, s);
 }
 

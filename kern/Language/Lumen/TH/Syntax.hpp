@@ -74,9 +74,9 @@ using OccName = detail::NameText<detail::OccRole>;
 using ModName = detail::NameText<detail::ModRole>;
 using PkgName = detail::NameText<detail::PkgRole>;
 
-inline OccName mkOccName(StringView s) { return OccName(String(s)); }
-inline ModName mkModName(StringView s) { return ModName(String(s)); }
-inline PkgName mkPkgName(StringView s) { return PkgName(String(s)); }
+inline OccName mkOccName(Kern::StringArg s) { return OccName(String(s)); }
+inline ModName mkModName(Kern::StringArg s) { return ModName(String(s)); }
+inline PkgName mkPkgName(Kern::StringArg s) { return PkgName(String(s)); }
 inline const String& occString(const OccName& n) noexcept { return n.string(); }
 inline const String& modString(const ModName& n) noexcept { return n.string(); }
 inline const String& pkgString(const PkgName& n) noexcept { return n.string(); }

@@ -237,7 +237,7 @@ void mapCase(int how, String& out, std::size_t from);
 // Appends the expansion of fmt for x (composites inside a letter table call
 // it again with the options they received).
 template <FormattableTime T>
-void formatTimeTo(const TimeLocale& locale, StringView fmt, const T& x, String& out, int depth = 0);
+void formatTimeTo(const TimeLocale& locale, Kern::StringArg fmt, const T& x, String& out, int depth = 0);
 
 namespace detail {
 template <FormattableTime T>
@@ -245,7 +245,7 @@ void walkFormat(const TimeLocale& locale, StringView fmt, const T& x, String& ou
 }  // namespace detail
 
 template <FormattableTime T>
-void formatTimeTo(const TimeLocale& locale, StringView fmt, const T& x, String& out, int depth) {
+void formatTimeTo(const TimeLocale& locale, Kern::StringArg fmt, const T& x, String& out, int depth) {
   const detail::CompositeBudget budget(depth == 0);
   if constexpr (requires { FormatTime<T>::prepare(x); })
     detail::walkFormat(locale, fmt, FormatTime<T>::prepare(x), out, depth);
@@ -324,10 +324,10 @@ void detail::walkFormat(const TimeLocale& locale, StringView fmt, const T& x, St
 }
 
 template <FormattableTime T>
-[[nodiscard]] String formatTime(const TimeLocale& locale, StringView fmt, const T& x) {
+[[nodiscard]] String formatTime(const TimeLocale& locale, Kern::StringArg fmt, const T& x) {
   String out;
   out.reserve(fmt.size() + 16);
-  formatTimeTo(locale, fmt, x, out);
+  formatTimeTo(locale, StringView(fmt), x, out);
   return out;
 }
 

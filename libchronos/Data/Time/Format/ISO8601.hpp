@@ -95,11 +95,11 @@ template <class T>
 }
 
 template <class T>
-[[nodiscard]] Parsed<T> iso8601ParseM(StringView s) {
+[[nodiscard]] Parsed<T> iso8601ParseM(Kern::StringArg s) {
   if constexpr (requires { detail::PlainISO8601<T>::scan(s); }) {
     if (auto v = detail::PlainISO8601<T>::scan(s)) return Kern::Right(std::move(*v));
   }
-  return formatParseM(ISO8601<T>::iso8601Format(), s);
+  return formatParseM(ISO8601<T>::iso8601Format(), StringView(s));
 }
 
 // The extended form's reader beside the basic form's (each built once).
@@ -111,7 +111,7 @@ template <class FF>
 }
 
 template <class FF>
-[[nodiscard]] auto parseFormatExtension(FF ff, StringView s) {
+[[nodiscard]] auto parseFormatExtension(FF ff, Kern::StringArg s) {
   return parseReader(formatReadPExtension(std::move(ff)), s);
 }
 

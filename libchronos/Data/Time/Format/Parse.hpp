@@ -26,23 +26,23 @@ namespace Data::Time::Format {
 using ::Data::Format::Parsed;
 
 template <ParsableTime T>
-[[nodiscard]] Reader<Specifiers> readPSpecifiers(bool ws, const TimeLocale& l, StringView fmt) {
+[[nodiscard]] Reader<Specifiers> readPSpecifiers(bool ws, const TimeLocale& l, Kern::StringArg fmt) {
   Reader<Specifiers> p = parseSpecifiers<T>(l, fmt);
   if (!ws) return p;
   return Kern::Readings::altLeft(Kern::Readings::thenR(Kern::Readings::skipWhile(Kern::isSpace), p), p);
 }
 
 template <ParsableTime T>
-[[nodiscard]] Reader<T> readPTime(bool ws, const TimeLocale& l, StringView fmt) {
-  return Kern::Readings::mapMaybe(readPSpecifiers<T>(ws, l, fmt),
+[[nodiscard]] Reader<T> readPTime(bool ws, const TimeLocale& l, Kern::StringArg fmt) {
+  return Kern::Readings::mapMaybe(readPSpecifiers<T>(ws, l, StringView(fmt)),
                                   [&l](Specifiers&& s) { return ParseTime<T>::buildTime(l, s); });
 }
 
 // Every (value, rest of the input) reading.
 template <ParsableTime T>
-[[nodiscard]] std::vector<std::pair<T, String>> readSTime(bool ws, const TimeLocale& l, StringView fmt,
-                                                          StringView input) {
-  auto o = Kern::Readings::readAll(readPTime<T>(ws, l, fmt), input);
+[[nodiscard]] std::vector<std::pair<T, String>> readSTime(bool ws, const TimeLocale& l, Kern::StringArg fmt,
+                                                          Kern::StringArg input) {
+  auto o = Kern::Readings::readAll(readPTime<T>(ws, l, StringView(fmt)), input);
   std::vector<std::pair<T, String>> r;
   r.reserve(o.readings.size());
   for (auto& [x, q] : o.readings) r.emplace_back(std::move(x), String(input.substr(q)));
@@ -78,7 +78,7 @@ template <ParsableTime T>
 }
 
 template <ParsableTime T>
-[[nodiscard]] Parsed<T> parseTimeM(bool ws, const TimeLocale& l, StringView fmt, StringView input) {
+[[nodiscard]] Parsed<T> parseTimeM(bool ws, const TimeLocale& l, Kern::StringArg fmt, Kern::StringArg input) {
   return parseTimeMultipleM<T>(ws, l, {{String(fmt), String(input)}});
 }
 
@@ -86,8 +86,8 @@ template <ParsableTime T>
 // parses of " / "too many readings of " and the quoted input, or
 // "parseTimeOrError: cannot construct" for a reading the type cannot build.
 template <ParsableTime T>
-[[nodiscard]] T parseTimeOrError(bool ws, const TimeLocale& l, StringView fmt, StringView input) {
-  auto one = detail::completeReadings(readPSpecifiers<T>(ws, l, fmt), ws, input);
+[[nodiscard]] T parseTimeOrError(bool ws, const TimeLocale& l, Kern::StringArg fmt, Kern::StringArg input) {
+  auto one = detail::completeReadings(readPSpecifiers<T>(ws, l, StringView(fmt)), ws, input);
   if (one.how != detail::Complete::One) detail::parseError(detail::failureText("parseTimeOrError", one.how, input));
   auto v = ParseTime<T>::buildTime(l, one.specs);
   if (!v) detail::parseError("parseTimeOrError: cannot construct");

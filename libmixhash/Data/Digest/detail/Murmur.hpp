@@ -178,6 +178,9 @@ struct Rules<F, std::basic_string<Kern::Char, Tr, Alloc>> {
   }
 };
 
+template <class F>
+struct Rules<F, Kern::String> : Rules<F, std::u32string> {};
+
 // Pairs and tuples of two to four: the components in order, no tag. The
 // empty tuple is the unit.
 template <class F, class A, class B>
