@@ -14,6 +14,7 @@
 #include <Data/Binary/Class.hpp>
 #include <Kern/Num/Fixed.hpp>
 #include <Kern/Num/Rational.hpp>
+#include <Kern/Int128.hpp>
 #include <Kern/Void.hpp>
 
 namespace Data::Binary {
@@ -66,16 +67,16 @@ namespace detail {
 
 // The number of indices in the bounds, exact (no overflow).
 template <class I>
-__int128 rangeSize128(const ::Data::Array::Base::Bounds<I>& b) {
+Kern::Int128 rangeSize128(const ::Data::Array::Base::Bounds<I>& b) {
   if constexpr (std::is_integral_v<I>) {
-    const __int128 n = static_cast<__int128>(b.second) - static_cast<__int128>(b.first) + 1;
+    const Kern::Int128 n = static_cast<Kern::Int128>(b.second) - static_cast<Kern::Int128>(b.first) + 1;
     return n < 0 ? 0 : n;
   } else {
     return Kern::Ix<I>::rangeSize(b);
   }
 }
 
-std::string arrayCountMismatch(std::int64_t count, __int128 size);
+std::string arrayCountMismatch(std::int64_t count, Kern::Int128 size);
 
 // Bounds, then the counted elements, handed to build(bounds, elements).
 template <class I, class E, class A, class Build>
@@ -84,8 +85,8 @@ bool readArray(Cursor& c, A& out, Build build) {
   return readThen<Bnd>(c, out, [build](Cursor& c2, Bnd&& bounds, A& o, bool) {
     const ::Data::Array::Base::Bounds<I> b{bounds.first, bounds.second};
     return readThen<std::vector<E>>(c2, o, [build, b](Cursor& c3, std::vector<E>&& es, A& o2, bool) {
-      const __int128 size = rangeSize128(b);
-      if (size != static_cast<__int128>(es.size())) return c3.fail(arrayCountMismatch(static_cast<std::int64_t>(es.size()), size));
+      const Kern::Int128 size = rangeSize128(b);
+      if (size != static_cast<Kern::Int128>(es.size())) return c3.fail(arrayCountMismatch(static_cast<std::int64_t>(es.size()), size));
       o2 = build(b, es);
       return true;
     });
