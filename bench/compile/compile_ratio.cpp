@@ -3,8 +3,9 @@
 // alternate rounds, and prints family time / peer time with both medians.
 //
 // Of the benchmark flags it honours --benchmark_filter (the case is named
-// "compile_consumer") and --benchmark_min_time (below 0.5 s: one round only,
-// for a quick try); the others belong to the benchmark programs.
+// "compile_consumer"), --benchmark_min_time (below 0.5 s: one round only, for
+// a quick try), --benchmark_list_tests and --help; the others belong to the
+// benchmark programs.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -54,20 +55,42 @@ bool selected(std::string filter, const std::string& name) {
   }
 }
 
+constexpr const char* usage =
+    "usage: compile_ratio [--benchmark_filter=<regex>] [--benchmark_min_time=<seconds>]\n"
+    "                     [--benchmark_list_tests={true|false}]\n"
+    "Times the compilation of a consumer program over the family's common headers against\n"
+    "the same program over gmpxx and std::unordered_map: five alternate rounds (one when the\n"
+    "minimum time is below 0.5), the medians and family / peer. The cases are\n"
+    "family:compile_consumer and peer:compile_consumer; other flags are ignored.\n";
+
+bool flagOn(std::string_view value) { return value == "true" || value == "yes" || value == "1"; }
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  const std::string note = std::string(FAMILY_BENCH_RESULTS) + "/compile.txt";
-  std::remove(note.c_str());
-
   int rounds = 5;
   std::string filter;
+  bool list = false;
   for (int i = 1; i < argc; ++i) {
     const std::string_view a = argv[i];
+    if (a == "--help" || a == "-h") {
+      std::fputs(usage, stdout);
+      return 0;
+    }
     if (a.starts_with("--benchmark_filter=")) filter = a.substr(19);
     if (a.starts_with("--benchmark_min_time=") && std::strtod(argv[i] + 21, nullptr) < 0.5) rounds = 1;
+    if (a == "--benchmark_list_tests") list = true;
+    if (a.starts_with("--benchmark_list_tests=")) list = flagOn(a.substr(23));
   }
-  if (!selected(filter, "family:compile_consumer") && !selected(filter, "peer:compile_consumer")) return 0;
+  const char* names[] = {"family:compile_consumer", "peer:compile_consumer"};
+  if (list) {
+    for (const char* n : names)
+      if (selected(filter, n)) std::printf("%s\n", n);
+    return 0;
+  }
+  const std::string note = std::string(FAMILY_BENCH_RESULTS) + "/compile.txt";
+  std::remove(note.c_str());
+  if (!selected(filter, names[0]) && !selected(filter, names[1])) return 0;
 
   std::vector<Side> sides;
   std::ifstream in(FAMILY_COMPILE_COMMANDS);
