@@ -104,3 +104,11 @@ function(family_bench name source)
   endforeach()
   set_property(GLOBAL APPEND PROPERTY FAMILY_BENCHES ${name})
 endfunction()
+
+# family_bench_skipped(<name> <why>): a benchmark left out because a peer is
+# missing. ./run installs every peer, so its quick run in ./run test fails on
+# one left out rather than lose it unseen.
+function(family_bench_skipped name why)
+  message(WARNING "${why}: ${name} is not built")
+  set_property(GLOBAL APPEND PROPERTY FAMILY_BENCHES_SKIPPED ${name})
+endfunction()
