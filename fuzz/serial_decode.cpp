@@ -3,12 +3,14 @@
 //   0 list of (String, optional Integer)   1 map from Int to list of Double
 //   2 tree of Word8                         3 list of Either Natural strict byte string
 //   4 (Char, Bool, Ordering, Int16, lazy byte string)
+//   5 unboxed array of Int32 over (Int, Int) bounds
 //
 // Decoding must never crash, hang or allocate without bound; fed in two
 // chunks (split where the second byte says) it must give what the whole
 // input gives; a value it reads must encode to bytes that read back as it.
 #include <Data/Binary.hpp>
 #include <Data/Binary/Containers.hpp>
+#include <Data/Binary/Numeric.hpp>
 
 #include <cstdint>
 #include <cstdlib>
@@ -45,6 +47,11 @@ void check(const std::uint8_t* data, std::size_t size, std::size_t split) {
   const Result<T> two = outcome(d);
   if (two.ok != whole.ok || two.offset != whole.offset || two.message != whole.message) std::abort();
   if (whole.ok) {
+    if constexpr (requires { Data::Array::Base::indices(*whole.value); }) {
+      // Every index of the bounds must name an element that is there.
+      for (const auto& i : Data::Array::Base::indices(*whole.value))
+        if (!Data::Array::Base::atMaybe(*whole.value, i)) std::abort();
+    }
     if (!(*two.value == *whole.value)) std::abort();
     if (!(DB::decode<T>(DB::encode(*whole.value)) == *whole.value)) std::abort();
   }
@@ -58,7 +65,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::size_t split = data[1];
   data += 2;
   size -= 2;
-  switch (pick % 5) {
+  switch (pick % 6) {
     case 0:
       check<std::vector<std::pair<Kern::String, std::optional<Kern::Num::Integer>>>>(data, size, split);
       break;
@@ -71,8 +78,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     case 3:
       check<std::vector<Kern::Either<Kern::Num::Natural, DB::Strict>>>(data, size, split);
       break;
-    default:
+    case 4:
       check<std::tuple<char32_t, bool, Kern::Ordering, std::int16_t, DB::LazyBytes>>(data, size, split);
+      break;
+    default:
+      check<Data::Array::Base::UArray<std::pair<std::int64_t, std::int64_t>, std::int32_t>>(data, size, split);
       break;
   }
   return 0;

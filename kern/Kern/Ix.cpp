@@ -4,5 +4,6 @@
 namespace Kern::detail {
 
 [[noreturn]] [[gnu::cold]] void ixIndexError() { Kern::errorWithoutStackTrace("Ix.index: index out of range"); }
+[[noreturn]] [[gnu::cold]] void ixSizeOverflow() { Kern::errorWithoutStackTrace("Ix.rangeSize: range too large for Int"); }
 
 }  // namespace Kern::detail

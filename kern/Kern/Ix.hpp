@@ -39,6 +39,17 @@ concept IxType = requires(const Bounds<I>& b, const I& i) {
 namespace detail {
 // "Ix.index: index out of range" for the scalar index types.
 [[noreturn]] void ixIndexError();
+// "Ix.rangeSize: range too large for Int": a range with 2^63 or more indices
+// has no machine-integer size, and a wrapped size would let an array trust
+// a block far smaller than its bounds say.
+[[noreturn]] void ixSizeOverflow();
+
+// The size of a range whose last offset is `last`, exact or the overflow error.
+[[nodiscard]] inline std::int64_t ixSizeFromLast(std::uint64_t last) {
+  if (last >= static_cast<std::uint64_t>(INT64_MAX)) [[unlikely]]
+    ixSizeOverflow();
+  return static_cast<std::int64_t>(last) + 1;
+}
 
 template <class T>
 inline constexpr bool isIxScalar = (std::is_integral_v<T> && !std::is_same_v<T, bool>) || std::is_same_v<T, char32_t>;
@@ -56,8 +67,9 @@ struct Ix<T, std::enable_if_t<detail::isIxScalar<T>>> {
       detail::ixIndexError();
     return unsafeIndex(b, i);
   }
-  [[nodiscard]] static std::int64_t rangeSize(const Bounds<T>& b) noexcept {
-    return b.second < b.first ? 0 : unsafeIndex(b, b.second) + 1;
+  [[nodiscard]] static std::int64_t rangeSize(const Bounds<T>& b) {
+    if (b.second < b.first) return 0;
+    return detail::ixSizeFromLast(static_cast<std::uint64_t>(b.second) - static_cast<std::uint64_t>(b.first));
   }
   [[nodiscard]] static std::vector<T> range(const Bounds<T>& b) {
     std::vector<T> out;
@@ -139,14 +151,26 @@ struct IxTuple {
     ((k = k * Ix<C<K>>::rangeSize(part<K>(b)) + Ix<C<K>>::unsafeIndex(part<K>(b), std::get<K>(i))), ...);
     return k;
   }
+  // Checked, unlike unsafeIndex: the bounds need not belong to an array,
+  // so their size may not fit.
   [[nodiscard]] static std::int64_t index(const Bounds<Tup>& b, const Tup& i) {
     if (!inRange(b, i)) [[unlikely]]
       ixIndexError();
-    return unsafeIndex(b, i);
+    std::int64_t k = 0;
+    bool over = false;
+    ((over |= __builtin_mul_overflow(k, Ix<C<K>>::rangeSize(part<K>(b)), &k),
+      over |= __builtin_add_overflow(k, Ix<C<K>>::unsafeIndex(part<K>(b), std::get<K>(i)), &k)),
+     ...);
+    if (over) [[unlikely]]
+      ixSizeOverflow();
+    return k;
   }
   [[nodiscard]] static std::int64_t rangeSize(const Bounds<Tup>& b) {
     std::int64_t n = 1;
-    ((n *= Ix<C<K>>::rangeSize(part<K>(b))), ...);
+    bool over = false;
+    ((over |= __builtin_mul_overflow(n, Ix<C<K>>::rangeSize(part<K>(b)), &n)), ...);
+    if (over) [[unlikely]]
+      ixSizeOverflow();
     return n;
   }
   [[nodiscard]] static std::vector<Tup> range(const Bounds<Tup>& b) {

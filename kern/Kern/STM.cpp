@@ -412,7 +412,7 @@ void Tx::logReadLong(TVarCore* v, std::uint64_t version) {
     detail::Spin spin;
     for (;;) {
       const std::uintptr_t o = e.var->owner.load(std::memory_order_seq_cst);
-      if (o == 0) break;
+      if (o == 0 || o == own_) break;
       spin();
     }
     if (e.var->version.load(std::memory_order_seq_cst) != e.version) throw detail::ConflictSignal{};
@@ -425,7 +425,7 @@ void Tx::logReadLong(TVarCore* v, std::uint64_t version) {
 }
 
 bool Tx::validate(bool committing) const noexcept {
-  const auto self = reinterpret_cast<std::uintptr_t>(this);
+  const std::uintptr_t self = own_;
   for (const ReadEntry& e : reads_) {
     detail::Spin spin;
     for (;;) {
@@ -453,15 +453,22 @@ bool Tx::commit() {
               [](const WriteEntry& a, const WriteEntry& b) { return std::less<>()(a.var, b.var); });
   if (index_)
     for (std::size_t i = 0; i < writes_.size(); ++i) index_->writes[writes_[i].var] = i;
-  const auto self = reinterpret_cast<std::uintptr_t>(this);
-  // Address order: two commits never wait for each other in a cycle.
-  for (const WriteEntry& w : writes_) {
+  const std::uintptr_t self = own_;
+  // Address order: two commits never wait for each other in a cycle. A
+  // variable held by a run with precedence may stay held for a whole run,
+  // which may in turn wait for what this commit holds: give up at once.
+  for (std::size_t i = 0; i < writes_.size(); ++i) {
+    TVarCore* v = writes_[i].var;
     detail::Spin spin;
     for (;;) {
-      std::uintptr_t expect = 0;
-      if (w.var->owner.load(std::memory_order_relaxed) == 0 &&
-          w.var->owner.compare_exchange_weak(expect, self, std::memory_order_seq_cst))
-        break;
+      std::uintptr_t o = v->owner.load(std::memory_order_relaxed);
+      if (o == self) break;  // held with precedence by this run
+      if (o == 0 && v->owner.compare_exchange_weak(o, self, std::memory_order_seq_cst)) break;
+      if (o & TVarCore::precedence) {
+        for (std::size_t k = 0; k < i; ++k)
+          if (writes_[k].var->owner.load(std::memory_order_relaxed) == self) writes_[k].var->unlock();
+        return false;
+      }
       spin();
     }
   }
@@ -524,6 +531,8 @@ void deregister(TVarCore* v, const detail::Waiter* w) noexcept {
 }  // namespace
 
 void Tx::waitForChange() {
+  // Nothing this run holds may stay held while it sleeps.
+  if (!held_.empty()) releaseHeld();
   if (reads_.empty()) throw BlockedIndefinitelyOnSTM();
   // Between busy threads the change often comes within microseconds: look
   // for it a little before paying for a sleep and a wake-up.
@@ -578,8 +587,57 @@ void Tx::waitForChange() {
   leave();
 }
 
+namespace {
+// The one run in the process that holds variables with precedence, if any.
+std::atomic<const Tx*> precedenceHolder{nullptr};
+constexpr unsigned precedenceAfter = 3;
+}  // namespace
+
+void Tx::takePrecedence() noexcept {
+  const Tx* none = nullptr;
+  if (!precedenceHolder.compare_exchange_strong(none, this, std::memory_order_acquire)) {
+    wanted_.clear();  // another run has it; try again after the next failure
+    return;
+  }
+  held_.swap(wanted_);
+  wanted_.clear();
+  std::sort(held_.begin(), held_.end(), std::less<>());
+  held_.erase(std::unique(held_.begin(), held_.end()), held_.end());
+  own_ = reinterpret_cast<std::uintptr_t>(this) | TVarCore::precedence;
+  // In address order, like commits; a commit holding one of them finishes or
+  // gives up without waiting for anything held here.
+  for (TVarCore* v : held_) {
+    detail::Spin spin;
+    for (;;) {
+      std::uintptr_t expect = 0;
+      if (v->owner.load(std::memory_order_relaxed) == 0 &&
+          v->owner.compare_exchange_weak(expect, own_, std::memory_order_seq_cst))
+        break;
+      spin();
+    }
+  }
+}
+
+void Tx::releaseHeld() noexcept {
+  // A commit of this run may already have released some of them.
+  for (TVarCore* v : held_)
+    if (v->owner.load(std::memory_order_relaxed) == own_) v->unlock();
+  held_.clear();
+  own_ = reinterpret_cast<std::uintptr_t>(this);
+  precedenceHolder.store(nullptr, std::memory_order_release);
+}
+
 void Tx::backoff() noexcept {
   ++attempts_;
+  // Failed again and again: the next run takes what this one read first.
+  if (attempts_ >= precedenceAfter && held_.empty() && !reads_.empty()) {
+    try {
+      wanted_.reserve(reads_.size());
+      for (const ReadEntry& e : reads_) wanted_.push_back(e.var);
+    } catch (...) {
+      wanted_.clear();
+    }
+  }
   seed_ ^= seed_ << 13;
   seed_ ^= seed_ >> 7;
   seed_ ^= seed_ << 17;
@@ -627,6 +685,8 @@ void Tx::discardLong() noexcept {
   undo_.clear();
   delete std::exchange(index_, nullptr);
   floor_ = 0;
+  if (!held_.empty()) releaseHeld();
+  if (!wanted_.empty()) takePrecedence();
 }
 
 }  // namespace Kern::STM

@@ -104,8 +104,11 @@ struct alignas(64) TVarCore {
   // is freed once no transaction that may have logged it still runs.
   static void destroy(TVarCore* c) noexcept;
 
-  // 0: free; 1: a reader copies the value; otherwise the committing Tx.
+  // 0: free; 1: a reader copies the value; otherwise the committing Tx, with
+  // `precedence` set while it holds the variable for a whole run (see
+  // Tx::takePrecedence): a commit that meets such a lock gives up at once.
   static constexpr std::uintptr_t reading = 1;
+  static constexpr std::uintptr_t precedence = 2;
   void lockRead() const noexcept {
     std::uintptr_t expect = 0;
     if (!owner.compare_exchange_weak(expect, reading, std::memory_order_acquire)) lockReadSlow();
@@ -190,6 +193,13 @@ template <class T>
   return n->value;
 }
 
+// A copy of the value of a variable whose lock word the caller holds.
+template <class T>
+[[gnu::noinline]] T readOwned(const TVarNode<T>* n, std::uint64_t* version) {
+  *version = n->version.load(std::memory_order_relaxed);
+  return n->value;
+}
+
 template <class T>
 [[gnu::always_inline]] inline T readCommitted(const TVarNode<T>* n, std::uint64_t* version) {
   if constexpr (wordValue<T>) {
@@ -257,7 +267,7 @@ class alignas(64) Tx {
     reads_.push_back(ReadEntry{v, version});
     // One variable read is consistent by itself.
     if (reads_.size() == 1) return;
-    const auto self = reinterpret_cast<std::uintptr_t>(this);
+    const std::uintptr_t self = own_;
     for (const ReadEntry& e : reads_) {
       const std::uintptr_t o = e.var->owner.load(std::memory_order_seq_cst);
       if ((o != 0 && o != self) || e.var->version.load(std::memory_order_seq_cst) != e.version) {
@@ -315,7 +325,7 @@ class alignas(64) Tx {
     const WriteEntry& w = writes_[0];
     detail::TVarCore* v = w.var;
     std::uintptr_t expect = 0;
-    if (!v->owner.compare_exchange_strong(expect, reinterpret_cast<std::uintptr_t>(this), std::memory_order_seq_cst))
+    if (!v->owner.compare_exchange_strong(expect, own_, std::memory_order_seq_cst))
       return commit();
     for (const ReadEntry& e : reads_) {
       if (e.var != v && e.var->owner.load(std::memory_order_seq_cst) != 0) {
@@ -340,7 +350,8 @@ class alignas(64) Tx {
   void waitForChange();
   // Drops the logs and the buffered writes, ready for the next run.
   void discard() noexcept {
-    if (index_ || counted_ || !undo_.empty() || blocks_.size() > 1) return discardLong();
+    if (index_ || counted_ || !undo_.empty() || blocks_.size() > 1 || !held_.empty() || !wanted_.empty())
+      return discardLong();
     for (detail::Pending* p : made_) p->~Pending();
     made_.clear();
     writes_.clear();
@@ -354,6 +365,12 @@ class alignas(64) Tx {
   void countCommit() noexcept;
   static bool wakeAndUnlock(detail::TVarCore* v) noexcept;
   void backoff() noexcept;
+
+  // While this run holds variables with precedence, a variable it holds is
+  // read as it stands (no one else can change it).
+  [[nodiscard]] bool holds(const detail::TVarCore* v) const noexcept {
+    return (own_ & detail::TVarCore::precedence) && v->owner.load(std::memory_order_relaxed) == own_;
+  }
 
  private:
   Tx();
@@ -439,6 +456,15 @@ class alignas(64) Tx {
   std::uint64_t seenSum_ = 0;
   unsigned slot_;
   detail::Pin* pin_;
+  // The word this run writes into the lock words it takes: the record's
+  // address, with TVarCore::precedence while it runs with precedence.
+  std::uintptr_t own_ = reinterpret_cast<std::uintptr_t>(this);
+  // A run that failed validation again and again takes the locks of what it
+  // read last time before it starts, so that writers cannot invalidate it
+  // again (one such run at a time in the process); released when it ends.
+  std::vector<detail::TVarCore*> held_, wanted_;
+  void takePrecedence() noexcept;
+  void releaseHeld() noexcept;
 };
 
 // The transaction running on this thread, or null outside atomically (for
@@ -489,7 +515,7 @@ template <class T>
   detail::TVarNode<T>* n = v.node();
   if (detail::Pending* p = tx.pendingFor(n)) return static_cast<detail::PendingOf<T>*>(p)->value;
   std::uint64_t version;
-  T out = detail::readCommitted(n, &version);
+  T out = tx.holds(n) ? detail::readOwned(n, &version) : detail::readCommitted(n, &version);
   tx.logRead(n, version);
   return out;
 }

@@ -1,10 +1,8 @@
 #include <Kern/Show.hpp>
 
-#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
-#include <limits>
 
 namespace Kern {
 
@@ -18,65 +16,6 @@ constexpr std::u32string_view kControlNames[32] = {U"NUL", U"SOH", U"STX", U"ETX
 
 inline bool isPlain(Char c) { return c >= 0x20 && c < 0x7F && c != U'"' && c != U'\\'; }
 
-// Whether N × 10^k10 × 2^s equals odd × 2^e2, odd being odd.
-bool decimalEqualsDyadic(std::uint64_t N, int k10, int s, std::uint64_t odd, int e2) {
-  if (N == 0) return false;
-  const int tz = std::countr_zero(N);
-  N >>= tz;
-  const int e = s + k10 + tz;
-  for (; k10 < 0; ++k10) {
-    if (N % 5 != 0) return false;
-    N /= 5;
-  }
-  for (; k10 > 0; --k10) {
-    if (N > odd / 5) return false;
-    N *= 5;
-  }
-  return N == odd && e == e2;
-}
-
-template <class F>
-struct Bits;
-template <>
-struct Bits<double> {
-  using U = std::uint64_t;
-};
-template <>
-struct Bits<float> {
-  using U = std::uint32_t;
-};
-
-// x = M × 2^q with M an integer of at most P bits (x > 0, finite).
-template <class F>
-struct Binary {
-  static constexpr int P = std::numeric_limits<F>::digits;
-  static constexpr int minQ = std::numeric_limits<F>::min_exponent - P;
-  std::uint64_t M;
-  int q;
-  explicit Binary(F x) {
-    const auto u = std::bit_cast<typename Bits<F>::U>(x);
-    const int biased = static_cast<int>(u >> (P - 1));
-    M = u & ((std::uint64_t{1} << (P - 1)) - 1);
-    if (biased == 0) {
-      q = minQ;
-    } else {
-      M |= std::uint64_t{1} << (P - 1);
-      q = biased - 1 + minQ;
-    }
-  }
-  // Whether D × 10^k is the midpoint between x and one of its neighbours.
-  bool isMidpoint(std::uint64_t D, int k) const {
-    if (decimalEqualsDyadic(D, k, 0, 2 * M + 1, q - 1)) return true;
-    if (M == std::uint64_t{1} << (P - 1) && q > minQ) return decimalEqualsDyadic(D, k, 0, 4 * M - 1, q - 2);
-    return decimalEqualsDyadic(D, k, 0, 2 * M - 1, q - 1);
-  }
-  // Whether x is exactly (D + 1/2) × 10^k.
-  bool isHalfAbove(std::uint64_t D, int k) const {
-    const int tz = std::countr_zero(M);
-    return decimalEqualsDyadic(2 * D + 1, k, -1, M >> tz, q + tz);
-  }
-};
-
 // Reads "d.ddde±XX" as D × 10^k.
 void readScientific(const char* p, const char* end, std::uint64_t& D, int& k) {
   int frac = 0;
@@ -88,34 +27,14 @@ void readScientific(const char* p, const char* end, std::uint64_t& D, int& k) {
   k = exp10 - frac;
 }
 
-// The digits of x that the writer of the text forms chooses: the shortest
-// that lie strictly inside x's rounding interval (a decimal exactly halfway
-// to a neighbour does not count, even when it would read back to x), and of
-// two equally near, the larger. The shortest round-trip conversion agrees
-// except on those two kinds of points, which are tested exactly and mended.
+// The shortest digits that read back to x (a decimal on the edge of x's
+// rounding interval counts when round-half-to-even reading takes it to x),
+// of several equally short the nearest: the shortest round-trip form.
 template <class F>
 void shortestDigits(F x, std::uint64_t& D, int& k) {
-  // A decimal can equal a dyadic value with a P-bit odd part only if the
-  // powers of 5 cancel (k < 0) or stay small (k > 0).
-  constexpr int maxK = std::numeric_limits<F>::digits == 53 ? 23 : 11;
   char buf[64];
-  auto r = std::to_chars(buf, buf + sizeof buf, x, std::chars_format::scientific);
+  const auto r = std::to_chars(buf, buf + sizeof buf, x, std::chars_format::scientific);
   readScientific(buf, r.ptr, D, k);
-  if (x == 0 || k > maxK) return;
-  const bool mayBeMidpoint = k >= 0 || D % 5 == 0;
-  const bool mayBeHalf = k >= 0 || (2 * D + 1) % 5 == 0;
-  if (!mayBeMidpoint && !mayBeHalf) return;
-  const Binary<F> b(x);
-  if (mayBeMidpoint && b.isMidpoint(D, k)) {
-    for (int prec = 0; prec < std::numeric_limits<F>::max_digits10; ++prec) {
-      r = std::to_chars(buf, buf + sizeof buf, x, std::chars_format::scientific, prec);
-      F back;
-      std::from_chars(buf, r.ptr, back, std::chars_format::scientific);
-      readScientific(buf, r.ptr, D, k);
-      if (back == x && !b.isMidpoint(D, k)) break;
-    }
-  }
-  if (b.isHalfAbove(D, k)) ++D;
 }
 
 template <class F>

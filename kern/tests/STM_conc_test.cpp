@@ -4,6 +4,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdint>
+#include <cstdio>
 #include <thread>
 #include <vector>
 
@@ -16,6 +17,17 @@ namespace {
 using namespace Kern::STM;
 using namespace ConcTest;
 using namespace std::chrono_literals;
+
+// A small generator of account numbers for each thread.
+struct XorShift {
+  std::uint64_t seed;
+  std::uint64_t operator()() {
+    seed ^= seed << 13;
+    seed ^= seed >> 7;
+    seed ^= seed << 17;
+    return seed;
+  }
+};
 
 int waitNonZero(Tx& tx, const TVar<int>& v) {
   int x = readTVar(tx, v);
@@ -94,13 +106,7 @@ TEST(STMConc, TransfersPreserveTheTotal) {
   std::vector<std::thread> ts;
   for (int t = 0; t < threads; ++t)
     ts.emplace_back([&, t] {
-      std::uint64_t seed = 0x9e3779b97f4a7c15ull * (t + 1);
-      auto next = [&] {
-        seed ^= seed << 13;
-        seed ^= seed >> 7;
-        seed ^= seed << 17;
-        return seed;
-      };
+      XorShift next{0x9e3779b97f4a7c15ull * (t + 1)};
       while (!stop.load(std::memory_order_relaxed)) {
         int from = static_cast<int>(next() % accounts), to = static_cast<int>(next() % accounts);
         std::int64_t amount = static_cast<std::int64_t>(next() % 50);
@@ -210,4 +216,51 @@ TEST(STMConc, ASleepingRetryDoesNotDelayFreeing) {
   });
   EXPECT_EQ(Counted::alive.load(), 0);
   EXPECT_EQ(c.join(), nullptr);
+}
+
+// Long read-only transactions beside many writers still finish: a
+// transaction that keeps failing validation runs with precedence over the
+// variables it read. Each reader checks the total it sees.
+TEST(STMConc, LongReadersAreNotStarvedByWriters) {
+  constexpr int accounts = 100, readers = 3, writers = 16;
+  constexpr std::int64_t start = 1000;
+  std::vector<TVar<std::int64_t>> acct;
+  for (int i = 0; i < accounts; ++i) acct.push_back(newTVarIO(start));
+  std::atomic<bool> stop{false};
+  std::atomic<std::int64_t> sums[readers] = {}, writes{0}, bad{0};
+  std::vector<std::thread> ts;
+  for (int r = 0; r < readers; ++r)
+    ts.emplace_back([&, r] {
+      while (!stop.load(std::memory_order_relaxed)) {
+        const std::int64_t s = atomically([&](Tx& tx) {
+          std::int64_t total = 0;
+          for (auto& a : acct) total += readTVar(tx, a);
+          return total;
+        });
+        if (s != start * accounts) ++bad;
+        sums[r].fetch_add(1, std::memory_order_relaxed);
+      }
+    });
+  for (int w = 0; w < writers; ++w)
+    ts.emplace_back([&, w] {
+      XorShift next{0x9e3779b97f4a7c15ull * (w + 1)};
+      while (!stop.load(std::memory_order_relaxed)) {
+        const int from = static_cast<int>(next() % accounts), to = static_cast<int>(next() % accounts);
+        atomically([&](Tx& tx) {
+          writeTVar(tx, acct[from], readTVar(tx, acct[from]) - 1);
+          writeTVar(tx, acct[to], readTVar(tx, acct[to]) + 1);
+        });
+        writes.fetch_add(1, std::memory_order_relaxed);
+      }
+    });
+  std::this_thread::sleep_for(2s);
+  stop = true;
+  for (auto& th : ts) th.join();
+  EXPECT_EQ(bad.load(), 0);
+  // A loose floor, so that a loaded or instrumented run passes; an unloaded
+  // release run gives thousands a second to each reader.
+  for (int r = 0; r < readers; ++r) EXPECT_GE(sums[r].load(), 20) << "reader " << r << ", writes " << writes.load();
+  std::printf("sums per reader:");
+  for (int r = 0; r < readers; ++r) std::printf(" %lld", static_cast<long long>(sums[r].load()));
+  std::printf(", writes %lld in 2 s\n", static_cast<long long>(writes.load()));
 }

@@ -92,27 +92,63 @@ TEST(ShowNumbers, DoublesUseShortestDigitsAndTheTwoNotations) {
       {showAt(6, -1.5), "-1.5"},
       {showAt(7, -1.5), "(-1.5)"},
       {showAt(7, -1.0e-2), "(-1.0e-2)"},
-      // 1e23 lies exactly halfway between two doubles, so it is not taken as
-      // the text of either; of two equally near shortest texts the larger wins.
-      {showAt(0, 1.0e23), "9.999999999999999e22"},
-      {showAt(0, 1125899906842624.25), "1.1258999068426243e15"},
+      // 1e23 lies exactly halfway between two doubles and reads back to the
+      // even one, which is this one: the shortest text is "1.0e23".
+      {showAt(0, 1.0e23), "1.0e23"},
+      {showAt(0, 2.1680894e20), "2.1680894e20"},
+      {showAt(0, 9.007199254740993e15), "9.007199254740992e15"},
   });
 }
 
-TEST(ShowNumbers, DoublesReadBackExactly) {
-  std::uint64_t s = 0x9E3779B97F4A7C15u;
-  for (int i = 0; i < 200000; ++i) {
-    s ^= s << 13, s ^= s >> 7, s ^= s << 17;
-    double x;
-    std::memcpy(&x, &s, sizeof x);
-    if (!std::isfinite(x)) continue;
-    const std::string text = showAt(0, x);
-    ASSERT_EQ(std::strtod(text.c_str(), nullptr), x) << text;
-    // No longer than the shortest round-trip form, except on the halfway
-    // points mended above.
+// The significant digits and the decimal exponent of a number's text, in
+// either notation: "1.25e-3" and "0.00125" both give ("125", -3).
+std::pair<std::string, int> digitsOf(const std::string& text) {
+  std::string t = text[0] == '-' ? text.substr(1) : text;
+  int exp10 = 0;
+  if (const auto e = t.find('e'); e != std::string::npos) {
+    exp10 = std::atoi(t.c_str() + e + 1);
+    t.resize(e);
+  }
+  const auto dot = t.find('.');
+  int intDigits = static_cast<int>(dot == std::string::npos ? t.size() : dot);
+  std::string ds = t;
+  if (dot != std::string::npos) ds.erase(dot, 1);
+  std::size_t lead = 0;
+  while (lead + 1 < ds.size() && ds[lead] == '0') ++lead;
+  ds.erase(0, lead);
+  intDigits -= static_cast<int>(lead);
+  while (ds.size() > 1 && ds.back() == '0') ds.pop_back();
+  return {ds, exp10 + intDigits - 1};
+}
+
+// The same digits as the shortest round-trip form, on random bit patterns
+// (every magnitude) and on the decimal points that lie on the edges of the
+// rounding intervals.
+template <class F, class U>
+void expectShortestRoundTrip(U seed, int n) {
+  for (int i = 0; i < n; ++i) {
+    seed ^= seed << 13, seed ^= seed >> 7, seed ^= seed << 17;
+    F x;
+    std::memcpy(&x, &seed, sizeof x);
+    if (!std::isfinite(x) || x == 0) continue;
     char buf[64];
-    const auto r = std::to_chars(buf, buf + sizeof buf, x);
-    ASSERT_LE(text.size(), static_cast<std::size_t>(r.ptr - buf) + 4) << text;
+    const auto r = std::to_chars(buf, buf + sizeof buf, x, std::chars_format::scientific);
+    ASSERT_EQ(digitsOf(showAt(0, x)), digitsOf(std::string(buf, r.ptr))) << showAt(0, x);
+  }
+}
+
+TEST(ShowNumbers, DigitsAreTheShortestRoundTripForm) {
+  expectShortestRoundTrip<double>(std::uint64_t{0x9E3779B97F4A7C15u}, 200000);
+  expectShortestRoundTrip<float>(std::uint32_t{0x9E3779B9u}, 200000);
+  // Powers of ten and their neighbours, where the edges of the intervals are decimals.
+  for (int e = -320; e <= 308; ++e) {
+    const double p = std::strtod(("1e" + std::to_string(e)).c_str(), nullptr);
+    for (double x : {p, std::nextafter(p, 0.0), std::nextafter(p, 1e309)}) {
+      char buf[64];
+      const auto r = std::to_chars(buf, buf + sizeof buf, x, std::chars_format::scientific);
+      EXPECT_EQ(digitsOf(showAt(0, x)), digitsOf(std::string(buf, r.ptr))) << e;
+      EXPECT_EQ(std::strtod(showAt(0, x).c_str(), nullptr), x) << e;
+    }
   }
 }
 
@@ -126,7 +162,8 @@ TEST(ShowNumbers, FloatsUseTheShortestFloatDigits) {
       {showAt(0, 3.4028235e38f), "3.4028235e38"},
       {showAt(0, 1.0e-45f), "1.0e-45"},
       {showAt(0, 0.3f), "0.3"},
-      {showAt(0, 2097152.25f), "2097152.3"},
+      // Halfway between two equally short texts: the even last digit.
+      {showAt(0, 2097152.25f), "2097152.2"},
       {showAt(7, -2.5f), "(-2.5)"},
       {showAt(0, -0.0f), "-0.0"},
       {showAt(0, std::numeric_limits<float>::quiet_NaN()), "NaN"},

@@ -94,7 +94,7 @@ std::vector<Day> days() {
 // the direct writer leaves what does not fit two digits to the tables.
 std::vector<TimeOfDay> times() {
   return {tod(0, 0, 0), tod(9, 5, 1, S / 2), tod(12, 0, 0), tod(13, 7, 9), tod(23, 59, 60, S / 4),
-          tod(24, 0, 0), tod(123, 100, 0), tod(-1, -5, 0), tod(7, 8, 100)};
+          tod(24, 0, 0), tod(123, 100, 0), tod(-1, -5, 0), tod(7, 8, 100), tod(INT64_MIN, 0, 0), tod(INT64_MAX, 0, 0)};
 }
 
 }  // namespace
@@ -114,6 +114,17 @@ TEST(FormatDirect, SameTextAsTheGeneralWalk) {
   const LocalTime lt{ymd(5, 6, 7), tod(13, 7, 9)};
   EXPECT_EQ(utf8(formatTime(defaultTimeLocale(), U"%Y-%m-%dT%H:%M:%S|%e|%k|%l|%I", lt)), "5-06-07T13:07:09| 7|13| 1|01");
   EXPECT_EQ(utf8(formatTime(defaultTimeLocale(), U"%Y/%H", LocalTime{ymd(-44, 3, 15), tod(123, 0, 0)})), "-44/123");
+}
+
+// The 12-hour clock at the extremes of the hour: no step may overflow.
+TEST(FormatDirect, TwelveHourClockOfExtremeHours) {
+  const TimeLocale& l = defaultTimeLocale();
+  const std::pair<std::int64_t, const char*> cases[] = {
+      {0, "12"}, {1, "1"}, {12, "12"}, {13, "1"}, {-1, "11"}, {INT64_MIN, "4"}, {INT64_MAX, "7"}};
+  for (const auto& [h, want] : cases) {
+    EXPECT_EQ(utf8(formatTime(l, U"%-I", tod(h, 0, 0))), want) << h;
+    EXPECT_EQ(utf8(formatTime(l, U"%-l", General<TimeOfDay>{tod(h, 0, 0)})), want) << h;
+  }
 }
 
 TEST(FormatDirect, UTCViewIsTheGeneralConversion) {

@@ -26,6 +26,9 @@ TEST(DayOfWeek, OfDaysAndNumbers) {
   Integer big = Kern::Num::integerShiftL(Integer(1), 64);
   EXPECT_EQ(dayOfWeek(Day(big)), dayOfWeekFromInt(3));
   EXPECT_EQ(dayOfWeek(mjd(INT64_MAX)), dayOfWeekFromInt(INT64_MIN + 2));
+  // The last exact day, and the first that wraps (exactly it would be Monday).
+  EXPECT_EQ(dayOfWeek(mjd(INT64_MAX - 3)), Sunday);
+  EXPECT_EQ(dayOfWeek(mjd(INT64_MAX - 2)), Saturday);
   for (auto [n, w] : {std::pair{0, Sunday}, {7, Sunday}, {-1, Saturday}, {8, Monday}}) EXPECT_EQ(toEnum<DayOfWeek>(n), w);
   EXPECT_EQ(fromEnum(Sunday), 7);
   EXPECT_EQ(succ(Sunday), Monday);

@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <charconv>
+#include <cmath>
+#include <cstring>
+#include <string>
+
 #include <cmath>
 #include <cstring>
 #include <random>
@@ -62,7 +67,7 @@ TEST(ScientificFloat, FloatDigits) {
     std::int64_t c, e;
   };
   const Case cases[] = {{0.0, 0, 0}, {-0.0, 0, 0}, {0.1, 1, -1}, {123.45, 12345, -2}, {1.0e22, 1, 22}, {-2.5, -25, -1},
-                        {5e-324, 5, -324}, {1e23, 9999999999999999, 7}};
+                        {5e-324, 5, -324}, {1e23, 1, 23}, {2.1680894e20, 21680894, 13}};
   for (const Case& k : cases) {
     const Scientific s = S::fromFloatDigits(k.x);
     EXPECT_EQ(s.coefficient(), Integer(k.c)) << k.x;
@@ -72,6 +77,27 @@ TEST(ScientificFloat, FloatDigits) {
   EXPECT_EQ(f.coefficient(), Integer(1));
   EXPECT_EQ(f.base10Exponent(), -1);
   EXPECT_EQ(S::fromFloatDigits(std::nan("")), Scientific());
+}
+
+// The digits are the shortest that read back, as the standard's shortest
+// round-trip form gives them.
+TEST(ScientificFloat, FloatDigitsAreTheShortestRoundTrip) {
+  std::uint64_t seed = 0x2545F4914F6CDD1Du;
+  for (int i = 0; i < 20000; ++i) {
+    seed ^= seed << 13, seed ^= seed >> 7, seed ^= seed << 17;
+    double x;
+    std::memcpy(&x, &seed, sizeof x);
+    if (!std::isfinite(x) || x == 0) continue;
+    char buf[64];
+    const auto r = std::to_chars(buf, buf + sizeof buf, std::fabs(x), std::chars_format::scientific);
+    std::string digits;
+    const char* p = buf;
+    for (; p != r.ptr && *p != 'e'; ++p)
+      if (*p != '.') digits.push_back(*p);
+    while (digits.size() > 1 && digits.back() == '0') digits.pop_back();
+    const Scientific s = S::fromFloatDigits(std::fabs(x));
+    ASSERT_EQ(Kern::toUtf8(Kern::show(s.coefficient())), digits) << buf;
+  }
 }
 
 TEST(ScientificFloat, DigitsThenBackGiveTheDoubleForRandomBits) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <ctime>
 #include <random>
 
 #include "KernTest.hpp"
@@ -158,3 +160,30 @@ TEST(ScientificDivision, QuotientsAgreeWithRationals) {
 }
 
 }  // namespace
+
+// A denominator with a huge power of ten is taken apart in near-linear time:
+// ten times the exponent must cost far less than a hundred times the time
+// (about 20 times here; the quadratic way took 95).
+TEST(ScientificDivision, HugePowersOfTenInNearLinearTime) {
+  EXPECT_EQ(fields(S::recip(Scientific(1, 100000))), "1e-100000");
+  EXPECT_EQ(fields(S::recip(Scientific(8, 100000))), "125e-100003");
+  EXPECT_EQ(KernTest::errorText([] { (void)S::recip(Scientific(3, 100000)); }), S::repeatingDecimalMessage);
+  // The thread's own processor time, best of five: other work on the machine
+  // does not count.
+  const auto best = [](std::int64_t e) {
+    const auto cpu = [] {
+      timespec t;
+      ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+      return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+    };
+    double t = 1e9;
+    for (int i = 0; i < 5; ++i) {
+      const double t0 = cpu();
+      (void)S::recip(Scientific(1, e));
+      t = std::min(t, cpu() - t0);
+    }
+    return t;
+  };
+  const double small = best(10000), large = best(100000);
+  EXPECT_LT(large, 50 * small) << small << " s against " << large << " s";
+}

@@ -48,6 +48,14 @@ TEST(UniformRange, ScriptedIntegralDraws) {
   EXPECT_EQ((ranged<std::int8_t>(7, 7, {})), (std::pair<std::int8_t, std::size_t>(7, 0)));
   EXPECT_EQ((ranged<std::int8_t>(-1, 1, {0xFF, 0x02})), (std::pair<std::int8_t, std::size_t>(1, 2)));
   EXPECT_EQ((ranged<std::int8_t>(-3, 3, {0x07, 0x0F, 0x06})), (std::pair<std::int8_t, std::size_t>(3, 3)));
+  // The mask has the range's width at every type width: (0, 2) masks with 3,
+  // so 05 gives 1 at once; (0, 1000) masks with 1023.
+  EXPECT_EQ((ranged<std::int8_t>(0, 2, {0x05, 0x02})), (std::pair<std::int8_t, std::size_t>(1, 1)));
+  EXPECT_EQ((ranged<std::int16_t>(0, 1000, {0x0401, 5})), (std::pair<std::int16_t, std::size_t>(1, 1)));
+  EXPECT_EQ((ranged<std::int32_t>(0, 1000, {0x0401, 5})), (std::pair<std::int32_t, std::size_t>(1, 1)));
+  EXPECT_EQ((ranged<std::int64_t>(0, 1000, {0x0401, 5})), (std::pair<std::int64_t, std::size_t>(1, 1)));
+  EXPECT_EQ((ranged<std::int16_t>(-300, 300, {0x0C01, 0x0258})), (std::pair<std::int16_t, std::size_t>(-299, 1)));
+  EXPECT_EQ((ranged<R::CShort>({0}, {2}, {0x05}).first), (R::CShort{1}));
   for (auto [w, v] : {std::pair<W, int>{0x00, -128}, {0x80, 0}, {0xFF, 127}}) {
     EXPECT_EQ((ranged<std::int8_t>(-128, 127, {w}).first), (v));
     EXPECT_EQ((ranged<std::int8_t>(127, -128, {w}).first), (v));

@@ -2,6 +2,7 @@
 #include <Data/Sequence.hpp>
 #include <Kern/Num/Integer.hpp>
 #include <Kern/Num/Natural.hpp>
+#include <Kern/Num/Rational.hpp>
 #include <gtest/gtest.h>
 
 #include "KernTest.hpp"
@@ -99,6 +100,11 @@ TEST(StructuralHash, CompositesCombineTheirPartsInOrder) {
   EXPECT_NE(H::hash(std::pair{a, b}), H::hash(std::pair{b, a}));
   EXPECT_EQ(H::hash(Kern::String(U"x")), H::combine(H::h0, hc));
   EXPECT_EQ(H::hash(std::vector<std::int64_t>{a, b}), H::combine(H::combine(H::h0, ha), hb));
+  // Fractions: numerator, then denominator, of machine integers and Integers.
+  const auto q = Kern::Num::Ratio<std::int64_t>::ratio(6, -4);
+  EXPECT_EQ(H::hash(q), H::combine(H::hash(std::int64_t{-3}), H::hash(std::int64_t{2})));
+  EXPECT_EQ(H::hash(Kern::Num::Rational::ratio(6, -4)),
+            H::combine(H::hash(Kern::Num::Integer(-3)), H::hash(Kern::Num::Integer(2))));
   // Nested payloads use their own type's rules.
   EXPECT_EQ(H::hash(std::optional<std::optional<bool>>(std::optional<bool>())), H::combine(H::hF, H::hT));
 }

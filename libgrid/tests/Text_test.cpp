@@ -54,6 +54,14 @@ TEST(TextForm, ReadsBackTheShownForm) {
   // The read array is built as array builds it: an index outside the
   // bounds fails the build.
   EXPECT_NE(errorText([] { (void)Kern::readMaybe<UI>("array (1,2) [(3,1)]"); }), "");
+  // Bounds whose size wraps a machine integer are refused, not trusted.
+  using UP = UArray<std::pair<Int, Int>, std::int32_t>;
+  EXPECT_EQ(errorText([] {
+              (void)Kern::readMaybe<UP>("array ((0,0),(4611686018427387904,3)) [((0,0),1),((0,1),2),((0,2),3),((0,3),4)]");
+            }),
+            "Ix.rangeSize: range too large for Int");
+  EXPECT_EQ(errorText([] { (void)Kern::readMaybe<UI>("array (0,9223372036854775807) []"); }),
+            "Ix.rangeSize: range too large for Int");
   std::istringstream is("array (0,1) [(0,4),(1,5)] rest");
   UI got;
   is >> got;

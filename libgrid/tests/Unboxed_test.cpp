@@ -99,6 +99,31 @@ TEST(IndexTypes, RangeIndexAndSize) {
   EXPECT_NE(errorText([] { (void)Kern::index<Int>({1, 3}, 4); }), "");
 }
 
+// Sizes past the machine integers are refused, never wrapped: a wrapped size
+// would let an array trust a block smaller than its bounds.
+TEST(IndexTypes, SizesAtTheExtremesAreExactOrRefused) {
+  static constexpr Int max = std::numeric_limits<Int>::max(), min = std::numeric_limits<Int>::min();
+  static constexpr std::uint64_t umax = std::numeric_limits<std::uint64_t>::max();
+  const std::string over = "Ix.rangeSize: range too large for Int";
+  EXPECT_EQ(Kern::rangeSize<Int>({0, max - 1}), max);
+  EXPECT_EQ(Kern::rangeSize<Int>({min, -2}), max);
+  EXPECT_EQ(Kern::rangeSize<std::uint64_t>({1, (std::uint64_t{1} << 63) - 1}), max);
+  EXPECT_EQ(Kern::rangeSize<std::int32_t>({INT32_MIN, INT32_MAX}), Int{1} << 32);
+  EXPECT_EQ(Kern::rangeSize<char32_t>({0, 0x10FFFF}), 0x110000);
+  EXPECT_EQ(errorText([] { (void)Kern::rangeSize<Int>({0, max}); }), over);
+  EXPECT_EQ(errorText([] { (void)Kern::rangeSize<Int>({min, max}); }), over);
+  EXPECT_EQ(errorText([] { (void)Kern::rangeSize<std::uint64_t>({0, umax}); }), over);
+  // Pairs and triples: the product is checked, and so is an offset in bounds too large.
+  const Bounds<std::pair<Int, Int>> wide{{0, 0}, {Int{1} << 62, 3}};
+  EXPECT_EQ(errorText([&] { (void)Kern::rangeSize(wide); }), over);
+  EXPECT_EQ(errorText([&] { (void)Kern::index(wide, {Int{1} << 62, 1}); }), over);
+  EXPECT_EQ(Kern::index(wide, {1, 0}), 4);
+  const Bounds<std::tuple<Int, Int, Int>> cube{{0, 0, 0}, {(Int{1} << 21) - 1, (Int{1} << 21) - 1, (Int{1} << 21) - 1}};
+  EXPECT_EQ(errorText([&] { (void)Kern::rangeSize(cube); }), over);
+  const Bounds<std::tuple<Int, Int, Int>> smaller{{0, 0, 0}, {(Int{1} << 20) - 1, (Int{1} << 21) - 1, (Int{1} << 21) - 1}};
+  EXPECT_EQ(Kern::rangeSize(smaller), Int{1} << 62);
+}
+
 TEST(Layout, BoolBitsAtWordBoundaries) {
   runST([](auto st) {
     using A = STUArrayOf<decltype(st), Int, bool>;

@@ -167,10 +167,14 @@ TEST(RelativeFrom, WhereItDoesNotInvertResolution) {
   EXPECT_EQ(text(relativeTo(relativeFrom(parsed("s://a"), b), b)), "s://a/");
   // Only the base has a query: the empty reference takes the base's.
   EXPECT_EQ(text(relativeTo(relativeFrom(parsed("s://a/b/c/d;p"), b), b)), "s://a/b/c/d;p?q");
+  // Rootless paths: the reference is taken as it stands.
+  const URI rootless = parsed("s:a/c");
+  EXPECT_EQ(text(relativeFrom(parsed("s:b"), rootless)), "b");
+  EXPECT_EQ(text(relativeTo(relativeFrom(parsed("s:b"), rootless), rootless)), "s:a/b");
 }
 
 // Resolving what relativeFrom made gives the target back, for targets with
-// the base's scheme and authority, a non-empty path free of dot segments,
+// the base's scheme and authority, a rooted path free of dot segments,
 // and a query whenever the base has one.
 TEST(RelativeFrom, InvertsResolutionOnOrdinaryTargets) {
   const std::vector<std::string> segs = {"a", "b", "c", "x:y", "d;p", "e.f", "", "", "g:"};

@@ -5,9 +5,12 @@
 // does), raising "Data.Binary.Get.runGet at position <offset>: <message>" on
 // a failure; `decodeOrFail` returns the failure instead. The file forms read
 // in chunks through the incremental decoder. `encodeFile` to a regular file
-// writes a temporary file beside it and renames it into place, so a write
-// that fails leaves the old file as it was; to anything else (a pipe, a
-// device) it writes in place.
+// (through any symbolic links, to the file they name) writes an unnamed file
+// beside it and names it only to rename it into place, so a write that fails
+// leaves the old file as it was and a process killed while writing leaves
+// nothing behind; where the file system has no unnamed files, a named
+// temporary file takes its place. To anything else (a pipe, a device) it
+// writes in place.
 #pragma once
 
 #include <string>

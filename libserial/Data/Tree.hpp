@@ -7,7 +7,7 @@ namespace Data::Tree {
 
 template <class T>
 struct Tree {
-  T rootLabel{};
+  T rootLabel;  // no initializer: a label type without a default value still makes a Tree
   std::vector<Tree> subForest;
   friend bool operator==(const Tree&, const Tree&) = default;
 };

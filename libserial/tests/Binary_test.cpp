@@ -1,8 +1,16 @@
 // Whole values to and from chunked strings and files.
+#include <dirent.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <fstream>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <Data/Binary.hpp>
 #include <Kern/Exception.hpp>
@@ -111,4 +119,99 @@ TEST(Binary, OtherTargetsAreWrittenInPlace) {
   struct stat st;
   ASSERT_EQ(::stat("/dev/null", &st), 0);
   EXPECT_TRUE(S_ISCHR(st.st_mode));
+}
+
+namespace {
+std::vector<std::string> entries(const std::string& dir) {
+  std::vector<std::string> out;
+  if (DIR* d = ::opendir(dir.c_str())) {
+    while (const dirent* e = ::readdir(d))
+      if (std::string(e->d_name) != "." && std::string(e->d_name) != "..") out.emplace_back(e->d_name);
+    ::closedir(d);
+  }
+  std::sort(out.begin(), out.end());
+  return out;
+}
+mode_t modeOf(const std::string& p) {
+  struct stat st;
+  return ::stat(p.c_str(), &st) == 0 ? st.st_mode & 07777 : 0;
+}
+std::atomic<int> umaskCalls{0};
+}  // namespace
+
+// Every call to umask in the process, the libraries' included, comes here.
+extern "C" mode_t umask(mode_t m) noexcept {
+  umaskCalls.fetch_add(1);
+  return static_cast<mode_t>(::syscall(SYS_umask, m));
+}
+
+TEST(Binary, WritesThroughSymbolicLinksReplaceTheFileTheyName) {
+  TempDir d;
+  const std::string target = d.path + "/real.bin", link = d.path + "/link.bin";
+  DB::encodeFile(target, std::uint8_t(1));
+  ASSERT_EQ(::symlink("real.bin", link.c_str()), 0);
+  DB::encodeFile(link, std::uint8_t(2));
+  struct stat st;
+  ASSERT_EQ(::lstat(link.c_str(), &st), 0);
+  EXPECT_TRUE(S_ISLNK(st.st_mode));
+  EXPECT_EQ(fileBytes(target), Bytes{2});
+  // A dangling link: the file it would name is made.
+  const std::string dangling = d.path + "/dangling.bin";
+  ASSERT_EQ(::symlink("made.bin", dangling.c_str()), 0);
+  DB::encodeFile(dangling, std::uint8_t(3));
+  EXPECT_EQ(fileBytes(d.path + "/made.bin"), Bytes{3});
+  EXPECT_EQ(entries(d.path), (std::vector<std::string>{"dangling.bin", "link.bin", "made.bin", "real.bin"}));
+}
+
+TEST(Binary, ModesComeFromTheOldFileOrTheUmaskWhichStaysAsItIs) {
+  TempDir d;
+  const mode_t old = ::umask(027);
+  const std::string fresh = d.path + "/fresh.bin", kept = d.path + "/kept.bin";
+  DB::encodeFile(fresh, std::uint8_t(1));
+  EXPECT_EQ(modeOf(fresh), 0640u);
+  writeBytes(kept, {9});
+  ::chmod(kept.c_str(), 0604);
+  DB::encodeFile(kept, std::uint8_t(1));
+  EXPECT_EQ(modeOf(kept), 0604u);
+  // Reading the umask by setting it would give other threads' new files the
+  // wrong mode for a moment: encodeFile must never set it.
+  umaskCalls = 0;
+  for (int i = 0; i < 5; ++i) DB::encodeFile(d.path + "/f" + std::to_string(i), std::uint8_t(i));
+  EXPECT_EQ(umaskCalls.load(), 0);
+  ::umask(old);
+}
+
+TEST(Binary, AKilledWriterLeavesNoPartialFile) {
+  TempDir d;
+  const std::string p = d.path + "/big.bin";
+  const std::vector<std::int64_t> big(std::size_t{4} << 20, 5);  // 32 MiB
+  // Kills spread over the time a whole write takes, most of them once the
+  // bytes are encoded and the file is being written.
+  const auto t0 = std::chrono::steady_clock::now();
+  DB::encodeFile(p, big);
+  const auto whole = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - t0);
+  ::unlink(p.c_str());
+  for (int round = 0; round < 8; ++round) {
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    const pid_t child = ::fork();
+    if (child == 0) {
+      ::close(ready[0]);
+      (void)!::write(ready[1], "x", 1);
+      DB::encodeFile(p, big);
+      ::_exit(0);
+    }
+    ::close(ready[1]);
+    char c;
+    (void)!::read(ready[0], &c, 1);
+    ::close(ready[0]);
+    ::usleep(static_cast<useconds_t>(whole.count() * (3 + round) / 10));
+    ::kill(child, SIGKILL);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    // Whatever the moment of the kill: the target whole or absent, and nothing else.
+    const auto left = entries(d.path);
+    EXPECT_TRUE(left.empty() || left == std::vector<std::string>{"big.bin"}) << left.size() << " entries";
+    if (!left.empty()) EXPECT_EQ(fileBytes(p).size(), big.size() * 8 + 8);
+  }
 }

@@ -1,5 +1,6 @@
 // Maps, sets, sequences, non-empty lists, trees, versions and wrappers.
 #include <Data/Binary/Containers.hpp>
+#include <Data/Binary/Numeric.hpp>
 
 #include "SerialTest.hpp"
 
@@ -73,4 +74,23 @@ TEST(Containers, VersionsAndWrappers) {
   EXPECT_EQ(everySplit<Data::Monoid::Any>({2}).message, "Could not map value 2 to Bool");
   EXPECT_EQ(everySplit<Data::Monoid::All>({7}).message, "Could not map value 7 to Bool");
   EXPECT_EQ(everySplit<Data::Monoid::Sum<std::uint8_t>>({}).message, "not enough bytes");
+}
+
+// Decoding needs no default value of the element types: choices inside
+// pairs, tuples, maps, trees and non-empty lists, packed booleans, and the
+// empty type, whose reads always fail.
+TEST(Containers, ElementsWithoutADefaultValue) {
+  using E = Kern::Either<std::int8_t, bool>;
+  const E l = Kern::Left(std::int8_t(3)), r = Kern::Right(true);
+  roundTrip(std::pair<E, std::int8_t>{r, 7}, {1, 1, 7});
+  roundTrip(std::tuple<std::int8_t, E, E>{1, l, r}, {1, 0, 3, 1, 1});
+  roundTrip(std::map<std::int8_t, E>{{1, l}, {2, r}}, cat({count(2), {1, 0, 3, 2, 1, 1}}));
+  roundTrip(Kern::NonEmpty<E>{r, {l}}, cat({count(2), {1, 1, 0, 3}}));
+  roundTrip(Data::Tree::Tree<E>{l, {Data::Tree::Tree<E>{r, {}}}}, cat({{0, 3}, count(1), {1, 1}, count(0)}));
+  roundTrip(std::vector<bool>{true, false, true}, cat({count(3), {1, 0, 1}}));
+  roundTrip(Kern::Either<Kern::Void, std::int8_t>(Kern::Right(std::int8_t(5))), {1, 5});
+  failsWith<Kern::Either<Kern::Void, std::int8_t>>({0}, 1, "Data.Binary.Get(Alternative).empty");
+  failsWith<std::vector<Kern::Void>>(count(1), 8, "Data.Binary.Get(Alternative).empty");
+  failsWith<std::pair<std::int8_t, Kern::Void>>({4}, 1, "Data.Binary.Get(Alternative).empty");
+  EXPECT_TRUE(everySplit<std::vector<Kern::Void>>(count(0)).ok);
 }

@@ -43,7 +43,9 @@ TEST(Scalar, IntegerReaderIsLenientAboutTagsSignsAndZeros) {
   }
   EXPECT_EQ(encoded(everySplit<N::Integer>(cat({{1, 1}, count(1), {5}})).value.value()), (Bytes{0, 0, 0, 0, 5}));
   failsWith<N::Integer>(cat({{1, 1}, count(3), {5}}), 11, "not enough bytes");
-  failsWith<N::Integer>(cat({{1, 1}, count(-1), {5}}), 10, "negative count -1");
+  // A negative count of magnitude bytes reads to the end of the input.
+  failsWith<N::Integer>(cat({{1, 1}, count(-1), {5}}), 11, "not enough bytes");
+  failsWith<N::Natural>(cat({{1}, count(-1), {5, 6}}), 11, "not enough bytes");
   failsWith<N::Integer>({0, 1}, 1, "not enough bytes");
 }
 

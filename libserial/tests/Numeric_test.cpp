@@ -1,6 +1,7 @@
 // Fractions, fixed-point numbers, complex numbers, the empty type and arrays.
 #include <Data/Binary/Numeric.hpp>
 
+#include "KernTest.hpp"
 #include "SerialTest.hpp"
 
 using namespace SerialTest;
@@ -22,6 +23,16 @@ TEST(Numeric, FractionsFixedAndComplex) {
   EXPECT_EQ(c.message, "Data.Binary.Get(Alternative).empty");
 }
 
+TEST(Numeric, FractionsOfMachineIntegers) {
+  using Q = N::Ratio<std::int64_t>;
+  roundTrip(Q::ratio(3, 4), cat({count(3), count(4)}));
+  EXPECT_EQ(encoded(Q::ratio(3, 4)).size(), 16u);
+  EXPECT_EQ(*everySplit<Q>(cat({count(2), count(4)})).value, Q::ratio(1, 2));
+  EXPECT_EQ(*everySplit<Q>(cat({count(1), count(-2)})).value, Q::ratio(-1, 2));
+  EXPECT_EQ(everySplit<Q>(cat({count(1), count(0)})).message, "Ratio has zero denominator");
+  roundTrip(N::Ratio<std::int8_t>::ratio(-1, 3), {0xFF, 3});
+}
+
 TEST(Numeric, ArraysAreBoundsCountAndElements) {
   const auto u = AB::listArray<AB::UArray<std::int64_t, std::int64_t>>({0, 2}, {7, 8, 9});
   const Bytes b = cat({count(0), count(2), count(3), count(7), count(8), count(9)});
@@ -41,13 +52,47 @@ TEST(Numeric, ArraysAreBoundsCountAndElements) {
   EXPECT_EQ(DB::decode<UA>(DB::encode(empty)).lower, 1);
 }
 
-TEST(Numeric, ArrayCountsMustMatchTheirBounds) {
+// The array takes the size of its bounds: a short count leaves empty slots
+// (zero unboxed, the undefined placeholder boxed), a long one drops its surplus.
+TEST(Numeric, ArraysTakeTheSizeOfTheirBounds) {
   using A = AB::UArray<std::int64_t, std::int64_t>;
-  EXPECT_EQ(everySplit<A>(cat({count(0), count(2), count(2), count(7), count(8)})).message,
-            "array of 2 elements for bounds of 3 indices");
-  EXPECT_EQ(everySplit<A>(cat({count(0), count(1), count(3), count(7), count(8), count(9)})).message,
-            "array of 3 elements for bounds of 2 indices");
+  using B = AB::Array<std::int64_t, std::int64_t>;
+  const Bytes shortCount = cat({count(0), count(2), count(2), count(7), count(8)});
+  const Outcome<A> u = everySplit<A>(shortCount);
+  ASSERT_TRUE(u.ok) << u.message;
+  EXPECT_EQ(AB::elems(*u.value), (std::vector<std::int64_t>{7, 8, 0}));
+  // (A boxed array with an empty slot cannot be compared, so it is decoded once.)
+  const B b = DB::decode<B>(lazy(shortCount));
+  EXPECT_EQ(AB::at(b, 1), 8);
+  EXPECT_EQ(KernTest::errorText([&] { (void)AB::at(b, 2); }), "MArray: undefined array element");
+  const Bytes longCount = cat({count(0), count(1), count(3), count(7), count(8), count(9), {0xEE}});
+  const Outcome<A> dropped = everySplit<A>(longCount);
+  ASSERT_TRUE(dropped.ok) << dropped.message;
+  EXPECT_EQ(AB::elems(*dropped.value), (std::vector<std::int64_t>{7, 8}));
+  EXPECT_EQ(dropped.offset, 48);  // all three elements read
+  const Outcome<B> droppedBoxed = everySplit<B>(longCount);
+  ASSERT_TRUE(droppedBoxed.ok);
+  EXPECT_EQ(AB::elems(*droppedBoxed.value), (std::vector<std::int64_t>{7, 8}));
+  // A negative count reads elements until the input runs out.
+  EXPECT_EQ(everySplit<A>(cat({count(0), count(1), count(-1), count(7)})).message, "not enough bytes");
+}
+
+TEST(Numeric, ArrayBoundsTheInputCannotFillAreRefused) {
+  using A = AB::UArray<std::int64_t, std::int64_t>;
+  // More empty slots than the limit: refused rather than allocated.
+  EXPECT_EQ(everySplit<A>(cat({count(0), count(std::int64_t{1} << 40), count(1), count(7)})).message,
+            "array of 1 elements for bounds of 1099511627777 indices");
   // The whole range of Int: no overflow, no allocation from the bounds.
   const Outcome<A> huge = everySplit<A>(cat({count(std::numeric_limits<std::int64_t>::min()), count(std::numeric_limits<std::int64_t>::max()), count(0)}));
   EXPECT_EQ(huge.message, "array of 0 elements for bounds of 18446744073709551616 indices");
+}
+
+// Tuple bounds whose size wraps a machine integer to the stored count (4 here)
+// must not be accepted with room for 4 elements.
+TEST(Numeric, TupleBoundsThatOverflowAreRefused) {
+  using A = AB::UArray<std::pair<std::int64_t, std::int64_t>, std::int32_t>;
+  const Bytes b = cat({count(0), count(0), count(std::int64_t{1} << 62), count(3), count(4),
+                       {0, 0, 0, 1}, {0, 0, 0, 2}, {0, 0, 0, 3}, {0, 0, 0, 4}});
+  EXPECT_EQ(b.size(), 56u);
+  EXPECT_EQ(everySplit<A>(b).message, "Ix.rangeSize: range too large for Int");
 }

@@ -86,9 +86,14 @@ TEST(Scalar, ListsAreCountThenElements) {
 }
 
 TEST(Scalar, UntrustedCountsEndAtOnce) {
-  // A negative count fails where it was read, whatever the element type.
+  // A negative count never runs down: elements that take bytes are read
+  // until the input runs out; one that takes none fails at once.
   failsWith<std::vector<std::monostate>>(count(-1), 8, "negative count -1");
-  failsWith<std::vector<std::uint16_t>>(cat({count(-1), {0, 1, 0, 2}}), 8, "negative count -1");
+  failsWith<std::vector<std::uint16_t>>(cat({count(-1), {0, 1, 0, 2}}), 12, "not enough bytes");
+  failsWith<std::vector<std::uint16_t>>(cat({count(-7), {0, 1, 0}}), 10, "not enough bytes");
+  failsWith<std::vector<bool>>(cat({count(-1), {1, 0, 5}}), 11, "Could not map value 5 to Bool");
+  failsWith<Kern::String>(cat({count(-1), {0x61, 0x62}}), 10, "not enough bytes");
+  failsWith<std::vector<std::pair<std::int8_t, std::int8_t>>>(cat({count(-1), {1, 2, 3}}), 11, "not enough bytes");
   // A huge count of elements that occupy no bytes cannot be held to the input.
   failsWith<std::vector<std::monostate>>(count(std::int64_t(1) << 62), 8, "too many elements that occupy no bytes");
   // A huge count of real elements reads what is there and then runs out.

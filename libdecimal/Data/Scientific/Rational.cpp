@@ -2,6 +2,7 @@
 
 #include <bit>
 #include <map>
+#include <vector>
 
 #include <Kern/Exception.hpp>
 
@@ -30,22 +31,38 @@ std::pair<Integer, Integer> fields(const Rational& q) {
   return {n, d};
 }
 
+// Divides r > 0 by the highest power of p that divides it, returning the
+// exponent. Through p, p^2, p^4, ... so that a denominator of 10^100000 costs
+// a few dozen big divisions rather than a hundred thousand.
+std::int64_t removeFactor(Integer& r, const Integer& p) {
+  std::vector<Integer> powers{p};  // p^(2^i), each at most r
+  while (true) {
+    Integer next = Kern::Num::integerSqr(powers.back());
+    if (next > r) break;
+    powers.push_back(std::move(next));
+  }
+  std::int64_t k = 0;
+  // p^k <= r < p^(2^(i+1)) for the largest i, so k's binary digits are found
+  // from the top, one trial division each.
+  for (std::size_t i = powers.size(); i-- > 0;) {
+    auto [q, rem] = Kern::Num::integerQuotRem(r, powers[i]);
+    if (integerIsZero(rem)) {
+      r = std::move(q);
+      k += std::int64_t{1} << i;
+    }
+  }
+  return k;
+}
+
 // (c, k) with c * 10^-k = n / d when the expansion ends, else nothing.
 std::optional<std::pair<Integer, std::int64_t>> finiteExpansion(const Integer& n, const Integer& d) {
   if (integerIsZero(n)) return std::pair{Integer(), std::int64_t(0)};
   Integer r = Kern::Num::integerQuot(d, Kern::Num::integerGcd(n, d));
   // r = 2^a * 5^b * m; the expansion ends exactly when m = 1, after max(a, b) digits.
-  std::int64_t a = 0, b = 0;
-  while (!Kern::Num::integerTestBit(r, 0)) {
-    r = r >> 1;
-    ++a;
-  }
-  for (;;) {
-    auto [q5, r5] = Kern::Num::integerQuotRem(r, Integer(5));
-    if (!integerIsZero(r5)) break;
-    r = std::move(q5);
-    ++b;
-  }
+  std::int64_t a = 0;
+  while (!Kern::Num::integerTestBit(r, static_cast<std::uint64_t>(a))) ++a;
+  r = r >> static_cast<std::uint64_t>(a);
+  const std::int64_t b = removeFactor(r, Integer(5));
   if (!Kern::Num::integerIsOne(r)) return std::nullopt;
   const std::int64_t k = a > b ? a : b;
   return std::pair{Kern::Num::integerQuot(n * magnitude(k), d), k};

@@ -40,6 +40,8 @@
 namespace Kern::Num {
 class Integer;
 class Natural;
+template <class T>
+class Ratio;
 }  // namespace Kern::Num
 
 namespace Data::Hash {
@@ -175,6 +177,15 @@ struct Hashable<std::basic_string<char32_t, Tr, Alloc>> {
 template <class Tr>
 struct Hashable<std::basic_string_view<char32_t, Tr>> {
   static Hash hash(std::basic_string_view<char32_t, Tr> s) noexcept { return hashFoldable(s); }
+};
+
+// A fraction: its numerator's hash combined with its denominator's.
+template <class T>
+struct Hashable<Kern::Num::Ratio<T>, std::enable_if_t<HashableT<T>>> {
+  static Hash hash(const Kern::Num::Ratio<T>& q) {
+    const Hash n = Hashable<T>::hash(q.numerator());
+    return combine(n, Hashable<T>::hash(q.denominator()));
+  }
 };
 
 // The characters of the decimal text; the work is in the library.

@@ -1,4 +1,5 @@
-// Exact fractions of two Integers.
+// Fractions: Ratio<T> of two numbers of an integral type, Rational being
+// Ratio<Integer>, exact fractions of two Integers.
 //
 // A Rational is always reduced: the denominator is positive and shares no
 // factor with the numerator, so equal values have equal fields and zero is
@@ -8,10 +9,17 @@
 //
 // Text: "n % d", the parts at precedence 8 (a negative numerator in
 // parentheses), the whole in parentheses above precedence 7.
+//
+// Ratio<T> of a machine integer type is the same value in T's own
+// arithmetic: n % d reduced by the gcd with a positive denominator, sums,
+// products and comparisons computed in T (wrapping where T overflows, as T
+// does), the same text and errors.
 #pragma once
 
 #include <compare>
 #include <cstdint>
+#include <numeric>
+#include <type_traits>
 #include <utility>
 
 #include <Kern/Hashable.hpp>
@@ -20,19 +28,23 @@
 
 namespace Kern::Num {
 
-class Rational {
+template <class T>
+class Ratio;
+
+template <>
+class Ratio<Integer> {
  public:
-  Rational() noexcept : n_(), d_(Integer::IS(1)) {}
+  Ratio() noexcept : n_(), d_(Integer::IS(1)) {}
   // The whole number n.
   template <class T>
-  requires(std::integral<T> && !std::same_as<T, bool>) Rational(T n) : n_(n), d_(Integer::IS(1)) {}
-  Rational(Integer n) noexcept : n_(std::move(n)), d_(Integer::IS(1)) {}
+  requires(std::integral<T> && !std::same_as<T, bool>) Ratio(T n) : n_(n), d_(Integer::IS(1)) {}
+  Ratio(Integer n) noexcept : n_(std::move(n)), d_(Integer::IS(1)) {}
 
   // n / d reduced; d = 0 raises the ratio-zero-denominator error.
-  [[nodiscard]] static Rational ratio(const Integer& n, const Integer& d);
+  [[nodiscard]] static Ratio ratio(const Integer& n, const Integer& d);
   // Fields taken as they are: d must be positive and coprime to n.
-  [[nodiscard]] static Rational fromReduced(Integer n, Integer d) noexcept {
-    Rational r;
+  [[nodiscard]] static Ratio fromReduced(Integer n, Integer d) noexcept {
+    Ratio r;
     r.n_ = std::move(n);
     r.d_ = std::move(d);
     return r;
@@ -42,14 +54,15 @@ class Rational {
   [[nodiscard]] const Integer& denominator() const noexcept { return d_; }
   [[nodiscard]] bool isInteger() const noexcept { return integerIsOne(d_); }
 
-  Rational& operator+=(const Rational& o);
-  Rational& operator-=(const Rational& o);
-  Rational& operator*=(const Rational& o);
-  Rational& operator/=(const Rational& o);
+  Ratio& operator+=(const Ratio& o);
+  Ratio& operator-=(const Ratio& o);
+  Ratio& operator*=(const Ratio& o);
+  Ratio& operator/=(const Ratio& o);
 
  private:
   Integer n_, d_;
 };
+using Rational = Ratio<Integer>;
 
 // n % d of the platform, reduced.
 [[nodiscard]] inline Rational ratio(const Integer& n, const Integer& d) { return Rational::ratio(n, d); }
@@ -139,7 +152,103 @@ struct Hashable<Num::Rational> : HashableBase<Num::Rational, Hashable<Num::Ratio
 
 namespace Kern::Num {
 inline std::ostream& operator<<(std::ostream& os, const Rational& x) { return Kern::showTo(os, x); }
+
+// ---- fractions of a machine integer type ----
+
+template <class T>
+class Ratio {
+  static_assert(std::is_integral_v<T> && !std::is_same_v<T, bool>, "Ratio<T> is over Integer or a machine integer");
+  using U = std::make_unsigned_t<T>;
+  // T's own wrapping arithmetic, without the undefined overflow of signed types.
+  static T add(T a, T b) noexcept { return T(U(U(a) + U(b))); }
+  static T sub(T a, T b) noexcept { return T(U(U(a) - U(b))); }
+  static T mul(T a, T b) noexcept { return T(U(U(a) * U(b))); }
+  static T neg(T a) noexcept { return T(U(U(0) - U(a))); }
+  static U magnitude(T a) noexcept { return a < 0 ? U(U(0) - U(a)) : U(a); }
+
+ public:
+  using value_type = T;
+  constexpr Ratio() noexcept : n_(0), d_(1) {}
+  // The whole number n.
+  constexpr Ratio(T n) noexcept : n_(n), d_(1) {}
+
+  // n % d: the signs moved to the numerator, both divided by their gcd;
+  // d = 0 raises the ratio-zero-denominator error.
+  [[nodiscard]] static Ratio ratio(T n, T d) {
+    if (d == 0) raiseRatioZeroDenominator();
+    if (d < 0) {
+      n = neg(n);
+      d = neg(d);
+    }
+    const U g = std::gcd(magnitude(n), magnitude(d));
+    Ratio r;
+    r.n_ = n < 0 ? neg(T(magnitude(n) / g)) : T(U(n) / g);
+    r.d_ = T(U(d) / g);
+    return r;
+  }
+  // Fields taken as they are.
+  [[nodiscard]] static constexpr Ratio fromReduced(T n, T d) noexcept {
+    Ratio r;
+    r.n_ = n;
+    r.d_ = d;
+    return r;
+  }
+  [[nodiscard]] constexpr T numerator() const noexcept { return n_; }
+  [[nodiscard]] constexpr T denominator() const noexcept { return d_; }
+
+  [[nodiscard]] friend Ratio operator+(const Ratio& x, const Ratio& y) {
+    return ratio(add(mul(x.n_, y.d_), mul(y.n_, x.d_)), mul(x.d_, y.d_));
+  }
+  [[nodiscard]] friend Ratio operator-(const Ratio& x, const Ratio& y) {
+    return ratio(sub(mul(x.n_, y.d_), mul(y.n_, x.d_)), mul(x.d_, y.d_));
+  }
+  [[nodiscard]] friend Ratio operator*(const Ratio& x, const Ratio& y) { return ratio(mul(x.n_, y.n_), mul(x.d_, y.d_)); }
+  // y = 0 raises the ratio-zero-denominator error.
+  [[nodiscard]] friend Ratio operator/(const Ratio& x, const Ratio& y) { return ratio(mul(x.n_, y.d_), mul(x.d_, y.n_)); }
+  [[nodiscard]] friend Ratio operator-(const Ratio& x) { return fromReduced(neg(x.n_), x.d_); }
+  Ratio& operator+=(const Ratio& o) { return *this = *this + o; }
+  Ratio& operator-=(const Ratio& o) { return *this = *this - o; }
+  Ratio& operator*=(const Ratio& o) { return *this = *this * o; }
+  Ratio& operator/=(const Ratio& o) { return *this = *this / o; }
+
+  // Reduced forms are unique, so equality is field by field; the order
+  // compares the cross products in T.
+  [[nodiscard]] friend constexpr bool operator==(const Ratio& x, const Ratio& y) noexcept {
+    return x.n_ == y.n_ && x.d_ == y.d_;
+  }
+  [[nodiscard]] friend std::strong_ordering operator<=>(const Ratio& x, const Ratio& y) noexcept {
+    return mul(x.n_, y.d_) <=> mul(y.n_, x.d_);
+  }
+  friend std::ostream& operator<<(std::ostream& os, const Ratio& x) { return Kern::showTo(os, x); }
+
+ private:
+  T n_, d_;
+};
+
 }  // namespace Kern::Num
 
-KERN_STD_HASH(Kern::Num::Rational);
+namespace Kern {
+template <class T>
+struct Show<Num::Ratio<T>, std::enable_if_t<std::is_integral_v<T>>> : ShowDefaults<Num::Ratio<T>> {
+  static void showsPrec(int d, const Num::Ratio<T>& x, String& out) {
+    if (d > 7) out.push_back(U'(');
+    Show<T>::showsPrec(8, x.numerator(), out);
+    out.append(U" % ");
+    Show<T>::showsPrec(8, x.denominator(), out);
+    if (d > 7) out.push_back(U')');
+  }
+};
+template <class T>
+struct Hashable<Num::Ratio<T>, std::enable_if_t<std::is_integral_v<T>>>
+    : HashableBase<Num::Ratio<T>, Hashable<Num::Ratio<T>>> {
+  static std::int64_t hashWithSalt(std::int64_t salt, const Num::Ratio<T>& x) noexcept {
+    return Hashable<T>::hashWithSalt(Hashable<T>::hashWithSalt(salt, x.numerator()), x.denominator());
+  }
+};
+}  // namespace Kern
+
+// Rational's too.
+template <class T>
+struct std::hash<Kern::Num::Ratio<T>> : Kern::StdHash<Kern::Num::Ratio<T>> {};
+
 KERN_STD_FORMATTER(Kern::Num::Rational);

@@ -93,6 +93,14 @@ struct ByteListFrame final : Frame<std::vector<std::uint8_t>> {
   }
   // Consumes what the chunk holds of the bytes still missing.
   static bool step(Cursor& c, std::int64_t missing, std::vector<std::uint8_t>&& acc, std::vector<std::uint8_t>& out) {
+    if (missing < 0) {
+      // A negative count never runs down: every byte there is read, and the
+      // end of the input is the failure. Nothing read can be kept, so
+      // nothing is.
+      c.p += c.avail();
+      if (c.eof) return c.fail(notEnoughBytes);
+      return c.suspend<std::vector<std::uint8_t>>(makeFrame<std::vector<std::uint8_t>, ByteListFrame>(std::move(acc), missing));
+    }
     const std::size_t k = std::min<std::size_t>(static_cast<std::size_t>(missing), c.avail());
     acc.insert(acc.end(), c.p, c.p + k);
     c.p += k;
@@ -111,9 +119,8 @@ struct ByteListFrame final : Frame<std::vector<std::uint8_t>> {
 }  // namespace
 
 bool getByteListStep(Cursor& c, std::int64_t n, std::vector<std::uint8_t>& out) {
-  if (n < 0) return c.fail(negativeCount(n));
   std::vector<std::uint8_t> acc;
-  acc.reserve(std::min<std::size_t>(static_cast<std::size_t>(n), c.avail()));
+  if (n > 0) acc.reserve(std::min<std::size_t>(static_cast<std::size_t>(n), c.avail()));
   return ByteListFrame::step(c, n, std::move(acc), out);
 }
 

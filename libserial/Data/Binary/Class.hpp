@@ -20,6 +20,7 @@
 #include <array>
 #include <concepts>
 #include <cstdint>
+#include <limits>
 #include <optional>
 #include <span>
 #include <string>
@@ -118,7 +119,11 @@ struct PushBack {
   }
 };
 
-// The list reader's loop: n elements still to read into acc.
+// The list reader's loop: n elements still to read into acc. A negative
+// count never runs down: elements are read until one fails, which for
+// elements that take bytes is "not enough bytes" where the input ends; an
+// element that takes no bytes would loop for ever, so it fails at once with
+// the count.
 template <class T, class Out, class Push>
 bool listLoop(Cursor& c, std::int64_t n, std::int64_t zeros, Out&& acc, Out& out, const Push& push);
 
@@ -135,7 +140,7 @@ struct ListFrame final : Frame<Out> {
       return false;
     }
     push(a, std::move(x));
-    return listLoop<T>(c, n - 1, zeros, std::move(a), out, push);
+    return listLoop<T>(c, n < 0 ? n : n - 1, zeros, std::move(a), out, push);
   }
   Kern::Ref<const Frame<T>> elem;
   std::int64_t n, zeros;
@@ -154,18 +159,19 @@ concept Reservable = requires(Out& o) { o.reserve(std::size_t(1)); o.capacity();
 template <class T, class Out, class Push>
 bool listLoop(Cursor& c, std::int64_t n, std::int64_t zeros, Out&& acc, Out& out, const Push& push) {
   constexpr bool bulk = FixedWidth<T> && std::is_same_v<Out, std::vector<T>> && std::is_same_v<Push, PushBack>;
+  const std::int64_t left = n < 0 ? std::numeric_limits<std::int64_t>::max() : n;
   if constexpr (Reservable<Out>) {
     // Room for what this chunk can hold, growing by a bounded factor over
     // what has been read: bounded by the input, whatever the count says.
     constexpr std::size_t growth = bulk ? fixedListGrowth : listGrowth;
     const std::size_t fit = bulk ? c.avail() / sizeof(T) : c.avail();
-    const std::size_t here = static_cast<std::size_t>(std::min<std::int64_t>(n, static_cast<std::int64_t>(fit)));
+    const std::size_t here = static_cast<std::size_t>(std::min<std::int64_t>(left, static_cast<std::int64_t>(fit)));
     if (acc.capacity() - acc.size() < here)
-      acc.reserve(acc.size() + std::max(here, std::min(static_cast<std::size_t>(n), (growth - 1) * acc.size())));
+      acc.reserve(acc.size() + std::max(here, std::min(static_cast<std::size_t>(left), (growth - 1) * acc.size())));
   }
   if constexpr (bulk) {
     // Whole runs of fixed-width elements straight out of the chunk.
-    const std::size_t k = static_cast<std::size_t>(std::min<std::int64_t>(n, static_cast<std::int64_t>(c.avail() / sizeof(T))));
+    const std::size_t k = static_cast<std::size_t>(std::min<std::int64_t>(left, static_cast<std::int64_t>(c.avail() / sizeof(T))));
     // Sized first and filled through a pointer, so that the loop vectorises.
     const std::size_t old = acc.size();
     acc.resize(old + k);
@@ -173,19 +179,21 @@ bool listLoop(Cursor& c, std::int64_t n, std::int64_t zeros, Out&& acc, Out& out
     const std::uint8_t* const src = c.p;
     for (std::size_t i = 0; i < k; ++i) d[i] = static_cast<T>(loadBE<std::make_unsigned_t<T>>(src + i * sizeof(T)));
     c.p += k * sizeof(T);
-    n -= static_cast<std::int64_t>(k);
+    if (n > 0) n -= static_cast<std::int64_t>(k);
   }
-  while (n > 0) {
+  while (n != 0) {
     const std::uint8_t* const before = c.p;
     T x = blank<T>();
     if (!Binary<T>::read(c, x)) [[unlikely]] {
       if (c.suspended()) c.frame = makeFrame<Out, ListFrame<T, Out, Push>>(c.takeFrame<T>(), n, zeros, std::move(acc), push);
       return false;
     }
-    if (c.p == before && ++zeros > maxZeroWidth) [[unlikely]]
-      return c.fail(zeroWidthFlood);
+    if (c.p == before) [[unlikely]] {
+      if (n < 0) return c.fail(negativeCount(n));
+      if (++zeros > maxZeroWidth) return c.fail(zeroWidthFlood);
+    }
     push(acc, std::move(x));
-    --n;
+    if (n > 0) --n;
   }
   out = std::move(acc);
   return true;
@@ -195,8 +203,7 @@ bool listLoop(Cursor& c, std::int64_t n, std::int64_t zeros, Out&& acc, Out& out
 template <class T, class Out, class Push = PushBack, class Init>
 bool readCounted(Cursor& c, Out& out, Init init, Push push = {}) {
   auto k = [init, push](Cursor& c2, std::int64_t&& n, Out& o, bool) {
-    if (n < 0) return c2.fail(negativeCount(n));
-    Out acc = init(n, c2.avail());
+    Out acc = init(n < 0 ? 0 : n, c2.avail());
     return listLoop<T>(c2, n, 0, std::move(acc), o, push);
   };
   std::int64_t n = 0;
@@ -370,7 +377,7 @@ struct Binary<Kern::String> {
   }
   static bool read(Cursor& c, Kern::String& out) {
     return detail::readThen<std::int64_t>(c, out, [](Cursor& c2, std::int64_t&& n, Kern::String& o, bool) {
-      if (n < 0) return c2.fail(detail::negativeCount(n));
+      if (n < 0) return detail::listLoop<char32_t>(c2, n, 0, Kern::String(), o, detail::PushBack{});
       // The run of one-byte characters the chunk holds, widened at once.
       const std::size_t most = static_cast<std::size_t>(std::min<std::int64_t>(n, static_cast<std::int64_t>(c2.avail())));
       std::size_t k = 0;
@@ -391,7 +398,15 @@ struct Binary<Kern::String> {
 
 template <class T>
 struct Binary<std::vector<T>> {
-  static void write(BuildState& b, const std::vector<T>& xs) { detail::writeList<T>(b, xs); }
+  static void write(BuildState& b, const std::vector<T>& xs) {
+    if constexpr (std::is_same_v<T, bool>) {
+      // Packed bits: no span over them, so element by element.
+      detail::writeBE(b, static_cast<std::int64_t>(xs.size()));
+      for (const bool x : xs) Binary<bool>::write(b, x);
+    } else {
+      detail::writeList<T>(b, xs);
+    }
+  }
   static bool read(Cursor& c, std::vector<T>& out) {
     return detail::readCounted<T>(c, out, detail::emptyOf<std::vector<T>>);
   }

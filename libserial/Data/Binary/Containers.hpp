@@ -89,6 +89,13 @@ struct Binary<Kern::NonEmpty<T>> {
   }
 };
 
+namespace detail {
+template <class T>
+struct Blank<::Data::Tree::Tree<T>> {
+  static ::Data::Tree::Tree<T> make() { return {Blank<T>::make(), {}}; }
+};
+}  // namespace detail
+
 // The label, then the list of children; nesting is limited.
 template <class T>
 struct Binary<::Data::Tree::Tree<T>> {

@@ -8,13 +8,15 @@
 // A fraction with a zero denominator fails the decoding.
 #pragma once
 
+#include <algorithm>
 #include <complex>
 
 #include <Data/Array/Base.hpp>
 #include <Data/Binary/Class.hpp>
+#include <Kern/Exception.hpp>
+#include <Kern/Int128.hpp>
 #include <Kern/Num/Fixed.hpp>
 #include <Kern/Num/Rational.hpp>
-#include <Kern/Int128.hpp>
 #include <Kern/Void.hpp>
 
 namespace Data::Binary {
@@ -27,6 +29,24 @@ struct Binary<Kern::Num::Rational> {
     Binary<Kern::Num::Integer>::write(b, q.denominator());
   }
   static bool read(Cursor& c, Q& out);
+};
+
+// A fraction of a machine integer type: the numerator, then the denominator.
+template <class T>
+requires std::is_integral_v<T>
+struct Binary<Kern::Num::Ratio<T>> {
+  using Q = Kern::Num::Ratio<T>;
+  static void write(BuildState& b, const Q& q) {
+    Binary<T>::write(b, q.numerator());
+    Binary<T>::write(b, q.denominator());
+  }
+  static bool read(Cursor& c, Q& out) {
+    return detail::readThen<std::pair<T, T>>(c, out, [](Cursor& c2, std::pair<T, T>&& p, Q& o, bool) {
+      if (p.second == 0) return c2.fail("Ratio has zero denominator");
+      o = Q::ratio(p.first, p.second);
+      return true;
+    });
+  }
 };
 
 // The raw Integer alone: the resolution is not written.
@@ -78,6 +98,12 @@ Kern::Int128 rangeSize128(const ::Data::Array::Base::Bounds<I>& b) {
 
 std::string arrayCountMismatch(std::int64_t count, Kern::Int128 size);
 
+// The array always takes the size of its bounds: a short count leaves the
+// trailing slots empty, a long one has its surplus read and dropped. Empty
+// slots cost memory that no input paid for, so past this many the bounds
+// are refused.
+inline constexpr Kern::Int128 maxEmptySlots = Kern::Int128(1) << 20;
+
 // Bounds, then the counted elements, handed to build(bounds, elements).
 template <class I, class E, class A, class Build>
 bool readArray(Cursor& c, A& out, Build build) {
@@ -85,8 +111,14 @@ bool readArray(Cursor& c, A& out, Build build) {
   return readThen<Bnd>(c, out, [build](Cursor& c2, Bnd&& bounds, A& o, bool) {
     const ::Data::Array::Base::Bounds<I> b{bounds.first, bounds.second};
     return readThen<std::vector<E>>(c2, o, [build, b](Cursor& c3, std::vector<E>&& es, A& o2, bool) {
-      const Kern::Int128 size = rangeSize128(b);
-      if (size != static_cast<Kern::Int128>(es.size())) return c3.fail(arrayCountMismatch(static_cast<std::int64_t>(es.size()), size));
+      Kern::Int128 size;
+      try {
+        size = rangeSize128(b);
+      } catch (const Kern::ErrorCall& e) {  // bounds whose size has no machine integer
+        return c3.fail(e.what());
+      }
+      if (size - static_cast<Kern::Int128>(es.size()) > maxEmptySlots)
+        return c3.fail(arrayCountMismatch(static_cast<std::int64_t>(es.size()), size));
       o2 = build(b, es);
       return true;
     });
@@ -108,7 +140,17 @@ struct ArrayBinary {
   }
   static bool read(Cursor& c, A& out) {
     return readArray<I, E>(c, out, [](const ::Data::Array::Base::Bounds<I>& b, const std::vector<E>& es) {
-      return ::Data::Array::Base::listArray<A>(b, es);
+      if constexpr (requires { out.elems; }) {
+        // Boxed: the empty slots hold the placeholder of a fresh mutable
+        // array, which raises "MArray: undefined array element" when read.
+        ::Data::Array::Base::Int n;
+        auto cells = ::Data::Array::Base::detail::newCells<E>(b, n, false);
+        const std::size_t k = std::min(es.size(), static_cast<std::size_t>(n));
+        for (std::size_t i = 0; i < k; ++i) cells->cells[i].emplace(es[i]);
+        return A{b.first, b.second, n, std::move(cells)};
+      } else {
+        return ::Data::Array::Base::listArray<A>(b, es);  // zeros in the empty slots
+      }
     });
   }
 };

@@ -219,12 +219,19 @@ struct Ix<T, std::enable_if_t<::Data::Time::CountedType<T>>> {
   [[nodiscard]] static std::int64_t index(const Bounds<T>& b, const T& i) {
     if (!inRange(b, i)) [[unlikely]]
       ::Data::Time::detail::integerIndexError(C::number(b.first), C::number(b.second), C::number(i));
-    return Num::integerToInt(C::number(i) - C::number(b.first));
+    const Num::Integer d = C::number(i) - C::number(b.first);
+    // An offset past the machine integers is an overflow, not a wrapped offset.
+    if (d > Num::Integer(INT64_MAX)) [[unlikely]]
+      Kern::detail::ixSizeOverflow();
+    return Num::integerToInt(d);
   }
   [[nodiscard]] static std::int64_t unsafeIndex(const Bounds<T>& b, const T& i) { return index(b, i); }
   [[nodiscard]] static std::int64_t rangeSize(const Bounds<T>& b) {
     if (C::number(b.second) < C::number(b.first)) return 0;
-    return Num::integerToInt(C::number(b.second) - C::number(b.first)) + 1;
+    const Num::Integer d = C::number(b.second) - C::number(b.first);
+    if (d >= Num::Integer(INT64_MAX)) [[unlikely]]
+      Kern::detail::ixSizeOverflow();
+    return Num::integerToInt(d) + 1;
   }
   [[nodiscard]] static std::int64_t unsafeRangeSize(const Bounds<T>& b) { return index(b, b.second) + 1; }
   [[nodiscard]] static std::vector<T> range(const Bounds<T>& b) {

@@ -32,7 +32,9 @@ requires std::same_as<T, DayOfWeek> [[nodiscard]] constexpr DayOfWeek toEnum(std
 [[nodiscard]] constexpr DayOfWeek succ(DayOfWeek d) noexcept { return dayOfWeekFromInt(fromEnum(d) + 1); }
 [[nodiscard]] constexpr DayOfWeek pred(DayOfWeek d) noexcept { return dayOfWeekFromInt(fromEnum(d) - 1); }
 
-// The low 64 bits of the day number plus 3, modulo 7.
+// The low 64 bits of the day number plus 3, modulo 7: exact for modified
+// Julian days -2^63 to 2^63 - 4 (years within about 2.5 * 10^16 of ours);
+// beyond, the day of the week, and the week dates built on it, wrap.
 [[nodiscard]] inline DayOfWeek dayOfWeek(const Day& d) noexcept {
   const Integer& n = d.toModifiedJulianDay();
   std::int64_t low = n.isIS() ? n.smallValue() : Kern::Num::integerToInt(n);

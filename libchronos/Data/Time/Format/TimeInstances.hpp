@@ -8,6 +8,14 @@
 namespace Data::Time::Format {
 
 namespace detail {
+// The hour on the 12-hour clock, 1 to 12, for any hour: taken from h mod 12
+// so that no step overflows at the extremes of the machine integers.
+[[nodiscard]] constexpr std::int64_t hour12(std::int64_t h) noexcept {
+  std::int64_t r = h % 12;
+  if (r < 0) r += 12;
+  return (r + 11) % 12 + 1;
+}
+
 // %H %k %I %l %M %S of a time of day (see PlainFields).
 inline bool plainTimeDigits(Char c, const TimeOfDay& x, PlainFields& f, Char*& p) {
   if (c != U'H' && c != U'M' && c != U'S' && c != U'k' && c != U'I' && c != U'l') return false;
@@ -17,7 +25,7 @@ inline bool plainTimeDigits(Char c, const TimeOfDay& x, PlainFields& f, Char*& p
     f.second = Kern::Num::fixedFloor(x.todSec);
     f.haveTime = true;
   }
-  const std::int64_t h12 = (((f.hour - 1) % 12) + 12) % 12 + 1;
+  const std::int64_t h12 = hour12(f.hour);
   switch (c) {
     case U'H': return putTwo(f.hour, U'0', p);
     case U'k': return putTwo(f.hour, U' ', p);
@@ -39,7 +47,7 @@ struct FormatTime<TimeOfDay> {
   }
   static bool formatCharacter(bool, Char c, const FormatOptions& o, const TimeOfDay& x, String& out) {
     const std::int64_t h = x.todHour;
-    const std::int64_t h12 = (((h - 1) % 12) + 12) % 12 + 1;
+    const std::int64_t h12 = detail::hour12(h);
     switch (c) {
       case U'R': formatComposite(o, U"%H:%M", x, out); return true;
       case U'T': formatComposite(o, U"%H:%M:%S", x, out); return true;

@@ -101,7 +101,9 @@ T uniformMaskedSignedRM(T lo, T hi, H& h) {
   if (lo == hi) return lo;
   const U b = U(lo <= hi ? lo : hi);
   const U r = lo <= hi ? U(U(hi) - U(lo)) : U(U(lo) - U(hi));
-  const U mask = U(~U(0) >> std::countl_zero(U(r | 1u)));
+  // ~U(0) is converted back before the shift: promoted, it would be -1 at
+  // widths below int, which no right shift clears.
+  const U mask = U(U(~U(0)) >> std::countl_zero(U(r | 1u)));
   for (;;) {
     const U x = U(drawBits<bits>(h) & mask);
     if (x <= r) return T(U(b + x));

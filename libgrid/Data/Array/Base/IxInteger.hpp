@@ -14,13 +14,21 @@ struct Kern::Ix<Kern::Num::Integer> {
   [[nodiscard]] static std::int64_t unsafeIndex(const Bounds<I>& b, const I& i) {
     return Kern::Num::integerToInt(i - b.first);
   }
+  // An offset past the machine integers is an overflow, not a wrapped offset.
   [[nodiscard]] static std::int64_t index(const Bounds<I>& b, const I& i) {
     if (!inRange(b, i)) [[unlikely]]
       detail::ixIndexError();
-    return unsafeIndex(b, i);
+    const I d = i - b.first;
+    if (d > I(INT64_MAX)) [[unlikely]]
+      detail::ixSizeOverflow();
+    return Kern::Num::integerToInt(d);
   }
   [[nodiscard]] static std::int64_t rangeSize(const Bounds<I>& b) {
-    return b.second < b.first ? 0 : unsafeIndex(b, b.second) + 1;
+    if (b.second < b.first) return 0;
+    const I d = b.second - b.first;
+    if (d >= I(INT64_MAX)) [[unlikely]]
+      detail::ixSizeOverflow();
+    return Kern::Num::integerToInt(d) + 1;
   }
   [[nodiscard]] static std::vector<I> range(const Bounds<I>& b) {
     std::vector<I> out;

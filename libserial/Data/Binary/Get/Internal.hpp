@@ -20,6 +20,12 @@
 // of fixed-width values decodes in one inlined loop.
 #pragma once
 
+#include <array>
+#include <bit>
+#include <tuple>
+#include <type_traits>
+#include <utility>
+
 #include <algorithm>
 #include <concepts>
 #include <cstddef>
@@ -36,6 +42,7 @@
 #include <Data/ByteString.hpp>
 #include <Data/ByteString/Lazy.hpp>
 #include <Kern/Either.hpp>
+#include <Kern/NonEmpty.hpp>
 #include <Kern/Ref.hpp>
 
 namespace Data::Binary {
@@ -53,15 +60,36 @@ inline constexpr const char* notEnoughBytes = "not enough bytes";
 
 namespace detail {
 
-// A value to decode into, for types without a default constructor
-// (specialise Blank<T>::make for them).
+// A value to decode into, which the reader overwrites or the decoder drops;
+// types without a default constructor get one from their parts (specialise
+// Blank<T>::make for others). A type of no values (Kern::Void) that is
+// trivially copyable gets its bytes: it only ever stands where a read fails.
 template <class T, class = void>
 struct Blank {
-  static T make() { return T{}; }
+  static T make() {
+    if constexpr (std::is_default_constructible_v<T>) {
+      return T{};
+    } else {
+      static_assert(std::is_trivially_copyable_v<T>, "no blank value of this type to decode into: specialise Blank");
+      return std::bit_cast<T>(std::array<unsigned char, sizeof(T)>{});
+    }
+  }
 };
 template <class L, class R>
 struct Blank<Kern::Either<L, R>> {
   static Kern::Either<L, R> make() { return Kern::Either<L, R>::left(Blank<L>::make()); }
+};
+template <class A, class B>
+struct Blank<std::pair<A, B>> {
+  static std::pair<A, B> make() { return {Blank<A>::make(), Blank<B>::make()}; }
+};
+template <class... Ts>
+struct Blank<std::tuple<Ts...>> {
+  static std::tuple<Ts...> make() { return std::tuple<Ts...>(Blank<Ts>::make()...); }
+};
+template <class T>
+struct Blank<Kern::NonEmpty<T>> {
+  static Kern::NonEmpty<T> make() { return Kern::NonEmpty<T>{Blank<T>::make(), {}}; }
 };
 template <class T>
 [[nodiscard]] T blank() {
