@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include <Control/Monad/Primitive.hpp>
+#include <Control/Monad/ST.hpp>
 #include <Data/Array/Base/LazyST.hpp>
 #include <Kern/Exception.hpp>
 
@@ -8,13 +8,13 @@
 #include <utility>
 
 using namespace Data::Array::Base;
-using Control::Monad::Primitive::runLazyST;
+using Control::Monad::ST::runLazyST;
 
 namespace {
 
 TEST(LazyThread, StepsKeepTheirOrder) {
   const auto r = runLazyST([](const auto& t) {
-    using S = Control::Monad::Primitive::StateOf<std::remove_cvref_t<decltype(t)>>;
+    using S = Control::Monad::ST::StateOf<std::remove_cvref_t<decltype(t)>>;
     using T = lazy::MArrayLazy<S, Int, int>;
     auto a = T::newArray(t, {0, 2}, 7);
     (void)lazy::writeArray(t, a, 1, 8);
@@ -30,7 +30,7 @@ TEST(LazyThread, StepsKeepTheirOrder) {
 
 TEST(LazyThread, AFailingStepFailsOnlyWhatNeedsIt) {
   const auto r = runLazyST([](const auto& t) {
-    using S = Control::Monad::Primitive::StateOf<std::remove_cvref_t<decltype(t)>>;
+    using S = Control::Monad::ST::StateOf<std::remove_cvref_t<decltype(t)>>;
     using T = lazy::MArrayLazy<S, Int, int>;
     auto a = T::newArray(t, {0, 1}, 1);
     auto bad = lazy::readArray(t, a, 5);

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include <Control/Monad/Primitive.hpp>
+#include <Control/Monad/ST.hpp>
 #include <Data/Array/Base.hpp>
 #include <Data/Array/IO.hpp>
 #include <Data/Array/ST.hpp>
@@ -15,7 +15,7 @@
 #include "KernTest.hpp"
 
 using namespace Data::Array::Base;
-using Control::Monad::Primitive::runST;
+using Control::Monad::ST::runST;
 using Data::Array::IO::Internals::IOUArray;
 using KernTest::errorText;
 

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <Data/Array/Base.hpp>
-#include <Data/Array/Base/IxInteger.hpp>
 #include <Data/Array/Base/Read.hpp>
 #include <Kern/Read.hpp>
 
@@ -70,17 +69,6 @@ TEST(TextForm, ReadsBackTheShownForm) {
   std::istringstream bad("nothing");
   bad >> got;
   EXPECT_TRUE(bad.fail());
-}
-
-TEST(TextForm, IndexedByIntegers) {
-  using Kern::Num::Integer;
-  using UZ = UArray<Integer, Int>;
-  const auto big = Kern::Num::integerShiftLRaw(Integer(1), 80);
-  const auto a = listArray<UZ>({big, big + Integer(2)}, {1, 2, 3});
-  EXPECT_EQ(at(a, big + Integer(1)), 2);
-  EXPECT_EQ(showAt(0, listArray<UZ>({Integer(-1), Integer(0)}, {5, 6})), "array (-1,0) [(-1,5),(0,6)]");
-  EXPECT_NE(errorText([&] { (void)at(a, big - Integer(1)); }), "");
-  EXPECT_EQ(compare(a, a), Kern::Ordering::EQ);  // the general order, over association lists
 }
 
 TEST(Order, EqualityAndComparisons) {

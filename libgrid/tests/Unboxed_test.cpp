@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include <Control/Monad/Primitive.hpp>
+#include <Control/Monad/ST.hpp>
 #include <Data/Array/Base.hpp>
 #include <Kern/Exception.hpp>
 
@@ -13,7 +13,7 @@
 #include "KernTest.hpp"
 
 using namespace Data::Array::Base;
-using Control::Monad::Primitive::runST;
+using Control::Monad::ST::runST;
 using KernTest::errorText;
 
 namespace {
@@ -201,7 +201,7 @@ TEST(ByteCounts, OverflowLimitsAndNegativeCounts) {
     EXPECT_EQ(errorText([] { (void)unsafeNewArray_<STUArrayOf<decltype(st), Odd, Int>>({{0}, {2}}); }),
               "Negative range size");
     EXPECT_EQ(errorText([] {
-                (void)unsafeNewArraySTUArray_<Control::Monad::Primitive::StateOf<decltype(st)>, Odd, Int>(
+                (void)unsafeNewArraySTUArray_<Control::Monad::ST::StateOf<decltype(st)>, Odd, Int>(
                     {{0}, {2}}, [](Int n) { return wORD_SCALE(n); });
               }),
               "Negative range size");

@@ -1,5 +1,6 @@
 // Fractions, fixed-point numbers, complex numbers, the empty type and arrays.
 #include <Data/Binary/Numeric.hpp>
+#include <Kern/Num/Integer/Ix.hpp>
 
 #include "KernTest.hpp"
 #include "SerialTest.hpp"
@@ -75,6 +76,23 @@ TEST(Numeric, ArraysTakeTheSizeOfTheirBounds) {
   EXPECT_EQ(AB::elems(*droppedBoxed.value), (std::vector<std::int64_t>{7, 8}));
   // A negative count reads elements until the input runs out.
   EXPECT_EQ(everySplit<A>(cat({count(0), count(1), count(-1), count(7)})).message, "not enough bytes");
+}
+
+// Arrays indexed by Integers: offsets past a machine word are fine, sizes are not.
+TEST(Numeric, ArraysIndexedByIntegers) {
+  using Kern::Num::Integer;
+  using UZ = AB::UArray<Integer, std::int64_t>;
+  const auto big = Kern::Num::integerShiftLRaw(Integer(1), 80);
+  const auto a = AB::listArray<UZ>({big, big + Integer(2)}, {1, 2, 3});
+  EXPECT_EQ(AB::at(a, big + Integer(1)), 2);
+  EXPECT_EQ(KernTest::showAt(0, AB::listArray<UZ>({Integer(-1), Integer(0)}, {5, 6})), "array (-1,0) [(-1,5),(0,6)]");
+  EXPECT_NE(KernTest::errorText([&] { (void)AB::at(a, big - Integer(1)); }), "");
+  EXPECT_EQ(AB::compare(a, a), Kern::Ordering::EQ);  // the general order, over association lists
+  const Outcome<UZ> back = everySplit<UZ>(encoded(a));
+  ASSERT_TRUE(back.ok) << back.message;
+  EXPECT_EQ(AB::elems(*back.value), (std::vector<std::int64_t>{1, 2, 3}));
+  EXPECT_EQ(KernTest::errorText([&] { (void)AB::listArray<UZ>({Integer(0), big}, {}); }),
+            "Ix.rangeSize: range too large for Int");
 }
 
 TEST(Numeric, ArrayBoundsTheInputCannotFillAreRefused) {

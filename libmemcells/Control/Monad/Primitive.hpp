@@ -16,6 +16,7 @@
 // thread's tag.
 #pragma once
 
+#include <Control/Monad/ST.hpp>
 #include <Data/Primitive/Internal/Storage.hpp>
 #include <Kern/Lazy.hpp>
 #include <Kern/Ref.hpp>
@@ -28,27 +29,21 @@
 
 namespace Control::Monad::Primitive {
 
-using ::Data::Primitive::RealWorld;
+// The state-thread contexts are the platform's (kern); this module adds
+// the interface over them.
+using ::Control::Monad::ST::IO;
+using ::Control::Monad::ST::isLazyST;
+using ::Control::Monad::ST::IsLazyST;
+using ::Control::Monad::ST::LazyST;
+using ::Control::Monad::ST::MentionsState;
+using ::Control::Monad::ST::RealWorld;
+using ::Control::Monad::ST::runLazyST;
+using ::Control::Monad::ST::runST;
+using ::Control::Monad::ST::ST;
+using ::Control::Monad::ST::State;
+using ::Control::Monad::ST::StateOf;
+using ::Control::Monad::ST::Unit;
 
-// The state token: no size, no content.
-template <class S>
-struct State {};
-
-// The I/O context.
-struct IO {
-  using state_type = RealWorld;
-  static constexpr bool prim_base = true;
-};
-
-// A local state thread with state tag S.
-template <class S>
-struct ST {
-  using state_type = S;
-  static constexpr bool prim_base = true;
-};
-
-template <class M>
-using StateOf = typename std::remove_cvref_t<M>::state_type;
 
 template <class M>
 concept PrimMonad = requires {
@@ -66,71 +61,6 @@ concept MonadPrim = PrimMonad<M> && std::same_as<StateOf<M>, S>;
 template <class S, class M>
 concept MonadPrimBase = PrimBase<M> && std::same_as<StateOf<M>, S>;
 
-// The lazy state thread. A context is a handle to the thread's current state
-// box; copies name the same thread. Issuing a step defers it: its result and
-// the new state box are deferred values, and demanding either first demands
-// the previous box (so every earlier step runs, once and in order) and then
-// runs the step. Demands follow the chain of boxes iteratively, so a thread
-// of any length is run without deep recursion.
-//
-// An action of a lazy thread is a callable taking the thread (const
-// LazyST<S>&) that issues steps on it; a raw action is, as elsewhere, a
-// callable taking a State<S> token, here run when demanded. A step must not
-// issue steps on, or demand the state of, the thread it belongs to.
-using Unit = std::monostate;
-
-template <class S>
-class LazyST {
- public:
-  using state_type = S;
-  static constexpr bool prim_base = true;
-
-  // A thread whose state box is evaluated: nothing is pending.
-  LazyST() : rec_(Kern::makeRef<Rec>()) {}
-
-  // The current state box; demanding it runs every step issued so far.
-  const Kern::Lazy<Unit>& stateBox() const noexcept { return rec_->box; }
-  void forceState() const { rec_->box.value(); }
-
-  // Issues the raw action f as the next step: the deferred result of f (a
-  // step yielding nothing gives Unit; a deferred result is continued with,
-  // not wrapped again).
-  template <class F>
-  requires std::invocable < std::decay_t<F>
-  &, State < S >> auto step(F&& f) const {
-    using R = std::remove_cvref_t<std::invoke_result_t<std::decay_t<F>&, State<S>>>;
-    using V = std::conditional_t<std::is_void_v<R>, Unit, R>;
-    Kern::Lazy<V> cell = rec_->box.map([g = std::forward<F>(f)](const Unit&) mutable -> V {
-      if constexpr (std::is_void_v<R>) {
-        std::invoke(g, State<S>{});
-        return Unit{};
-      } else {
-        return std::invoke(g, State<S>{});
-      }
-    });
-    rec_->box = cell.map([](const V&) { return Unit{}; });
-    if constexpr (Kern::IsLazy<V>::value) {
-      using X = typename V::value_type;
-      return Kern::Lazy<X>::defer([cell]() -> Kern::Lazy<X> { return cell.value(); });
-    } else {
-      return cell;
-    }
-  }
-
- private:
-  struct Rec : Kern::RefCounted {
-    Kern::Lazy<Unit> box = Kern::Lazy<Unit>::pure(Unit{});
-  };
-  Kern::Ref<Rec> rec_;
-};
-
-template <class M>
-struct IsLazyST : std::false_type {};
-template <class S>
-struct IsLazyST<LazyST<S>> : std::true_type {};
-
-template <class M>
-inline constexpr bool isLazyST = IsLazyST<std::remove_cvref_t<M>>::value;
 
 // An action of the context M: a nullary callable for the direct contexts, a
 // callable taking the thread for the lazy one.
@@ -381,44 +311,5 @@ auto unsafeDupableInterleave(const M& m, A&& a) {
 template <PrimBase M, class A>
 requires ActionOf<A, M>
 auto unsafeInterleave(const M& m, A&& a) { return unsafeDupableInterleave(m, std::forward<A>(a)); }
-
-// Whether the type T mentions the state tag S anywhere in its template
-// arguments (so that a value of it could reach state of that thread).
-template <class T, class S>
-struct MentionsState : std::is_same<T, S> {};
-template <template <class...> class C, class... As, class S>
-struct MentionsState<C<As...>, S>
-    : std::bool_constant<std::is_same_v<C<As...>, S> || (MentionsState<As, S>::value || ...)> {};
-template <class T, class S>
-struct MentionsState<T*, S> : MentionsState<T, S> {};
-template <class T, class S>
-struct MentionsState<T&, S> : MentionsState<T, S> {};
-template <class T, class S>
-struct MentionsState<const T, S> : MentionsState<T, S> {};
-
-// runST f: runs f in a fresh local state thread and yields its result.
-// Each call site gets its own tag, and a result that could carry mutable
-// state of the thread out of it is rejected.
-template <class F>
-auto runST(F&& f) {
-  struct Thread {};
-  using R = std::invoke_result_t<F, ST<Thread>>;
-  static_assert(!MentionsState<std::remove_cvref_t<R>, Thread>::value,
-                "runST: the result would carry the state thread's mutable state out of it");
-  return std::invoke(std::forward<F>(f), ST<Thread>{});
-}
-
-// runST of the lazy thread: runs f on a fresh lazy thread and yields its
-// result without demanding the thread's final state, so only the steps that
-// the result needs ever run (when it is demanded).
-template <class F>
-auto runLazyST(F&& f) {
-  struct Thread {};
-  using R = std::invoke_result_t<F, const LazyST<Thread>&>;
-  static_assert(!MentionsState<std::remove_cvref_t<R>, Thread>::value,
-                "runLazyST: the result would carry the state thread's mutable state out of it");
-  LazyST<Thread> t;
-  return std::invoke(std::forward<F>(f), std::as_const(t));
-}
 
 }  // namespace Control::Monad::Primitive

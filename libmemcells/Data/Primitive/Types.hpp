@@ -16,6 +16,7 @@
 
 #include <Data/Primitive/Internal/Operations.hpp>
 #include <Data/Primitive/Internal/Storage.hpp>
+#include <Foreign/StablePtr.hpp>
 #include <Kern/Exception.hpp>
 
 #include <bit>
@@ -98,12 +99,8 @@ struct WordPtr {
   friend bool operator==(WordPtr, WordPtr) = default;
   friend auto operator<=>(WordPtr, WordPtr) = default;
 };
-// A stable reference to a value of type A, as an address.
-template <class A>
-struct StablePtr {
-  void* addr = nullptr;
-  friend bool operator==(StablePtr, StablePtr) = default;
-};
+// A stable reference to a value of type A, as an address (the platform's).
+using ::Foreign::StablePtr;
 
 template <class T>
 struct Prim;

@@ -2,8 +2,8 @@
 // the unboxed array records.
 #pragma once
 
-#include <Control/Monad/Primitive.hpp>
-#include <Data/Primitive/Types.hpp>
+#include <Control/Monad/ST.hpp>
+#include <Foreign/StablePtr.hpp>
 #include <Kern/Exception.hpp>
 #include <Kern/IndexIterator.hpp>
 #include <Kern/Ix.hpp>
@@ -27,9 +27,9 @@ namespace Data::Array::Base {
 
 using Int = std::int64_t;
 using Kern::Bounds;
-using Control::Monad::Primitive::IO;
-using Control::Monad::Primitive::RealWorld;
-using Control::Monad::Primitive::ST;
+using Control::Monad::ST::IO;
+using Control::Monad::ST::RealWorld;
+using Control::Monad::ST::ST;
 
 // ---- failures (cold, in the library) -----------------------------------------------------
 
@@ -130,7 +130,7 @@ using PayloadRef = std::shared_ptr<Payload>;
 
 using FunPtr = void (*)();
 using Ptr = void*;
-using StablePtr = ::Data::Primitive::StablePtr<void>;
+using StablePtr = ::Foreign::StablePtr<void>;
 
 // How an unboxed element type sits in a block: width in bytes (0 for the
 // packed Bool), the byte count of n elements, load and store.

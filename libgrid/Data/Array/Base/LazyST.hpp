@@ -7,8 +7,8 @@
 
 namespace Data::Array::Base::lazy {
 
-using Control::Monad::Primitive::LazyST;
-using Control::Monad::Primitive::Unit;
+using Control::Monad::ST::LazyST;
+using Control::Monad::ST::Unit;
 
 template <class S, class I, class E>
 struct MArrayLazy {

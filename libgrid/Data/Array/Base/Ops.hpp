@@ -571,8 +571,8 @@ template <class F>
 
 // The array types of a context: STUArrayOf<decltype(st), I, E>.
 template <class M, class I, class E>
-using STUArrayOf = STUArray<Control::Monad::Primitive::StateOf<M>, I, E>;
+using STUArrayOf = STUArray<Control::Monad::ST::StateOf<M>, I, E>;
 template <class M, class I, class E>
-using STArrayOf = STArray<Control::Monad::Primitive::StateOf<M>, I, E>;
+using STArrayOf = STArray<Control::Monad::ST::StateOf<M>, I, E>;
 
 }  // namespace Data::Array::Base

@@ -23,6 +23,7 @@
 // array modules can all see them without including one another.
 #pragma once
 
+#include <Control/Monad/ST.hpp>
 #include <Kern/PtrEq.hpp>
 #include <Kern/Ref.hpp>
 
@@ -36,8 +37,7 @@ namespace Data::Primitive {
 // The signed machine integer in which sizes, counts and indexes are given.
 using Int = std::int64_t;
 
-// The state type of the I/O context.
-struct RealWorld {};
+using ::Control::Monad::ST::RealWorld;
 
 }  // namespace Data::Primitive
 
