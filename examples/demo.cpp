@@ -12,6 +12,7 @@
 #include <Data/HashMap/Strict.hpp>
 #include <Data/HashSet.hpp>
 #include <Data/Integer/Conversion.hpp>
+#include <Data/Peano.hpp>
 #include <Data/Primitive/Array.hpp>
 #include <Data/Primitive/PrimArray.hpp>
 #include <Data/Scientific.hpp>
@@ -332,6 +333,16 @@ void filePaths() {
   line("\"/usr\"_osp / \"bin\"_osp:", "/usr"_osp / "bin"_osp);
 }
 
+// Unary naturals computed on demand: infinity compares with a finite number
+// after as many layers as that number has.
+void unaryNaturals() {
+  section("unary naturals (libunarynat)");
+  namespace P = Data::Peano;
+  const P::Peano three(3);
+  std::cout << "  3 = " << three << "; infinity > 10^6: " << (P::infinity() > P::Peano(1000000))
+            << "; 7 / 2 = " << P::fromEnum(P::quot(P::Peano(7), P::Peano(2))) << '\n';
+}
+
 }  // namespace
 
 int main() {
@@ -353,5 +364,6 @@ int main() {
   uris();
   datesAndTimes();
   filePaths();
+  unaryNaturals();
   return 0;
 }

@@ -30,7 +30,9 @@ using OsString::encodeFS;
 using OsString::encodeUtf;
 using OsString::encodeWith;
 using OsString::fromBytes;
+using OsString::fromStdString;
 using OsString::pack;
+using OsString::toStdString;
 using OsString::unpack;
 
 [[nodiscard]] inline std::optional<std::string> ospMessage(Kern::StringView text) { return Posix::pstrMessage(text); }

@@ -6,6 +6,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <System/OsString/Internal/Types.hpp>
@@ -47,6 +48,10 @@ template <class M>
 [[nodiscard]] inline std::optional<std::string> osstrMessage(Kern::StringView text) {
   return Posix::pstrMessage(text);
 }
+
+// The bytes as they are, both ways.
+[[nodiscard]] inline std::string toStdString(const OsString& s) { return Posix::toStdString(s.getOsString()); }
+[[nodiscard]] inline OsString fromStdString(std::string_view bytes) { return OsString(Posix::fromStdString(bytes)); }
 
 inline namespace Literals {
 template <Literal::FixedString S>

@@ -5,6 +5,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <Data/ByteString.hpp>
@@ -51,6 +52,10 @@ template <class M>
 
 // What `_pstr` refuses a text with: "Cannot decode input: ..." or nothing.
 [[nodiscard]] std::optional<std::string> pstrMessage(Kern::StringView text);
+
+// The bytes as they are, both ways: nothing is decoded or checked.
+[[nodiscard]] std::string toStdString(const PosixString& s);
+[[nodiscard]] PosixString fromStdString(std::string_view bytes);
 
 inline namespace Literals {
 // Any text that encodes; no validity check.

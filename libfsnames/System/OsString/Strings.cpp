@@ -2,6 +2,7 @@
 #include <System/OsString/Posix.hpp>
 #include <System/OsString/Windows.hpp>
 
+#include <Kern/Char.hpp>
 #include <Kern/Show.hpp>
 #include <System/OsPath/Data/ByteString/Short.hpp>
 
@@ -34,6 +35,8 @@ Kern::Either<EncodingException, Kern::String> Posix::decodeWith(const Kern::Text
 }
 Posix::PosixString Posix::encodeFS(Kern::StringView s) { return Enc::encodeWithBasePosix(s); }
 Kern::String Posix::decodeFS(const PosixString& s) { return Enc::decodeWithBasePosix(s); }
+std::string Posix::toStdString(const PosixString& s) { return std::string(s.getPosixString().chars()); }
+Posix::PosixString Posix::fromStdString(std::string_view bytes) { return PosixString(ShortByteString(bytes)); }
 Posix::PosixString Posix::pack(const std::vector<PosixChar>& cs) {
   ::Data::ByteString::Short::MutableShort m(cs.size());
   for (std::size_t i = 0; i < cs.size(); ++i) m.data()[i] = cs[i].value;
@@ -59,6 +62,8 @@ Kern::Either<EncodingException, Kern::String> Windows::decodeWith(const Kern::Te
 }
 Windows::WindowsString Windows::encodeFS(Kern::StringView s) { return Enc::encodeWithBaseWindows(s); }
 Kern::String Windows::decodeFS(const WindowsString& s) { return Enc::decodeWithBaseWindows(s); }
+std::string Windows::toStdString(const WindowsString& s) { return Kern::toUtf8(decodeFS(s)); }
+Windows::WindowsString Windows::fromStdString(std::string_view utf8) { return encodeFS(Kern::fromUtf8(utf8)); }
 Kern::Either<EncodingException, Windows::WindowsString> Windows::fromBytesEither(
     const ::Data::ByteString::ByteString& b) {
   WindowsString w{ShortByteString(b.bytes())};

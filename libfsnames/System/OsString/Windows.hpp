@@ -6,6 +6,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <Data/ByteString.hpp>
@@ -50,6 +51,14 @@ template <class M>
 [[nodiscard]] constexpr Kern::Char toChar(WindowsChar c) noexcept { return c.value; }
 
 [[nodiscard]] std::optional<std::string> pstrMessage(Kern::StringView text);
+
+// UTF-8 text: the units as decodeFS reads them, written as Kern::toUtf8 does
+// (an unpaired surrogate becomes U+FFFD); an odd byte count raises the
+// unevenness error.
+[[nodiscard]] std::string toStdString(const WindowsString& s);
+// The text as Kern::fromUtf8 reads it (each ill-formed sequence one U+FFFD),
+// then encodeFS: never fails.
+[[nodiscard]] WindowsString fromStdString(std::string_view utf8);
 
 namespace detail {
 [[nodiscard]] WindowsString fromUnits(const char16_t* units, std::size_t n);

@@ -1,6 +1,7 @@
 #include <Kern/Num/BigNat.hpp>
 
 #include <bit>
+#include <cmath>
 #include <cstring>
 
 #include <Kern/Exception.hpp>
@@ -112,6 +113,25 @@ std::vector<std::uint64_t> bigNatToWordList(const BigNat& a) {
 double bigNatEncodeDoubleRaw(const BigNat& a, std::int64_t e) {
   if (a.size() == 0) return 0.0;
   return B::bignat_encode_double(wa(a), e);
+}
+
+double detail::bigNatToDoubleNearest(const BigNat& a) noexcept {
+  const std::size_t n = a.size();
+  if (n == 0) return 0.0;
+  // The top 64 bits of the magnitude, and whether any bit below them is set.
+  const std::uint64_t hi = a[n - 1];
+  const int lz = std::countl_zero(hi);
+  const std::uint64_t next = n >= 2 ? a[n - 2] : 0;
+  const std::uint64_t top = lz == 0 ? hi : (hi << lz) | (next >> (64 - lz));
+  bool sticky = lz != 0 && (next << lz) != 0;
+  for (std::size_t i = 0; i + 2 < n && !sticky; ++i) sticky = a[i] != 0;
+  // 53 of the 64 bits, rounded to nearest with ties to even.
+  std::uint64_t m = top >> 11;
+  const std::uint64_t rest = top & 0x7FF;
+  if (rest > 0x400 || (rest == 0x400 && (sticky || (m & 1)))) ++m;
+  // m is at most 2^53, so only the scaling can round, and then to infinity.
+  const std::int64_t scale = std::int64_t(64 * (n - 1)) - lz + 11;
+  return std::ldexp(static_cast<double>(m), scale > 2000 ? 2000 : static_cast<int>(scale));
 }
 
 // ---- comparison ----

@@ -119,6 +119,11 @@ namespace Kern::Num {
 // Most significant limb first.
 [[nodiscard]] std::vector<std::uint64_t> bigNatToWordList(const BigNat& a);
 [[nodiscard]] double bigNatEncodeDoubleRaw(const BigNat& a, std::int64_t e);
+namespace detail {
+// The nearest double, ties to even (infinity beyond the largest); the
+// encoding functions truncate instead.
+[[nodiscard]] double bigNatToDoubleNearest(const BigNat& a) noexcept;
+}  // namespace detail
 
 // ---- comparison ----
 

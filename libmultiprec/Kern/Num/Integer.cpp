@@ -868,6 +868,17 @@ std::string integerToString(const Integer& x) {
   return out;
 }
 
+Integer detail::integerFromDecimal(std::string_view s) {
+  std::optional<Integer> n = integerFromString(s);
+  if (!n) raiseNotDecimal("Kern.Num.Integer: not a decimal integer", s);
+  return std::move(*n);
+}
+
+double detail::integerToDoubleBig(const Integer& x) noexcept {
+  const double d = bigNatToDoubleNearest(x.magnitude());
+  return x.isIN() ? -d : d;
+}
+
 std::optional<Integer> integerFromString(std::string_view s) {
   bool neg = !s.empty() && s[0] == '-';
   if (neg) s.remove_prefix(1);

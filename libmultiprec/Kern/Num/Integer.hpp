@@ -47,6 +47,9 @@ namespace Kern::Num {
 class Integer;
 namespace detail {
 [[nodiscard]] Integer integerFromWordBig(std::uint64_t w);
+[[nodiscard]] Integer integerFromDecimal(std::string_view s);
+[[nodiscard]] inline std::uint64_t integerToWordOf(const Integer& x) noexcept;
+[[nodiscard]] double integerToDoubleBig(const Integer& x) noexcept;
 }
 
 class Integer {
@@ -65,6 +68,19 @@ class Integer {
       else
         *this = detail::integerFromWordBig(std::uint64_t(v));
     }
+  }
+
+  // An optional "-" then decimal digits, nothing else (integerFromString);
+  // other text raises ErrorCall.
+  explicit Integer(std::string_view decimal) : Integer(detail::integerFromDecimal(decimal)) {}
+  // Modulo 2^width, as static_cast between machine integers.
+  template <class T>
+  requires(std::integral<T> && !std::same_as<T, bool> && sizeof(T) <= 8) explicit operator T() const noexcept {
+    return static_cast<T>(detail::integerToWordOf(*this));
+  }
+  // The nearest double, ties to even; beyond the largest, infinity.
+  explicit operator double() const noexcept {
+    return kind_ == Kind::IS ? static_cast<double>(i_) : detail::integerToDoubleBig(*this);
   }
 
   // The constructors, unchecked: IP and IN must hold magnitudes outside the
@@ -266,6 +282,7 @@ using Rep = Integer::Rep;
 }
 [[nodiscard]] inline std::int64_t integerToInt(const Integer& x) noexcept { return integerToIntRaw(x); }
 [[nodiscard]] inline std::int64_t integerToInt64Raw(const Integer& x) noexcept { return integerToIntRaw(x); }
+[[nodiscard]] inline std::uint64_t detail::integerToWordOf(const Integer& x) noexcept { return integerToWordRaw(x); }
 
 // ---- conversions to Natural and BigNat ----
 

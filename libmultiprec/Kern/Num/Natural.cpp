@@ -379,6 +379,16 @@ std::optional<std::uint64_t> detail::parseShortDecimal(std::string_view s) noexc
   return w;
 }
 
+void detail::raiseNotDecimal(const char* what, std::string_view text) {
+  Kern::errorWithoutStackTrace(std::string(what) + ": " + Kern::showUtf8(std::string(text)));
+}
+
+Natural detail::naturalFromDecimal(std::string_view s) {
+  std::optional<Natural> n = naturalFromString(s);
+  if (!n) raiseNotDecimal("Kern.Num.Natural: not a decimal natural number", s);
+  return std::move(*n);
+}
+
 std::optional<Natural> naturalFromString(std::string_view s) {
   if (s.size() <= 19) {
     std::optional<std::uint64_t> w = detail::parseShortDecimal(s);

@@ -33,6 +33,13 @@
 
 namespace Kern::Num {
 
+class Natural;
+namespace detail {
+[[nodiscard]] Natural naturalFromDecimal(std::string_view s);
+// Raises ErrorCall "<what>: " and the text as a string literal.
+[[noreturn]] void raiseNotDecimal(const char* what, std::string_view text);
+}  // namespace detail
+
 class Natural {
  public:
   enum class Kind : std::uint8_t { NS = 0, NB = 1 };
@@ -41,6 +48,19 @@ class Natural {
   // A machine integer; a negative one raises the underflow exception.
   template <class T>
   requires(std::integral<T> && !std::same_as<T, bool>) Natural(T v) : w_(fromMachine(v)), kind_(Kind::NS) {}
+
+  // Decimal digits, nothing else (naturalFromString); other text raises
+  // ErrorCall.
+  explicit Natural(std::string_view decimal) : Natural(detail::naturalFromDecimal(decimal)) {}
+  // Modulo 2^width, as static_cast between machine integers.
+  template <class T>
+  requires(std::integral<T> && !std::same_as<T, bool> && sizeof(T) <= 8) explicit operator T() const noexcept {
+    return static_cast<T>(kind_ == Kind::NS ? w_ : b_[0]);
+  }
+  // The nearest double, ties to even; beyond the largest, infinity.
+  explicit operator double() const noexcept {
+    return kind_ == Kind::NS ? static_cast<double>(w_) : detail::bigNatToDoubleNearest(b_);
+  }
 
   // The constructors, unchecked: NB must hold two or more limbs in normal
   // form for the operations to be right (naturalCheck tests it).

@@ -2,6 +2,7 @@
 
 #include <bit>
 #include <cmath>
+#include <cstring>
 
 namespace Data::Binary {
 
@@ -13,6 +14,67 @@ std::string negativeCount(std::int64_t n) { return "negative count " + std::to_s
 
 std::string couldNotMap(unsigned byte, const char* type) {
   return "Could not map value " + std::to_string(byte) + " to " + type;
+}
+
+std::string arrayCountMismatch(std::int64_t n, std::size_t size) {
+  return "list of " + std::to_string(n) + " elements for a std::array of " + std::to_string(size);
+}
+
+namespace {
+
+// The code points of s when it is well-formed UTF-8 (the sequences that
+// Kern::fromUtf8 keeps), else nothing.
+std::optional<std::size_t> wellFormedLength(std::string_view s) noexcept {
+  const auto* p = reinterpret_cast<const unsigned char*>(s.data());
+  const auto* const e = p + s.size();
+  std::size_t n = 0;
+  while (p < e) {
+    std::uint64_t w;
+    if (e - p >= 8 && (std::memcpy(&w, p, 8), (w & 0x8080808080808080ull) == 0)) {
+      p += 8;
+      n += 8;
+      continue;
+    }
+    const unsigned c = *p;
+    int len = 1;
+    unsigned lo = 0x80, hi = 0xBF;
+    if (c >= 0xF5 || (c >= 0x80 && c < 0xC2)) return std::nullopt;
+    if (c >= 0xF0) {
+      len = 4;
+      lo = c == 0xF0 ? 0x90 : 0x80;
+      hi = c == 0xF4 ? 0x8F : 0xBF;
+    } else if (c >= 0xE0) {
+      len = 3;
+      lo = c == 0xE0 ? 0xA0 : 0x80;
+      hi = c == 0xED ? 0x9F : 0xBF;
+    } else if (c >= 0x80) {
+      len = 2;
+    }
+    if (e - p < len) return std::nullopt;
+    if (len > 1 && (p[1] < lo || p[1] > hi)) return std::nullopt;
+    for (int i = 2; i < len; ++i)
+      if ((p[i] & 0xC0) != 0x80) return std::nullopt;
+    p += len;
+    ++n;
+  }
+  return n;
+}
+
+}  // namespace
+
+void writeUtf8String(BuildState& b, std::string_view s) {
+  if (const std::optional<std::size_t> n = wellFormedLength(s)) {
+    // Well-formed: these very bytes are the characters' UTF-8.
+    writeBE(b, static_cast<std::int64_t>(*n));
+    b.copyBytes(reinterpret_cast<const std::uint8_t*>(s.data()), s.size());
+    return;
+  }
+  const Kern::String t = Kern::fromUtf8(s);
+  Binary<Kern::String>::write(b, t);
+}
+
+void AppendUtf8::operator()(std::string& s, char32_t ch) const {
+  Kern::appendToUtf8(Kern::StringView(&ch, 1), s);
 }
 
 namespace {

@@ -17,6 +17,7 @@
 // `Word` std::uint64_t; every machine integer is written in its own width.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <concepts>
 #include <cstdint>
@@ -24,6 +25,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <tuple>
 #include <type_traits>
 #include <utility>
@@ -369,29 +371,51 @@ struct Binary<char32_t> {
   }
 };
 
+namespace detail {
+// A character string read into Str: the run of one-byte characters that the
+// chunk holds at once, then the others one by one through push.
+template <class Str, class Push>
+bool readCharString(Cursor& c, Str& out, Push push) {
+  return readThen<std::int64_t>(c, out, [push](Cursor& c2, std::int64_t&& n, Str& o, bool) {
+    // A negative count never runs down: characters until the input ends.
+    if (n < 0) return listLoop<char32_t>(c2, n, 0, Str(), o, push);
+    const std::size_t most = static_cast<std::size_t>(std::min<std::int64_t>(n, static_cast<std::int64_t>(c2.avail())));
+    std::size_t k = 0;
+    while (k < most && c2.p[k] < 0x80) ++k;
+    Str acc(c2.p, c2.p + k);
+    c2.p += k;
+    if (static_cast<std::int64_t>(k) == n) {
+      o = std::move(acc);
+      return true;
+    }
+    return listLoop<char32_t>(c2, n - static_cast<std::int64_t>(k), 0, std::move(acc), o, push);
+  });
+}
+
+void writeUtf8String(BuildState& b, std::string_view s);
+// Appends a decoded character as UTF-8 (Kern::toUtf8's rule: a surrogate
+// becomes U+FFFD).
+struct AppendUtf8 {
+  void operator()(std::string& s, char32_t ch) const;
+};
+}  // namespace detail
+
 // A string: the list of its characters.
 template <>
 struct Binary<Kern::String> {
   static void write(BuildState& b, const Kern::String& s) {
     Binary<char32_t>::writeList(b, std::span<const char32_t>(s.data(), s.size()));
   }
-  static bool read(Cursor& c, Kern::String& out) {
-    return detail::readThen<std::int64_t>(c, out, [](Cursor& c2, std::int64_t&& n, Kern::String& o, bool) {
-      if (n < 0) return detail::listLoop<char32_t>(c2, n, 0, Kern::String(), o, detail::PushBack{});
-      // The run of one-byte characters the chunk holds, widened at once.
-      const std::size_t most = static_cast<std::size_t>(std::min<std::int64_t>(n, static_cast<std::int64_t>(c2.avail())));
-      std::size_t k = 0;
-      while (k < most && c2.p[k] < 0x80) ++k;
-      Kern::String acc(k, U'\0');
-      for (std::size_t i = 0; i < k; ++i) acc[i] = c2.p[i];
-      c2.p += k;
-      if (static_cast<std::int64_t>(k) == n) {
-        o = std::move(acc);
-        return true;
-      }
-      return detail::listLoop<char32_t>(c2, n - static_cast<std::int64_t>(k), 0, std::move(acc), o, detail::PushBack{});
-    });
-  }
+  static bool read(Cursor& c, Kern::String& out) { return detail::readCharString(c, out, detail::PushBack{}); }
+};
+
+// UTF-8 text as the character string it decodes to (Kern::fromUtf8: each
+// ill-formed sequence is one U+FFFD), so std::string and Kern::String read
+// each other's bytes; read back, the characters as UTF-8.
+template <>
+struct Binary<std::string> {
+  static void write(BuildState& b, const std::string& s) { detail::writeUtf8String(b, s); }
+  static bool read(Cursor& c, std::string& out) { return detail::readCharString(c, out, detail::AppendUtf8{}); }
 };
 
 // ---- lists ----
@@ -409,6 +433,30 @@ struct Binary<std::vector<T>> {
   }
   static bool read(Cursor& c, std::vector<T>& out) {
     return detail::readCounted<T>(c, out, detail::emptyOf<std::vector<T>>);
+  }
+};
+
+namespace detail {
+std::string arrayCountMismatch(std::int64_t n, std::size_t size);
+}
+
+// A list: the same bytes as the vector of its elements; any other count
+// fails the read.
+template <class T, std::size_t N>
+struct Binary<std::array<T, N>> {
+  static void write(BuildState& b, const std::array<T, N>& xs) { detail::writeList<T>(b, std::span<const T>(xs)); }
+  static bool read(Cursor& c, std::array<T, N>& out) {
+    return detail::readThen<std::int64_t>(c, out, [](Cursor& c2, std::int64_t&& n, std::array<T, N>& o, bool) {
+      if (n != static_cast<std::int64_t>(N)) return c2.fail(detail::arrayCountMismatch(n, N));
+      auto fill = [](Cursor&, std::vector<T>&& xs, std::array<T, N>& o2, bool) {
+        if constexpr (N > 0) std::move(xs.begin(), xs.end(), o2.begin());
+        return true;
+      };
+      std::vector<T> xs;
+      if (!detail::listLoop<T>(c2, n, 0, std::vector<T>(), xs, detail::PushBack{}))
+        return detail::afterStop<std::vector<T>, std::array<T, N>>(c2, fill);
+      return fill(c2, std::move(xs), o, false);
+    });
   }
 };
 
