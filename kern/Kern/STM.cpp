@@ -588,16 +588,21 @@ void Tx::waitForChange() {
 }
 
 namespace {
-// The one run in the process that holds variables with precedence, if any.
-std::atomic<const Tx*> precedenceHolder{nullptr};
+// Runs with precedence take turns in the order they asked (a ticket each),
+// one at a time in the process, so every starved run gets its turn.
+alignas(64) std::atomic<std::uint64_t> nextTicket{0};
+alignas(64) std::atomic<std::uint64_t> nowServing{0};
 constexpr unsigned precedenceAfter = 3;
 }  // namespace
 
 void Tx::takePrecedence() noexcept {
-  const Tx* none = nullptr;
-  if (!precedenceHolder.compare_exchange_strong(none, this, std::memory_order_acquire)) {
-    wanted_.clear();  // another run has it; try again after the next failure
-    return;
+  // Waiting holds nothing: the run being served never waits for this thread.
+  const std::uint64_t ticket = nextTicket.fetch_add(1, std::memory_order_relaxed);
+  for (unsigned n = 0; nowServing.load(std::memory_order_acquire) != ticket; ++n) {
+    if (n < 64)
+      KERN_STM_PAUSE();
+    else
+      std::this_thread::yield();
   }
   held_.swap(wanted_);
   wanted_.clear();
@@ -624,7 +629,7 @@ void Tx::releaseHeld() noexcept {
     if (v->owner.load(std::memory_order_relaxed) == own_) v->unlock();
   held_.clear();
   own_ = reinterpret_cast<std::uintptr_t>(this);
-  precedenceHolder.store(nullptr, std::memory_order_release);
+  nowServing.fetch_add(1, std::memory_order_release);
 }
 
 void Tx::backoff() noexcept {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <ctime>
 #include <optional>
 #include <string>
 #include <tuple>
@@ -129,6 +130,13 @@ constexpr std::chrono::seconds kQuickRead{30};  // sanitised, unoptimised code r
 constexpr std::chrono::seconds kQuickRead{1};
 #endif
 
+// The calling thread's processor time: other work on a busy machine does not count.
+std::chrono::nanoseconds threadTime() {
+  timespec t;
+  ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return std::chrono::seconds(t.tv_sec) + std::chrono::nanoseconds(t.tv_nsec);
+}
+
 TEST(ReadPrec, DeeplyParenthesisedCompositeValuesReadInLinearTime) {
   // 10^5 pairs of parentheses around a value whose components have parentheses readers of their own.
   const std::size_t n = 100000;
@@ -158,8 +166,8 @@ TEST(ReadPrec, DeeplyParenthesisedCompositeValuesReadInLinearTime) {
   };
   for (const auto& c : cases) {
     String text = wrapped(n, c.innerDepth ? U"(" + wrapped(c.innerDepth, U"1") + c.inner : c.inner);
-    const auto start = std::chrono::steady_clock::now();
+    const auto start = threadTime();
     EXPECT_TRUE(c.reads(text)) << c.name;
-    EXPECT_LT(std::chrono::steady_clock::now() - start, kQuickRead) << c.name;
+    EXPECT_LT(threadTime() - start, kQuickRead) << c.name;
   }
 }

@@ -253,14 +253,22 @@ TEST(STMConc, LongReadersAreNotStarvedByWriters) {
         writes.fetch_add(1, std::memory_order_relaxed);
       }
     });
-  std::this_thread::sleep_for(2s);
+  // Every reader finishes its share, however slow the machine: without
+  // progress for readers one of them would reach the time limit first.
+  constexpr std::int64_t share = 100;
+  const auto t0 = std::chrono::steady_clock::now();
+  auto allDone = [&] {
+    for (const auto& n : sums)
+      if (n.load() < share) return false;
+    return true;
+  };
+  while (!allDone() && std::chrono::steady_clock::now() - t0 < 60s) std::this_thread::sleep_for(10ms);
+  const double secs = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
   stop = true;
   for (auto& th : ts) th.join();
   EXPECT_EQ(bad.load(), 0);
-  // A loose floor, so that a loaded or instrumented run passes; an unloaded
-  // release run gives thousands a second to each reader.
-  for (int r = 0; r < readers; ++r) EXPECT_GE(sums[r].load(), 20) << "reader " << r << ", writes " << writes.load();
+  for (int r = 0; r < readers; ++r) EXPECT_GE(sums[r].load(), share) << "reader " << r << ", writes " << writes.load();
   std::printf("sums per reader:");
   for (int r = 0; r < readers; ++r) std::printf(" %lld", static_cast<long long>(sums[r].load()));
-  std::printf(", writes %lld in 2 s\n", static_cast<long long>(writes.load()));
+  std::printf(", writes %lld in %.2f s\n", static_cast<long long>(writes.load()), secs);
 }
