@@ -113,6 +113,12 @@ void stdLookupHit(benchmark::State& st, std::size_t n) {
   auto& f = Fixture<K>::get(n);
   eachProbe(st, [&](std::size_t i) { return f.std1.find(probe(f.in, i)); });
 }
+// The member lookup (string keys: by a view of the probe).
+template <class K>
+void famFindHit(benchmark::State& st, std::size_t n) {
+  auto& f = Fixture<K>::get(n);
+  eachProbe(st, [&](std::size_t i) { return f.fam.find(probe(f.in, i)); });
+}
 template <class K>
 void famLookupMiss(benchmark::State& st, std::size_t n) {
   auto& f = Fixture<K>::get(n);
@@ -341,6 +347,7 @@ void registerAll(const char* kname) {
   };
   const Case cases[] = {
       {"lookup_hit", famLookupHit<K>, stdLookupHit<K>, nullptr},
+      {"find_hit", famFindHit<K>, stdLookupHit<K>, nullptr},
       {"lookup_miss", famLookupMiss<K>, stdLookupMiss<K>, nullptr},
       {"insert", famInsert<K>, stdInsert<K>, cowInsert<K>},
       {"delete", famDelete<K>, stdDelete<K>, cowDelete<K>},

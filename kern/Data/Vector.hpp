@@ -25,6 +25,8 @@ class Vector : public Generic::VectorRelations<Vector<T>> {
   explicit Vector(View v) noexcept : v_(std::move(v)) {}
 
   [[nodiscard]] Int length() const noexcept { return v_.len; }
+  [[nodiscard]] std::size_t size() const noexcept { return static_cast<std::size_t>(v_.len); }
+  [[nodiscard]] bool empty() const noexcept { return v_.len == 0; }
   [[nodiscard]] Int basicLength() const noexcept { return v_.len; }
   // Reading a bottom raises its failure: these are read for that too.
   const T& basicUnsafeIndexM(Int i) const { return detail::slotValue(v_.ptr[i]); }

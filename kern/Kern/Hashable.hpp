@@ -353,6 +353,25 @@ struct Hashable<std::tuple<Ts...>, std::enable_if_t<(HashableT<Ts> && ...)>>
   }
 };
 
+// Lookup by a view: a key type whose view hashes to the same word and
+// compares equal to it names the view here, so that containers look a
+// literal or a std::string_view up without building a key.
+template <class K>
+struct KeyView {};
+template <class Tr, class Alloc>
+struct KeyView<std::basic_string<char, Tr, Alloc>> {
+  using type = std::basic_string_view<char, Tr>;
+};
+template <class Tr, class Alloc>
+struct KeyView<std::basic_string<char32_t, Tr, Alloc>> {
+  using type = std::basic_string_view<char32_t, Tr>;
+};
+template <class K>
+concept HasKeyView = requires { typename KeyView<K>::type; };
+// What a lookup takes for a key: its view, else the key itself.
+template <class K>
+using KeyArg = typename std::conditional_t<HasKeyView<K>, KeyView<K>, std::type_identity<const K&>>::type;
+
 }  // namespace Kern
 
 // std::hash for the family's own hashable types.

@@ -4,7 +4,9 @@
 #include <limits>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <tuple>
+#include <type_traits>
 #include <unordered_map>
 #include <unordered_set>
 #include <utility>
@@ -149,6 +151,27 @@ TEST(Hashable, ByteStringsHashEightBytesToAWordThenTheLength) {
   EXPECT_NE(Kern::hash(std::string("a")), Kern::hash(std::string("a\0", 2)));
   EXPECT_NE(Kern::hash(std::string()), Kern::hash(std::string("\0", 1)));
   EXPECT_NE(Kern::hash(std::string("abcdefgh")), Kern::hash(std::string("abcdefgh\0", 9)));
+}
+
+// A key's view (Kern::KeyView) hashes as the key does at every length, so
+// that containers look it up by the view.
+TEST(Hashable, KeyViewsHashAsTheirKeys) {
+  static_assert(std::is_same_v<Kern::KeyArg<std::string>, std::string_view>);
+  static_assert(std::is_same_v<Kern::KeyArg<std::u32string>, std::u32string_view>);
+  static_assert(std::is_same_v<Kern::KeyArg<int>, const int&>);
+  const std::string bytes = "\x01\x82\x03\xf4\x05\x66\x07\x88\x09\xaa\x0b\xcc\x0d\xee\x0f\xf0\x11";
+  std::u32string chars = U"a\u00e9\U0001f600";
+  chars += char32_t(0xd800);  // a lone surrogate is a character too
+  chars += U"bcdefghijklmnop";
+  for (std::size_t n = 0; n <= bytes.size(); ++n) {
+    const std::string k = bytes.substr(0, n);
+    EXPECT_EQ(Kern::hash(Kern::KeyArg<std::string>(k)), Kern::hash(k)) << n;
+    EXPECT_EQ(Kern::hashWithSalt(7, Kern::KeyArg<std::string>(k)), Kern::hashWithSalt(7, k)) << n;
+  }
+  for (std::size_t n = 0; n <= chars.size(); ++n) {
+    const std::u32string k = chars.substr(0, n);
+    EXPECT_EQ(Kern::hash(Kern::KeyArg<std::u32string>(k)), Kern::hash(k)) << n;
+  }
 }
 
 TEST(Hashable, StructurallyDifferentValuesHashApart) {

@@ -174,6 +174,11 @@ TEST(Vector, ImmutableKindsAreOrderedPrintableRanges) {
   EXPECT_EQ(joined, "abcd");
   EXPECT_EQ(std::ranges::find(whole, "c") - whole.begin(), 2);
   EXPECT_EQ(std::ranges::distance(Data::Vector::Vector<int>()), 0);
+  EXPECT_EQ(whole.size(), 4u);
+  EXPECT_EQ(mid.size(), 2u);
+  EXPECT_TRUE(mid.slice(1, 0).empty() && !mid.empty());
+  EXPECT_TRUE(Data::Vector::Unboxed::Vector<Int>().empty());
+  EXPECT_EQ(fromValues<SM>({0.5, 1.5}).basicUnsafeFreeze().size(), 2u);
 
   const auto a = fromValues<UM>({1, 2}).basicUnsafeFreeze();
   const auto b = fromValues<UM>({1, 2, 0}).basicUnsafeFreeze();

@@ -57,6 +57,18 @@ TEST(Access, CheckedReadsAndListings) {
   EXPECT_EQ(at(m, {1, 0}), 3);
 }
 
+// The arrays count their elements with size() and empty().
+TEST(Access, SizeAndEmpty) {
+  const auto u = listArray<UI>({1, 3}, {10, 20, 30});
+  const auto a = listArray<AI>({5, 6}, {1, 2});
+  EXPECT_EQ(u.size(), 3u);
+  EXPECT_EQ(a.size(), 2u);
+  EXPECT_FALSE(u.empty() || a.empty());
+  EXPECT_TRUE(listArray<UI>({1, 0}, {}).empty() && listArray<AI>({1, 0}, {}).empty());
+  using U2 = UArray<std::pair<int, int>, Int>;
+  EXPECT_EQ(listArray<U2>({{0, 0}, {1, 2}}, {}).size(), 6u);
+}
+
 TEST(Construction, FailuresAndDeferral) {
   EXPECT_NE(errorText([] { (void)array<UI>({1, 3}, {{4, 1}}); }), "");
   // Deferred into a Lazy slot, the failure waits for the first use.

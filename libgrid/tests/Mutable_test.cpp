@@ -52,6 +52,23 @@ TEST(MutableOps, ListAndGeneratorCreation) {
   }
 }
 
+// Every mutable array record counts its elements with size() and empty().
+TEST(MutableOps, SizeAndEmpty) {
+  runST([](auto st) {
+    using A = STUArrayOf<decltype(st), Int, Int>;
+    const auto u = newListArray<A>({1, 3}, {1});
+    EXPECT_EQ(u.size(), 3u);
+    EXPECT_TRUE(newListArray<A>({1, 0}, {}).empty());
+    return 0;
+  });
+  const auto b = newListArray<STArray<RealWorld, Int, Int>>({0, 4}, {5});
+  const auto io = newArray<IOUArray<Int, Int>>({0, 1}, 0);
+  const auto s = newArray<Data::Array::Storable::Internals::StorableArray<Int, double>>({2, 1}, 0.0);
+  EXPECT_EQ(b.size(), 5u);
+  EXPECT_EQ(io.size(), 2u);
+  EXPECT_TRUE(s.empty() && !io.empty() && !b.empty());
+}
+
 TEST(MutableOps, ListArraySTAndItsCoreFailure) {
   runST([](auto st) {
     auto a = listArrayST(st, Bounds<Int>{1, 3}, std::vector<Int>{4, 5});

@@ -49,6 +49,20 @@ TEST(ArrayFace, BracedListsBuildAsTheListBuilders) {
   EXPECT_TRUE(Kern::ptrEq(Array<int>{}, emptyArray<int>()));
 }
 
+// Every array kind has size() and empty() beside its count.
+TEST(ArrayFace, SizeAndEmptyCountTheElements) {
+  const Array<int> a{1, 2, 3};
+  const SmallArray<std::string> s{"x"};
+  const PrimArray<Int> p{4, 5};
+  EXPECT_TRUE(!a.empty() && a.size() == 3 && !s.empty() && s.size() == 1 && !p.empty() && p.size() == 2);
+  EXPECT_TRUE(Array<int>{}.empty() && SmallArray<int>{}.empty() && PrimArray<Int>{}.empty() && ByteArray{}.empty());
+  const auto m = newArray(IO{}, 2, 0);
+  const auto mp = newPrimArray<double>(IO{}, 0);
+  const auto mb = newByteArray(IO{}, 5);
+  EXPECT_TRUE(!m.empty() && mp.empty() && !mb.empty() && mb.size() == 5);
+  EXPECT_TRUE(unsafeFreezeByteArray(newByteArray(IO{}, 0)).empty());
+}
+
 TEST(ArrayFace, RangesAndAlgorithmsSeeTheFoldOrder) {
   const PrimArray<Int> p{3, 1, 2};
   EXPECT_EQ(std::accumulate(p.begin(), p.end(), Int{0}), 6);

@@ -6,8 +6,11 @@
 #include <ranges>
 #include <sstream>
 #include <string>
+#include <string_view>
+#include <type_traits>
 #include <vector>
 
+#include "KernTest.hpp"
 #include "TableSupport.hpp"
 
 using namespace tsupport;
@@ -94,6 +97,81 @@ TEST(TableFace, PrintsComparesAndKnowsIdentity) {
   auto c = I::clone(t);
   EXPECT_TRUE(Kern::ptrEq(t, UTable(t)));
   EXPECT_FALSE(Kern::ptrEq(t, c));
+}
+
+// Keys 0, 3, ..., 297 present with value 10 k, inserted into a table that
+// grows several times on the way.
+template <class D, class Key>
+void checkMembers(const D& t, Key key) {
+  for (Int k = -5; k < 320; ++k) {
+    const bool present = k >= 0 && k < 300 && k % 3 == 0;
+    const auto* p = t.find(key(k));
+    EXPECT_EQ(p != nullptr, present) << k;
+    EXPECT_EQ(t.contains(key(k)), present) << k;
+    EXPECT_EQ(I::member(t, key(k)), present) << k;
+    if (present) {
+      EXPECT_EQ(*p, 10 * k) << k;
+      EXPECT_EQ(&t.at(key(k)), p) << k;
+    } else {
+      EXPECT_EQ(KernTest::errorText([&] { (void)t.at(key(k)); }), "KeyNotFoundException!") << k;
+    }
+  }
+  EXPECT_EQ(t.size(), 100u);
+  EXPECT_FALSE(t.empty());
+}
+
+TEST(TableFace, MembersOverPresentAndAbsentKeys) {
+  auto u = newU();
+  auto s = I::initialize<B::MVector, std::string, B::MVector, Int>(IO{}, 1);
+  auto d = I::initialize<St::MVector, Int, St::MVector, double>(IO{}, 1);
+  EXPECT_TRUE(u.empty() && s.empty() && d.empty());
+  EXPECT_EQ(KernTest::errorText([&] { (void)s.at("x"); }), "KeyNotFoundException!");
+  for (Int k = 0; k < 300; k += 3) {
+    u.insert(k, 10 * k);
+    s.insert(std::to_string(k), 10 * k);
+    d.insert(k, 10.0 * double(k));
+  }
+  checkMembers(u, [](Int k) { return k; });
+  checkMembers(s, [](Int k) { return std::to_string(k); });
+  checkMembers(d, [](Int k) { return k; });
+}
+
+// insert replaces the value of an equal key, erase reports what it removed;
+// the table is the one every copy of the handle sees.
+TEST(TableFace, InsertAndEraseMembersChangeTheTable) {
+  auto t = newU();
+  const UTable same = t;
+  t.insert(1, 10);
+  t.insert(2, 20);
+  const Int* p = t.find(1);
+  t.insert(1, 11);
+  EXPECT_EQ(t.find(1), p);  // the same slot, rewritten
+  EXPECT_EQ(*p, 11);
+  EXPECT_EQ(same.size(), 2u);
+  EXPECT_EQ(t.erase(1), 1u);
+  EXPECT_EQ(t.erase(1), 0u);
+  EXPECT_EQ(t.erase(3), 0u);
+  EXPECT_EQ(same.find(1), nullptr);
+  EXPECT_EQ(entries(t), (std::vector<std::pair<Int, Int>>{{2, 20}}));
+  EXPECT_EQ(t.erase(2), 1u);
+  EXPECT_TRUE(same.empty());
+}
+
+// String keys are looked up by a view, whose hash code is the string's.
+TEST(TableFace, StringKeysTakeViewsAndLiterals) {
+  static_assert(std::is_same_v<STable::key_arg, std::string_view>);
+  static_assert(std::is_same_v<UTable::key_arg, const Int&>);
+  auto s = I::initialize<B::MVector, std::string, B::MVector, Int>(IO{}, 4);
+  const std::string longKey(40, 'k');
+  s.insert("one", 1);
+  s.insert(longKey, 2);
+  EXPECT_EQ(I::detail::hashCodeOf(std::string_view(longKey)), I::detail::hashCodeOf(longKey));
+  EXPECT_EQ(s.at("one"), 1);
+  EXPECT_EQ(*s.find(std::string_view(longKey)), 2);
+  EXPECT_EQ(*s.find(longKey), 2);
+  EXPECT_FALSE(s.contains(std::string_view(longKey).substr(1)));
+  EXPECT_EQ(s.erase("one"), 1u);
+  EXPECT_FALSE(s.contains("one"));
 }
 
 }  // namespace

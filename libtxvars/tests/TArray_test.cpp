@@ -47,6 +47,8 @@ TEST(TArray, EqualityIsIdentityAndEmptyArraysAreEqual) {
   A e1 = newArray<A>({5, 4}, std::string());
   A e2 = newArray<A>({1, 0}, std::string());
   EXPECT_EQ(getNumElements(e1), 0);
+  EXPECT_TRUE(e1.empty() && !a.empty());
+  EXPECT_EQ(a.size(), 3u);
   EXPECT_TRUE(e1 == e2);
   EXPECT_FALSE(e1 == a);
   EXPECT_FALSE(a == e1);

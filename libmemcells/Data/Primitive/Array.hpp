@@ -214,6 +214,7 @@ class BoxedArray {
   BoxedArray(std::initializer_list<T> xs);
 
   [[nodiscard]] Int size() const noexcept { return detail::countOf<T>(b_); }
+  [[nodiscard]] bool empty() const noexcept { return size() == 0; }
   [[nodiscard]] const T* data() const noexcept { return detail::slotsOf<T>(b_); }
   const T& operator[](Int i) const noexcept { return data()[i]; }
   [[nodiscard]] const T* begin() const noexcept { return data(); }
@@ -245,6 +246,7 @@ class BoxedMutableArray {
   explicit BoxedMutableArray(Internal::BlockRef b) noexcept : b_(std::move(b)) {}
 
   [[nodiscard]] Int size() const noexcept { return detail::countOf<T>(b_); }
+  [[nodiscard]] bool empty() const noexcept { return size() == 0; }
   [[nodiscard]] T* data() const noexcept { return detail::slotsOf<T>(b_); }
   // The slots in index order; writes through them are writes to the array.
   [[nodiscard]] T* begin() const noexcept { return data(); }

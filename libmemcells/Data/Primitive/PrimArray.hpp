@@ -68,6 +68,7 @@ class PrimArray {
   [[nodiscard]] ByteArray byteArray() && noexcept { return std::move(b_); }
 
   [[nodiscard]] Int size() const noexcept { return b_.size() / Prim<T>::sizeOfTypeRaw(); }
+  [[nodiscard]] bool empty() const noexcept { return size() == 0; }
   T operator[](Int i) const { return Prim<T>::indexByteArrayRaw(b_, i); }
   const void* data() const noexcept { return b_.contents(); }
 
@@ -101,6 +102,7 @@ class MutablePrimArray {
   [[nodiscard]] MutableByteArray<S> byteArray() && noexcept { return std::move(b_); }
 
   [[nodiscard]] Int size() const noexcept { return b_.size() / Prim<T>::sizeOfTypeRaw(); }
+  [[nodiscard]] bool empty() const noexcept { return size() == 0; }
   void* data() const noexcept { return b_.contents(); }
   // The elements as they are at each read, in index order.
   [[nodiscard]] detail::PrimIterator<T> begin() const noexcept {

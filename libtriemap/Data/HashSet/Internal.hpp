@@ -108,6 +108,19 @@ class HashSet {
 
   [[nodiscard]] const Map& asMap() const noexcept { return m_; }
 
+  // Member access, as the map's (see HashMap): find points at the stored
+  // element, insert and erase return the new version.
+  using key_arg = typename Map::key_arg;
+  [[nodiscard]] std::size_t size() const noexcept { return m_.size(); }
+  [[nodiscard]] bool empty() const noexcept { return m_.empty(); }
+  [[nodiscard]] const A* find(key_arg x) const {
+    const auto* l = HM::detail::lookupLeaf(H::hash(x), x, m_).leaf;
+    return l ? &l->key : nullptr;
+  }
+  [[nodiscard]] bool contains(key_arg x) const { return m_.contains(x); }
+  [[nodiscard]] HashSet insert(A x) const;
+  [[nodiscard]] HashSet erase(const A& x) const;
+
   // The elements in trie order, the order of the folds and of toList.
   [[nodiscard]] const_iterator begin() const { return const_iterator(m_.begin()); }
   [[nodiscard]] const_iterator end() const noexcept { return const_iterator(m_.end()); }
@@ -173,6 +186,15 @@ template <class A, class H>
 [[nodiscard]] HashSet<A, H> delete_(const std::type_identity_t<A>& x, const HashSet<A, H>& s) {
   const Hash h = H::hash(x);
   return HashSet<A, H>(HM::deletePrime(h, x, s.asMap()));
+}
+
+template <class A, class H>
+HashSet<A, H> HashSet<A, H>::insert(A x) const {
+  return Internal::insert(std::move(x), *this);
+}
+template <class A, class H>
+HashSet<A, H> HashSet<A, H>::erase(const A& x) const {
+  return delete_(x, *this);
 }
 
 template <class A, class H>

@@ -181,6 +181,8 @@ class FlatVector {
   using value_type = T;
 
   [[nodiscard]] Int length() const noexcept { return v_.len; }
+  [[nodiscard]] std::size_t size() const noexcept { return static_cast<std::size_t>(v_.len); }
+  [[nodiscard]] bool empty() const noexcept { return v_.len == 0; }
   [[nodiscard]] Int basicLength() const noexcept { return v_.len; }
   [[nodiscard]] T basicUnsafeIndexM(Int i) const noexcept { return v_.ptr[i]; }
   [[nodiscard]] T operator[](Int i) const noexcept { return v_.ptr[i]; }

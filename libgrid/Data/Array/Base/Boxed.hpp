@@ -40,6 +40,8 @@ struct Array {
   I lower{};
   I upper{};
   Int count = 0;
+  [[nodiscard]] std::size_t size() const noexcept { return static_cast<std::size_t>(count); }
+  [[nodiscard]] bool empty() const noexcept { return count == 0; }
   std::shared_ptr<const detail::Cells<E>> elems;
 
   // The elements in offset order (reading a placeholder raises).
@@ -60,6 +62,8 @@ struct STArray {
   I lower{};
   I upper{};
   Int count = 0;
+  [[nodiscard]] std::size_t size() const noexcept { return static_cast<std::size_t>(count); }
+  [[nodiscard]] bool empty() const noexcept { return count == 0; }
   std::shared_ptr<detail::Cells<E>> elems;
   friend bool operator==(const STArray& a, const STArray& b) noexcept { return a.elems == b.elems; }
 };
@@ -69,6 +73,8 @@ struct IOArray {
   using index_type = I;
   using element_type = E;
   STArray<RealWorld, I, E> st;
+  [[nodiscard]] std::size_t size() const noexcept { return st.size(); }
+  [[nodiscard]] bool empty() const noexcept { return st.empty(); }
   friend bool operator==(const IOArray& a, const IOArray& b) noexcept { return a.st == b.st; }
 };
 

@@ -208,6 +208,8 @@ struct UArray {
   I lower{};
   I upper{};
   Int count = 0;
+  [[nodiscard]] std::size_t size() const noexcept { return static_cast<std::size_t>(count); }
+  [[nodiscard]] bool empty() const noexcept { return count == 0; }
   PayloadRef payload;
 
   // The elements in offset order.
@@ -229,6 +231,8 @@ struct STUArray {
   I lower{};
   I upper{};
   Int count = 0;
+  [[nodiscard]] std::size_t size() const noexcept { return static_cast<std::size_t>(count); }
+  [[nodiscard]] bool empty() const noexcept { return count == 0; }
   PayloadRef payload;
   // Identity: the same block.
   friend bool operator==(const STUArray& a, const STUArray& b) noexcept { return a.payload == b.payload; }

@@ -16,6 +16,8 @@ struct IOUArray {
   using index_type = I;
   using element_type = E;
   Base::STUArray<Base::RealWorld, I, E> st;
+  [[nodiscard]] std::size_t size() const noexcept { return st.size(); }
+  [[nodiscard]] bool empty() const noexcept { return st.empty(); }
   // Identity: the same block.
   friend bool operator==(const IOUArray& a, const IOUArray& b) noexcept { return a.st == b.st; }
 };

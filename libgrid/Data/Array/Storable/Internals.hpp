@@ -28,6 +28,8 @@ struct StorableArray {
   I lower{};
   I upper{};
   Int count = 0;
+  [[nodiscard]] std::size_t size() const noexcept { return static_cast<std::size_t>(count); }
+  [[nodiscard]] bool empty() const noexcept { return count == 0; }
   ForeignPtr<E> ptr;
 };
 

@@ -135,6 +135,7 @@ class ByteArray {
     return reinterpret_cast<const std::uint8_t*>(b_->payload());
   }
   [[nodiscard]] Int size() const noexcept { return static_cast<Int>(b_->size()); }
+  [[nodiscard]] bool empty() const noexcept { return b_->size() == 0; }
   [[nodiscard]] bool pinned() const noexcept { return b_->pinned(); }
 
   [[nodiscard]] const Internal::BlockRef& block() const& noexcept { return b_; }
@@ -157,6 +158,7 @@ class MutableByteArray {
 
   [[nodiscard]] std::uint8_t* contents() const noexcept { return reinterpret_cast<std::uint8_t*>(b_->payload()); }
   [[nodiscard]] Int size() const noexcept { return static_cast<Int>(b_->size()); }
+  [[nodiscard]] bool empty() const noexcept { return b_->size() == 0; }
   [[nodiscard]] bool pinned() const noexcept { return b_->pinned(); }
 
   [[nodiscard]] const Internal::BlockRef& block() const& noexcept { return b_; }

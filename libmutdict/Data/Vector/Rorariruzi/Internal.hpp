@@ -184,6 +184,21 @@ class Dictionary {
   [[nodiscard]] detail::EntryIterator<Dictionary> begin() const;
   [[nodiscard]] detail::EntryIterator<Dictionary> end() const;
 
+  // Member access, as standard containers have it. Lookups take a view of
+  // a string key (Kern::KeyArg) and build no key. find points at the stored
+  // value (null when absent) until the next insertion or deletion; insert
+  // replaces the value of an equal key (the table's insert), erase returns
+  // how many entries it removed (0 or 1).
+  using key_arg = Kern::KeyArg<K>;
+  [[nodiscard]] std::size_t size() const noexcept;
+  [[nodiscard]] bool empty() const noexcept { return size() == 0; }
+  [[nodiscard]] const V* find(key_arg k) const;
+  [[nodiscard]] bool contains(key_arg k) const { return find(k) != nullptr; }
+  // An absent key raises "KeyNotFoundException!", as the table's at does.
+  [[nodiscard]] const V& at(key_arg k) const;
+  void insert(K k, V v) const;
+  std::size_t erase(const K& k) const;
+
  private:
   Kern::Ref<Var> var_;
 };
@@ -464,6 +479,30 @@ template <class D>
   return readVec(d.value, i);
 }
 
+namespace detail {
+// Where element i of v is stored: flat kinds hold it in place, the boxed
+// kind hands out the stored object.
+template <class MV>
+[[nodiscard]] const typename MV::value_type* addressOf(const MV& v, Int i) {
+  if constexpr (requires { v.data(); })
+    return v.data() + i;
+  else
+    return &v.basicUnsafeRead(i);
+}
+}  // namespace detail
+
+template <class S, template <class, class> class KV, class K, template <class, class> class VV, class V>
+const V* Dictionary<S, KV, K, VV, V>::find(key_arg k) const {
+  const auto& d = read();
+  const Int i = detail::walkChain(d, detail::hashCodeOf(k), k);
+  return i < 0 ? nullptr : detail::addressOf(d.value, i);
+}
+template <class S, template <class, class> class KV, class K, template <class, class> class VV, class V>
+const V& Dictionary<S, KV, K, VV, V>::at(key_arg k) const {
+  if (const V* v = find(k)) return *v;
+  detail::raiseKeyNotFound();
+}
+
 // found(table, slot) when present, orElse(table) when absent.
 template <class D, class Found, class Else>
 decltype(auto) atWithOrElse(const D& t, const typename D::key_type& k, Found&& found, Else&& orElse) {
@@ -486,11 +525,11 @@ template <template <class, class> class KV, class K, template <class, class> cla
 
 // ---- deletion ---------------------------------------------------------------
 
-// The deletion walk from slot i (prev the slot before it, -1 at the head of
-// bucket b); removes the entry of k when it meets it.
+namespace detail {
+// The walk of deleteWithIndex; true when it removed an entry.
 template <class S, template <class, class> class KV, class K, template <class, class> class VV, class V>
-void deleteWithIndex(Int b, Int h, const Dictionary_<S, KV, K, VV, V>& d, const std::type_identity_t<K>& k, Int prev,
-                     Int i) {
+bool removeFrom(Int b, Int h, const Dictionary_<S, KV, K, VV, V>& d, const std::type_identity_t<K>& k, Int prev,
+                Int i) {
   Int* hc = detail::ints(d.hashCode);
   Int* nx = detail::ints(d.next);
   // Plain keys: the key first, the stored code only where it matches (the
@@ -518,11 +557,21 @@ void deleteWithIndex(Int b, Int h, const Dictionary_<S, KV, K, VV, V>& d, const 
       DeleteEntry<VV>::deleteEntry(d.value, i);
       refs[getFreeList] = i;
       refs[getFreeCount] = refs[getFreeCount] + 1;
-      return;
+      return true;
     }
     prev = i;
     i = nx[i];
   }
+  return false;
+}
+}  // namespace detail
+
+// The deletion walk from slot i (prev the slot before it, -1 at the head of
+// bucket b); removes the entry of k when it meets it.
+template <class S, template <class, class> class KV, class K, template <class, class> class VV, class V>
+void deleteWithIndex(Int b, Int h, const Dictionary_<S, KV, K, VV, V>& d, const std::type_identity_t<K>& k, Int prev,
+                     Int i) {
+  detail::removeFrom(b, h, d, k, prev, i);
 }
 
 // delete: removes k if present.
@@ -532,6 +581,14 @@ void delete_(const D& t, const typename D::key_type& k) {
   const Int h = detail::hashCodeOf(k);
   const Int b = fastRem(h, d.remSize);
   deleteWithIndex(b, h, d, k, -1, detail::ints(d.buckets)[b]);
+}
+
+template <class S, template <class, class> class KV, class K, template <class, class> class VV, class V>
+std::size_t Dictionary<S, KV, K, VV, V>::erase(const K& k) const {
+  const auto& d = read();
+  const Int h = detail::hashCodeOf(k);
+  const Int b = fastRem(h, d.remSize);
+  return detail::removeFrom(b, h, d, k, -1, detail::ints(d.buckets)[b]) ? 1 : 0;
 }
 
 // ---- growth -----------------------------------------------------------------
@@ -685,6 +742,11 @@ void insert(const D& t, typename D::key_type k, typename D::mapped_type v) {
   detail::insertHashed(t, h, std::move(k), std::move(v));
 }
 
+template <class S, template <class, class> class KV, class K, template <class, class> class VV, class V>
+void Dictionary<S, KV, K, VV, V>::insert(K k, V v) const {
+  Internal::insert(*this, std::move(k), std::move(v));
+}
+
 // The store walk from start slot i in record d of handle t; a new entry is
 // evaluated (key, then value) before it is added.
 template <class D>
@@ -742,6 +804,11 @@ template <class D>
 template <class D>
 [[nodiscard]] bool null(const D& t) noexcept {
   return length(t) == 0;
+}
+
+template <class S, template <class, class> class KV, class K, template <class, class> class VV, class V>
+std::size_t Dictionary<S, KV, K, VV, V>::size() const noexcept {
+  return static_cast<std::size_t>(length(*this));
 }
 
 namespace detail {

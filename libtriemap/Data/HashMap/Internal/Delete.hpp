@@ -123,6 +123,10 @@ template <class K, class V, class H>
 [[nodiscard]] HashMap<K, V, H> delete_(const std::type_identity_t<K>& k, const HashMap<K, V, H>& m) {
   return deletePrime(H::hash(k), k, m);
 }
+template <class K, class V, class H>
+HashMap<K, V, H> HashMap<K, V, H>::erase(const K& k) const {
+  return delete_(k, *this);
+}
 // For a key known to be present at the reported collision position.
 template <class K, class V, class H>
 [[nodiscard]] HashMap<K, V, H> deleteKeyExists(std::int64_t collPos, Hash h, const std::type_identity_t<K>& /*k*/,

@@ -28,11 +28,17 @@ namespace Data::HashMap::Internal {
 // ---------------------------------------------------------------------------
 // Lookup.
 
-// The descent: a loop, no allocation. Returns the stored value or null, and
-// the collision position (-1 for a Leaf node).
+namespace detail {
+// The descent: a loop, no allocation. Returns the stored leaf or null, and
+// the collision position (-1 for a Leaf node). The query q is the key or a
+// view of it that H hashes and compares alike.
 template <class K, class V, class H>
-[[nodiscard]] RecordLookup<V> lookupRecordCollisionRaw(Hash h, const std::type_identity_t<K>& k,
-                                                       const HashMap<K, V, H>& m) {
+struct LeafLookup {
+  const Leaf<K, V>* leaf = nullptr;
+  std::int64_t index = -1;
+};
+template <class K, class V, class H, class Q>
+[[nodiscard]] LeafLookup<K, V, H> lookupLeaf(Hash h, const Q& q, const HashMap<K, V, H>& m) {
   const Node<K, V, H>* n = m.node();
   if (!n) return {};
   Shift s = 0;
@@ -50,17 +56,26 @@ template <class K, class V, class H>
     } else if (kind == Kind::Leaf) {
       if (n->word != h) return {};
       const auto& l = n->leaves()[0];
-      if (H::equal(k, l.key)) return {&l.value, -1};
+      if (H::equal(q, l.key)) return {&l, -1};
       return {};
     } else {
       if (n->word != h) return {};
       const auto* ls = n->leaves();
       const std::size_t cnt = n->count;
       for (std::size_t i = 0; i < cnt; ++i)
-        if (H::equal(k, ls[i].key)) return {&ls[i].value, static_cast<std::int64_t>(i)};
+        if (H::equal(q, ls[i].key)) return {&ls[i], static_cast<std::int64_t>(i)};
       return {};
     }
   }
+}
+}  // namespace detail
+
+template <class K, class V, class H>
+[[nodiscard]] RecordLookup<V> lookupRecordCollisionRaw(Hash h, const std::type_identity_t<K>& k,
+                                                       const HashMap<K, V, H>& m) {
+  const auto r = detail::lookupLeaf(h, k, m);
+  if (!r.leaf) return {};
+  return {&r.leaf->value, r.index};
 }
 
 template <class K, class V, class H>
@@ -117,6 +132,17 @@ template <class K, class V, class H>
                           bool frozen = false) {
   if (const V* v = lookupRaw(k, m)) return *v;
   detail::keyNotFound(std::move(callers), frozen);
+}
+
+template <class K, class V, class H>
+const V* HashMap<K, V, H>::find(key_arg k) const {
+  const auto* l = detail::lookupLeaf(H::hash(k), k, *this).leaf;
+  return l ? &l->value : nullptr;
+}
+template <class K, class V, class H>
+const V& HashMap<K, V, H>::at(key_arg k) const {
+  if (const V* v = find(k)) return *v;
+  detail::keyNotFound({}, false);
 }
 
 // ---------------------------------------------------------------------------
@@ -200,6 +226,11 @@ template <class K, class V, class H>
 [[nodiscard]] HashMap<K, V, H> insert(std::type_identity_t<K> k, std::type_identity_t<V> x, const HashMap<K, V, H>& m) {
   const Hash h = H::hash(k);
   return insertPrime(h, std::move(k), std::move(x), m);
+}
+
+template <class K, class V, class H>
+HashMap<K, V, H> HashMap<K, V, H>::insert(K k, V v) const {
+  return Internal::insert(std::move(k), std::move(v), *this);
 }
 
 // For a key known to be absent: no key comparison, no identity test.

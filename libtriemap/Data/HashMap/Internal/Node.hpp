@@ -26,6 +26,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -71,6 +72,39 @@ struct DefaultHashing {
   [[nodiscard]] static Hash hash(const K& k) { return static_cast<Hash>(Kern::Hashable<K>::hash(k)); }
   [[nodiscard]] static bool equal(const K& a, const K& b) { return a == b; }
 };
+
+// A key with a view (Kern::KeyView: std::string_view for std::string) is
+// also looked up by it, with the same hash word, so no key is built. A
+// policy offers this by naming `key_view` and taking it as the first
+// argument of hash and equal.
+template <class K>
+  requires Kern::HasKeyView<K>
+struct DefaultHashing<K> {
+  using key_view = typename Kern::KeyView<K>::type;
+  [[nodiscard]] static Hash hash(const K& k) { return static_cast<Hash>(Kern::Hashable<K>::hash(k)); }
+  [[nodiscard]] static Hash hash(key_view k) { return static_cast<Hash>(Kern::Hashable<key_view>::hash(k)); }
+  [[nodiscard]] static bool equal(const K& a, const K& b) { return a == b; }
+  [[nodiscard]] static bool equal(key_view a, const K& b) {
+    // As K's own ==: the lengths, then one comparison of the characters.
+    return a.size() == b.size() && key_view::traits_type::compare(a.data(), b.data(), a.size()) == 0;
+  }
+};
+
+namespace detail {
+// What a lookup member takes for a key: the policy's view when it has one,
+// else the key itself.
+template <class K, class H>
+struct KeyArgOf {
+  using type = const K&;
+};
+template <class K, class H>
+  requires requires { typename H::key_view; }
+struct KeyArgOf<K, H> {
+  using type = typename H::key_view;
+};
+}  // namespace detail
+template <class K, class H>
+using KeyArg = typename detail::KeyArgOf<K, H>::type;
 
 // ---------------------------------------------------------------------------
 // Records.
@@ -306,6 +340,22 @@ class HashMap {
   [[nodiscard]] std::size_t arity() const noexcept { return n_ ? n_->count : 0; }
 
   [[nodiscard]] bool isEmpty() const noexcept { return !n_; }
+
+  // Member access, as standard containers have it. Lookups take a view of
+  // a string key (KeyArg) and build no key; find points at the stored value
+  // (null when absent), so nothing is copied and nothing dangles while the
+  // map lives. size walks the trie, as the free size does. insert stores the
+  // value as given (the lazy face's insert); insert and erase return the
+  // new version and leave this one as it was.
+  using key_arg = KeyArg<K, H>;
+  [[nodiscard]] std::size_t size() const noexcept;
+  [[nodiscard]] bool empty() const noexcept { return !n_; }
+  [[nodiscard]] const V* find(key_arg k) const;
+  [[nodiscard]] bool contains(key_arg k) const { return find(k) != nullptr; }
+  // The error of (!) on an absent key.
+  [[nodiscard]] const V& at(key_arg k) const;
+  [[nodiscard]] HashMap insert(K k, V v) const;
+  [[nodiscard]] HashMap erase(const K& k) const;
 
   // The constructors, taking the fields in declaration order. They check
   // nothing; see the checked builders below for code outside this library.
@@ -595,6 +645,10 @@ template <class K, class V, class H>
   std::int64_t acc = 0;
   detail::sizeGo(m, acc);
   return acc;
+}
+template <class K, class V, class H>
+std::size_t HashMap<K, V, H>::size() const noexcept {
+  return static_cast<std::size_t>(Internal::size(*this));
 }
 
 // Position of the first leaf whose key equals k (k first), or none.

@@ -33,6 +33,9 @@ struct TArray {
   }
 
   [[nodiscard]] const TVar<E>& var(Data::Array::Base::Int k) const { return a().get(k); }
+  // The count of variables, which never changes: no transaction needed.
+  [[nodiscard]] std::size_t size() const noexcept { return vars.size(); }
+  [[nodiscard]] bool empty() const noexcept { return vars.empty(); }
 
  private:
   [[nodiscard]] const auto& a() const { return *vars.elems; }
