@@ -14,6 +14,7 @@
 
 #include <Kern/Exception.hpp>
 #include <Kern/Lazy.hpp>
+#include <Kern/Ref.hpp>
 
 #include <cstddef>
 #include <iterator>
@@ -25,8 +26,15 @@ namespace Kern {
 
 template <class T>
 class LazyList {
+  struct Node;
+
  public:
-  struct Cell;
+  // A cell names its head and tail through a shared node, so that the cell
+  // type is complete before the list type is (the deferred cell of the list
+  // is a member of it).
+  struct Cell {
+    Ref<Node> cons;  // null for the end
+  };
   using value_type = T;
 
   // The empty list, evaluated.
@@ -79,8 +87,10 @@ class LazyList {
 };
 
 template <class T>
-struct LazyList<T>::Cell {
-  std::optional<std::pair<Lazy<T>, LazyList<T>>> cons;  // empty for the end
+struct LazyList<T>::Node : RefCounted {
+  Node(Lazy<T> h, LazyList<T> t) : head(std::move(h)), tail(std::move(t)) {}
+  Lazy<T> head;
+  LazyList<T> tail;
 };
 
 template <class T>
@@ -90,7 +100,7 @@ LazyList<T> LazyList<T>::nil() {
 }
 template <class T>
 LazyList<T> LazyList<T>::cons(Lazy<T> x, LazyList xs) {
-  return LazyList(Lazy<Cell>::pure(Cell{std::pair<Lazy<T>, LazyList>(std::move(x), std::move(xs))}));
+  return LazyList(Lazy<Cell>::pure(Cell{makeRef<Node>(std::move(x), std::move(xs))}));
 }
 template <class T>
 LazyList<T> LazyList<T>::cons(T x, LazyList xs) {
@@ -109,7 +119,7 @@ template <class T>
 const Lazy<T>& LazyList<T>::headCell() const {
   const Cell& c = c_.value();
   if (!c.cons) errorWithoutStackTrace("Prelude.head: empty list");
-  return c.cons->first;
+  return c.cons->head;
 }
 template <class T>
 const T& LazyList<T>::head() const {
@@ -119,7 +129,7 @@ template <class T>
 LazyList<T> LazyList<T>::tail() const {
   const Cell& c = c_.value();
   if (!c.cons) errorWithoutStackTrace("Prelude.tail: empty list");
-  return c.cons->second;
+  return c.cons->tail;
 }
 
 // The first n elements (fewer when the list ends first), forced.

@@ -303,6 +303,19 @@ Scientific fromFloatDigits(float x) {
   return detail::fromShownFloat(Kern::show(x));
 }
 
+namespace {
+template <class F>
+Scientific fromFiniteFloat(F x) {
+  if (!std::isfinite(x))
+    Kern::errorWithoutStackTrace("Data.Scientific.Scientific: " + Kern::showUtf8(x) +
+                                 " out of the range of Scientific");
+  return fromFloatDigits(x);
+}
+}  // namespace
+
+Scientific detail::scientificFromFloat(double x) { return fromFiniteFloat(x); }
+Scientific detail::scientificFromFloat(float x) { return fromFiniteFloat(x); }
+
 }  // namespace Data::Scientific
 
 namespace Kern {

@@ -24,6 +24,7 @@
 #include <limits>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -45,10 +46,29 @@ using Kern::Num::Integer;
 // How far past the digits of its operands a power of ten may grow.
 inline constexpr std::int64_t scaleLimit = 100'000;
 
+class Scientific;
+namespace detail {
+[[nodiscard]] Scientific scientificFromText(std::string_view s);
+[[nodiscard]] Scientific scientificFromFloat(double x);
+[[nodiscard]] Scientific scientificFromFloat(float x);
+}  // namespace detail
+
 class Scientific {
  public:
   Scientific() noexcept = default;
   Scientific(Integer c, std::int64_t e) noexcept : c_(std::move(c)), e_(e) {}
+  // The shortest digits of x (fromFloatDigits); an infinity or NaN, which
+  // no Scientific stands for, raises ErrorCall.
+  template <class F>
+  requires(std::is_same_v<F, double> || std::is_same_v<F, float>) explicit Scientific(F x)
+      : Scientific(detail::scientificFromFloat(x)) {}
+  // The text scientificP reads in full: "-1.50", "2e-3", "1E+400"; other
+  // text raises ErrorCall.
+  explicit Scientific(std::string_view decimal) : Scientific(detail::scientificFromText(decimal)) {}
+  // The correctly rounded value (toRealFloat): past the range an infinity
+  // or a zero with the sign.
+  explicit operator double() const;
+  explicit operator float() const;
   [[nodiscard]] const Integer& coefficient() const noexcept { return c_; }
   [[nodiscard]] std::int64_t base10Exponent() const noexcept { return e_; }
 
@@ -223,6 +243,8 @@ requires detail::isFloat<T>
 }
 [[nodiscard]] inline double toDouble(const Scientific& s) { return toRealFloat<double>(s); }
 [[nodiscard]] inline float toFloat(const Scientific& s) { return toRealFloat<float>(s); }
+inline Scientific::operator double() const { return toRealFloat<double>(*this); }
+inline Scientific::operator float() const { return toRealFloat<float>(*this); }
 
 // ---- integral types ----
 
@@ -340,6 +362,10 @@ enum class FormatStyle : std::uint8_t { Exponent, Fixed, Generic };
 // Rounded half to even to decs decimals when given.
 [[nodiscard]] std::string formatScientific(FormatStyle style, std::optional<std::int64_t> decs, const Scientific& s);
 // show is Kern::show (Kern/Show.hpp): the Generic form without a number of decimals.
+// The same text, which the Scientific(std::string_view) constructor reads back.
+[[nodiscard]] inline std::string toStdString(const Scientific& s) {
+  return formatScientific(FormatStyle::Generic, std::nullopt, s);
+}
 
 }  // namespace Data::Scientific
 

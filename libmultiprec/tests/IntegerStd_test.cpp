@@ -103,6 +103,28 @@ TEST(IntegerStd, DoubleIsTheNearestTiesToEven) {
   }
 }
 
+TEST(IntegerStd, FloatIsTheNearestTiesToEvenWithoutRoundingTwice) {
+  constexpr float inf = std::numeric_limits<float>::infinity();
+  auto p2 = [](int e) { return integerShiftL(Integer(1), std::uint64_t(e)); };
+  const std::pair<Integer, float> cases[] = {
+      {p2(24) + 1, 0x1p24f},                       // a tie, to even (down)
+      {p2(24) + 3, 0x1p24f + 4},                   // a tie, to even (up)
+      {Integer(INT64_MAX), 0x1p63f},
+      {p2(64) + p2(40), 0x1p64f},                  // a tie, to even (down)
+      {p2(64) + p2(40) + 1, 0x1p64f + 0x1p41f},    // through double this would be the tie, and go down
+      {p2(128) - p2(103) - 1, std::numeric_limits<float>::max()},
+      {p2(128) - p2(103), inf},                    // a tie, to even: infinity
+      {p2(1024), inf},
+  };
+  for (const auto& [x, want] : cases) {
+    EXPECT_EQ(static_cast<float>(x), want) << x;
+    EXPECT_EQ(static_cast<float>(-x), -want) << x;
+    EXPECT_EQ(static_cast<float>(integerToNatural(x)), want) << x;
+  }
+  EXPECT_EQ(static_cast<float>(Integer()), 0.0f);
+  EXPECT_EQ(static_cast<float>(Natural::NS(~std::uint64_t(0))), 0x1p64f);
+}
+
 TEST(IntegerStd, DoubleAgreesWithTheRationalConversion) {
   std::vector<Z> values = model::edgeValues();
   std::mt19937_64 g(1024);

@@ -20,6 +20,7 @@
 #pragma once
 
 #include <compare>
+#include <concepts>
 #include <cstdint>
 #include <iosfwd>
 #include <utility>
@@ -46,6 +47,10 @@ class Peano {
   Peano();
   // The number n (n >= 0), built on demand: fromInteger of n.
   explicit Peano(std::int64_t n);
+  // fromEnum in T: the count modulo 2^width, as static_cast between machine
+  // integers is; like fromEnum, it does not end on infinity.
+  template <class T>
+  requires(std::integral<T> && !std::same_as<T, bool> && sizeof(T) <= 8) explicit operator T() const;
 
   // Zero, and Succ of a number (not evaluated).
   [[nodiscard]] static Peano zero();
@@ -122,6 +127,10 @@ struct Cell {
 // toInteger as an Int, wrapping modulo 2^64 beyond it.
 [[nodiscard]] std::int64_t fromEnum(const Peano& x);
 [[nodiscard]] Peano toEnum(std::int64_t i);
+template <class T>
+requires(std::integral<T> && !std::same_as<T, bool> && sizeof(T) <= 8) Peano::operator T() const {
+  return static_cast<T>(fromEnum(*this));
+}
 
 // ---- enumeration ----
 

@@ -128,6 +128,17 @@ TEST(Peano, Indices) {
 }
 
 // Long numbers walk in loops: no stack grows with their length.
+TEST(Peano, MachineIntegerCastsAreFromEnumModuloTheWidth) {
+  EXPECT_EQ(static_cast<int>(n(300)), 300);
+  EXPECT_EQ(static_cast<std::uint8_t>(n(300)), 44);
+  EXPECT_EQ(static_cast<std::int8_t>(n(200)), -56);
+  EXPECT_EQ(static_cast<std::uint64_t>(Peano()), 0u);
+  EXPECT_EQ(static_cast<std::int64_t>(n(12) * n(12)), 144);
+  // The whole number is walked, so what raises at its end raises here.
+  EXPECT_EQ(errorText([] { (void)static_cast<int>(Peano::succ(bottom())); }), "bottom was evaluated");
+  EXPECT_EQ(errorText([] { (void)static_cast<long>(n(-1)); }), "fromInteger n | n < 0");
+}
+
 TEST(Peano, LongNumbersTakeNoStack) {
   const Peano big = n(1000000);
   EXPECT_EQ(value(big), 1000000);

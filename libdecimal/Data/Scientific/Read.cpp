@@ -89,6 +89,17 @@ Kern::ReadP<Scientific> scientificP() {
   return p;
 }
 
+Scientific detail::scientificFromText(std::string_view s) {
+  // Ill-formed UTF-8 decodes to U+FFFD, which is no digit, so it never reads.
+  const Kern::String text = Kern::fromUtf8(s);
+  Kern::ReadResults<Scientific> rs;
+  readScientific(text, 0, rs);
+  // The reading with the exponent comes last, and only it can reach the end.
+  if (rs.empty() || rs.back().second != text.size())
+    Kern::Num::detail::raiseNotDecimal("Data.Scientific.Scientific: not a decimal number", s);
+  return std::move(rs.back().first);
+}
+
 }  // namespace Data::Scientific
 
 Kern::ReadPrec<Data::Scientific::Scientific> Kern::Read<Data::Scientific::Scientific>::readPrec() {

@@ -3,6 +3,7 @@
 #include <bit>
 #include <cmath>
 #include <cstring>
+#include <utility>
 
 #include <Kern/Exception.hpp>
 #include <Kern/Num/Backend.hpp>
@@ -115,9 +116,12 @@ double bigNatEncodeDoubleRaw(const BigNat& a, std::int64_t e) {
   return B::bignat_encode_double(wa(a), e);
 }
 
-double detail::bigNatToDoubleNearest(const BigNat& a) noexcept {
+namespace {
+// The magnitude as m * 2^scale with m of at most bits + 1 bits: its top
+// bits rounded to nearest, ties to even, the bits below them sticky.
+template <int Bits>
+std::pair<std::uint64_t, std::int64_t> nearestTop(const BigNat& a) noexcept {
   const std::size_t n = a.size();
-  if (n == 0) return 0.0;
   // The top 64 bits of the magnitude, and whether any bit below them is set.
   const std::uint64_t hi = a[n - 1];
   const int lz = std::countl_zero(hi);
@@ -125,13 +129,26 @@ double detail::bigNatToDoubleNearest(const BigNat& a) noexcept {
   const std::uint64_t top = lz == 0 ? hi : (hi << lz) | (next >> (64 - lz));
   bool sticky = lz != 0 && (next << lz) != 0;
   for (std::size_t i = 0; i + 2 < n && !sticky; ++i) sticky = a[i] != 0;
-  // 53 of the 64 bits, rounded to nearest with ties to even.
-  std::uint64_t m = top >> 11;
-  const std::uint64_t rest = top & 0x7FF;
-  if (rest > 0x400 || (rest == 0x400 && (sticky || (m & 1)))) ++m;
+  constexpr int cut = 64 - Bits;
+  constexpr std::uint64_t half = std::uint64_t(1) << (cut - 1);
+  std::uint64_t m = top >> cut;
+  const std::uint64_t rest = top & ((half << 1) - 1);
+  if (rest > half || (rest == half && (sticky || (m & 1)))) ++m;
+  return {m, std::int64_t(64 * (n - 1)) - lz + cut};
+}
+}  // namespace
+
+double detail::bigNatToDoubleNearest(const BigNat& a) noexcept {
+  if (a.size() == 0) return 0.0;
   // m is at most 2^53, so only the scaling can round, and then to infinity.
-  const std::int64_t scale = std::int64_t(64 * (n - 1)) - lz + 11;
+  const auto [m, scale] = nearestTop<53>(a);
   return std::ldexp(static_cast<double>(m), scale > 2000 ? 2000 : static_cast<int>(scale));
+}
+
+float detail::bigNatToFloatNearest(const BigNat& a) noexcept {
+  if (a.size() == 0) return 0.0f;
+  const auto [m, scale] = nearestTop<24>(a);
+  return std::ldexp(static_cast<float>(m), scale > 300 ? 300 : static_cast<int>(scale));
 }
 
 // ---- comparison ----

@@ -123,6 +123,7 @@ namespace detail {
 // The nearest double, ties to even (infinity beyond the largest); the
 // encoding functions truncate instead.
 [[nodiscard]] double bigNatToDoubleNearest(const BigNat& a) noexcept;
+[[nodiscard]] float bigNatToFloatNearest(const BigNat& a) noexcept;
 }  // namespace detail
 
 // ---- comparison ----

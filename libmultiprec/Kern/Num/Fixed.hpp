@@ -17,6 +17,7 @@
 
 #include <compare>
 #include <cstdint>
+#include <string_view>
 #include <utility>
 
 #include <Kern/Exception.hpp>
@@ -42,6 +43,9 @@ namespace detail {
 void appendFixed(bool chop, const Integer& raw, std::uint64_t res, String& out);
 // The decimals of a fraction at resolution res (the least k with 10^k >= res), and 10^k.
 [[nodiscard]] std::pair<int, Integer> fractionDigits(std::uint64_t res);
+// The step count of an optional "-", decimal digits and optionally "." and
+// decimal digits, as the reader takes it; other text raises ErrorCall.
+[[nodiscard]] Integer fixedRawFromDecimal(std::string_view s, std::uint64_t res);
 }  // namespace detail
 
 template <std::uint64_t Res>
@@ -61,6 +65,16 @@ requires(Res > 0 && Res <= std::uint64_t(INT64_MAX)) class Fixed {
     f.raw_ = std::move(raw);
     return f;
   }
+  // The exact value of d floored to a step (fixedFromDouble); infinities and
+  // NaN raise overflow.
+  explicit Fixed(double d) : Fixed(fromRational(rationalFromDouble(d))) {}
+  // "-1.25", "007", "3.14159": what the reader reads, without its spaces
+  // and parentheses; decimals past Res are cut, as the reader cuts them
+  // (toward zero). Other text raises ErrorCall.
+  explicit Fixed(std::string_view decimal) : raw_(detail::fixedRawFromDecimal(decimal, Res)) {}
+  // The nearest double, ties to even (fixedToDouble).
+  explicit operator double() const { return rationalToDouble(toRational()); }
+
   // floor(r * Res) steps.
   [[nodiscard]] static Fixed fromRational(const Rational& r) {
     return MkFixed(integerDiv(integerMul(r.numerator(), resolutionInteger()), r.denominator()));

@@ -879,6 +879,11 @@ double detail::integerToDoubleBig(const Integer& x) noexcept {
   return x.isIN() ? -d : d;
 }
 
+float detail::integerToFloatBig(const Integer& x) noexcept {
+  const float f = bigNatToFloatNearest(x.magnitude());
+  return x.isIN() ? -f : f;
+}
+
 std::optional<Integer> integerFromString(std::string_view s) {
   bool neg = !s.empty() && s[0] == '-';
   if (neg) s.remove_prefix(1);

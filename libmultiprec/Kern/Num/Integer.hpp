@@ -50,6 +50,7 @@ namespace detail {
 [[nodiscard]] Integer integerFromDecimal(std::string_view s);
 [[nodiscard]] inline std::uint64_t integerToWordOf(const Integer& x) noexcept;
 [[nodiscard]] double integerToDoubleBig(const Integer& x) noexcept;
+[[nodiscard]] float integerToFloatBig(const Integer& x) noexcept;
 }
 
 class Integer {
@@ -81,6 +82,10 @@ class Integer {
   // The nearest double, ties to even; beyond the largest, infinity.
   explicit operator double() const noexcept {
     return kind_ == Kind::IS ? static_cast<double>(i_) : detail::integerToDoubleBig(*this);
+  }
+  // The nearest float, ties to even (not through double, which could round twice).
+  explicit operator float() const noexcept {
+    return kind_ == Kind::IS ? static_cast<float>(i_) : detail::integerToFloatBig(*this);
   }
 
   // The constructors, unchecked: IP and IN must hold magnitudes outside the

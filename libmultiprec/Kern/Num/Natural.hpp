@@ -61,6 +61,10 @@ class Natural {
   explicit operator double() const noexcept {
     return kind_ == Kind::NS ? static_cast<double>(w_) : detail::bigNatToDoubleNearest(b_);
   }
+  // The nearest float, ties to even (not through double, which could round twice).
+  explicit operator float() const noexcept {
+    return kind_ == Kind::NS ? static_cast<float>(w_) : detail::bigNatToFloatNearest(b_);
+  }
 
   // The constructors, unchecked: NB must hold two or more limbs in normal
   // form for the operations to be right (naturalCheck tests it).

@@ -30,6 +30,12 @@ namespace Kern::Num {
 
 template <class T>
 class Ratio;
+using Rational = Ratio<Integer>;
+
+// The exact value of a finite double; infinities and NaN raise overflow.
+[[nodiscard]] Rational rationalFromDouble(double d);
+// The nearest double (halves to even); beyond the range an infinity.
+[[nodiscard]] double rationalToDouble(const Rational& x);
 
 template <>
 class Ratio<Integer> {
@@ -39,6 +45,10 @@ class Ratio<Integer> {
   template <class T>
   requires(std::integral<T> && !std::same_as<T, bool>) Ratio(T n) : n_(n), d_(Integer::IS(1)) {}
   Ratio(Integer n) noexcept : n_(std::move(n)), d_(Integer::IS(1)) {}
+  // The exact value (rationalFromDouble): infinities and NaN raise overflow.
+  explicit Ratio(double d) : Ratio(rationalFromDouble(d)) {}
+  // The nearest double, ties to even (rationalToDouble).
+  explicit operator double() const { return rationalToDouble(*this); }
 
   // n / d reduced; d = 0 raises the ratio-zero-denominator error.
   [[nodiscard]] static Ratio ratio(const Integer& n, const Integer& d);
@@ -62,7 +72,6 @@ class Ratio<Integer> {
  private:
   Integer n_, d_;
 };
-using Rational = Ratio<Integer>;
 
 // n % d of the platform, reduced.
 [[nodiscard]] inline Rational ratio(const Integer& n, const Integer& d) { return Rational::ratio(n, d); }
@@ -125,11 +134,7 @@ inline Rational& Rational::operator/=(const Rational& o) { return *this = ration
 [[nodiscard]] Rational rationalPow(const Rational& x, std::int64_t n);
 
 // ---- floating point ----
-
-// The exact value of a finite double; infinities and NaN raise overflow.
-[[nodiscard]] Rational rationalFromDouble(double d);
-// The nearest double (halves to even); beyond the range an infinity.
-[[nodiscard]] double rationalToDouble(const Rational& x);
+// rationalFromDouble and rationalToDouble are declared above Rational.
 
 }  // namespace Kern::Num
 
@@ -195,6 +200,18 @@ class Ratio {
   }
   [[nodiscard]] constexpr T numerator() const noexcept { return n_; }
   [[nodiscard]] constexpr T denominator() const noexcept { return d_; }
+
+  // The nearest double, ties to even: one division when both fields are
+  // exact doubles (IEEE division rounds correctly), else through Rational.
+  explicit operator double() const {
+    if constexpr (sizeof(T) <= 4) {
+      return double(n_) / double(d_);
+    } else {
+      constexpr U exact = U(1) << 53;
+      if (magnitude(n_) <= exact && magnitude(d_) <= exact) return double(n_) / double(d_);
+      return rationalToDouble(Rational::ratio(Integer(n_), Integer(d_)));
+    }
+  }
 
   [[nodiscard]] friend Ratio operator+(const Ratio& x, const Ratio& y) {
     return ratio(add(mul(x.n_, y.d_), mul(y.n_, x.d_)), mul(x.d_, y.d_));

@@ -1,3 +1,4 @@
+#include <Kern/Exception.hpp>
 #include <Network/URI/Grammar.hpp>
 #include <Network/URI/Parse.hpp>
 #include <Network/URI/Resolve.hpp>
@@ -91,6 +92,14 @@ std::optional<URI> parseURI(std::string_view s) { return detail::parseWith(s, To
 std::optional<URI> parseURIReference(std::string_view s) { return detail::parseWith(s, Top::URIReference); }
 std::optional<URI> parseRelativeReference(std::string_view s) { return detail::parseWith(s, Top::RelativeRef); }
 std::optional<URI> parseAbsoluteURI(std::string_view s) { return detail::parseWith(s, Top::AbsoluteURI); }
+
+URI fromStdString(std::string_view utf8) {
+  std::optional<URI> u = parseURIReference(utf8);
+  if (!u)
+    Kern::errorWithoutStackTrace("Network.URI.fromStdString: not a URI reference: " +
+                                 Kern::showUtf8(std::string(utf8)));
+  return std::move(*u);
+}
 
 bool isURI(StringView s) noexcept { return detail::scan(s, Top::URI).ok; }
 bool isURIReference(StringView s) noexcept { return detail::scan(s, Top::URIReference).ok; }

@@ -26,6 +26,12 @@ namespace Network::URI {
 [[nodiscard]] std::optional<URI> parseAbsoluteURI(std::string_view utf8);
 [[nodiscard]] inline std::optional<URI> parseabsoluteURI(std::string_view utf8) { return parseAbsoluteURI(utf8); }
 
+// A URI reference (parseURIReference: a URI or a relative reference) whose
+// text is UTF-8, for a caller that wants an error rather than an absent
+// value: other text raises ErrorCall "Network.URI.fromStdString: not a URI
+// reference: " and the text as a string literal. The inverse of toStdString.
+[[nodiscard]] URI fromStdString(std::string_view utf8);
+
 [[nodiscard]] bool isURI(StringView s) noexcept;
 [[nodiscard]] bool isURIReference(StringView s) noexcept;
 [[nodiscard]] bool isRelativeReference(StringView s) noexcept;

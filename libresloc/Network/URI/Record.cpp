@@ -15,6 +15,7 @@ String defaultUserInfoMap(StringView s) {
 }
 
 String renderURI(const URI& u) { return uriToString(IdentityUserInfo{}, u); }
+std::string toStdString(const URI& u) { return Kern::toUtf8(renderURI(u)); }
 
 String ensureSuffix(StringView suffix, StringView s) {
   String out(s);

@@ -116,6 +116,9 @@ template <class Mapper>
 
 // The full text of u, the user information as stored: the inverse of parsing.
 [[nodiscard]] String renderURI(const URI& u);
+// renderURI as UTF-8 (Kern::toUtf8: a surrogate in a hand-built field becomes
+// U+FFFD). fromStdString (Network/URI/Parse.hpp) reads it back.
+[[nodiscard]] std::string toStdString(const URI& u);
 
 // ---- delimiter repair and accessors ------------------------------------------
 

@@ -21,3 +21,33 @@ std::optional<Integer> fixedRawOfNumber(const Kern::Number& n, std::uint64_t res
 }
 
 }  // namespace Kern::Num::detail
+
+namespace Kern::Num::detail {
+
+// The number lexeme the reader would see, so that both give the same steps.
+Integer fixedRawFromDecimal(std::string_view s, std::uint64_t res) {
+  const std::string_view text = s;
+  auto digitsAt = [&s]() {
+    std::size_t n = 0;
+    while (n < s.size() && s[n] >= '0' && s[n] <= '9') ++n;
+    std::string d(s.substr(0, n));
+    s.remove_prefix(n);
+    return d;
+  };
+  const bool neg = !s.empty() && s[0] == '-';
+  if (neg) s.remove_prefix(1);
+  Kern::Number n;
+  n.digits = digitsAt();
+  bool ok = !n.digits.empty();
+  if (ok && !s.empty() && s[0] == '.') {
+    s.remove_prefix(1);
+    n.fraction = digitsAt();
+    ok = !n.fraction->empty();
+  }
+  std::optional<Integer> raw;
+  if (ok && s.empty()) raw = fixedRawOfNumber(n, res);
+  if (!raw) raiseNotDecimal("Kern.Num.Fixed: not a decimal number", text);
+  return neg ? integerNegate(*raw) : std::move(*raw);
+}
+
+}  // namespace Kern::Num::detail
