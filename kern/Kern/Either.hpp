@@ -6,6 +6,8 @@
 #include <utility>
 #include <variant>
 
+#include <Kern/ReadDecl.hpp>
+
 namespace Kern {
 
 template <class L>
@@ -70,5 +72,12 @@ class Either {
   Either(std::in_place_index_t<I> i, X&& x) : v_(i, std::forward<X>(x)) {}
   std::variant<L, R> v_;
 };
+
+// Reads "Left x" or "Right y"; the reader is in Kern/ReadFace.hpp.
+template <class L, class R>
+std::istream& operator>>(std::istream& is, Either<L, R>& e) {
+  static_assert(detail::hasReader<Either<L, R>>, "reading a Kern::Either needs #include <Kern/ReadFace.hpp>");
+  return detail::readThrough(is, e);
+}
 
 }  // namespace Kern

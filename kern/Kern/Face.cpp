@@ -47,3 +47,7 @@ void readWords(std::istream& is, bool (*accept)(void*, std::string_view), void* 
 }
 
 }  // namespace Kern::detail
+
+namespace Kern {
+std::istream& operator>>(std::istream& is, Ordering& o) { return readFrom(is, o); }
+}  // namespace Kern

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include <Kern/IndexIterator.hpp>
+#include <Kern/ReadDecl.hpp>
 
 namespace Kern {
 
@@ -46,5 +47,12 @@ struct NonEmpty {
     return a.tail <=> b.tail;
   }
 };
+
+// Reads "x :| [y, z]"; the reader is in Kern/ReadFace.hpp.
+template <class T>
+std::istream& operator>>(std::istream& is, NonEmpty<T>& n) {
+  static_assert(detail::hasReader<NonEmpty<T>>, "reading a Kern::NonEmpty needs #include <Kern/ReadFace.hpp>");
+  return detail::readThrough(is, n);
+}
 
 }  // namespace Kern

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <compare>
+#include <iosfwd>
 
 namespace Kern {
 
@@ -30,5 +31,9 @@ template <class A>
          : o == Ordering::GT ? std::strong_ordering::greater
                              : std::strong_ordering::equal;
 }
+
+// Reads "LT", "EQ" or "GT" through its reader (Kern/ReadFace.hpp); failbit
+// and o unchanged when none reads.
+std::istream& operator>>(std::istream& is, Ordering& o);
 
 }  // namespace Kern

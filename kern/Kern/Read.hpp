@@ -35,6 +35,7 @@
 #include "Kern/Either.hpp"
 #include "Kern/NonEmpty.hpp"
 #include "Kern/Ordering.hpp"
+#include "Kern/ReadDecl.hpp"
 #include "Kern/ReadP.hpp"
 #include "Kern/Unicode.hpp"
 
@@ -364,8 +365,7 @@ ReadPrec<std::monostate> expectName(StringView name);
 
 // ---- the interface ------------------------------------------------------------------
 
-template <class T, class = void>
-struct Read;
+// Read<T, void> is declared in Kern/ReadDecl.hpp.
 
 template <class T>
 concept Readable = requires {
@@ -407,11 +407,11 @@ enum class WholeRead : std::uint8_t { One, None, Many };
 inline constexpr const char* readNoParse = "Prelude.read: no parse";
 inline constexpr const char* readAmbiguous = "Prelude.read: ambiguous parse";
 
-// The parses of all of s (white space around it allowed).
+// The parses of all of s by p (white space around it allowed).
 template <class T>
-WholeRead readWhole(StringView s, std::optional<T>& value) {
+WholeRead readWholeWith(const ReadPrec<T>& p, StringView s, std::optional<T>& value) {
   ReadResults<T> rs;
-  Read<T>::readPrec().run(s, 0, minPrec, rs);
+  p.run(s, 0, minPrec, rs);
   std::size_t found = 0;
   for (auto& [x, pos] : rs) {
     std::size_t end = pos;
@@ -421,6 +421,10 @@ WholeRead readWhole(StringView s, std::optional<T>& value) {
     value.emplace(std::move(x));
   }
   return found == 1 ? WholeRead::One : WholeRead::None;
+}
+template <class T>
+WholeRead readWhole(StringView s, std::optional<T>& value) {
+  return readWholeWith(Read<T>::readPrec(), s, value);
 }
 [[noreturn]] void throwRead(const char* message);
 }  // namespace detail

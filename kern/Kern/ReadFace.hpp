@@ -6,8 +6,9 @@
 // end of the line reads, it sets failbit and leaves x as it was; the words it
 // examined are consumed, the line end is not.
 //
-// Next to a type's Read, its library writes one operator>> in the type's own
-// namespace that calls readFrom, in the header that holds the reader.
+// A type's operator>> is in its main header (Kern/ReadDecl.hpp): a plain
+// type's is compiled in its library, a class template's calls readFrom
+// through detail::readThrough once its reader header is included.
 #pragma once
 
 #include <iosfwd>
@@ -25,28 +26,34 @@ namespace detail {
 void readWords(std::istream& is, bool (*accept)(void*, std::string_view), void* ctx);
 }  // namespace detail
 
-template <Readable T>
-std::istream& readFrom(std::istream& is, T& x) {
-  std::optional<T> got;
-  auto accept = [](void* p, std::string_view s) {
-    auto& g = *static_cast<std::optional<T>*>(p);
-    g = readMaybe<T>(s);
-    return g.has_value();
+namespace detail {
+// readFrom with the parser p in place of T's reader.
+template <class T>
+std::istream& readFromWith(std::istream& is, const ReadPrec<T>& p, T& x) {
+  struct Ctx {
+    const ReadPrec<T>& p;
+    std::optional<T> got;
+  } ctx{p, std::nullopt};
+  auto accept = [](void* c, std::string_view s) {
+    auto& k = *static_cast<Ctx*>(c);
+    k.got.reset();
+    if (readWholeWith(k.p, StringView(fromUtf8(s)), k.got) != WholeRead::One) k.got.reset();
+    return k.got.has_value();
   };
-  detail::readWords(is, accept, &got);
-  if (got) x = std::move(*got);
+  readWords(is, accept, &ctx);
+  if (ctx.got) x = std::move(*ctx.got);
   return is;
 }
+}  // namespace detail
 
-// Kern's own types with readers.
-inline std::istream& operator>>(std::istream& is, Ordering& o) { return readFrom(is, o); }
-template <Readable L, Readable R>
-std::istream& operator>>(std::istream& is, Either<L, R>& e) {
-  return readFrom(is, e);
-}
 template <Readable T>
-std::istream& operator>>(std::istream& is, NonEmpty<T>& n) {
-  return readFrom(is, n);
+std::istream& readFrom(std::istream& is, T& x) {
+  return detail::readFromWith(is, Read<T>::readPrec(), x);
+}
+
+template <class T>
+std::istream& detail::readThrough(std::istream& is, T& x) {
+  return readFrom(is, x);
 }
 
 }  // namespace Kern

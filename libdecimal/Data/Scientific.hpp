@@ -388,6 +388,9 @@ struct Hashable<Data::Scientific::Scientific>
 
 namespace Data::Scientific {
 inline std::ostream& operator<<(std::ostream& os, const Scientific& x) { return Kern::showTo(os, x); }
+// Reads a decimal number through its reader (Data/Scientific/Read.hpp);
+// failbit and x unchanged when none reads.
+std::istream& operator>>(std::istream& is, Scientific& x);
 }  // namespace Data::Scientific
 
 KERN_STD_HASH(Data::Scientific::Scientific);

@@ -1,8 +1,6 @@
 // Integer and Natural as ordinary C++ values: hashing, stream printing and
-// reading.
+// reading (through Integer.hpp alone: the readers are in libmultiprec.so).
 #include <Kern/Num/Integer.hpp>
-#include <Kern/Num/Integer/Read.hpp>
-#include <Kern/Num/Natural/Read.hpp>
 
 #include <gtest/gtest.h>
 

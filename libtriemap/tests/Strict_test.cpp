@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -109,6 +110,48 @@ TEST(Strict, InsertWithEvaluatesTheNewValueOnlyWhereItIsStored) {
     EXPECT_TRUE(found);
     EXPECT_TRUE(D::isValid(r));
   }
+}
+
+// Each entry's id, tag and (evaluated) value, in trie order.
+std::vector<std::tuple<int, int, int>> entries(const M& m) {
+  std::vector<std::tuple<int, int, int>> out;
+  for (const auto& [k, v] : HM::toList(m)) out.emplace_back(k.id, k.tag, v.value());
+  return out;
+}
+
+TEST(Strict, InsertWithOnAMapHandedOverGivesTheSameMapAndLeavesSharedOnesAlone) {
+  const auto plus = [](const LI& a, const LI& b) { return LI(a.value() + b.value()); };
+  const auto second = [](const LI&, const LI& stored) { return stored; };
+  std::vector<std::pair<Key, LI>> many;
+  for (int i = 0; i < 100; ++i) many.emplace_back(Key{std::uint64_t(i) * 0x9e3779b97f4a7c15u, i}, LI(i));
+  M big;
+  for (const auto& [k, v] : many) big = HM::insert(k, v, big);
+  const M bases[] = {M(), build({{Key{1, 1}, LI(10)}}), build({{Key{5, 1}, LI(10)}, {Key{5, 2}, LI(20)}}), big};
+  const Key keys[] = {Key{1, 1, 7}, Key{5, 2, 7}, Key{5, 3, 7}, many[40].first, Key{12345, 500, 7}};
+  for (const M& base : bases) {
+    const auto before = entries(base);
+    for (const Key& k : keys) {
+      const M copied = S::insertWith(plus, k, LI(5), base);
+      // A temporary copy shares every node with base: nothing of base may change.
+      const M handed = S::insertWith(plus, k, LI(5), M(base));
+      EXPECT_EQ(entries(handed), entries(copied)) << k.id;
+      EXPECT_TRUE(D::isValid(handed));
+      EXPECT_EQ(entries(base), before);
+      // The new value is evaluated only where it is stored.
+      const bool present = HM::lookup(k, base).has_value();
+      EXPECT_EQ(KernTest::errorText([&] { (void)S::insertWith(second, k, boom(), M(base)); }),
+                present ? "" : "value forced");
+    }
+  }
+  // A map only the caller holds, updated in place step by step.
+  M sole, model;
+  for (int round = 0; round < 3; ++round)
+    for (const auto& [k, v] : many) {
+      sole = S::insertWith(plus, k, v, std::move(sole));
+      model = S::insertWith(plus, k, v, model);
+    }
+  EXPECT_EQ(entries(sole), entries(model));
+  EXPECT_TRUE(D::isValid(sole));
 }
 
 TEST(Strict, AlterTestsIdentityAfterEvaluation) {

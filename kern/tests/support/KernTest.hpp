@@ -2,6 +2,7 @@
 #pragma once
 
 #include <exception>
+#include <sstream>
 #include <string>
 #include <utility>
 
@@ -37,5 +38,17 @@ std::string shown(const T& x) {
 
 // Text as UTF-8.
 inline std::string utf8(Kern::StringView s) { return Kern::toUtf8(s); }
+
+// Reads x from text with >>, then prints what x holds: "fail " before it
+// when the read set failbit.
+template <class T>
+std::string streamRead(const std::string& text, T x) {
+  std::istringstream is(text);
+  is >> x;
+  std::ostringstream os;
+  if (is.fail()) os << "fail ";
+  os << x;
+  return os.str();
+}
 
 }  // namespace KernTest

@@ -107,3 +107,5 @@ Kern::ReadPrec<Data::Scientific::Scientific> Kern::Read<Data::Scientific::Scient
       parens(lift(skipSpaces().then(Data::Scientific::scientificP())));
   return p;
 }
+
+std::istream& Data::Scientific::operator>>(std::istream& is, Scientific& x) { return Kern::readFrom(is, x); }

@@ -28,8 +28,3 @@ struct Read<Data::Scientific::Scientific> : ReadDefaults<Data::Scientific::Scien
 };
 
 }  // namespace Kern
-
-namespace Data::Scientific {
-// Reads one value through its reader; failbit and x unchanged when none reads.
-inline std::istream& operator>>(std::istream& is, Scientific& x) { return Kern::readFrom(is, x); }
-}  // namespace Data::Scientific

@@ -37,6 +37,7 @@
 #include <Kern/Monoid.hpp>
 #include <Kern/Num/Integer.hpp>
 #include <Kern/Ordering.hpp>
+#include <Kern/ReadDecl.hpp>
 #include <Kern/Ref.hpp>
 #include <Kern/Show.hpp>
 #include <Kern/TyCon.hpp>
@@ -230,6 +231,12 @@ class BoxedArray {
     return Kern::showTo(os, x);
   }
   // clang-format on
+  // Reads the text form; the reader is in Data/Primitive/Array/Read.hpp.
+  friend std::istream& operator>>(std::istream& is, BoxedArray& x) {
+    static_assert(Kern::detail::hasReader<BoxedArray>,
+                  "reading a boxed array needs #include <Data/Primitive/Array/Read.hpp> (and readable elements)");
+    return Kern::detail::readThrough(is, x);
+  }
 
  private:
   Internal::BlockRef b_;

@@ -43,6 +43,8 @@ namespace detail {
 void appendFixed(bool chop, const Integer& raw, std::uint64_t res, String& out);
 // The decimals of a fraction at resolution res (the least k with 10^k >= res), and 10^k.
 [[nodiscard]] std::pair<int, Integer> fractionDigits(std::uint64_t res);
+// Reads a Fixed of resolution res as its step count into raw (Fixed/Read.cpp).
+std::istream& readFixedRaw(std::istream& is, std::uint64_t res, Integer& raw);
 // The step count of an optional "-", decimal digits and optionally "." and
 // decimal digits, as the reader takes it; other text raises ErrorCall.
 [[nodiscard]] Integer fixedRawFromDecimal(std::string_view s, std::uint64_t res);
@@ -112,6 +114,9 @@ requires(Res > 0 && Res <= std::uint64_t(INT64_MAX)) class Fixed {
   }
   // Writes the text form (Show).
   friend std::ostream& operator<<(std::ostream& os, const Fixed& x) { return Kern::showTo(os, x); }
+  // Reads a decimal literal through its reader (Kern/Num/Fixed/Read.hpp);
+  // failbit and x unchanged when none reads.
+  friend std::istream& operator>>(std::istream& is, Fixed& x) { return detail::readFixedRaw(is, Res, x.raw_); }
 
  private:
   Integer raw_;

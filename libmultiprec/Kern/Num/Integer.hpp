@@ -633,6 +633,9 @@ struct Hashable<Num::Integer> : HashableBase<Num::Integer, Hashable<Num::Integer
 namespace Kern::Num {
 // Writes the decimal text form.
 inline std::ostream& operator<<(std::ostream& os, const Integer& x) { return Kern::showTo(os, x); }
+// Reads a whole-number literal through its reader (Kern/Num/Integer/Read.hpp);
+// failbit and x unchanged when none reads.
+std::istream& operator>>(std::istream& is, Integer& x);
 }  // namespace Kern::Num
 
 KERN_STD_HASH(Kern::Num::Integer);

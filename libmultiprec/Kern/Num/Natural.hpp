@@ -417,6 +417,9 @@ struct Hashable<Num::Natural> : HashableBase<Num::Natural, Hashable<Num::Natural
 namespace Kern::Num {
 // Writes the decimal text form.
 inline std::ostream& operator<<(std::ostream& os, const Natural& x) { return Kern::showTo(os, x); }
+// Reads a whole-number literal that is not negative (Kern/Num/Natural/Read.hpp);
+// failbit and x unchanged when none reads.
+std::istream& operator>>(std::istream& is, Natural& x);
 }  // namespace Kern::Num
 
 KERN_STD_HASH(Kern::Num::Natural);

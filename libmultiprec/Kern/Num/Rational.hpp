@@ -157,6 +157,9 @@ struct Hashable<Num::Rational> : HashableBase<Num::Rational, Hashable<Num::Ratio
 
 namespace Kern::Num {
 inline std::ostream& operator<<(std::ostream& os, const Rational& x) { return Kern::showTo(os, x); }
+// Reads "n % d" through its reader (Kern/Num/Rational/Read.hpp); failbit and
+// x unchanged when none reads.
+std::istream& operator>>(std::istream& is, Rational& x);
 
 // ---- fractions of a machine integer type ----
 

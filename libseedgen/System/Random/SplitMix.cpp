@@ -122,6 +122,7 @@ Shared<SMGen>& theSMGen() {
 SMGen newSMGen() { return splitShared(theSMGen()); }
 
 std::ostream& operator<<(std::ostream& os, const SMGen& g) { return Kern::showTo(os, g); }
+std::istream& operator>>(std::istream& is, SMGen& g) { return Kern::readFrom(is, g); }
 
 }  // namespace SplitMix
 
@@ -149,6 +150,7 @@ Shared<SMGen>& theSMGen() {
 SMGen newSMGen() { return splitShared(theSMGen()); }
 
 std::ostream& operator<<(std::ostream& os, const SMGen& g) { return Kern::showTo(os, g); }
+std::istream& operator>>(std::istream& is, SMGen& g) { return Kern::readFrom(is, g); }
 
 }  // namespace SplitMix32
 

@@ -103,6 +103,9 @@ SMGen newSMGen();
 inline void rnf(const SMGen&) noexcept {}
 
 std::ostream& operator<<(std::ostream& os, const SMGen& g);
+// Reads "SMGen <seed> <gamma>" through its reader (System/Random/SplitMix/Read.hpp);
+// failbit and g unchanged when none reads.
+std::istream& operator>>(std::istream& is, SMGen& g);
 
 }  // namespace System::Random::SplitMix32
 

@@ -29,7 +29,17 @@
 #include <Data/HashMap/Internal/Algebra.hpp>
 #include <Data/HashMap/Internal/Folds.hpp>
 #include <Data/HashMap/Internal/Common.hpp>
+#include <Kern/ReadDecl.hpp>
 
 namespace Data::HashMap::Internal {
 TRIEMAP_COMMON_TYPES(TRIEMAP_COMMON_CORE, extern);
+
+// Reads "fromList [(k, v), ...]"; the reader is in Data/HashMap/Read.hpp.
+template <class K, class V, class H>
+std::istream& operator>>(std::istream& is, HashMap<K, V, H>& m) {
+  static_assert(Kern::detail::hasReader<HashMap<K, V, H>>,
+                "reading a HashMap needs #include <Data/HashMap/Read.hpp> (and readable keys and values)");
+  return Kern::detail::readThrough(is, m);
+}
+TRIEMAP_READ_TYPES(TRIEMAP_COMMON_READ, extern);
 }  // namespace Data::HashMap::Internal

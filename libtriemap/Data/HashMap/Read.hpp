@@ -2,6 +2,7 @@
 // lifted forms.
 #pragma once
 
+#include <memory>
 #include <tuple>
 #include <utility>
 #include <vector>
@@ -28,6 +29,18 @@ struct ReadOf<Kern::Lazy<T>> {
 };
 template <class T>
 concept ReadableValue = Kern::Readable<Kern::Forced<T>>;
+
+// A key or value read by the compiled reader below, which sees only its box.
+using Boxed = std::shared_ptr<const void>;
+template <class T>
+[[nodiscard]] Kern::ReadPrec<Boxed> boxed(Kern::ReadPrec<T> p) {
+  return p.map([](T x) { return Boxed(std::make_shared<const T>(std::move(x))); });
+}
+// "fromList" and the pair list at precedence 10 or less, in any number of
+// parentheses, over boxed keys and values: the structure of the text form,
+// compiled once in libtriemap.so (Read.cpp) rather than per element type.
+[[nodiscard]] Kern::ReadPrec<std::vector<std::pair<Boxed, Boxed>>> boxedMapReader(Kern::ReadPrec<Boxed> key,
+                                                                                   Kern::ReadPrec<Boxed> value);
 
 template <class K, class V>
 [[nodiscard]] Kern::ReadPrec<std::pair<K, V>> pairOf(Kern::ReadPrec<K> rk, Kern::ReadPrec<V> rv) {
@@ -77,18 +90,14 @@ struct Kern::Read<Data::HashMap::Internal::HashMap<K, V, H>>
   using M = Data::HashMap::Internal::HashMap<K, V, H>;
   [[nodiscard]] static Kern::ReadPrec<M> readPrec() {
     namespace D = Data::HashMap::Internal::detail;
-    static const Kern::ReadPrec<M> p = Kern::parens(Kern::prec(
-        10, Kern::expectP(Kern::Lexeme::ident(U"fromList"))
-                .then(Kern::list(D::pairOf(D::ReadOf<K>::readPrec(), D::ReadOf<V>::readPrec())))
-                .map([](std::vector<std::pair<K, V>> ps) { return Data::HashMap::Internal::fromList<K, V, H>(ps); })));
+    static const Kern::ReadPrec<M> p =
+        D::boxedMapReader(D::boxed(D::ReadOf<K>::readPrec()), D::boxed(D::ReadOf<V>::readPrec()))
+            .map([](const std::vector<std::pair<D::Boxed, D::Boxed>>& ps) {
+              std::vector<std::pair<K, V>> kvs;
+              kvs.reserve(ps.size());
+              for (const auto& [k, v] : ps) kvs.emplace_back(*static_cast<const K*>(k.get()), *static_cast<const V*>(v.get()));
+              return Data::HashMap::Internal::fromList<K, V, H>(kvs);
+            });
     return p;
   }
 };
-
-namespace Data::HashMap::Internal {
-// Reads the text form from a stream; failbit when it does not read.
-template <class K, class V, class H>
-requires Kern::Readable<HashMap<K, V, H>> std::istream& operator>>(std::istream& is, HashMap<K, V, H>& m) {
-  return Kern::readFrom(is, m);
-}
-}  // namespace Data::HashMap::Internal

@@ -450,6 +450,13 @@ template <class A, class H>
 requires Kern::Showable<HashSet<A, H>> std::ostream& operator<<(std::ostream& os, const HashSet<A, H>& s) {
   return Kern::showTo(os, s);
 }
+// Reads "fromList [x, ...]"; the reader is in Data/HashSet/Read.hpp.
+template <class A, class H>
+std::istream& operator>>(std::istream& is, HashSet<A, H>& s) {
+  static_assert(Kern::detail::hasReader<HashSet<A, H>>,
+                "reading a HashSet needs #include <Data/HashSet/Read.hpp> (and readable elements)");
+  return Kern::detail::readThrough(is, s);
+}
 }  // namespace Data::HashSet::Internal
 
 #if defined(__cpp_lib_format)

@@ -24,11 +24,3 @@ struct Kern::Read<Data::HashSet::Internal::HashSet<A, H>> : Kern::ReadDefaults<D
     return p;
   }
 };
-
-namespace Data::HashSet::Internal {
-// Reads the text form from a stream; failbit when it does not read.
-template <class A, class H>
-requires Kern::Readable<HashSet<A, H>> std::istream& operator>>(std::istream& is, HashSet<A, H>& s) {
-  return Kern::readFrom(is, s);
-}
-}  // namespace Data::HashSet::Internal

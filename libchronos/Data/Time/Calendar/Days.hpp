@@ -256,6 +256,9 @@ struct Hashable<::Data::Time::Day> : HashableBase<::Data::Time::Day, Hashable<::
 
 namespace Data::Time {
 std::ostream& operator<<(std::ostream& os, const Day& x);
+// Reads the text form through its reader (Data/Time/Format/Read.hpp);
+// failbit and x unchanged when none reads.
+std::istream& operator>>(std::istream& is, Day& x);
 }  // namespace Data::Time
 
 KERN_STD_HASH(Data::Time::Day);

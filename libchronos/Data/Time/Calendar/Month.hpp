@@ -91,6 +91,9 @@ struct Hashable<::Data::Time::Month> : HashableBase<::Data::Time::Month, Hashabl
 
 namespace Data::Time {
 std::ostream& operator<<(std::ostream& os, const Month& x);
+// Reads the text form through its reader (Data/Time/Calendar/Read.hpp);
+// failbit and x unchanged when none reads.
+std::istream& operator>>(std::istream& is, Month& x);
 }  // namespace Data::Time
 
 KERN_STD_HASH(Data::Time::Month);

@@ -151,6 +151,10 @@ struct Hashable<::Data::Time::Quarter> : HashableBase<::Data::Time::Quarter, Has
 namespace Data::Time {
 std::ostream& operator<<(std::ostream& os, QuarterOfYear x);
 std::ostream& operator<<(std::ostream& os, const Quarter& x);
+// Reads the text form through its reader (Data/Time/Calendar/Read.hpp);
+// failbit and x unchanged when none reads.
+std::istream& operator>>(std::istream& is, QuarterOfYear& x);
+std::istream& operator>>(std::istream& is, Quarter& x);
 }  // namespace Data::Time
 
 KERN_STD_HASH(Data::Time::QuarterOfYear);

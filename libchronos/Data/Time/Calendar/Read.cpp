@@ -62,3 +62,10 @@ ReadPrec<::Data::Time::Quarter> Read<::Data::Time::Quarter>::readPrec() {
 }
 
 }  // namespace Kern
+
+namespace Data::Time {
+std::istream& operator>>(std::istream& is, DayOfWeek& x) { return Kern::readFrom(is, x); }
+std::istream& operator>>(std::istream& is, QuarterOfYear& x) { return Kern::readFrom(is, x); }
+std::istream& operator>>(std::istream& is, Month& x) { return Kern::readFrom(is, x); }
+std::istream& operator>>(std::istream& is, Quarter& x) { return Kern::readFrom(is, x); }
+}  // namespace Data::Time

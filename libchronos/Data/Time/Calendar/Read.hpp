@@ -33,10 +33,3 @@ struct Read<::Data::Time::Quarter> : ReadDefaults<::Data::Time::Quarter> {
 };
 
 }  // namespace Kern
-
-namespace Data::Time {
-inline std::istream& operator>>(std::istream& is, DayOfWeek& x) { return Kern::readFrom(is, x); }
-inline std::istream& operator>>(std::istream& is, QuarterOfYear& x) { return Kern::readFrom(is, x); }
-inline std::istream& operator>>(std::istream& is, Month& x) { return Kern::readFrom(is, x); }
-inline std::istream& operator>>(std::istream& is, Quarter& x) { return Kern::readFrom(is, x); }
-}  // namespace Data::Time

@@ -110,6 +110,9 @@ struct Hashable<::Data::Time::DayOfWeek> : HashableBase<::Data::Time::DayOfWeek,
 
 namespace Data::Time {
 std::ostream& operator<<(std::ostream& os, DayOfWeek x);
+// Reads the text form through its reader (Data/Time/Calendar/Read.hpp);
+// failbit and x unchanged when none reads.
+std::istream& operator>>(std::istream& is, DayOfWeek& x);
 }  // namespace Data::Time
 
 KERN_STD_HASH(Data::Time::DayOfWeek);

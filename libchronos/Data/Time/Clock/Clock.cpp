@@ -43,6 +43,10 @@ Kern::ReadPrec<Integer> detail::readPicosecondsS() {
   return p;
 }
 
+std::istream& detail::readPicoseconds(std::istream& is, Integer& ps) {
+  return Kern::detail::readFromWith(is, readPicosecondsS(), ps);
+}
+
 // ---- UTC and POSIX ----
 
 UTCTime posixSecondsToUTCTime(const POSIXTime& p) {

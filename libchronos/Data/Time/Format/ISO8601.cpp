@@ -622,6 +622,10 @@ std::optional<UTCTime> PlainISO8601<UTCTime>::scan(StringView s) {
   return whole<UTCTime>(s, [](Scan& sc) -> std::optional<UTCTime> {
     auto t = sc.localTime();
     if (!t || !sc.lit(U'Z')) return std::nullopt;
+    // At offset zero a local time before 24:00 is the UTC time itself; 24:00
+    // carries into the next day.
+    if (t->localTimeOfDay.todHour < 24)
+      return UTCTime{std::move(t->localDay), Data::Time::timeOfDayToTime(t->localTimeOfDay)};
     return Data::Time::localTimeToUTC(utcZone(), *t);
   });
 }

@@ -82,3 +82,13 @@ ReadPrec<::Data::Time::UniversalTime> Read<::Data::Time::UniversalTime>::readPre
 }
 
 }  // namespace Kern
+
+namespace Data::Time {
+std::istream& operator>>(std::istream& is, Day& x) { return Kern::readFrom(is, x); }
+std::istream& operator>>(std::istream& is, TimeOfDay& x) { return Kern::readFrom(is, x); }
+std::istream& operator>>(std::istream& is, LocalTime& x) { return Kern::readFrom(is, x); }
+std::istream& operator>>(std::istream& is, TimeZone& x) { return Kern::readFrom(is, x); }
+std::istream& operator>>(std::istream& is, ZonedTime& x) { return Kern::readFrom(is, x); }
+std::istream& operator>>(std::istream& is, UTCTime& x) { return Kern::readFrom(is, x); }
+std::istream& operator>>(std::istream& is, UniversalTime& x) { return Kern::readFrom(is, x); }
+}  // namespace Data::Time

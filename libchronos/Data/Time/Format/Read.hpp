@@ -47,13 +47,3 @@ CHRONOS_TIME_READ(::Data::Time::UniversalTime);
 #undef CHRONOS_TIME_READ
 
 }  // namespace Kern
-
-namespace Data::Time {
-inline std::istream& operator>>(std::istream& is, Day& x) { return Kern::readFrom(is, x); }
-inline std::istream& operator>>(std::istream& is, TimeOfDay& x) { return Kern::readFrom(is, x); }
-inline std::istream& operator>>(std::istream& is, LocalTime& x) { return Kern::readFrom(is, x); }
-inline std::istream& operator>>(std::istream& is, TimeZone& x) { return Kern::readFrom(is, x); }
-inline std::istream& operator>>(std::istream& is, ZonedTime& x) { return Kern::readFrom(is, x); }
-inline std::istream& operator>>(std::istream& is, UTCTime& x) { return Kern::readFrom(is, x); }
-inline std::istream& operator>>(std::istream& is, UniversalTime& x) { return Kern::readFrom(is, x); }
-}  // namespace ::Data::Time

@@ -38,12 +38,3 @@ struct Kern::Read<::Data::Array::Base::Array<I, E>> : Kern::ReadDefaults<::Data:
     return p;
   }
 };
-
-namespace Data::Array::Base {
-
-template <detail::Immutable A>
-requires Kern::Readable<A> std::istream& operator>>(std::istream& is, A& a) {
-  return Kern::readFrom(is, a);
-}
-
-}  // namespace Data::Array::Base

@@ -3,6 +3,7 @@
 
 #include <Data/Array/Base/Ops.hpp>
 #include <Kern/Face.hpp>
+#include <Kern/ReadDecl.hpp>
 #include <Kern/Show.hpp>
 
 #include <iosfwd>
@@ -136,6 +137,13 @@ void showsIArray(int d, const A& a, Kern::String& out) {
 template <detail::Immutable A>
 std::ostream& operator<<(std::ostream& os, const A& a) {
   return Kern::showTo(os, a);
+}
+// Reads "array bounds [(i, e), ...]"; the reader is in Data/Array/Base/Read.hpp.
+template <detail::Immutable A>
+std::istream& operator>>(std::istream& is, A& a) {
+  static_assert(Kern::detail::hasReader<A>,
+                "reading an array needs #include <Data/Array/Base/Read.hpp> (and readable indexes and elements)");
+  return Kern::detail::readThrough(is, a);
 }
 
 }  // namespace Data::Array::Base

@@ -49,13 +49,3 @@ struct Read<::Data::Primitive::BoxedArray<Tr, T>> : ReadDefaults<::Data::Primiti
 };
 
 }  // namespace Kern
-
-namespace Data::Primitive {
-
-// Reads one array's text form from the stream (failbit when none reads).
-template <class Tr, class T>
-requires Kern::Readable<T> std::istream& operator>>(std::istream& is, BoxedArray<Tr, T>& a) {
-  return Kern::readFrom(is, a);
-}
-
-}  // namespace Data::Primitive

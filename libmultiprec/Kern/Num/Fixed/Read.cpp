@@ -20,6 +20,19 @@ std::optional<Integer> fixedRawOfNumber(const Kern::Number& n, std::uint64_t res
   return integerAdd(raw, integerDiv(integerMul(*fi, r), scale));
 }
 
+ReadPrec<Integer> fixedRawReader(std::uint64_t res) {
+  return readNumber<Integer>(
+      [res](const Lexeme& l) -> std::optional<Integer> {
+        if (l.kind() != Lexeme::Kind::Number) return std::nullopt;
+        return fixedRawOfNumber(l.number(), res);
+      },
+      [](const Integer& v) { return integerNegate(v); });
+}
+
+std::istream& readFixedRaw(std::istream& is, std::uint64_t res, Integer& raw) {
+  return Kern::detail::readFromWith(is, fixedRawReader(res), raw);
+}
+
 }  // namespace Kern::Num::detail
 
 namespace Kern::Num::detail {

@@ -14,6 +14,8 @@ namespace Kern::Num::detail {
 // resolution res: the fraction is cut after as many decimals as res needs.
 // Nothing for other literals.
 [[nodiscard]] std::optional<Integer> fixedRawOfNumber(const Kern::Number& n, std::uint64_t res);
+// The reader of Fixed<res>, as the step count.
+[[nodiscard]] ReadPrec<Integer> fixedRawReader(std::uint64_t res);
 }  // namespace Kern::Num::detail
 
 namespace Kern {
@@ -23,23 +25,10 @@ namespace Kern {
 template <std::uint64_t R>
 struct Read<Num::Fixed<R>> : ReadDefaults<Num::Fixed<R>> {
   static ReadPrec<Num::Fixed<R>> readPrec() {
-    static const ReadPrec<Num::Fixed<R>> p = readNumber<Num::Fixed<R>>(
-        [](const Lexeme& l) -> std::optional<Num::Fixed<R>> {
-          if (l.kind() != Lexeme::Kind::Number) return std::nullopt;
-          std::optional<Num::Integer> raw = Num::detail::fixedRawOfNumber(l.number(), R);
-          if (!raw) return std::nullopt;
-          return Num::Fixed<R>::MkFixed(std::move(*raw));
-        },
-        [](const Num::Fixed<R>& v) { return -v; });
+    static const ReadPrec<Num::Fixed<R>> p =
+        Num::detail::fixedRawReader(R).map([](Num::Integer raw) { return Num::Fixed<R>::MkFixed(std::move(raw)); });
     return p;
   }
 };
 
 }  // namespace Kern
-
-namespace Kern::Num {
-template <std::uint64_t R>
-std::istream& operator>>(std::istream& is, Fixed<R>& x) {
-  return Kern::readFrom(is, x);
-}
-}  // namespace Kern::Num

@@ -33,3 +33,8 @@ ReadPrec<Num::Natural> Read<Num::Natural>::readPrec() {
 }
 
 }  // namespace Kern
+
+namespace Kern::Num {
+std::istream& operator>>(std::istream& is, Integer& x) { return Kern::readFrom(is, x); }
+std::istream& operator>>(std::istream& is, Natural& x) { return Kern::readFrom(is, x); }
+}  // namespace Kern::Num

@@ -16,8 +16,3 @@ struct Read<Num::Integer> : ReadDefaults<Num::Integer> {
 };
 
 }  // namespace Kern
-
-namespace Kern::Num {
-// Reads one value through its reader; failbit and x unchanged when none reads.
-inline std::istream& operator>>(std::istream& is, Integer& x) { return Kern::readFrom(is, x); }
-}  // namespace Kern::Num

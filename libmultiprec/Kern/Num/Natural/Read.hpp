@@ -15,8 +15,3 @@ struct Read<Num::Natural> : ReadDefaults<Num::Natural> {
 };
 
 }  // namespace Kern
-
-namespace Kern::Num {
-// Reads one value through its reader; failbit and x unchanged when none reads.
-inline std::istream& operator>>(std::istream& is, Natural& x) { return Kern::readFrom(is, x); }
-}  // namespace Kern::Num

@@ -20,3 +20,7 @@ ReadPrec<Num::Rational> Read<Num::Rational>::readPrec() {
 }
 
 }  // namespace Kern
+
+namespace Kern::Num {
+std::istream& operator>>(std::istream& is, Rational& x) { return Kern::readFrom(is, x); }
+}  // namespace Kern::Num

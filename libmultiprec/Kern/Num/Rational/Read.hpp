@@ -16,7 +16,3 @@ struct Read<Num::Rational> : ReadDefaults<Num::Rational> {
 };
 
 }  // namespace Kern
-
-namespace Kern::Num {
-inline std::istream& operator>>(std::istream& is, Rational& x) { return Kern::readFrom(is, x); }
-}  // namespace Kern::Num

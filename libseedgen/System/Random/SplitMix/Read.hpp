@@ -19,10 +19,3 @@ struct Read<System::Random::SplitMix32::SMGen> : ReadDefaults<System::Random::Sp
   static ReadPrec<System::Random::SplitMix32::SMGen> readPrec();
 };
 }  // namespace Kern
-
-namespace System::Random::SplitMix {
-inline std::istream& operator>>(std::istream& is, SMGen& g) { return Kern::readFrom(is, g); }
-}  // namespace System::Random::SplitMix
-namespace System::Random::SplitMix32 {
-inline std::istream& operator>>(std::istream& is, SMGen& g) { return Kern::readFrom(is, g); }
-}  // namespace System::Random::SplitMix32

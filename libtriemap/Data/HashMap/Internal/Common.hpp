@@ -1,11 +1,18 @@
-// The insertion paths of the common element types, compiled once in
-// libtriemap.so (Common.cpp): a consumer's translation unit that inserts
-// into such a map calls them there instead of compiling them again. Lookups
-// are left to be compiled, and inlined, where they are used.
+// The insertion paths and the stream readers of the common element types,
+// compiled once in libtriemap.so (Common.cpp, Read.cpp): a consumer's
+// translation unit that inserts into such a map, or reads one with >>, calls
+// them there instead of compiling them again (so reading these needs no
+// reader header). Lookups are left to be compiled, and inlined, where they
+// are used.
 #pragma once
 
 #include <cstdint>
+#include <iosfwd>
 #include <string>
+
+namespace Kern::Num {
+class Integer;
+}  // namespace Kern::Num
 
 // The explicit instantiations for one key and value type, written inside
 // namespace Data::HashMap::Internal; EXT is `extern` for the declarations and
@@ -20,7 +27,17 @@
   EXT template HashMap<K, V> Strict::insert<K, V, DefaultHashing<K>>(K, V, const HashMap<K, V>&)
 
 // The common element types: machine integers and strings as keys, machine
-// integers as values.
+// integers and whole numbers as values.
 #define TRIEMAP_COMMON_TYPES(LIST, EXT)  \
   LIST(EXT, std::int64_t, std::int64_t); \
-  LIST(EXT, std::string, std::int64_t)
+  LIST(EXT, std::string, std::int64_t);  \
+  LIST(EXT, std::string, Kern::Num::Integer)
+
+#define TRIEMAP_COMMON_READ(EXT, K, V) EXT template std::istream& operator>>(std::istream&, HashMap<K, V>&)
+
+// The maps read with >> from the .so: string keys, machine integers, whole
+// numbers and strings as values.
+#define TRIEMAP_READ_TYPES(LIST, EXT)         \
+  LIST(EXT, std::string, std::int64_t);       \
+  LIST(EXT, std::string, Kern::Num::Integer); \
+  LIST(EXT, std::string, std::string)

@@ -230,6 +230,15 @@ template <class K, class V, class H, class F>
   return HM::unsafeInsertWithKey(comb, std::move(k), std::move(x), std::move(m));
 }
 
+// The same on a map the caller gives up (`m = insertWith(f, k, x, std::move(m))`):
+// the nodes that no other map shares are updated in place, not copied.
+template <class K, class V, class H, class F>
+[[nodiscard]] HashMap<K, V, H> insertWith(F&& f, std::type_identity_t<K> k, std::type_identity_t<V> x,
+                                          HashMap<K, V, H>&& m) {
+  return Strict::unsafeInsertWithKey([&f](const K&, const V& a, const V& b) { return f(a, b); }, std::move(k), std::move(x),
+                             std::move(m));
+}
+
 // Each value evaluated before its key is hashed; a later pair wins.
 template <class K, class V, class H = HM::DefaultHashing<K>, class R>
 [[nodiscard]] HashMap<K, V, H> fromList(R&& pairs) {

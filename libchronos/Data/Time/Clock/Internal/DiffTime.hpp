@@ -30,6 +30,8 @@ namespace Data::Time {
 
 namespace detail {
 inline Integer picosPerSecond() noexcept { return Integer::IS(1000000000000); }
+// Reads a time length's text form as its count of picoseconds into ps (Clock.cpp).
+std::istream& readPicoseconds(std::istream& is, Integer& ps);
 }  // namespace detail
 
 template <class Tag>
@@ -94,6 +96,9 @@ class TimeLength {
     return a.ps_ <=> b.ps_;
   }
   friend std::ostream& operator<<(std::ostream& os, const TimeLength& x) { return Kern::showTo(os, x); }
+  // Reads the text form through its reader (Data/Time/Clock/Internal/DiffTime/Read.hpp);
+  // failbit and x unchanged when none reads.
+  friend std::istream& operator>>(std::istream& is, TimeLength& x) { return detail::readPicoseconds(is, x.ps_); }
 
  private:
   Integer ps_;

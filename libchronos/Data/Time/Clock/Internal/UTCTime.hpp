@@ -21,6 +21,9 @@ struct UTCTime {
 };
 
 std::ostream& operator<<(std::ostream& os, const UTCTime& x);
+// Reads the text form through its reader (Data/Time/Format/Read.hpp);
+// failbit and x unchanged when none reads.
+std::istream& operator>>(std::istream& is, UTCTime& x);
 
 }  // namespace Data::Time
 

@@ -26,6 +26,9 @@ class UniversalTime {
 [[nodiscard]] inline UniversalTime ModJulianDate(Kern::Num::Rational r) { return UniversalTime(std::move(r)); }
 
 std::ostream& operator<<(std::ostream& os, const UniversalTime& x);
+// Reads the text form through its reader (Data/Time/Format/Read.hpp);
+// failbit and x unchanged when none reads.
+std::istream& operator>>(std::istream& is, UniversalTime& x);
 
 }  // namespace Data::Time
 

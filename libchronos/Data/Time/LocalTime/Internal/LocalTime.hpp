@@ -33,6 +33,9 @@ struct LocalTime {
 // "2024-01-01 10:00:00".
 void appendLocalTime(const LocalTime& t, Kern::String& out);
 std::ostream& operator<<(std::ostream& os, const LocalTime& x);
+// Reads the text form through its reader (Data/Time/Format/Read.hpp);
+// failbit and x unchanged when none reads.
+std::istream& operator>>(std::istream& is, LocalTime& x);
 
 }  // namespace Data::Time
 

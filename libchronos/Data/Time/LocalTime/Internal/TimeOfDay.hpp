@@ -46,6 +46,9 @@ struct TimeOfDay {
 // "09:05:03.25".
 void appendTimeOfDay(const TimeOfDay& t, Kern::String& out);
 std::ostream& operator<<(std::ostream& os, const TimeOfDay& x);
+// Reads the text form through its reader (Data/Time/Format/Read.hpp);
+// failbit and x unchanged when none reads.
+std::istream& operator>>(std::istream& is, TimeOfDay& x);
 
 }  // namespace Data::Time
 

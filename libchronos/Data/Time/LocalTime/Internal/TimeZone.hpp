@@ -52,6 +52,9 @@ void appendTimeZoneOffsetString2(bool colon, const PadOption& pad, const TimeZon
 [[nodiscard]] TimeZone getCurrentTimeZone();
 
 std::ostream& operator<<(std::ostream& os, const TimeZone& x);
+// Reads the text form through its reader (Data/Time/Format/Read.hpp);
+// failbit and x unchanged when none reads.
+std::istream& operator>>(std::istream& is, TimeZone& x);
 
 }  // namespace Data::Time
 

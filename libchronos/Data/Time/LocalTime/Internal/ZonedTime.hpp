@@ -20,6 +20,9 @@ struct ZonedTime {
 [[nodiscard]] ZonedTime utcToLocalZonedTime(const UTCTime& u);
 
 std::ostream& operator<<(std::ostream& os, const ZonedTime& x);
+// Reads the text form through its reader (Data/Time/Format/Read.hpp);
+// failbit and x unchanged when none reads.
+std::istream& operator>>(std::istream& is, ZonedTime& x);
 
 }  // namespace Data::Time
 

@@ -25,10 +25,3 @@ struct Read<::Data::Time::TimeLength<Tag>> : ReadDefaults<::Data::Time::TimeLeng
 };
 
 }  // namespace Kern
-
-namespace Data::Time {
-template <class Tag>
-std::istream& operator>>(std::istream& is, TimeLength<Tag>& x) {
-  return Kern::readFrom(is, x);
-}
-}  // namespace Data::Time

@@ -1,0 +1,91 @@
+// Requests per host from a log of lines "<ISO 8601 time> <URL>": each host's
+// count and its first and last time, in host order; then the counts saved
+// in the binary format and read back.
+//
+//   log <log file> [<counts file>]
+//
+// The URI's host and the ISO 8601 text are Kern::String (UTF-32), so the
+// time goes in through Kern::fromUtf8 and the results come out through
+// Kern::toUtf8; the counts are saved as a std::map<std::string, ...>. The map
+// is handed to insertWith with std::move, so that its nodes are updated in
+// place.
+#include <Data/Binary.hpp>
+#include <Data/Binary/Containers.hpp>
+#include <Data/HashMap/Strict.hpp>
+#include <Data/Time/Clock/Internal/UTCTime.hpp>
+#include <Data/Time/Format/ISO8601.hpp>
+#include <Network/URI.hpp>
+
+#include <algorithm>
+#include <cstdint>
+#include <fstream>
+#include <iostream>
+#include <map>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace HM = Data::HashMap::Strict;
+using Data::Time::UTCTime;
+
+namespace {
+struct Span {
+  std::int64_t count;
+  UTCTime first, last;
+};
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 2) {
+    std::cerr << "usage: log <log file> [<counts file>]\n";
+    return 2;
+  }
+  const std::string countsPath = argc > 2 ? argv[2] : std::string(argv[1]) + ".counts";
+  std::ifstream in(argv[1]);
+  if (!in) {
+    std::cerr << "log: cannot open " << argv[1] << "\n";
+    return 1;
+  }
+
+  HM::HashMap<Kern::String, Span> hosts;
+  std::int64_t lines = 0, unread = 0;
+  for (std::string line; std::getline(in, line);) {
+    ++lines;
+    const std::string_view text = line;
+    const auto space = text.find(' ');
+    if (space == std::string_view::npos) {
+      ++unread;
+      continue;
+    }
+    auto time = Data::Time::Format::iso8601ParseM<UTCTime>(Kern::fromUtf8(text.substr(0, space)));
+    auto uri = Network::URI::parseURI(text.substr(space + 1));
+    if (!time.isRight() || !uri || !uri->uriAuthority) {
+      ++unread;
+      continue;
+    }
+    const UTCTime& t = time.fromRight();
+    hosts = HM::insertWith(
+        [](const Span& added, const Span& old) {
+          return Span{old.count + 1, std::min(old.first, added.first), std::max(old.last, added.last)};
+        },
+        uri->uriAuthority->uriRegName, Span{1, t, t}, std::move(hosts));
+  }
+
+  std::vector<std::pair<Kern::String, Span>> byHost = HM::toList(hosts);
+  std::sort(byHost.begin(), byHost.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  std::cout << lines << " lines, " << unread << " unreadable, " << hosts.size() << " hosts\n";
+  std::map<std::string, std::int64_t> counts;
+  for (const auto& [host, s] : byHost) {
+    const std::string name = Kern::toUtf8(host);
+    std::cout << name << ' ' << s.count << ' ' << Kern::toUtf8(Data::Time::Format::iso8601Show(s.first)) << ' '
+              << Kern::toUtf8(Data::Time::Format::iso8601Show(s.last)) << '\n';
+    counts.emplace(name, s.count);
+  }
+
+  Data::Binary::encodeFile(countsPath, counts);
+  const auto back = Data::Binary::decodeFile<std::map<std::string, std::int64_t>>(countsPath);
+  std::cout << "saved " << counts.size() << " counts, read back " << back.size() << ": "
+            << (back == counts ? "the same" : "different") << "\n";
+  return back == counts ? 0 : 1;
+}
