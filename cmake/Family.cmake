@@ -6,7 +6,8 @@
 #     and so is native/, whose C functions are exported;
 #   - tests/*_test.cpp each become one GoogleTest program registered with CTest;
 #     a test whose file ends in _conc_test.cpp is also labelled "tsan";
-#   - headers, the library and a pkg-config file lib<name>.pc are installed.
+#   - headers, the library (run-time path $ORIGIN) and a pkg-config file lib<name>.pc
+#     are installed.
 function(family_library name)
   cmake_parse_arguments(A "" "" "LINKS;PKG;LIBS;REQUIRES" ${ARGN})
   set(root ${CMAKE_CURRENT_SOURCE_DIR})
@@ -20,8 +21,10 @@ function(family_library name)
     set(cxx ${stub})
   endif()
   add_library(${name} SHARED ${cxx} ${csrc})
+  # Installed, a library finds the deliverables it links beside itself: a
+  # program has to find only those it links itself, in any prefix.
   set_target_properties(${name} PROPERTIES OUTPUT_NAME ${name} VERSION ${PROJECT_VERSION}
-    SOVERSION ${PROJECT_VERSION_MAJOR})
+    SOVERSION ${PROJECT_VERSION_MAJOR} INSTALL_RPATH "\$ORIGIN")
   target_include_directories(${name} PUBLIC $<BUILD_INTERFACE:${root}>)
   # Installed headers are system headers to consumers: their warnings are ours to fix.
   target_include_directories(${name} SYSTEM PUBLIC
@@ -100,4 +103,12 @@ function(family_bench name source)
     target_link_libraries(${name} PRIVATE PkgConfig::BPKG_${mod})
   endforeach()
   set_property(GLOBAL APPEND PROPERTY FAMILY_BENCHES ${name})
+endfunction()
+
+# family_bench_skipped(<name> <why>): a benchmark left out because a peer is
+# missing. ./run installs every peer, so its quick run in ./run test fails on
+# one left out rather than lose it unseen.
+function(family_bench_skipped name why)
+  message(WARNING "${why}: ${name} is not built")
+  set_property(GLOBAL APPEND PROPERTY FAMILY_BENCHES_SKIPPED ${name})
 endfunction()

@@ -5,7 +5,8 @@
 # umbrella header includes all its public modules. The headers are found by
 # glob, so a new deliverable and a new header are covered without a change
 # here. They compile without optimisation or debug information: what is
-# checked is that each header parses and resolves on its own.
+# checked is that each header parses and resolves on its own, without a
+# warning.
 
 # Family/<name>.hpp, the library's whole public face, must include every
 # module but the internal ones (a path component Internal, Internals, detail
@@ -50,5 +51,7 @@ function(family_header_check)
   file(CONFIGURE OUTPUT ${dir}/all.cpp CONTENT "${all}" @ONLY)
   add_library(family_header_check OBJECT ${sources} ${dir}/all.cpp)
   target_link_libraries(family_header_check PRIVATE ${components})
-  target_compile_options(family_header_check PRIVATE -O0 -g0)
+  # A user who includes the headers with plain -I (pkg-config) sees their
+  # warnings, pedantic ones too: none is allowed.
+  target_compile_options(family_header_check PRIVATE -O0 -g0 -Wpedantic -Werror)
 endfunction()

@@ -1,9 +1,13 @@
 // A tour of the family as a program would use it, one section per library:
 // each shows the calls a user starts with and prints what they give.
 #include <Control/Concurrent/STM.hpp>
+#include <Control/Monad/Catch.hpp>
+#include <Control/Monad/Trans/Control.hpp>
 #include <Data/Array/Base.hpp>
 #include <Data/Binary.hpp>
 #include <Data/Binary/Containers.hpp>
+#include <Data/Digest/Murmur32.hpp>
+#include <Data/Digest/Murmur64.hpp>
 #include <Data/Hash.hpp>
 #include <Data/HashMap/Strict.hpp>
 #include <Data/HashSet.hpp>
@@ -42,6 +46,7 @@
 #include <numeric>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace HM = Data::HashMap::Strict;
 namespace HS = Data::HashSet;
@@ -202,6 +207,76 @@ void hashes() {
   line("hash of 100!:", Data::Hash::hash(factorial(100)));
 }
 
+void mixHashes() {
+  section("multiply-and-mix hashes (libmixhash)");
+  namespace M32 = Data::Digest::Murmur32;
+  namespace M64 = Data::Digest::Murmur64;
+  line("32-bit hash of the text \"abc\":", M32::hash32(Kern::String(U"abc")));
+  line("64-bit hash of the text \"abc\":", M64::hash64(Kern::String(U"abc")));
+  // A structure hashes as its parts fed one after the other into the state.
+  const std::pair<std::int64_t, Kern::String> key{7, U"seven"};
+  const auto byParts = M64::combine([&](M64::Hash64 h) { return M64::hash64Add(key.first, h); },
+                                    [&](M64::Hash64 h) { return M64::hash64Add(key.second, h); });
+  line("the pair (7, \"seven\") into the seed:", M64::hash64Add(key, M64::Hash64{M64::defaultSeed}));
+  line("the same, fed part by part:", byParts(M64::Hash64{M64::defaultSeed}));
+}
+
+void exceptions() {
+  section("throwing, catching and brackets (libcatchall)");
+  namespace C = Control::Monad::Catch;
+  std::vector<std::string> steps;
+  // The release runs however the use ends; try_ gives the error as a value.
+  const auto session = C::bracket<C::IO>(
+      [&] { return steps.push_back("open"), 42; }, [&](int) { steps.push_back("close"); },
+      [&](int fd) -> int {
+        steps.push_back("use " + std::to_string(fd));
+        throw Kern::ErrorCall("disk full");
+      });
+  const auto outcome = C::try_<C::IO, Kern::ErrorCall>(session)();
+  line("try_ of a bracket whose use raises:", outcome.isLeft() ? std::string("Left ") + outcome.fromLeft().what() : "Right");
+  std::string joined;
+  for (const auto& s : steps) joined += (joined.empty() ? "" : ", ") + s;
+  line("its steps:", joined);
+  const auto acquiring = C::bracket<C::IO>([] { return Kern::Conc::getMaskingState(); }, [](auto) {},
+                                           [](Kern::Conc::MaskingState m) { return m; })();
+  line("acquiring runs masked:", acquiring == Kern::Conc::MaskingState::MaskedInterruptible ? "yes" : "no");
+  const auto quotient = C::handle<C::IO, Kern::ArithException>(
+      [](const Kern::ArithException& e) { return std::string("handled: ") + e.what(); },
+      [] { return Kern::Num::integerToString(Kern::Num::integerQuot(1, 0)); })();
+  line("1 `quot` 0:", quotient);
+}
+
+void liftedControl() {
+  section("operations lifted through layers (libliftrun)");
+  namespace L = Kern::Layers;
+  namespace TC = Control::Monad::Trans::Control;
+  // A counter: an action of the state layer over I/O, state -> (value, new state).
+  using Counter = L::StateT<int, L::IO>;
+  const auto tick = [](int n) { return std::pair<int, int>(n * 10, n + 1); };
+  std::vector<std::string> steps;
+  // Kern::Conc::bracket works on plain I/O actions; control runs the counter
+  // inside it and carries the counter's new state out.
+  const auto bracketed = TC::control<Counter>([&](auto runInBase) {
+    return Kern::Conc::bracket([&] { return steps.push_back("acquire"), 0; }, [&](int) { steps.push_back("release"); },
+                               [&](int) { return runInBase(tick)(); });
+  });
+  const auto shown = [](std::pair<int, int> r) {
+    return "value " + std::to_string(r.first) + ", state " + std::to_string(r.second);
+  };
+  line("a tick from 4 inside a bracket:", shown(bracketed(4)));
+  line("its steps:", steps.front() + ", " + steps.back());
+  // A handler lifted the same way starts again from the state captured before.
+  const auto failing = [](int) -> std::pair<int, int> { throw Kern::ErrorCall("no"); };
+  const auto caught = TC::control<Counter>([&](auto runInBase) {
+    try {
+      return runInBase(failing)();
+    } catch (const Kern::ErrorCall&) {
+      return runInBase(tick)();
+    }
+  });
+  line("a failing step from 4, then a tick:", shown(caught(4)));
+}
+
 void transactions() {
   section("transactional queues (libtxvars)");
   namespace S = Control::Concurrent::STM;
@@ -304,7 +379,10 @@ int main() {
   decimals();
   binaryFormat();
   hashes();
+  mixHashes();
   transactions();
+  exceptions();
+  liftedControl();
   uris();
   datesAndTimes();
   filePaths();

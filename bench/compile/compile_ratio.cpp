@@ -3,8 +3,9 @@
 // rounds, and prints family time / peer time with both medians per case.
 //
 // Of the benchmark flags it honours --benchmark_filter (the cases are named
-// "compile_consumer" and "compile_reader") and --benchmark_min_time (below 0.5 s: one round only,
-// for a quick try); the others belong to the benchmark programs.
+// "compile_consumer" and "compile_reader"), --benchmark_min_time (below 0.5 s:
+// one round only, for a quick try), --benchmark_list_tests and --help; the
+// others belong to the benchmark programs.
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -45,11 +46,29 @@ bool timeOnce(Side& s) {
   return true;
 }
 
+constexpr const char* usage =
+    "usage: compile_ratio [--benchmark_filter=<regex>] [--benchmark_min_time=<seconds>]\n"
+    "                     [--benchmark_list_tests={true|false}]\n"
+    "Times the compilation of each case's program over the family's headers against the\n"
+    "same program over gmpxx and std::unordered_map: five alternate rounds (one when the\n"
+    "minimum time is below 0.5), the medians and family / peer. The cases are\n"
+    "<side>:compile_<case> (--benchmark_list_tests lists them); other flags are ignored.\n";
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  bool list = false;
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view a = argv[i];
+    if (a == "--help" || a == "-h") {
+      std::fputs(usage, stdout);
+      return 0;
+    }
+    if (a == "--benchmark_list_tests") list = true;
+    if (a.starts_with("--benchmark_list_tests=")) list = a.substr(23) == "true" || a.substr(23) == "1";
+  }
   const std::string note = std::string(FAMILY_BENCH_RESULTS) + "/compile.txt";
-  std::remove(note.c_str());
+  if (!list) std::remove(note.c_str());
 
   const auto [rounds, filter] = bench_runs::flags(argc, argv);
 
@@ -70,6 +89,11 @@ int main(int argc, char** argv) {
                    c.name.c_str());
       return 1;
     }
+  if (list) {
+    for (const Case& c : cases)
+      for (const Side& s : c.sides) std::printf("%s:compile_%s\n", s.name.c_str(), c.name.c_str());
+    return 0;
+  }
   if (cases.empty()) return 0;
   // Alternate, so that a slow spell of the machine falls on both sides.
   for (int r = 0; r < rounds; ++r)

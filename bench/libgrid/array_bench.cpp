@@ -5,7 +5,7 @@
 // std::vector<bool> and boost::dynamic_bitset (set and test through the
 // unchecked offset slots, as the peers' operator[], set and test are; count); boxed
 // array construction against a std::vector of std::optional.
-#include <Control/Monad/Primitive.hpp>
+#include <Control/Monad/ST.hpp>
 #include <Data/Array/Base.hpp>
 
 #include <boost/dynamic_bitset.hpp>
@@ -24,7 +24,7 @@
 namespace {
 
 using namespace Data::Array::Base;
-using Control::Monad::Primitive::RealWorld;
+using Control::Monad::ST::RealWorld;
 
 constexpr Int N = 1000000;
 using MI = STUArray<RealWorld, Int, Int>;

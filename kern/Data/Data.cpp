@@ -57,7 +57,7 @@ DataType mkNoRepType(std::string name) { return primType(std::move(name), DataRe
 DataType mkIntType(std::string name) { return primType(std::move(name), DataRep::IntRep); }
 DataType mkCharType(std::string name) { return primType(std::move(name), DataRep::CharRep); }
 
-Constr mkIntegralConstr(const DataType& t, __int128 value) {
+Constr mkIntegralConstr(const DataType& t, Kern::Int128 value) {
   Constr c;
   c.rep = IntConstr{value};
   c.name = decimal(value);

@@ -33,6 +33,7 @@
 
 #include <Kern/Applicative.hpp>
 #include <Kern/Char.hpp>
+#include <Kern/Int128.hpp>
 #include <Kern/Monad.hpp>
 #include <Kern/TyCon.hpp>
 
@@ -49,7 +50,7 @@ struct AlgConstr {
   friend bool operator==(const AlgConstr&, const AlgConstr&) = default;
 };
 struct IntConstr {
-  __int128 value = 0;  // every machine integer and word
+  Kern::Int128 value = 0;  // every machine integer and word
   friend bool operator==(const IntConstr&, const IntConstr&) = default;
 };
 struct CharConstr {
@@ -87,7 +88,7 @@ DataType mkNoRepType(std::string name);
 DataType mkIntType(std::string name);
 DataType mkCharType(std::string name);
 // The constructor of a primitive value; the name is its text form.
-Constr mkIntegralConstr(const DataType& t, __int128 value);
+Constr mkIntegralConstr(const DataType& t, Kern::Int128 value);
 Constr mkCharConstr(const DataType& t, Kern::Char c);
 
 const std::string& dataTypeName(const DataType& t) noexcept;

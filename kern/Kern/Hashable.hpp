@@ -35,6 +35,7 @@
 #include <Kern/Char.hpp>
 #include <Kern/Either.hpp>
 #include <Kern/Identity.hpp>
+#include <Kern/Int128.hpp>
 #include <Kern/NonEmpty.hpp>
 #include <Kern/Ordering.hpp>
 #include <Kern/TyCon.hpp>
@@ -46,9 +47,8 @@ inline constexpr std::int64_t defaultSalt = static_cast<std::int64_t>(0xcbf29ce4
 
 // The salted word hash: x mixed into salt s, both read as unsigned words.
 [[nodiscard]] constexpr std::int64_t hashWord(std::int64_t salt, std::uint64_t x) noexcept {
-  __extension__ using U128 = unsigned __int128;
   const std::uint64_t s = static_cast<std::uint64_t>(salt);
-  const U128 p = static_cast<U128>(s) * x;
+  const Word128 p = static_cast<Word128>(s) * x;
   const std::uint64_t f = static_cast<std::uint64_t>(p >> 64) ^ static_cast<std::uint64_t>(p);
   std::uint64_t z = __builtin_bswap64(x) + s + f;
   z ^= z >> 33;

@@ -9,11 +9,12 @@
 #include <vector>
 
 #include <Data/Scientific.hpp>
+#include <Kern/Int128.hpp>
 
 namespace Data::Scientific::detail {
 
 // A decimal exponent held exactly: the digit form's may leave 64 bits by a little.
-using Exp = __int128;
+using Exp = Kern::Int128;
 
 struct Piece {
   enum class Kind : std::uint8_t {

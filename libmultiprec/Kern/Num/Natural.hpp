@@ -25,6 +25,7 @@
 #include <Kern/Exception.hpp>
 #include <Kern/Face.hpp>
 #include <Kern/Hashable.hpp>
+#include <Kern/Int128.hpp>
 #include <Kern/Num/BigNat.hpp>
 #include <Kern/Num/Primitives.hpp>
 #include <Kern/Ordering.hpp>
@@ -259,7 +260,7 @@ namespace detail {
 
 [[nodiscard]] inline Natural naturalMul(const Natural& a, const Natural& b) {
   if (a.isNS() && b.isNS()) {
-    unsigned __int128 p = (unsigned __int128)a.word() * b.word();
+    const Kern::Word128 p = Kern::Word128(a.word()) * b.word();
     if ((p >> 64) == 0) return Natural::NS(std::uint64_t(p));
   }
   return detail::naturalMulBig(a, b);

@@ -10,6 +10,7 @@
 #include <utility>
 
 #include <Kern/Exception.hpp>
+#include <Kern/Int128.hpp>
 #include <Kern/Ordering.hpp>
 
 namespace Kern::Num {
@@ -56,7 +57,7 @@ namespace Kern::Num {
 // (carry, sum) of three words; the carry is 0, 1 or 2.
 [[nodiscard]] inline std::pair<std::uint64_t, std::uint64_t> plusWord3Raw(std::uint64_t a, std::uint64_t b,
                                                                           std::uint64_t c) noexcept {
-  unsigned __int128 s = (unsigned __int128)a + b + c;
+  const Kern::Word128 s = Kern::Word128(a) + b + c;
   return {std::uint64_t(s >> 64), std::uint64_t(s)};
 }
 struct QuotRemWord3 {
@@ -67,7 +68,7 @@ struct QuotRemWord3 {
 [[nodiscard]] inline QuotRemWord3 quotRemWord3Raw(std::uint64_t a1, std::uint64_t a0, std::uint64_t b) {
   if (b == 0) Kern::raiseDivZero();
   std::uint64_t q1 = a1 / b, t = a1 % b;
-  unsigned __int128 n = ((unsigned __int128)t << 64) | a0;
+  const Kern::Word128 n = (Kern::Word128(t) << 64) | a0;
   return {q1, std::uint64_t(n / b), std::uint64_t(n % b)};
 }
 

@@ -14,10 +14,10 @@ bool Binary<Kern::Num::Rational>::read(Cursor& c, Kern::Num::Rational& out) {
 }
 
 namespace detail {
-std::string arrayCountMismatch(std::int64_t count, __int128 size) {
+std::string arrayCountMismatch(std::int64_t count, Kern::Int128 size) {
   std::string s;
   if (size == 0) s = "0";
-  for (__int128 v = size < 0 ? -size : size; v > 0; v /= 10) s.insert(s.begin(), char('0' + int(v % 10)));
+  for (Kern::Int128 v = size < 0 ? -size : size; v > 0; v /= 10) s.insert(s.begin(), char('0' + int(v % 10)));
   if (size < 0) s.insert(s.begin(), '-');
   return "array of " + std::to_string(count) + " elements for bounds of " + s + " indices";
 }

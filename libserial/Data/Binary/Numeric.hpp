@@ -14,6 +14,7 @@
 #include <Data/Array/Base.hpp>
 #include <Data/Binary/Class.hpp>
 #include <Kern/Exception.hpp>
+#include <Kern/Int128.hpp>
 #include <Kern/Num/Fixed.hpp>
 #include <Kern/Num/Rational.hpp>
 #include <Kern/Void.hpp>
@@ -86,22 +87,22 @@ namespace detail {
 
 // The number of indices in the bounds, exact (no overflow).
 template <class I>
-__int128 rangeSize128(const ::Data::Array::Base::Bounds<I>& b) {
+Kern::Int128 rangeSize128(const ::Data::Array::Base::Bounds<I>& b) {
   if constexpr (std::is_integral_v<I>) {
-    const __int128 n = static_cast<__int128>(b.second) - static_cast<__int128>(b.first) + 1;
+    const Kern::Int128 n = static_cast<Kern::Int128>(b.second) - static_cast<Kern::Int128>(b.first) + 1;
     return n < 0 ? 0 : n;
   } else {
     return Kern::Ix<I>::rangeSize(b);
   }
 }
 
-std::string arrayCountMismatch(std::int64_t count, __int128 size);
+std::string arrayCountMismatch(std::int64_t count, Kern::Int128 size);
 
 // The array always takes the size of its bounds: a short count leaves the
 // trailing slots empty, a long one has its surplus read and dropped. Empty
 // slots cost memory that no input paid for, so past this many the bounds
 // are refused.
-inline constexpr __int128 maxEmptySlots = __int128(1) << 20;
+inline constexpr Kern::Int128 maxEmptySlots = Kern::Int128(1) << 20;
 
 // Bounds, then the counted elements, handed to build(bounds, elements).
 template <class I, class E, class A, class Build>
@@ -110,13 +111,13 @@ bool readArray(Cursor& c, A& out, Build build) {
   return readThen<Bnd>(c, out, [build](Cursor& c2, Bnd&& bounds, A& o, bool) {
     const ::Data::Array::Base::Bounds<I> b{bounds.first, bounds.second};
     return readThen<std::vector<E>>(c2, o, [build, b](Cursor& c3, std::vector<E>&& es, A& o2, bool) {
-      __int128 size;
+      Kern::Int128 size;
       try {
         size = rangeSize128(b);
       } catch (const Kern::ErrorCall& e) {  // bounds whose size has no machine integer
         return c3.fail(e.what());
       }
-      if (size - static_cast<__int128>(es.size()) > maxEmptySlots)
+      if (size - static_cast<Kern::Int128>(es.size()) > maxEmptySlots)
         return c3.fail(arrayCountMismatch(static_cast<std::int64_t>(es.size()), size));
       o2 = build(b, es);
       return true;

@@ -11,6 +11,7 @@
 
 #include <Data/Stream/Monadic/Core.hpp>
 #include <Kern/Char.hpp>
+#include <Kern/Int128.hpp>
 
 namespace Data::Stream::Monadic {
 
@@ -143,7 +144,7 @@ template <class M, class T>
     return detail::enumFractional<M>(x, step, [bound, up](T v) { return up ? v <= bound : v >= bound; });
   } else {
     static_assert(std::is_integral_v<T>, "enumFromThenTo: an integral, character or floating type");
-    using W = __int128;
+    using W = Kern::Int128;
     using St = detail::Held<T>;
     using Out = Step<T, St>;
     const W delta = static_cast<W>(next) - static_cast<W>(x);

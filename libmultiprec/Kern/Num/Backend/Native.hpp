@@ -19,6 +19,7 @@
 #include <tuple>
 #include <utility>
 
+#include <Kern/Int128.hpp>
 #include <Kern/Num/WordArray.hpp>
 
 namespace Kern::Num {
@@ -39,7 +40,7 @@ inline std::pair<std::int64_t, std::int64_t> count_words_bits_int(std::int64_t n
 namespace detail {
 
 using u64 = std::uint64_t;
-using u128 = unsigned __int128;
+using u128 = Kern::Word128;
 
 [[noreturn]] void outsideContract(const char* op);
 [[noreturn]] void divideByZero();

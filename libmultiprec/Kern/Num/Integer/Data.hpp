@@ -11,6 +11,7 @@
 
 #include <Data/Data.hpp>
 #include <Kern/Exception.hpp>
+#include <Kern/Int128.hpp>
 #include <Kern/Num/Integer.hpp>
 
 namespace Kern::Num::detail {
@@ -21,16 +22,16 @@ inline const ::Data::Data::DataType& integerDataType() {
 }
 
 // The value when it fits in 128 bits.
-[[nodiscard]] inline bool integerToInt128(const Integer& x, __int128& out) {
+[[nodiscard]] inline bool integerToInt128(const Integer& x, Kern::Int128& out) {
   const Integer high = x >> 64;
   if (!high.isIS()) return false;
-  const auto low = static_cast<unsigned __int128>(integerToWordRaw(x));
-  out = static_cast<__int128>((static_cast<unsigned __int128>(high.smallValue()) << 64) | low);
+  const auto low = static_cast<Kern::Word128>(integerToWordRaw(x));
+  out = static_cast<Kern::Int128>((static_cast<Kern::Word128>(high.smallValue()) << 64) | low);
   return true;
 }
-[[nodiscard]] inline Integer integerFromInt128(__int128 v) {
+[[nodiscard]] inline Integer integerFromInt128(Kern::Int128 v) {
   const auto high = static_cast<std::int64_t>(v >> 64);
-  const auto low = static_cast<std::uint64_t>(static_cast<unsigned __int128>(v));
+  const auto low = static_cast<std::uint64_t>(static_cast<Kern::Word128>(v));
   return (Integer(high) << 64) + Integer(low);
 }
 
@@ -52,7 +53,7 @@ struct Data<Kern::Num::Integer> : DataBase<Data<Kern::Num::Integer>, Kern::Num::
     return z(Kern::Num::detail::integerFromInt128(i->value));
   }
   static Constr toConstr(const I& x) {
-    __int128 v = 0;
+    Kern::Int128 v = 0;
     if (!Kern::Num::detail::integerToInt128(x, v))
       Kern::errorWithoutStackTrace("Data.Data.toConstr: Integer " + Kern::Num::integerToString(x) +
                                    " is beyond the 128 bits of a constructor");

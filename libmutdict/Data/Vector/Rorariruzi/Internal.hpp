@@ -25,6 +25,7 @@
 #include <Kern/Exception.hpp>
 #include <Kern/Face.hpp>
 #include <Kern/Hashable.hpp>
+#include <Kern/Int128.hpp>
 #include <Kern/Lazy.hpp>
 #include <Kern/Ordering.hpp>
 #include <Kern/Ref.hpp>
@@ -109,9 +110,8 @@ FastRem creationFastRem(Int n);
 
 // n mod frmPrime for 0 <= n < 2^63: multiply-high, shift, multiply, subtract.
 [[nodiscard]] inline Int fastRem(Int n, const FastRem& r) noexcept {
-  __extension__ using U128 = unsigned __int128;
   const std::uint64_t hi = static_cast<std::uint64_t>(
-      (static_cast<U128>(static_cast<std::uint64_t>(n)) * static_cast<std::uint64_t>(r._frmMulHi)) >> 64);
+      (static_cast<Kern::Word128>(static_cast<std::uint64_t>(n)) * static_cast<std::uint64_t>(r._frmMulHi)) >> 64);
   const Int q = static_cast<Int>(hi) >> (r._frmShift & 63);
   return static_cast<Int>(static_cast<std::uint64_t>(n) -
                           static_cast<std::uint64_t>(r.frmPrime) * static_cast<std::uint64_t>(q));

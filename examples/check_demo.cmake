@@ -1,0 +1,16 @@
+# cmake -DDEMO=<program> -DLIBRARIES=<names> -P check_demo.cmake: the demo runs,
+# and a section title names each library, as "(libname)" or "(liba, libname)".
+execute_process(COMMAND ${DEMO} RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "the demo failed (${rc}):\n${out}\n${err}")
+endif()
+string(REGEX MATCHALL "\n== [^\n]*" titles "${out}")
+set(missing "")
+foreach(name ${LIBRARIES})
+  if(NOT titles MATCHES "[(, ]lib${name}[,)]")
+    list(APPEND missing lib${name})
+  endif()
+endforeach()
+if(missing)
+  message(FATAL_ERROR "the demo has no section for ${missing}; its sections:${titles}")
+endif()
