@@ -37,6 +37,7 @@
 #include <Kern/Hashable.hpp>
 #include <Kern/Identity.hpp>
 #include <Kern/IndexIterator.hpp>
+#include <Kern/Int128.hpp>
 #include <Kern/Ix.hpp>
 #include <Kern/Layers.hpp>
 #include <Kern/Layers/Bases.hpp>
