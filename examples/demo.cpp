@@ -25,7 +25,7 @@
 #include <Data/Time/Format/Parse.hpp>
 #include <Data/Time/Format/TimeInstances.hpp>
 #include <Data/Time/Format/TimeParse.hpp>
-#include <Data/Time/LocalTime/Internal/ZonedTime.hpp>
+#include <Data/Time/LocalTime.hpp>
 #include <Data/Vector/Rorariruzi.hpp>
 #include <Family/levenshtein.hpp>
 #include <Family/textlayout.hpp>

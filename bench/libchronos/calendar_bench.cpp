@@ -4,7 +4,7 @@
 #include <Data/Time/Calendar/Gregorian.hpp>
 #include <Data/Time/Calendar/Week.hpp>
 #include <Data/Time/Clock/POSIX.hpp>
-#include <Data/Time/LocalTime/Internal/LocalTime.hpp>
+#include <Data/Time/LocalTime.hpp>
 
 #include <chrono>
 #include <cstdint>
