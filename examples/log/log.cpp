@@ -4,15 +4,14 @@
 //
 //   log <log file> [<counts file>]
 //
-// The URI's host and the ISO 8601 text are Kern::String (UTF-32), so the
-// time goes in through Kern::fromUtf8 and the results come out through
-// Kern::toUtf8; the counts are saved as a std::map<std::string, ...>. The map
-// is handed to insertWith with std::move, so that its nodes are updated in
-// place.
+// The ISO 8601 text goes in as it is read (UTF-8) and the host and times
+// print with <<; the counts are saved as a std::map<std::string, ...>. The
+// map is handed to insertWith with std::move, so that its nodes are updated
+// in place.
 #include <Data/Binary.hpp>
 #include <Data/Binary/Containers.hpp>
 #include <Data/HashMap/Strict.hpp>
-#include <Data/Time/Clock/Internal/UTCTime.hpp>
+#include <Data/Time/Clock.hpp>
 #include <Data/Time/Format/ISO8601.hpp>
 #include <Network/URI.hpp>
 
@@ -58,7 +57,7 @@ int main(int argc, char** argv) {
       ++unread;
       continue;
     }
-    auto time = Data::Time::Format::iso8601ParseM<UTCTime>(Kern::fromUtf8(text.substr(0, space)));
+    auto time = Data::Time::Format::iso8601ParseM<UTCTime>(text.substr(0, space));
     auto uri = Network::URI::parseURI(text.substr(space + 1));
     if (!time.isRight() || !uri || !uri->uriAuthority) {
       ++unread;
@@ -78,8 +77,8 @@ int main(int argc, char** argv) {
   std::map<std::string, std::int64_t> counts;
   for (const auto& [host, s] : byHost) {
     const std::string name = Kern::toUtf8(host);
-    std::cout << name << ' ' << s.count << ' ' << Kern::toUtf8(Data::Time::Format::iso8601Show(s.first)) << ' '
-              << Kern::toUtf8(Data::Time::Format::iso8601Show(s.last)) << '\n';
+    std::cout << host << ' ' << s.count << ' ' << Data::Time::Format::iso8601Show(s.first) << ' '
+              << Data::Time::Format::iso8601Show(s.last) << '\n';
     counts.emplace(name, s.count);
   }
 
