@@ -129,11 +129,23 @@ Peano signum(const Peano& x) {
   return x.isSucc() ? one : Peano::zero();
 }
 
+namespace {
+// The field of the Succ layer for n > 0: fromInteger of n - 1, one deferred
+// cell that is the layer itself once evaluated.
+Peano fieldBelow(const Integer& n) {
+  return Peano::defer([n]() -> Cell {
+    const Integer m = n - Integer(1);
+    if (Kern::Num::integerIsZero(m)) return Cell{};
+    return Cell{true, fieldBelow(m)};
+  });
+}
+}  // namespace
+
 Peano fromInteger(const Integer& n) {
   if (Kern::Num::integerIsNegative(n))
     return Peano::defer([]() -> Peano { negativeInteger(); });
   if (Kern::Num::integerIsZero(n)) return Peano::zero();
-  return Peano::succ(Peano::defer([n] { return fromInteger(n - Integer(1)); }));
+  return Peano::succ(fieldBelow(n));
 }
 
 // ---- conversions ----

@@ -23,6 +23,8 @@
 #include <concepts>
 #include <cstdint>
 #include <iosfwd>
+#include <optional>
+#include <type_traits>
 #include <utility>
 
 #include <Kern/Ix.hpp>
@@ -55,13 +57,10 @@ class Peano {
   // Zero, and Succ of a number (not evaluated).
   [[nodiscard]] static Peano zero();
   [[nodiscard]] static Peano succ(Peano p);
-  // The number f() gives, computed when first evaluated.
+  // The number f() gives, computed when first evaluated; f may give the
+  // cell itself (a detail::Cell), which saves a cell and an indirection.
   template <class F>
-  [[nodiscard]] static Peano defer(F&& f) {
-    return Peano(Kern::Lazy<detail::Cell>::defer([g = std::forward<F>(f)]() mutable -> Kern::Lazy<detail::Cell> {
-      return Peano(g()).cell_;
-    }));
-  }
+  [[nodiscard]] static Peano defer(F&& f);
   // A number that raises when evaluated.
   [[nodiscard]] static Peano failing(std::exception_ptr e);
 
@@ -96,6 +95,17 @@ struct Cell {
   std::optional<Peano> field;
 };
 }  // namespace detail
+
+template <class F>
+Peano Peano::defer(F&& f) {
+  if constexpr (std::is_same_v<std::remove_cvref_t<std::invoke_result_t<F&>>, detail::Cell>) {
+    return Peano(Kern::Lazy<detail::Cell>::defer(std::forward<F>(f)));
+  } else {
+    return Peano(Kern::Lazy<detail::Cell>::defer([g = std::forward<F>(f)]() mutable -> Kern::Lazy<detail::Cell> {
+      return Peano(g()).cell_;
+    }));
+  }
+}
 
 // ---- constants ----
 
