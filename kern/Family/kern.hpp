@@ -44,6 +44,7 @@
 #include <Kern/Layers/STM.hpp>
 #include <Kern/Lazy.hpp>
 #include <Kern/LazyList.hpp>
+#include <Kern/Lifted.hpp>
 #include <Kern/Monad.hpp>
 #include <Kern/Monoid.hpp>
 #include <Kern/NonEmpty.hpp>
@@ -56,6 +57,7 @@
 #include <Kern/Readings.hpp>
 #include <Kern/Ref.hpp>
 #include <Kern/STM.hpp>
+#include <Kern/Semigroup.hpp>
 #include <Kern/Show.hpp>
 #include <Kern/TextCodec.hpp>
 #include <Kern/Traversable.hpp>
