@@ -8,6 +8,8 @@
 #include <Data/Binary/Containers.hpp>
 #include <Data/Digest/Murmur32.hpp>
 #include <Data/Digest/Murmur64.hpp>
+#include <Data/Fix.hpp>
+#include <Data/Fix/Read.hpp>
 #include <Data/Hash.hpp>
 #include <Data/HashMap/Strict.hpp>
 #include <Data/HashSet.hpp>
@@ -365,6 +367,20 @@ void unaryNaturals() {
             << "; 7 / 2 = " << P::fromEnum(P::quot(P::Peano(7), P::Peano(2))) << '\n';
 }
 
+// Fixed points: a natural number grown by an unfold, measured by a fold,
+// shown and read back.
+void fixedPoints() {
+  section("fixed points and recursion schemes (librecursion)");
+  namespace F = Data::Fix;
+  using Nat = F::Fix<Kern::MaybeF>;
+  const Nat three =
+      F::unfoldFix<Kern::MaybeF>([](int k) { return k == 0 ? std::nullopt : std::optional<int>(k - 1); }, 3);
+  const int depth =
+      F::foldFix<int>([](const std::optional<Kern::Lazy<int>>& l) { return l ? *l.value() + 1 : 0; }, three);
+  std::cout << "  " << three << " has depth " << depth << "; read back equal: "
+            << (Kern::read<Nat>(Kern::show(three)) == three) << '\n';
+}
+
 }  // namespace
 
 int main() {
@@ -389,5 +405,6 @@ int main() {
   textBoxes();
   editDistances();
   unaryNaturals();
+  fixedPoints();
   return 0;
 }

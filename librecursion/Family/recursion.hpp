@@ -1,0 +1,5 @@
+// The whole public face of librecursion.
+#pragma once
+
+#include <Data/Fix.hpp>
+#include <Data/Fix/Read.hpp>
