@@ -21,10 +21,12 @@
 #include <Data/Vector/Unboxed/Mutable.hpp>
 #include <Foreign/StablePtr.hpp>
 #include <Kern/Applicative.hpp>
+#include <Kern/Arg.hpp>
 #include <Kern/Bifoldable.hpp>
 #include <Kern/Bifunctor.hpp>
 #include <Kern/Bitraversable.hpp>
 #include <Kern/Char.hpp>
+#include <Kern/Compose.hpp>
 #include <Kern/Conc.hpp>
 #include <Kern/DeepSeq.hpp>
 #include <Kern/Defer.hpp>
@@ -32,10 +34,12 @@
 #include <Kern/Exception.hpp>
 #include <Kern/Face.hpp>
 #include <Kern/Foldable.hpp>
+#include <Kern/Function.hpp>
 #include <Kern/Functor.hpp>
 #include <Kern/Generic.hpp>
 #include <Kern/Hashable.hpp>
 #include <Kern/Identity.hpp>
+#include <Kern/IdentityT.hpp>
 #include <Kern/IndexIterator.hpp>
 #include <Kern/Int128.hpp>
 #include <Kern/Ix.hpp>
@@ -44,11 +48,13 @@
 #include <Kern/Layers/STM.hpp>
 #include <Kern/Lazy.hpp>
 #include <Kern/LazyList.hpp>
+#include <Kern/LazyNonEmpty.hpp>
 #include <Kern/Lifted.hpp>
 #include <Kern/Monad.hpp>
 #include <Kern/Monoid.hpp>
 #include <Kern/NonEmpty.hpp>
 #include <Kern/Ordering.hpp>
+#include <Kern/Proxy.hpp>
 #include <Kern/PtrEq.hpp>
 #include <Kern/Read.hpp>
 #include <Kern/ReadDecl.hpp>
@@ -61,6 +67,7 @@
 #include <Kern/Show.hpp>
 #include <Kern/TextCodec.hpp>
 #include <Kern/Traversable.hpp>
+#include <Kern/Tree.hpp>
 #include <Kern/TyCon.hpp>
 #include <Kern/TypeRep.hpp>
 #include <Kern/Unicode.hpp>

@@ -1,0 +1,60 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <Kern/Arg.hpp>
+#include <Kern/Compose.hpp>
+#include <Kern/Function.hpp>
+#include <Kern/IdentityT.hpp>
+#include <Kern/LazyNonEmpty.hpp>
+#include <Kern/Proxy.hpp>
+#include <Kern/Tree.hpp>
+
+namespace {
+
+auto twice = [](int x) { return 2 * x; };
+
+TEST(FunctorZoo, EachMapsItsElements) {
+  EXPECT_EQ(Kern::fmap(twice, Kern::Tagged<char, int>{4}).value, 8);
+  EXPECT_EQ(Kern::fmap(twice, Kern::Proxy<int>{}), Kern::Proxy<int>{});
+  EXPECT_EQ(Kern::fmap(twice, std::function<int(int)>([](int e) { return e + 1; }))(3), 8);
+  using C = Kern::Compose<Kern::VectorF, Kern::MaybeF, int>;
+  EXPECT_EQ(Kern::fmap(twice, C{{1, std::nullopt}}).getCompose, (std::vector<std::optional<int>>{2, std::nullopt}));
+  using P = Kern::Product<Kern::MaybeF, Kern::VectorF, int>;
+  const auto p = Kern::fmap(twice, P{3, {1, 2}});
+  EXPECT_EQ(p.first, std::optional<int>(6));
+  EXPECT_EQ(p.second, (std::vector<int>{2, 4}));
+  using S = Kern::FunctorSum<Kern::MaybeF, Kern::VectorF, int>;
+  EXPECT_EQ(Kern::fmap(twice, S::inR({5})).fromInR(), std::vector<int>{10});
+  EXPECT_EQ(Kern::fmap(twice, Kern::Tree<int>{1, {{2, {}}, {3, {{4, {}}}}}}),
+            (Kern::Tree<int>{2, {{4, {}}, {6, {{8, {}}}}}}));
+  const auto a = Kern::fmap(twice, Kern::Arg<char, int>{'k', 5});
+  EXPECT_EQ(a.key, 'k');
+  EXPECT_EQ(a.value, 10);
+  EXPECT_EQ((Kern::Arg<char, int>{'k', 1}), (Kern::Arg<char, int>{'k', 2}));
+  EXPECT_EQ(Kern::fmap(twice, Kern::IdentityT<Kern::MaybeF, int>{7}).runIdentityT, std::optional<int>(14));
+}
+
+TEST(FunctorZoo, LazyNonEmptyMapsWhatIsLookedAtOfAnEndlessList) {
+  int calls = 0;
+  // 0 :| [1, 2, ...]
+  std::function<Kern::LazyList<int>(int)> from = [&from](int k) {
+    return Kern::LazyList<int>::defer([&from, k] { return Kern::LazyList<int>::cons(k, from(k + 1)); });
+  };
+  const Kern::LazyNonEmpty<int> nats{Kern::Lazy<int>(0), from(1)};
+  const auto m = Kern::fmap(
+      [&calls](int x) {
+        ++calls;
+        return x * 10;
+      },
+      nats);
+  EXPECT_EQ(calls, 0);
+  EXPECT_EQ(m.take(3), (std::vector<int>{0, 10, 20}));
+  EXPECT_EQ(calls, 3);
+  EXPECT_EQ(Kern::LazyNonEmpty<int>::fromVector({4, 5}).take(9), (std::vector<int>{4, 5}));
+}
+
+}  // namespace
