@@ -8,6 +8,7 @@
 #include <Data/Binary/Containers.hpp>
 #include <Data/Digest/Murmur32.hpp>
 #include <Data/Digest/Murmur64.hpp>
+#include <Data/Distributive.hpp>
 #include <Data/Fix.hpp>
 #include <Data/Fix/Read.hpp>
 #include <Data/Hash.hpp>
@@ -381,6 +382,16 @@ void fixedPoints() {
             << (Kern::read<Nat>(Kern::show(three)) == three) << '\n';
 }
 
+
+// A list of functions turned into one function giving a list.
+void distributive() {
+  section("distributive functors (libcotraverse)");
+  using Fn = std::function<int(int)>;
+  const auto atEach = Data::Distributive::distribute<Kern::FunctionF<int>>(
+      std::vector<Fn>{[](int e) { return e + 1; }, [](int e) { return e * 10; }});
+  line("[(+1), (*10)] at 3:", Kern::showUtf8(atEach(3)));
+}
+
 }  // namespace
 
 int main() {
@@ -406,5 +417,6 @@ int main() {
   editDistances();
   unaryNaturals();
   fixedPoints();
+  distributive();
   return 0;
 }

@@ -1,4 +1,4 @@
-// A million list layers grown by unfoldFix and summed by foldFix (and the
+// List layers grown by unfoldFix and summed by foldFix (and the
 // same fused by refold), against filling a std::vector and summing it in a
 // loop: the price of a deferred cell per layer.
 #include <Data/Fix.hpp>
@@ -13,8 +13,6 @@
 
 namespace {
 
-constexpr int kLayers = 1'000'000;
-
 std::optional<std::pair<int, int>> countDown(int k) {
   if (k == 0) return std::nullopt;
   return std::pair<int, int>(k, k - 1);
@@ -22,6 +20,7 @@ std::optional<std::pair<int, int>> countDown(int k) {
 long sumLayer(const std::optional<std::pair<int, Kern::Lazy<long>>>& l) { return l ? l->first + *l->second : 0; }
 
 void family_unfold_fold(benchmark::State& st) {
+  const int kLayers = static_cast<int>(st.range(0));
   for (auto _ : st) {
     const auto xs = Data::Fix::unfoldFix<ListF>(&countDown, kLayers);
     benchmark::DoNotOptimize(Data::Fix::foldFix<long>(&sumLayer, xs));
@@ -29,10 +28,12 @@ void family_unfold_fold(benchmark::State& st) {
   st.SetItemsProcessed(st.iterations() * kLayers);
 }
 void family_refold(benchmark::State& st) {
+  const int kLayers = static_cast<int>(st.range(0));
   for (auto _ : st) benchmark::DoNotOptimize((Data::Fix::refold<ListF, long>(&sumLayer, &countDown, kLayers)));
   st.SetItemsProcessed(st.iterations() * kLayers);
 }
 void vector_fill_sum(benchmark::State& st) {
+  const int kLayers = static_cast<int>(st.range(0));
   for (auto _ : st) {
     std::vector<int> xs;
     for (int k = kLayers; k > 0; --k) xs.push_back(k);
@@ -43,9 +44,14 @@ void vector_fill_sum(benchmark::State& st) {
 
 }  // namespace
 
-BENCHMARK(family_unfold_fold)->Name("family:unfold_fold/1000000")->UseRealTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(vector_fill_sum)->Name("vector:unfold_fold/1000000")->UseRealTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(family_refold)->Name("family:refold/1000000")->UseRealTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(vector_fill_sum)->Name("vector:refold/1000000")->UseRealTime()->Unit(benchmark::kMillisecond);
+// A thousand layers stay on the thread's own stack; a million move the
+// folds' forcing onto kern's stack segments.
+#define RECURSION_CASES(fn, impl, name)                                                                  \
+  BENCHMARK(fn)->Name(impl ":" name)->Arg(1000)->UseRealTime()->Unit(benchmark::kMicrosecond); \
+  BENCHMARK(fn)->Name(impl ":" name)->Arg(1000000)->UseRealTime()->Unit(benchmark::kMillisecond)
+RECURSION_CASES(family_unfold_fold, "family", "unfold_fold");
+RECURSION_CASES(vector_fill_sum, "vector", "unfold_fold");
+RECURSION_CASES(family_refold, "family", "refold");
+RECURSION_CASES(vector_fill_sum, "vector", "refold");
 
 FAMILY_BENCH_MAIN();

@@ -1,0 +1,4 @@
+// The whole public face of libcotraverse.
+#pragma once
+
+#include <Data/Distributive.hpp>
