@@ -1,5 +1,6 @@
 // A tour of the family as a program would use it, one section per library:
 // each shows the calls a user starts with and prints what they give.
+#include <Control/Comonad.hpp>
 #include <Control/Concurrent/STM.hpp>
 #include <Control/Monad/Catch.hpp>
 #include <Control/Monad/Trans/Control.hpp>
@@ -392,6 +393,21 @@ void distributive() {
   line("[(+1), (*10)] at 3:", Kern::showUtf8(atEach(3)));
 }
 
+
+// Each suffix of a list summed, by one extend.
+void comonads() {
+  section("comonads (libcoalg)");
+  const Kern::NonEmpty<int> w{1, {2, 3}};
+  const auto sums = Control::Comonad::extend(
+      [](const Kern::NonEmpty<int>& v) {
+        int s = 0;
+        for (int x : v) s += x;
+        return s;
+      },
+      w);
+  line("suffix sums of 1 :| [2,3]:", Kern::showUtf8(sums));
+}
+
 }  // namespace
 
 int main() {
@@ -418,5 +434,6 @@ int main() {
   unaryNaturals();
   fixedPoints();
   distributive();
+  comonads();
   return 0;
 }

@@ -37,22 +37,13 @@ struct Distributive;
 template <class G>
 concept DistributiveTag = requires { sizeof(Distributive<G>); };
 
-namespace detail {
-struct Id {
-  template <class T>
-  T operator()(const T& x) const {
-    return x;
-  }
-};
-}  // namespace detail
-
 // The defaults: distribute is collect of the identity, collect is distribute
 // of the mapped structure; the monadic pair is the plain pair over M.
 template <class Self>
 struct DistributiveBase {
   template <class X>
   static auto distribute(const X& x) {
-    return Self::collect(detail::Id{}, x);
+    return Self::collect(std::identity{}, x);
   }
   template <class Fn, class X>
   static auto collect(Fn&& f, const X& x) {
@@ -167,7 +158,7 @@ struct Distributive<Kern::FunctionF<E>> : DistributiveBase<Distributive<Kern::Fu
   }
   template <class X>
   static auto distribute(const X& x) {
-    return collect(detail::Id{}, x);
+    return collect(std::identity{}, x);
   }
 };
 template <class W>

@@ -1,0 +1,4 @@
+// The whole public face of libcoalg.
+#pragma once
+
+#include <Control/Comonad.hpp>
