@@ -2,7 +2,11 @@
 // first two elements), against the same loop over a std::vector: on the
 // lazy list every suffix and every result is a deferred cell, on the strict
 // one every suffix is a copy, so only the lazy one is shown at this size.
+// A store's experiment over 10^5 positions against a loop applying the
+// accessor, and reading an EnvT's and a StoreT's fields against a struct.
 #include <Control/Comonad.hpp>
+#include <Control/Comonad/Trans/Env.hpp>
+#include <Control/Comonad/Trans/Store.hpp>
 
 #include <vector>
 
@@ -41,8 +45,68 @@ void vector_extend(benchmark::State& st) {
   st.SetItemsProcessed(st.iterations() * kSize);
 }
 
+namespace S = Control::Comonad::Trans::Store;
+namespace E = Control::Comonad::Trans::Env;
+
+std::vector<int> positions() {
+  std::vector<int> qs(kSize);
+  for (int i = 0; i < kSize; ++i) qs[i] = i;
+  return qs;
+}
+void family_experiment(benchmark::State& st) {
+  const auto qs = positions();
+  const auto s = S::store([](int q) { return 10 * q; }, Kern::Lazy<int>(0));
+  for (auto _ : st) benchmark::DoNotOptimize(S::experiment([&qs](int) { return qs; }, s));
+  st.SetItemsProcessed(st.iterations() * kSize);
+}
+void vector_experiment(benchmark::State& st) {
+  const auto qs = positions();
+  const std::function<int(int)> g = [](int q) { return 10 * q; };
+  for (auto _ : st) {
+    std::vector<int> out;
+    out.reserve(qs.size());
+    for (int q : qs) out.push_back(g(q));
+    benchmark::DoNotOptimize(out);
+  }
+  st.SetItemsProcessed(st.iterations() * kSize);
+}
+
+constexpr int kReads = 1000;
+void family_fields(benchmark::State& st) {
+  const auto e = E::env(Kern::Lazy<int>(1), Kern::Lazy<int>(2));
+  const auto s = S::store([](int q) { return q; }, Kern::Lazy<int>(3));
+  for (auto _ : st) {
+    long sum = 0;
+    for (int i = 0; i < kReads; ++i) {
+      benchmark::DoNotOptimize(&e);
+      sum += E::ask(e) + Control::Comonad::extract(e) + S::pos(s);
+    }
+    benchmark::DoNotOptimize(sum);
+  }
+  st.SetItemsProcessed(st.iterations() * kReads);
+}
+struct Plain {
+  int env, value, pos;
+};
+void struct_fields(benchmark::State& st) {
+  const Plain p{1, 2, 3};
+  for (auto _ : st) {
+    long sum = 0;
+    for (int i = 0; i < kReads; ++i) {
+      benchmark::DoNotOptimize(&p);
+      sum += p.env + p.value + p.pos;
+    }
+    benchmark::DoNotOptimize(sum);
+  }
+  st.SetItemsProcessed(st.iterations() * kReads);
+}
+
 }  // namespace
 
+BENCHMARK(family_experiment)->Name("family:store_experiment/100000")->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(vector_experiment)->Name("vector:store_experiment/100000")->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(family_fields)->Name("family:read_fields")->UseRealTime();
+BENCHMARK(struct_fields)->Name("struct:read_fields")->UseRealTime();
 BENCHMARK(family_extend)->Name("family:extend_nonempty/100000")->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(vector_extend)->Name("vector:extend_nonempty/100000")->UseRealTime()->Unit(benchmark::kMillisecond);
 

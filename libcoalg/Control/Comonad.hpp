@@ -361,7 +361,7 @@ struct Comonad<Kern::IdentityTF<W>> : ComonadBase<Comonad<Kern::IdentityTF<W>>, 
   template <class Fn, class A>
   static auto extend(Fn&& f, const Kern::IdentityT<W, A>& w) {
     using X = typename W::template apply<A>;
-    auto inner = Comonad<W>::extend([&f](const X& v) { return f(Kern::IdentityT<W, A>{v}); }, w.runIdentityT);
+    auto inner = Comonad<W>::extend([f](const X& v) { return f(Kern::IdentityT<W, A>{v}); }, w.runIdentityT);
     return Kern::IdentityT<W, Kern::TyConArg<decltype(inner)>>{std::move(inner)};
   }
 };
@@ -378,8 +378,8 @@ struct Comonad<Kern::SumF<F, G>> : ComonadBase<Comonad<Kern::SumF<F, G>>, Kern::
     using B = std::remove_cvref_t<std::invoke_result_t<Fn&, const S&>>;
     using R = Kern::FunctorSum<F, G, B>;
     if (s.isInL())
-      return R::inL(Comonad<F>::extend([&h](const typename S::L& v) { return h(S::inL(v)); }, s.fromInL()));
-    return R::inR(Comonad<G>::extend([&h](const typename S::R& v) { return h(S::inR(v)); }, s.fromInR()));
+      return R::inL(Comonad<F>::extend([h](const typename S::L& v) { return h(S::inL(v)); }, s.fromInL()));
+    return R::inR(Comonad<G>::extend([h](const typename S::R& v) { return h(S::inR(v)); }, s.fromInR()));
   }
 };
 

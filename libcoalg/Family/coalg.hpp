@@ -2,3 +2,11 @@
 #pragma once
 
 #include <Control/Comonad.hpp>
+#include <Control/Comonad/Env/Class.hpp>
+#include <Control/Comonad/Hoist/Class.hpp>
+#include <Control/Comonad/Store/Class.hpp>
+#include <Control/Comonad/Traced/Class.hpp>
+#include <Control/Comonad/Trans/Class.hpp>
+#include <Control/Comonad/Trans/Env.hpp>
+#include <Control/Comonad/Trans/Store.hpp>
+#include <Control/Comonad/Trans/Traced.hpp>

@@ -121,7 +121,7 @@ template <>
 struct Distributive<Kern::IdentityF> : DistributiveBase<Distributive<Kern::IdentityF>> {
   template <class Fn, class X>
   static auto collect(Fn&& f, const X& x) {
-    auto inner = Kern::Functor<Kern::TyConOf<X>>::fmap([&f](const auto& a) { return std::invoke(f, a).value; }, x);
+    auto inner = Kern::Functor<Kern::TyConOf<X>>::fmap([f](const auto& a) { return std::invoke(f, a).value; }, x);
     return Kern::Identity<decltype(inner)>{std::move(inner)};
   }
 };
@@ -129,7 +129,7 @@ template <class S>
 struct Distributive<Kern::TaggedF<S>> : DistributiveBase<Distributive<Kern::TaggedF<S>>> {
   template <class Fn, class X>
   static auto collect(Fn&& f, const X& x) {
-    auto inner = Kern::Functor<Kern::TyConOf<X>>::fmap([&f](const auto& a) { return std::invoke(f, a).value; }, x);
+    auto inner = Kern::Functor<Kern::TyConOf<X>>::fmap([f](const auto& a) { return std::invoke(f, a).value; }, x);
     return Kern::Tagged<S, decltype(inner)>{std::move(inner)};
   }
 };
@@ -165,7 +165,7 @@ template <class W>
 struct Distributive<Kern::IdentityTF<W>> : DistributiveBase<Distributive<Kern::IdentityTF<W>>> {
   template <class Fn, class X>
   static auto collect(Fn&& f, const X& x) {
-    auto inner = Distributive<W>::collect([&f](const auto& a) { return std::invoke(f, a).runIdentityT; }, x);
+    auto inner = Distributive<W>::collect([f](const auto& a) { return std::invoke(f, a).runIdentityT; }, x);
     return Kern::IdentityT<W, Kern::TyConArg<decltype(inner)>>{std::move(inner)};
   }
 };
@@ -175,7 +175,7 @@ template <class G, class H>
 struct Distributive<Kern::ComposeF<G, H>> : DistributiveBase<Distributive<Kern::ComposeF<G, H>>> {
   template <class Fn, class X>
   static auto collect(Fn&& f, const X& x) {
-    auto outer = Distributive<G>::collect([&f](const auto& a) { return std::invoke(f, a).getCompose; }, x);
+    auto outer = Distributive<G>::collect([f](const auto& a) { return std::invoke(f, a).getCompose; }, x);
     auto inner = Kern::Functor<G>::fmap([](const auto& y) { return Distributive<H>::distribute(y); }, outer);
     using FB = Kern::TyConArg<Kern::TyConArg<decltype(inner)>>;
     return Kern::Compose<G, H, FB>{std::move(inner)};

@@ -138,7 +138,7 @@ template <class A = detail::Deduce, class Alg, class F>
     Alg alg;
     R run(const std::shared_ptr<const Go>& self, const Fix<F>& y) const {
       return alg(Kern::Functor<F>::fmap(
-          [&self](const Kern::Lazy<Fix<F>>& c) {
+          [self](const Kern::Lazy<Fix<F>>& c) {
             return c.map([self](const Fix<F>& z) -> R { return self->run(self, z); });
           },
           y.unFix()));
@@ -161,7 +161,7 @@ template <class F, class Coalg, class S>
     Fix<F> run(const std::shared_ptr<const Go>& self, const S& s) const {
       const auto step = [self](const S& t) { return self->run(self, t); };
       return Fix<F>(Kern::Functor<F>::fmap(
-          [&step](auto&& x) { return detail::deferOn<Fix<F>>(step, std::forward<decltype(x)>(x)); }, coalg(s)));
+          [step](auto&& x) { return detail::deferOn<Fix<F>>(step, std::forward<decltype(x)>(x)); }, coalg(s)));
     }
   };
   auto go = std::make_shared<const Go>(Go{std::move(coalg)});
@@ -183,7 +183,7 @@ template <class F, class B = detail::Deduce, class Alg, class Coalg, class S>
     R run(const std::shared_ptr<const Go>& self, const S& s) const {
       const auto step = [self](const S& t) -> R { return self->run(self, t); };
       return alg(Kern::Functor<F>::fmap(
-          [&step](auto&& x) { return detail::deferOn<R>(step, std::forward<decltype(x)>(x)); }, coalg(s)));
+          [step](auto&& x) { return detail::deferOn<R>(step, std::forward<decltype(x)>(x)); }, coalg(s)));
     }
   };
   auto go = std::make_shared<const Go>(Go{std::move(alg), std::move(coalg)});
@@ -202,7 +202,7 @@ template <class G, class NT, class F>
     NT nt;
     Fix<G> run(const std::shared_ptr<const Go>& self, const Fix<F>& y) const {
       return Fix<G>(nt(Kern::Functor<F>::fmap(
-          [&self](const Kern::Lazy<Fix<F>>& c) {
+          [self](const Kern::Lazy<Fix<F>>& c) {
             return c.map([self](const Fix<F>& z) { return self->run(self, z); });
           },
           y.unFix())));
@@ -219,7 +219,7 @@ template <class G, class NT, class F>
     NT nt;
     Fix<G> run(const std::shared_ptr<const Go>& self, const Fix<F>& y) const {
       return Fix<G>(Kern::Functor<G>::fmap(
-          [&self](const Kern::Lazy<Fix<F>>& c) {
+          [self](const Kern::Lazy<Fix<F>>& c) {
             return c.map([self](const Fix<F>& z) { return self->run(self, z); });
           },
           nt(y.unFix())));
@@ -288,7 +288,7 @@ template <class F>
 [[nodiscard]] Mu<F> wrapMu(Layer<F, Mu<F>> layer) {
   return Mu<F>([layer = std::move(layer)](const std::shared_ptr<const typename Mu<F>::Algebra>& alg) {
     return (*alg)(Kern::Functor<F>::fmap(
-        [&alg](const Kern::Lazy<Mu<F>>& c) { return c.map([alg](const Mu<F>& m) { return m.unMu(alg); }); },
+        [alg](const Kern::Lazy<Mu<F>>& c) { return c.map([alg](const Mu<F>& m) { return m.unMu(alg); }); },
         layer));
   });
 }
@@ -335,12 +335,12 @@ class Nu {
     Impl(std::shared_ptr<const Coalg> c, Kern::Lazy<S> s) : coalg(std::move(c)), seed(std::move(s)) {}
     Layer<F, Nu> unwrap() const override {
       return Kern::Functor<F>::fmap(
-          [this](auto&& x) {
+          [c = coalg](auto&& x) {
             using X = std::remove_cvref_t<decltype(x)>;
             if constexpr (Kern::isLazy<X>)
-              return Kern::Lazy<Nu>(Nu(coalg, x));
+              return Kern::Lazy<Nu>(Nu(c, x));
             else
-              return Kern::Lazy<Nu>(Nu(coalg, Kern::Lazy<S>(std::forward<decltype(x)>(x))));
+              return Kern::Lazy<Nu>(Nu(c, Kern::Lazy<S>(std::forward<decltype(x)>(x))));
           },
           (*coalg)(seed.value()));
     }
