@@ -8,5 +8,6 @@
 #include <Control/Comonad/Traced/Class.hpp>
 #include <Control/Comonad/Trans/Class.hpp>
 #include <Control/Comonad/Trans/Env.hpp>
+#include <Control/Comonad/Trans/Env/Data.hpp>
 #include <Control/Comonad/Trans/Store.hpp>
 #include <Control/Comonad/Trans/Traced.hpp>

@@ -137,7 +137,7 @@ struct Distributive<Kern::TaggedF<S>> : DistributiveBase<Distributive<Kern::Tagg
 template <>
 struct Distributive<Kern::ProxyF> : DistributiveBase<Distributive<Kern::ProxyF>> {
   template <class Fn, class X>
-  static auto collect(Fn&& f, const X&) {
+  static auto collect(Fn&&, const X&) {
     using P = std::remove_cvref_t<std::invoke_result_t<Fn&, const Kern::TyConArg<X>&>>;
     return Kern::Proxy<typename Kern::TyConOf<X>::template apply<Kern::TyConArg<P>>>{};
   }

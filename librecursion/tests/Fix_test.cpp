@@ -116,12 +116,18 @@ TEST(Fix, Reading) {
   EXPECT_EQ(toInt(x), 1);
 }
 
-TEST(Fix, ReadingDeepTextIsBoundedNotACrash) {
+Kern::String nested(int depth) {
   std::u32string text;
-  for (int i = 0; i < 5000; ++i) text += U"Fix (Just (";
+  for (int i = 0; i < depth; ++i) text += U"Fix (Just (";
   text += U"Fix Nothing";
-  for (int i = 0; i < 5000; ++i) text += U"))";
-  EXPECT_TRUE(Kern::reads<Nat>(Kern::String(text.begin(), text.end())).empty());
+  for (int i = 0; i < depth; ++i) text += U"))";
+  return Kern::String(text.begin(), text.end());
+}
+
+TEST(Fix, ReadingDeepTextIsBoundedNotACrash) {
+  EXPECT_EQ(toInt(Kern::read<Nat>(nested(499))), 499);
+  EXPECT_TRUE(Kern::reads<Nat>(nested(500)).empty());
+  EXPECT_TRUE(Kern::reads<Nat>(nested(5000)).empty());
 }
 
 TEST(Fix, FoldLeavesWhatTheAlgebraIgnores) {
@@ -303,8 +309,20 @@ TEST(Fix, MonadicSchemesRunChildrenFirstWhenFoldingParentsFirstWhenUnfolding) {
   EXPECT_EQ(ok, std::optional<int>(3));
 }
 
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define FIX_TEST_ASAN 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__) || defined(FIX_TEST_ASAN)
+// Frames are several times as large there: a million would pass kern's limit on stack segments.
+constexpr int kLayers = 100'000;
+#else
+constexpr int kLayers = 1'000'000;
+#endif
+
 TEST(Fix, AMillionLayersFoldAndGoAwayWithoutExhaustingTheStack) {
-  constexpr int n = 1'000'000;
+  constexpr int n = kLayers;
   std::vector<int> xs(n, 1);
   EXPECT_EQ(foldFix<long>(sumAlg, fromVector(xs)), n);
   EXPECT_EQ((refold<ListF, long>(

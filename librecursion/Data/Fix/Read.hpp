@@ -3,25 +3,47 @@
 //   unfoldMu unFix (Fix Nothing)      unfoldNu unFix (Fix Nothing)
 // each in any number of parentheses, the layer read by Read1<F>. The reader
 // nests through kern's delayed parsers, so text nested deeper than their
-// bound has no parse instead of exhausting the stack.
+// bound (500 Fix levels) has no parse instead of exhausting the stack.
 #pragma once
 
+#include <cstddef>
 #include <istream>
 #include <utility>
 #include <vector>
 
 #include <Data/Fix.hpp>
+#include <Kern/Lazy.hpp>
 #include <Kern/Lifted.hpp>
 #include <Kern/Read.hpp>
 #include <Kern/ReadFace.hpp>
+
+namespace Data::Fix::detail {
+// p as one more nesting level, run inside a deferred cell: kern's forcing
+// moves to a fresh stack segment when the thread's stack runs low, so the
+// nesting bound, not the stack, is what limits the depth of a text.
+template <class T>
+Kern::ReadPrec<T> nestedLevel(Kern::ReadPrec<T> p) {
+  return Kern::ReadPrec<T>([p = std::move(p)](Kern::StringView in, std::size_t pos, int d, Kern::ReadResults<T>& out) {
+    Kern::detail::NestingGuard guard;
+    if (!guard.ok) return;
+    (void)Kern::Lazy<bool>::defer([&] {
+      p.run(in, pos, d, out);
+      return true;
+    }).value();
+  });
+}
+}  // namespace Data::Fix::detail
 
 template <class F>
 requires requires { sizeof(Kern::Read1<F>); }
 struct Kern::Read<Data::Fix::Fix<F>, void> : Kern::ReadDefaults<Data::Fix::Fix<F>> {
   using X = Data::Fix::Fix<F>;
   static ReadPrec<X> readPrec() {
+    // Each level counts twice towards kern's nesting bound (this reader and
+    // its child), so text nested deeper than 500 Fix levels has no parse.
     static const ReadPrec<X> p = delayP([] {
-      ReadPrec<Lazy<X>> child = Read<X>::readPrec().map([](X x) { return Lazy<X>(std::move(x)); });
+      ReadPrec<Lazy<X>> child =
+          Data::Fix::detail::nestedLevel(Read<X>::readPrec()).map([](X x) { return Lazy<X>(std::move(x)); });
       ReadPrec<std::vector<Lazy<X>>> children = list(child);
       return parens(prec(10, expectName(U"Fix")
                                  .then(step(Read1<F>::liftReadPrec(std::move(child), std::move(children))))
