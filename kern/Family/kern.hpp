@@ -25,6 +25,7 @@
 #include <Foreign/StablePtr.hpp>
 #include <Kern/Applicative.hpp>
 #include <Kern/Arg.hpp>
+#include <Kern/Arrow.hpp>
 #include <Kern/Bifoldable.hpp>
 #include <Kern/Bifunctor.hpp>
 #include <Kern/Bitraversable.hpp>

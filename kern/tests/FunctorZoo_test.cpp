@@ -6,6 +6,7 @@
 #include <vector>
 
 #include <Kern/Arg.hpp>
+#include <Kern/Arrow.hpp>
 #include <Kern/Compose.hpp>
 #include <Kern/Function.hpp>
 #include <Kern/IdentityT.hpp>
@@ -55,6 +56,21 @@ TEST(FunctorZoo, LazyNonEmptyMapsWhatIsLookedAtOfAnEndlessList) {
   EXPECT_EQ(m.take(3), (std::vector<int>{0, 10, 20}));
   EXPECT_EQ(calls, 3);
   EXPECT_EQ(Kern::LazyNonEmpty<int>::fromVector({4, 5}).take(9), (std::vector<int>{4, 5}));
+}
+
+TEST(Arrow, PlainFunctions) {
+  using A = Kern::Arrow<Kern::FunctionArrow>;
+  using C = Kern::ArrowChoice<Kern::FunctionArrow>;
+  const std::function<int(int)> inc = [](int x) { return x + 1; };
+  const std::function<int(int)> dbl = [](int x) { return x * 2; };
+  EXPECT_EQ(Kern::Category<Kern::FunctionArrow>::compose(inc, dbl)(5), 11);
+  EXPECT_EQ((A::split(inc, dbl)(std::pair<int, int>(1, 2))), (std::pair<int, int>(2, 4)));
+  EXPECT_EQ((A::fanout<int, int, int>(inc, dbl)(3)), (std::pair<int, int>(4, 6)));
+  EXPECT_EQ((A::first<char>(inc)(std::pair<int, char>(1, 'x'))), (std::pair<int, char>(2, 'x')));
+  using E = Kern::Either<int, int>;
+  EXPECT_EQ((C::choose<int, int, int, int>(inc, dbl)(E::right(5))), E::right(10));
+  EXPECT_EQ((C::fanin<int, int, int>(inc, dbl)(E::left(5))), 6);
+  EXPECT_EQ((Kern::ArrowApply<Kern::FunctionArrow>::app<int, int>()({dbl, 4})), 8);
 }
 
 }  // namespace

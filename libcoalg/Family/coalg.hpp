@@ -2,6 +2,7 @@
 #pragma once
 
 #include <Control/Comonad.hpp>
+#include <Control/Comonad/Cokleisli.hpp>
 #include <Control/Comonad/Env/Class.hpp>
 #include <Control/Comonad/Hoist/Class.hpp>
 #include <Control/Comonad/Store/Class.hpp>

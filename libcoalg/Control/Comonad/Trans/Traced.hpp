@@ -126,9 +126,10 @@ struct Comonad<Trans::Traced::TracedTF<M, W>>
 }  // namespace Control::Comonad
 
 // distribute(x) = fmap_W(t -> (n -> fmap_F(g -> g(n), t)), collect_W(runTracedT, x)).
+namespace Data::Distributive {
 template <class M, class W>
-struct Data::Distributive::Distributive<Control::Comonad::Trans::Traced::TracedTF<M, W>>
-    : Data::Distributive::DistributiveBase<Distributive<Control::Comonad::Trans::Traced::TracedTF<M, W>>> {
+struct Distributive<Control::Comonad::Trans::Traced::TracedTF<M, W>>
+    : DistributiveBase<Distributive<Control::Comonad::Trans::Traced::TracedTF<M, W>>> {
   template <class X>
   static auto distribute(const X& x) {
     auto c = Distributive<W>::collect([](const auto& t) { return t.runTracedT; }, x);
@@ -144,3 +145,4 @@ struct Data::Distributive::Distributive<Control::Comonad::Trans::Traced::TracedT
     return Control::Comonad::Trans::Traced::TracedT<M, W, R>{std::move(inner)};
   }
 };
+}  // namespace Data::Distributive
