@@ -77,6 +77,7 @@
 #include <Kern/Unicode.hpp>
 #include <Kern/Void.hpp>
 #include <Kern/Weak.hpp>
+#include <Kern/WithIndex.hpp>
 #include <Language/Lumen/TH/Ppr.hpp>
 #include <Language/Lumen/TH/Syntax.hpp>
 #include <System/Directory.hpp>

@@ -13,6 +13,7 @@
 #include <Kern/LazyNonEmpty.hpp>
 #include <Kern/Proxy.hpp>
 #include <Kern/Tree.hpp>
+#include <Kern/WithIndex.hpp>
 
 namespace {
 
@@ -56,6 +57,22 @@ TEST(FunctorZoo, LazyNonEmptyMapsWhatIsLookedAtOfAnEndlessList) {
   EXPECT_EQ(m.take(3), (std::vector<int>{0, 10, 20}));
   EXPECT_EQ(calls, 3);
   EXPECT_EQ(Kern::LazyNonEmpty<int>::fromVector({4, 5}).take(9), (std::vector<int>{4, 5}));
+}
+
+TEST(WithIndex, MapsFoldsAndTraversesWithTheIndex) {
+  const std::vector<int> xs{5, 6, 7};
+  EXPECT_EQ(Kern::imap([](std::size_t i, int x) { return static_cast<int>(i) * 100 + x; }, xs),
+            (std::vector<int>{5, 106, 207}));
+  EXPECT_EQ(Kern::imap([](std::size_t i, int x) { return static_cast<int>(i) + x; }, Kern::NonEmpty<int>{1, {1}}),
+            (Kern::NonEmpty<int>{1, {2}}));
+  EXPECT_EQ(Kern::ifoldr([](std::size_t i, int x, std::string acc) { return acc + std::to_string(i) + ":" + std::to_string(x) + " "; },
+                         std::string(), xs),
+            "2:7 1:6 0:5 ");
+  const auto t = Kern::itraverse<Kern::MaybeF>(
+      [](std::size_t i, int x) { return i == 1 ? std::optional<int>() : std::optional<int>(x); }, xs);
+  EXPECT_FALSE(t.has_value());
+  EXPECT_EQ(Kern::itraverse<Kern::MaybeF>([](std::size_t i, int x) { return std::optional<int>(x - static_cast<int>(i)); }, xs),
+            std::optional<std::vector<int>>({5, 5, 5}));
 }
 
 TEST(Arrow, PlainFunctions) {

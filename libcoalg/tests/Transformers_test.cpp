@@ -162,6 +162,17 @@ TEST(TracedT, DistributesOverAList) {
   EXPECT_EQ(T::runTraced(d)(Add{6}), (std::vector<int>{6, -6}));
 }
 
+TEST(TracedT, IndexedMapPairsTheArgumentWithTheInnerIndex) {
+  using V = T::TracedT<Add, Kern::VectorF, Str>;
+  const V v{{[](Add m) { return Str(static_cast<std::size_t>(m.n), 'a'); }, [](Add m) { return Str(static_cast<std::size_t>(m.n), 'b'); }}};
+  const auto r = Kern::imap(
+      [](const std::pair<Add, std::size_t>& i, const Str& s) { return std::to_string(i.first.n) + "," + std::to_string(i.second) + ":" + s; },
+      v);
+  ASSERT_EQ(r.runTracedT.size(), 2u);
+  EXPECT_EQ(r.runTracedT[0](Add{2}), "2,0:aa");
+  EXPECT_EQ(r.runTracedT[1](Add{3}), "3,1:bbb");
+}
+
 TEST(Capabilities, ReachTheInnerComonadThroughEveryTransformer) {
   namespace EC = Control::Comonad::Env::Class;
   namespace SC = Control::Comonad::Store::Class;

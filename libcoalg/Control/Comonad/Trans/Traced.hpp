@@ -16,6 +16,7 @@
 #include <Kern/Identity.hpp>
 #include <Kern/Monoid.hpp>
 #include <Kern/TyCon.hpp>
+#include <Kern/WithIndex.hpp>
 
 namespace Control::Comonad::Trans::Traced {
 
@@ -126,6 +127,24 @@ struct Comonad<Trans::Traced::TracedTF<M, W>>
 }  // namespace Control::Comonad
 
 // distribute(x) = fmap_W(t -> (n -> fmap_F(g -> g(n), t)), collect_W(runTracedT, x)).
+// imap over TracedT: the index is the pair of the trace argument and W's
+// index, the argument first.
+template <class M, class W>
+struct Kern::FunctorWithIndex<Control::Comonad::Trans::Traced::TracedTF<M, W>> {
+  using Index = std::pair<M, typename FunctorWithIndex<W>::Index>;
+  template <class Fn, class A>
+  static auto imap(Fn f, const Control::Comonad::Trans::Traced::TracedT<M, W, A>& v) {
+    using I = typename FunctorWithIndex<W>::Index;
+    using B = std::remove_cvref_t<std::invoke_result_t<Fn&, const Index&, const A&>>;
+    auto inner = FunctorWithIndex<W>::imap(
+        [f](const I& i, const std::function<A(M)>& g) {
+          return std::function<B(M)>([f, i, g](M n) { return f(Index(n, i), g(n)); });
+        },
+        v.runTracedT);
+    return Control::Comonad::Trans::Traced::TracedT<M, W, B>{std::move(inner)};
+  }
+};
+
 namespace Data::Distributive {
 template <class M, class W>
 struct Distributive<Control::Comonad::Trans::Traced::TracedTF<M, W>>
