@@ -12,3 +12,4 @@
 #include <Control/Comonad/Trans/Env/Data.hpp>
 #include <Control/Comonad/Trans/Store.hpp>
 #include <Control/Comonad/Trans/Traced.hpp>
+#include <Data/Functor/Composition.hpp>

@@ -39,6 +39,8 @@ using Control::Comonad::Hoist::Class::cohoist;
 using Control::Comonad::Store::Class::ComonadStore;
 using Control::Comonad::Store::Class::ComonadStoreBase;
 using Control::Comonad::Store::Class::experiment;
+using Control::Comonad::Store::Class::lowerPeek;
+using Control::Comonad::Store::Class::lowerPos;
 using Control::Comonad::Store::Class::peek;
 using Control::Comonad::Store::Class::peeks;
 using Control::Comonad::Store::Class::pos;
@@ -68,6 +70,10 @@ using Control::Comonad::Trans::Traced::runTraced;
 using Control::Comonad::Trans::Traced::traced;
 using Control::Comonad::Trans::Traced::TracedT;
 using Control::Comonad::Trans::Traced::TracedTF;
+using Data::Functor::Composition::compose;
+using Data::Functor::Composition::ComposeO;
+using Data::Functor::Composition::Composition;
+using Data::Functor::Composition::decompose;
 }  // namespace face
 
 namespace {

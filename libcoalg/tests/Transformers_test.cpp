@@ -212,11 +212,48 @@ TEST(Capabilities, ReachTheInnerComonadThroughEveryTransformer) {
   const auto t = T::traced<Add>([](Add m) { return m.n; });
   const E::EnvT<int, T::TracedTF<Add, IdentityF>, int> et{Lazy<int>(0), Lazy<std::remove_cvref_t<decltype(t)>>(t)};
   EXPECT_EQ(TC::trace(Add{4}, et), 4);
+  EXPECT_EQ(SC::lowerPos(Kern::IdentityT<S::StoreTF<int, IdentityF>, int>{st}), 0);
+  EXPECT_EQ(SC::lowerPeek(4, Kern::IdentityT<S::StoreTF<int, IdentityF>, int>{st}), 40);
+  // decompose(compose(x)) is x.
+  namespace FC = Data::Functor::Composition;
+  const std::vector<std::optional<int>> x{1, std::nullopt};
+  EXPECT_EQ(FC::decompose(FC::compose<Kern::VectorF, Kern::MaybeF, int>(x)), x);
   // cohoist over IdentityT, and lower of it.
   namespace HC = Control::Comonad::Hoist::Class;
   const auto h = HC::cohoist<Kern::VectorF>([](const Identity<int>& i) { return std::vector<int>{i.value}; },
                                             Kern::IdentityT<IdentityF, int>{{5}});
   EXPECT_EQ(Control::Comonad::Trans::Class::lower(h), std::vector<int>{5});
+}
+
+}  // namespace
+
+namespace {
+
+TEST(Applicatives, CombineTheFieldsLeftFirst) {
+  using Fn = std::function<int(int)>;
+  // EnvT over texts and Identity.
+  const auto ef = Kern::Applicative<E::EnvTF<Str, IdentityF>>::pure(Fn([](int x) { return x * 3; }));
+  EXPECT_EQ(E::ask(ef), "");
+  const E::EnvT<Str, IdentityF, Fn> a{Lazy<Str>("ab"), Lazy<Identity<Fn>>(Identity<Fn>{[](int x) { return x + 1; }})};
+  const E::EnvT<Str, IdentityF, int> b{Lazy<Str>("cd"), Lazy<Identity<int>>(Identity<int>{4})};
+  const auto r = Kern::ap(a, b);
+  EXPECT_EQ(E::ask(r), "abcd");
+  EXPECT_EQ(C::extract(r), 5);
+  // StoreT over texts: pure has the empty position; <*> concatenates.
+  const auto sp = Kern::Applicative<S::StoreTF<Str, IdentityF>>::pure(1);
+  EXPECT_EQ(S::pos(sp), "");
+  EXPECT_EQ(C::extract(sp), 1);
+  const auto sa = S::store([](const Str& q) { return Fn([n = q.size()](int x) { return x + static_cast<int>(n); }); }, Lazy<Str>("ab"));
+  const auto sb = S::store([](const Str& q) { return static_cast<int>(q.size()) * 10; }, Lazy<Str>("cd"));
+  const auto sr = Kern::ap(sa, sb);
+  EXPECT_EQ(S::pos(sr), "abcd");
+  EXPECT_EQ(C::extract(sr), 44);
+  // TracedT: both sides read at one argument.
+  const auto tf = T::traced<Add>([](Add n) { return Fn([n](int x) { return n.n + x; }); });
+  const auto tx = T::traced<Add>([](Add n) { return 10 * n.n; });
+  EXPECT_EQ(T::runTraced(Kern::ap(tf, tx))(Add{2}), 22);
+  EXPECT_EQ(T::runTraced(Kern::Applicative<T::TracedTF<Add, IdentityF>>::pure(7))(Add{9}), 7);
+  EXPECT_EQ(T::runTraced(C::ap(tf, tx))(Add{2}), 22);
 }
 
 }  // namespace

@@ -110,4 +110,14 @@ struct ComonadStore<Trans::Env::EnvTF<E, W>> : ComonadStoreLifted<Trans::Env::En
 template <class M, class W>
 struct ComonadStore<Trans::Traced::TracedTF<M, W>> : ComonadStoreLifted<Trans::Traced::TracedTF<M, W>, W> {};
 
+// The inner store's position and value at s, through a transformer.
+template <class X>
+[[nodiscard]] auto lowerPos(const X& t) {
+  return pos(Trans::Class::lower(t));
+}
+template <class S, class X>
+[[nodiscard]] auto lowerPeek(const S& s, const X& t) {
+  return peek(s, Trans::Class::lower(t));
+}
+
 }  // namespace Control::Comonad::Store::Class

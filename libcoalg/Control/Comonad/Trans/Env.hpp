@@ -10,6 +10,7 @@
 #include <utility>
 
 #include <Control/Comonad.hpp>
+#include <Kern/Applicative.hpp>
 #include <Kern/Foldable.hpp>
 #include <Kern/Functor.hpp>
 #include <Kern/Identity.hpp>
@@ -120,6 +121,30 @@ struct Kern::Traversable<Control::Comonad::Trans::Env::EnvTF<E, W>>
           return Control::Comonad::Trans::Env::EnvT<E, W, TyConArg<U>>{e, Lazy<U>(std::forward<decltype(u)>(u))};
         },
         std::move(t));
+  }
+};
+
+// pure(x) = EnvT(mempty, pure_W(x)); liftA2 combines the environments by
+// their monoid (the left one first) and the W parts by W's, both deferred.
+template <class E, class W>
+requires Kern::MonoidT<E>
+struct Kern::Applicative<Control::Comonad::Trans::Env::EnvTF<E, W>>
+    : Kern::ApplicativeBase<Kern::Applicative<Control::Comonad::Trans::Env::EnvTF<E, W>>> {
+  template <class A>
+  static auto pure(A&& a) {
+    using V = Control::Comonad::Trans::Env::EnvT<E, W, std::decay_t<A>>;
+    return V{Lazy<E>::defer([] { return Monoid<E>::mempty(); }),
+             Lazy<typename V::Inner>::defer([a = std::decay_t<A>(std::forward<A>(a))] { return Applicative<W>::pure(a); })};
+  }
+  template <class Fn, class FA, class MkB>
+  static auto liftA2(Fn f, const FA& fa, MkB&& mkb) {
+    using C = detail::Lift2Result<Fn, const FA&, MkB>;
+    using V = Control::Comonad::Trans::Env::EnvT<E, W, C>;
+    const auto fb = std::invoke(mkb);
+    return V{Lazy<E>::defer([a = fa.env, b = fb.env] { return Monoid<E>::mappend(*a, *b); }),
+             Lazy<typename V::Inner>::defer([f = std::move(f), a = fa.lower, b = fb.lower] {
+               return Applicative<W>::liftA2(f, *a, [&b]() -> const auto& { return *b; });
+             })};
   }
 };
 

@@ -11,7 +11,9 @@
 #include <utility>
 
 #include <Control/Comonad.hpp>
+#include <Kern/Applicative.hpp>
 #include <Kern/Functor.hpp>
+#include <Kern/Monoid.hpp>
 #include <Kern/Identity.hpp>
 #include <Kern/Lazy.hpp>
 #include <Kern/Semigroup.hpp>
@@ -104,6 +106,34 @@ struct Kern::Functor<Control::Comonad::Trans::Store::StoreTF<S, W>>
                    w);
              }),
              v.position};
+  }
+};
+
+// pure(x) = StoreT(pure_W(q -> x), mempty); liftA2 reads both accessors at
+// one position and combines the positions by their monoid, the left first.
+template <class S, class W>
+requires Kern::MonoidT<S>
+struct Kern::Applicative<Control::Comonad::Trans::Store::StoreTF<S, W>>
+    : Kern::ApplicativeBase<Kern::Applicative<Control::Comonad::Trans::Store::StoreTF<S, W>>> {
+  template <class A>
+  static auto pure(A&& a) {
+    using V = Control::Comonad::Trans::Store::StoreT<S, W, std::decay_t<A>>;
+    return V{Lazy<typename V::Inner>::defer([a = std::decay_t<A>(std::forward<A>(a))] {
+               return Applicative<W>::pure(typename V::Accessor([a](S) { return a; }));
+             }),
+             Lazy<S>::defer([] { return Monoid<S>::mempty(); })};
+  }
+  template <class Fn, class FA, class MkB>
+  static auto liftA2(Fn f, const FA& fa, MkB&& mkb) {
+    using C = detail::Lift2Result<Fn, const FA&, MkB>;
+    using V = Control::Comonad::Trans::Store::StoreT<S, W, C>;
+    const auto fb = std::invoke(mkb);
+    return V{Lazy<typename V::Inner>::defer([f = std::move(f), a = fa.accessor, b = fb.accessor] {
+               return Applicative<W>::liftA2(
+                   [f](const auto& g, const auto& h) { return typename V::Accessor([f, g, h](S q) { return f(g(q), h(q)); }); },
+                   *a, [&b]() -> const auto& { return *b; });
+             }),
+             Lazy<S>::defer([a = fa.position, b = fb.position] { return Monoid<S>::mappend(*a, *b); })};
   }
 };
 

@@ -12,6 +12,7 @@
 
 #include <Control/Comonad.hpp>
 #include <Data/Distributive.hpp>
+#include <Kern/Applicative.hpp>
 #include <Kern/Functor.hpp>
 #include <Kern/Identity.hpp>
 #include <Kern/Monoid.hpp>
@@ -95,7 +96,45 @@ struct Kern::Functor<Control::Comonad::Trans::Traced::TracedTF<M, W>>
   }
 };
 
+// pure(x) = pure_W(n -> x); liftA2 reads both functions at one argument.
+// No monoid is needed.
+template <class M, class W>
+struct Kern::Applicative<Control::Comonad::Trans::Traced::TracedTF<M, W>>
+    : Kern::ApplicativeBase<Kern::Applicative<Control::Comonad::Trans::Traced::TracedTF<M, W>>> {
+  template <class A>
+  static auto pure(A&& a) {
+    using V = Control::Comonad::Trans::Traced::TracedT<M, W, std::decay_t<A>>;
+    return V{Applicative<W>::pure(typename V::Fn([a = std::decay_t<A>(std::forward<A>(a))](M) { return a; }))};
+  }
+  template <class Fn, class FA, class MkB>
+  static auto liftA2(Fn f, const FA& fa, MkB&& mkb) {
+    using C = detail::Lift2Result<Fn, const FA&, MkB>;
+    using V = Control::Comonad::Trans::Traced::TracedT<M, W, C>;
+    const auto fb = std::invoke(mkb);
+    return V{Applicative<W>::liftA2(
+        [f](const auto& g, const auto& h) { return typename V::Fn([f, g, h](M n) { return f(g(n), h(n)); }); },
+        fa.runTracedT, [&fb]() -> const auto& { return fb.runTracedT; })};
+  }
+};
+
 namespace Control::Comonad {
+
+// wf <@> wx = fmap_W(ap, wf) <@>_W wx: both read at one argument.
+template <class M, class W>
+requires Kern::MonoidT<M>
+struct ComonadApply<Trans::Traced::TracedTF<M, W>>
+    : ComonadApplyBase<ComonadApply<Trans::Traced::TracedTF<M, W>>, Trans::Traced::TracedTF<M, W>> {
+  template <class Fn, class A>
+  static auto ap(const Trans::Traced::TracedT<M, W, Fn>& fs, const Trans::Traced::TracedT<M, W, A>& xs) {
+    using B = std::remove_cvref_t<std::invoke_result_t<const Fn&, const A&>>;
+    using GA = std::function<A(M)>;
+    using GB = std::function<B(M)>;
+    auto lifted = Kern::Functor<W>::fmap(
+        [](const std::function<Fn(M)>& h) { return std::function([h](const GA& k) { return GB([h, k](M n) { return h(n)(k(n)); }); }); },
+        fs.runTracedT);
+    return Trans::Traced::TracedT<M, W, B>{ComonadApply<W>::ap(lifted, xs.runTracedT)};
+  }
+};
 
 // extend(f, v) = extend_W((u, n) -> f(u shifted by n), v): every function h
 // of the context u read at n <> r instead of r.
