@@ -41,6 +41,7 @@
 #include <Kern/Function.hpp>
 #include <Kern/Functor.hpp>
 #include <Kern/Generic.hpp>
+#include <Kern/Generic1.hpp>
 #include <Kern/Hashable.hpp>
 #include <Kern/Identity.hpp>
 #include <Kern/IdentityT.hpp>

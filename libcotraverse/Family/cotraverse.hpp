@@ -2,3 +2,4 @@
 #pragma once
 
 #include <Data/Distributive.hpp>
+#include <Data/Distributive/Generic.hpp>

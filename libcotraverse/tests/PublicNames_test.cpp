@@ -17,6 +17,9 @@ using Data::Distributive::Distributive;
 using Data::Distributive::DistributiveBase;
 using Data::Distributive::DistributiveTable;
 using Data::Distributive::distributiveTable;
+using Data::Distributive::GDistributive;
+using Data::Distributive::genericCollect;
+using Data::Distributive::genericDistribute;
 }  // namespace face
 
 namespace {
