@@ -69,7 +69,7 @@ template <class P>
 }
 template <class P>
 [[nodiscard]] std::pair<Strict, Strict> break_(P&& p, const Strict& s) {
-  return span([&p](Char c) { return !p(c); }, s);
+  return UTF8::span([&p](Char c) { return !p(c); }, s);
 }
 
 // Left fold, the accumulator computed at each character.

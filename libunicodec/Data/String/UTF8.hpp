@@ -87,11 +87,11 @@ template <G::Bytes B>
 }
 template <G::Bytes B>
 [[nodiscard]] UTF8<B> take(typename UTF8<B>::index n, const UTF8<B>& s) {
-  return splitAt(n, s).first;
+  return ::Data::String::UTF8::splitAt(n, s).first;
 }
 template <G::Bytes B>
 [[nodiscard]] UTF8<B> drop(typename UTF8<B>::index n, const UTF8<B>& s) {
-  return splitAt(n, s).second;
+  return ::Data::String::UTF8::splitAt(n, s).second;
 }
 template <G::Bytes B, class P>
 [[nodiscard]] std::pair<UTF8<B>, UTF8<B>> span(P&& p, const UTF8<B>& s) {
@@ -100,7 +100,7 @@ template <G::Bytes B, class P>
 }
 template <G::Bytes B, class P>
 [[nodiscard]] std::pair<UTF8<B>, UTF8<B>> break_(P&& p, const UTF8<B>& s) {
-  return span([&p](Char c) { return !p(c); }, s);
+  return ::Data::String::UTF8::span([&p](Char c) { return !p(c); }, s);
 }
 template <G::Bytes B, class F, class R>
 [[nodiscard]] R foldr(F&& f, R z, const UTF8<B>& s) {
@@ -144,7 +144,7 @@ template <G::Bytes B>
 }
 template <G::Bytes B>
 [[nodiscard]] UTF8<B> byteTake(typename UTF8<B>::index n, const UTF8<B>& s) {
-  return byteSplitAt(n, s).first;
+  return ::Data::String::UTF8::byteSplitAt(n, s).first;
 }
 template <G::Bytes B>
 [[nodiscard]] UTF8<B> byteDrop(typename UTF8<B>::index n, const UTF8<B>& s) {

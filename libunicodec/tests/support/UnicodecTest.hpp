@@ -44,8 +44,8 @@ inline LazyBytes randomChunks(const Bytes& b, std::mt19937& g) {
   }
   return chunked(b, sizes);
 }
-inline Bytes unpack(const LazyBytes& s) { return Data::ByteString::Lazy::unpack(s); }
-inline Bytes unpack(const Strict& s) { return Bytes(s.begin(), s.end()); }
+inline Bytes bytes(const LazyBytes& s) { return Data::ByteString::Lazy::unpack(s); }
+inline Bytes bytes(const Strict& s) { return Bytes(s.begin(), s.end()); }
 inline std::vector<std::size_t> chunkSizes(const LazyBytes& s) {
   std::vector<std::size_t> out;
   for (const Strict& c : s.chunks()) out.push_back(c.size());

@@ -130,7 +130,7 @@ template <Bytes B>
 
 template <Bytes B>
 [[nodiscard]] std::optional<std::pair<Char, B>> uncons(const B& b) {
-  const auto d = decode(b);
+  const auto d = Generic::decode(b);
   if (!d) return std::nullopt;
   return std::pair<Char, B>{d->first, UTF8Bytes<B>::bdrop(d->second, b)};
 }
@@ -142,7 +142,7 @@ template <Bytes B>
   I a = I(0);
   B p = b;
   while (!(n <= I(0))) {
-    const auto d = decode(p);
+    const auto d = Generic::decode(p);
     if (!d) return {b, T::empty()};
     a = a + d->second;
     n = n - I(1);
@@ -152,11 +152,11 @@ template <Bytes B>
 }
 template <Bytes B>
 [[nodiscard]] B take(typename UTF8Bytes<B>::index n, const B& b) {
-  return splitAt(n, b).first;
+  return Generic::splitAt(n, b).first;
 }
 template <Bytes B>
 [[nodiscard]] B drop(typename UTF8Bytes<B>::index n, const B& b) {
-  return splitAt(n, b).second;
+  return Generic::splitAt(n, b).second;
 }
 
 template <Bytes B, class P>
@@ -166,7 +166,7 @@ template <Bytes B, class P>
   I a = I(0);
   B p = b;
   for (;;) {
-    const auto d = decode(p);
+    const auto d = Generic::decode(p);
     if (!d || !pred(d->first)) return T::bsplit(a, b);
     a = a + d->second;
     p = T::bdrop(d->second, p);
@@ -174,13 +174,13 @@ template <Bytes B, class P>
 }
 template <Bytes B, class P>
 [[nodiscard]] std::pair<B, B> break_(P&& pred, const B& b) {
-  return span([&pred](Char c) { return !pred(c); }, b);
+  return Generic::span([&pred](Char c) { return !pred(c); }, b);
 }
 
 template <Bytes B, class F, class R>
 [[nodiscard]] R foldl(F&& f, R z, const B& b) {
   B p = b;
-  while (const auto d = decode(p)) {
+  while (const auto d = Generic::decode(p)) {
     z = f(std::move(z), d->first);
     p = UTF8Bytes<B>::bdrop(d->second, p);
   }
@@ -191,7 +191,7 @@ template <Bytes B, class F, class R>
 template <Bytes B, class F, class R>
 [[nodiscard]] R foldr(F&& f, R z, const B& b) {
   const std::vector<Char> cs =
-      foldl([](std::vector<Char> v, Char c) { return v.push_back(c), std::move(v); }, std::vector<Char>(), b);
+      Generic::foldl([](std::vector<Char> v, Char c) { return v.push_back(c), std::move(v); }, std::vector<Char>(), b);
   for (std::size_t i = cs.size(); i-- > 0;) z = f(cs[i], std::move(z));
   return z;
 }
@@ -199,16 +199,16 @@ template <Bytes B, class F, class R>
 template <Bytes B>
 [[nodiscard]] typename UTF8Bytes<B>::index length(const B& b) {
   using I = typename UTF8Bytes<B>::index;
-  return foldl([](I n, Char) { return n + I(1); }, I(0), b);
+  return Generic::foldl([](I n, Char) { return n + I(1); }, I(0), b);
 }
 
 // The characters, decoded as the list is walked.
 template <Bytes B>
 [[nodiscard]] CharList toString(const B& b) {
   return CharList::defer([b]() -> CharList {
-    const auto d = decode(b);
+    const auto d = Generic::decode(b);
     if (!d) return CharList::nil();
-    return CharList::cons(d->first, toString(UTF8Bytes<B>::bdrop(d->second, b)));
+    return CharList::cons(d->first, Generic::toString(UTF8Bytes<B>::bdrop(d->second, b)));
   });
 }
 

@@ -106,7 +106,7 @@ template <class P>
 }
 template <class P>
 [[nodiscard]] std::pair<LazyBytes, LazyBytes> break_(P&& p, const LazyBytes& s) {
-  return span([&p](Char c) { return !p(c); }, s);
+  return UTF8::span([&p](Char c) { return !p(c); }, s);
 }
 
 template <class F, class R>
