@@ -38,6 +38,7 @@ TEST(Decode, StringsByTheTable) {
                         Case{U"", U""}})
     EXPECT_EQ(std::u32string(E::decode(c.in)), c.out) << Kern::toUtf8(c.in);
   EXPECT_EQ(std::u32string(E::decode("%C3%A9")), U"\u00E9");  // UTF-8 text at the boundary
+  EXPECT_EQ(std::u32string(E::decode(E::encode(U"\uFFFF"))), std::u32string({R}));
 }
 
 TEST(Encode, TextAndByteStrings) {
@@ -71,14 +72,15 @@ TEST(Decode, TextAndByteStrings) {
   EXPECT_TRUE(E::encodeTextToBS(E::Text()).empty());
 }
 
-// decode . encode gives the text back, for every form that keeps it.
+// decode . encode gives the text back, for every form that keeps it (the URI
+// decoder reads U+FFFE and U+FFFF as malformed: they come back as U+FFFD).
 TEST(RoundTrip, DecodeOfEncodeIsTheText) {
   std::mt19937 g(3);
   for (int t = 0; t < 500; ++t) {
     std::u32string s;
     for (std::size_t i = g() % 40; i > 0; --i) {
       char32_t c = g() % 2 ? char32_t(g() % 0x80) : char32_t(g() % 0x110000);
-      if (c >= 0xD800 && c <= 0xDFFF) c = U'x';
+      if ((c >= 0xD800 && c <= 0xDFFF) || c == 0xFFFE || c == 0xFFFF) c = U'x';
       s.push_back(c);
     }
     EXPECT_EQ(std::u32string(E::decode(E::encode(s))), s);

@@ -157,8 +157,8 @@ TEST(Specialised, EqualTheGenericForms) {
     EXPECT_EQ(LU::drop(n, l), G::drop(n, l));
     EXPECT_EQ(BU::span(notAscii, s), G::span(notAscii, s));
     EXPECT_EQ(LU::span(notAscii, l), G::span(notAscii, l));
-    EXPECT_EQ(BU::foldl([](std::int64_t k, char32_t c) { return k * 31 + c; }, std::int64_t(0), s),
-              G::foldl([](std::int64_t k, char32_t c) { return k * 31 + c; }, std::int64_t(0), s));
+    EXPECT_EQ(BU::foldl([](std::uint64_t k, char32_t c) { return k * 31 + c; }, std::uint64_t(0), s),
+              G::foldl([](std::uint64_t k, char32_t c) { return k * 31 + c; }, std::uint64_t(0), s));
     EXPECT_EQ(all(BU::lines(s)), all(G::lines(s)));
     EXPECT_EQ(all(BU::linesPrime(s)), all(G::linesPrime(s)));
     EXPECT_EQ(all(LU::lines(l)), all(G::lines(l)));

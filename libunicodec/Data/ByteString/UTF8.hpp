@@ -52,6 +52,11 @@ template <class P>
 std::size_t spanBytes(P& p, const std::uint8_t* b, std::size_t n) {
   std::size_t i = 0;
   while (i < n) {
+    if (b[i] < 0x80) {
+      if (!p(Char(b[i]))) break;
+      ++i;
+      continue;
+    }
     const auto st = ::Codec::Binary::UTF8::detail::stepAt(b + i, n - i);
     if (!p(st.c)) break;
     i += st.n;
@@ -75,9 +80,14 @@ template <class P>
 // Left fold, the accumulator computed at each character.
 template <class F, class R>
 [[nodiscard]] R foldl(F&& f, R z, const Strict& s) {
+  namespace U = ::Codec::Binary::UTF8::detail;
   const std::uint8_t* b = s.data();
   for (std::size_t i = 0, n = s.size(); i < n;) {
-    const auto st = ::Codec::Binary::UTF8::detail::stepAt(b + i, n - i);
+    // A run of ASCII as a plain loop, then one step.
+    const std::size_t a = i + U::asciiPrefix(b + i, n - i);
+    for (; i < a; ++i) z = f(std::move(z), Char(b[i]));
+    if (i == n) break;
+    const auto st = U::stepAt(b + i, n - i);
     z = f(std::move(z), st.c);
     i += st.n;
   }

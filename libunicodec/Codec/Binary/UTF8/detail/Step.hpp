@@ -48,8 +48,30 @@ inline Step stepBy(std::uint8_t b0, At&& at) {
   return {v, 4};
 }
 
+// The step where four bytes can be read: the same rows without a bound test.
+inline Step stepFull(const std::uint8_t* p) noexcept {
+  const std::uint32_t b0 = p[0];
+  if (b0 < 0x80) return {b0, 1};
+  const std::uint32_t b1 = p[1];
+  if (b0 < 0xC2 || b0 >= 0xF8 || (b1 & 0xC0) != 0x80) return {kReplacement, 1};
+  if (b0 < 0xE0) return {((b0 & 0x1F) << 6) | (b1 & 0x3F), 2};
+  const std::uint32_t b2 = p[2];
+  if ((b2 & 0xC0) != 0x80) return {kReplacement, 2};
+  if (b0 < 0xF0) {
+    const std::uint32_t v = ((b0 & 0x0F) << 12) | ((b1 & 0x3F) << 6) | (b2 & 0x3F);
+    if (v < 0x800 || (v - 0xD800) < 0x800 || v >= 0xFFFE) return {kReplacement, 3};
+    return {v, 3};
+  }
+  const std::uint32_t b3 = p[3];
+  if ((b3 & 0xC0) != 0x80) return {kReplacement, 3};
+  const std::uint32_t v = ((b0 & 0x07) << 18) | ((b1 & 0x3F) << 12) | ((b2 & 0x3F) << 6) | (b3 & 0x3F);
+  if (v < 0x10000 || v > 0x10FFFF) return {kReplacement, 4};
+  return {v, 4};
+}
+
 // The step over avail >= 1 bytes at p.
 inline Step stepAt(const std::uint8_t* p, std::size_t avail) noexcept {
+  if (avail >= 4) return stepFull(p);
   return stepBy(p[0], [p, avail](std::size_t i) { return i < avail ? int(p[i]) : -1; });
 }
 
