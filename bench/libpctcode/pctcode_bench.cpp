@@ -32,8 +32,10 @@ const std::string& plain() {
   return s;
 }
 const std::string& escaped() {
-  static const std::string s = std::string(E::encodeByteString(E::ByteString(plain())).begin(),
-                                           E::encodeByteString(E::ByteString(plain())).end());
+  static const std::string s = [] {
+    const E::ByteString e = E::encodeByteString(E::ByteString(plain()));
+    return std::string(e.begin(), e.end());
+  }();
   return s;
 }
 const E::ByteString& plainBytes() {

@@ -1,8 +1,8 @@
 #include <Network/URI/Encode.hpp>
 
+#include <array>
 #include <memory>
 
-#include <Codec/Binary/UTF8/String.hpp>
 #include <Codec/Binary/UTF8/detail/Step.hpp>
 
 namespace Network::URI::Encode {
@@ -10,9 +10,6 @@ namespace Network::URI::Encode {
 namespace {
 
 namespace U = ::Codec::Binary::UTF8::detail;
-
-// Bytes read as the characters U+0000 to U+00FF.
-Kern::String bytesAsChars(const ByteString& s) { return Kern::String(std::u32string(s.begin(), s.end())); }
 
 // Characters stored as their low 8 bits.
 ByteString lowBytes(std::u32string_view cs) {
@@ -47,6 +44,13 @@ ByteString finish(std::shared_ptr<std::uint8_t[]> buf, const std::uint8_t* end) 
   return ByteString::fromShared(std::move(buf), p, n);
 }
 
+// isAllowed as a table.
+constexpr auto kUnreserved = [] {
+  std::array<bool, 128> t{};
+  for (Char c = 0; c < 128; ++c) t[c] = isAllowed(c);
+  return t;
+}();
+
 }  // namespace
 
 Kern::String encode(Kern::StringArg s) { return ::Network::URI::escapeURIString(isAllowed, Kern::StringView(s)); }
@@ -59,12 +63,16 @@ Text decodeText(const Text& s) {
 }
 
 ByteString encodeByteString(const ByteString& s) { return detail::encodeByteStringAs(&detail::allowed, nullptr, s, true); }
-Text decodeBSToText(const ByteString& s) {
-  return ::Data::Text::pack(::Network::URI::unEscapeString(Kern::StringView(bytesAsChars(s))));
-}
+// Unescaping never yields a surrogate, so the UTF-8 written is well formed.
+Text decodeBSToText(const ByteString& s) { return Text::trusted(decodeByteString(s)); }
 ByteString decodeByteString(const ByteString& s) {
-  const Kern::String cs = ::Network::URI::unEscapeString(Kern::StringView(bytesAsChars(s)));
-  return ByteString(::Codec::Binary::UTF8::String::encode(cs));
+  std::string out = ::Network::URI::detail::unEscapeBytesToUtf8(
+      std::string_view(reinterpret_cast<const char*>(s.data()), s.size()));
+  if (out.empty()) return ByteString();
+  auto buf = std::make_shared<std::string>(std::move(out));
+  const auto* p = reinterpret_cast<const std::uint8_t*>(buf->data());
+  const std::size_t n = buf->size();
+  return ByteString::fromShared(std::shared_ptr<const std::uint8_t[]>(buf, p), p, n);
 }
 
 namespace detail {
@@ -99,7 +107,7 @@ ByteString encodeByteStringAs(Test t, const void* p, const ByteString& s, bool u
       c = st.c;
       i += st.n;
     }
-    put(o, c, t == &allowed ? isAllowed(c) : t(c, p));
+    put(o, c, t == &allowed ? (c < 0x80 && kUnreserved[c]) : t(c, p));
   }
   return finish(std::move(buf), o);
 }

@@ -67,12 +67,14 @@ std::int64_t length(const Strict& s) noexcept {
   std::int64_t count = 0;
   std::size_t i = 0;
   while (i < len) {
-    const std::size_t a = U::asciiPrefix(b + i, len - i);
-    i += a;
-    count += static_cast<std::int64_t>(a);
-    if (i == len) break;
-    i += U::stepAt(b + i, len - i).n;
-    ++count;
+    if (b[i] < 0x80) {
+      const std::size_t a = U::asciiRun(b + i, len - i);
+      i += a;
+      count += static_cast<std::int64_t>(a);
+    } else {
+      i += len - i >= 4 ? U::stepFull(b + i).n : U::stepAt(b + i, len - i).n;
+      ++count;
+    }
   }
   return count;
 }

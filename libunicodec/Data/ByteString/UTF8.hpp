@@ -83,11 +83,13 @@ template <class F, class R>
   namespace U = ::Codec::Binary::UTF8::detail;
   const std::uint8_t* b = s.data();
   for (std::size_t i = 0, n = s.size(); i < n;) {
-    // A run of ASCII as a plain loop, then one step.
-    const std::size_t a = i + U::asciiPrefix(b + i, n - i);
-    for (; i < a; ++i) z = f(std::move(z), Char(b[i]));
-    if (i == n) break;
-    const auto st = U::stepAt(b + i, n - i);
+    if (b[i] < 0x80) {
+      // A run of ASCII as a plain loop.
+      const std::size_t a = i + U::asciiRun(b + i, n - i);
+      for (; i < a; ++i) z = f(std::move(z), Char(b[i]));
+      continue;
+    }
+    const auto st = n - i >= 4 ? U::stepFull(b + i) : U::stepAt(b + i, n - i);
     z = f(std::move(z), st.c);
     i += st.n;
   }

@@ -127,11 +127,14 @@ std::int64_t length(const LazyBytes& s) {
     const std::size_t n = c->bytes.size();
     std::size_t i = w.off;
     while (i + 4 <= n) {
-      const std::size_t a = U::asciiPrefix(b + i, n - i);
-      i += a, count += std::int64_t(a);
-      if (i + 4 > n) break;
-      i += U::stepAt(b + i, n - i).n, ++count;
+      if (b[i] < 0x80) {
+        const std::size_t a = U::asciiRun(b + i, n - i);
+        i += a, count += std::int64_t(a);
+      } else {
+        i += U::stepFull(b + i).n, ++count;
+      }
     }
+    while (i < n && b[i] < 0x80) ++i, ++count;
     w.off = i;
     if (i < n) w.off += w.step().n, ++count;
   }

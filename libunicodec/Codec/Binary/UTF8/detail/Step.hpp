@@ -87,6 +87,17 @@ inline std::size_t asciiPrefix(const std::uint8_t* p, std::size_t n) noexcept {
   return i;
 }
 
+// The length of the ASCII run at p (p[0] is ASCII): a short run, as in mixed
+// text, costs one test of the eight bytes after it.
+inline std::size_t asciiRun(const std::uint8_t* p, std::size_t n) noexcept {
+  if (n >= 9) {
+    std::uint64_t w;
+    __builtin_memcpy(&w, p + 1, 8);
+    if (w & 0x8080808080808080ull) return 1;
+  }
+  return asciiPrefix(p, n);
+}
+
 // Writes the 1 to 4 bytes of v at out (surrogates as any value of their
 // range; a char32_t past U+10FFFF, which is no character, as U+FFFD);
 // returns how many.
