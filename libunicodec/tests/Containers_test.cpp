@@ -143,7 +143,7 @@ TEST(Specialised, EqualTheGenericForms) {
     const LazyBytes l = randomChunks(b, g);
     const std::int64_t n = std::int64_t(g() % 8) - 1;
     EXPECT_EQ(BU::decode(s), G::decode(s));
-    EXPECT_EQ(LU::decode(l), G::decode(l));
+    EXPECT_EQ(forced(LU::decode(l)), G::decode(l));
     EXPECT_EQ(BU::length(s), G::length(s));
     EXPECT_EQ(LU::length(l), G::length(l));
     const auto chars = all(G::toString(s));

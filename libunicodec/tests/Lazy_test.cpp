@@ -133,8 +133,8 @@ TEST(LazyDecode, StepsAcrossChunkBoundaries) {
       {{0xE2, 0x41}, P({R, 1})}, {{0xE2, 0x82, 0x41}, P({R, 2})}, {{0xF0, 0x9F, 0x98, 0x41}, P({R, 3})},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(LU::decode(chunked(c.in, {64})), c.step) << Kern::showUtf8(BL::pack(c.in));
-    EXPECT_EQ(LU::decode(oneByteChunks(c.in)), c.step) << Kern::showUtf8(BL::pack(c.in));
+    EXPECT_EQ(forced(LU::decode(chunked(c.in, {64}))), c.step) << Kern::showUtf8(BL::pack(c.in));
+    EXPECT_EQ(forced(LU::decode(oneByteChunks(c.in))), c.step) << Kern::showUtf8(BL::pack(c.in));
   }
   const auto u = LU::uncons(chunked({0xC3, 0xA9, 0x78}, {1}));
   ASSERT_TRUE(u);
@@ -148,11 +148,16 @@ TEST(LazyDecode, ProducesOnlyTheChunksTheStepReads) {
   Counted c;
   const LazyBytes s = c.of({{0x41}, {0xC3}, {0xA9}, {0x42}});
   EXPECT_EQ(*c.made, 0);
-  EXPECT_EQ(LU::decode(s), (std::optional<std::pair<char32_t, std::int64_t>>({'A', 1})));
+  EXPECT_EQ(forced(LU::decode(s)), (std::optional<std::pair<char32_t, std::int64_t>>({'A', 1})));
   EXPECT_EQ(*c.made, 1);
   const auto u = LU::uncons(s);  // the rest starts at a boundary: nothing more made
   EXPECT_EQ(*c.made, 1);
-  EXPECT_EQ(LU::decode(u->second)->first, char32_t(0xE9));
+  // decode answers once the first chunk is there; its step, run when the pair
+  // is looked at, makes the chunk the sequence runs into.
+  const auto e = LU::decode(u->second);
+  ASSERT_TRUE(e);
+  EXPECT_EQ(*c.made, 2);
+  EXPECT_EQ((*e)->first, char32_t(0xE9));
   EXPECT_EQ(*c.made, 3);
   // take and span stop at the last byte their last step looked at.
   Counted d;

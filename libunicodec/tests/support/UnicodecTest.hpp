@@ -11,7 +11,9 @@
 #include <Data/ByteString.hpp>
 #include <Data/ByteString/Lazy.hpp>
 #include <Kern/Char.hpp>
+#include <Kern/Lazy.hpp>
 #include <Kern/LazyList.hpp>
+#include <optional>
 
 namespace UnicodecTest {
 
@@ -64,6 +66,12 @@ inline Kern::LazyList<Kern::Char> charList(std::u32string_view s) {
   auto out = Kern::LazyList<Kern::Char>::nil();
   for (std::size_t i = s.size(); i-- > 0;) out = Kern::LazyList<Kern::Char>::cons(s[i], out);
   return out;
+}
+// The pair of a deferred decoding, forced.
+template <class P>
+std::optional<P> forced(const std::optional<Kern::Lazy<P>>& d) {
+  if (!d) return std::nullopt;
+  return d->value();
 }
 inline Bytes randomBytes(std::mt19937& g, std::size_t maxLen) {
   // Mostly bytes that start or continue sequences, so that every row is met.

@@ -88,17 +88,21 @@ U::Step detail::Walker::step() const {
   });
 }
 
-std::optional<std::pair<Char, std::int64_t>> decode(const LazyBytes& s) {
-  detail::Walker w{s};
-  if (!w.ready()) return std::nullopt;
-  const auto st = w.step();
-  return std::pair<Char, std::int64_t>{st.c, st.n};
+std::optional<Kern::Lazy<Decoded>> decode(const LazyBytes& s) {
+  if (s.empty()) return std::nullopt;
+  return Kern::Lazy<Decoded>::defer([s]() {
+    detail::Walker w{s};
+    (void)w.ready();
+    const auto st = w.step();
+    return Decoded{st.c, st.n};
+  });
 }
 
 std::optional<std::pair<Char, LazyBytes>> uncons(const LazyBytes& s) {
-  const auto d = decode(s);
-  if (!d) return std::nullopt;
-  return std::pair<Char, LazyBytes>{d->first, BL::drop(d->second, s)};
+  detail::Walker w{s};
+  if (!w.ready()) return std::nullopt;
+  const auto st = w.step();
+  return std::pair<Char, LazyBytes>{st.c, BL::drop(st.n, s)};
 }
 
 std::pair<LazyBytes, LazyBytes> splitAt(std::int64_t n, const LazyBytes& s) {

@@ -14,6 +14,7 @@
 #include <Codec/Binary/UTF8/detail/Step.hpp>
 #include <Data/ByteString/Lazy.hpp>
 #include <Kern/Char.hpp>
+#include <Kern/Lazy.hpp>
 #include <Kern/LazyList.hpp>
 
 namespace Data::ByteString::Lazy::UTF8 {
@@ -24,9 +25,12 @@ using CharList = Kern::LazyList<Char>;
 
 inline constexpr Char replacement_char = 0xFFFD;
 
-// The first character and its byte count: absent for the empty string. Only
-// the chunks that hold the bytes the step reads are produced.
-[[nodiscard]] std::optional<std::pair<Char, std::int64_t>> decode(const LazyBytes& s);
+// The first character and its byte count, absent for the empty string. The
+// answer is there once the first chunk is (to tell whether there is one);
+// the step runs when the pair is first looked at, and produces only the
+// chunks that hold the bytes it reads.
+using Decoded = std::pair<Char, std::int64_t>;
+[[nodiscard]] std::optional<Kern::Lazy<Decoded>> decode(const LazyBytes& s);
 // The first character and the rest (the input without its bytes).
 [[nodiscard]] std::optional<std::pair<Char, LazyBytes>> uncons(const LazyBytes& s);
 
