@@ -37,7 +37,10 @@ TEST(Decode, StringsByTheTable) {
                         Case{U"%C3%41", {R, U'A'}}, Case{U"%C0%80", {R}}, Case{U"%ED%A0%80", {R}}, Case{U"%FF", {R}},
                         Case{U"", U""}})
     EXPECT_EQ(std::u32string(E::decode(c.in)), c.out) << Kern::toUtf8(c.in);
-  EXPECT_EQ(std::u32string(E::decode("%C3%A9")), U"\u00E9");  // UTF-8 text at the boundary
+  // UTF-8 text at the boundary: a literal, a std::string, an ill-formed byte.
+  EXPECT_EQ(std::u32string(E::decode("%C3%A9")), U"\u00E9");
+  EXPECT_EQ(KernTest::printed(E::encode(std::string("caf\xC3\xA9"))), "caf%C3%A9");
+  EXPECT_EQ(KernTest::printed(E::encode("\xFF")), "%EF%BF%BD");
   EXPECT_EQ(std::u32string(E::decode(E::encode(U"\uFFFF"))), std::u32string({R}));
 }
 

@@ -191,7 +191,12 @@ TEST(Strict, EdgeCases) {
   EXPECT_EQ(std::u32string(BU::toString(strict({0xC3, 0x28}))), (std::u32string{R, U'('}));
   EXPECT_EQ(bytes(BU::fromChar(0x1F600)), (Bytes{0xF0, 0x9F, 0x98, 0x80}));
   EXPECT_EQ(BU::fromString(U"").size(), 0u);
-  EXPECT_EQ(BU::fromString("h\xC3\xA9"), strict({0x68, 0xC3, 0xA9}));  // UTF-8 text at the boundary
+  // UTF-8 text at the boundary: a literal, a std::string, an ill-formed byte
+  // (kern's decoding makes it U+FFFD).
+  EXPECT_EQ(BU::fromString("h\xC3\xA9"), strict({0x68, 0xC3, 0xA9}));
+  EXPECT_EQ(BU::fromString(std::string("\xC3\xA9")), strict({0xC3, 0xA9}));
+  EXPECT_EQ(BU::fromString(std::string("a\xFF")), strict({0x61, 0xEF, 0xBF, 0xBD}));
+  EXPECT_EQ(KernTest::printed(SU::fromString<Strict>("h\xC3\xA9")), "\"h\\233\"");
   const auto all_ = BU::span([](char32_t) { return true; }, s);
   EXPECT_EQ(all_.first, s);
   EXPECT_TRUE(all_.second.empty());

@@ -269,12 +269,22 @@ TEST(LazyProperties, ChunkingsNeverChangeAResult) {
     EXPECT_EQ(bytes(a).size() + bytes(r).size(), b.size());
     EXPECT_EQ(LU::span([](char32_t c) { return c != R; }, any), LU::span([](char32_t c) { return c != R; }, one));
     EXPECT_EQ(all(LU::linesPrime(any)), all(LU::linesPrime(one)));
+    // No result holds an empty chunk.
+    const auto noEmpty = [](const LazyBytes& x) {
+      for (const Strict& c : x.chunks())
+        if (c.empty()) return false;
+      return true;
+    };
+    const auto sp = LU::span([](char32_t c) { return c < 0x80; }, any);
+    EXPECT_TRUE(noEmpty(a) && noEmpty(r) && noEmpty(sp.first) && noEmpty(sp.second));
+    for (const LazyBytes& l : LU::lines(any)) EXPECT_TRUE(noEmpty(l));
   }
   for (int t = 0; t < 300; ++t) {
     std::u32string s;
     for (std::size_t i = g() % 200; i > 0; --i) s.push_back(char32_t(g() % 3 == 0 ? g() % 0x110000 : g() % 0x100));
     const LazyBytes e = LU::fromString(charList(s));
     EXPECT_EQ(LU::length(e), std::int64_t(s.size()));
+    for (const Strict& c : e.chunks()) EXPECT_FALSE(c.empty());
     const std::int64_t n = std::int64_t(g() % (s.size() + 2));
     EXPECT_EQ(bytes(LU::drop(n, e)), bytes(LU::fromString(s.substr(std::min<std::size_t>(std::size_t(n), s.size())))));
   }
