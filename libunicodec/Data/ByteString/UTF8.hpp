@@ -53,8 +53,9 @@ std::size_t spanBytes(P& p, const std::uint8_t* b, std::size_t n) {
   std::size_t i = 0;
   while (i < n) {
     if (b[i] < 0x80) {
-      if (!p(Char(b[i]))) break;
-      ++i;
+      do {
+        if (!p(Char(b[i]))) return i;
+      } while (++i < n && b[i] < 0x80);
       continue;
     }
     const auto st = ::Codec::Binary::UTF8::detail::stepAt(b + i, n - i);
