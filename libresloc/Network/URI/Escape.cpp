@@ -1,5 +1,6 @@
 #include <Network/URI/Escape.hpp>
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <type_traits>
@@ -184,23 +185,36 @@ struct Utf8Out {
 
 std::string detail::unEscapeBytesToUtf8(std::string_view s) {
   // Each raw byte is one character U+0000 to U+00FF (two bytes from 0x80).
-  // Two output bytes per input byte at most; a raw run up to the next '%'
-  // (which alone starts an escape) is copied in one go.
-  Utf8Out put(2 * s.size() + 4);
-  unEscapeWith(s, put, [&](std::size_t& i) {
-    const void* q = std::memchr(s.data() + i + 1, '%', s.size() - i - 1);
-    const std::size_t end = q ? std::size_t(static_cast<const char*>(q) - s.data()) : s.size();
-    char* o = put.out.data() + put.o;
-    for (; i < end; ++i) {
-      const unsigned char b = static_cast<unsigned char>(s[i]);
+  // Output never outruns input but by the raw bytes from 0x80 up (two bytes
+  // each): the buffer keeps room for the rest of the input, and grows only
+  // before such a byte. A raw run goes on up to the next '%', which alone
+  // starts an escape.
+  const std::size_t n = s.size();
+  Utf8Out put(n + 4);
+  const char* const in = s.data();
+  unEscapeWith(s, put, [&put, in, n](std::size_t& i) {
+    // Locals only in the loop: stores through char* may alias anything else.
+    std::size_t j = i;
+    char* base = put.out.data();
+    char* o = base + put.o;
+    std::size_t room = put.out.size();
+    do {
+      const unsigned char b = static_cast<unsigned char>(in[j]);
       if (b < 0x80) {
         *o++ = char(b);
-      } else {
-        *o++ = char(0xC0 | (b >> 6));
-        *o++ = char(0x80 | (b & 0x3F));
+        continue;
       }
-    }
-    put.o = std::size_t(o - put.out.data());
+      const std::size_t at = std::size_t(o - base);
+      if (room < at + (n - j) + 5) {
+        put.out.resize(std::max(2 * room, at + (n - j) + 5));
+        base = put.out.data(), room = put.out.size();
+        o = base + at;
+      }
+      *o++ = char(0xC0 | (b >> 6));
+      *o++ = char(0x80 | (b & 0x3F));
+    } while (++j < n && in[j] != '%');
+    i = j;
+    put.o = std::size_t(o - base);
   });
   return put.done();
 }
