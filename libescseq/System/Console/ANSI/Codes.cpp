@@ -7,16 +7,22 @@ namespace System::Console::ANSI::Codes {
 
 namespace detail {
 
-void appendDecimal(std::int64_t n, std::string& out) {
+char* writeDecimal(std::int64_t n, char* p) {
   char buf[24];
-  char* p = buf + sizeof buf;
+  char* q = buf + sizeof buf;
   std::uint64_t m = n < 0 ? 0 - std::uint64_t(n) : std::uint64_t(n);
   do {
-    *--p = char('0' + m % 10);
+    *--q = char('0' + m % 10);
     m /= 10;
   } while (m != 0);
-  if (n < 0) *--p = '-';
-  out.append(p, buf + sizeof buf);
+  if (n < 0) *--q = '-';
+  for (; q != buf + sizeof buf; ++q) *p++ = *q;
+  return p;
+}
+
+void appendDecimal(std::int64_t n, std::string& out) {
+  char buf[24];
+  out.append(buf, writeDecimal(n, buf));
 }
 
 void appendParameter(const Parameter& p, std::string& out) {
@@ -31,12 +37,25 @@ void appendParameter(const Parameter& p, std::string& out) {
 
 namespace {
 
+// CSI, the numbers joined by ";", the final character: built on the stack,
+// so that a short sequence costs no allocation.
+std::string csiOf(std::initializer_list<std::int64_t> ns, char final) {
+  char buf[64];
+  char* p = buf;
+  *p++ = '\x1b';
+  *p++ = '[';
+  bool first = true;
+  for (std::int64_t n : ns) {
+    if (!first) *p++ = ';';
+    first = false;
+    p = detail::writeDecimal(n, p);
+  }
+  *p++ = final;
+  return std::string(buf, p);
+}
 std::string counted(std::int64_t n, char final) {
   if (n == 0) return {};
-  std::string out = "\x1b[";
-  detail::appendDecimal(n, out);
-  out.push_back(final);
-  return out;
+  return csiOf({n}, final);
 }
 
 // Characters the title filter keeps, appended as UTF-8; `also` names ASCII
@@ -70,12 +89,12 @@ std::string cursorUpCode(std::int64_t n) { return counted(n, 'A'); }
 std::string cursorDownCode(std::int64_t n) { return counted(n, 'B'); }
 std::string cursorForwardCode(std::int64_t n) { return counted(n, 'C'); }
 std::string cursorBackwardCode(std::int64_t n) { return counted(n, 'D'); }
-std::string cursorDownLineCode(std::int64_t n) { return n == 0 ? csi({1}, "G") : csi({n}, "E"); }
-std::string cursorUpLineCode(std::int64_t n) { return n == 0 ? csi({1}, "G") : csi({n}, "F"); }
+std::string cursorDownLineCode(std::int64_t n) { return n == 0 ? csiOf({1}, 'G') : csiOf({n}, 'E'); }
+std::string cursorUpLineCode(std::int64_t n) { return n == 0 ? csiOf({1}, 'G') : csiOf({n}, 'F'); }
 // n + 1 wraps as the machine integer does.
-std::string setCursorColumnCode(std::int64_t n) { return csi({std::int64_t(std::uint64_t(n) + 1)}, "G"); }
+std::string setCursorColumnCode(std::int64_t n) { return csiOf({std::int64_t(std::uint64_t(n) + 1)}, 'G'); }
 std::string setCursorPositionCode(std::int64_t row, std::int64_t column) {
-  return csi({std::int64_t(std::uint64_t(row) + 1), std::int64_t(std::uint64_t(column) + 1)}, "H");
+  return csiOf({std::int64_t(std::uint64_t(row) + 1), std::int64_t(std::uint64_t(column) + 1)}, 'H');
 }
 
 #define ESCSEQ_CONSTANT(name, text)   \
@@ -140,126 +159,138 @@ const std::string& reportLayerColorCode(Layer layer) {
 
 namespace {
 
-// One command's parameters: plain numbers to `plain`, or the one parameter
-// with sub-parameters to `sub` (returning true).
-struct SgrParams {
-  std::int64_t plain[5];
-  int count = 0;
-  std::int64_t main = 0;
-  std::optional<std::int64_t> subs[5];
-  int subCount = 0;
-  bool isSub = false;
-  void add(std::int64_t n) { plain[count++] = n; }
-  void sub(std::int64_t m, std::initializer_list<std::optional<std::int64_t>> s) {
-    isSub = true;
-    main = m;
-    for (auto x : s) subs[subCount++] = x;
-  }
-};
-
-SgrParams sgrParams(const SGR& sgr) {
-  SgrParams p;
+// The parameters of one command, given to a sink: plain numbers one by one
+// (sink.plain(n)), or the one parameter with sub-parameters
+// (sink.sub(main, {subs...}), an absent one as -1).
+template <class Sink>
+void emitSgr(const SGR& sgr, Sink& sink) {
   std::visit(
-      [&p](const auto& c) {
+      [&sink](const auto& c) {
         using C = std::decay_t<decltype(c)>;
         if constexpr (std::is_same_v<C, ResetAttributes>) {
-          p.add(0);
+          sink.plain(0);
         } else if constexpr (std::is_same_v<C, SetIntensity>) {
-          p.add(c.intensity == IntensityBold ? 1 : c.intensity == IntensityFaint ? 2 : 22);
+          sink.plain(c.intensity == IntensityBold ? 1 : c.intensity == IntensityFaint ? 2 : 22);
         } else if constexpr (std::is_same_v<C, SetItalic>) {
-          p.add(c.on ? 3 : 23);
+          sink.plain(c.on ? 3 : 23);
         } else if constexpr (std::is_same_v<C, SetUnderline>) {
           switch (c.underline) {
-            case UnderlineSingle: p.add(4); break;
-            case UnderlineDouble: p.add(21); break;
-            case UnderlineCurly: p.sub(4, {3}); break;
-            case UnderlineDotted: p.sub(4, {4}); break;
-            case UnderlineDashed: p.sub(4, {5}); break;
-            case UnderlineNone: p.add(24); break;
+            case UnderlineSingle: sink.plain(4); break;
+            case UnderlineDouble: sink.plain(21); break;
+            case UnderlineCurly: sink.sub(4, {3}); break;
+            case UnderlineDotted: sink.sub(4, {4}); break;
+            case UnderlineDashed: sink.sub(4, {5}); break;
+            case UnderlineNone: sink.plain(24); break;
           }
         } else if constexpr (std::is_same_v<C, SetBlink>) {
-          p.add(c.blink == BlinkSlow ? 5 : c.blink == BlinkRapid ? 6 : 25);
+          sink.plain(c.blink == BlinkSlow ? 5 : c.blink == BlinkRapid ? 6 : 25);
         } else if constexpr (std::is_same_v<C, SetVisibility>) {
-          p.add(c.visible ? 28 : 8);
+          sink.plain(c.visible ? 28 : 8);
         } else if constexpr (std::is_same_v<C, SetReverse>) {
-          p.add(c.on ? 7 : 27);
+          sink.plain(c.on ? 7 : 27);
         } else if constexpr (std::is_same_v<C, SetNamedColor>) {
-          const std::int64_t i = colorToCode(c.color);
+          const int i = int(colorToCode(c.color));
           const bool bright = c.tone == ToneBright;
           if (c.layer == LayerForeground)
-            p.add((bright ? 90 : 30) + i);
+            sink.plain((bright ? 90 : 30) + i);
           else if (c.layer == LayerBackground)
-            p.add((bright ? 100 : 40) + i);
+            sink.plain((bright ? 100 : 40) + i);
           else
-            p.sub(58, {5, bright ? 8 + i : i});
+            sink.sub(58, {5, bright ? 8 + i : i});
         } else if constexpr (std::is_same_v<C, SetTrueColor>) {
           const auto v = Data::Colour::SRGB::toSRGBBounded<std::uint8_t>(c.colour);
           if (c.layer == LayerUnderline) {
-            p.sub(58, {2, std::nullopt, v.channelRed, v.channelGreen, v.channelBlue});
+            sink.sub(58, {2, -1, v.channelRed, v.channelGreen, v.channelBlue});
           } else {
-            p.add(c.layer == LayerForeground ? 38 : 48);
-            p.add(2);
-            p.add(v.channelRed);
-            p.add(v.channelGreen);
-            p.add(v.channelBlue);
+            sink.plain(c.layer == LayerForeground ? 38 : 48);
+            sink.plain(2);
+            sink.plain(v.channelRed);
+            sink.plain(v.channelGreen);
+            sink.plain(v.channelBlue);
           }
         } else if constexpr (std::is_same_v<C, SetIndexedColor>) {
           if (c.layer == LayerUnderline) {
-            p.sub(58, {5, c.index});
+            sink.sub(58, {5, c.index});
           } else {
-            p.add(c.layer == LayerForeground ? 38 : 48);
-            p.add(5);
-            p.add(c.index);
+            sink.plain(c.layer == LayerForeground ? 38 : 48);
+            sink.plain(5);
+            sink.plain(c.index);
           }
         } else {
-          p.add(c.layer == LayerForeground ? 39 : c.layer == LayerBackground ? 49 : 59);
+          sink.plain(c.layer == LayerForeground ? 39 : c.layer == LayerBackground ? 49 : 59);
         }
       },
       sgr);
-  return p;
 }
+
+// Collects one command's parameters.
+struct Collect {
+  std::vector<std::int64_t> plains;
+  std::optional<Parameter> param;
+  void plain(int n) { plains.push_back(n); }
+  void sub(int m, std::initializer_list<int> subs) {
+    Parameter p{m, {}};
+    for (int x : subs) p.subs.push_back(x < 0 ? std::nullopt : std::optional<std::int64_t>(x));
+    param = std::move(p);
+  }
+};
+
+// Writes the parameters of many commands into a buffer, ";" between them.
+// Every number here is below 1000, and a command writes at most 20 characters.
+struct Write {
+  char* p;
+  bool first = true;
+  void number(int n) {
+    if (n >= 100) *p++ = char('0' + n / 100);
+    if (n >= 10) *p++ = char('0' + n / 10 % 10);
+    *p++ = char('0' + n % 10);
+  }
+  void plain(int n) {
+    if (!first) *p++ = ';';
+    first = false;
+    number(n);
+  }
+  void sub(int m, std::initializer_list<int> subs) {
+    plain(m);
+    for (int x : subs) {
+      *p++ = ':';
+      if (x >= 0) number(x);
+    }
+  }
+};
 
 }  // namespace
 
 Kern::Either<Parameter, std::vector<std::int64_t>> sgrToCodePrime(const SGR& sgr) {
-  const SgrParams p = sgrParams(sgr);
-  if (p.isSub) return Kern::Left(Parameter{p.main, {p.subs, p.subs + p.subCount}});
-  return Kern::Right(std::vector<std::int64_t>(p.plain, p.plain + p.count));
+  Collect c;
+  emitSgr(sgr, c);
+  if (c.param) return Kern::Left(std::move(*c.param));
+  return Kern::Right(std::move(c.plains));
 }
 std::vector<std::int64_t> sgrToCode(const SGR& sgr) {
-  const SgrParams p = sgrParams(sgr);
-  if (p.isSub) return {};
-  return {p.plain, p.plain + p.count};
+  Collect c;
+  emitSgr(sgr, c);
+  if (c.param) return {};
+  return std::move(c.plains);
 }
 
 void appendSGRCode(const std::vector<SGR>& sgrs, std::string& out) {
-  out.append("\x1b[");
-  bool first = true;
-  auto sep = [&] {
-    if (!first) out.push_back(';');
-    first = false;
-  };
-  for (const SGR& s : sgrs) {
-    const SgrParams p = sgrParams(s);
-    if (p.isSub) {
-      sep();
-      detail::appendDecimal(p.main, out);
-      for (int i = 0; i < p.subCount; ++i) {
-        out.push_back(':');
-        if (p.subs[i]) detail::appendDecimal(*p.subs[i], out);
-      }
-    } else {
-      for (int i = 0; i < p.count; ++i) {
-        sep();
-        detail::appendDecimal(p.plain[i], out);
-      }
-    }
+  char small[128];
+  std::string big;
+  char* buf = small;
+  if (sgrs.size() > 6) {
+    big.resize(3 + 24 * sgrs.size());
+    buf = big.data();
   }
-  out.push_back('m');
+  Write w{buf + 2};
+  buf[0] = '\x1b';
+  buf[1] = '[';
+  for (const SGR& s : sgrs) emitSgr(s, w);
+  *w.p++ = 'm';
+  out.append(buf, w.p);
 }
 std::string setSGRCode(const std::vector<SGR>& sgrs) {
   std::string out;
-  out.reserve(2 + 8 * sgrs.size() + 1);
   appendSGRCode(sgrs, out);
   return out;
 }

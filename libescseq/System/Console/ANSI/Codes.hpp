@@ -33,6 +33,7 @@ struct Parameter {
 };
 
 namespace detail {
+char* writeDecimal(std::int64_t n, char* p);
 void appendDecimal(std::int64_t n, std::string& out);
 void appendParameter(const Parameter& p, std::string& out);
 }  // namespace detail
