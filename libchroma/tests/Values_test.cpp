@@ -32,16 +32,16 @@ using Internal::RGBA;
 Rational q(std::int64_t n, std::int64_t d) { return Rational::ratio(n, d); }
 
 TEST(Channels, OverInvertSumAndConvert) {
-  using Chan::Chan;
-  using Chan::Red;
-  EXPECT_EQ(Chan::sum(std::vector<Chan<Red, double>>{}).value, 0.0);
-  EXPECT_FALSE(std::signbit(Chan::sum(std::vector<Chan<Red, double>>{{-0.0}}).value));
-  EXPECT_EQ((Chan::over<Red, double>({0.25}, 0.0, {0.5}).value), 0.75);
-  EXPECT_TRUE(std::isnan((Chan::over<Red, double>({0.25}, 1.0, {INFINITY}).value)));
-  EXPECT_EQ((Chan::invert<Red, double>({1.5}).value), -0.5);
+  namespace K = Data::Colour::Chan;
+  using R = K::Chan<K::Red, double>;
+  EXPECT_EQ(K::sum(std::vector<R>{}).value, 0.0);
+  EXPECT_FALSE(std::signbit(K::sum(std::vector<R>{{-0.0}}).value));
+  EXPECT_EQ(K::over(R{0.25}, 0.0, R{0.5}).value, 0.75);
+  EXPECT_TRUE(std::isnan(K::over(R{0.25}, 1.0, R{INFINITY}).value));
+  EXPECT_EQ(K::invert(R{1.5}).value, -0.5);
   // Double to float rounds once; to Rational it is exact, and back.
-  EXPECT_EQ((Chan::convert<float, Red, double>({0.1}).value), 0.1f);
-  EXPECT_EQ((Chan::convert<Rational, Red, double>({0.5}).value), q(1, 2));
+  EXPECT_EQ(K::convert<float>(R{0.1}).value, 0.1f);
+  EXPECT_EQ(K::convert<Rational>(R{0.5}).value, q(1, 2));
   EXPECT_EQ(errorText([] { (void)realToFrac<Rational>(NAN); }), "arithmetic overflow");
   EXPECT_TRUE(std::isnan(realToFrac<float>(double(NAN))));
 }
