@@ -90,7 +90,7 @@ TEST(TextForms, ColoursAndAlphaColours) {
   using A = AlphaColour<double>;
   EXPECT_EQ(Kern::readMaybe<A>("transparent"), transparent<double>());
   EXPECT_FALSE(Kern::readMaybe<A>("(transparent)"));
-  for (const std::string s : {text, std::string("rgb 1 0 0 `withOpacity` 0.5"), std::string("(rgb 1 0 0) `withOpacity` 0.5")})
+  for (const std::string& s : {text, std::string("rgb 1 0 0 `withOpacity` 0.5"), std::string("(rgb 1 0 0) `withOpacity` 0.5")})
     EXPECT_EQ(Kern::readMaybe<A>(s), half) << s;
 }
 

@@ -14,8 +14,11 @@
 
 namespace Data::Colour::CIE {
 
+namespace detail {
+// The chromaticity type (its module's namespace has the same name).
 template <class T>
-using Chroma_ = Chromaticity::Chromaticity<T>;
+using Chroma = Chromaticity::Chromaticity<T>;
+}  // namespace detail
 using Internal::Colour;
 
 // rgb2xyz sRGBGamut (rows X, Y, Z) and its inverse, exact, made once.
@@ -58,7 +61,7 @@ template <class T>
   return std::get<1>(cieXYZView(c));
 }
 template <class T>
-[[nodiscard]] Colour<T> chromaColour(const Chroma_<T>& w, const T& bigY) {
+[[nodiscard]] Colour<T> chromaColour(const detail::Chroma<T>& w, const T& bigY) {
   const T z = (Channel<T>::fromInteger(1) - w.x) - w.y;
   const T k = bigY / w.y;
   return cieXYZ(k * w.x, bigY, k * z);
@@ -66,7 +69,7 @@ template <class T>
 
 namespace detail {
 template <class T>
-std::tuple<T, T, T> whiteRef(const Chroma_<T>& w) {
+std::tuple<T, T, T> whiteRef(const detail::Chroma<T>& w) {
   return cieXYZView(chromaColour(w, Channel<T>::fromRational(Rational(1))));
 }
 template <class T>
@@ -88,14 +91,14 @@ T cbrt(const T& t) {
 // L* of the colour relative to the white point: the linear segment up to
 // and including (6/29)^3.
 template <FloatingChannel T>
-[[nodiscard]] T lightness(const Chroma_<T>& w, const Colour<T>& c) {
+[[nodiscard]] T lightness(const detail::Chroma<T>& w, const Colour<T>& c) {
   using C = Channel<T>;
   const T t = luminance(c) / std::get<1>(detail::whiteRef(w));
   if (detail::epsilon<T>() < t) return C::fromInteger(116) * detail::cbrt(t) - C::fromInteger(16);
   return detail::kappa<T>() * t;
 }
 template <FloatingChannel T>
-[[nodiscard]] std::tuple<T, T, T> cieLABView(const Chroma_<T>& w, const Colour<T>& c) {
+[[nodiscard]] std::tuple<T, T, T> cieLABView(const detail::Chroma<T>& w, const Colour<T>& c) {
   using C = Channel<T>;
   const auto [x, y, z] = cieXYZView(c);
   const auto [xn, yn, zn] = detail::whiteRef(w);
@@ -110,7 +113,7 @@ template <FloatingChannel T>
   return {std::move(l), std::move(a), std::move(b)};
 }
 template <FloatingChannel T>
-[[nodiscard]] Colour<T> cieLAB(const Chroma_<T>& w, const T& l, const T& a, const T& b) {
+[[nodiscard]] Colour<T> cieLAB(const detail::Chroma<T>& w, const T& l, const T& a, const T& b) {
   using C = Channel<T>;
   const auto [xn, yn, zn] = detail::whiteRef(w);
   const T fy = (l + C::fromInteger(16)) / C::fromInteger(116);
@@ -127,8 +130,8 @@ template <FloatingChannel T>
 
 // The chromaticities' affine combination: the base takes 1 minus the weights.
 template <class T>
-[[nodiscard]] Chroma_<T> affineCombo(const std::vector<std::pair<T, Chroma_<T>>>& terms,
-                                          const Chroma_<T>& base) {
+[[nodiscard]] detail::Chroma<T> affineCombo(const std::vector<std::pair<T, detail::Chroma<T>>>& terms,
+                                          const detail::Chroma<T>& base) {
   T total = Channel<T>::fromInteger(0);
   for (const auto& [w, c] : terms) total = total + w;
   const T w0 = Channel<T>::fromInteger(1) - total;
@@ -137,7 +140,7 @@ template <class T>
     x = x + w * c.x;
     y = y + w * c.y;
   }
-  return Chroma_<T>{std::move(x), std::move(y)};
+  return detail::Chroma<T>{std::move(x), std::move(y)};
 }
 
 }  // namespace Data::Colour::CIE

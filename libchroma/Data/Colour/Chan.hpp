@@ -100,7 +100,7 @@ template <ChannelType B, ChannelType A>
 
 namespace Data::Colour::Chan {
 
-using Data::Colour::Channel;
+using ::Data::Colour::Channel;
 
 // The phantom tags of the four channels.
 struct Red {};

@@ -29,7 +29,7 @@ using Chan::Alpha;
 using Chan::Blue;
 using Chan::Green;
 using Chan::Red;
-using Data::Colour::Channel;
+using ::Data::Colour::Channel;
 
 // A colour: linear red, green and blue.
 template <class T>
@@ -299,19 +299,19 @@ template <class C>
 }  // namespace Data::Colour::Internal
 
 template <class T>
-struct Kern::Monoid<Data::Colour::Internal::Colour<T>> {
-  static Data::Colour::Internal::Colour<T> mempty() { return Data::Colour::Internal::black<T>(); }
-  static Data::Colour::Internal::Colour<T> mappend(const Data::Colour::Internal::Colour<T>& x,
-                                                   const Data::Colour::Internal::Colour<T>& y) {
-    return Data::Colour::Internal::mappend(x, y);
+struct Kern::Monoid<::Data::Colour::Internal::Colour<T>> {
+  static ::Data::Colour::Internal::Colour<T> mempty() { return ::Data::Colour::Internal::black<T>(); }
+  static ::Data::Colour::Internal::Colour<T> mappend(const ::Data::Colour::Internal::Colour<T>& x,
+                                                   const ::Data::Colour::Internal::Colour<T>& y) {
+    return ::Data::Colour::Internal::mappend(x, y);
   }
 };
 template <class T>
-struct Kern::Monoid<Data::Colour::Internal::AlphaColour<T>> {
-  static Data::Colour::Internal::AlphaColour<T> mempty() { return Data::Colour::Internal::transparent<T>(); }
-  static Data::Colour::Internal::AlphaColour<T> mappend(const Data::Colour::Internal::AlphaColour<T>& x,
-                                                        const Data::Colour::Internal::AlphaColour<T>& y) {
-    return Data::Colour::Internal::over(x, y);
+struct Kern::Monoid<::Data::Colour::Internal::AlphaColour<T>> {
+  static ::Data::Colour::Internal::AlphaColour<T> mempty() { return ::Data::Colour::Internal::transparent<T>(); }
+  static ::Data::Colour::Internal::AlphaColour<T> mappend(const ::Data::Colour::Internal::AlphaColour<T>& x,
+                                                        const ::Data::Colour::Internal::AlphaColour<T>& y) {
+    return ::Data::Colour::Internal::over(x, y);
   }
 };
 
@@ -320,8 +320,8 @@ struct Kern::Monoid<Data::Colour::Internal::AlphaColour<T>> {
 // "Data.Colour.SRGB.Linear.rgb r g b", channels at precedence 11, in
 // parentheses above precedence 10.
 template <class T>
-struct Kern::Show<Data::Colour::Internal::Colour<T>> : Kern::ShowDefaults<Data::Colour::Internal::Colour<T>> {
-  static void showsPrec(int d, const Data::Colour::Internal::Colour<T>& c, Kern::String& out) {
+struct Kern::Show<::Data::Colour::Internal::Colour<T>> : Kern::ShowDefaults<::Data::Colour::Internal::Colour<T>> {
+  static void showsPrec(int d, const ::Data::Colour::Internal::Colour<T>& c, Kern::String& out) {
     Kern::showParen(d > 10, out, [&] {
       Kern::showString("Data.Colour.SRGB.Linear.rgb ", out);
       Kern::Show<T>::showsPrec(11, c.red.value, out);
@@ -337,18 +337,18 @@ struct Kern::Show<Data::Colour::Internal::Colour<T>> : Kern::ShowDefaults<Data::
 // 0.20000000000000004), " `withOpacity` " and the opacity, in parentheses
 // above precedence 9.
 template <class T>
-struct Kern::Show<Data::Colour::Internal::AlphaColour<T>>
-    : Kern::ShowDefaults<Data::Colour::Internal::AlphaColour<T>> {
-  static void showsPrec(int d, const Data::Colour::Internal::AlphaColour<T>& c, Kern::String& out) {
-    using Data::Colour::Channel;
+struct Kern::Show<::Data::Colour::Internal::AlphaColour<T>>
+    : Kern::ShowDefaults<::Data::Colour::Internal::AlphaColour<T>> {
+  static void showsPrec(int d, const ::Data::Colour::Internal::AlphaColour<T>& c, Kern::String& out) {
+    using ::Data::Colour::Channel;
     const T& o = c.alpha.value;
     if (o == Channel<T>::fromInteger(0)) {
       Kern::showString("transparent", out);
       return;
     }
-    const Data::Colour::Internal::Colour<T> shown = Data::Colour::Internal::darken(Channel<T>::fromInteger(1) / o, c.colour);
+    const ::Data::Colour::Internal::Colour<T> shown = ::Data::Colour::Internal::darken(Channel<T>::fromInteger(1) / o, c.colour);
     Kern::showParen(d > 9, out, [&] {
-      Kern::Show<Data::Colour::Internal::Colour<T>>::showsPrec(10, shown, out);
+      Kern::Show<::Data::Colour::Internal::Colour<T>>::showsPrec(10, shown, out);
       Kern::showString(" `withOpacity` ", out);
       Kern::Show<T>::showsPrec(10, o, out);
     });
@@ -378,8 +378,8 @@ std::istream& operator>>(std::istream& is, AlphaColour<T>& c) {
 
 #if defined(__cpp_lib_format)
 template <class T>
-struct std::formatter<Data::Colour::Internal::Colour<T>> : Kern::ShowFormatter<Data::Colour::Internal::Colour<T>> {};
+struct std::formatter<::Data::Colour::Internal::Colour<T>> : Kern::ShowFormatter<::Data::Colour::Internal::Colour<T>> {};
 template <class T>
-struct std::formatter<Data::Colour::Internal::AlphaColour<T>>
-    : Kern::ShowFormatter<Data::Colour::Internal::AlphaColour<T>> {};
+struct std::formatter<::Data::Colour::Internal::AlphaColour<T>>
+    : Kern::ShowFormatter<::Data::Colour::Internal::AlphaColour<T>> {};
 #endif

@@ -26,18 +26,18 @@ std::istream& operator>>(std::istream& is, RGBGamut& g) { return Kern::readFrom(
 
 }  // namespace Data::Colour::RGB
 
-void Kern::Show<Data::Colour::RGB::RGBGamut>::showsPrec(int d, const Data::Colour::RGB::RGBGamut& g,
+void Kern::Show<::Data::Colour::RGB::RGBGamut>::showsPrec(int d, const ::Data::Colour::RGB::RGBGamut& g,
                                                          Kern::String& out) {
-  using P = Data::Colour::RGB::RGB<Data::Colour::CIE::Chromaticity::Chromaticity<Kern::Num::Rational>>;
-  using W = Data::Colour::CIE::Chromaticity::Chromaticity<Kern::Num::Rational>;
+  using P = ::Data::Colour::RGB::RGB<::Data::Colour::CIE::Chromaticity::Chromaticity<Kern::Num::Rational>>;
+  using W = ::Data::Colour::CIE::Chromaticity::Chromaticity<Kern::Num::Rational>;
   Kern::showsBinaryWith(Kern::showsPrecOf<P>, Kern::showsPrecOf<W>, "mkRGBGamut", d, g.primaries, g.whitePoint, out);
 }
 
-Kern::ReadPrec<Data::Colour::RGB::RGBGamut> Kern::Read<Data::Colour::RGB::RGBGamut>::readPrec() {
-  using P = Data::Colour::RGB::RGB<Data::Colour::CIE::Chromaticity::Chromaticity<Kern::Num::Rational>>;
-  using W = Data::Colour::CIE::Chromaticity::Chromaticity<Kern::Num::Rational>;
-  static const Kern::ReadPrec<Data::Colour::RGB::RGBGamut> p = Kern::parens(Kern::readCon(
-      U"mkRGBGamut", [](P ps, W w) { return Data::Colour::RGB::mkRGBGamut(std::move(ps), std::move(w)); },
+Kern::ReadPrec<::Data::Colour::RGB::RGBGamut> Kern::Read<::Data::Colour::RGB::RGBGamut>::readPrec() {
+  using P = ::Data::Colour::RGB::RGB<::Data::Colour::CIE::Chromaticity::Chromaticity<Kern::Num::Rational>>;
+  using W = ::Data::Colour::CIE::Chromaticity::Chromaticity<Kern::Num::Rational>;
+  static const Kern::ReadPrec<::Data::Colour::RGB::RGBGamut> p = Kern::parens(Kern::readCon(
+      U"mkRGBGamut", [](P ps, W w) { return ::Data::Colour::RGB::mkRGBGamut(std::move(ps), std::move(w)); },
       Kern::readPrec<P>(), Kern::readPrec<W>()));
   return p;
 }

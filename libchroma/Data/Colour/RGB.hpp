@@ -26,8 +26,8 @@
 
 namespace Data::Colour::RGB {
 
-using Data::Colour::Channel;
-using Data::Colour::CIE::Chromaticity::Chromaticity;
+using ::Data::Colour::Channel;
+using ::Data::Colour::CIE::Chromaticity::Chromaticity;
 
 template <class T>
 struct RGB {
@@ -217,8 +217,8 @@ template <class T>
 }  // namespace Data::Colour::RGB
 
 template <class T>
-struct Kern::Show<Data::Colour::RGB::RGB<T>> : Kern::ShowDefaults<Data::Colour::RGB::RGB<T>> {
-  static void showsPrec(int d, const Data::Colour::RGB::RGB<T>& x, Kern::String& out) {
+struct Kern::Show<::Data::Colour::RGB::RGB<T>> : Kern::ShowDefaults<::Data::Colour::RGB::RGB<T>> {
+  static void showsPrec(int d, const ::Data::Colour::RGB::RGB<T>& x, Kern::String& out) {
     Kern::showRecord(d, "RGB", out, Kern::recordField("channelRed", x.channelRed),
                      Kern::recordField("channelGreen", x.channelGreen), Kern::recordField("channelBlue", x.channelBlue));
   }
@@ -226,7 +226,11 @@ struct Kern::Show<Data::Colour::RGB::RGB<T>> : Kern::ShowDefaults<Data::Colour::
 
 // "mkRGBGamut " primaries and white point at precedence 11.
 template <>
-struct Kern::Show<Data::Colour::RGB::RGBGamut> : Kern::ShowDefaults<Data::Colour::RGB::RGBGamut> {
-  static void showsPrec(int d, const Data::Colour::RGB::RGBGamut& g, Kern::String& out);
+struct Kern::Show<::Data::Colour::RGB::RGBGamut> : Kern::ShowDefaults<::Data::Colour::RGB::RGBGamut> {
+  static void showsPrec(int d, const ::Data::Colour::RGB::RGBGamut& g, Kern::String& out);
 };
-KERN_STD_FORMATTER(Data::Colour::RGB::RGBGamut);
+KERN_STD_FORMATTER(::Data::Colour::RGB::RGBGamut);
+#if defined(__cpp_lib_format)
+template <class T>
+struct std::formatter<::Data::Colour::RGB::RGB<T>> : Kern::ShowFormatter<::Data::Colour::RGB::RGB<T>> {};
+#endif

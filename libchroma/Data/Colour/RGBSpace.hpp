@@ -171,12 +171,12 @@ template <class T>
 }  // namespace Data::Colour::RGBSpace
 
 template <class T>
-struct Kern::Monoid<Data::Colour::RGBSpace::TransferFunction<T>> {
-  static Data::Colour::RGBSpace::TransferFunction<T> mempty() {
-    return Data::Colour::RGBSpace::linearTransferFunction<T>();
+struct Kern::Monoid<::Data::Colour::RGBSpace::TransferFunction<T>> {
+  static ::Data::Colour::RGBSpace::TransferFunction<T> mempty() {
+    return ::Data::Colour::RGBSpace::linearTransferFunction<T>();
   }
-  static Data::Colour::RGBSpace::TransferFunction<T> mappend(const Data::Colour::RGBSpace::TransferFunction<T>& f,
-                                                             const Data::Colour::RGBSpace::TransferFunction<T>& g) {
-    return Data::Colour::RGBSpace::mappend(f, g);
+  static ::Data::Colour::RGBSpace::TransferFunction<T> mappend(const ::Data::Colour::RGBSpace::TransferFunction<T>& f,
+                                                             const ::Data::Colour::RGBSpace::TransferFunction<T>& g) {
+    return ::Data::Colour::RGBSpace::mappend(f, g);
   }
 };

@@ -31,35 +31,35 @@ inline Kern::ReadPrec<std::monostate> rgbWord() {
 }  // namespace Data::Colour::detail
 
 template <class T>
-struct Kern::Read<Data::Colour::Internal::Colour<T>> : Kern::ReadDefaults<Data::Colour::Internal::Colour<T>> {
-  static Kern::ReadPrec<Data::Colour::Internal::Colour<T>> readPrec() {
+struct Kern::Read<::Data::Colour::Internal::Colour<T>> : Kern::ReadDefaults<::Data::Colour::Internal::Colour<T>> {
+  static Kern::ReadPrec<::Data::Colour::Internal::Colour<T>> readPrec() {
     auto ch = Kern::step(Kern::readPrec<T>());
     return Kern::parens(Kern::prec(
-        10, Data::Colour::detail::rgbWord()
+        10, ::Data::Colour::detail::rgbWord()
                 .then(Kern::detail::readSeq(ch, ch, ch))
                 .map([](std::tuple<T, T, T> t) {
-                  return Data::Colour::SRGB::Linear::rgb(std::move(std::get<0>(t)), std::move(std::get<1>(t)),
+                  return ::Data::Colour::SRGB::Linear::rgb(std::move(std::get<0>(t)), std::move(std::get<1>(t)),
                                                          std::move(std::get<2>(t)));
                 })));
   }
 };
 
 template <class T>
-struct Kern::Read<Data::Colour::Internal::AlphaColour<T>>
-    : Kern::ReadDefaults<Data::Colour::Internal::AlphaColour<T>> {
-  static Kern::ReadPrec<Data::Colour::Internal::AlphaColour<T>> readPrec() {
-    using A = Data::Colour::Internal::AlphaColour<T>;
-    using C = Data::Colour::Internal::Colour<T>;
+struct Kern::Read<::Data::Colour::Internal::AlphaColour<T>>
+    : Kern::ReadDefaults<::Data::Colour::Internal::AlphaColour<T>> {
+  static Kern::ReadPrec<::Data::Colour::Internal::AlphaColour<T>> readPrec() {
+    using A = ::Data::Colour::Internal::AlphaColour<T>;
+    using C = ::Data::Colour::Internal::Colour<T>;
     Kern::ReadPrec<A> clear =
         Kern::expectP(Kern::Lexeme::ident(U"transparent")).map([](std::monostate) {
-          return Data::Colour::Internal::transparent<T>();
+          return ::Data::Colour::Internal::transparent<T>();
         });
     Kern::ReadPrec<std::monostate> withOp = Kern::expectP(Kern::Lexeme::punc(U"`"))
                                                 .then(Kern::expectP(Kern::Lexeme::ident(U"withOpacity")))
                                                 .then(Kern::expectP(Kern::Lexeme::punc(U"`")));
     Kern::ReadPrec<A> op = Kern::parens(Kern::prec(
         9, Kern::detail::readSeq(Kern::prec(10, Kern::readPrec<C>()), withOp.then(Kern::prec(10, Kern::readPrec<T>())))
-               .map([](std::tuple<C, T> t) { return Data::Colour::Internal::withOpacity(std::get<0>(t), std::get<1>(t)); })));
+               .map([](std::tuple<C, T> t) { return ::Data::Colour::Internal::withOpacity(std::get<0>(t), std::get<1>(t)); })));
     // "transparent" takes no precedence and no parentheses.
     return Kern::ReadPrec<A>([clear, op](Kern::StringView in, std::size_t pos, int d, Kern::ReadResults<A>& out) {
       clear.run(in, pos, Kern::minPrec, out);

@@ -15,7 +15,7 @@
 
 namespace Data::Colour::CIE::Chromaticity {
 
-using Data::Colour::Channel;
+using ::Data::Colour::Channel;
 
 // The precedences of the colour modules' text forms.
 inline constexpr int app_prec = 10;
@@ -70,9 +70,14 @@ template <class B, class A>
 }  // namespace Data::Colour::CIE::Chromaticity
 
 template <class T>
-struct Kern::Show<Data::Colour::CIE::Chromaticity::Chromaticity<T>>
-    : Kern::ShowDefaults<Data::Colour::CIE::Chromaticity::Chromaticity<T>> {
-  static void showsPrec(int d, const Data::Colour::CIE::Chromaticity::Chromaticity<T>& c, Kern::String& out) {
+struct Kern::Show<::Data::Colour::CIE::Chromaticity::Chromaticity<T>>
+    : Kern::ShowDefaults<::Data::Colour::CIE::Chromaticity::Chromaticity<T>> {
+  static void showsPrec(int d, const ::Data::Colour::CIE::Chromaticity::Chromaticity<T>& c, Kern::String& out) {
     Kern::showsBinaryWith(Kern::showsPrecOf<T>, Kern::showsPrecOf<T>, "mkChromaticity", d, c.x, c.y, out);
   }
 };
+#if defined(__cpp_lib_format)
+template <class T>
+struct std::formatter<::Data::Colour::CIE::Chromaticity::Chromaticity<T>>
+    : Kern::ShowFormatter<::Data::Colour::CIE::Chromaticity::Chromaticity<T>> {};
+#endif

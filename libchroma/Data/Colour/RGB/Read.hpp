@@ -13,16 +13,16 @@
 #include <Kern/ReadFace.hpp>
 
 template <class T>
-struct Kern::Read<Data::Colour::RGB::RGB<T>> : Kern::ReadDefaults<Data::Colour::RGB::RGB<T>> {
-  static Kern::ReadPrec<Data::Colour::RGB::RGB<T>> readPrec() {
+struct Kern::Read<::Data::Colour::RGB::RGB<T>> : Kern::ReadDefaults<::Data::Colour::RGB::RGB<T>> {
+  static Kern::ReadPrec<::Data::Colour::RGB::RGB<T>> readPrec() {
     return Kern::parens(Kern::readRecord(
-        U"RGB", [](T r, T g, T b) { return Data::Colour::RGB::RGB<T>{std::move(r), std::move(g), std::move(b)}; },
+        U"RGB", [](T r, T g, T b) { return ::Data::Colour::RGB::RGB<T>{std::move(r), std::move(g), std::move(b)}; },
         Kern::readField(U"channelRed", Kern::readPrec<T>()), Kern::readField(U"channelGreen", Kern::readPrec<T>()),
         Kern::readField(U"channelBlue", Kern::readPrec<T>())));
   }
 };
 
 template <>
-struct Kern::Read<Data::Colour::RGB::RGBGamut> : Kern::ReadDefaults<Data::Colour::RGB::RGBGamut> {
-  static Kern::ReadPrec<Data::Colour::RGB::RGBGamut> readPrec();
+struct Kern::Read<::Data::Colour::RGB::RGBGamut> : Kern::ReadDefaults<::Data::Colour::RGB::RGBGamut> {
+  static Kern::ReadPrec<::Data::Colour::RGB::RGBGamut> readPrec();
 };

@@ -7,11 +7,11 @@
 #include <Kern/ReadFace.hpp>
 
 template <class T>
-struct Kern::Read<Data::Colour::CIE::Chromaticity::Chromaticity<T>>
-    : Kern::ReadDefaults<Data::Colour::CIE::Chromaticity::Chromaticity<T>> {
-  static Kern::ReadPrec<Data::Colour::CIE::Chromaticity::Chromaticity<T>> readPrec() {
+struct Kern::Read<::Data::Colour::CIE::Chromaticity::Chromaticity<T>>
+    : Kern::ReadDefaults<::Data::Colour::CIE::Chromaticity::Chromaticity<T>> {
+  static Kern::ReadPrec<::Data::Colour::CIE::Chromaticity::Chromaticity<T>> readPrec() {
     return Kern::parens(Kern::readCon(
-        U"mkChromaticity", [](T x, T y) { return Data::Colour::CIE::Chromaticity::mkChromaticity(std::move(x), std::move(y)); },
+        U"mkChromaticity", [](T x, T y) { return ::Data::Colour::CIE::Chromaticity::mkChromaticity(std::move(x), std::move(y)); },
         Kern::readPrec<T>(), Kern::readPrec<T>()));
   }
 };
