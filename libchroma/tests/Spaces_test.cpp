@@ -1,6 +1,7 @@
 // sRGB, the colour text forms, RGB spaces, HSL and HSV, CIE spaces,
 // illuminants and named colours.
 #include <cmath>
+#include <random>
 
 #include <Data/Colour.hpp>
 #include <Data/Colour/CIE.hpp>
@@ -218,6 +219,41 @@ TEST(Names, KeywordsAndLookup) {
   EXPECT_EQ(errorText([] { (void)readColourName<double, Colour<double>>("Red"); }),
             "Data.Colour.Names.readColourName: Unknown colour name \"Red\"");
   EXPECT_EQ((readColourName<double, Colour<double>>("red")), red<double>());
+}
+
+}  // namespace
+
+namespace {
+
+// The 8-bit table gives the formula's byte: at every threshold and the value
+// just below it, and on many values between.
+template <class T>
+void tableAgreesWithTheFormula() {
+  using namespace Data::Colour;
+  auto formula = [](T x) {
+    return Internal::quantize<std::uint8_t>(Channel<T>::fromInteger(255) * SRGB::transferFunction(x));
+  };
+  const T* t = SRGB::detail::sRGB8Thresholds<T>();
+  for (int k = 0; k < 255; ++k) {
+    EXPECT_EQ(formula(t[k]), SRGB::detail::toSRGB8(t[k])) << k;
+    const T below = std::nextafter(t[k], T(0));
+    EXPECT_EQ(formula(below), SRGB::detail::toSRGB8(below)) << k;
+    EXPECT_LE(int(formula(below)), k) << k;
+  }
+  std::mt19937_64 g(1);
+  std::uniform_real_distribution<double> d(-0.1, 1.1);
+  for (int i = 0; i < 200000; ++i) {
+    const T x = T(d(g));
+    ASSERT_EQ(formula(x), SRGB::detail::toSRGB8(x)) << x;
+  }
+  for (T x : {T(0), T(-0.0), T(1), T(2), std::numeric_limits<T>::infinity(), -std::numeric_limits<T>::infinity(),
+              std::numeric_limits<T>::quiet_NaN()})
+    EXPECT_EQ(formula(x), SRGB::detail::toSRGB8(x)) << x;
+}
+
+TEST(SRGB, EightBitTableIsTheFormula) {
+  tableAgreesWithTheFormula<float>();
+  tableAgreesWithTheFormula<double>();
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include <Data/Colour/SRGB.hpp>
 
+#include <cstring>
+
 #include <Kern/Exception.hpp>
 
 namespace Data::Colour::SRGB {
@@ -37,6 +39,54 @@ std::optional<std::pair<RGB::RGB<std::uint8_t>, std::size_t>> readHex24(Kern::St
 }
 
 void sRGB24readNoParse() { Kern::error("Data.Colour.SRGB.sRGB24read: no parse"); }
+
+namespace {
+template <class T, class Bits>
+struct Thresholds {
+  T t[256];
+  Thresholds() {
+    auto byte = [](T x) {
+      return Internal::quantize<std::uint8_t>(Channel<T>::fromInteger(255) * transferFunction(x));
+    };
+    auto at = [](Bits b) {
+      T x;
+      std::memcpy(&x, &b, sizeof x);
+      return x;
+    };
+    // Positive values order as their bit patterns; 0 gives byte 0, 1 gives 255.
+    const Bits one = [] {
+      const T v = 1;
+      Bits b;
+      std::memcpy(&b, &v, sizeof b);
+      return b;
+    }();
+    Bits lo = 0;
+    for (int k = 0; k < 255; ++k) {
+      Bits hi = one;
+      while (lo < hi) {
+        const Bits mid = lo + (hi - lo) / 2;
+        if (byte(at(mid)) > k)
+          hi = mid;
+        else
+          lo = mid + 1;
+      }
+      t[k] = at(lo);
+    }
+    t[255] = std::numeric_limits<T>::infinity();
+  }
+};
+}  // namespace
+
+template <>
+const float* sRGB8Thresholds<float>() noexcept {
+  static const Thresholds<float, std::uint32_t> t;
+  return t.t;
+}
+template <>
+const double* sRGB8Thresholds<double>() noexcept {
+  static const Thresholds<double, std::uint64_t> t;
+  return t.t;
+}
 
 }  // namespace detail
 

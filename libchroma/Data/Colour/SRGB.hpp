@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <limits>
+#include <type_traits>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -65,9 +66,33 @@ template <FloatingChannel T, class I>
   T lb = invTransferFunction(Channel<T>::fromIntegerBig(Integer(b)) / m);
   return Internal::RGB(std::move(lr), std::move(lg), std::move(lb));
 }
-// Each channel encoded, times maxBound, quantized.
+namespace detail {
+// For float and double channels into 8 bits: thresholds[k] is the smallest
+// value whose quantized encoding is above k, found once by bisection with
+// the formula itself, so that counting the thresholds at or below x gives
+// exactly the formula's byte (the encoding rises with x).
+template <class T>
+const T* sRGB8Thresholds() noexcept;
+template <>
+const float* sRGB8Thresholds<float>() noexcept;
+template <>
+const double* sRGB8Thresholds<double>() noexcept;
+template <class T>
+std::uint8_t toSRGB8(T x) noexcept {
+  const T* t = sRGB8Thresholds<T>();
+  unsigned n = 0;
+  // Without branches: random colours would mispredict every step.
+  for (unsigned step = 128; step != 0; step >>= 1) n += step & (0u - unsigned(t[n + step - 1] <= x));
+  return std::uint8_t(n);
+}
+}  // namespace detail
+
+// Each channel encoded, times maxBound, quantized (the formula's bytes read
+// from a table of thresholds for float and double into 8 bits).
 template <class I, FloatingChannel T>
 [[nodiscard]] RGB::RGB<I> toSRGBBounded(const Colour<T>& c) {
+  if constexpr (std::is_same_v<I, std::uint8_t> && (std::is_same_v<T, float> || std::is_same_v<T, double>))
+    return RGB::RGB<I>{detail::toSRGB8(c.red.value), detail::toSRGB8(c.green.value), detail::toSRGB8(c.blue.value)};
   const T m = Channel<T>::fromIntegerBig(Integer(std::numeric_limits<I>::max()));
   I r = Internal::quantize<I>(m * transferFunction(c.red.value));
   I g = Internal::quantize<I>(m * transferFunction(c.green.value));
