@@ -75,7 +75,7 @@ TEST(Detection, TermAndInsideEmacsForEachKindOfHandle) {
       {"xterm", std::nullopt, "11 00 00 00 "},
       {"", std::nullopt, "11 00 00 00 "},
       {"dumb", std::nullopt, "00 00 00 00 "},
-      // Kept as specified: colour for anything, terminal or not, when TERM
+      // Kept so: colour for anything, terminal or not, when TERM
       // is dumb inside the editor.
       {"dumb", "", "01 01 01 01 "},
       {"dumb", "29.1,comint", "01 01 01 01 "},

@@ -65,6 +65,7 @@ template <class T>
   return out;
 }
 
+namespace detail {
 // The list transposition: row j holds the j-th element of every row that has one.
 template <class T>
 [[nodiscard]] Matrix<T> transpose(const Matrix<T>& m) {
@@ -75,13 +76,14 @@ template <class T>
     for (std::size_t j = 0; j < row.size(); ++j) t[j].push_back(row[j]);
   return t;
 }
+}  // namespace detail
 
 // A times B: A applied to each column of B, the columns transposed back.
 template <class T>
 [[nodiscard]] Matrix<T> matrixMult(const Matrix<T>& a, const Matrix<T>& b) {
   Matrix<T> cols;
-  for (const auto& col : transpose(b)) cols.push_back(mult(a, col));
-  return transpose(cols);
+  for (const auto& col : detail::transpose(b)) cols.push_back(mult(a, col));
+  return detail::transpose(cols);
 }
 
 }  // namespace Data::Colour::Matrix

@@ -9,7 +9,7 @@ const Matrix::Matrix<Rational>& srgbToXyz() {
   return s;
 }
 const Matrix::Matrix<Rational>& srgbToXyzTransposed() {
-  static const Matrix::Matrix<Rational> st = Matrix::transpose(srgbToXyz());
+  static const Matrix::Matrix<Rational> st = Matrix::detail::transpose(srgbToXyz());
   return st;
 }
 const Matrix::Matrix<Rational>& xyzToSrgb() {
@@ -25,7 +25,7 @@ Matrix::Matrix<Rational> toSpaceMatrix(const RGBGamut& g) {
   const Matrix::Matrix<Rational> n = RGB::xyz2rgb(g);
   Matrix::Matrix<Rational> cols;
   for (const auto& col : srgbToXyzTransposed()) cols.push_back(Matrix::mult(n, col));
-  return Matrix::transpose(cols);
+  return Matrix::detail::transpose(cols);
 }
 
 }  // namespace Data::Colour::RGBSpace::detail
