@@ -145,6 +145,8 @@ TEST(Combinations, AffineBlendAndMonoids) {
   EXPECT_EQ(mappend(opaque(a), withOpacity(b, 0.5)), opaque(a));
   EXPECT_EQ(mappend(transparent<double>(), withOpacity(b, 0.5)), withOpacity(b, 0.5));
   EXPECT_EQ(stimes(5, a), Internal::RGB(5.0, 0.0, 0.0));
+  EXPECT_EQ(ColourOps<Colour<double>>::over(withOpacity(a, 0.5), b), Internal::RGB(0.5, 0.5, 0.0));
+  EXPECT_EQ(ColourOps<AlphaColour<double>>::darken(0.5, opaque(a)), RGBA(Internal::RGB(0.5, 0.0, 0.0), 1.0));
   EXPECT_EQ(stimes(6, Internal::RGB(q(1, 2), q(0, 1), q(0, 1))), Internal::RGB(q(3, 1), q(0, 1), q(0, 1)));
   EXPECT_EQ(errorText([&] { (void)stimes(0, a); }), "stimes: positive multiplier expected");
 }
@@ -169,6 +171,11 @@ TEST(Triples, TextFormsAndApplicative) {
                     R{1, 2, 3}),
             (R{2, 4, -3}));
   EXPECT_EQ(RG::uncurryRGB([](int r, int g, int b) { return r * 100 + g * 10 + b; }, R{1, 2, 3}), 123);
+  EXPECT_EQ(RG::curryRGB([](const R& t) { return t.channelGreen; }, 1, 2, 3), 2);
+  EXPECT_EQ(RG::liftA2([](int a, int b) { return a * b; }, R{1, 2, 3}, R{4, 5, 6}), (R{4, 10, 18}));
+  EXPECT_EQ(RG::mapConst(7, R{1, 2, 3}), (R{7, 7, 7}));
+  EXPECT_EQ(RG::apLeft(R{1, 2, 3}, Triple<double>{0, 0, 0}), (R{1, 2, 3}));
+  EXPECT_EQ(RG::apRight(Triple<double>{0, 0, 0}, R{1, 2, 3}), (R{1, 2, 3}));
 }
 
 TEST(Gamuts, ExactMatricesAndTextForm) {
