@@ -13,6 +13,9 @@
 #include <Data/HashSet.hpp>
 #include <Data/Integer/Conversion.hpp>
 #include <Data/Peano.hpp>
+#include <Data/ByteString/Lazy/UTF8.hpp>
+#include <Data/ByteString/UTF8.hpp>
+#include <Network/URI/Encode.hpp>
 #include <Data/Primitive/Array.hpp>
 #include <Data/Primitive/PrimArray.hpp>
 #include <Data/Scientific.hpp>
@@ -394,6 +397,21 @@ void terminalControl() {
             << A::hSupportsANSI(System::IO::stdoutHandle()) << '\n';
 }
 
+// UTF-8 over byte strings: malformed bytes read as U+FFFD, a lazy string
+// made in chunks as it is walked; percent-encoding of its bytes.
+void utf8Text() {
+  section("UTF-8 text (libunicodec, libpctcode)");
+  namespace BU = Data::ByteString::UTF8;
+  namespace LU = Data::ByteString::Lazy::UTF8;
+  const Data::ByteString::ByteString s = BU::fromString("caf\xC3\xA9 \xE2\x82\xAC");
+  std::cout << "  " << s.size() << " bytes, " << BU::length(s) << " characters; C0 80 counts "
+            << BU::length(Data::ByteString::ByteString{0xC0, 0x80}) << "\n";
+  const auto lazy = LU::fromString(std::u32string(100, U'a'));
+  std::cout << "  100 'a' in lazy chunks of";
+  for (const auto& c : lazy.chunks()) std::cout << ' ' << c.size();
+  std::cout << "\n  percent-encoded: " << Network::URI::Encode::encodeByteString(s) << '\n';
+}
+
 }  // namespace
 
 int main() {
@@ -420,5 +438,6 @@ int main() {
   unaryNaturals();
   colours();
   terminalControl();
+  utf8Text();
   return 0;
 }
