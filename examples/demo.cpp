@@ -414,6 +414,8 @@ void utf8Text() {
   std::cout << "  100 'a' in lazy chunks of";
   for (const auto& c : lazy.chunks()) std::cout << ' ' << c.size();
   std::cout << "\n  percent-encoded: " << Network::URI::Encode::encodeByteString(s) << '\n';
+}
+
 // Fixed points: a natural number grown by an unfold, measured by a fold,
 // shown and read back.
 void fixedPoints() {
