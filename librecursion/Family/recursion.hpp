@@ -2,4 +2,5 @@
 #pragma once
 
 #include <Data/Fix.hpp>
+#include <Data/Fix/Data.hpp>
 #include <Data/Fix/Read.hpp>
