@@ -21,7 +21,7 @@ struct Shown {
 };
 
 TEST(FixData, OneConstructorWithTheLayerAsItsChild) {
-  const Nat one(Kern::Lazy<Nat>(Nat(std::nullopt)));
+  const Nat one{Kern::Lazy<Nat>(Nat(std::nullopt))};
   EXPECT_EQ(D::gmapQ<std::string>(Shown{}, one), std::vector<std::string>{"Just Fix Nothing"});
   EXPECT_EQ(D::gmapQi<std::string>(0, Shown{}, one), "Just Fix Nothing");
   EXPECT_EQ(KernTest::errorText([&] { (void)D::gmapQi<std::string>(1, Shown{}, one); }), "Maybe.fromJust: Nothing");
