@@ -78,4 +78,21 @@ TEST(Cokleisli, FunctorInTheResultComposes) {
   EXPECT_EQ(Kern::mapConst(7, bottom)(Identity<int>{0}), 7);
 }
 
+TEST(Cokleisli, ApplicativeAndMonadShareTheContext) {
+  using R = CokleisliResultF<IdentityF, int>;
+  EXPECT_EQ(Kern::Applicative<R>::pure(9)(Identity<int>{0}), 9);
+  const auto both = Kern::liftA2([](int a, int b) { return a * 100 + b; }, plusOne, twice);
+  EXPECT_EQ(both(Identity<int>{3}), 406);
+  int calls = 0;
+  const K counted{[&calls](const Identity<int>& w) {
+    ++calls;
+    return w.value;
+  }};
+  const auto bound = Kern::bind(counted, [](int x) {
+    return Cokleisli<IdentityF, int, int>{[x](const Identity<int>& w) { return x + w.value * 10; }};
+  });
+  EXPECT_EQ(bound(Identity<int>{2}), 22);
+  EXPECT_EQ(calls, 1);
+}
+
 }  // namespace

@@ -9,9 +9,11 @@
 #include <utility>
 
 #include <Control/Comonad.hpp>
+#include <Kern/Applicative.hpp>
 #include <Kern/Arrow.hpp>
 #include <Kern/Either.hpp>
 #include <Kern/Functor.hpp>
+#include <Kern/Monad.hpp>
 #include <Kern/TyCon.hpp>
 
 namespace Control::Comonad {
@@ -60,6 +62,33 @@ struct Kern::Functor<Control::Comonad::CokleisliResultF<W, A>>
   template <class C, class X>
   static auto mapConst(const C& x, const X&) {
     return Control::Comonad::Cokleisli<W, A, C>{[x](const typename X::Context&) { return x; }};
+  }
+};
+
+// As a function out of W<A>: pure ignores the context, <*> and liftA2 give
+// every arrow the same context, k >>= h runs h(k(w)) on w.
+template <class W, class A>
+struct Kern::Applicative<Control::Comonad::CokleisliResultF<W, A>>
+    : Kern::ApplicativeBase<Kern::Applicative<Control::Comonad::CokleisliResultF<W, A>>> {
+  template <class B>
+  static auto pure(B&& b) {
+    using C = std::decay_t<B>;
+    return Control::Comonad::Cokleisli<W, A, C>{[b = C(std::forward<B>(b))](const typename W::template apply<A>&) { return b; }};
+  }
+  template <class Fn, class FA, class MkB>
+  static auto liftA2(Fn f, const FA& k1, MkB&& mkb) {
+    using C = detail::Lift2Result<Fn, const FA&, MkB>;
+    return Control::Comonad::Cokleisli<W, A, C>{
+        [f = std::move(f), k1, k2 = std::invoke(mkb)](const typename W::template apply<A>& w) { return f(k1(w), k2(w)); }};
+  }
+};
+template <class W, class A>
+struct Kern::Monad<Control::Comonad::CokleisliResultF<W, A>> {
+  template <class MA, class Fn>
+  static auto bind(const MA& k, Fn h) {
+    using K2 = std::remove_cvref_t<std::invoke_result_t<Fn&, const TyConArg<MA>&>>;
+    return Control::Comonad::Cokleisli<W, A, TyConArg<K2>>{
+        [k, h = std::move(h)](const typename W::template apply<A>& w) { return h(k(w))(w); }};
   }
 };
 
