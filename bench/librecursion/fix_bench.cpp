@@ -46,7 +46,7 @@ void vector_fill_sum(benchmark::State& st) {
 
 // A thousand layers stay on the thread's own stack; a million move the
 // folds' forcing onto kern's stack segments.
-#define RECURSION_CASES(fn, impl, name)                                                                  \
+#define RECURSION_CASES(fn, impl, name)                                                        \
   BENCHMARK(fn)->Name(impl ":" name)->Arg(1000)->UseRealTime()->Unit(benchmark::kMicrosecond); \
   BENCHMARK(fn)->Name(impl ":" name)->Arg(1000000)->UseRealTime()->Unit(benchmark::kMillisecond)
 RECURSION_CASES(family_unfold_fold, "family", "unfold_fold");

@@ -57,6 +57,7 @@
 #include <Kern/Lifted.hpp>
 #include <Kern/Monad.hpp>
 #include <Kern/Monoid.hpp>
+#include <Kern/MonoidWrappers.hpp>
 #include <Kern/NonEmpty.hpp>
 #include <Kern/Ordering.hpp>
 #include <Kern/Proxy.hpp>
@@ -71,6 +72,7 @@
 #include <Kern/Semigroup.hpp>
 #include <Kern/Show.hpp>
 #include <Kern/TextCodec.hpp>
+#include <Kern/Transformers.hpp>
 #include <Kern/Traversable.hpp>
 #include <Kern/Tree.hpp>
 #include <Kern/TyCon.hpp>

@@ -41,7 +41,8 @@ struct ArrowBase {
   // f &&& g: arr(b -> (b, b)), then f *** g.
   template <class B, class C1, class C2>
   static auto fanout(const typename P::template apply<B, C1>& f, const typename P::template apply<B, C2>& g) {
-    return Category<P>::compose(Self::split(f, g), Self::template arr<B>([](const B& b) { return std::pair<B, B>(b, b); }));
+    return Category<P>::compose(Self::split(f, g),
+                                Self::template arr<B>([](const B& b) { return std::pair<B, B>(b, b); }));
   }
 };
 
@@ -67,9 +68,9 @@ struct ArrowChoiceBase {
   // f ||| g: f +++ g, then the value out of either side.
   template <class B, class C, class B2>
   static auto fanin(const typename P::template apply<B, C>& f, const typename P::template apply<B2, C>& g) {
-    return Category<P>::compose(
-        Arrow<P>::template arr<Either<C, C>>([](const Either<C, C>& e) { return e.isLeft() ? e.fromLeft() : e.fromRight(); }),
-        choose<B, C, B2, C>(f, g));
+    return Category<P>::compose(Arrow<P>::template arr<Either<C, C>>(
+                                    [](const Either<C, C>& e) { return e.isLeft() ? e.fromLeft() : e.fromRight(); }),
+                                choose<B, C, B2, C>(f, g));
   }
 };
 
@@ -98,7 +99,8 @@ struct Arrow<FunctionArrow> : ArrowBase<Arrow<FunctionArrow>, FunctionArrow> {
   }
   template <class B, class C, class B2, class C2>
   static std::function<std::pair<C, C2>(std::pair<B, B2>)> split(std::function<C(B)> f, std::function<C2(B2)> g) {
-    return [f = std::move(f), g = std::move(g)](std::pair<B, B2> p) { return std::pair<C, C2>(f(p.first), g(p.second)); };
+    return
+        [f = std::move(f), g = std::move(g)](std::pair<B, B2> p) { return std::pair<C, C2>(f(p.first), g(p.second)); };
   }
 };
 template <>

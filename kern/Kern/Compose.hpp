@@ -73,8 +73,7 @@ struct Functor<ComposeF<F, G>> : FunctorBase<Functor<ComposeF<F, G>>> {
   template <class Fn, class X>
   static auto fmap(Fn&& f, X&& x) {
     using B = detail::ResultOf<Fn&, const TyConArg<X>&>;
-    return Compose<F, G, B>{
-        Functor<F>::fmap([&f](const auto& g) { return Functor<G>::fmap(f, g); }, x.getCompose)};
+    return Compose<F, G, B>{Functor<F>::fmap([&f](const auto& g) { return Functor<G>::fmap(f, g); }, x.getCompose)};
   }
 };
 template <class F, class G>

@@ -27,7 +27,8 @@ struct Functor<FunctionF<E>> : FunctorBase<Functor<FunctionF<E>>> {
   template <class Fn, class X>
   static auto fmap(Fn&& f, X&& g) {
     using B = detail::ResultOf<Fn&, TyConArg<X>>;
-    return std::function<B(E)>([f = std::forward<Fn>(f), g = std::forward<X>(g)](E e) -> B { return f(g(std::move(e))); });
+    return std::function<B(E)>(
+        [f = std::forward<Fn>(f), g = std::forward<X>(g)](E e) -> B { return f(g(std::move(e))); });
   }
 };
 

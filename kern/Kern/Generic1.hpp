@@ -118,6 +118,8 @@ template <class G>
 struct Generic1;
 
 template <class G>
-concept HasGeneric1 = requires { typename Generic1<G>::Rep1; };
+concept HasGeneric1 = requires {
+  typename Generic1<G>::Rep1;
+};
 
 }  // namespace Kern

@@ -234,10 +234,10 @@ template <class X>
 struct Read1<PairF<X>> {
   template <class A>
   static ReadPrec<std::pair<X, A>> liftReadPrec(ReadPrec<A> rp, ReadPrec<std::vector<A>>) {
-    return parens(paren(detail::readSeqSep(expectP(Lexeme::punc(U",")), Read<X>::readPrec(), std::move(rp))
-                            .map([](std::tuple<X, A> t) {
-                              return std::pair<X, A>(std::move(std::get<0>(t)), std::move(std::get<1>(t)));
-                            })));
+    return parens(paren(
+        detail::readSeqSep(expectP(Lexeme::punc(U",")), Read<X>::readPrec(), std::move(rp)).map([](std::tuple<X, A> t) {
+          return std::pair<X, A>(std::move(std::get<0>(t)), std::move(std::get<1>(t)));
+        })));
   }
 };
 
@@ -286,8 +286,6 @@ requires requires { sizeof(Ord1<TyConOf<X>>); }
 }
 template <class R, class X>
 requires requires { sizeof(NFData1<TyConOf<X>>); }
-void liftRnf(R&& r, const X& x) {
-  NFData1<TyConOf<X>>::liftRnf(std::forward<R>(r), x);
-}
+void liftRnf(R&& r, const X& x) { NFData1<TyConOf<X>>::liftRnf(std::forward<R>(r), x); }
 
 }  // namespace Kern

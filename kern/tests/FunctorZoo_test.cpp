@@ -65,13 +65,15 @@ TEST(WithIndex, MapsFoldsAndTraversesWithTheIndex) {
             (std::vector<int>{5, 106, 207}));
   EXPECT_EQ(Kern::imap([](std::size_t i, int x) { return static_cast<int>(i) + x; }, Kern::NonEmpty<int>{1, {1}}),
             (Kern::NonEmpty<int>{1, {2}}));
-  EXPECT_EQ(Kern::ifoldr([](std::size_t i, int x, std::string acc) { return acc + std::to_string(i) + ":" + std::to_string(x) + " "; },
+  EXPECT_EQ(Kern::ifoldr([](std::size_t i, int x,
+                            std::string acc) { return acc + std::to_string(i) + ":" + std::to_string(x) + " "; },
                          std::string(), xs),
             "2:7 1:6 0:5 ");
   const auto t = Kern::itraverse<Kern::MaybeF>(
       [](std::size_t i, int x) { return i == 1 ? std::optional<int>() : std::optional<int>(x); }, xs);
   EXPECT_FALSE(t.has_value());
-  EXPECT_EQ(Kern::itraverse<Kern::MaybeF>([](std::size_t i, int x) { return std::optional<int>(x - static_cast<int>(i)); }, xs),
+  EXPECT_EQ(Kern::itraverse<Kern::MaybeF>(
+                [](std::size_t i, int x) { return std::optional<int>(x - static_cast<int>(i)); }, xs),
             std::optional<std::vector<int>>({5, 5, 5}));
 }
 

@@ -51,9 +51,13 @@ template <class W>
 struct ComonadApply;
 
 template <class W>
-concept ComonadTag = requires { sizeof(Comonad<W>); };
+concept ComonadTag = requires {
+  sizeof(Comonad<W>);
+};
 template <class W>
-concept ComonadApplyTag = requires { sizeof(ComonadApply<W>); };
+concept ComonadApplyTag = requires {
+  sizeof(ComonadApply<W>);
+};
 
 // The defaults: extend is fmap over duplicate, duplicate is extend of the
 // identity. An instance must write at least one of them.
@@ -110,8 +114,7 @@ template <class A, class X>
 [[nodiscard]] A wfix(const X& w) {
   using W = Kern::TyConOf<X>;
   using WA = typename W::template apply<A>;
-  const auto e =
-      Kern::Lazy<WA>::defer([w] { return Comonad<W>::extend([](const X& v) { return wfix<A>(v); }, w); });
+  const auto e = Kern::Lazy<WA>::defer([w] { return Comonad<W>::extend([](const X& v) { return wfix<A>(v); }, w); });
   return Comonad<W>::extract(w)(e);
 }
 
@@ -143,17 +146,18 @@ template <class Fn, class XA, class XB>
 [[nodiscard]] auto liftW2(Fn f, const XA& xs, const XB& ys) {
   using W = Kern::TyConOf<XA>;
   using B = Kern::TyConArg<XB>;
-  return ap(Kern::Functor<W>::fmap([f](const auto& x) { return std::function([f, x](const B& y) { return f(x, y); }); },
-                                   xs),
-            ys);
+  return ap(
+      Kern::Functor<W>::fmap([f](const auto& x) { return std::function([f, x](const B& y) { return f(x, y); }); }, xs),
+      ys);
 }
 // liftW3(f, xs, ys, zs): (fmap(f, xs) <@> ys) <@> zs.
 template <class Fn, class XA, class XB, class XC>
 [[nodiscard]] auto liftW3(Fn f, const XA& xs, const XB& ys, const XC& zs) {
   using C = Kern::TyConArg<XC>;
-  return ap(liftW2([f](const auto& x, const auto& y) { return std::function([f, x, y](const C& z) { return f(x, y, z); }); },
-                   xs, ys),
-            zs);
+  return ap(
+      liftW2([f](const auto& x, const auto& y) { return std::function([f, x, y](const C& z) { return f(x, y, z); }); },
+             xs, ys),
+      zs);
 }
 
 // coproduct(f, g, s): f on an InL value, g on an InR value.
@@ -168,13 +172,14 @@ struct ComonadApplyBase {
   template <class XA, class XB>
   static auto apRight(const XA& xs, const XB& ys) {
     using B = Kern::TyConArg<XB>;
-    return Self::ap(Kern::Functor<W>::fmap([](const auto&) { return std::function([](const B& y) { return y; }); }, xs), ys);
+    return Self::ap(Kern::Functor<W>::fmap([](const auto&) { return std::function([](const B& y) { return y; }); }, xs),
+                    ys);
   }
   template <class XA, class XB>
   static auto apLeft(const XA& xs, const XB& ys) {
     using B = Kern::TyConArg<XB>;
-    return Self::ap(Kern::Functor<W>::fmap([](const auto& x) { return std::function([x](const B&) { return x; }); }, xs),
-                    ys);
+    return Self::ap(
+        Kern::Functor<W>::fmap([](const auto& x) { return std::function([x](const B&) { return x; }); }, xs), ys);
   }
 };
 
@@ -377,8 +382,7 @@ struct Comonad<Kern::SumF<F, G>> : ComonadBase<Comonad<Kern::SumF<F, G>>, Kern::
     using S = Kern::FunctorSum<F, G, A>;
     using B = std::remove_cvref_t<std::invoke_result_t<Fn&, const S&>>;
     using R = Kern::FunctorSum<F, G, B>;
-    if (s.isInL())
-      return R::inL(Comonad<F>::extend([h](const typename S::L& v) { return h(S::inL(v)); }, s.fromInL()));
+    if (s.isInL()) return R::inL(Comonad<F>::extend([h](const typename S::L& v) { return h(S::inL(v)); }, s.fromInL()));
     return R::inR(Comonad<G>::extend([h](const typename S::R& v) { return h(S::inR(v)); }, s.fromInR()));
   }
 };

@@ -39,9 +39,8 @@ TEST(Cokleisli, ArrowsSplitApplyAndChoose) {
   // arr reads only the focus: an unforced rest stays unforced.
   using LK = Kern::LazyNonEmpty<int>;
   const auto h = Kern::Arrow<CokleisliF<Kern::LazyNonEmptyF>>::arr<int>([](int x) { return x * 3; });
-  EXPECT_EQ(h(LK{Kern::Lazy<int>(2), Kern::LazyList<int>::defer([]() -> Kern::LazyList<int> {
-                   throw std::runtime_error("rest");
-                 })}),
+  EXPECT_EQ(h(LK{Kern::Lazy<int>(2),
+                 Kern::LazyList<int>::defer([]() -> Kern::LazyList<int> { throw std::runtime_error("rest"); })}),
             6);
   const auto both = Arr::split(Cat::id<int>(), Cat::id<int>());
   EXPECT_EQ(both(Identity<std::pair<int, int>>{{2, 3}}), (std::pair<int, int>(2, 3)));

@@ -144,7 +144,8 @@ TEST(Comonad, LawsHoldForRandomValues) {
 
 TEST(ComonadApply, PairsListsTreesAndFunctions) {
   using L = std::vector<int>;
-  const auto r = ap(std::pair<L, std::function<int(int)>>(L{1}, [](int x) { return x + 100; }), std::pair<L, int>(L{2}, 3));
+  const auto r =
+      ap(std::pair<L, std::function<int(int)>>(L{1}, [](int x) { return x + 100; }), std::pair<L, int>(L{2}, 3));
   EXPECT_EQ(r, (std::pair<L, int>(L{1, 2}, 103)));
   EXPECT_EQ(apRight(std::pair<L, int>(L{1}, 5), std::pair<L, int>(L{2}, 6)), (std::pair<L, int>(L{1, 2}, 6)));
   EXPECT_EQ(apLeft(std::pair<L, int>(L{1}, 5), std::pair<L, int>(L{2}, 6)), (std::pair<L, int>(L{1, 2}, 5)));
@@ -156,14 +157,16 @@ TEST(ComonadApply, PairsListsTreesAndFunctions) {
   EXPECT_EQ(apRight(NE{1, {2}}, NE{3, {4}}), (NE{3, {4, 3, 4}}));
   EXPECT_EQ(apLeft(NE{1, {2}}, NE{3, {4}}), (NE{1, {1, 2, 2}}));
   EXPECT_EQ(apFlipped(Identity<int>{2}, Identity<Fn>{[](int x) { return 2 * x; }}).value, 4);
-  EXPECT_EQ(liftW3([](int a, int b, int c) { return a * b + c; }, Identity<int>{2}, Identity<int>{3}, Identity<int>{4})
-                .value,
-            10);
+  EXPECT_EQ(
+      liftW3([](int a, int b, int c) { return a * b + c; }, Identity<int>{2}, Identity<int>{3}, Identity<int>{4}).value,
+      10);
   const Tree<Fn> tf{[](int x) { return x + 1; }, {Tree<Fn>{[](int x) { return -x; }, {}}}};
   EXPECT_EQ(ap(tf, Tree<int>{5, {Tree<int>{6, {}}}}),
             (Tree<int>{6, {Tree<int>{7, {}}, Tree<int>{-5, {Tree<int>{-6, {}}}}}}));
   using S = std::vector<int>;
-  const std::function<Fn(S)> gf = [](const S& m) { return Fn([n = m.size()](int x) { return x + static_cast<int>(n); }); };
+  const std::function<Fn(S)> gf = [](const S& m) {
+    return Fn([n = m.size()](int x) { return x + static_cast<int>(n); });
+  };
   const std::function<int(S)> gx = [](const S& m) { return static_cast<int>(m.size()) * 10; };
   EXPECT_EQ(ap(gf, gx)(S{1, 2}), 22);
   constexpr auto t = comonadApplyTable<Kern::IdentityF>();
@@ -182,7 +185,8 @@ TEST(Comonad, KnotsAndComposition) {
   // cfix and kfix: the focus is f of the knot itself.
   const auto c = cfix<int>([](const Kern::Lazy<Identity<int>>&) { return 42; });
   EXPECT_EQ(extract(c.value()), 42);
-  const auto k = kfix<int>(Identity<std::function<int(const Kern::Lazy<Identity<int>>&)>>{[](const auto&) { return 7; }});
+  const auto k =
+      kfix<int>(Identity<std::function<int(const Kern::Lazy<Identity<int>>&)>>{[](const auto&) { return 7; }});
   EXPECT_EQ(k.value().value, 7);
   // Demanding the knot before it is made is kern's <<loop>>.
   const auto loop = cfix<int>([](const Kern::Lazy<Identity<int>>& self) { return self.value().value + 1; });

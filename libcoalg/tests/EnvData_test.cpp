@@ -53,7 +53,8 @@ TEST(EnvTData, ChildrenAreTheEnvironmentThenTheInnerValue) {
 }
 
 TEST(EnvTData, DescriptionsLookAtNoValue) {
-  const V bottom{Kern::Lazy<int>::failing(std::runtime_error("env")), Kern::Lazy<Ints>::failing(std::runtime_error("w"))};
+  const V bottom{Kern::Lazy<int>::failing(std::runtime_error("env")),
+                 Kern::Lazy<Ints>::failing(std::runtime_error("w"))};
   EXPECT_EQ(D::showConstr(D::toConstr(bottom)), "EnvT");
   EXPECT_EQ(D::dataTypeOf(bottom).name, "Control.Comonad.Trans.Env.EnvT");
   EXPECT_EQ(D::constrFixity(D::toConstr(bottom)), D::Fixity::Prefix);
@@ -64,7 +65,8 @@ TEST(EnvTData, UnfoldBuildsTheFirstConstructorAndRefusesOthersWithTheCallSite) {
   auto z = [](auto g) { return Defaults::Id<decltype(g)>{g}; };
   const auto built = D::gunfold<V>(Defaults{}, z, D::toConstr(V{Kern::Lazy<int>(0), Kern::Lazy<Ints>(Ints{})})).v;
   EXPECT_EQ(E::ask(built), 0);
-  const D::DataType other = D::mkDataType("T", {D::mkConstr("A", {}, D::Fixity::Prefix), D::mkConstr("B", {}, D::Fixity::Prefix)});
+  const D::DataType other =
+      D::mkDataType("T", {D::mkConstr("A", {}, D::Fixity::Prefix), D::mkConstr("B", {}, D::Fixity::Prefix)});
   try {
     (void)D::gunfold<V>(Defaults{}, z, D::indexConstr(other, 2));
     FAIL() << "gunfold of a second constructor returned";

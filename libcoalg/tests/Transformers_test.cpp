@@ -129,7 +129,8 @@ TEST(StoreT, FieldsStayUnforcedUntilRead) {
   EXPECT_EQ(KernTest::errorText([&] { (void)S::pos(mapped); }), "position");
   const auto a = S::store([](const Str& q) { return q.size(); }, Lazy<Str>("ab"));
   const auto b = S::store([](const Str& q) { return q + "!"; }, Lazy<Str>("cd"));
-  const auto fs = Kern::fmap([](std::size_t n) { return std::function([n](const Str& t) { return t.size() + n; }); }, a);
+  const auto fs =
+      Kern::fmap([](std::size_t n) { return std::function([n](const Str& t) { return t.size() + n; }); }, a);
   const auto both = C::ap(fs, b);
   EXPECT_EQ(S::pos(both), "abcd");
   EXPECT_EQ(C::extract(both), 5u + 4u);
@@ -164,10 +165,12 @@ TEST(TracedT, DistributesOverAList) {
 
 TEST(TracedT, IndexedMapPairsTheArgumentWithTheInnerIndex) {
   using V = T::TracedT<Add, Kern::VectorF, Str>;
-  const V v{{[](Add m) { return Str(static_cast<std::size_t>(m.n), 'a'); }, [](Add m) { return Str(static_cast<std::size_t>(m.n), 'b'); }}};
-  const auto r = Kern::imap(
-      [](const std::pair<Add, std::size_t>& i, const Str& s) { return std::to_string(i.first.n) + "," + std::to_string(i.second) + ":" + s; },
-      v);
+  const V v{{[](Add m) { return Str(static_cast<std::size_t>(m.n), 'a'); },
+             [](Add m) { return Str(static_cast<std::size_t>(m.n), 'b'); }}};
+  const auto r =
+      Kern::imap([](const std::pair<Add, std::size_t>& i,
+                    const Str& s) { return std::to_string(i.first.n) + "," + std::to_string(i.second) + ":" + s; },
+                 v);
   ASSERT_EQ(r.runTracedT.size(), 2u);
   EXPECT_EQ(r.runTracedT[0](Add{2}), "2,0:aa");
   EXPECT_EQ(r.runTracedT[1](Add{3}), "3,1:bbb");
@@ -201,7 +204,8 @@ TEST(Capabilities, ReachTheInnerComonadThroughEveryTransformer) {
   // ask through StoreT reaches an inner EnvT.
   using En = E::EnvT<Str, IdentityF, std::function<int(int)>>;
   const S::StoreT<int, E::EnvTF<Str, IdentityF>, int> se{
-      Lazy<En>(En{Lazy<Str>("inner"), Lazy<Identity<std::function<int(int)>>>(Identity<std::function<int(int)>>{tenTimes})}),
+      Lazy<En>(
+          En{Lazy<Str>("inner"), Lazy<Identity<std::function<int(int)>>>(Identity<std::function<int(int)>>{tenTimes})}),
       Lazy<int>(1)};
   EXPECT_EQ(EC::ask(se), "inner");
   // trace for functions, through EnvT.
@@ -243,7 +247,8 @@ TEST(Applicatives, CombineTheFieldsLeftFirst) {
   const auto sp = Kern::Applicative<S::StoreTF<Str, IdentityF>>::pure(1);
   EXPECT_EQ(S::pos(sp), "");
   EXPECT_EQ(C::extract(sp), 1);
-  const auto sa = S::store([](const Str& q) { return Fn([n = q.size()](int x) { return x + static_cast<int>(n); }); }, Lazy<Str>("ab"));
+  const auto sa = S::store([](const Str& q) { return Fn([n = q.size()](int x) { return x + static_cast<int>(n); }); },
+                           Lazy<Str>("ab"));
   const auto sb = S::store([](const Str& q) { return static_cast<int>(q.size()) * 10; }, Lazy<Str>("cd"));
   const auto sr = Kern::ap(sa, sb);
   EXPECT_EQ(S::pos(sr), "abcd");

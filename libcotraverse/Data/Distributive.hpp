@@ -25,8 +25,10 @@
 #include <Kern/Function.hpp>
 #include <Kern/Functor.hpp>
 #include <Kern/Identity.hpp>
+#include <Kern/MonoidWrappers.hpp>
 #include <Kern/IdentityT.hpp>
 #include <Kern/Proxy.hpp>
+#include <Kern/Transformers.hpp>
 #include <Kern/TyCon.hpp>
 
 namespace Data::Distributive {
@@ -35,7 +37,9 @@ template <class G>
 struct Distributive;
 
 template <class G>
-concept DistributiveTag = requires { sizeof(Distributive<G>); };
+concept DistributiveTag = requires {
+  sizeof(Distributive<G>);
+};
 
 // The defaults: distribute is collect of the identity, collect is distribute
 // of the mapped structure; the monadic pair is the plain pair over M.
@@ -133,6 +137,58 @@ struct Distributive<Kern::TaggedF<S>> : DistributiveBase<Distributive<Kern::Tagg
     return Kern::Tagged<S, decltype(inner)>{std::move(inner)};
   }
 };
+// The monoid wrappers hold one value each: collect is F's fmap, unwrapped.
+template <class Tag>
+struct OneValueDistributive : DistributiveBase<Distributive<Tag>> {
+  template <class Fn, class X>
+  static auto collect(Fn f, const X& x) {
+    auto inner = Kern::Functor<Kern::TyConOf<X>>::fmap([f](const auto& a) { return std::invoke(f, a).value; }, x);
+    return typename Tag::template apply<decltype(inner)>{std::move(inner)};
+  }
+};
+template <>
+struct Distributive<Kern::DualF> : OneValueDistributive<Kern::DualF> {};
+template <>
+struct Distributive<Kern::SumMonoidF> : OneValueDistributive<Kern::SumMonoidF> {};
+template <>
+struct Distributive<Kern::MinF> : OneValueDistributive<Kern::MinF> {};
+template <>
+struct Distributive<Kern::MaxF> : OneValueDistributive<Kern::MaxF> {};
+template <>
+struct Distributive<Kern::FirstF> : OneValueDistributive<Kern::FirstF> {};
+template <>
+struct Distributive<Kern::LastF> : OneValueDistributive<Kern::LastF> {};
+
+// Backwards and Reverse of G: G's own collect, wrapped again.
+template <class G>
+struct Distributive<Kern::BackwardsF<G>> : DistributiveBase<Distributive<Kern::BackwardsF<G>>> {
+  template <class Fn, class X>
+  static auto collect(Fn f, const X& x) {
+    auto inner = Distributive<G>::collect([f](const auto& a) { return std::invoke(f, a).forwards; }, x);
+    return Kern::Backwards<G, Kern::TyConArg<decltype(inner)>>{std::move(inner)};
+  }
+};
+template <class G>
+struct Distributive<Kern::ReverseF<G>> : DistributiveBase<Distributive<Kern::ReverseF<G>>> {
+  template <class Fn, class X>
+  static auto collect(Fn f, const X& x) {
+    auto inner = Distributive<G>::collect([f](const auto& a) { return std::invoke(f, a).getReverse; }, x);
+    return Kern::Reverse<G, Kern::TyConArg<decltype(inner)>>{std::move(inner)};
+  }
+};
+// ReaderT E G: at every e, G's collect of the readers run at e.
+template <class E, class G>
+struct Distributive<Kern::ReaderTF<E, G>> : DistributiveBase<Distributive<Kern::ReaderTF<E, G>>> {
+  template <class Fn, class X>
+  static auto collect(Fn f, const X& x) {
+    using B = Kern::TyConArg<std::remove_cvref_t<std::invoke_result_t<Fn&, const Kern::TyConArg<X>&>>>;
+    using FB = typename Kern::TyConOf<X>::template apply<B>;
+    return Kern::ReaderT<E, G, FB>{[f, x](E e) {
+      return Distributive<G>::collect([f, e](const auto& a) { return std::invoke(f, a).runReaderT(e); }, x);
+    }};
+  }
+};
+
 // Proxy holds nothing: x is not looked at.
 template <>
 struct Distributive<Kern::ProxyF> : DistributiveBase<Distributive<Kern::ProxyF>> {

@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <random>
+#include <string>
 #include <vector>
 
 namespace {
@@ -20,7 +21,8 @@ TEST(Distributive, OneValueWrappersAndProxy) {
   EXPECT_EQ(collect<IdentityF>([](int a) { return Identity<int>{a * 2}; }, std::vector<int>{1, 2}).value,
             (std::vector<int>{2, 4}));
   using T = Kern::TaggedF<char>;
-  EXPECT_EQ((distribute<T>(std::optional<Kern::Tagged<char, int>>(Kern::Tagged<char, int>{5})).value), std::optional<int>(5));
+  EXPECT_EQ((distribute<T>(std::optional<Kern::Tagged<char, int>>(Kern::Tagged<char, int>{5})).value),
+            std::optional<int>(5));
   // Proxy looks at nothing, however x is made.
   int calls = 0;
   const auto p = collect<Kern::ProxyF>(
@@ -31,7 +33,8 @@ TEST(Distributive, OneValueWrappersAndProxy) {
       std::vector<int>{1, 2, 3});
   EXPECT_EQ(p, (Kern::Proxy<std::vector<int>>{}));
   EXPECT_EQ(calls, 0);
-  EXPECT_EQ(distributeM<Kern::IdentityTF<IdentityF>>(std::optional<Kern::IdentityT<IdentityF, int>>(Kern::IdentityT<IdentityF, int>{{3}}))
+  EXPECT_EQ(distributeM<Kern::IdentityTF<IdentityF>>(
+                std::optional<Kern::IdentityT<IdentityF, int>>(Kern::IdentityT<IdentityF, int>{{3}}))
                 .runIdentityT.value,
             std::optional<int>(3));
 }
@@ -79,10 +82,28 @@ TEST(Distributive, DistributingTwiceGivesTheValueBack) {
     EXPECT_EQ(back(b)(a), g(b)(a));
     // Products of products.
     using P = Kern::ProductF<IdentityF, IdentityF>;
-    const Kern::Product<IdentityF, IdentityF, Kern::Product<IdentityF, IdentityF, int>> pp{{{{a}, {b}}},
-                                                                                           {{{b}, {a}}}};
+    const Kern::Product<IdentityF, IdentityF, Kern::Product<IdentityF, IdentityF, int>> pp{{{{a}, {b}}}, {{{b}, {a}}}};
     EXPECT_EQ(distribute<P>(distribute<P>(pp)), pp);
   }
+}
+
+TEST(Distributive, WrappersAndTransformers) {
+  EXPECT_EQ(distribute<Kern::DualF>(std::vector<Kern::Dual<int>>{{1}, {2}}).value, (std::vector<int>{1, 2}));
+  EXPECT_EQ(distribute<Kern::SumMonoidF>(std::vector<Kern::Sum<int>>{{3}}).value, std::vector<int>{3});
+  EXPECT_EQ(distribute<Kern::LastF>(std::optional<Kern::Last<int>>(Kern::Last<int>{4})).value, std::optional<int>(4));
+  using B = Kern::BackwardsF<IdentityF>;
+  EXPECT_EQ(distribute<B>(std::vector<Kern::Backwards<IdentityF, int>>{{{1}}, {{2}}}).forwards.value,
+            (std::vector<int>{1, 2}));
+  using RF = Kern::ReaderTF<int, IdentityF>;
+  const std::vector<Kern::ReaderT<int, IdentityF, int>> rs{{[](int e) { return Identity<int>{e + 1}; }},
+                                                           {[](int e) { return Identity<int>{e * 3}; }}};
+  EXPECT_EQ(distribute<RF>(rs).runReaderT(5).value, (std::vector<int>{6, 15}));
+  // The wrappers' own monoids.
+  EXPECT_EQ(Kern::mappend(Kern::Dual<std::string>{"ab"}, Kern::Dual<std::string>{"cd"}).value, "cdab");
+  EXPECT_EQ(Kern::mappend(Kern::Sum<int>{2}, Kern::Sum<int>{5}).value, 7);
+  EXPECT_EQ(Kern::sappend(Kern::Min<int>{2}, Kern::Min<int>{1}).value, 1);
+  EXPECT_EQ(Kern::sappend(Kern::First<int>{2}, Kern::First<int>{1}).value, 2);
+  EXPECT_EQ(Kern::fmap([](int x) { return x + 1; }, Kern::Max<int>{1}).value, 2);
 }
 
 TEST(Distributive, TableSlotsReachTheInterface) {

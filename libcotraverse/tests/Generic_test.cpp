@@ -101,8 +101,8 @@ TEST(GenericDistributive, UnitLooksAtNothingAndRec1AndCompositionUseCollect) {
   EXPECT_EQ(calls, 0);
   // Rec1 of a distributive G is G's collect.
   using R = GR::Rec1F<Kern::IdentityF>;
-  const auto rec = GDistributive<R>::gcollect([](int a) { return GR::Rec1<Kern::IdentityF, int>{{a * 2}}; },
-                                              std::vector<int>{1, 2});
+  const auto rec =
+      GDistributive<R>::gcollect([](int a) { return GR::Rec1<Kern::IdentityF, int>{{a * 2}}; }, std::vector<int>{1, 2});
   EXPECT_EQ(rec.unRec1.value, (std::vector<int>{2, 4}));
   // G :.: Rec1 H: G's collect first, then H's at every position.
   using C = GR::CompF<Kern::IdentityF, GR::Rec1F<Kern::IdentityF>>;

@@ -72,14 +72,10 @@ template <class F>
 }
 template <class X>
 requires requires { typename std::remove_cvref_t<X>::LayerType; }
-[[nodiscard]] decltype(auto) unwrapFix(X&& x) noexcept {
-  return std::forward<X>(x).unFix();
-}
+[[nodiscard]] decltype(auto) unwrapFix(X&& x) noexcept { return std::forward<X>(x).unFix(); }
 template <class X>
 requires requires { typename std::remove_cvref_t<X>::LayerType; }
-[[nodiscard]] decltype(auto) unFix(X&& x) noexcept {
-  return std::forward<X>(x).unFix();
-}
+[[nodiscard]] decltype(auto) unFix(X&& x) noexcept { return std::forward<X>(x).unFix(); }
 
 namespace detail {
 
@@ -202,9 +198,7 @@ template <class G, class NT, class F>
     NT nt;
     Fix<G> run(const std::shared_ptr<const Go>& self, const Fix<F>& y) const {
       return Fix<G>(nt(Kern::Functor<F>::fmap(
-          [self](const Kern::Lazy<Fix<F>>& c) {
-            return c.map([self](const Fix<F>& z) { return self->run(self, z); });
-          },
+          [self](const Kern::Lazy<Fix<F>>& c) { return c.map([self](const Fix<F>& z) { return self->run(self, z); }); },
           y.unFix())));
     }
   };
@@ -219,9 +213,7 @@ template <class G, class NT, class F>
     NT nt;
     Fix<G> run(const std::shared_ptr<const Go>& self, const Fix<F>& y) const {
       return Fix<G>(Kern::Functor<G>::fmap(
-          [self](const Kern::Lazy<Fix<F>>& c) {
-            return c.map([self](const Fix<F>& z) { return self->run(self, z); });
-          },
+          [self](const Kern::Lazy<Fix<F>>& c) { return c.map([self](const Fix<F>& z) { return self->run(self, z); }); },
           nt(y.unFix())));
     }
   };
@@ -254,8 +246,8 @@ class Mu {
 template <class A = detail::Deduce, class Alg, class F>
 [[nodiscard]] auto foldMu(Alg alg, const Mu<F>& m) {
   using R = detail::ResultOr<A, Alg>;
-  auto erased = std::make_shared<const typename Mu<F>::Algebra>(
-      [alg = std::move(alg)](Layer<F, std::any> l) -> std::any {
+  auto erased =
+      std::make_shared<const typename Mu<F>::Algebra>([alg = std::move(alg)](Layer<F, std::any> l) -> std::any {
         return std::any(alg(Kern::Functor<F>::fmap(
             [](const Kern::Lazy<std::any>& c) {
               return c.map([](const std::any& a) -> R { return std::any_cast<const R&>(a); });
@@ -288,8 +280,7 @@ template <class F>
 [[nodiscard]] Mu<F> wrapMu(Layer<F, Mu<F>> layer) {
   return Mu<F>([layer = std::move(layer)](const std::shared_ptr<const typename Mu<F>::Algebra>& alg) {
     return (*alg)(Kern::Functor<F>::fmap(
-        [alg](const Kern::Lazy<Mu<F>>& c) { return c.map([alg](const Mu<F>& m) { return m.unMu(alg); }); },
-        layer));
+        [alg](const Kern::Lazy<Mu<F>>& c) { return c.map([alg](const Mu<F>& m) { return m.unMu(alg); }); }, layer));
   });
 }
 
@@ -316,8 +307,8 @@ class Nu {
   // Nu (unfoldNu): coalg with its seed, deferred.
   template <class Coalg, class S>
   Nu(Coalg coalg, Kern::Lazy<S> seed)
-      : impl_(std::make_shared<const Impl<Coalg, S>>(std::make_shared<const Coalg>(std::move(coalg)),
-                                                     std::move(seed))) {}
+      : impl_(
+            std::make_shared<const Impl<Coalg, S>>(std::make_shared<const Coalg>(std::move(coalg)), std::move(seed))) {}
   template <class Coalg, class S>
   requires(!Kern::isLazy<S>) Nu(Coalg coalg, S seed) : Nu(std::move(coalg), Kern::Lazy<S>(std::move(seed))) {}
 
@@ -348,7 +339,8 @@ class Nu {
     Kern::Lazy<S> seed;
   };
   template <class Coalg, class S>
-  Nu(std::shared_ptr<const Coalg> c, Kern::Lazy<S> s) : impl_(std::make_shared<const Impl<Coalg, S>>(std::move(c), std::move(s))) {}
+  Nu(std::shared_ptr<const Coalg> c, Kern::Lazy<S> s)
+      : impl_(std::make_shared<const Impl<Coalg, S>>(std::move(c), std::move(s))) {}
 
   std::shared_ptr<const Base> impl_;
 };
@@ -418,10 +410,9 @@ template <class M, class A, class Alg, class T>
   struct Go {
     Alg alg;
     MA operator()(const Fix<T>& y) const {
-      return Kern::Monad<M>::bind(
-          Kern::Traversable<T>::template traverse<M>([this](const Kern::Lazy<Fix<T>>& c) { return (*this)(c.value()); },
-                                                     y.unFix()),
-          alg);
+      return Kern::Monad<M>::bind(Kern::Traversable<T>::template traverse<M>(
+                                      [this](const Kern::Lazy<Fix<T>>& c) { return (*this)(c.value()); }, y.unFix()),
+                                  alg);
     }
   };
   return Go{std::move(alg)}(x);
@@ -442,9 +433,8 @@ template <class M, class T, class Coalg, class S>
         return Kern::Monad<M>::bind(
             Kern::Traversable<T>::template traverse<M>(
                 [this](const S& t) {
-                  return Kern::Monad<M>::bind((*this)(t), [](const Fix<T>& c) {
-                    return Kern::Applicative<M>::pure(Kern::Lazy<Fix<T>>(c));
-                  });
+                  return Kern::Monad<M>::bind(
+                      (*this)(t), [](const Fix<T>& c) { return Kern::Applicative<M>::pure(Kern::Lazy<Fix<T>>(c)); });
                 },
                 layer),
             [](auto&& l) { return Kern::Applicative<M>::pure(Fix<T>(std::forward<decltype(l)>(l))); });
@@ -493,14 +483,11 @@ template <class F>
 requires requires { sizeof(Kern::Ord1<F>); }
 [[nodiscard]] Kern::Ordering compare(const Fix<F>& x, const Fix<F>& y) {
   return Kern::Ord1<F>::liftCompare(
-      [](const Kern::Lazy<Fix<F>>& a, const Kern::Lazy<Fix<F>>& b) { return compare(*a, *b); }, x.unFix(),
-      y.unFix());
+      [](const Kern::Lazy<Fix<F>>& a, const Kern::Lazy<Fix<F>>& b) { return compare(*a, *b); }, x.unFix(), y.unFix());
 }
 template <class F>
 requires requires { sizeof(Kern::Ord1<F>); }
-[[nodiscard]] std::strong_ordering operator<=>(const Fix<F>& x, const Fix<F>& y) {
-  return Kern::toStd(compare(x, y));
-}
+[[nodiscard]] std::strong_ordering operator<=>(const Fix<F>& x, const Fix<F>& y) { return Kern::toStd(compare(x, y)); }
 
 template <class F>
 [[nodiscard]] bool operator==(const Mu<F>& x, const Mu<F>& y) {
@@ -530,15 +517,17 @@ template <class F>
 // max and min of the interface: of two equal values, max gives the second
 // and min the first; the operand itself is returned, not its conversion.
 template <class X>
-requires requires(const X& a) { typename X::Functor; compare(a, a); }
-[[nodiscard]] const X& max(const X& x, const X& y) {
-  return compare(x, y) == Kern::Ordering::GT ? x : y;
+requires requires(const X& a) {
+  typename X::Functor;
+  compare(a, a);
 }
+[[nodiscard]] const X& max(const X& x, const X& y) { return compare(x, y) == Kern::Ordering::GT ? x : y; }
 template <class X>
-requires requires(const X& a) { typename X::Functor; compare(a, a); }
-[[nodiscard]] const X& min(const X& x, const X& y) {
-  return compare(x, y) == Kern::Ordering::GT ? y : x;
+requires requires(const X& a) {
+  typename X::Functor;
+  compare(a, a);
 }
+[[nodiscard]] const X& min(const X& x, const X& y) { return compare(x, y) == Kern::Ordering::GT ? y : x; }
 
 // ---- deep evaluation ---------------------------------------------------------------
 
@@ -589,18 +578,15 @@ struct Kern::Show<Data::Fix::Nu<F>> : Kern::ShowDefaults<Data::Fix::Nu<F>> {
 
 namespace Data::Fix {
 template <class F>
-requires Kern::Showable<Fix<F>>
-std::ostream& operator<<(std::ostream& os, const Fix<F>& x) {
+requires Kern::Showable<Fix<F>> std::ostream& operator<<(std::ostream& os, const Fix<F>& x) {
   return Kern::showTo(os, x);
 }
 template <class F>
-requires Kern::Showable<Mu<F>>
-std::ostream& operator<<(std::ostream& os, const Mu<F>& x) {
+requires Kern::Showable<Mu<F>> std::ostream& operator<<(std::ostream& os, const Mu<F>& x) {
   return Kern::showTo(os, x);
 }
 template <class F>
-requires Kern::Showable<Nu<F>>
-std::ostream& operator<<(std::ostream& os, const Nu<F>& x) {
+requires Kern::Showable<Nu<F>> std::ostream& operator<<(std::ostream& os, const Nu<F>& x) {
   return Kern::showTo(os, x);
 }
 }  // namespace Data::Fix
@@ -610,7 +596,8 @@ std::ostream& operator<<(std::ostream& os, const Nu<F>& x) {
 
 template <class F>
 requires requires { sizeof(Kern::Hashable1<F>); }
-struct Kern::Hashable<Data::Fix::Fix<F>, void> : Kern::HashableBase<Data::Fix::Fix<F>, Kern::Hashable<Data::Fix::Fix<F>, void>> {
+struct Kern::Hashable<Data::Fix::Fix<F>, void>
+    : Kern::HashableBase<Data::Fix::Fix<F>, Kern::Hashable<Data::Fix::Fix<F>, void>> {
   using X = Data::Fix::Fix<F>;
   static std::int64_t hashWithSalt(std::int64_t salt, const X& x) {
     return Hashable1<F>::liftHashWithSalt(

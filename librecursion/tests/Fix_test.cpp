@@ -45,9 +45,7 @@ Fix<ListF> fromVector(const std::vector<int>& xs) {
       },
       std::size_t{0});
 }
-auto sumAlg = [](const std::optional<std::pair<int, Lazy<long>>>& l) -> long {
-  return l ? l->first + *l->second : 0;
-};
+auto sumAlg = [](const std::optional<std::pair<int, Lazy<long>>>& l) -> long { return l ? l->first + *l->second : 0; };
 
 TEST(Fix, TextForms) {
   const Nat one = nat(1);
@@ -85,15 +83,9 @@ TEST(Fix, Reading) {
     int depth;  // -1: no parse
   };
   const Case cases[] = {
-      {U"Fix Nothing", 0, 0},
-      {U"(Fix Nothing)", 0, 0},
-      {U" ( ( Fix  Nothing ) ) ", 0, 0},
-      {U"Fix Nothing", 11, -1},
-      {U"(Fix Nothing)", 11, 0},
-      {U"Fix (Just (Fix (Just (Fix Nothing))))", 0, 2},
-      {U"Fix", 0, -1},
-      {U"fix Nothing", 0, -1},
-      {U"Fix Just (Fix Nothing)", 0, -1},
+      {U"Fix Nothing", 0, 0},   {U"(Fix Nothing)", 0, 0},  {U" ( ( Fix  Nothing ) ) ", 0, 0},
+      {U"Fix Nothing", 11, -1}, {U"(Fix Nothing)", 11, 0}, {U"Fix (Just (Fix (Just (Fix Nothing))))", 0, 2},
+      {U"Fix", 0, -1},          {U"fix Nothing", 0, -1},   {U"Fix Just (Fix Nothing)", 0, -1},
   };
   for (const Case& c : cases) {
     std::vector<int> got;
@@ -219,9 +211,9 @@ TEST(Fix, MuWrapAndUnwrap) {
   EXPECT_EQ(depth(back), 3);
   EXPECT_EQ(depth(unwrapMu(back)->value()), 2);
   // One Mu, folded with algebras of two result types.
-  EXPECT_EQ(foldMu<std::string>([](const std::optional<Lazy<std::string>>& l) { return l ? "S" + *l.value() : "Z"; },
-                                three),
-            "SSSZ");
+  EXPECT_EQ(
+      foldMu<std::string>([](const std::optional<Lazy<std::string>>& l) { return l ? "S" + *l.value() : "Z"; }, three),
+      "SSSZ");
 }
 
 TEST(Fix, Comparison) {
@@ -249,8 +241,7 @@ TEST(Fix, HashIsTheLayersHash) {
   const Nat two = nat(2);
   for (std::int64_t salt : {std::int64_t{0}, std::int64_t{17}, Kern::defaultSalt}) {
     const std::int64_t viaLayer = Kern::Hashable1<MaybeF>::liftHashWithSalt(
-        [](std::int64_t s, const Lazy<Nat>& c) { return Kern::Hashable<Nat>::hashWithSalt(s, *c); }, salt,
-        two.unFix());
+        [](std::int64_t s, const Lazy<Nat>& c) { return Kern::Hashable<Nat>::hashWithSalt(s, *c); }, salt, two.unFix());
     EXPECT_EQ(Kern::Hashable<Nat>::hashWithSalt(salt, two), viaLayer);
   }
   EXPECT_EQ(std::hash<Nat>{}(nat(5)), std::hash<Nat>{}(nat(5)));
@@ -303,9 +294,9 @@ TEST(Fix, MonadicSchemesRunChildrenFirstWhenFoldingParentsFirstWhenUnfolding) {
       [](const std::optional<int>& l) { return std::optional<int>(l ? *l + 1 : 0); },
       [](int k) { return k == 1 ? std::nullopt : std::optional<std::optional<int>>(down(k)); }, 3);
   EXPECT_FALSE(r.has_value());
-  const auto ok = refoldM<MaybeF, MaybeF, int>(
-      [](const std::optional<int>& l) { return std::optional<int>(l ? *l + 1 : 0); },
-      [](int k) { return std::optional<std::optional<int>>(down(k)); }, 3);
+  const auto ok =
+      refoldM<MaybeF, MaybeF, int>([](const std::optional<int>& l) { return std::optional<int>(l ? *l + 1 : 0); },
+                                   [](int k) { return std::optional<std::optional<int>>(down(k)); }, 3);
   EXPECT_EQ(ok, std::optional<int>(3));
 }
 

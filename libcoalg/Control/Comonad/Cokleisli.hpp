@@ -56,7 +56,8 @@ struct Kern::Functor<Control::Comonad::CokleisliResultF<W, A>>
   template <class Fn, class X>
   static auto fmap(Fn h, const X& k) {
     using C = detail::ResultOf<Fn&, const TyConArg<X>&>;
-    return Control::Comonad::Cokleisli<W, A, C>{[h = std::move(h), k](const typename X::Context& w) { return h(k(w)); }};
+    return Control::Comonad::Cokleisli<W, A, C>{
+        [h = std::move(h), k](const typename X::Context& w) { return h(k(w)); }};
   }
   // x <$ k: x, without running k.
   template <class C, class X>
@@ -73,13 +74,16 @@ struct Kern::Applicative<Control::Comonad::CokleisliResultF<W, A>>
   template <class B>
   static auto pure(B&& b) {
     using C = std::decay_t<B>;
-    return Control::Comonad::Cokleisli<W, A, C>{[b = C(std::forward<B>(b))](const typename W::template apply<A>&) { return b; }};
+    return Control::Comonad::Cokleisli<W, A, C>{
+        [b = C(std::forward<B>(b))](const typename W::template apply<A>&) { return b; }};
   }
   template <class Fn, class FA, class MkB>
   static auto liftA2(Fn f, const FA& k1, MkB&& mkb) {
     using C = detail::Lift2Result<Fn, const FA&, MkB>;
     return Control::Comonad::Cokleisli<W, A, C>{
-        [f = std::move(f), k1, k2 = std::invoke(mkb)](const typename W::template apply<A>& w) { return f(k1(w), k2(w)); }};
+        [f = std::move(f), k1, k2 = std::invoke(mkb)](const typename W::template apply<A>& w) {
+          return f(k1(w), k2(w));
+        }};
   }
 };
 template <class W, class A>
@@ -121,8 +125,8 @@ struct Kern::Arrow<Control::Comonad::CokleisliF<W>>
   }
   // k1 *** k2: each on its own side of the pairs in the context.
   template <class B, class C, class B2, class C2>
-  static Control::Comonad::Cokleisli<W, std::pair<B, B2>, std::pair<C, C2>> split(Control::Comonad::Cokleisli<W, B, C> f,
-                                                                                  Control::Comonad::Cokleisli<W, B2, C2> g) {
+  static Control::Comonad::Cokleisli<W, std::pair<B, B2>, std::pair<C, C2>> split(
+      Control::Comonad::Cokleisli<W, B, C> f, Control::Comonad::Cokleisli<W, B2, C2> g) {
     return {[f = std::move(f), g = std::move(g)](const typename W::template apply<std::pair<B, B2>>& w) {
       return std::pair<C, C2>(f(Kern::Functor<W>::fmap([](const std::pair<B, B2>& p) { return p.first; }, w)),
                               g(Kern::Functor<W>::fmap([](const std::pair<B, B2>& p) { return p.second; }, w)));

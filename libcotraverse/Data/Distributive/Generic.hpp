@@ -24,8 +24,8 @@ namespace detail {
 // For gcollect(f, x) over R: F<b>, the element of R in the result, where f
 // gives R<b> and x is an F.
 template <class Fn, class X>
-using CollectedElem = typename Kern::TyConOf<X>::template apply<typename Kern::GenericRep::RepArg<
-    std::remove_cvref_t<std::invoke_result_t<Fn&, const Kern::TyConArg<X>&>>>::type>;
+using CollectedElem = typename Kern::TyConOf<X>::template apply<
+    typename Kern::GenericRep::RepArg<std::remove_cvref_t<std::invoke_result_t<Fn&, const Kern::TyConArg<X>&>>>::type>;
 }  // namespace detail
 
 // U1: the constructor, looking at nothing.

@@ -34,8 +34,8 @@ struct ComonadStoreBase {
   template <class Fn, class X>
   static auto experiment(Fn&& f, const X& w) {
     auto positions = f(Self::pos(w));
-    return Kern::Functor<Kern::TyConOf<decltype(positions)>>::fmap(
-        [w](const auto& s) { return Self::peek(s, w); }, positions);
+    return Kern::Functor<Kern::TyConOf<decltype(positions)>>::fmap([w](const auto& s) { return Self::peek(s, w); },
+                                                                   positions);
   }
 };
 

@@ -133,8 +133,9 @@ struct Kern::Applicative<Control::Comonad::Trans::Env::EnvTF<E, W>>
   template <class A>
   static auto pure(A&& a) {
     using V = Control::Comonad::Trans::Env::EnvT<E, W, std::decay_t<A>>;
-    return V{Lazy<E>::defer([] { return Monoid<E>::mempty(); }),
-             Lazy<typename V::Inner>::defer([a = std::decay_t<A>(std::forward<A>(a))] { return Applicative<W>::pure(a); })};
+    return V{
+        Lazy<E>::defer([] { return Monoid<E>::mempty(); }),
+        Lazy<typename V::Inner>::defer([a = std::decay_t<A>(std::forward<A>(a))] { return Applicative<W>::pure(a); })};
   }
   template <class Fn, class FA, class MkB>
   static auto liftA2(Fn f, const FA& fa, MkB&& mkb) {
@@ -143,7 +144,8 @@ struct Kern::Applicative<Control::Comonad::Trans::Env::EnvTF<E, W>>
     const auto fb = std::invoke(mkb);
     return V{Lazy<E>::defer([a = fa.env, b = fb.env] { return Monoid<E>::mappend(*a, *b); }),
              Lazy<typename V::Inner>::defer([f = std::move(f), a = fa.lower, b = fb.lower] {
-               return Applicative<W>::liftA2(f, *a, [&b]() -> const auto& { return *b; });
+               return Applicative<W>::liftA2(
+                   f, *a, [&b]() -> const auto& { return *b; });
              })};
   }
 };
@@ -160,9 +162,10 @@ struct Comonad<Trans::Env::EnvTF<E, W>> : ComonadBase<Comonad<Trans::Env::EnvTF<
   template <class A>
   static auto duplicate(const Trans::Env::EnvT<E, W, A>& v) {
     using V = Trans::Env::EnvT<E, W, A>;
-    return Trans::Env::EnvT<E, W, V>{v.env, v.lower.map([e = v.env](const auto& w) {
-      return Comonad<W>::extend([e](const auto& u) { return V{e, Kern::Lazy<typename V::Inner>(u)}; }, w);
-    })};
+    return Trans::Env::EnvT<E, W, V>{
+        v.env, v.lower.map([e = v.env](const auto& w) {
+          return Comonad<W>::extend([e](const auto& u) { return V{e, Kern::Lazy<typename V::Inner>(u)}; }, w);
+        })};
   }
   // extend(f, v) = EnvT(e, fmap_W(f, d)) with d the deferred W part of duplicate(v).
   template <class Fn, class A>

@@ -130,7 +130,9 @@ struct Kern::Applicative<Control::Comonad::Trans::Store::StoreTF<S, W>>
     const auto fb = std::invoke(mkb);
     return V{Lazy<typename V::Inner>::defer([f = std::move(f), a = fa.accessor, b = fb.accessor] {
                return Applicative<W>::liftA2(
-                   [f](const auto& g, const auto& h) { return typename V::Accessor([f, g, h](S q) { return f(g(q), h(q)); }); },
+                   [f](const auto& g, const auto& h) {
+                     return typename V::Accessor([f, g, h](S q) { return f(g(q), h(q)); });
+                   },
                    *a, [&b]() -> const auto& { return *b; });
              }),
              Lazy<S>::defer([a = fa.position, b = fb.position] { return Monoid<S>::mappend(*a, *b); })};
@@ -156,7 +158,9 @@ struct Comonad<Trans::Store::StoreTF<S, W>>
     return R{v.accessor.map([f = std::move(f)](const auto& w) {
                return Comonad<W>::extend(
                    [f](const typename V::Inner& u) {
-                     return typename R::Accessor([f, u](S q) { return f(V{Kern::Lazy<typename V::Inner>(u), Kern::Lazy<S>(q)}); });
+                     return typename R::Accessor([f, u](S q) {
+                       return f(V{Kern::Lazy<typename V::Inner>(u), Kern::Lazy<S>(q)});
+                     });
                    },
                    w);
              }),
@@ -177,7 +181,10 @@ struct ComonadApply<Trans::Store::StoreTF<S, W>>
     using GF = std::function<Fn(S)>;
     return R{Kern::Lazy<typename R::Inner>::defer([a = fs.accessor, b = xs.accessor] {
                auto lifted = Kern::Functor<W>::fmap(
-                   [](const GF& h) { return std::function([h](const GA& k) { return typename R::Accessor([h, k](S q) { return h(q)(k(q)); }); }); },
+                   [](const GF& h) {
+                     return std::function(
+                         [h](const GA& k) { return typename R::Accessor([h, k](S q) { return h(q)(k(q)); }); });
+                   },
                    *a);
                return ComonadApply<W>::ap(lifted, *b);
              }),

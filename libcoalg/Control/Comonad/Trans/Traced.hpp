@@ -72,7 +72,8 @@ template <class H, class M, class W, class A>
 // censor(h, v): each function read at h of its argument.
 template <class H, class M, class W, class A>
 [[nodiscard]] TracedT<M, W, A> censor(H h, const TracedT<M, W, A>& v) {
-  return detail::remap(v, [h](const std::function<A(M)>& g) { return std::function<A(M)>([g, h](M n) { return g(h(n)); }); });
+  return detail::remap(
+      v, [h](const std::function<A(M)>& g) { return std::function<A(M)>([g, h](M n) { return g(h(n)); }); });
 }
 
 }  // namespace Control::Comonad::Trans::Traced
@@ -130,7 +131,9 @@ struct ComonadApply<Trans::Traced::TracedTF<M, W>>
     using GA = std::function<A(M)>;
     using GB = std::function<B(M)>;
     auto lifted = Kern::Functor<W>::fmap(
-        [](const std::function<Fn(M)>& h) { return std::function([h](const GA& k) { return GB([h, k](M n) { return h(n)(k(n)); }); }); },
+        [](const std::function<Fn(M)>& h) {
+          return std::function([h](const GA& k) { return GB([h, k](M n) { return h(n)(k(n)); }); });
+        },
         fs.runTracedT);
     return Trans::Traced::TracedT<M, W, B>{ComonadApply<W>::ap(lifted, xs.runTracedT)};
   }
@@ -196,7 +199,8 @@ struct Distributive<Control::Comonad::Trans::Traced::TracedTF<M, W>>
     auto inner = Kern::Functor<W>::fmap(
         [](const FG& t) {
           using R = decltype(Kern::Functor<FX>::fmap([](const auto& g) { return g(Kern::Monoid<M>::mempty()); }, t));
-          return std::function<R(M)>([t](M n) { return Kern::Functor<FX>::fmap([n](const auto& g) { return g(n); }, t); });
+          return std::function<R(M)>(
+              [t](M n) { return Kern::Functor<FX>::fmap([n](const auto& g) { return g(n); }, t); });
         },
         c);
     using R = std::invoke_result_t<Kern::TyConArg<decltype(inner)>, M>;
