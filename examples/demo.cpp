@@ -29,6 +29,8 @@
 #include <Data/Vector/Rorariruzi.hpp>
 #include <Family/levenshtein.hpp>
 #include <Family/textlayout.hpp>
+#include <Kern/Compact.hpp>
+#include <Kern/Compact/Serialized.hpp>
 #include <Kern/Num/Integer.hpp>
 #include <Network/URI.hpp>
 #include <Network/URI/Static.hpp>
@@ -365,6 +367,24 @@ void unaryNaturals() {
             << "; 7 / 2 = " << P::fromEnum(P::quot(P::Peano(7), P::Peano(2))) << '\n';
 }
 
+// Compact regions: words copied in once and read in place, then the
+// region's blocks out as bytes and back in through the checked import.
+void compactRegions() {
+  section("compact regions (libregionstore)");
+  namespace C = Kern::Compact;
+  using Words = std::vector<std::string>;
+  const auto c = C::compact(Words{"north", "east", "south", "west"});
+  const auto blocks = C::withSerializedCompact(c, [](const C::SerializedCompact<Words>& s) {
+    std::vector<Data::ByteString::ByteString> out;
+    for (const auto& [address, size] : s.serializedCompactBlockList)
+      out.emplace_back(std::span<const std::uint8_t>(address, size));
+    return std::make_pair(s, out);
+  });
+  const auto back = C::importCompactByteStrings(blocks.first, blocks.second);
+  std::cout << "  " << C::getCompact(c)[2] << " read in place; " << blocks.second.size()
+            << " block(s) of " << C::compactSize(c) << " bytes, imported again: " << C::getCompact(*back)[3] << '\n';
+}
+
 }  // namespace
 
 int main() {
@@ -389,5 +409,6 @@ int main() {
   textBoxes();
   editDistances();
   unaryNaturals();
+  compactRegions();
   return 0;
 }

@@ -153,7 +153,7 @@ TEST(Compact, SharingStoresEachNodeOnce) {
 }
 
 TEST(Compact, CyclesNeedSharing) {
-  const auto knot = Kern::Lazy<Cell>::fix([](Kern::Lazy<Cell> self) { return Cell{7, {self}}; });
+  const auto& knot = RegionTest::knot();
   EXPECT_EQ(KernTest::errorText([&] { (void)C::compact(knot); }),
             "Kern.Region.compactAdd: the value is cyclic; only a copy with sharing can hold it");
   const auto c = C::compactWithSharing(knot);

@@ -72,14 +72,11 @@ TEST(Serialized, BlocksComeBackAsAnEqualRoot) {
   EXPECT_EQ(C::getCompact(more), "more");
   EXPECT_EQ(reimport(exportBytes(*back)), (Person{"Lin", 40, {"a", "b"}}));
   // Deferred links and cycles survive too.
-  const auto knot = Kern::Lazy<RegionTest::Cell>::fix([](Kern::Lazy<RegionTest::Cell> self) {
-    return RegionTest::Cell{3, {self}};
-  });
-  const auto ke = exportBytes(C::compactWithSharing(knot));
+  const auto ke = exportBytes(C::compactWithSharing(RegionTest::knot()));
   auto k = C::importCompactByteStrings(ke.list, ke.blocks);
   ASSERT_TRUE(k);
   Kern::Lazy<RegionTest::Cell> cell = C::getCompact(*k);
-  EXPECT_EQ(cell->tail.at(0)->tail.at(0)->head, 3);
+  EXPECT_EQ(cell->tail.at(0)->tail.at(0)->head, 7);
 }
 
 TEST(Serialized, EmptyListGivesNothingWithoutFilling) {

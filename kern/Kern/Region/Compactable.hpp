@@ -372,10 +372,13 @@ class ValueView {
 
 // The fingerprint of a type's stored form, for export headers.
 template <class T>
-[[nodiscard]] Type::Fingerprint fingerprint() {
-  std::string sig;
-  Compactable<T>::signature(sig);
-  return Type::fingerprintBytes(std::span(reinterpret_cast<const std::uint8_t*>(sig.data()), sig.size()));
+[[nodiscard]] const Type::Fingerprint& fingerprint() {
+  static const Type::Fingerprint f = [] {
+    std::string sig;
+    Compactable<T>::signature(sig);
+    return Type::fingerprintBytes(std::span(reinterpret_cast<const std::uint8_t*>(sig.data()), sig.size()));
+  }();
+  return f;
 }
 
 // ---- the forms ------------------------------------------------------------------

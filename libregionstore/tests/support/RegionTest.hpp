@@ -42,6 +42,14 @@ inline Kern::Lazy<Cell> countUp(std::int64_t n) {
   return rest;
 }
 
+// A cell 7 whose tail is itself, reachable for the whole run: a knot is a
+// reference cycle, never freed.
+inline const Kern::Lazy<Cell>& knot() {
+  static const Kern::Lazy<Cell>& k =
+      *new Kern::Lazy<Cell>(Kern::Lazy<Cell>::fix([](Kern::Lazy<Cell> self) { return Cell{7, {self}}; }));
+  return k;
+}
+
 // Walks a list without recursion: its length and the sum of its heads.
 inline std::pair<std::int64_t, std::int64_t> walk(Kern::Lazy<Cell> c) {
   std::int64_t n = 0, sum = 0;
