@@ -126,7 +126,7 @@ void memcpy_import(benchmark::State& st) {
 }  // namespace
 
 #define REGION_BENCH(fn, name) \
-  BENCHMARK(fn)->Name(name)->Arg(1000)->Arg(1000000)->UseRealTime()->Unit(benchmark::kMillisecond)
+  BENCHMARK(fn)->Name(name)->Arg(10)->Arg(1000)->Arg(1000000)->UseRealTime()->Unit(benchmark::kMillisecond)
 REGION_BENCH(family_compact, "family:compact_strings");
 REGION_BENCH(pmr_compact, "pmr:compact_strings");
 REGION_BENCH(family_export_import, "family:export_import_strings");

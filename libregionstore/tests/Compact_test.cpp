@@ -68,6 +68,26 @@ TEST(Compact, ViewsAreTheStoredForm) {
   EXPECT_FALSE(C::inCompact(c, span[0]));  // another region
 }
 
+TEST(Compact, MembershipEndsWithTheRegion) {
+  const void* inside = nullptr;
+  {
+    const auto c = C::compactSized(64, false, std::vector<std::string>{std::string(500, 'a'), std::string(500, 'b')});
+    inside = C::getCompact(c)[1].data();
+    EXPECT_TRUE(Kern::Region::containsAny(inside));
+    // The chain of blocks, first to last, is what the region counts.
+    std::uint32_t blocks = 0;
+    C::Word bytes = 0;
+    for (auto b = c.region()->firstBlock(); b.first; b = c.region()->nextBlock(b.first)) {
+      ++blocks;
+      bytes += b.second;
+    }
+    EXPECT_EQ(blocks, c.region()->blockCount());
+    EXPECT_GE(blocks, 3u);
+    EXPECT_EQ(bytes, C::compactSize(c));
+  }
+  EXPECT_FALSE(Kern::Region::containsAny(inside));
+}
+
 TEST(Compact, AnAdditionKeepsTheOldRoot) {
   const auto h = C::compact(std::string("first"));
   const auto w = C::compactAdd(h, std::vector<std::int64_t>{1, 2});
