@@ -3,6 +3,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <array>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -221,6 +222,25 @@ TEST(Serialized, TagsAreChecked) {
     change(b.at<S>(b.root));
     EXPECT_EQ(b.import(e), std::nullopt) << name;
   }
+}
+
+struct Opaque {
+  std::int64_t x;
+  friend bool operator==(const Opaque&, const Opaque&) = default;
+};
+
+TEST(Serialized, PlainBytesFromOutside) {
+  // Numbers and their arrays take any bytes; a bool in an array only 0 or 1.
+  using Grid = std::vector<std::array<std::int32_t, 3>>;
+  EXPECT_EQ(reimport(exportBytes(C::compact(Grid{{1, 2, 3}, {4, 5, 6}}))), (Grid{{1, 2, 3}, {4, 5, 6}}));
+  using Flags = std::vector<std::array<bool, 2>>;
+  const auto e = exportBytes(C::compact(Flags{{true, false}, {false, true}}));
+  Bytes b = Bytes::of(e);
+  ASSERT_EQ(b.import(e), (Flags{{true, false}, {false, true}}));
+  std::memset(&b.at<std::uint8_t>(b.at<R::detail::StoredSpan>(b.root).off + 3), 7, 1);
+  EXPECT_EQ(b.import(e), std::nullopt);
+  // A class type's bytes only when it says any bytes are a value.
+  EXPECT_EQ(reimport(exportBytes(C::compact(Opaque{5}))), std::nullopt);
 }
 
 TEST(Serialized, TheLockIsFreeAfterwards) {

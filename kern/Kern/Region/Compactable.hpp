@@ -25,6 +25,7 @@
 // and refuses overlaps and cycles where the type allows none.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -150,6 +151,31 @@ template <class F, class G>
 struct IsComposed<GenericRep::Prod<F, G>> : std::true_type {};
 template <class F, class G>
 struct IsComposed<GenericRep::Sum<F, G>> : std::true_type {};
+
+template <class T>
+struct IsStdArray : std::false_type {};
+template <class E, std::size_t N>
+struct IsStdArray<std::array<E, N>> : std::true_type {};
+
+// Whether bytes from outside are a value of T: any bytes for numbers and
+// enumerations, 0 or 1 for bool, element by element for arrays, and for
+// class types only those marked acceptsAnyBytes.
+template <class T>
+bool bytesValid(const T& x) noexcept {
+  if constexpr (std::is_same_v<T, bool>) {
+    unsigned char c;
+    std::memcpy(&c, &x, 1);
+    return c <= 1;
+  } else if constexpr (std::is_arithmetic_v<T> || std::is_enum_v<T> || acceptsAnyBytes<T>) {
+    return true;
+  } else if constexpr (IsStdArray<T>::value) {
+    for (const auto& e : x)
+      if (!bytesValid(e)) return false;
+    return true;
+  } else {
+    return false;
+  }
+}
 
 template <class T>
 concept PlainBytes = std::is_trivially_copyable_v<T> && std::is_object_v<T> && !std::is_pointer_v<T> &&
@@ -393,15 +419,7 @@ struct Compactable<T> {
     out += typeid(T).name();
   }
   static void store(Builder&, const T& x, Stored& slot) { std::memcpy(&slot, &x, sizeof(T)); }
-  static bool check(Checker&, const Stored& s) {
-    if constexpr (std::is_same_v<T, bool>) {
-      unsigned char c;
-      std::memcpy(&c, &s, 1);
-      return c <= 1;
-    } else {
-      return std::is_arithmetic_v<T> || std::is_enum_v<T> || acceptsAnyBytes<T>;
-    }
-  }
+  static bool check(Checker&, const Stored& s) { return detail::bytesValid(s); }
   static T load(Loader&, const Stored& s) { return s; }
   static View view(const Region&, const Stored& s) { return s; }
 };
@@ -542,7 +560,10 @@ struct Compactable<std::vector<E>> {
     const S* p = c.run<S>(s.off, s.n);
     if (!p) return false;
     if constexpr (plain) {
-      return Compactable<E>::check(c, p[0]);  // the same answer for every element
+      if constexpr (std::is_arithmetic_v<E> || std::is_enum_v<E> || acceptsAnyBytes<E>) return true;
+      for (std::uint64_t i = 0; i < s.n; ++i)
+        if (!detail::bytesValid(p[i])) return false;
+      return true;
     } else {
       c.push(&checkElements, &s, false);
       return true;
