@@ -47,8 +47,6 @@ void freeBlock(std::uint8_t* b) noexcept { ::operator delete(b, std::align_val_t
 BlockHeader& header(std::uint8_t* b) noexcept { return *reinterpret_cast<BlockHeader*>(b); }
 const BlockHeader& header(const std::uint8_t* b) noexcept { return *reinterpret_cast<const BlockHeader*>(b); }
 
-constexpr Word alignUp(Word x, Word a) noexcept { return (x + a - 1) & ~(a - 1); }
-
 }  // namespace
 
 Ref<Region> Region::create(Word bytes) {
@@ -110,6 +108,7 @@ void Region::append(std::uint8_t* b) {
     reg.blocks[a] = {a + header(b).size, this};
   }
   seg[(i + 1) - (std::uint32_t{1} << k)].store(b, std::memory_order_release);
+  last_ = b;
   total_.fetch_add(header(b).size, std::memory_order_acq_rel);
   count_.store(i + 1, std::memory_order_release);
 }
@@ -120,22 +119,11 @@ std::uint8_t* Region::block(std::uint32_t i) const noexcept {
   return segs_[k].load(std::memory_order_acquire)[(i + 1) - (std::uint32_t{1} << k)].load(std::memory_order_acquire);
 }
 
-void* Region::allocate(Word bytes, Word align, Offset& where, bool zero) {
-  std::uint8_t* b = block(blockCount() - 1);
-  BlockHeader* h = &header(b);
-  Word pos = alignUp(h->used, align);
-  if (pos > h->size || bytes > h->size - pos) {
-    const Word later = next_.load(std::memory_order_relaxed);
-    if (bytes > kMaxBlockBytes - kHeaderBytes - align) heapOverflow();
-    append(newBlock(bytes + align > later ? bytes + align : later));
-    b = block(blockCount() - 1);
-    h = &header(b);
-    pos = alignUp(h->used, align);
-  }
-  h->used = pos + bytes;
-  where = makeOffset(h->index, pos);
-  if (zero) std::memset(b + pos, 0, bytes);
-  return b + pos;
+void* Region::allocateInNewBlock(Word bytes, Word align, Offset& where, bool zero) {
+  const Word later = next_.load(std::memory_order_relaxed);
+  if (bytes > kMaxBlockBytes - kHeaderBytes - align) heapOverflow();
+  append(newBlock(bytes + align > later ? bytes + align : later));
+  return allocate(bytes, align, where, zero);
 }
 
 bool Region::contains(const void* p) const noexcept { return ownerOf(p) == this; }

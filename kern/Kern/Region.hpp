@@ -21,6 +21,7 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <utility>
 #include <vector>
 
@@ -82,7 +83,17 @@ class Region final : public RefCounted {
   // `bytes` at an `align` boundary (at most kBlockAlign), zeroed unless
   // `zero` is false; `where` receives its offset. Raises HeapOverflow when
   // no block can be had.
-  void* allocate(Word bytes, Word align, Offset& where, bool zero = true);
+  void* allocate(Word bytes, Word align, Offset& where, bool zero = true) {
+    auto* h = reinterpret_cast<BlockHeader*>(last_);
+    const Word pos = (h->used + align - 1) & ~(align - 1);
+    if (pos > h->size || bytes > h->size - pos) [[unlikely]]
+      return allocateInNewBlock(bytes, align, where, zero);
+    h->used = pos + bytes;
+    where = makeOffset(h->index, pos);
+    void* p = last_ + pos;
+    if (zero) std::memset(p, 0, bytes);
+    return p;
+  }
 
   // compactContains#: whether p lies inside one of this region's blocks.
   [[nodiscard]] bool contains(const void* p) const noexcept;
@@ -112,6 +123,7 @@ class Region final : public RefCounted {
   friend class Chain;
   Region() = default;
   void append(std::uint8_t* b);  // takes the block over and registers it
+  void* allocateInNewBlock(Word bytes, Word align, Offset& where, bool zero);
   std::uint8_t* newBlock(Word dataBytes);
 
   // Block i lives in segment k = bit_width(i + 1) - 1, which has 2^k slots,
@@ -121,6 +133,7 @@ class Region final : public RefCounted {
   std::atomic<std::uint32_t> count_{0};
   std::atomic<Word> total_{0};
   std::atomic<Word> next_{defaultFirstBlock};
+  std::uint8_t* last_ = nullptr;  // the block allocations go to (the allocating thread's)
 };
 
 namespace detail {
