@@ -47,6 +47,7 @@ TEST(Compact, EveryFormComesBackEqual) {
   roundTrips(std::vector<Person>{{"A", 1, {}}, {"B", 2, {"x"}}});
   roundTrips(Kern::String("Stra\u00dfe"));
   roundTrips(Data::ByteString::ByteString({0, 255, 10}));
+  roundTrips(std::vector<Data::Text::Text>{Data::Text::Text("gr\u00fc\u00df"), Data::Text::Text("")});
 }
 
 TEST(Compact, ViewsAreTheStoredForm) {

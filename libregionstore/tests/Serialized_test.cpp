@@ -239,6 +239,12 @@ TEST(Serialized, PlainBytesFromOutside) {
   ASSERT_EQ(b.import(e), (Flags{{true, false}, {false, true}}));
   std::memset(&b.at<std::uint8_t>(b.at<R::detail::StoredSpan>(b.root).off + 3), 7, 1);
   EXPECT_EQ(b.import(e), std::nullopt);
+  // Text only when it is UTF-8.
+  const auto t = exportBytes(C::compact(Data::Text::Text("caf\u00e9")));
+  Bytes tb = Bytes::of(t);
+  ASSERT_EQ(tb.import(t), Data::Text::Text("caf\u00e9"));
+  std::memset(&tb.at<std::uint8_t>(tb.at<R::detail::StoredSpan>(tb.root).off + 4), 0xFF, 1);
+  EXPECT_EQ(tb.import(t), std::nullopt);
   // A class type's bytes only when it says any bytes are a value.
   EXPECT_EQ(reimport(exportBytes(C::compact(Opaque{5}))), std::nullopt);
 }

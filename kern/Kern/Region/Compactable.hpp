@@ -42,6 +42,7 @@
 #include <vector>
 
 #include <Data/ByteString.hpp>
+#include <Data/Text.hpp>
 #include <Kern/Char.hpp>
 #include <Kern/Either.hpp>
 #include <Kern/Exception.hpp>
@@ -140,6 +141,8 @@ template <class X>
 struct IsComposed<Ref<X>> : std::true_type {};
 template <>
 struct IsComposed<Data::ByteString::ByteString> : std::true_type {};
+template <>
+struct IsComposed<::Data::Text::Text> : std::true_type {};
 // The pieces of generic representations go field by field, so each field is checked.
 template <>
 struct IsComposed<GenericRep::U1> : std::true_type {};
@@ -486,6 +489,24 @@ struct Compactable<Data::ByteString::ByteString> : detail::RunForm<std::uint8_t,
   }
   static Data::ByteString::ByteString load(Loader& l, const detail::StoredSpan& s) {
     return Data::ByteString::ByteString(view(l.region(), s));
+  }
+};
+
+// UTF-8 text, viewed as its bytes; an import checks that they are UTF-8.
+template <>
+struct Compactable<::Data::Text::Text> : detail::RunForm<char, std::string_view> {
+  using View = std::string_view;
+  static void signature(std::string& out) { out += "T"; }
+  static void store(Builder& b, const ::Data::Text::Text& x, detail::StoredSpan& slot) {
+    RunForm::store(b, reinterpret_cast<const char*>(x.data()), x.size(), slot);
+  }
+  static bool check(Checker& c, const detail::StoredSpan& s) {
+    if (!RunForm::check(c, s)) return false;
+    return s.n == 0 || ::Data::Text::isValidUtf8(std::string_view(c.at<char>(s.off), s.n));
+  }
+  static ::Data::Text::Text load(Loader& l, const detail::StoredSpan& s) {
+    const std::string_view v = view(l.region(), s);
+    return ::Data::Text::Text::trusted(Data::ByteString::ByteString(v));
   }
 };
 
