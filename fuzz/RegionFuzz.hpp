@@ -9,6 +9,7 @@
 #include <tuple>
 #include <vector>
 
+#include <Data/Text.hpp>
 #include <Kern/Compact.hpp>
 #include <Kern/Generic.hpp>
 #include <Kern/Lazy.hpp>
@@ -18,7 +19,7 @@ namespace regionfuzz {
 using Words = std::vector<std::string>;
 using Tagged = std::tuple<bool, std::optional<std::int64_t>, Kern::Either<std::int64_t, std::string>>;
 struct Record {
-  std::string name;
+  Data::Text::Text name;
   std::vector<std::vector<double>> rows;
   std::optional<Kern::String> note;
 };
@@ -92,7 +93,7 @@ void use(const Kern::Compact::Compact<T>& c) {
 
 template <>
 struct Kern::Generic<regionfuzz::Record> {
-  using Rep = GenericRep::Prod<GenericRep::K1<std::string>,
+  using Rep = GenericRep::Prod<GenericRep::K1<Data::Text::Text>,
                                GenericRep::Prod<GenericRep::K1<std::vector<std::vector<double>>>,
                                                 GenericRep::K1<std::optional<Kern::String>>>>;
   static Rep from(const regionfuzz::Record& r) { return Rep{{r.name}, {{r.rows}, {r.note}}}; }
