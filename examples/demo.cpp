@@ -38,6 +38,8 @@
 #include <Family/escseq.hpp>
 #include <Family/levenshtein.hpp>
 #include <Family/textlayout.hpp>
+#include <Kern/Compact.hpp>
+#include <Kern/Compact/Serialized.hpp>
 #include <Kern/Num/Integer.hpp>
 #include <Network/URI.hpp>
 #include <Network/URI/Static.hpp>
@@ -416,6 +418,24 @@ void utf8Text() {
   std::cout << "\n  percent-encoded: " << Network::URI::Encode::encodeByteString(s) << '\n';
 }
 
+// Compact regions: words copied in once and read in place, then the
+// region's blocks out as bytes and back in through the checked import.
+void compactRegions() {
+  section("compact regions (libregionstore)");
+  namespace C = Kern::Compact;
+  using Words = std::vector<std::string>;
+  const auto c = C::compact(Words{"north", "east", "south", "west"});
+  const auto blocks = C::withSerializedCompact(c, [](const C::SerializedCompact<Words>& s) {
+    std::vector<Data::ByteString::ByteString> out;
+    for (const auto& [address, size] : s.serializedCompactBlockList)
+      out.emplace_back(std::span<const std::uint8_t>(address, size));
+    return std::make_pair(s, out);
+  });
+  const auto back = C::importCompactByteStrings(blocks.first, blocks.second);
+  std::cout << "  " << C::getCompact(c)[2] << " read in place; " << blocks.second.size()
+            << " block(s) of " << C::compactSize(c) << " bytes, imported again: " << C::getCompact(*back)[3] << '\n';
+}
+
 // Fixed points: a natural number grown by an unfold, measured by a fold,
 // shown and read back.
 void fixedPoints() {
@@ -482,6 +502,7 @@ int main() {
   colours();
   terminalControl();
   utf8Text();
+  compactRegions();
   fixedPoints();
   distributive();
   comonads();

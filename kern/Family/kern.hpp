@@ -68,6 +68,8 @@
 #include <Kern/ReadP.hpp>
 #include <Kern/Readings.hpp>
 #include <Kern/Ref.hpp>
+#include <Kern/Region.hpp>
+#include <Kern/Region/Compactable.hpp>
 #include <Kern/STM.hpp>
 #include <Kern/Semigroup.hpp>
 #include <Kern/Show.hpp>
