@@ -164,3 +164,51 @@ TEST(CIValue, CombineMapTraverseShow) {
   EXPECT_EQ(Kern::show(CI::mk(Kern::String(U"Hello"))), U"\"Hello\"");
 }
 }  // namespace
+
+#include <Data/CaseInsensitive/Data.hpp>
+#include <Data/CaseInsensitive/Read.hpp>
+#include <Kern/ReadFace.hpp>
+
+namespace {
+TEST(CIValue, ReadRefolds) {
+  auto r = Kern::readMaybe<CI::CI<Kern::String>>(U"\"Hello\"");
+  ASSERT_TRUE(r);
+  EXPECT_EQ(r->original(), U"Hello");
+  EXPECT_EQ(r->foldedCase(), U"hello");
+  std::istringstream in("\"AbC\"");
+  CI::CI<Kern::String> x = CI::Unsafe::unsafeMk(Kern::String());
+  in >> x;
+  EXPECT_EQ(x.foldedCase(), U"abc");
+  EXPECT_FALSE(Kern::readMaybe<CI::CI<Kern::String>>(U"Hello"));
+}
+
+TEST(CIValue, GenericData) {
+  using D = Data::Data::Data<CI::CI<Kern::String>>;
+  auto v = CI::mk(Kern::String(U"abc"));
+  EXPECT_EQ(D::gmapQ<Kern::String>([](const Kern::String& s) { return s; }, v),
+            (std::vector<Kern::String>{U"abc", U"abc"}));
+  const auto& c = Data::Data::toConstr(v);
+  EXPECT_EQ(Data::Data::showConstr(c), "CI");
+  EXPECT_EQ(Data::Data::constrFields(c), (std::vector<std::string>{"original", "foldedCase"}));
+  EXPECT_EQ(Data::Data::dataTypeName(Data::Data::dataTypeOf(v)), "Data.CaseInsensitive.Internal.CI");
+  try {
+    (void)D::gmapQi<int>(2, [](const Kern::String&) { return 0; }, v);
+    FAIL();
+  } catch (const Kern::ErrorCall& e) {
+    ASSERT_TRUE(e.callStack());
+    EXPECT_EQ(e.callStack()->front().function, "fromJust");
+    EXPECT_EQ(e.callStack()->front().loc.file, "libraries/base/Data/Data");
+    EXPECT_EQ(e.callStack()->front().loc.startLine, 369);
+  }
+  auto up = D::gmapT(
+      [](const Kern::String& s) {
+        Kern::String u = s;
+        for (auto& ch : u) ch = Kern::toUpper(ch);
+        return u;
+      },
+      v);
+  EXPECT_EQ(up.original(), U"ABC");
+  EXPECT_EQ(up.foldedCase(), U"ABC");
+  EXPECT_NE(up, CI::mk(Kern::String(U"ABC")));
+}
+}  // namespace

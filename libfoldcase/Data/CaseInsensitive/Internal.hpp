@@ -30,6 +30,7 @@
 #include <Kern/Char.hpp>
 #include <Kern/Hashable.hpp>
 #include <Kern/LazyList.hpp>
+#include <Kern/ReadDecl.hpp>
 #include <Kern/Show.hpp>
 #include <Kern/Unicode.hpp>
 
@@ -238,6 +239,13 @@ struct FoldCase<CI<S>> : FoldCaseDefaults<CI<S>> {
 template <Kern::Showable S>
 std::ostream& operator<<(std::ostream& os, const CI<S>& x) {
   return Kern::showTo(os, x);
+}
+
+// Reading: the element's form, folded afresh (needs <Data/CaseInsensitive/Read.hpp>).
+template <class S>
+std::istream& operator>>(std::istream& is, CI<S>& x) {
+  static_assert(Kern::detail::hasReader<CI<S>>, "reading a CI needs #include <Data/CaseInsensitive/Read.hpp>");
+  return Kern::detail::readThrough(is, x);
 }
 
 }  // namespace Data::CaseInsensitive::Internal
