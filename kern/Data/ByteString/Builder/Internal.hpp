@@ -23,6 +23,7 @@
 #include <cstring>
 #include <functional>
 #include <memory>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -44,7 +45,22 @@ struct BufferRange {
 };
 
 struct BuildSignal;
-using BuildStep = std::function<BuildSignal(BufferRange)>;
+// A shared handle on a step function: copying a step (as every signal that
+// resumes does) costs a reference count, never a copy of the chain of
+// continuations the step holds.
+class BuildStep {
+ public:
+  using Fn = std::function<BuildSignal(BufferRange)>;
+  BuildStep() = default;
+  template <class F>
+    requires(!std::is_same_v<std::decay_t<F>, BuildStep> && std::is_invocable_v<const F&, BufferRange>)
+  BuildStep(F f) : f_(std::make_shared<const Fn>(std::move(f))) {}  // NOLINT: a step from any step function
+  BuildSignal operator()(BufferRange r) const;
+  explicit operator bool() const noexcept { return static_cast<bool>(f_); }
+
+ private:
+  std::shared_ptr<const Fn> f_;
+};
 
 struct BuildSignal {
   enum class Kind { Done, BufferFull, InsertChunk };
@@ -62,6 +78,8 @@ struct BuildSignal {
 [[nodiscard]] inline BuildSignal insertChunk(std::uint8_t* pos, Strict chunk, BuildStep next) {
   return BuildSignal{BuildSignal::Kind::InsertChunk, pos, 0, std::move(chunk), std::move(next)};
 }
+
+inline BuildSignal BuildStep::operator()(BufferRange r) const { return (*f_)(r); }
 
 // The continuation that ends a run.
 [[nodiscard]] inline BuildSignal finalBuildStep(BufferRange r) { return done(r.op); }

@@ -26,6 +26,25 @@ inline std::uint8_t* escapeAscii(std::uint8_t b, std::uint8_t* p) noexcept {
       return p + 1;
   }
 }
+// Each byte's output padded to 8 bytes, and its length: one unconditional
+// 8-byte store and an add per byte.
+struct Table {
+  std::uint8_t out[256][8];
+  std::uint8_t len[256];
+  Table() : out{}, len{} {
+    for (int b = 0; b < 256; ++b) {
+      std::uint8_t tmp[8] = {};
+      const auto v = static_cast<std::uint8_t>(b);
+      std::uint8_t* e = v >= 0x80 ? (tmp[0] = v, tmp + 1) : escapeAscii(v, tmp);
+      std::memcpy(out[b], tmp, 8);
+      len[b] = static_cast<std::uint8_t>(e - tmp);
+    }
+  }
+};
+const Table& table() {
+  static const Table t;
+  return t;
+}
 }  // namespace
 
 namespace Word {
@@ -60,8 +79,16 @@ Builder htmlBlocks(const ::Data::ByteString::Lazy::ByteString& s) {
         if (room < 6) return P::bufferFull(6, op, Loop{c.slice(ip, c.size() - ip), more, k});
         const std::size_t n = std::min(room / 6, c.size() - ip);
         const std::uint8_t* in = c.data() + ip;
+        // The padded stores write up to 2 bytes past a 6-byte output: keep
+        // them inside the range by leaving the last byte to the exact store.
+        const std::size_t fast = room >= 8 ? std::min(n, (room - 2) / 6) : 0;
+        const Table& t = table();
+        for (std::size_t i = 0; i < fast; ++i) {
+          std::memcpy(op, t.out[in[i]], 8);
+          op += t.len[in[i]];
+        }
         const StoreHtmlWord store;
-        for (std::size_t i = 0; i < n; ++i) op = store(in[i], op);
+        for (std::size_t i = fast; i < n; ++i) op = store(in[i], op);
         ip += n;
       }
     }
