@@ -243,7 +243,9 @@ TEST(Html, EscapeTable) {
   for (const auto& [c, want] : table) {
     EXPECT_EQ(bytesOf(H::fromHtmlEscapedChar(c)), str(want)) << std::hex << std::uint32_t(c);
     EXPECT_EQ(H::writeHtmlEscapedChar(c).bound, 6);
-    if (c < 0x80) EXPECT_EQ(bytesOf(HW::fromHtmlEscapedByteString(Bytes{static_cast<std::uint8_t>(c)})), str(want));
+    if (c < 0x80) {
+      EXPECT_EQ(bytesOf(HW::fromHtmlEscapedByteString(Bytes{static_cast<std::uint8_t>(c)})), str(want));
+    }
   }
   EXPECT_EQ(bytesOf(HW::fromHtmlEscapedWord(0xE9)), V{0xE9});
   EXPECT_EQ(bytesOf(HW::fromHtmlEscapedWordList({0x80, '&'})), str("\x80&amp;"));

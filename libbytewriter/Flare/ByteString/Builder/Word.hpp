@@ -7,7 +7,7 @@
 #include <vector>
 
 #include <Flare/ByteString/Builder/Compat/Write.hpp>
-#include <Flare/ByteString/Builder/Detail/Store.hpp>
+#include <Flare/ByteString/Builder/detail/Store.hpp>
 
 namespace Flare::ByteString::Builder::Word {
 
