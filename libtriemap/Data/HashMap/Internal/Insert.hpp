@@ -61,7 +61,7 @@ template <class K, class V, class H, class Q>
     } else {
       if (n->word != h) return {};
       const auto* ls = n->leaves();
-      const std::size_t cnt = n->count;
+      const std::size_t cnt = n->arity();
       for (std::size_t i = 0; i < cnt; ++i)
         if (H::equal(q, ls[i].key)) return {&ls[i], static_cast<std::int64_t>(i)};
       return {};
@@ -601,7 +601,7 @@ void insertChildOwned(M& t, Bitmap b, std::size_t i, M c) {
     ::new (static_cast<void*>(cs + n)) M();
     for (std::size_t j = n; j > i; --j) swapHandles(cs[j], cs[j - 1]);
     swapHandles(cs[i], c);
-    nd->count = static_cast<std::uint32_t>(n + 1);
+    nd->count = static_cast<std::uint16_t>(n + 1);
     --nd->spare;
     nd->word = b;
     if (b == fullBitmap) nd->kind = Kind::Full;
@@ -616,7 +616,7 @@ void insertChildOwned(M& t, Bitmap b, std::size_t i, M c) {
     else
       ::new (p) M(std::move(cs[j - 1]));
   });
-  nd->count = 0;
+  // Every child has moved out: the old node is freed empty.
   t = std::move(r);
 }
 

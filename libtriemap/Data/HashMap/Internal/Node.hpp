@@ -23,6 +23,7 @@
 #include <initializer_list>
 #include <iterator>
 #include <new>
+#include <stdexcept>
 #include <optional>
 #include <span>
 #include <string>
@@ -182,23 +183,51 @@ using Kern::ptrEq;
 // Nodes.
 
 template <class K, class V, class H>
-struct Node final : Kern::RefCounted {
+struct Node final {
   using Map = HashMap<K, V, H>;
   using LeafT = Leaf<K, V>;
 
+  // The 16-byte header. The size of the block follows from kind, count and
+  // spare, so the allocator needs no record of its own.
+  mutable std::uint32_t refs;  // references; pinned at pinnedRefs, never freed
   Kind kind;
-  std::uint8_t spare;   // child slots allocated beyond count (branch nodes built in place)
-  std::uint16_t units;  // the allocator's record: the node's size class, 0 when from operator new
-  std::uint32_t count;  // children or leaves held inline (1 for a Leaf node)
-  std::uint64_t word;   // bitmap (BitmapIndexed, Full) or hash (Leaf, Collision)
+  std::uint8_t spare;    // child slots allocated beyond count (branch nodes built in place)
+  std::uint16_t count;   // children held inline (1 for a Leaf node; a Collision's is collisionCount)
+  std::uint64_t word;    // bitmap (BitmapIndexed, Full) or hash (Leaf, Collision)
+
+  // Kern::Ref's protocol. A count that would pass 2^31 is pinned instead:
+  // the node then lives for good rather than being freed while referenced.
+  static constexpr std::uint32_t pinnedRefs = 0xFFFFFFFFu;
+  [[nodiscard]] std::size_t refCount() const noexcept { return __atomic_load_n(&refs, __ATOMIC_ACQUIRE); }
+  void retain() const noexcept {
+    if (__atomic_fetch_add(&refs, 1, __ATOMIC_RELAXED) >= 0x80000000u) [[unlikely]]
+      __atomic_store_n(&refs, pinnedRefs, __ATOMIC_RELAXED);
+  }
+  // True when this was the last reference. A sole owner skips the atomic
+  // subtraction: nobody else holds a handle that could copy it meanwhile.
+  bool releaseRef() const noexcept {
+    const std::uint32_t r = __atomic_load_n(&refs, __ATOMIC_ACQUIRE);
+    if (r == 1) return true;
+    if (r >= 0x80000000u) [[unlikely]] {
+      __atomic_store_n(&refs, pinnedRefs, __ATOMIC_RELAXED);
+      return false;
+    }
+    return __atomic_fetch_sub(&refs, 1, __ATOMIC_ACQ_REL) == 1;
+  }
 
   [[nodiscard]] static constexpr std::size_t payloadAlign() noexcept {
     std::size_t a = alignof(Map) > alignof(LeafT) ? alignof(Map) : alignof(LeafT);
-    return a;
+    return a < alignof(std::uint64_t) ? alignof(std::uint64_t) : a;
   }
   [[nodiscard]] static constexpr std::size_t offset() noexcept {
     constexpr std::size_t a = payloadAlign();
     return (sizeof(Node) + a - 1) / a * a;
+  }
+  // A Collision node's leaf count comes first in its payload, so that a
+  // bucket is not bounded by the header's 16 bits.
+  [[nodiscard]] static constexpr std::size_t collisionPrefix() noexcept {
+    constexpr std::size_t a = alignof(LeafT);
+    return (sizeof(std::uint64_t) + a - 1) / a * a;
   }
   [[nodiscard]] static constexpr bool overAligned() noexcept { return payloadAlign() > alignof(std::max_align_t); }
   // Nodes up to the pool's largest class come from it, unless their
@@ -206,12 +235,32 @@ struct Node final : Kern::RefCounted {
   [[nodiscard]] static constexpr bool pooled() noexcept {
     return Pool::enabled && payloadAlign() <= Pool::unitBytes && alignof(Node) <= Pool::unitBytes;
   }
+  [[nodiscard]] static constexpr std::size_t bytesFor(Kind k, std::size_t slots) noexcept {
+    if (k == Kind::Collision) return offset() + collisionPrefix() + slots * sizeof(LeafT);
+    if (k == Kind::Leaf) return offset() + slots * sizeof(LeafT);
+    return offset() + slots * sizeof(Map);
+  }
+  // The pool's size class for a block of that many bytes, 0 for operator new.
+  [[nodiscard]] static constexpr std::size_t unitsOf(std::size_t bytes) noexcept {
+    return pooled() && Pool::unitsFor(bytes) <= Pool::maxUnits ? Pool::unitsFor(bytes) : 0;
+  }
 
   [[nodiscard]] void* payload() const noexcept {
     return const_cast<char*>(reinterpret_cast<const char*>(this)) + offset();
   }
+  [[nodiscard]] std::uint64_t& collisionCount() const noexcept {
+    return *std::launder(static_cast<std::uint64_t*>(payload()));
+  }
   [[nodiscard]] Map* children() const noexcept { return std::launder(static_cast<Map*>(payload())); }
-  [[nodiscard]] LeafT* leaves() const noexcept { return std::launder(static_cast<LeafT*>(payload())); }
+  [[nodiscard]] LeafT* leaves() const noexcept {
+    char* p = static_cast<char*>(payload());
+    if (kind == Kind::Collision) p += collisionPrefix();
+    return std::launder(reinterpret_cast<LeafT*>(p));
+  }
+  // Children or leaves held inline.
+  [[nodiscard]] std::size_t arity() const noexcept {
+    return kind == Kind::Collision ? static_cast<std::size_t>(collisionCount()) : count;
+  }
 
   [[nodiscard]] bool holdsLeaves() const noexcept { return kind == Kind::Leaf || kind == Kind::Collision; }
 
@@ -223,35 +272,48 @@ struct Node final : Kern::RefCounted {
   // room for cap >= n; a failure while building frees what was built.
   template <class Init>
   [[nodiscard]] static Node* make(Kind k, std::uint64_t w, std::size_t n, Init&& init, std::size_t cap) {
-    const bool lv = k == Kind::Leaf || k == Kind::Collision;
-    const std::size_t bytes = offset() + cap * (lv ? sizeof(LeafT) : sizeof(Map));
-    std::size_t units = 0;
+    const bool coll = k == Kind::Collision;
+    // A branch's (and a Leaf's) count is 16 bits: past it no valid trie goes.
+    if (!coll && cap > 0xFFFFu) throw std::length_error("Data.HashMap.Internal: a node of more than 65535 children");
+    const bool lv = k == Kind::Leaf || coll;
+    const std::size_t bytes = bytesFor(k, cap);
+    const std::size_t units = unitsOf(bytes);
     void* mem;
-    if (pooled() && Pool::unitsFor(bytes) <= Pool::maxUnits) {
-      units = Pool::unitsFor(bytes);
+    if (units != 0)
       mem = Pool::allocate(units);
-    } else {
+    else
       mem = overAligned() ? ::operator new(bytes, std::align_val_t(payloadAlign())) : ::operator new(bytes);
-    }
     // A Full node's word is always the full bitmap.
-    Node* p = ::new (mem) Node(k, k == Kind::Full ? fullBitmap : w, static_cast<std::uint16_t>(units));
-    char* base = static_cast<char*>(p->payload());
+    Node* p = ::new (mem) Node(k, k == Kind::Full ? fullBitmap : w);
+    p->spare = static_cast<std::uint8_t>(coll ? 0 : cap);
+    if (coll) ::new (p->payload()) std::uint64_t(0);
+    char* base = lv ? reinterpret_cast<char*>(p->leaves()) : static_cast<char*>(p->payload());
     const std::size_t step = lv ? sizeof(LeafT) : sizeof(Map);
     try {
       for (std::size_t i = 0; i < n; ++i) {
         init(static_cast<void*>(base + i * step), i);
-        p->count = static_cast<std::uint32_t>(i + 1);
+        p->setArity(i + 1);
       }
     } catch (...) {
       destroy(p);
       throw;
     }
-    p->spare = static_cast<std::uint8_t>(cap - n);
     return p;
   }
   template <class Init>
   [[nodiscard]] static Node* make(Kind k, std::uint64_t w, std::size_t n, Init&& init) {
     return make(k, w, n, std::forward<Init>(init), n);
+  }
+
+  // The slots built so far: for a branch or a Leaf, a slot moves from spare
+  // to count, so the block's size stays what it was allocated with.
+  void setArity(std::size_t n) noexcept {
+    if (kind == Kind::Collision) {
+      collisionCount() = n;
+      return;
+    }
+    spare = static_cast<std::uint8_t>(spare - (n - count));
+    count = static_cast<std::uint16_t>(n);
   }
 
   static void destroy(Node* p) noexcept { destroyAt(p, 0); }
@@ -261,22 +323,24 @@ struct Node final : Kern::RefCounted {
   // reach there) and what leaves hold go through the queue as usual, so
   // nothing recurses without bound.
   static void destroyAt(Node* p, unsigned depth) noexcept {
+    const std::size_t n = p->arity();
     if (p->holdsLeaves()) {
       LeafT* l = p->leaves();
-      for (std::size_t i = p->count; i > 0; --i) l[i - 1].~LeafT();
+      for (std::size_t i = n; i > 0; --i) l[i - 1].~LeafT();
     } else {
       Map* c = p->children();
       // The children are visited next: fetch them all at once rather than
       // waiting for each in turn.
-      for (std::size_t i = 0; i < p->count; ++i) __builtin_prefetch(c[i].n_.get(), 1);
-      for (std::size_t i = p->count; i > 0; --i) {
+      for (std::size_t i = 0; i < n; ++i) __builtin_prefetch(c[i].n_.get(), 1);
+      for (std::size_t i = n; i > 0; --i) {
         auto& r = c[i - 1].n_;
         const Node* q = r.get();
         if (q && depth < maxDirectDepth && q->refCount() == 1) destroyAt(const_cast<Node*>(r.release()), depth + 1);
         c[i - 1].~Map();
       }
     }
-    const std::size_t units = p->units;
+    const std::size_t bytes = bytesFor(p->kind, p->kind == Kind::Collision ? n : n + p->spare);
+    const std::size_t units = unitsOf(bytes);
     p->~Node();
     if (units != 0)
       Pool::release(static_cast<void*>(p), units);
@@ -287,8 +351,9 @@ struct Node final : Kern::RefCounted {
   }
 
  private:
-  Node(Kind k, std::uint64_t w, std::uint16_t u) noexcept : kind(k), spare(0), units(u), count(0), word(w) {}
+  Node(Kind k, std::uint64_t w) noexcept : refs(1), kind(k), spare(0), count(0), word(w) {}
 };
+static_assert(sizeof(Node<int, int, DefaultHashing<int>>) == 16);
 
 namespace detail {
 template <class M>
@@ -335,9 +400,9 @@ class HashMap {
     return {n_->children(), n_->count};
   }
   [[nodiscard]] std::span<const LeafT> leaves() const noexcept {  // Collision
-    return {n_->leaves(), n_->count};
+    return {n_->leaves(), n_->arity()};
   }
-  [[nodiscard]] std::size_t arity() const noexcept { return n_ ? n_->count : 0; }
+  [[nodiscard]] std::size_t arity() const noexcept { return n_ ? n_->arity() : 0; }
 
   [[nodiscard]] bool isEmpty() const noexcept { return !n_; }
 
