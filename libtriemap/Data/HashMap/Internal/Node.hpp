@@ -316,14 +316,19 @@ struct Node final {
     count = static_cast<std::uint16_t>(n);
   }
 
-  static void destroy(Node* p) noexcept { destroyAt(p, 0); }
+  static void destroy(Node* p) noexcept {
+    if constexpr (pooled())
+      if (destroyAt(p, 0) >= Pool::settleBytes) Pool::settle();
+    if constexpr (!pooled()) (void)destroyAt(p, 0);
+  }
 
   // Children held only here are freed at once rather than queued, down to
   // the depth a valid trie can have; deeper ones (only hand-built shapes
   // reach there) and what leaves hold go through the queue as usual, so
-  // nothing recurses without bound.
-  static void destroyAt(Node* p, unsigned depth) noexcept {
+  // nothing recurses without bound. Returns the bytes freed.
+  static std::size_t destroyAt(Node* p, unsigned depth) noexcept {
     const std::size_t n = p->arity();
+    std::size_t freed = 0;
     if (p->holdsLeaves()) {
       LeafT* l = p->leaves();
       for (std::size_t i = n; i > 0; --i) l[i - 1].~LeafT();
@@ -335,7 +340,8 @@ struct Node final {
       for (std::size_t i = n; i > 0; --i) {
         auto& r = c[i - 1].n_;
         const Node* q = r.get();
-        if (q && depth < maxDirectDepth && q->refCount() == 1) destroyAt(const_cast<Node*>(r.release()), depth + 1);
+        if (q && depth < maxDirectDepth && q->refCount() == 1)
+          freed += destroyAt(const_cast<Node*>(r.release()), depth + 1);
         c[i - 1].~Map();
       }
     }
@@ -348,6 +354,7 @@ struct Node final {
       ::operator delete(static_cast<void*>(p), std::align_val_t(payloadAlign()));
     else
       ::operator delete(static_cast<void*>(p));
+    return freed + bytes;
   }
 
  private:

@@ -1,8 +1,16 @@
 #include <Data/HashMap/Internal/Pool.hpp>
 
+#include <sys/mman.h>
+
+#include <pthread.h>
+
+#include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <mutex>
 #include <new>
+#include <unordered_map>
+#include <vector>
 
 namespace Data::HashMap::Internal::Pool {
 
@@ -10,6 +18,9 @@ namespace {
 
 constexpr std::size_t classes = maxUnits + 1;  // indexed by units; 0 unused
 constexpr std::size_t chunkBytes = std::size_t{64} * 1024;
+// Free blocks the shared pool may hold before it looks for whole chunks to
+// give back; that many bytes of whole chunks it keeps for reuse.
+constexpr std::size_t sweepBytes = std::size_t{1} << 20;
 
 struct Block {
   Block* next;
@@ -51,20 +62,98 @@ struct Shared {
   std::size_t held = 0;
   std::int64_t retiredInUse = 0;
   Cache* caches = nullptr;
+  // Bytes in the free lists, and the mark past which the next sweep runs.
+  std::size_t freeBytes = 0;
+  std::size_t sweepAt = sweepBytes;
 };
 constinit Shared shared;
+
+// A child forked while another thread holds the lock would wait for it for
+// good: the lock is taken around fork, and released on both sides.
+void lockForFork() noexcept { shared.m.lock(); }
+void unlockAfterFork() noexcept { shared.m.unlock(); }
+[[maybe_unused]] const int forkGuard = pthread_atfork(lockForFork, unlockAfterFork, unlockAfterFork);
 
 void addInUse(Cache& c, std::int64_t d) noexcept { __atomic_store_n(&c.inUse, c.inUse + d, __ATOMIC_RELAXED); }
 
 void push(Block*& head, void* p) noexcept { head = ::new (p) Block{head}; }
 
-// A fresh chunk (the lock held when the chunk is the shared one's).
+// A fresh chunk (the lock held when the chunk is the shared one's), aligned
+// to its size so that a block's chunk is its address rounded down. Chunks
+// are mapped directly, so one given back returns to the system at once.
 char* newChunk() {
-  void* p = std::malloc(chunkBytes);
-  if (!p) throw std::bad_alloc();
+  void* p = ::mmap(nullptr, 2 * chunkBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (p == MAP_FAILED) throw std::bad_alloc();
+  char* raw = static_cast<char*>(p);
+  char* chunk = reinterpret_cast<char*>((reinterpret_cast<std::uintptr_t>(raw) + chunkBytes - 1) & ~(chunkBytes - 1));
+  if (chunk != raw) ::munmap(raw, static_cast<std::size_t>(chunk - raw));
+  if (chunk + chunkBytes != raw + 2 * chunkBytes)
+    ::munmap(chunk + chunkBytes, static_cast<std::size_t>(raw + 2 * chunkBytes - (chunk + chunkBytes)));
   __atomic_fetch_add(&shared.held, chunkBytes, __ATOMIC_RELAXED);
-  return static_cast<char*>(p);
+  return chunk;
 }
+
+[[nodiscard]] std::uintptr_t chunkOf(const void* b) noexcept {
+  return reinterpret_cast<std::uintptr_t>(b) & ~(chunkBytes - 1);
+}
+
+// With the lock held: every chunk whose blocks are all in the shared free
+// lists goes back to the system. A chunk with a block in use, in a thread's
+// list, or still being carved is kept, and so are the first sweepBytes of
+// whole ones. Runs when the free bytes pass what the previous sweep left by
+// a quarter (four chunks at least), so its cost is spread over the releases
+// that fed it, and after a large tree is dropped (settle).
+void sweep() noexcept {
+  try {
+    std::unordered_map<std::uintptr_t, std::size_t> freeIn;
+    for (std::size_t u = 1; u < classes; ++u)
+      for (Block* b = shared.head[u]; b; b = b->next) freeIn[chunkOf(b)] += u * unitBytes;
+    std::vector<std::uintptr_t> whole;
+    std::size_t kept = 0;
+    for (const auto& [c, bytes] : freeIn)
+      if (bytes == chunkBytes) {
+        if (kept < sweepBytes)
+          kept += chunkBytes;
+        else
+          whole.push_back(c);
+      }
+    if (!whole.empty()) {
+      std::sort(whole.begin(), whole.end());
+      for (std::size_t u = 1; u < classes; ++u) {
+        Block** link = &shared.head[u];
+        while (Block* b = *link) {
+          if (std::binary_search(whole.begin(), whole.end(), chunkOf(b))) {
+            *link = b->next;
+            --shared.count[u];
+            shared.freeBytes -= u * unitBytes;
+          } else {
+            link = &b->next;
+          }
+        }
+      }
+      for (std::uintptr_t c : whole) ::munmap(reinterpret_cast<void*>(c), chunkBytes);
+      __atomic_fetch_sub(&shared.held, whole.size() * chunkBytes, __ATOMIC_RELAXED);
+      for (std::size_t u = 1; u < classes; ++u)
+        __atomic_store_n(&shared.avail[u], shared.count[u], __ATOMIC_RELAXED);
+    }
+  } catch (...) {
+    // No memory for the tally: the chunks stay, as they would have.
+  }
+  shared.sweepAt = shared.freeBytes + std::max(4 * chunkBytes, shared.freeBytes / 4);
+}
+
+void keepAll(Cache& c) noexcept;
+
+// With the lock held: blocks of that many bytes joined the shared lists, or
+// left them. The thread that fed them (if it is still running) first hands
+// over its own lists too, lest their blocks keep every chunk they sit in.
+void gained(std::size_t bytes, Cache* from = nullptr) noexcept {
+  shared.freeBytes += bytes;
+  if (shared.freeBytes < shared.sweepAt) return;
+  if (from) keepAll(*from);
+  sweep();
+}
+void lost(std::size_t bytes) noexcept { shared.freeBytes -= bytes; }
 
 // The rest of a chunk is not lost: it becomes blocks of the largest sizes
 // that fit.
@@ -104,23 +193,34 @@ void enrol(Cache& c) noexcept {
 // The thread ends: its lists, its chunk's tail and its count go to the
 // shared pool; later calls on this thread (from other thread-local
 // destructors) use the shared pool directly.
-void retire() noexcept {
-  Cache& c = cache;
-  std::lock_guard lock(shared.m);
+// With the lock held: a thread's lists join the shared pool's.
+void keepAll(Cache& c) noexcept {
+  std::size_t bytes = 0;
   for (std::size_t u = 1; u < classes; ++u) {
     while (Block* b = c.head[u]) {
       c.head[u] = b->next;
       push(shared.head[u], b);
       ++shared.count[u];
+      bytes += u * unitBytes;
     }
     c.count[u] = 0;
     __atomic_store_n(&shared.avail[u], shared.count[u], __ATOMIC_RELAXED);
   }
+  shared.freeBytes += bytes;
+}
+
+void retire() noexcept {
+  Cache& c = cache;
+  std::lock_guard lock(shared.m);
+  keepAll(c);
+  std::size_t bytes = 0;
   if (c.bump) {
     keepTail(shared.head, shared.count, c.bump, c.bumpEnd);
+    bytes += static_cast<std::size_t>(c.bumpEnd - c.bump);
     publishCounts();
   }
   c.bump = c.bumpEnd = nullptr;
+  gained(bytes);
   if (c.prev)
     c.prev->next = c.next;
   else
@@ -139,6 +239,7 @@ void* allocateRetired(std::size_t units) {
     shared.head[units] = b->next;
     --shared.count[units];
     __atomic_store_n(&shared.avail[units], shared.count[units], __ATOMIC_RELAXED);
+    lost(bytes);
     return b;
   }
   if (!shared.bump || static_cast<std::size_t>(shared.bumpEnd - shared.bump) < bytes) {
@@ -152,6 +253,7 @@ void* allocateRetired(std::size_t units) {
     if (shared.bump) {
       keepTail(shared.head, shared.count, shared.bump, shared.bumpEnd);
       publishCounts();
+      gained(static_cast<std::size_t>(shared.bumpEnd - shared.bump));
     }
     shared.bump = chunk;
     shared.bumpEnd = chunk + chunkBytes;
@@ -181,6 +283,7 @@ void* allocateRetired(std::size_t units) {
     }
     shared.count[units] -= n;
     __atomic_store_n(&shared.avail[units], shared.count[units], __ATOMIC_RELAXED);
+    lost(n * bytes);
     c.count[units] += n;
     if (Block* b = c.head[units]) {
       c.head[units] = b->next;
@@ -213,6 +316,7 @@ void* allocateRetired(std::size_t units) {
   c.count[units] -= n;
   shared.count[units] += n;
   __atomic_store_n(&shared.avail[units], shared.count[units], __ATOMIC_RELAXED);
+  gained(n * units * unitBytes, &c);
 }
 
 [[gnu::noinline]] void releaseSlow(Cache& c, void* p, std::size_t units) noexcept {
@@ -222,6 +326,7 @@ void* allocateRetired(std::size_t units) {
     ++shared.count[units];
     __atomic_store_n(&shared.avail[units], shared.count[units], __ATOMIC_RELAXED);
     shared.retiredInUse -= static_cast<std::int64_t>(units * unitBytes);
+    gained(units * unitBytes);
     return;
   }
   enrol(c);
@@ -251,6 +356,13 @@ void release(void* p, std::size_t units) noexcept {
   addInUse(c, -static_cast<std::int64_t>(units * unitBytes));
   if (++c.count[units] > limitFor(units)) [[unlikely]]
     spill(c, units);
+}
+
+void settle() noexcept {
+  Cache& c = cache;
+  std::lock_guard lock(shared.m);
+  if (c.state == Live) keepAll(c);
+  if (shared.freeBytes >= sweepBytes) sweep();
 }
 
 Stats stats() noexcept {

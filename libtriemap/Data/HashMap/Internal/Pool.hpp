@@ -4,7 +4,10 @@
 // lines). A block may be freed by any thread: it joins that thread's list,
 // and a list grown past its bound hands half of it to a shared pool that
 // every thread refills from. A thread's lists go to the shared pool when it
-// ends. Chunks are kept for reuse, never given back to the system.
+// ends. Once the shared pool holds more than a threshold of free blocks, the
+// chunks all of whose blocks are among them go back to the system. The
+// shared pool's lock is held across fork, so a child never inherits it
+// taken.
 //
 // Under AddressSanitizer the pool is off and every node comes from
 // operator new, so that the sanitizer still sees each block.
@@ -42,8 +45,14 @@ inline constexpr std::size_t maxUnits = 64;
 // Gives back a block of that many units, from any thread.
 void release(void* p, std::size_t units) noexcept;
 
+// A tree of at least settleBytes was just released on this thread: its
+// lists join the shared pool, and whole free chunks past the pool's reserve
+// go back to the system now rather than at some later release.
+inline constexpr std::size_t settleBytes = std::size_t{1} << 20;
+void settle() noexcept;
+
 struct Stats {
-  std::size_t heldBytes;   // chunk memory obtained from the system
+  std::size_t heldBytes;   // chunk memory obtained from the system and not given back
   std::size_t inUseBytes;  // blocks handed out and not yet released
 };
 // A consistent enough picture for measuring: each thread's figure is read
