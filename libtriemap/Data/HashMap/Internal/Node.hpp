@@ -2,13 +2,16 @@
 // shapes every operation builds, the walks in trie order and the checked
 // builders. Other libraries include this part to build and walk nodes.
 //
-// Node layout (shared with other libraries that build and walk nodes):
+// Node layout (this library's own: other libraries walk and build nodes
+// through the accessors, the cursor, the walks and the builders, see "Node
+// contract" in docs/libtriemap.md):
 //
+//   header         refs (32 bits), kind, spare, count (16 bits), word: 16 bytes
 //   kind           Empty = 1, BitmapIndexed = 2, Leaf = 3, Full = 4, Collision = 5
 //   BitmapIndexed  bitmap (word), children (popcount(bitmap) child handles, inline)
 //   Leaf           hash (word), key and value (inline)
 //   Full           children (32 child handles, inline)
-//   Collision      hash (word), leaves (>= 2 Leaf records, inline)
+//   Collision      hash (word), leaf count (64 bits), leaves (>= 2 Leaf records, inline)
 //
 // A map is a handle (`HashMap`) to an immutable, reference-counted node; the
 // empty map is the null handle. Nodes are never changed once published:
