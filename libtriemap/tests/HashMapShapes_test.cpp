@@ -387,3 +387,34 @@ TEST(HashMapShapes, MapsAndTraversalsKeepTheShape) {
 }
 
 }  // namespace
+
+namespace {
+
+// The header's counts have bounds: a reference count near 2^31 pins the
+// node (it outlives its handles rather than being freed under one), a
+// bucket's size is not bounded by the header's 16 bits, and a hand-built
+// branch past them is refused instead of being miscounted.
+TEST(HashMapShapes, HeaderCountsKeepTheirBounds) {
+  const M leaf = M::Leaf(0x01, HM::Leaf<HKey, int>{key(0x01, 1), 10});
+  auto* n = const_cast<M::NodeT*>(leaf.node());
+  n->refs = 0x7FFFFFFFu;
+  {
+    const M a = leaf, b = leaf;
+    EXPECT_EQ(n->refs, M::NodeT::pinnedRefs);
+  }
+  EXPECT_EQ(n->refs, M::NodeT::pinnedRefs);
+  EXPECT_EQ(leaf.leaf().value, 10);
+  n->refs = 1;  // as it was, so the node is freed with the handle
+
+  std::vector<HM::Leaf<HKey, int>> ls;
+  for (int i = 0; i < 70000; ++i) ls.push_back({key(0x05, i), i});
+  const M bucket = M::Collision(0x05, std::span<const HM::Leaf<HKey, int>>(ls));
+  EXPECT_EQ(bucket.arity(), 70000u);
+  EXPECT_EQ(bucket.leaves()[69999].value, 69999);
+
+  const std::vector<M> many(65536, leaf);
+  EXPECT_THROW((void)M::BitmapIndexed(0x3, std::span<const M>(many)), std::length_error);
+  EXPECT_EQ(leaf.node()->refCount(), many.size() + 1);  // nothing kept of the refused node
+}
+
+}  // namespace
