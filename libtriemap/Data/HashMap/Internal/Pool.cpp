@@ -102,7 +102,7 @@ char* newChunk() {
 // list, or still being carved is kept, and so are the first sweepBytes of
 // whole ones. Runs when the free bytes pass what the previous sweep left by
 // a quarter (four chunks at least), so its cost is spread over the releases
-// that fed it, and after a large tree is dropped (settle).
+// that fed it, after a large tree is dropped (settle), and as a thread ends.
 void sweep() noexcept {
   try {
     std::unordered_map<std::uintptr_t, std::size_t> freeIn;
@@ -220,7 +220,9 @@ void retire() noexcept {
     publishCounts();
   }
   c.bump = c.bumpEnd = nullptr;
-  gained(bytes);
+  // The lists just handed over may be what kept a chunk.
+  shared.freeBytes += bytes;
+  if (shared.freeBytes >= sweepBytes) sweep();
   if (c.prev)
     c.prev->next = c.next;
   else
