@@ -269,10 +269,10 @@ struct Footprint {
 #endif
     return f;
   }
-  // The pool's chunks count as what it hands out, not as what it holds.
+  // The pool's chunks are mapped apart from the allocator's heap: they
+  // count as what the pool hands out, not as what it holds.
   static double bytes(const Footprint& a, const Footprint& b) {
-    return double(b.heap) - double(a.heap) - (double(b.poolHeld) - double(a.poolHeld)) +
-           (double(b.poolInUse) - double(a.poolInUse));
+    return double(b.heap) - double(a.heap) + (double(b.poolInUse) - double(a.poolInUse));
   }
 };
 

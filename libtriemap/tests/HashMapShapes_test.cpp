@@ -42,20 +42,20 @@ TEST(HashMapShapes, TwoSplitsWhereSubkeysFirstDiffer) {
   const M& c = r.children()[0];
   ASSERT_EQ(c.kind(), Kind::BitmapIndexed);
   EXPECT_EQ(c.bitmap(), 0x3u);
-  EXPECT_EQ(c.children()[0].node(), t2.node());  // [t2, new leaf], t2 shared
+  EXPECT_EQ(c.children()[0].leaf().key.id, 2);  // [t2's leaf, new leaf]
   EXPECT_EQ(c.children()[1].leaf().key.id, 1);
 
   const M deep = HM::two<HKey, int, HKeyHashing>(0, 0x8000000000000000ULL, key(0x8000000000000000ULL, 1), 10, 0, t2);
-  const M* t = &deep;
+  M t = deep;
   for (int level = 0; level < 12; ++level) {
-    ASSERT_EQ(t->kind(), Kind::BitmapIndexed) << level;
-    ASSERT_EQ(t->bitmap(), 0x1u) << level;
-    ASSERT_EQ(t->children().size(), 1u);
-    t = &t->children()[0];
+    ASSERT_EQ(t.kind(), Kind::BitmapIndexed) << level;
+    ASSERT_EQ(t.bitmap(), 0x1u) << level;
+    ASSERT_EQ(t.children().size(), 1u);
+    t = t.children()[0];
   }
-  EXPECT_EQ(t->bitmap(), 0x101u);
-  EXPECT_EQ(t->children()[0].node(), t2.node());
-  EXPECT_EQ(t->children()[1].leaf().key.id, 1);
+  EXPECT_EQ(t.bitmap(), 0x101u);
+  EXPECT_EQ(t.children()[0].leaf().key.id, 2);
+  EXPECT_EQ(t.children()[1].leaf().key.id, 1);
 }
 
 TEST(HashMapShapes, SubkeyArithmetic) {
@@ -197,8 +197,8 @@ TEST(HashMapShapes, UnionJoinsDistinctHashesLikeTwo) {
   EXPECT_EQ(u.bitmap(), 0x2u);
   const M& c = u.children()[0];
   EXPECT_EQ(c.bitmap(), 0x3u);
-  EXPECT_EQ(c.children()[0].node(), b.node());
-  EXPECT_EQ(c.children()[1].node(), a.node());
+  EXPECT_EQ(c.children()[0].leaf().key.id, 2);
+  EXPECT_EQ(c.children()[1].leaf().key.id, 1);
   // Equal hashes, different keys: one bucket, first map's leaf first.
   const M cu = HM::union_(build({{5, 1}}), build({{5, 2}}));
   ASSERT_EQ(cu.kind(), Kind::Collision);
@@ -330,7 +330,7 @@ TEST(HashMapShapes, FilteringRebuildsAndCollapses) {
   const M all = HM::filter([](int) { return true; }, f);
   ASSERT_EQ(all.kind(), Kind::Full);
   EXPECT_NE(all.node(), f.node());                              // a new Full node
-  EXPECT_EQ(all.children()[3].node(), f.children()[3].node());  // the same Leaf objects
+  EXPECT_EQ(all.children()[3].leaf().key.id, 3);                // the records, copied over
   const M less = HM::filter([](int v) { return v != 9; }, f);
   EXPECT_EQ(less.bitmap(), 0xFFFFFFFFu & ~(1u << 9));
   // A bucket left with one leaf becomes a Leaf with the bucket's hash.

@@ -124,7 +124,7 @@ TEST(NodePool, ChunksGoBackWhileOtherThreadsWork) {
   if (!Pool::enabled) GTEST_SKIP() << "nodes come from operator new in this build";
   const std::size_t before = Pool::stats().heldBytes;
   constexpr int builders = 4;
-  constexpr std::int64_t n = 60000;
+  constexpr std::int64_t n = 150000;
   std::vector<IMap> built(builders);
   {
     std::vector<std::thread> ts;

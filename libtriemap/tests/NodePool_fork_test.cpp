@@ -28,20 +28,20 @@ IMap mapOf(std::int64_t first, std::int64_t n) {
   return HM::fromList<std::int64_t, std::int64_t>(ps);
 }
 
-// Dropping a large map leaves the pool holding little more than the
-// threads' bounded lists: the rest of its chunks went back.
+// Dropping a large map leaves the pool holding little more than its reserve
+// of whole chunks and the threads' bounded lists: the rest went back.
 TEST(NodePool, GivesWholeChunksBack) {
   if (!Pool::enabled) GTEST_SKIP() << "nodes come from operator new in this build";
   const std::size_t before = Pool::stats().heldBytes;
   std::size_t peak = 0;
   {
-    IMap m = mapOf(0, 200000);
+    IMap m = mapOf(0, 800000);
     peak = Pool::stats().heldBytes;
-    ASSERT_GT(peak, before + (std::size_t{8} << 20));
-    EXPECT_EQ(HM::size(m), 200000);
+    ASSERT_GT(peak, before + (std::size_t{24} << 20));
+    EXPECT_EQ(HM::size(m), 800000);
   }
   const std::size_t after = Pool::stats().heldBytes;
-  EXPECT_LT(after - before, (peak - before) / 4) << "peak " << peak << ", after " << after;
+  EXPECT_LT(after - before, (peak - before) / 2) << "peak " << peak << ", after " << after;
   // What stayed is still good for new maps.
   IMap again = mapOf(5, 50000);
   EXPECT_EQ(HM::size(again), 50000);

@@ -9,8 +9,6 @@
 #include <cstdlib>
 #include <mutex>
 #include <new>
-#include <unordered_map>
-#include <vector>
 
 namespace Data::HashMap::Internal::Pool {
 
@@ -20,7 +18,7 @@ constexpr std::size_t classes = maxUnits + 1;  // indexed by units; 0 unused
 constexpr std::size_t chunkBytes = std::size_t{64} * 1024;
 // Free blocks the shared pool may hold before it looks for whole chunks to
 // give back; that many bytes of whole chunks it keeps for reuse.
-constexpr std::size_t sweepBytes = std::size_t{1} << 20;
+constexpr std::size_t sweepBytes = std::size_t{8} << 20;
 
 struct Block {
   Block* next;
@@ -44,6 +42,10 @@ struct Cache {
   Cache* prev;
   Cache* next;
   std::uint8_t state;
+  // Trees being released on this thread, and a sweep put off until the
+  // outermost one is done.
+  std::uint32_t dropping;
+  bool sweepDue;
 };
 
 // Plain data with no initialiser to run and nothing to destroy, so reaching
@@ -65,6 +67,7 @@ struct Shared {
   // Bytes in the free lists, and the mark past which the next sweep runs.
   std::size_t freeBytes = 0;
   std::size_t sweepAt = sweepBytes;
+  std::uint64_t epoch = 0;
 };
 constinit Shared shared;
 
@@ -81,6 +84,23 @@ void push(Block*& head, void* p) noexcept { head = ::new (p) Block{head}; }
 // A fresh chunk (the lock held when the chunk is the shared one's), aligned
 // to its size so that a block's chunk is its address rounded down. Chunks
 // are mapped directly, so one given back returns to the system at once.
+char* newChunk();
+
+// The head of each chunk: what the last sweep counted of it.
+struct ChunkHead {
+  std::uint64_t epoch;
+  std::uint32_t freeBytes;
+  std::uint32_t whole;  // 1: all free and going back
+  ChunkHead* nextWhole;
+};
+constexpr std::size_t headBytes = (sizeof(ChunkHead) + unitBytes - 1) / unitBytes * unitBytes;
+// The bytes of a chunk that blocks are carved from.
+constexpr std::size_t usableBytes = chunkBytes - headBytes;
+
+[[nodiscard]] ChunkHead* headOf(const void* b) noexcept {
+  return reinterpret_cast<ChunkHead*>(reinterpret_cast<std::uintptr_t>(b) & ~(chunkBytes - 1));
+}
+
 char* newChunk() {
   void* p = ::mmap(nullptr, 2 * chunkBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
   if (p == MAP_FAILED) throw std::bad_alloc();
@@ -89,57 +109,62 @@ char* newChunk() {
   if (chunk != raw) ::munmap(raw, static_cast<std::size_t>(chunk - raw));
   if (chunk + chunkBytes != raw + 2 * chunkBytes)
     ::munmap(chunk + chunkBytes, static_cast<std::size_t>(raw + 2 * chunkBytes - (chunk + chunkBytes)));
+  ::new (chunk) ChunkHead{0, 0, 0, nullptr};
   __atomic_fetch_add(&shared.held, chunkBytes, __ATOMIC_RELAXED);
-  return chunk;
-}
-
-[[nodiscard]] std::uintptr_t chunkOf(const void* b) noexcept {
-  return reinterpret_cast<std::uintptr_t>(b) & ~(chunkBytes - 1);
+  return chunk + headBytes;
 }
 
 // With the lock held: every chunk whose blocks are all in the shared free
 // lists goes back to the system. A chunk with a block in use, in a thread's
 // list, or still being carved is kept, and so are the first sweepBytes of
-// whole ones. Runs when the free bytes pass what the previous sweep left by
-// a quarter (four chunks at least), so its cost is spread over the releases
-// that fed it, after a large tree is dropped (settle), and as a thread ends.
+// whole ones. The tally lives in the chunks' heads, so a sweep allocates
+// nothing and costs a pass over the free blocks. Runs, while at least half
+// of what the pool holds is free, when the free bytes reach twice what the
+// previous sweep left (and sweepBytes more at least),
+// so its cost is spread over the releases that fed it; after a large tree
+// is dropped (endDrop); and as a thread ends.
 void sweep() noexcept {
-  try {
-    std::unordered_map<std::uintptr_t, std::size_t> freeIn;
-    for (std::size_t u = 1; u < classes; ++u)
-      for (Block* b = shared.head[u]; b; b = b->next) freeIn[chunkOf(b)] += u * unitBytes;
-    std::vector<std::uintptr_t> whole;
-    std::size_t kept = 0;
-    for (const auto& [c, bytes] : freeIn)
-      if (bytes == chunkBytes) {
-        if (kept < sweepBytes)
-          kept += chunkBytes;
-        else
-          whole.push_back(c);
+  const std::uint64_t epoch = ++shared.epoch;
+  ChunkHead* whole = nullptr;
+  std::size_t kept = 0, given = 0;
+  for (std::size_t u = 1; u < classes; ++u)
+    for (Block* b = shared.head[u]; b; b = b->next) {
+      ChunkHead* h = headOf(b);
+      if (h->epoch != epoch) *h = ChunkHead{epoch, 0, 0, nullptr};
+      h->freeBytes += static_cast<std::uint32_t>(u * unitBytes);
+      if (h->freeBytes != usableBytes) continue;
+      if (kept < sweepBytes) {
+        kept += chunkBytes;
+        continue;
       }
-    if (!whole.empty()) {
-      std::sort(whole.begin(), whole.end());
-      for (std::size_t u = 1; u < classes; ++u) {
-        Block** link = &shared.head[u];
-        while (Block* b = *link) {
-          if (std::binary_search(whole.begin(), whole.end(), chunkOf(b))) {
-            *link = b->next;
-            --shared.count[u];
-            shared.freeBytes -= u * unitBytes;
-          } else {
-            link = &b->next;
-          }
+      h->whole = 1;
+      h->nextWhole = whole;
+      whole = h;
+      ++given;
+    }
+  if (whole) {
+    for (std::size_t u = 1; u < classes; ++u) {
+      Block** link = &shared.head[u];
+      while (Block* b = *link) {
+        const ChunkHead* h = headOf(b);
+        if (h->epoch == epoch && h->whole) {
+          *link = b->next;
+          --shared.count[u];
+          shared.freeBytes -= u * unitBytes;
+        } else {
+          link = &b->next;
         }
       }
-      for (std::uintptr_t c : whole) ::munmap(reinterpret_cast<void*>(c), chunkBytes);
-      __atomic_fetch_sub(&shared.held, whole.size() * chunkBytes, __ATOMIC_RELAXED);
-      for (std::size_t u = 1; u < classes; ++u)
-        __atomic_store_n(&shared.avail[u], shared.count[u], __ATOMIC_RELAXED);
+      __atomic_store_n(&shared.avail[u], shared.count[u], __ATOMIC_RELAXED);
     }
-  } catch (...) {
-    // No memory for the tally: the chunks stay, as they would have.
+    while (whole) {
+      ChunkHead* next = whole->nextWhole;
+      ::munmap(static_cast<void*>(whole), chunkBytes);
+      whole = next;
+    }
+    __atomic_fetch_sub(&shared.held, given * chunkBytes, __ATOMIC_RELAXED);
   }
-  shared.sweepAt = shared.freeBytes + std::max(4 * chunkBytes, shared.freeBytes / 4);
+  shared.sweepAt = std::max(2 * shared.freeBytes, shared.freeBytes + sweepBytes);
 }
 
 void keepAll(Cache& c) noexcept;
@@ -147,10 +172,23 @@ void keepAll(Cache& c) noexcept;
 // With the lock held: blocks of that many bytes joined the shared lists, or
 // left them. The thread that fed them (if it is still running) first hands
 // over its own lists too, lest their blocks keep every chunk they sit in.
+// A sweep is worth its pass over the free blocks only when at least half of
+// what the pool holds is free.
+[[nodiscard]] bool mostlyIdle() noexcept {
+  return 2 * shared.freeBytes >= __atomic_load_n(&shared.held, __ATOMIC_RELAXED);
+}
+
 void gained(std::size_t bytes, Cache* from = nullptr) noexcept {
   shared.freeBytes += bytes;
-  if (shared.freeBytes < shared.sweepAt) return;
-  if (from) keepAll(*from);
+  if (shared.freeBytes < shared.sweepAt || !mostlyIdle()) return;
+  if (from) {
+    // Mid-release the chunks are not whole yet: sweep once it is over.
+    if (from->dropping) {
+      from->sweepDue = true;
+      return;
+    }
+    keepAll(*from);
+  }
   sweep();
 }
 void lost(std::size_t bytes) noexcept { shared.freeBytes -= bytes; }
@@ -258,7 +296,7 @@ void* allocateRetired(std::size_t units) {
       gained(static_cast<std::size_t>(shared.bumpEnd - shared.bump));
     }
     shared.bump = chunk;
-    shared.bumpEnd = chunk + chunkBytes;
+    shared.bumpEnd = chunk + usableBytes;
   }
   void* p = shared.bump;
   shared.bump += bytes;
@@ -298,7 +336,7 @@ void* allocateRetired(std::size_t units) {
     char* chunk = newChunk();
     if (c.bump) keepTail(c.head, c.count, c.bump, c.bumpEnd);
     c.bump = chunk;
-    c.bumpEnd = chunk + chunkBytes;
+    c.bumpEnd = chunk + usableBytes;
   }
   void* p = c.bump;
   c.bump += bytes;
@@ -360,11 +398,15 @@ void release(void* p, std::size_t units) noexcept {
     spill(c, units);
 }
 
-void settle() noexcept {
+void beginDrop() noexcept { ++cache.dropping; }
+
+void endDrop(std::size_t bytes) noexcept {
   Cache& c = cache;
+  if (--c.dropping != 0 || (bytes < settleBytes && !c.sweepDue)) return;
+  c.sweepDue = false;
   std::lock_guard lock(shared.m);
   if (c.state == Live) keepAll(c);
-  if (shared.freeBytes >= sweepBytes) sweep();
+  if (shared.freeBytes >= sweepBytes && mostlyIdle()) sweep();
 }
 
 Stats stats() noexcept {

@@ -45,11 +45,14 @@ inline constexpr std::size_t maxUnits = 64;
 // Gives back a block of that many units, from any thread.
 void release(void* p, std::size_t units) noexcept;
 
-// A tree of at least settleBytes was just released on this thread: its
-// lists join the shared pool, and whole free chunks past the pool's reserve
-// go back to the system now rather than at some later release.
+// Around the release of a tree of nodes on this thread. Sweeps for whole
+// free chunks wait until the outermost release is over (mid-release no
+// chunk is whole yet); then, if one was due or the tree held settleBytes
+// or more, the thread's lists join the shared pool and whole free chunks
+// past the pool's reserve go back to the system.
 inline constexpr std::size_t settleBytes = std::size_t{1} << 20;
-void settle() noexcept;
+void beginDrop() noexcept;
+void endDrop(std::size_t bytes) noexcept;
 
 struct Stats {
   std::size_t heldBytes;   // chunk memory obtained from the system and not given back
