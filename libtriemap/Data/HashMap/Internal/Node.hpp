@@ -8,9 +8,11 @@
 //
 //   header         refs (32 bits), kind, spare, count (16 bits), word: 16 bytes
 //   kind           Empty = 1, BitmapIndexed = 2, Leaf = 3, Full = 4, Collision = 5
-//   BitmapIndexed  bitmap (word), children (popcount(bitmap) child handles, inline)
+//   BitmapIndexed  bitmap (word), record mask (64 bits), the Leaf children as
+//                  records {hash, key, value}, then the other children as node
+//                  references, each in child order, then spare node slots
+//   Full           the same, bitmap 32 ones
 //   Leaf           hash (word), key and value (inline)
-//   Full           children (32 child handles, inline)
 //   Collision      hash (word), leaf count (64 bits), leaves (>= 2 Leaf records, inline)
 //
 // A map is a handle (`HashMap`) to an immutable, reference-counted node; the
