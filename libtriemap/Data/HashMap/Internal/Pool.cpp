@@ -406,7 +406,7 @@ void endDrop(std::size_t bytes) noexcept {
   c.sweepDue = false;
   std::lock_guard lock(shared.m);
   if (c.state == Live) keepAll(c);
-  if (shared.freeBytes >= sweepBytes && mostlyIdle()) sweep();
+  if (shared.freeBytes >= shared.sweepAt && mostlyIdle()) sweep();
 }
 
 Stats stats() noexcept {

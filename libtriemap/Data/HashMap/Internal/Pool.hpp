@@ -48,8 +48,10 @@ void release(void* p, std::size_t units) noexcept;
 // Around the release of a tree of nodes on this thread. Sweeps for whole
 // free chunks wait until the outermost release is over (mid-release no
 // chunk is whole yet); then, if one was due or the tree held settleBytes
-// or more, the thread's lists join the shared pool and whole free chunks
-// past the pool's reserve go back to the system.
+// or more, the thread's lists join the shared pool and, once the free
+// blocks have doubled since the last sweep, whole free chunks past the
+// pool's reserve go back to the system (so a map built and dropped over and
+// over reuses its chunks rather than mapping them anew each time).
 inline constexpr std::size_t settleBytes = std::size_t{1} << 20;
 void beginDrop() noexcept;
 void endDrop(std::size_t bytes) noexcept;
