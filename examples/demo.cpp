@@ -34,6 +34,8 @@
 #include <Family/escseq.hpp>
 #include <Family/levenshtein.hpp>
 #include <Family/textlayout.hpp>
+#include <Kern/Compact.hpp>
+#include <Kern/Compact/Serialized.hpp>
 #include <Kern/Num/Integer.hpp>
 #include <Network/URI.hpp>
 #include <Network/URI/Static.hpp>
@@ -412,6 +414,24 @@ void utf8Text() {
   std::cout << "\n  percent-encoded: " << Network::URI::Encode::encodeByteString(s) << '\n';
 }
 
+// Compact regions: words copied in once and read in place, then the
+// region's blocks out as bytes and back in through the checked import.
+void compactRegions() {
+  section("compact regions (libregionstore)");
+  namespace C = Kern::Compact;
+  using Words = std::vector<std::string>;
+  const auto c = C::compact(Words{"north", "east", "south", "west"});
+  const auto blocks = C::withSerializedCompact(c, [](const C::SerializedCompact<Words>& s) {
+    std::vector<Data::ByteString::ByteString> out;
+    for (const auto& [address, size] : s.serializedCompactBlockList)
+      out.emplace_back(std::span<const std::uint8_t>(address, size));
+    return std::make_pair(s, out);
+  });
+  const auto back = C::importCompactByteStrings(blocks.first, blocks.second);
+  std::cout << "  " << C::getCompact(c)[2] << " read in place; " << blocks.second.size()
+            << " block(s) of " << C::compactSize(c) << " bytes, imported again: " << C::getCompact(*back)[3] << '\n';
+}
+
 }  // namespace
 
 int main() {
@@ -439,5 +459,6 @@ int main() {
   colours();
   terminalControl();
   utf8Text();
+  compactRegions();
   return 0;
 }
