@@ -418,3 +418,41 @@ TEST(HashMapShapes, HeaderCountsKeepTheirBounds) {
 }
 
 }  // namespace
+
+namespace {
+
+// Leaf children live inside their branch, whichever way the branch was made
+// (persistent inserts, bulk construction, a hand-built branch), and read as
+// Leaf positions; a lone entry stays a Leaf node of its own.
+TEST(HashMapShapes, LeafChildrenAreRecordsInsideTheirBranch) {
+  auto allRecords = [](const M& t) {
+    for (const auto& c : t.children())
+      if (c.kind() == Kind::Leaf && !c.record()) return false;
+    return true;
+  };
+  const M one = build({{0x01, 1}});
+  EXPECT_EQ(one.kind(), Kind::Leaf);
+  EXPECT_EQ(one.record(), nullptr);
+
+  const M persistent = build({{0x01, 1}, {0x02, 2}, {0x03, 3}});
+  ASSERT_EQ(persistent.kind(), Kind::BitmapIndexed);
+  EXPECT_TRUE(allRecords(persistent));
+
+  std::vector<std::pair<HKey, int>> ps;
+  for (int i = 0; i < 40; ++i) ps.emplace_back(key(static_cast<std::uint64_t>(i), i), i);
+  const M bulk = HM::fromList<HKey, int, HKeyHashing>(ps);
+  ASSERT_EQ(bulk.kind(), Kind::Full);
+  EXPECT_TRUE(allRecords(bulk));
+  for (const auto& c : bulk.children())
+    if (c.kind() == Kind::BitmapIndexed) EXPECT_TRUE(allRecords(c));
+
+  const M leaf = M::Leaf(0x04, HM::Leaf<HKey, int>{key(0x04, 4), 40});
+  const M hand = HM::checked::BitmapIndexed<M>(0x11, std::vector<M>{M::Leaf(0x00, {key(0x00, 5), 50}), leaf});
+  EXPECT_TRUE(allRecords(hand));
+  EXPECT_TRUE(structurallyValid(hand));
+  EXPECT_EQ(hand.children()[1].leaf().value, 40);
+  EXPECT_TRUE(ptrEq(hand.children()[1], hand.children()[1]));  // the same record
+  EXPECT_FALSE(ptrEq(hand.children()[0], hand.children()[1]));
+}
+
+}  // namespace
