@@ -119,27 +119,21 @@ int promptly_mk_wcwidth(int ucs) {
               (ucs >= 0x20000 && ucs <= 0x2fffd) || (ucs >= 0x30000 && ucs <= 0x3fffd));
 }
 
-int promptly_mk_wcswidth(const int* pwcs, size_t n) {
+static int wcswidth_by(int (*width_of)(int), const int* pwcs, size_t n) {
   int width = 0;
   for (; n > 0 && *pwcs != 0; ++pwcs, --n) {
-    int w = promptly_mk_wcwidth(*pwcs);
+    int w = width_of(*pwcs);
     if (w < 0) return -1;
     width += w;
   }
   return width;
 }
+
+int promptly_mk_wcswidth(const int* pwcs, size_t n) { return wcswidth_by(promptly_mk_wcwidth, pwcs, n); }
 
 int promptly_mk_wcwidth_cjk(int ucs) {
   if (ucs >= 0xa1 && bisearch(ucs, ambiguous, sizeof(ambiguous) / sizeof(ambiguous[0]) - 1)) return 2;
   return promptly_mk_wcwidth(ucs);
 }
 
-int promptly_mk_wcswidth_cjk(const int* pwcs, size_t n) {
-  int width = 0;
-  for (; n > 0 && *pwcs != 0; ++pwcs, --n) {
-    int w = promptly_mk_wcwidth_cjk(*pwcs);
-    if (w < 0) return -1;
-    width += w;
-  }
-  return width;
-}
+int promptly_mk_wcswidth_cjk(const int* pwcs, size_t n) { return wcswidth_by(promptly_mk_wcwidth_cjk, pwcs, n); }
