@@ -57,6 +57,7 @@
 #include <Kern/Ref.hpp>
 #include <Kern/STM.hpp>
 #include <Kern/Show.hpp>
+#include <Kern/ShowMap.hpp>
 #include <Kern/TextCodec.hpp>
 #include <Kern/Traversable.hpp>
 #include <Kern/TyCon.hpp>

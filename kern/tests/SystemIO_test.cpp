@@ -87,6 +87,7 @@ TEST(Handles, BlockBufferedOutputWaitsForFlushOrClose) {
   EXPECT_FALSE(hWaitForInput(r, 0));
   hFlush(w);
   EXPECT_TRUE(hWaitForInput(r, 0));
+  EXPECT_EQ(hLookAhead(r), U'x');
   EXPECT_EQ(hGetChar(r), U'x');
   hSetBuffering(w, LineBuffering);
   hPutStr(w, "a");

@@ -2,7 +2,14 @@
 // Convenient, not cheap: a unit that needs less includes the modules it uses.
 #pragma once
 
+#include <System/Console/Promptly/Backend/WCWidth.hpp>
+#include <System/Console/Promptly/Command.hpp>
 #include <System/Console/Promptly/Completion.hpp>
 #include <System/Console/Promptly/History.hpp>
+#include <System/Console/Promptly/Key.hpp>
+#include <System/Console/Promptly/LineState.hpp>
+#include <System/Console/Promptly/Prefs.hpp>
 #include <System/Console/Promptly/Recover.hpp>
+#include <System/Console/Promptly/RunCommand.hpp>
+#include <System/Console/Promptly/Term.hpp>
 #include <promptly_wcwidth.h>
