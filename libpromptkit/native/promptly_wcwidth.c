@@ -3,6 +3,7 @@
  * ranges, 1 otherwise; the _cjk forms count the ambiguous characters as 2.
  * The tables are frozen at Unicode 5.0. */
 #include "promptly_wcwidth.h"
+#include "promptly_wcwidth_bmp.h"
 
 #include <stddef.h>
 
@@ -107,7 +108,7 @@ static int bisearch(int c, const struct interval* table, int max) {
   return 0;
 }
 
-int promptly_mk_wcwidth(int ucs) {
+static int wcwidth_by_ranges(int ucs) {
   if (ucs == 0) return 0;
   if (ucs < 32 || (ucs >= 0x7f && ucs < 0xa0)) return -1;
   if (ucs >= 0x300 && bisearch(ucs, combining, sizeof(combining) / sizeof(combining[0]) - 1)) return 0;
@@ -117,6 +118,12 @@ int promptly_mk_wcwidth(int ucs) {
               (ucs >= 0xfe10 && ucs <= 0xfe19) || (ucs >= 0xfe30 && ucs <= 0xfe6f) ||
               (ucs >= 0xff00 && ucs <= 0xff60) || (ucs >= 0xffe0 && ucs <= 0xffe6) ||
               (ucs >= 0x20000 && ucs <= 0x2fffd) || (ucs >= 0x30000 && ucs <= 0x3fffd));
+}
+
+/* Below U+10000 a table lookup: no search on the common path. */
+int promptly_mk_wcwidth(int ucs) {
+  if ((unsigned)ucs < 0x10000u) return bmp_blocks[bmp_index[ucs >> 7]][ucs & 127];
+  return wcwidth_by_ranges(ucs);
 }
 
 static int wcswidth_by(int (*width_of)(int), const int* pwcs, size_t n) {
@@ -131,9 +138,14 @@ static int wcswidth_by(int (*width_of)(int), const int* pwcs, size_t n) {
 
 int promptly_mk_wcswidth(const int* pwcs, size_t n) { return wcswidth_by(promptly_mk_wcwidth, pwcs, n); }
 
-int promptly_mk_wcwidth_cjk(int ucs) {
+static int wcwidth_cjk_by_ranges(int ucs) {
   if (ucs >= 0xa1 && bisearch(ucs, ambiguous, sizeof(ambiguous) / sizeof(ambiguous[0]) - 1)) return 2;
-  return promptly_mk_wcwidth(ucs);
+  return wcwidth_by_ranges(ucs);
+}
+
+int promptly_mk_wcwidth_cjk(int ucs) {
+  if ((unsigned)ucs < 0x10000u) return bmp_cjk_blocks[bmp_cjk_index[ucs >> 7]][ucs & 127];
+  return wcwidth_cjk_by_ranges(ucs);
 }
 
 int promptly_mk_wcswidth_cjk(const int* pwcs, size_t n) { return wcswidth_by(promptly_mk_wcwidth_cjk, pwcs, n); }

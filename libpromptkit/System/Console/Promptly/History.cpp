@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <string_view>
 #include <ostream>
 
 #include <Kern/Exception.hpp>
@@ -67,18 +68,93 @@ const Kern::TextCodec::TextEncoding& historyEncoding() {
   return e;
 }
 
+// Whether the bytes are well-formed UTF-8 (no surrogates, nothing past
+// U+10FFFF, no overlong forms).
+bool wellFormed(std::string_view b) {
+  const auto* p = reinterpret_cast<const unsigned char*>(b.data());
+  const auto* e = p + b.size();
+  while (p < e) {
+    const unsigned c = *p;
+    if (c < 0x80) {
+      ++p;
+      continue;
+    }
+    std::size_t n;
+    unsigned lo = 0x80, hi = 0xBF;
+    if (c >= 0xC2 && c < 0xE0) {
+      n = 2;
+    } else if (c >= 0xE0 && c < 0xF0) {
+      n = 3;
+      if (c == 0xE0) lo = 0xA0;
+      if (c == 0xED) hi = 0x9F;
+    } else if (c >= 0xF0 && c < 0xF5) {
+      n = 4;
+      if (c == 0xF0) lo = 0x90;
+      if (c == 0xF4) hi = 0x8F;
+    } else {
+      return false;
+    }
+    if (static_cast<std::size_t>(e - p) < n || p[1] < lo || p[1] > hi) return false;
+    for (std::size_t k = 2; k < n; ++k)
+      if ((p[k] & 0xC0) != 0x80) return false;
+    p += n;
+  }
+  return true;
+}
+
+// A line feed is never part of a longer sequence, so each line decodes alone:
+// well-formed lines directly, others through the repairing codec (one U+FFFD
+// a bad byte).
+String decodeLine(std::string_view b) {
+  if (wellFormed(b)) return Kern::fromUtf8(b);
+  return Kern::TextCodec::decodeAll(historyEncoding(), reinterpret_cast<const std::uint8_t*>(b.data()), b.size());
+}
+
 History fromContent(const std::string& bytes) {
-  const String text =
-      Kern::TextCodec::decodeAll(historyEncoding(), reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
   Seq<String> lines;
+  const std::string_view all(bytes);
   std::size_t start = 0;
-  while (start < text.size()) {
-    std::size_t nl = text.find(U'\n', start);
-    if (nl == String::npos) nl = text.size();
-    lines = std::move(lines).snoc(text.substr(start, nl - start));
+  while (start < all.size()) {
+    std::size_t nl = all.find('\n', start);
+    if (nl == std::string_view::npos) nl = all.size();
+    lines = std::move(lines).snoc(decodeLine(all.substr(start, nl - start)));
     start = nl + 1;
   }
   return History(std::move(lines), std::nullopt);
+}
+
+// The entries as UTF-8, each ending in a line feed, in one pass; false at a
+// character UTF-8 cannot encode.
+bool encodeEntries(const History& h, std::string& out) {
+  std::size_t most = 0;
+  for (const String& e : h.histLines()) most += e.size() * 4 + 1;
+  out.resize(most);
+  char* o = out.data();
+  for (const String& e : h.histLines()) {
+    for (Kern::Char c : e) {
+      if (c < 0x80) {
+        *o++ = static_cast<char>(c);
+      } else if (c < 0x800) {
+        *o++ = static_cast<char>(0xC0 | (c >> 6));
+        *o++ = static_cast<char>(0x80 | (c & 0x3F));
+      } else if (c < 0x10000) {
+        if (c >= 0xD800 && c <= 0xDFFF) return false;
+        *o++ = static_cast<char>(0xE0 | (c >> 12));
+        *o++ = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        *o++ = static_cast<char>(0x80 | (c & 0x3F));
+      } else if (c <= 0x10FFFF) {
+        *o++ = static_cast<char>(0xF0 | (c >> 18));
+        *o++ = static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+        *o++ = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        *o++ = static_cast<char>(0x80 | (c & 0x3F));
+      } else {
+        return false;
+      }
+    }
+    *o++ = '\n';
+  }
+  out.resize(static_cast<std::size_t>(o - out.data()));
+  return true;
 }
 
 }  // namespace
@@ -112,15 +188,9 @@ bool writeHistory(Kern::StringArg path, const History& h) {
   std::string bytes;
   std::string target;
   try {
-    String text;
-    for (const String& e : h.histLines()) {
-      text.append(e);
-      text.push_back(U'\n');
-    }
     // Strict UTF-8: an entry it cannot encode fails the write, which then
     // leaves the old file as it was.
-    std::vector<std::uint8_t> b = Kern::TextCodec::encodeAll(Kern::TextCodec::utf8(), text);
-    bytes.assign(b.begin(), b.end());
+    if (!encodeEntries(h, bytes)) return false;
     target = osPath(path);
   } catch (const Kern::IOError&) {
     return false;
