@@ -1,10 +1,13 @@
 // A small key map for line reads until the edit modes exist: printable keys
 // insert, Return finishes, Backspace deletes left, Left moves, Ctrl-D fails,
 // ctrl-k kills the whole line into the ring and ctrl-y pastes it, ctrl-_
-// undoes. It names itself lazily through testLineMap().
+// undoes, Up and Down walk the history, and the history search keys (meta-j,
+// meta-k, ctrl-r, ctrl-s) search it. It names itself lazily through
+// testLineMap().
 #pragma once
 
 #include <System/Console/Promptly.hpp>
+#include <System/Console/Promptly/Command/History.hpp>
 #include <System/Console/Promptly/Command/KillRing.hpp>
 #include <System/Console/Promptly/Command/Undo.hpp>
 
@@ -51,6 +54,19 @@ inline const LineKeyMap& testLineMap() {
       C::bindKey(simpleChar(31), LineCmd([](const InsertMode& s) {
                    return C::bindCmd(C::Undo::commandUndo<InputCmd>(s), againLine);
                  })),
+      C::bindKey(simpleKey(PK::Key::UpKey), LineCmd([](const InsertMode& s) {
+                   return C::bindCmd(C::History::historyBack<InputCmd>(s), againLine);
+                 })),
+      C::bindKey(simpleKey(PK::Key::DownKey), LineCmd([](const InsertMode& s) {
+                   return C::bindCmd(C::History::historyForward<InputCmd>(s), againLine);
+                 })),
+      C::bindKey(simpleKey(PK::Key::Home), LineCmd([](const InsertMode& s) {
+                   return C::bindCmd(C::History::historyStart<InputCmd>(s), againLine);
+                 })),
+      C::bindKey(simpleKey(PK::Key::End), LineCmd([](const InsertMode& s) {
+                   return C::bindCmd(C::History::historyEnd<InputCmd>(s), againLine);
+                 })),
+      C::thenCmd(C::History::searchHistory<InputCmd>(), PK::Command::Command<InputCmd, InsertMode, std::optional<Kern::String>>(againLine)),
   });
   return m;
 }

@@ -6,12 +6,6 @@
 
 namespace System::Console::Promptly::InputT {
 
-HistLog histLog(const History& h) {
-  HistLog log;
-  for (const Kern::String& line : h.histLines()) log.pastHistory.push_back(LineState::stringToGraphemes(line));
-  return log;
-}
-
 Prefs readPrefsFromHome() {
   try {
     const std::string home = System::Directory::getHomeDirectory();

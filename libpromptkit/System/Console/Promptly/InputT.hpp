@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include <System/Console/Promptly/Command/History.hpp>
 #include <System/Console/Promptly/Command/KillRing.hpp>
 #include <System/Console/Promptly/Command/Undo.hpp>
 #include <System/Console/Promptly/Completion.hpp>
@@ -70,13 +71,8 @@ void modifyHistory(const InputT& in, F&& f) {
 }
 [[nodiscard]] inline bool haveTerminalUI(const InputT& in) { return Term::isTerminalStyle(in.runTerm()); }
 
-// The history log of a line read: entries older than the line shown, nearest
-// first, and the newer ones, nearest first.
-struct HistLog {
-  std::vector<LineState::Graphemes> pastHistory;
-  std::vector<LineState::Graphemes> futureHistory;
-};
-[[nodiscard]] HistLog histLog(const History& h);
+using Command::History::HistLog;
+using Command::History::histLog;
 
 // The command context of one line read.
 class InputCmd {
