@@ -5,6 +5,7 @@
 #include <System/Console/Promptly.hpp>
 #include <System/Console/Promptly/Backend/WCWidth.hpp>
 #include <System/Console/Promptly/Command.hpp>
+#include <System/Console/Promptly/Command/Completion.hpp>
 #include <System/Console/Promptly/Command/History.hpp>
 #include <System/Console/Promptly/Command/KillRing.hpp>
 #include <System/Console/Promptly/Command/Undo.hpp>

@@ -2,11 +2,12 @@
 // insert, Return finishes, Backspace deletes left, Left moves, Ctrl-D fails,
 // ctrl-k kills the whole line into the ring and ctrl-y pastes it, ctrl-_
 // undoes, Up and Down walk the history, and the history search keys (meta-j,
-// meta-k, ctrl-r, ctrl-s) search it. It names itself lazily through
+// meta-k, ctrl-r, ctrl-s) search it; Tab completes. It names itself lazily through
 // testLineMap().
 #pragma once
 
 #include <System/Console/Promptly.hpp>
+#include <System/Console/Promptly/Command/Completion.hpp>
 #include <System/Console/Promptly/Command/History.hpp>
 #include <System/Console/Promptly/Command/KillRing.hpp>
 #include <System/Console/Promptly/Command/Undo.hpp>
@@ -66,6 +67,8 @@ inline const LineKeyMap& testLineMap() {
       C::bindKey(simpleKey(PK::Key::End), LineCmd([](const InsertMode& s) {
                    return C::bindCmd(C::History::historyEnd<InputCmd>(s), againLine);
                  })),
+      C::thenCmd(C::Completion::completionCmd<InputCmd>(simpleChar(9)),
+                 PK::Command::Command<InputCmd, InsertMode, std::optional<Kern::String>>(againLine)),
       C::thenCmd(C::History::searchHistory<InputCmd>(), PK::Command::Command<InputCmd, InsertMode, std::optional<Kern::String>>(againLine)),
   });
   return m;
