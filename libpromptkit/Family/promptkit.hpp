@@ -13,6 +13,7 @@
 #include <System/Console/Promptly/History.hpp>
 #include <System/Console/Promptly/IO.hpp>
 #include <System/Console/Promptly/InputT.hpp>
+#include <System/Console/Promptly/Internal.hpp>
 #include <System/Console/Promptly/Key.hpp>
 #include <System/Console/Promptly/LineState.hpp>
 #include <System/Console/Promptly/Prefs.hpp>

@@ -1,4 +1,5 @@
 #include <System/Console/Promptly.hpp>
+#include <System/Console/Promptly/Internal.hpp>
 #include <gtest/gtest.h>
 
 #include "support/MemoryTerm.hpp"
@@ -160,6 +161,29 @@ TEST_F(Reading, InterruptsAndExternalPrints) {
   terminal(false);
   PK::getExternalPrint(in)(U"plain");
   EXPECT_EQ(term.out.back(), "plain");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(KeyDebugging, PrintsEachKeyAndRefusesFileInput) {
+  MemoryTerm term;
+  PK::InputT::Behavior file{[&] { return term.runTerm(false); }};
+  try {
+    PK::Internal::debugTerminalKeysWith(file);
+  } catch (const Kern::ErrorCall& e) {
+    EXPECT_STREQ(e.what(), "debugTerminalKeys: not run in terminal mode");
+  }
+  EXPECT_EQ(term.out, std::vector<std::string>{"Press any keys to debug Promptly's input, or ctrl-c to exit:\n"});
+  PK::InputT::Behavior tty{[&] { return term.runTerm(true); }};
+  term.type({PK::Key::metaChar(U'x'), simpleKey(PK::Key::LeftKey)});
+  // The input runs out: the reader's end of file ends the loop.
+  EXPECT_THROW(PK::Internal::debugTerminalKeysWith(tty), Kern::IOError);
+  const auto log = term.takeLog();
+  EXPECT_EQ(std::count(log.begin(), log.end(), "print meta-x"), 1);
+  EXPECT_EQ(std::count(log.begin(), log.end(), "print Left"), 1);
+  EXPECT_EQ(log.back(), "closed");
 }
 
 }  // namespace
