@@ -11,6 +11,9 @@
 #include <Data/Data.hpp>
 #include <Data/Data/Bool.hpp>
 #include <Data/Sequence.hpp>
+#include <Data/Text.hpp>
+#include <Data/Text/Lazy.hpp>
+#include <Data/Text/Lazy/Builder.hpp>
 #include <Data/Vector.hpp>
 #include <Data/Vector/Generic.hpp>
 #include <Data/Vector/Generic/Mutable.hpp>
