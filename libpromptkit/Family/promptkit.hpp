@@ -16,6 +16,7 @@
 #include <System/Console/Promptly/Internal.hpp>
 #include <System/Console/Promptly/Key.hpp>
 #include <System/Console/Promptly/LineState.hpp>
+#include <System/Console/Promptly/Monads.hpp>
 #include <System/Console/Promptly/Prefs.hpp>
 #include <System/Console/Promptly/Recover.hpp>
 #include <System/Console/Promptly/RunCommand.hpp>

@@ -3,8 +3,7 @@
 
 #include <System/Console/Promptly.hpp>
 
-#include "support/MemoryTerm.hpp"
-#include "support/TestMaps.hpp"
+#include "support/Reading.hpp"
 
 namespace {
 
@@ -15,27 +14,15 @@ using PK::Key::simpleChar;
 using promptkit_test::MemoryTerm;
 using Line = std::optional<Kern::String>;
 
-std::vector<PK::Key::Key> keys(const std::string& s) {
-  std::vector<PK::Key::Key> ks;
-  for (char c : s) ks.push_back(simpleChar(static_cast<unsigned char>(c)));
-  return ks;
-}
+using promptkit_test::keys;
 
-struct Completing : ::testing::Test {
-  MemoryTerm term;
-  PK::Term::RunTerm rt = term.runTerm(true);
-  PK::History::History cell;
-  PK::Command::KillRing::KillStack ring;
-  PK::Prefs::Prefs prefs = PK::Prefs::defaultPrefs();
-  PK::InputT::Settings settings;
-  PK::InputT::InputT in{rt, cell, ring, prefs, settings};
+struct Completing : promptkit_test::ReadingFixture {
   std::vector<Completion> offer;
   void SetUp() override {
     settings.autoAddHistory = false;
     // The last word is completed from `offer`.
     settings.complete = PK::Completion::completeWord(std::nullopt, U" ", [this](const Kern::String&) { return offer; });
   }
-  Line line() { return PK::getInputLine(in, promptkit_test::testMaps(), U"> "); }
   std::vector<std::string> log() { return term.takeLog(); }
   bool saw(const std::vector<std::string>& l, const std::string& s) { return std::find(l.begin(), l.end(), s) != l.end(); }
 };

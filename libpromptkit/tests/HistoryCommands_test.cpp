@@ -3,8 +3,7 @@
 
 #include <System/Console/Promptly.hpp>
 
-#include "support/MemoryTerm.hpp"
-#include "support/TestMaps.hpp"
+#include "support/Reading.hpp"
 
 namespace {
 
@@ -15,26 +14,14 @@ using PK::Key::simpleKey;
 using promptkit_test::MemoryTerm;
 using Line = std::optional<Kern::String>;
 
-std::vector<PK::Key::Key> keys(const std::string& s) {
-  std::vector<PK::Key::Key> ks;
-  for (char c : s) ks.push_back(simpleChar(static_cast<unsigned char>(c)));
-  return ks;
-}
+using promptkit_test::keys;
 
-struct Walking : ::testing::Test {
-  MemoryTerm term;
-  PK::Term::RunTerm rt = term.runTerm(true);
-  PK::History::History cell;
-  PK::Command::KillRing::KillStack ring;
-  PK::Prefs::Prefs prefs = PK::Prefs::defaultPrefs();
-  PK::InputT::Settings settings;
-  PK::InputT::InputT in{rt, cell, ring, prefs, settings};
+struct Walking : promptkit_test::ReadingFixture {
   void history(std::vector<const char*> newestFirst) {
     cell = PK::History::History();
     for (auto it = newestFirst.rbegin(); it != newestFirst.rend(); ++it) cell = PK::History::addHistory(*it, cell);
     settings.autoAddHistory = false;
   }
-  Line line() { return PK::getInputLine(in, promptkit_test::testMaps(), U"> "); }
   // The screens drawn, without the prompt's first draw and the final move.
   std::vector<std::string> screens() {
     std::vector<std::string> out;

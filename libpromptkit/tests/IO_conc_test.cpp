@@ -6,9 +6,8 @@
 
 #include <System/Console/Promptly.hpp>
 
-#include "support/MemoryTerm.hpp"
+#include "support/Reading.hpp"
 #include "support/TempDir.hpp"
-#include "support/TestMaps.hpp"
 
 namespace {
 
@@ -16,11 +15,7 @@ namespace PK = System::Console::Promptly;
 using namespace PK::IO;
 using promptkit_test::MemoryTerm;
 
-std::vector<PK::Key::Key> keys(const std::string& s) {
-  std::vector<PK::Key::Key> ks;
-  for (char c : s) ks.push_back(PK::Key::simpleChar(static_cast<unsigned char>(c)));
-  return ks;
-}
+using promptkit_test::keys;
 
 struct OnAThread : ::testing::Test {
   MemoryTerm term;

@@ -136,3 +136,32 @@ TEST(InputContexts, EachLineGetsAFreshCommandContext) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(StateInterfaces, TheCommandContextAnswersByType) {
+  namespace M = PK::Monads;
+  PK::Command::KillRing::KillStack ring;
+  const PK::Prefs::Prefs prefs = PK::Prefs::defaultPrefs();
+  const Settings s;
+  InputCmd c(PK::Term::Layout{80, 24}, HistLog{}, ring, prefs, s);
+  EXPECT_EQ(M::ask<PK::Term::Layout>(c).width, 80);  // a state answers reads of its type
+  M::put(c, PK::Term::Layout{100, 30});
+  EXPECT_EQ(c.layout().width, 100);
+  EXPECT_EQ(M::ask<PK::Prefs::Prefs>(c).editMode, PK::Prefs::EditMode::Emacs);
+  const int seven = M::update<PK::Term::Layout>(c, [](const PK::Term::Layout& l) {
+    return std::pair{7, PK::Term::Layout{l.width + 1, l.height}};
+  });
+  EXPECT_EQ(seven, 7);
+  EXPECT_EQ(c.layout().width, 101);
+  M::modify<PK::Term::Layout>(c, [](const PK::Term::Layout& l) { return l; });
+  EXPECT_EQ(M::gets<PK::Term::Layout>(c, [](const PK::Term::Layout& l) { return l.height; }), 30);
+  int fallbacks = 0;
+  EXPECT_EQ(M::orElse([] { return std::optional<int>(); }, [&] { return ++fallbacks; }), 1);
+  EXPECT_EQ(M::orElse([] { return std::optional<int>(5); }, [&] { return ++fallbacks; }), 5);
+  EXPECT_EQ(fallbacks, 1);
+  static_assert(!M::MonadState<PK::Prefs::Prefs, InputCmd>);
+  static_assert(M::MonadReader<PK::Prefs::Prefs, InputCmd>);
+}
+
+}  // namespace

@@ -2,9 +2,8 @@
 #include <System/Console/Promptly/Internal.hpp>
 #include <gtest/gtest.h>
 
-#include "support/MemoryTerm.hpp"
+#include "support/Reading.hpp"
 #include "support/TempDir.hpp"
-#include "support/TestMaps.hpp"
 
 namespace {
 
@@ -14,25 +13,9 @@ using PK::Key::simpleKey;
 using promptkit_test::MemoryTerm;
 using Line = std::optional<Kern::String>;
 
-std::vector<PK::Key::Key> keys(const std::string& s) {
-  std::vector<PK::Key::Key> ks;
-  for (char c : s) ks.push_back(simpleChar(static_cast<unsigned char>(c)));
-  return ks;
-}
+using promptkit_test::keys;
 
-struct Reading : ::testing::Test {
-  MemoryTerm term;
-  PK::Term::RunTerm rt;
-  PK::History::History cell;
-  PK::Command::KillRing::KillStack ring;
-  PK::Prefs::Prefs prefs = PK::Prefs::defaultPrefs();
-  PK::InputT::Settings settings;
-  PK::InputT::InputT in{rt, cell, ring, prefs, settings};
-  void terminal(bool on) { rt = term.runTerm(on); }
-  void SetUp() override { terminal(true); }
-  Line line(const std::string& prompt = "> ") {
-    return PK::getInputLine(in, promptkit_test::testMaps(), Kern::fromUtf8(prompt));
-  }
+struct Reading : promptkit_test::ReadingFixture {
   std::vector<Kern::String> history() { return PK::History::historyLines(cell); }
 };
 

@@ -1,7 +1,7 @@
 #include <System/Console/Promptly/RunCommand.hpp>
 #include <gtest/gtest.h>
 
-#include "support/MemoryTerm.hpp"
+#include "support/Reading.hpp"
 
 namespace {
 
@@ -67,11 +67,7 @@ const KC& testMap() {
   return m;
 }
 
-std::vector<Key::Key> keys(const std::string& s) {
-  std::vector<Key::Key> ks;
-  for (char c : s) ks.push_back(simpleChar(static_cast<unsigned char>(c)));
-  return ks;
-}
+using promptkit_test::keys;
 
 struct Loop : ::testing::Test {
   MemoryTerm term;

@@ -18,6 +18,7 @@
 #include <System/Console/Promptly/Command/Undo.hpp>
 #include <System/Console/Promptly/Completion.hpp>
 #include <System/Console/Promptly/History.hpp>
+#include <System/Console/Promptly/Monads.hpp>
 #include <System/Console/Promptly/Prefs.hpp>
 #include <System/Console/Promptly/Term.hpp>
 
@@ -99,6 +100,38 @@ class InputCmd {
   const Prefs& prefs_;
   const Settings& settings_;
 };
+
+}  // namespace System::Console::Promptly::InputT
+
+// Which member of the command context answers each state and reader.
+namespace System::Console::Promptly::Monads {
+template <>
+struct StateOf<Term::Layout, InputT::InputCmd> {
+  static Term::Layout& of(InputT::InputCmd& c) noexcept { return c.layout(); }
+};
+template <>
+struct StateOf<Command::Undo::Undo, InputT::InputCmd> {
+  static Command::Undo::Undo& of(InputT::InputCmd& c) noexcept { return c.undo(); }
+};
+template <>
+struct StateOf<Command::History::HistLog, InputT::InputCmd> {
+  static Command::History::HistLog& of(InputT::InputCmd& c) noexcept { return c.histLog(); }
+};
+template <>
+struct StateOf<Command::KillRing::KillStack, InputT::InputCmd> {
+  static Command::KillRing::KillStack& of(InputT::InputCmd& c) noexcept { return c.killRing(); }
+};
+template <>
+struct ReaderOf<Prefs::Prefs, InputT::InputCmd> {
+  static const Prefs::Prefs& of(const InputT::InputCmd& c) noexcept { return c.prefs(); }
+};
+template <>
+struct ReaderOf<InputT::Settings, InputT::InputCmd> {
+  static const InputT::Settings& of(const InputT::InputCmd& c) noexcept { return c.settings(); }
+};
+}  // namespace System::Console::Promptly::Monads
+
+namespace System::Console::Promptly::InputT {
 
 // Runs action(cmd) in a fresh command context over the input context.
 template <class F>
