@@ -62,7 +62,7 @@ TEST_F(Completing, ListingOnTheSecondKeyAndTheQuestion) {
   prefs.listCompletionsImmediately = true;
   prefs.completionPaging = false;
   offer.clear();
-  for (int i = 0; i < 101; ++i) offer.push_back({U"w" + Kern::fromUtf8(std::to_string(i)), U"w", true});
+  for (int i = 0; i < 101; ++i) offer.push_back({Kern::fromUtf8("w" + std::to_string(i)), U"w", true});
   term.type(keys("w\t"));
   term.type(keys("Y"));  // only the lower-case letters answer
   term.type(keys("n\n"));
@@ -79,7 +79,7 @@ TEST_F(Completing, ListingOnTheSecondKeyAndTheQuestion) {
 TEST_F(Completing, ThePagerAndMenuCompletion) {
   term.size = {80, 25};
   offer.clear();
-  for (int i = 0; i < 60; ++i) offer.push_back({U"p" + Kern::fromUtf8(std::to_string(100 + i)), U"", true});
+  for (int i = 0; i < 60; ++i) offer.push_back({Kern::fromUtf8("p" + std::to_string(100 + i)), U"", true});
   // Displays as wide as the screen: one a line.
   for (auto& o : offer) o.display = Kern::String(79, U'x');
   term.type(keys("p1\t"));
@@ -89,7 +89,8 @@ TEST_F(Completing, ThePagerAndMenuCompletion) {
   term.type(keys("\n"));
   EXPECT_EQ(line(), Line(U"p1"));
   const auto l = log();
-  EXPECT_EQ(std::count(l.begin(), l.end(), "print " + std::string(79, 'x')), 24 + 24 + 1);
+  const std::string printed = "print " + std::string(79, 'x');
+  EXPECT_EQ(std::count(l.begin(), l.end(), printed), 24 + 24 + 1);
   EXPECT_EQ(std::count(l.begin(), l.end(), "draw ----More----|"), 3);
   prefs.completionType = PK::Prefs::CompletionType::MenuCompletion;
   offer = {{U"a1", U"a1", false}, {U"a2", U"a2", false}, {U"a3", U"a3", false}};
@@ -101,12 +102,17 @@ TEST_F(Completing, ThePagerAndMenuCompletion) {
 
 TEST(CompletionListing, ColumnsAndCaretForm) {
   std::vector<Kern::String> ten;
-  for (int i = 1; i <= 10; ++i) ten.push_back(Kern::String(7, U'a') + Kern::String(1, U'0' + (i % 10)));
+  for (int i = 1; i <= 10; ++i) {
+    Kern::String d(7, U'a');
+    d.push_back(U'0' + static_cast<Kern::Char>(i % 10));
+    ten.push_back(d);
+  }
   const auto lines = CC::listingLines(ten, 80);
   ASSERT_EQ(lines.size(), 2u);
   EXPECT_EQ(lines[0], U"aaaaaaa1  aaaaaaa3  aaaaaaa5  aaaaaaa7  aaaaaaa9");
   EXPECT_EQ(lines[1], U"aaaaaaa2  aaaaaaa4  aaaaaaa6  aaaaaaa8  aaaaaaa0");
-  EXPECT_EQ(CC::listingLines({Kern::String(79, U'x'), U"y"}, 80), (std::vector<Kern::String>{Kern::String(79, U'x'), U"y"}));
+  const std::vector<Kern::String> wide{Kern::String(79, U'x'), U"y"};
+  EXPECT_EQ(CC::listingLines(wide, 80), wide);
   // A file name carrying an escape sequence is listed visibly.
   EXPECT_EQ(CC::listingLines({U"evil\x1b[2J", U"ok"}, 80), (std::vector<Kern::String>{U"evil^[[2J  ok"}));
   EXPECT_EQ(CC::visibleText(U"a\x7f\x9b"), U"a^?M-^[");
