@@ -400,6 +400,8 @@ void lineEditor() {
   });
   line("key ctrl-meta-left:", *PK::Key::parseKey(U"ctrl-meta-left"));
   line("columns of \"a\u4e2d\":", PK::Backend::WCWidth::gsWidth(PK::LineState::stringToGraphemes(U"a\u4e2d")));
+}
+
 // Colours: a keyword, its sRGB text, a translucent layer over it, its hue
 // and lightness.
 void colours() {
