@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <string_view>
@@ -126,11 +127,16 @@ History fromContent(const std::string& bytes) {
 // The entries as UTF-8, each ending in a line feed, in one pass; false at a
 // character UTF-8 cannot encode.
 bool encodeEntries(const History& h, std::string& out) {
-  std::size_t most = 0;
-  for (const String& e : h.histLines()) most += e.size() * 4 + 1;
-  out.resize(most);
+  // One walk over the entries (a walk is a chain of cache misses): the
+  // buffer grows as it fills.
+  out.resize(static_cast<std::size_t>(h.histLines().size()) * 48 + 64);
   char* o = out.data();
   for (const String& e : h.histLines()) {
+    const std::size_t used = static_cast<std::size_t>(o - out.data());
+    if (out.size() - used < e.size() * 4 + 1) {
+      out.resize(std::max(out.size() * 2, used + e.size() * 4 + 1));
+      o = out.data() + used;
+    }
     for (Kern::Char c : e) {
       if (c < 0x80) {
         *o++ = static_cast<char>(c);
