@@ -107,6 +107,8 @@ bool wellFormed(std::string_view b) {
 // well-formed lines directly, others through the repairing codec (one U+FFFD
 // a bad byte).
 String decodeLine(std::string_view b) {
+  if (std::all_of(b.begin(), b.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
+    return String(b.begin(), b.end());
   if (wellFormed(b)) return Kern::fromUtf8(b);
   return Kern::TextCodec::decodeAll(historyEncoding(), reinterpret_cast<const std::uint8_t*>(b.data()), b.size());
 }
