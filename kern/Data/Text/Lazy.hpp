@@ -1,7 +1,7 @@
 // Chunked ("lazy") Unicode text: a list of strict texts, none of them empty.
 // Two chunked texts with the same characters are equal however they are
 // chunked. It is a chunked byte string whose chunks are each well-formed;
-// all chunks are present, as for the chunked byte strings.
+// later chunks may be produced on demand, as for the chunked byte strings.
 #pragma once
 
 #include <compare>
