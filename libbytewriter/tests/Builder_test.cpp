@@ -134,6 +134,11 @@ TEST(Runners, SizesTrimAndInsert) {
   std::vector<V> handed;
   B::toByteStringIO([&](const Bytes& s) { handed.emplace_back(s.data(), s.data() + s.size()); }, P::Builder());
   EXPECT_EQ(handed, std::vector<V>{V{}});
+  // toByteStringIO's buffers are 32752 bytes.
+  handed.clear();
+  B::toByteStringIO([&](const Bytes& s) { handed.emplace_back(s.data(), s.data() + s.size()); }, n(40000));
+  ASSERT_EQ(handed.size(), 2u);
+  EXPECT_EQ(handed[0].size(), 32752u);
   EXPECT_THROW(B::toByteStringIOWith(-1, [](const Bytes&) {}, P::Builder()), Kern::ErrorCall);
   auto w = W::boundedWrite(10, W::Poke([](std::uint8_t* p) { std::memset(p, 1, 4); return p + 4; }));
   EXPECT_EQ(B::writeToByteString(w).size(), 4u);
@@ -307,6 +312,34 @@ TEST(Http, Framing) {
   EXPECT_TRUE(flushed.written.empty());
   EXPECT_EQ(flushed.signal.kind, P::BuildSignal::Kind::InsertChunk);
   EXPECT_EQ(bytesOf(H::chunkedTransferTerminator()), str("0\r\n\r\n"));
+}
+
+// A header never states more than the cap (2^32 - 1 in use; 40 here so that
+// the splitting shows): a long insert goes out as several chunks, a large
+// buffer is framed in capped pieces, and the body still decodes.
+TEST(Http, ChunksAreCappedAndStillDecode) {
+  V data(300);
+  for (std::size_t i = 0; i < data.size(); ++i) data[i] = static_cast<std::uint8_t>(i);
+  const auto inner = B::ByteString::insertByteString(Bytes(data)) + B::ByteString::copyByteString(Bytes(data));
+  V framed;
+  for (auto& c : chunksOf(B::toLazyByteStringWith(
+           4096, 0, 4096, B::HTTP::chunkedTransferEncodingCapped(inner, 40) + B::HTTP::chunkedTransferTerminator())))
+    framed.insert(framed.end(), c.begin(), c.end());
+  V body;
+  ASSERT_TRUE(dechunk(framed, body));
+  V want = data;
+  want.insert(want.end(), data.begin(), data.end());
+  EXPECT_EQ(body, want);
+  // Every size stated is at most 40 (0x28).
+  std::string text(framed.begin(), framed.end());
+  for (std::size_t at = 0; (at = text.find("\r\n", at)) != std::string::npos; at += 2) {
+    std::size_t b = at;
+    while (b > 0 && std::isxdigit(static_cast<unsigned char>(text[b - 1]))) --b;
+    if (b < at && (b == 0 || text[b - 1] == '\n')) {
+      EXPECT_LE(std::stoul(text.substr(b, at - b), nullptr, 16), 40u);
+    }
+  }
+  EXPECT_EQ(B::HTTP::maxChunkSize, 0xFFFFFFFFu);
 }
 
 // Random builder programs: any buffer sizes, any runner, framed or not,

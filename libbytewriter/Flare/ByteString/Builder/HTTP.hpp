@@ -13,6 +13,11 @@ namespace Flare::ByteString::Builder::HTTP {
 using Builder = ::Data::ByteString::Builder::Internal::Builder;
 
 [[nodiscard]] Builder chunkedTransferEncoding(const Builder& inner);
+// The largest chunk a header states; longer data goes out as several chunks.
+inline constexpr std::size_t maxChunkSize = 0xFFFFFFFFu;
+// Internal: the same with a smaller cap (minimalBuffer or more), so that the
+// splitting can be seen without gigabytes of data.
+[[nodiscard]] Builder chunkedTransferEncodingCapped(const Builder& inner, std::size_t maxChunk);
 // "0\r\n\r\n".
 [[nodiscard]] Builder chunkedTransferTerminator();
 
