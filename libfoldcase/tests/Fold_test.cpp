@@ -6,6 +6,8 @@
 #include <random>
 #include <unordered_set>
 
+#include <Kern/Semigroup.hpp>
+
 namespace {
 namespace CI = Data::CaseInsensitive;
 using Data::CaseInsensitive::Internal::foldCaseBS;
@@ -154,6 +156,14 @@ TEST(CIValue, CombineMapTraverseShow) {
   EXPECT_EQ(CI::Internal::mconcat<Txt>({}), e);
   std::vector<CI::CI<Txt>> xs{CI::mk(Txt("A")), CI::mk(Txt("b"))};
   EXPECT_EQ(CI::Internal::mconcat<Txt>(xs).original(), Txt("Ab"));
+  auto three = Kern::stimes(3, CI::mk(Txt("Ab")));
+  EXPECT_EQ(three.original(), Txt("AbAbAb"));
+  EXPECT_EQ(three.foldedCase(), Txt("ababab"));
+  EXPECT_EQ(Kern::sconcat(Kern::NonEmpty<CI::CI<Txt>>{CI::mk(Txt("X")), {CI::mk(Txt("y"))}}).original(), Txt("Xy"));
+  EXPECT_THROW((void)Kern::stimes(0, CI::mk(Txt("a"))), Kern::ErrorCall);
+  // Deep evaluation reaches into both fields.
+  auto lazyCI = CI::Unsafe::unsafeMk(Kern::Lazy<int>::defer([]() -> int { throw Kern::ErrorCall("forced"); }));
+  EXPECT_THROW(Kern::rnf(lazyCI), Kern::ErrorCall);
   auto m = CI::map([](const Kern::String&) { return Kern::String(U"XY"); }, CI::mk(Kern::String(U"a")));
   EXPECT_EQ(m.original(), U"XY");
   EXPECT_EQ(m.foldedCase(), U"xy");

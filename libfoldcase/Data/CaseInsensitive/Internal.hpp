@@ -28,8 +28,10 @@
 #include <Data/Text.hpp>
 #include <Data/Text/Lazy.hpp>
 #include <Kern/Char.hpp>
+#include <Kern/DeepSeq.hpp>
 #include <Kern/Hashable.hpp>
 #include <Kern/LazyList.hpp>
+#include <Kern/Monoid.hpp>
 #include <Kern/ReadDecl.hpp>
 #include <Kern/Show.hpp>
 #include <Kern/Unicode.hpp>
@@ -204,8 +206,9 @@ template <class S>
   return a.foldedCase() > b.foldedCase() ? b : a;
 }
 
-// Combining, field by field, nothing folded again. The element type's own
-// concatenation is its +; Semigroup lives here until kern has one.
+// Combining, field by field, nothing folded again, with the element type's
+// own + and empty value; CI is also a Kern::Monoid (and so a Kern::Semigroup,
+// with sconcat and stimes).
 template <class S>
 [[nodiscard]] CI<S> append(const CI<S>& a, const CI<S>& b) {
   S o = a.original() + b.original();
@@ -235,6 +238,13 @@ struct FoldCase<CI<S>> : FoldCaseDefaults<CI<S>> {
   [[nodiscard]] static CI<S> foldCase(const CI<S>& x) { return CI<S>(x.foldedCase(), x.foldedCase()); }
 };
 
+// Deep evaluation: the original, then the fold.
+template <class S>
+void rnf(const CI<S>& x) {
+  Kern::rnf(x.original());
+  Kern::rnf(x.foldedCase());
+}
+
 // Printing: the original's text form.
 template <Kern::Showable S>
 std::ostream& operator<<(std::ostream& os, const CI<S>& x) {
@@ -255,6 +265,14 @@ template <class S>
 struct Show<Data::CaseInsensitive::Internal::CI<S>> : ShowDefaults<Data::CaseInsensitive::Internal::CI<S>> {
   static void showsPrec(int d, const Data::CaseInsensitive::Internal::CI<S>& x, String& out) {
     Show<S>::showsPrec(d, x.original(), out);
+  }
+};
+template <class S>
+struct Monoid<Data::CaseInsensitive::Internal::CI<S>> {
+  static Data::CaseInsensitive::Internal::CI<S> mempty() { return Data::CaseInsensitive::Internal::mempty<S>(); }
+  static Data::CaseInsensitive::Internal::CI<S> mappend(const Data::CaseInsensitive::Internal::CI<S>& a,
+                                                        const Data::CaseInsensitive::Internal::CI<S>& b) {
+    return Data::CaseInsensitive::Internal::append(a, b);
   }
 };
 template <class S>
