@@ -34,6 +34,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <type_traits>
 #include <utility>
@@ -255,14 +256,17 @@ inline void copyPieces(const std::vector<Strict>& ps, std::uint8_t* dst) noexcep
 // W bytes into the value.
 template <std::size_t W, class T, class F>
 struct FixedGatherFrame final : Frame<T> {
-  FixedGatherFrame(const std::uint8_t* b, std::size_t n, F ff) : have(n), f(std::move(ff)) { std::memcpy(bytes, b, n); }
+  // b may be null when n is 0 (an empty cursor): memcpy must not see it then.
+  FixedGatherFrame(const std::uint8_t* b, std::size_t n, F ff) : have(n), f(std::move(ff)) {
+    if (n > 0) std::memcpy(bytes, b, n);
+  }
   bool resume(Cursor& c, T& out, bool owned) const override {
     // The end of input may come with bytes (the end of an isolated region).
     if (c.avail() == 0 && !c.eof) return c.suspend<T>(self<T>(this));
     std::uint8_t buf[W];
     std::memcpy(buf, bytes, have);
     const std::size_t take = std::min(W - have, c.avail());
-    std::memcpy(buf + have, c.p, take);
+    if (take > 0) std::memcpy(buf + have, c.p, take);
     const std::size_t got = have + take;
     if (got < W) {
       if (c.eof) {
