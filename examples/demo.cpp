@@ -13,6 +13,9 @@
 #include <Data/HashSet.hpp>
 #include <Data/Integer/Conversion.hpp>
 #include <Data/Peano.hpp>
+#include <Data/ByteString/Lazy/UTF8.hpp>
+#include <Data/ByteString/UTF8.hpp>
+#include <Network/URI/Encode.hpp>
 #include <Data/Primitive/Array.hpp>
 #include <Data/Primitive/PrimArray.hpp>
 #include <Data/Scientific.hpp>
@@ -27,6 +30,8 @@
 #include <Data/Time/Format/TimeParse.hpp>
 #include <Data/Time/LocalTime.hpp>
 #include <Data/Vector/Rorariruzi.hpp>
+#include <Family/chroma.hpp>
+#include <Family/escseq.hpp>
 #include <Family/levenshtein.hpp>
 #include <Family/textlayout.hpp>
 #include <Kern/Num/Integer.hpp>
@@ -365,6 +370,48 @@ void unaryNaturals() {
             << "; 7 / 2 = " << P::fromEnum(P::quot(P::Peano(7), P::Peano(2))) << '\n';
 }
 
+// Colours: a keyword, its sRGB text, a translucent layer over it, its hue
+// and lightness.
+void colours() {
+  section("colours (libchroma)");
+  namespace C = Data::Colour;
+  const auto teal = C::Names::teal<double>();
+  std::cout << "  teal = " << C::SRGB::sRGB24show(teal) << ", linear " << teal << '\n';
+  const auto veil = C::withOpacity(C::Names::gold<double>(), 0.25);
+  std::cout << "  gold at 0.25 over teal: " << C::SRGB::sRGB24show(C::over(veil, teal)) << '\n';
+  const auto [h, s, l] = C::RGBSpace::HSL::hslView(C::SRGB::toSRGB(teal));
+  std::cout << "  hue " << h << ", saturation " << s << ", L* "
+            << C::CIE::lightness(C::CIE::Illuminant::d65<double>(), teal) << '\n';
+}
+
+// Terminal control: sequences as text (shown escaped), and whether standard
+// output would interpret them.
+void terminalControl() {
+  section("terminal control (libescseq)");
+  namespace A = System::Console::ANSI;
+  const std::string warn = A::setSGRCode({A::SetIntensity{A::IntensityBold}, A::SetUnderline{A::UnderlineCurly},
+                                          A::SetNamedColor{A::LayerForeground, A::ToneBright, A::ColorYellow}});
+  std::cout << "  warning style: " << Kern::show(Kern::String(warn)) << '\n';
+  std::cout << "  move to row 3, column 10: " << Kern::show(Kern::String(A::setCursorPositionCode(2, 9))) << '\n';
+  std::cout << "  standard output takes them: " << std::boolalpha
+            << A::hSupportsANSI(System::IO::stdoutHandle()) << '\n';
+}
+
+// UTF-8 over byte strings: malformed bytes read as U+FFFD, a lazy string
+// made in chunks as it is walked; percent-encoding of its bytes.
+void utf8Text() {
+  section("UTF-8 text (libunicodec, libpctcode)");
+  namespace BU = Data::ByteString::UTF8;
+  namespace LU = Data::ByteString::Lazy::UTF8;
+  const Data::ByteString::ByteString s = BU::fromString("caf\xC3\xA9 \xE2\x82\xAC");
+  std::cout << "  " << s.size() << " bytes, " << BU::length(s) << " characters; C0 80 counts "
+            << BU::length(Data::ByteString::ByteString{0xC0, 0x80}) << "\n";
+  const auto lazy = LU::fromString(std::u32string(100, U'a'));
+  std::cout << "  100 'a' in lazy chunks of";
+  for (const auto& c : lazy.chunks()) std::cout << ' ' << c.size();
+  std::cout << "\n  percent-encoded: " << Network::URI::Encode::encodeByteString(s) << '\n';
+}
+
 }  // namespace
 
 int main() {
@@ -389,5 +436,8 @@ int main() {
   textBoxes();
   editDistances();
   unaryNaturals();
+  colours();
+  terminalControl();
+  utf8Text();
   return 0;
 }

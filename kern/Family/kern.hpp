@@ -11,6 +11,9 @@
 #include <Data/Data.hpp>
 #include <Data/Data/Bool.hpp>
 #include <Data/Sequence.hpp>
+#include <Data/Text.hpp>
+#include <Data/Text/Lazy.hpp>
+#include <Data/Text/Lazy/Builder.hpp>
 #include <Data/Vector.hpp>
 #include <Data/Vector/Generic.hpp>
 #include <Data/Vector/Generic/Mutable.hpp>
@@ -66,3 +69,6 @@
 #include <Kern/Weak.hpp>
 #include <Language/Lumen/TH/Ppr.hpp>
 #include <Language/Lumen/TH/Syntax.hpp>
+#include <System/Directory.hpp>
+#include <System/Environment.hpp>
+#include <System/IO.hpp>

@@ -7,6 +7,9 @@
 #include <Data/ByteString/Lazy.hpp>
 #include <Data/ByteString/Short.hpp>
 #include <Data/Sequence.hpp>
+#include <Data/Text.hpp>
+#include <Data/Text/Lazy.hpp>
+#include <Data/Text/Lazy/Builder.hpp>
 #include <Data/Vector.hpp>
 #include <Data/Vector/Mutable.hpp>
 #include <Data/Vector/Unboxed/Mutable.hpp>
@@ -25,6 +28,9 @@
 #include <Kern/Ref.hpp>
 #include <Kern/STM.hpp>
 #include <Kern/Show.hpp>
+#include <System/Directory.hpp>
+#include <System/Environment.hpp>
+#include <System/IO.hpp>
 
 namespace face {
 using Data::ByteString::ByteString;
@@ -68,7 +74,28 @@ using Kern::STM::atomically;
 using Kern::STM::newTVarIO;
 using Kern::STM::retry;
 using Kern::STM::TVar;
+using System::Directory::getDirectoryContents;
+using System::Directory::getHomeDirectory;
+using System::Environment::getEnv;
+using System::Environment::lookupEnv;
+using System::IO::Handle;
+using System::IO::hGetChar;
+using System::IO::hPutStr;
+using System::IO::hWaitForInput;
+using System::IO::openFile;
 }  // namespace face
+
+namespace face::text {
+using Data::Text::decodeUtf8;
+using Data::Text::encodeUtf8;
+using Data::Text::isValidUtf8;
+using Data::Text::Text;
+using Data::Text::Lazy::Builder::Builder;
+using Data::Text::Lazy::Builder::singleton;
+using Data::Text::Lazy::Builder::toLazyText;
+using Data::Text::Lazy::Builder::toStrictText;
+using Data::Text::Lazy::toStrict;
+}  // namespace face::text
 
 namespace {
 

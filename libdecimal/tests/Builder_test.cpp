@@ -42,7 +42,7 @@ TEST(ScientificBuilders, SameTextAsFormatScientific) {
         const std::string want = S::formatScientific(f, d, v);
         EXPECT_EQ(bytesOf(BB::formatScientificBuilder(f, d, v)), want);
         EXPECT_EQ(tightBytesOf(BB::formatScientificBuilder(f, d, v)), want);
-        EXPECT_EQ(KernTest::utf8(TB::toLazyText(TB::formatScientificBuilder(f, d, v))), want);
+        EXPECT_EQ(Data::Text::Lazy::Builder::toLazyText(TB::formatScientificBuilder(f, d, v)).str(), want);
       }
 }
 
@@ -68,7 +68,7 @@ TEST(ScientificBuilders, Examples) {
   };
   for (const Case& k : cases) {
     EXPECT_EQ(tightBytesOf(BB::formatScientificBuilder(k.f, k.decs, Scientific(k.c, k.e))), k.text) << k.text;
-    EXPECT_EQ(KernTest::utf8(TB::toLazyText(TB::formatScientificBuilder(k.f, k.decs, Scientific(k.c, k.e)))), k.text);
+    EXPECT_EQ(Data::Text::Lazy::Builder::toLazyText(TB::formatScientificBuilder(k.f, k.decs, Scientific(k.c, k.e))).str(), k.text);
   }
   EXPECT_EQ(bytesOf(BB::scientificBuilder(Scientific(-1, 0))), "-1.0");
   EXPECT_EQ(bytesOf(BB::scientificBuilder(Scientific(1, 7))), "1.0e7");

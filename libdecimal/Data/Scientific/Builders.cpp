@@ -7,9 +7,9 @@
 #include <memory>
 #include <cstring>
 
-namespace Data::ByteString::Builder::Scientific {
-
 using ::Data::Scientific::detail::Piece;
+
+namespace Data::ByteString::Builder::Scientific {
 
 namespace {
 
@@ -62,29 +62,29 @@ Builder scientificBuilder(const ::Data::Scientific::Scientific& s) {
 namespace Data::Text::Lazy::Builder::Scientific {
 
 namespace {
+
 constexpr const char* kEmptyDigits = "Data.Text.Lazy.Builder.Scientific.formatScientificBuilder/doFmt/Exponent: []";
+
+void writePieces(Writer& w, const std::vector<Piece>& pieces) {
+  for (const Piece& p : pieces) {
+    if (p.kind == Piece::Kind::Zeros) {
+      for (std::int64_t n = p.count; n > 0; --n) w.put(U'0');
+    } else {
+      w.putAscii(p.text);
+    }
+  }
 }
 
-void Builder::runTo(std::string& utf8) const { utf8 += ::Data::Scientific::detail::concat(pieces_); }
+}  // namespace
 
-void Builder::runTo(Kern::String& out) const {
-  const std::string t = ::Data::Scientific::detail::concat(pieces_);
-  out.append(t.begin(), t.end());
+::Data::Text::Lazy::Builder::Builder formatScientificBuilder(FormatStyle style, std::optional<std::int64_t> decs,
+                                                             const ::Data::Scientific::Scientific& s) {
+  auto pieces = std::make_shared<const std::vector<Piece>>(::Data::Scientific::detail::render(style, decs, s, kEmptyDigits));
+  return ::Data::Text::Lazy::Builder::Builder::step([pieces](Writer& w) { writePieces(w, *pieces); });
 }
 
-Builder formatScientificBuilder(FormatStyle style, std::optional<std::int64_t> decs,
-                                const ::Data::Scientific::Scientific& s) {
-  return Builder(::Data::Scientific::detail::render(style, decs, s, kEmptyDigits));
-}
-
-Builder scientificBuilder(const ::Data::Scientific::Scientific& s) {
+::Data::Text::Lazy::Builder::Builder scientificBuilder(const ::Data::Scientific::Scientific& s) {
   return formatScientificBuilder(FormatStyle::Generic, std::nullopt, s);
-}
-
-Kern::String toLazyText(const Builder& b) {
-  Kern::String out;
-  b.runTo(out);
-  return out;
 }
 
 }  // namespace Data::Text::Lazy::Builder::Scientific
