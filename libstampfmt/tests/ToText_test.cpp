@@ -140,6 +140,8 @@ TEST(ToText, WrittenThenReadIsTheValue) {
     const auto zt = F::parseZonedTime(text(T::buildZonedTime({lt, z}))).fromRight();
     EXPECT_EQ(zt.zonedTimeToLocalTime, lt);
     EXPECT_EQ(zt.zonedTimeZone.timeZoneMinutes, z.timeZoneMinutes);
+    // The same text read as a UTC time is the time library's conversion.
+    EXPECT_EQ(F::parseUTCTime(text(T::buildZonedTime({lt, z}))).fromRight(), DT::localTimeToUTC(z, lt));
     const DT::UTCTime u{d, DT::DiffTime::fromPicoseconds(Integer(pick(0, 86400)) * Integer(1000000000000) +
                                                           Integer(pick(0, 999999999999)))};
     EXPECT_EQ(F::parseUTCTime(text(T::buildUTCTime(u))).fromRight(), u) << run(T::buildUTCTime(u));

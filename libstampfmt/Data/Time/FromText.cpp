@@ -6,6 +6,7 @@
 
 #include <Data/Integer/Conversion.hpp>
 #include <Data/Time/Calendar/MonthDay.hpp>
+#include <Data/Time/Calendar/Gregorian.hpp>
 #include <Data/Time/Calendar/OrdinalDate.hpp>
 #include <Kern/Num/Fixed.hpp>
 
@@ -129,6 +130,7 @@ const TimeZone& utcTimeZone() noexcept {
 namespace {
 
 inline bool isDigit(std::uint8_t b) noexcept { return unsigned(b - '0') < 10u; }
+inline std::int64_t floorDiv(std::int64_t a, std::int64_t b) noexcept { return a / b - ((a % b != 0) & ((a < 0) != (b < 0))); }
 
 // The input's bytes and the read position. A failure is recorded in `fail`
 // and every step after it returns false.
@@ -185,6 +187,18 @@ struct Scan {
   }
 };
 
+// The value of a run of ASCII digits, a slice of the input: up to 18 digits
+// summed in a machine word, longer runs by the sub-quadratic conversion
+// (the same value either way).
+Integer digitRun(const Scan& s, std::size_t at, std::size_t k) {
+  if (k <= 18) {
+    std::int64_t v = 0;
+    for (std::size_t i = at; i < at + k; ++i) v = v * 10 + (s.p[i] & 0x0F);
+    return Integer::IS(v);
+  }
+  return ::Data::Integer::Conversion::textToInteger(s.slice(at, k));
+}
+
 // Where the year grammar stopped.
 enum class After : std::uint8_t { End, Char };
 
@@ -204,7 +218,7 @@ bool year(Scan& s, Integer& y, After& after, std::uint8_t& next) {
   while (j < s.n && isDigit(s.p[j])) ++j;
   if (j < s.n && s.p[j] >= 0x80) return s.failWith(Message::whole(kNonAscii));
   if (j - start < 4) return s.failWith(Message::whole(kYearDigits));
-  y = ::Data::Integer::Conversion::textToInteger(s.slice(start, j - start));
+  y = digitRun(s, start, j - start);
   if (negative) y = integerNegate(y);
   if (j == s.n) {
     s.i = j;
@@ -227,11 +241,10 @@ bool date(Scan& s, Day& day) {
   if (next != '-') return s.failWith(Message::unexpected(next, kTailYearDash));
   std::int64_t m = 0, d = 0;
   if (!s.twoDigits(m) || !s.expect('-', kEndDash, kTailDash) || !s.twoDigits(d)) return false;
-  const std::optional<std::int64_t> yd = monthAndDayToDayOfYearValid(isLeapYear(y), m, d);
-  std::optional<Day> v;
-  if (yd) v = fromOrdinalDateValid(y, *yd);
-  if (!v) return s.failWith(Message::invalidDay(std::move(y), m, d));
-  day = std::move(*v);
+  // A month and day that pass are a day of the year inside the year, so the
+  // date is the Gregorian one (fromGregorian's fast path, the same day).
+  if (!monthAndDayToDayOfYearValid(isLeapYear(y), m, d)) return s.failWith(Message::invalidDay(std::move(y), m, d));
+  day = fromGregorian(y, m, d);
   return true;
 }
 
@@ -244,13 +257,12 @@ struct Clock {
   bool atEnd = false;
   std::uint8_t next = 0;
 
-  [[nodiscard]] Integer picoseconds(const Scan& sc) const {
-    Integer ps = integerMul(Integer::IS(s), Integer::IS(1000000000000));
-    if (fracLen == 0) return ps;
-    std::int64_t scale = 1;
-    for (std::size_t k = fracLen; k < 12; ++k) scale *= 10;
-    const Integer f = ::Data::Integer::Conversion::textToInteger(sc.slice(fracAt, fracLen));
-    return integerAdd(ps, integerMul(f, Integer::IS(scale)));
+  // s * 10^12 + f * 10^(12 - n): at most 99.999999999999 s, a machine word.
+  [[nodiscard]] std::int64_t picoseconds(const Scan& sc) const {
+    std::int64_t f = 0;
+    for (std::size_t i = fracAt; i < fracAt + fracLen; ++i) f = f * 10 + (sc.p[i] & 0x0F);
+    for (std::size_t k = fracLen; k < 12; ++k) f *= 10;
+    return s * 1000000000000 + f;
   }
 };
 
@@ -304,14 +316,10 @@ constexpr std::int64_t kSixtyOneSeconds = 61;
 
 // The value test: hour, minute, then the seconds below 61 s.
 bool clockValue(Scan& s, const Clock& c, TimeOfDay& t) {
-  Integer ps;
-  const bool hm = c.h <= 23 && c.m <= 59;
-  if (hm) ps = c.picoseconds(s);
-  if (!hm || c.s >= kSixtyOneSeconds) {
-    if (!hm) ps = c.picoseconds(s);
-    return s.failWith(Message::invalidTimeOfDay(c.h, c.m, std::move(ps)));
-  }
-  t = TimeOfDay{c.h, c.m, Kern::Num::Pico::MkFixed(std::move(ps))};
+  const std::int64_t ps = c.picoseconds(s);
+  if (c.h > 23 || c.m > 59 || c.s >= kSixtyOneSeconds)
+    return s.failWith(Message::invalidTimeOfDay(c.h, c.m, Integer::IS(ps)));
+  t = TimeOfDay{c.h, c.m, Kern::Num::Pico::MkFixed(Integer::IS(ps))};
   return true;
 }
 
@@ -485,12 +493,26 @@ Result<ZonedTime> zonedTimeOf(std::string_view bytes) {
   return done(s, zoned(s, zt.zonedTimeToLocalTime, zt.zonedTimeZone), std::move(zt));
 }
 
+// localTimeToUTC's rule in machine words, for the values the readers give
+// (hours 0 .. 23, minutes 0 .. 59, offsets within a day): the minutes moved
+// by the offset with floor division, the day carried, the seconds as read.
+UTCTime toUTC(const TimeZone& z, const LocalTime& lt) {
+  const TimeOfDay& t = lt.localTimeOfDay;
+  const std::int64_t m = t.todMin - z.timeZoneMinutes;
+  const std::int64_t h = t.todHour + floorDiv(m, 60);
+  const std::int64_t shift = floorDiv(h, 24);
+  const std::int64_t seconds = ((h - 24 * shift) * 60 + (m - 60 * floorDiv(m, 60))) * 60;
+  Day day = shift == 0 ? lt.localDay : addDays(Integer::IS(shift), lt.localDay);
+  const Integer& ps = t.todSec.raw();
+  return UTCTime{std::move(day), DiffTime::fromPicoseconds(integerAdd(Integer::IS(seconds * 1000000000000), ps))};
+}
+
 Result<UTCTime> utcTimeOf(std::string_view bytes) {
   Scan s(bytes);
   LocalTime lt;
   TimeZone z;
   if (!zoned(s, lt, z)) return Kern::Left(std::move(s.fail));
-  return Kern::Right(localTimeToUTC(z, lt));
+  return Kern::Right(toUTC(z, lt));
 }
 
 }  // namespace

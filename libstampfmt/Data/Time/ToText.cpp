@@ -1,6 +1,8 @@
 #include <Data/Time/ToText.hpp>
 
+#include <charconv>
 #include <string>
+#include <string_view>
 
 #include <Data/Time/Calendar/Gregorian.hpp>
 #include <Data/Time/Calendar/Month/Compat.hpp>
@@ -12,158 +14,236 @@ using ::Data::Text::Lazy::Builder::Writer;
 
 namespace {
 
-// 48 + d by wrapping machine addition, so no argument is undefined.
-void putDigit(Writer& w, std::int64_t d) {
-  const auto code = static_cast<std::int64_t>(std::uint64_t(d) + 48u);
-  w.put(Kern::chr(code));
-}
-void putDigits2(Writer& w, std::int64_t n) {
-  putDigit(w, n / 10);
-  putDigit(w, n % 10);
-}
-void putThree(Writer& w, std::int64_t n) {
-  putDigit(w, n / 100);
-  putDigit(w, (n / 10) % 10);
-  putDigit(w, n % 10);
-}
+// The writers' characters go through a small buffer of ASCII that is handed
+// to the writer in one piece; a digit outside 0 .. 9 (a field out of range)
+// takes the character rule instead.
+class Out {
+ public:
+  explicit Out(Writer& w) noexcept : w_(w) {}
+  Out(const Out&) = delete;
+  Out& operator=(const Out&) = delete;
 
-void putYear(Writer& w, const Integer& y) {
+  void ch(char c) {
+    if (n_ == sizeof buf_) flush();
+    buf_[n_++] = c;
+  }
+  // The character of code 48 + d (wrapping machine addition, so no argument
+  // is undefined); a surrogate is U+FFFD, a code past U+10FFFF raises.
+  void digit(std::int64_t d) {
+    if (std::uint64_t(d) < 10) [[likely]] {
+      ch(char('0' + d));
+      return;
+    }
+    flush();
+    w_.put(Kern::chr(static_cast<std::int64_t>(std::uint64_t(d) + 48u)));
+  }
+  void digits2(std::int64_t n) {
+    if (std::uint64_t(n) < 100 && n_ + 2 <= sizeof buf_) [[likely]] {
+      buf_[n_] = char('0' + n / 10);
+      buf_[n_ + 1] = char('0' + n % 10);
+      n_ += 2;
+      return;
+    }
+    digit(n / 10);
+    digit(n % 10);
+  }
+  void three(std::int64_t n) {
+    if (std::uint64_t(n) < 1000 && n_ + 3 <= sizeof buf_) [[likely]] {
+      buf_[n_] = char('0' + n / 100);
+      buf_[n_ + 1] = char('0' + n / 10 % 10);
+      buf_[n_ + 2] = char('0' + n % 10);
+      n_ += 3;
+      return;
+    }
+    digit(n / 100);
+    digit((n / 10) % 10);
+    digit(n % 10);
+  }
+  void ascii(std::string_view s) {
+    for (char c : s) ch(c);
+  }
+  void flush() {
+    w_.putAscii(std::string_view(buf_, n_));
+    n_ = 0;
+  }
+
+ private:
+  Writer& w_;
+  std::size_t n_ = 0;
+  char buf_[48];
+};
+
+void putYear(Out& o, const Integer& y) {
   if (y.isIS()) {
     const std::int64_t v = y.smallValue();
     if (v >= 0 && v <= 999) {
-      w.put(U'0');
-      putThree(w, v);
+      o.ch('0');
+      o.three(v);
       return;
     }
     if (v < 0 && v >= -999) {
-      w.put(U'-');
-      w.put(U'0');
-      putThree(w, -v);
+      o.ascii("-0");
+      o.three(-v);
       return;
     }
+    char buf[24];
+    const auto r = std::to_chars(buf, buf + sizeof buf, v);
+    o.ascii(std::string_view(buf, std::size_t(r.ptr - buf)));
+    return;
   }
-  w.putAscii(Kern::Num::integerToString(y));
+  o.ascii(Kern::Num::integerToString(y));
 }
 
-void putDay(Writer& w, const Day& d) {
+void putDay(Out& o, const Day& d) {
   const auto [y, m, dd] = toGregorian(d);
-  putYear(w, y);
-  w.put(U'-');
-  putDigits2(w, m);
-  w.put(U'-');
-  putDigits2(w, dd);
+  putYear(o, y);
+  o.ch('-');
+  o.digits2(m);
+  o.ch('-');
+  o.digits2(dd);
 }
 
 // The fraction's six digits u: three, and three more unless they are zeros.
-void putSix(Writer& w, std::int64_t u) {
-  putThree(w, u / 1000);
-  if (u % 1000 != 0) putThree(w, u % 1000);
+void putSix(Out& o, std::int64_t u) {
+  o.three(u / 1000);
+  if (u % 1000 != 0) o.three(u % 1000);
 }
 
+constexpr std::int64_t kPicosPerSecond = 1000000000000;
+
 const Integer& picosPerSecond() {
-  static const Integer p = Integer::IS(1000000000000);
+  static const Integer p = Integer::IS(kPicosPerSecond);
   return p;
 }
 
-void putClock(Writer& w, std::int64_t h, std::int64_t m, const Integer& picoseconds) {
-  putDigits2(w, h);
-  w.put(U':');
-  putDigits2(w, m);
-  w.put(U':');
-  const auto [whole, frac] = Kern::Num::integerQuotRem(picoseconds, picosPerSecond());
-  putDigits2(w, Kern::Num::integerToInt(whole));
-  const std::int64_t f = Kern::Num::integerToInt64Raw(frac);
+void putClock(Out& o, std::int64_t h, std::int64_t m, const Integer& picoseconds) {
+  o.digits2(h);
+  o.ch(':');
+  o.digits2(m);
+  o.ch(':');
+  std::int64_t whole = 0, f = 0;
+  if (picoseconds.isIS()) {
+    whole = picoseconds.smallValue() / kPicosPerSecond;
+    f = picoseconds.smallValue() % kPicosPerSecond;
+  } else {
+    const auto [q, r] = Kern::Num::integerQuotRem(picoseconds, picosPerSecond());
+    whole = Kern::Num::integerToInt(q);
+    f = Kern::Num::integerToInt64Raw(r);
+  }
+  o.digits2(whole);
   if (f == 0) return;
-  w.put(U'.');
+  o.ch('.');
   const std::int64_t u = f / 1000000, r = f % 1000000;
   if (r == 0) {
-    putSix(w, u);
+    putSix(o, u);
     return;
   }
-  putThree(w, u / 1000);
-  putThree(w, u % 1000);
-  putSix(w, r);
+  o.three(u / 1000);
+  o.three(u % 1000);
+  putSix(o, r);
 }
 
-void putTimeOfDay(Writer& w, const TimeOfDay& t) { putClock(w, t.todHour, t.todMin, t.todSec.raw()); }
+void putTimeOfDay(Out& o, const TimeOfDay& t) { putClock(o, t.todHour, t.todMin, t.todSec.raw()); }
 
-void putZone(Writer& w, std::int64_t m) {
-  if (m == 0) {
-    w.put(U'Z');
+// The clock of a UTC day time, as timeToTimeOfDay gives it; below 86 400 s
+// in machine arithmetic.
+void putDayTime(Out& o, const DiffTime& dt) {
+  const Integer& ps = dt.picoseconds();
+  if (ps.isIS() && ps.smallValue() >= 0 && ps.smallValue() < 86400 * kPicosPerSecond) {
+    const std::int64_t p = ps.smallValue(), s = p / kPicosPerSecond;
+    putClock(o, s / 3600, s / 60 % 60, Integer::IS(p - (s / 60) * 60 * kPicosPerSecond));
     return;
   }
-  w.put(m < 0 ? U'-' : U'+');
+  putTimeOfDay(o, timeToTimeOfDay(dt));
+}
+
+void putZone(Out& o, std::int64_t m) {
+  if (m == 0) {
+    o.ch('Z');
+    return;
+  }
+  o.ch(m < 0 ? '-' : '+');
   // Machine negation, wrapping at the smallest value.
   const auto a = m < 0 ? static_cast<std::int64_t>(0u - std::uint64_t(m)) : m;
-  putDigits2(w, a / 60);
-  w.put(U':');
-  putDigits2(w, a % 60);
+  o.digits2(a / 60);
+  o.ch(':');
+  o.digits2(a % 60);
+}
+
+// A builder of one step writing through an Out.
+template <class F>
+Builder writing(F f) {
+  return Builder::step([g = std::move(f)](Writer& w) {
+    Out o(w);
+    g(o);
+    o.flush();
+  });
 }
 
 }  // namespace
 
 Builder digit(std::int64_t d) {
-  return Builder::step([d](Writer& w) { putDigit(w, d); });
+  return writing([d](Out& o) { o.digit(d); });
 }
 Builder digits2(std::int64_t n) {
-  return Builder::step([n](Writer& w) { putDigits2(w, n); });
+  return writing([n](Out& o) { o.digits2(n); });
 }
 Builder buildYear(const Integer& y) {
-  return Builder::step([y](Writer& w) { putYear(w, y); });
+  return writing([y](Out& o) { putYear(o, y); });
 }
 Builder buildQuarterOfYear(QuarterOfYear q) {
-  return Builder::step([q](Writer& w) {
-    w.put(U'q');
-    w.put(Kern::Char(U'0' + static_cast<int>(q)));
+  return writing([q](Out& o) {
+    o.ch('q');
+    o.digit(static_cast<int>(q));
   });
 }
 Builder buildQuarter(const Quarter& q) {
-  return Builder::step([q](Writer& w) {
+  return writing([q](Out& o) {
     const auto [y, qy] = ::Data::Time::matchYearQuarter(q, ::Data::Time::Calendar::Quarter::Compat::pairYearQuarter);
-    putYear(w, y);
-    w.putAscii("-q");
-    w.put(Kern::Char(U'0' + static_cast<int>(qy)));
+    putYear(o, y);
+    o.ascii("-q");
+    o.digit(static_cast<int>(qy));
   });
 }
 Builder buildMonth(const Month& m) {
-  return Builder::step([m](Writer& w) {
+  return writing([m](Out& o) {
     const auto [y, my] = ::Data::Time::matchYearMonth(m, ::Data::Time::Calendar::Month::Compat::pairYearMonth);
-    putYear(w, y);
-    w.put(U'-');
-    putDigits2(w, my);
+    putYear(o, y);
+    o.ch('-');
+    o.digits2(my);
   });
 }
 Builder buildDay(const Day& d) {
-  return Builder::step([d](Writer& w) { putDay(w, d); });
+  return writing([d](Out& o) { putDay(o, d); });
 }
 Builder buildTimeOfDay(const TimeOfDay& t) {
-  return Builder::step([t](Writer& w) { putTimeOfDay(w, t); });
+  return writing([t](Out& o) { putTimeOfDay(o, t); });
 }
 Builder buildTimeZone(const TimeZone& z) {
-  return Builder::step([m = z.timeZoneMinutes](Writer& w) { putZone(w, m); });
+  return writing([m = z.timeZoneMinutes](Out& o) { putZone(o, m); });
 }
 Builder dayTime(const Day& d, const TimeOfDay& t) {
-  return Builder::step([d, t](Writer& w) {
-    putDay(w, d);
-    w.put(U'T');
-    putTimeOfDay(w, t);
+  return writing([d, t](Out& o) {
+    putDay(o, d);
+    o.ch('T');
+    putTimeOfDay(o, t);
   });
 }
 Builder buildLocalTime(const LocalTime& t) { return dayTime(t.localDay, t.localTimeOfDay); }
 Builder buildUTCTime(const UTCTime& t) {
-  return Builder::step([t](Writer& w) {
-    putDay(w, t.utctDay);
-    w.put(U'T');
-    putTimeOfDay(w, timeToTimeOfDay(t.utctDayTime));
-    w.put(U'Z');
+  return writing([t](Out& o) {
+    putDay(o, t.utctDay);
+    o.ch('T');
+    putDayTime(o, t.utctDayTime);
+    o.ch('Z');
   });
 }
 Builder buildZonedTime(const ZonedTime& t) {
-  return Builder::step([t](Writer& w) {
-    putDay(w, t.zonedTimeToLocalTime.localDay);
-    w.put(U'T');
-    putTimeOfDay(w, t.zonedTimeToLocalTime.localTimeOfDay);
-    putZone(w, t.zonedTimeZone.timeZoneMinutes);
+  return writing([t](Out& o) {
+    putDay(o, t.zonedTimeToLocalTime.localDay);
+    o.ch('T');
+    putTimeOfDay(o, t.zonedTimeToLocalTime.localTimeOfDay);
+    putZone(o, t.zonedTimeZone.timeZoneMinutes);
   });
 }
 
