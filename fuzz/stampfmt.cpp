@@ -15,6 +15,15 @@ namespace FT = Data::Time::FromText;
 namespace TT = Data::Time::ToText;
 using Data::Text::Text;
 
+template <class T>
+bool same(const T& a, const T& b) {
+  return a == b;
+}
+// A zoned time has no equality of its own: its two parts.
+bool same(const Data::Time::ZonedTime& a, const Data::Time::ZonedTime& b) {
+  return a.zonedTimeToLocalTime == b.zonedTimeToLocalTime && a.zonedTimeZone == b.zonedTimeZone;
+}
+
 template <class T, class Read, class Write>
 void check(std::string_view bytes, Read read, Write write) {
   const FT::Result<T> viewed = read(bytes);
@@ -30,7 +39,7 @@ void check(std::string_view bytes, Read read, Write write) {
   }
   const Text written = Data::Text::Lazy::Builder::toStrictText(write(r.fromRight()));
   const FT::Result<T> back = read(written);
-  if (back.isLeft() || !(back.fromRight() == r.fromRight()))
+  if (back.isLeft() || !same(back.fromRight(), r.fromRight()))
     fuzz::fail("a value written does not read back to itself", Data::Text::unpack(written));
 }
 

@@ -91,4 +91,22 @@ TEST(Orphans, TimeLocale) {
   EXPECT_EQ(u.size(), 1u);
 }
 
+// std::hash of each of the thirteen is Kern::hash.
+template <class... Ts>
+void sameAsKernHash(const Ts&... xs) {
+  const auto same = [](const auto& x) {
+    EXPECT_EQ(std::hash<std::decay_t<decltype(x)>>()(x), std::size_t(Kern::hash(x)));
+  };
+  (same(xs), ...);
+}
+
+TEST(Orphans, StdHashOfEveryType) {
+  sameAsKernHash(DT::UniversalTime(Kern::Num::Rational::ratio(Integer(1), Integer(3))), seconds(5),
+                 DT::NominalDiffTime::fromPicoseconds(Integer(5)), DT::Day(Integer(2)),
+                 DT::UTCTime{DT::Day(Integer(2)), seconds(7)}, DT::TimeZone{60, false, U"X"},
+                 DT::TimeOfDay{1, 2, {}}, DT::LocalTime{DT::Day(Integer(2)), {1, 2, {}}},
+                 DT::Format::defaultTimeLocale(), DT::DayOfWeek::Friday, DT::QuarterOfYear::Q2,
+                 DT::Month(Integer(3)), DT::Quarter(Integer(3)));
+}
+
 }  // namespace

@@ -373,6 +373,22 @@ TEST(FromText, AgreesWithTheTimeLibrarysParser) {
     ASSERT_TRUE(theirs.isRight()) << s;
     EXPECT_EQ(F::parseTimeOfDay(Text(s)).fromRight(), theirs.fromRight()) << s;
   }
+  // Random instants written by the time library's own ISO 8601 form.
+  std::uint64_t g = 0x243f6a8885a308d3ull;
+  const auto next = [&g](std::uint64_t n) {
+    g = g * 6364136223846793005ull + 1442695040888963407ull;
+    return std::int64_t((g >> 16) % n);
+  };
+  for (int i = 0; i < 300; ++i) {
+    const DT::UTCTime u{DT::fromGregorian(Integer(1 + next(9999)), 1 + next(12), 1 + next(31)),
+                        DT::DiffTime::fromPicoseconds(Integer(next(86400)) * Integer(1000000000000) +
+                                                      Integer(next(4) == 0 ? 0 : next(1000000000000)))};
+    const Kern::String text = DT::Format::iso8601Show(u);
+    const auto ours = F::parseUTCTime(Data::Text::pack(text));
+    ASSERT_TRUE(ours.isRight()) << text;
+    EXPECT_EQ(ours.fromRight(), DT::Format::iso8601ParseM<DT::UTCTime>(text).fromRight()) << text;
+    EXPECT_EQ(ours.fromRight(), u) << text;
+  }
 }
 
 }  // namespace
