@@ -112,3 +112,25 @@ function(family_bench_skipped name why)
   message(WARNING "${why}: ${name} is not built")
   set_property(GLOBAL APPEND PROPERTY FAMILY_BENCHES_SKIPPED ${name})
 endfunction()
+
+# family_python_test(<test> PROGRAM <exe> <source> SCRIPT <script> LINKS <targets> [TIMEOUT <s>]):
+# a test that runs the script under Debian's python3 (whose python3-* modules
+# ./run installs) with the path of a program built from the source as its
+# argument. Not in the ThreadSanitizer build, nor without tests.
+function(family_python_test test)
+  cmake_parse_arguments(A "" "SCRIPT;TIMEOUT" "PROGRAM;LINKS" ${ARGN})
+  if(NOT FAMILY_TESTS OR FAMILY_TSAN)
+    return()
+  endif()
+  list(GET A_PROGRAM 0 exe)
+  list(GET A_PROGRAM 1 src)
+  add_executable(${exe} ${src})
+  target_link_libraries(${exe} PRIVATE ${A_LINKS})
+  find_program(FAMILY_DEBIAN_PYTHON3 python3 PATHS /usr/bin NO_DEFAULT_PATH)
+  if(FAMILY_DEBIAN_PYTHON3)
+    add_test(NAME ${test} COMMAND ${FAMILY_DEBIAN_PYTHON3} ${CMAKE_CURRENT_SOURCE_DIR}/${A_SCRIPT} $<TARGET_FILE:${exe}>)
+    if(A_TIMEOUT)
+      set_tests_properties(${test} PROPERTIES TIMEOUT ${A_TIMEOUT})
+    endif()
+  endif()
+endfunction()

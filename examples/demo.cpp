@@ -31,6 +31,8 @@
 #include <Data/Time/Orphans.hpp>
 #include <Data/Time/ToText.hpp>
 #include <Data/Vector/Rorariruzi.hpp>
+#include <Family/chroma.hpp>
+#include <Family/escseq.hpp>
 #include <Family/levenshtein.hpp>
 #include <Family/textlayout.hpp>
 #include <Kern/Num/Integer.hpp>
@@ -390,6 +392,33 @@ void unaryNaturals() {
             << "; 7 / 2 = " << P::fromEnum(P::quot(P::Peano(7), P::Peano(2))) << '\n';
 }
 
+// Colours: a keyword, its sRGB text, a translucent layer over it, its hue
+// and lightness.
+void colours() {
+  section("colours (libchroma)");
+  namespace C = Data::Colour;
+  const auto teal = C::Names::teal<double>();
+  std::cout << "  teal = " << C::SRGB::sRGB24show(teal) << ", linear " << teal << '\n';
+  const auto veil = C::withOpacity(C::Names::gold<double>(), 0.25);
+  std::cout << "  gold at 0.25 over teal: " << C::SRGB::sRGB24show(C::over(veil, teal)) << '\n';
+  const auto [h, s, l] = C::RGBSpace::HSL::hslView(C::SRGB::toSRGB(teal));
+  std::cout << "  hue " << h << ", saturation " << s << ", L* "
+            << C::CIE::lightness(C::CIE::Illuminant::d65<double>(), teal) << '\n';
+}
+
+// Terminal control: sequences as text (shown escaped), and whether standard
+// output would interpret them.
+void terminalControl() {
+  section("terminal control (libescseq)");
+  namespace A = System::Console::ANSI;
+  const std::string warn = A::setSGRCode({A::SetIntensity{A::IntensityBold}, A::SetUnderline{A::UnderlineCurly},
+                                          A::SetNamedColor{A::LayerForeground, A::ToneBright, A::ColorYellow}});
+  std::cout << "  warning style: " << Kern::show(Kern::String(warn)) << '\n';
+  std::cout << "  move to row 3, column 10: " << Kern::show(Kern::String(A::setCursorPositionCode(2, 9))) << '\n';
+  std::cout << "  standard output takes them: " << std::boolalpha
+            << A::hSupportsANSI(System::IO::stdoutHandle()) << '\n';
+}
+
 }  // namespace
 
 int main() {
@@ -416,5 +445,7 @@ int main() {
   textBoxes();
   editDistances();
   unaryNaturals();
+  colours();
+  terminalControl();
   return 0;
 }

@@ -69,3 +69,6 @@
 #include <Kern/Weak.hpp>
 #include <Language/Lumen/TH/Ppr.hpp>
 #include <Language/Lumen/TH/Syntax.hpp>
+#include <System/Directory.hpp>
+#include <System/Environment.hpp>
+#include <System/IO.hpp>

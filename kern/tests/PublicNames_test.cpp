@@ -28,6 +28,9 @@
 #include <Kern/Ref.hpp>
 #include <Kern/STM.hpp>
 #include <Kern/Show.hpp>
+#include <System/Directory.hpp>
+#include <System/Environment.hpp>
+#include <System/IO.hpp>
 
 namespace face {
 using Data::ByteString::ByteString;
@@ -71,6 +74,15 @@ using Kern::STM::atomically;
 using Kern::STM::newTVarIO;
 using Kern::STM::retry;
 using Kern::STM::TVar;
+using System::Directory::getDirectoryContents;
+using System::Directory::getHomeDirectory;
+using System::Environment::getEnv;
+using System::Environment::lookupEnv;
+using System::IO::Handle;
+using System::IO::hGetChar;
+using System::IO::hPutStr;
+using System::IO::hWaitForInput;
+using System::IO::openFile;
 }  // namespace face
 
 namespace face::text {

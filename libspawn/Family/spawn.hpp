@@ -5,5 +5,4 @@
 
 #include <System/Process.hpp>
 #include <System/Process/Common.hpp>
-#include <System/Process/Handle.hpp>
 #include <System/Process/Posix.hpp>

@@ -25,7 +25,7 @@
 
 #include <Kern/Conc.hpp>
 #include <System/Process/Common.hpp>
-#include <System/Process/Handle.hpp>
+#include <System/IO.hpp>
 #include <System/Process/Posix.hpp>
 
 namespace System::Process {

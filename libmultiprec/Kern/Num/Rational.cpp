@@ -112,20 +112,25 @@ Rational rationalFromDouble(double d) {
   return Rational::ratio(m, integerBit(std::uint64_t(-e)));
 }
 
-double rationalToDouble(const Rational& x) {
+namespace {
+// The nearest F (halves to even) with `bits` of mantissa and smallest normal
+// exponent `minExp`, rounded once: the mantissa is cut from an integer
+// quotient by hand.
+template <class F, int bits, int minExp>
+F roundRational(const Rational& x) {
   const Integer& n = x.numerator();
-  if (integerIsZero(n)) return 0.0;
+  if (integerIsZero(n)) return F(0);
   Integer a = integerAbs(n);
   const Integer& b = x.denominator();
-  constexpr std::int64_t exact = std::int64_t(1) << 53;
-  // Both parts exact as doubles: one IEEE division rounds correctly.
+  constexpr std::int64_t exact = std::int64_t(1) << bits;
+  // Both parts exact in F: one IEEE division rounds correctly.
   if (a.isIS() && b.isIS() && a.smallValue() <= exact && b.smallValue() <= exact) {
-    double q = double(a.smallValue()) / double(b.smallValue());
+    F q = F(a.smallValue()) / F(b.smallValue());
     return integerIsNegativeRaw(n) ? -q : q;
   }
-  // q = floor(a * 2^k / b) with 55 or 56 bits, plus a sticky bit for the rest.
+  // q = floor(a * 2^k / b) with bits + 2 or bits + 3 bits, plus a sticky bit for the rest.
   std::int64_t e = std::int64_t(integerLog2(a)) - std::int64_t(integerLog2(b));
-  std::int64_t k = 55 - e;
+  std::int64_t k = bits + 2 - e;
   Integer num = k >= 0 ? integerShiftL(a, std::uint64_t(k)) : a;
   Integer den = k >= 0 ? b : integerShiftL(b, std::uint64_t(-k));
   auto [qi, ri] = integerQuotRem(num, den);
@@ -133,20 +138,24 @@ double rationalToDouble(const Rational& x) {
   bool sticky = !integerIsZero(ri);
   int len = 64 - __builtin_clzll(q);
   std::int64_t top = len - 1 - k;  // the exponent of q's leading bit in the value
-  std::int64_t precision = top >= -1022 ? 53 : 53 - (-1022 - top);
-  double r;
+  std::int64_t precision = top >= minExp ? bits : bits - (minExp - top);
+  F r;
   if (precision < 0) {
-    r = 0.0;
+    r = F(0);
   } else {
     int drop = len - int(precision);
     std::uint64_t m = drop >= 64 ? 0 : q >> drop;
     std::uint64_t rest = drop >= 64 ? q : q & ((std::uint64_t(1) << drop) - 1);
     std::uint64_t half = std::uint64_t(1) << (drop - 1);
     if (rest > half || (rest == half && (sticky || (m & 1)))) ++m;
-    r = std::ldexp(double(m), int(drop - k));
+    r = std::ldexp(F(m), int(drop - k));
   }
   return integerIsNegativeRaw(n) ? -r : r;
 }
+}  // namespace
+
+double rationalToDouble(const Rational& x) { return roundRational<double, 53, -1022>(x); }
+float rationalToFloat(const Rational& x) { return roundRational<float, 24, -126>(x); }
 
 }  // namespace Kern::Num
 

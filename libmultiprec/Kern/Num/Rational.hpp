@@ -36,6 +36,8 @@ using Rational = Ratio<Integer>;
 [[nodiscard]] Rational rationalFromDouble(double d);
 // The nearest double (halves to even); beyond the range an infinity.
 [[nodiscard]] double rationalToDouble(const Rational& x);
+// The nearest float (halves to even), rounded once; beyond the range an infinity.
+[[nodiscard]] float rationalToFloat(const Rational& x);
 
 template <>
 class Ratio<Integer> {

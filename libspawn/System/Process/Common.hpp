@@ -28,9 +28,19 @@
 #include <Kern/Exception.hpp>
 #include <Kern/Face.hpp>
 #include <Kern/Show.hpp>
-#include <System/Process/Handle.hpp>
+#include <System/IO.hpp>
 
 namespace System::Process {
+
+// The handles of kern, under the names this library has always offered.
+using System::IO::awaitFd;
+using System::IO::Handle;
+using System::IO::hClose;
+using System::IO::hGetContents;
+using System::IO::hPutStr;
+using System::IO::stderrHandle;
+using System::IO::stdinHandle;
+using System::IO::stdoutHandle;
 
 // ---- exit codes --------------------------------------------------------------
 

@@ -1,0 +1,624 @@
+#include <System/IO.hpp>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <mutex>
+#include <ostream>
+#include <vector>
+
+#include <Kern/Conc.hpp>
+#include <Kern/Exception.hpp>
+
+namespace System::IO {
+
+using Kern::TextCodec::CodingProgress;
+using Kern::TextCodec::TextDecoder;
+using Kern::TextCodec::TextEncoding;
+
+namespace {
+constexpr std::size_t kDefaultBlock = 8192;
+constexpr std::size_t kReadChunk = 8192;
+}  // namespace
+
+struct Handle::State {
+  std::string name;
+  bool isFd;
+  mutable std::mutex m;  // fd and blocking
+  int fd;
+  bool blocking = true;
+  bool readable = true, writable = true;
+
+  std::mutex rm;  // the input side
+  std::string inBytes;
+  std::size_t inPos = 0;
+  Kern::String inChars;
+  std::size_t charPos = 0;
+  std::optional<TextDecoder> decoder;
+
+  std::mutex wm;  // the output side
+  std::string outBuf;
+  std::optional<BufferMode> buffering;  // decided on first use when unset
+
+  std::mutex em;  // the encoding, read by both sides
+  std::optional<TextEncoding> encoding = Kern::TextCodec::utf8();
+
+  State(std::string n, bool f, int d) : name(std::move(n)), isFd(f), fd(d) {}
+  ~State() {
+    if (fd >= 0) {
+      if (!outBuf.empty()) {
+        const char* p = outBuf.data();
+        std::size_t left = outBuf.size();
+        while (left > 0) {
+          ssize_t r = ::write(fd, p, left);
+          if (r < 0 && errno == EINTR) continue;
+          if (r <= 0) break;
+          p += r;
+          left -= static_cast<std::size_t>(r);
+        }
+      }
+      ::close(fd);
+    }
+  }
+};
+
+namespace {
+
+[[noreturn, gnu::cold]] void closedHandle(const char* where, const Handle& h) {
+  throw Kern::IOError(Kern::IOError::Kind::IllegalOperation, where, "handle is closed", h.name());
+}
+[[noreturn, gnu::cold]] void endOfFile(const char* where, const Handle& h) {
+  throw Kern::IOError(Kern::IOError::Kind::EOF_, where, "", h.name());
+}
+
+void refuseNul(const std::string& path, const char* where) {
+  if (path.find('\0') != std::string::npos)
+    throw Kern::IOError(Kern::IOError::Kind::InvalidArgument, where, "embedded NUL in path", path);
+}
+
+// SIGPIPE held back on this thread for one write; a SIGPIPE the write raised
+// is taken off again, so the process-wide disposition stays untouched.
+class PipeSignalBlock {
+ public:
+  PipeSignalBlock() {
+    sigset_t pipe;
+    sigemptyset(&pipe);
+    sigaddset(&pipe, SIGPIPE);
+    pthread_sigmask(SIG_BLOCK, &pipe, &old_);
+    sigset_t pending;
+    sigpending(&pending);
+    wasPending_ = sigismember(&pending, SIGPIPE) == 1;
+  }
+  ~PipeSignalBlock() {
+    if (!wasPending_ && raised_) {
+      sigset_t pipe;
+      sigemptyset(&pipe);
+      sigaddset(&pipe, SIGPIPE);
+      timespec zero{0, 0};
+      while (sigtimedwait(&pipe, nullptr, &zero) < 0 && errno == EINTR) {
+      }
+    }
+    pthread_sigmask(SIG_SETMASK, &old_, nullptr);
+  }
+  void raised() noexcept { raised_ = true; }
+
+ private:
+  sigset_t old_;
+  bool wasPending_ = false;
+  bool raised_ = false;
+};
+
+void rawWrite(const Handle& h, int fd, std::string_view bytes, const char* where) {
+  if (fd < 0) closedHandle(where, h);
+  PipeSignalBlock block;
+  while (!bytes.empty()) {
+    ssize_t r = ::write(fd, bytes.data(), bytes.size());
+    if (r >= 0) {
+      bytes.remove_prefix(static_cast<std::size_t>(r));
+      continue;
+    }
+    int e = errno;
+    if (e == EINTR) continue;
+    if (e == EAGAIN || e == EWOULDBLOCK) {
+      awaitFd(fd, POLLOUT);
+      continue;
+    }
+    if (e == EPIPE) block.raised();
+    throw Kern::errnoToIOError(where, e, h.name());
+  }
+}
+
+bool isTerminalFd(int fd) { return fd >= 0 && ::isatty(fd) == 1; }
+
+BufferMode bufferingOf(Handle::State& s) {
+  if (!s.buffering) s.buffering = isTerminalFd(s.fd) ? LineBuffering : BlockBuffering();
+  return *s.buffering;
+}
+
+// Under wm: writes what the buffer holds; the buffer is emptied even when
+// the write fails, so a broken stream does not raise twice for one text.
+void flushLocked(const Handle& h, Handle::State& s, const char* where) {
+  if (s.outBuf.empty()) return;
+  std::string out;
+  out.swap(s.outBuf);
+  rawWrite(h, h.fd(), out, where);
+}
+
+void putLocked(const Handle& h, Handle::State& s, std::string_view bytes, const char* where) {
+  if (h.fd() < 0) closedHandle(where, h);
+  const BufferMode mode = bufferingOf(s);
+  const std::size_t block = mode.size.value_or(kDefaultBlock);
+  if (mode.kind == BufferMode::Kind::NoBuffering || (s.outBuf.empty() && bytes.size() >= block)) {
+    flushLocked(h, s, where);
+    rawWrite(h, h.fd(), bytes, where);
+    return;
+  }
+  s.outBuf.append(bytes);
+  if ((mode.kind == BufferMode::Kind::LineBuffering && bytes.find('\n') != std::string_view::npos) ||
+      s.outBuf.size() >= block)
+    flushLocked(h, s, where);
+}
+
+std::optional<TextEncoding> encodingOf(Handle::State& s) {
+  std::lock_guard lk(s.em);
+  return s.encoding;
+}
+
+std::string encodeFor(Handle::State& s, Kern::StringView text) {
+  std::optional<TextEncoding> e = encodingOf(s);
+  std::string out;
+  if (!e) {
+    out.reserve(text.size());
+    for (Kern::Char c : text) out.push_back(static_cast<char>(static_cast<std::uint8_t>(c)));
+    return out;
+  }
+  if (e->textEncodingName == "UTF-8") {
+    // The common case without a codec instance; a lone surrogate still goes
+    // through the codec, which decides what becomes of it.
+    bool plain = true;
+    for (Kern::Char c : text)
+      if ((c >= 0xD800 && c <= 0xDFFF) || c > 0x10FFFF) {
+        plain = false;
+        break;
+      }
+    if (plain) return Kern::toUtf8(text);
+  }
+  std::vector<std::uint8_t> bytes = Kern::TextCodec::encodeAll(*e, text);
+  return std::string(bytes.begin(), bytes.end());
+}
+
+// Under rm: reads more bytes into inBytes; false at end of file.
+bool fillBytes(const Handle& h, Handle::State& s, const char* where) {
+  int fd = h.fd();
+  if (!s.isFd) return false;
+  if (fd < 0) closedHandle(where, h);
+  if (s.inPos == s.inBytes.size()) {
+    s.inBytes.clear();
+    s.inPos = 0;
+  }
+  char buf[kReadChunk];
+  for (;;) {
+    awaitFd(fd, POLLIN);
+    ssize_t r = ::read(fd, buf, sizeof buf);
+    if (r > 0) {
+      s.inBytes.append(buf, static_cast<std::size_t>(r));
+      return true;
+    }
+    if (r == 0) return false;
+    int e = errno;
+    if (e == EINTR || e == EAGAIN || e == EWOULDBLOCK) continue;
+    throw Kern::errnoToIOError(where, e, h.name());
+  }
+}
+
+// Under rm: decodes buffered bytes into inChars; whether a character came.
+// atEnd: no more bytes will come, so an incomplete sequence is recovered.
+bool decodeSome(Handle::State& s, bool atEnd) {
+  if (s.charPos == s.inChars.size()) {
+    s.inChars.clear();
+    s.charPos = 0;
+  }
+  const std::size_t before = s.inChars.size();
+  std::optional<TextEncoding> e = encodingOf(s);
+  if (!e) {
+    for (; s.inPos < s.inBytes.size(); ++s.inPos)
+      s.inChars.push_back(static_cast<Kern::Char>(static_cast<std::uint8_t>(s.inBytes[s.inPos])));
+    return s.inChars.size() > before;
+  }
+  if (!s.decoder) s.decoder = e->mkTextDecoder();
+  while (s.inPos < s.inBytes.size()) {
+    auto* raw = reinterpret_cast<std::uint8_t*>(s.inBytes.data());
+    Kern::TextCodec::ByteBuffer in{raw, s.inBytes.size(), s.inPos, s.inBytes.size()};
+    Kern::Char area[256];
+    Kern::TextCodec::CharBuffer out{area, 256, 0, 0};
+    const CodingProgress p = s.decoder->encode(in, out);
+    if (p == CodingProgress::InvalidSequence || (p == CodingProgress::InputUnderflow && atEnd && !in.isEmpty()))
+      s.decoder->recover(in, out);
+    s.inChars.append(area, out.wr);
+    const bool moved = in.rd != s.inPos || out.wr > 0;
+    s.inPos = in.rd;
+    if (!moved || (p == CodingProgress::InputUnderflow && !atEnd)) break;
+  }
+  return s.inChars.size() > before;
+}
+
+// Under rm: makes at least one character available; false at end of file.
+bool needChar(const Handle& h, Handle::State& s, const char* where) {
+  if (s.charPos < s.inChars.size()) return true;
+  for (;;) {
+    if (decodeSome(s, false)) return true;
+    if (!fillBytes(h, s, where)) return decodeSome(s, true);
+  }
+}
+
+struct Standard {
+  const Handle* hs[3] = {};
+};
+
+Standard& standards() {
+  // Never destroyed: the standard descriptors outlive every static; what
+  // standard output holds is written at exit.
+  static Standard* st = [] {
+    auto* s = new Standard;
+    s->hs[0] = new Handle(Handle::fromFd(0, "<stdin>"));
+    s->hs[1] = new Handle(Handle::fromFd(1, "<stdout>"));
+    s->hs[2] = new Handle(Handle::fromFd(2, "<stderr>"));
+    hSetBuffering(*s->hs[2], NoBuffering);
+    std::atexit([] {
+      try {
+        hFlush(*standards().hs[1]);
+      } catch (...) {
+      }
+    });
+    return s;
+  }();
+  return *st;
+}
+
+int openFlags(IOMode mode) {
+  switch (mode) {
+    case IOMode::ReadMode:
+      return O_RDONLY;
+    case IOMode::WriteMode:
+      return O_WRONLY | O_CREAT | O_TRUNC;
+    case IOMode::AppendMode:
+      return O_WRONLY | O_CREAT | O_APPEND;
+    case IOMode::ReadWriteMode:
+      return O_RDWR | O_CREAT;
+  }
+  return O_RDONLY;
+}
+
+Handle openWith(const std::string& path, IOMode mode, bool binary) {
+  refuseNul(path, "openFile");
+  int fd;
+  do fd = ::open(path.c_str(), openFlags(mode) | O_CLOEXEC | O_NOCTTY, 0666);
+  while (fd < 0 && errno == EINTR);
+  if (fd < 0) throw Kern::errnoToIOError("openFile", errno, path);
+  struct stat st {};
+  if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+    ::close(fd);
+    throw Kern::IOError(Kern::IOError::Kind::InappropriateType, "openFile", "is a directory", path);
+  }
+  Handle h = Handle::fromFd(fd, path);
+  if (binary) hSetBinaryMode(h, true);
+  return h;
+}
+
+}  // namespace
+
+Handle Handle::fromFd(int fd, std::string name) {
+  auto s = std::make_shared<State>(std::move(name), true, fd);
+  int fl = ::fcntl(fd, F_GETFL);
+  s->blocking = fl < 0 || !(fl & O_NONBLOCK);
+  if (fl >= 0) {
+    s->readable = (fl & O_ACCMODE) != O_WRONLY;
+    s->writable = (fl & O_ACCMODE) != O_RDONLY;
+  }
+  return Handle(std::move(s));
+}
+
+Handle Handle::withoutFd(std::string name) { return Handle(std::make_shared<State>(std::move(name), false, -1)); }
+
+const std::string& Handle::name() const noexcept { return s_->name; }
+bool Handle::isFd() const noexcept { return s_->isFd; }
+bool Handle::isOpen() const {
+  std::lock_guard lk(s_->m);
+  return s_->isFd ? s_->fd >= 0 : true;
+}
+int Handle::fd() const {
+  std::lock_guard lk(s_->m);
+  return s_->fd;
+}
+bool Handle::isBlocking() const {
+  std::lock_guard lk(s_->m);
+  return s_->blocking;
+}
+
+void Handle::setBlocking(bool blocking) const {
+  std::lock_guard lk(s_->m);
+  if (s_->fd < 0) return;
+  int fl = ::fcntl(s_->fd, F_GETFL);
+  if (fl < 0) throw Kern::errnoToIOError("setBlocking", errno);
+  int want = blocking ? (fl & ~O_NONBLOCK) : (fl | O_NONBLOCK);
+  if (want != fl && ::fcntl(s_->fd, F_SETFL, want) < 0) throw Kern::errnoToIOError("setBlocking", errno);
+  s_->blocking = blocking;
+}
+
+void Handle::close() const {
+  std::exception_ptr failed;
+  {
+    std::lock_guard wl(s_->wm);
+    try {
+      if (fd() >= 0) flushLocked(*this, *s_, "hClose");
+    } catch (...) {
+      failed = std::current_exception();
+    }
+  }
+  int fd;
+  {
+    std::lock_guard lk(s_->m);
+    fd = s_->fd;
+    s_->fd = -1;
+  }
+  if (fd >= 0) ::close(fd);
+  if (failed) std::rethrow_exception(failed);
+}
+
+void Handle::write(std::string_view bytes) const {
+  std::lock_guard wl(s_->wm);
+  flushLocked(*this, *s_, "hPutStr");
+  rawWrite(*this, fd(), bytes, "hPutStr");
+}
+
+std::size_t Handle::readSome(char* buf, std::size_t n) const {
+  std::lock_guard rl(s_->rm);
+  if (s_->inPos == s_->inBytes.size() && !fillBytes(*this, *s_, "hGetContents")) return 0;
+  const std::size_t got = std::min(n, s_->inBytes.size() - s_->inPos);
+  std::memcpy(buf, s_->inBytes.data() + s_->inPos, got);
+  s_->inPos += got;
+  return got;
+}
+
+void Handle::readAllInto(std::string& out) const {
+  char buf[1 << 16];
+  while (std::size_t got = readSome(buf, sizeof buf)) out.append(buf, got);
+}
+
+std::string hGetContents(const Handle& h) {
+  std::string s;
+  h.readAllInto(s);
+  return s;
+}
+
+bool awaitFdFor(int fd, short events, int milliseconds) {
+  using Clock = std::chrono::steady_clock;
+  const auto deadline = Clock::now() + std::chrono::milliseconds(milliseconds < 0 ? 0 : milliseconds);
+  for (;;) {
+    Kern::Conc::interruptible([] {});
+    // A bounded wait, so that an exception thrown meanwhile is seen soon.
+    int slice = 20;
+    if (milliseconds >= 0) {
+      auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+      slice = static_cast<int>(std::max<long long>(0, std::min<long long>(left, 20)));
+    }
+    pollfd p{fd, events, 0};
+    int r = ::poll(&p, 1, slice);
+    if (r > 0) return true;
+    if (r < 0 && errno != EINTR) throw Kern::errnoToIOError("poll", errno);
+    if (milliseconds >= 0 && Clock::now() >= deadline) return false;
+  }
+}
+
+void awaitFd(int fd, short events) { (void)awaitFdFor(fd, events, -1); }
+
+const Handle& stdinHandle() { return *standards().hs[0]; }
+const Handle& stdoutHandle() { return *standards().hs[1]; }
+const Handle& stderrHandle() { return *standards().hs[2]; }
+
+Handle openFile(const std::string& path, IOMode mode) { return openWith(path, mode, false); }
+Handle openBinaryFile(const std::string& path, IOMode mode) { return openWith(path, mode, true); }
+
+std::pair<std::string, Handle> openTempFile(const std::string& dir, std::string_view nameTemplate) {
+  const std::size_t dot = nameTemplate.rfind('.');
+  const std::string_view stem = dot == std::string_view::npos ? nameTemplate : nameTemplate.substr(0, dot);
+  const std::string_view ext = dot == std::string_view::npos ? std::string_view() : nameTemplate.substr(dot);
+  std::string path = dir.empty() ? std::string(".") : dir;
+  if (path.back() != '/') path.push_back('/');
+  path.append(stem).append("XXXXXX").append(ext);
+  refuseNul(path, "openTempFile");
+  std::vector<char> buf(path.begin(), path.end());
+  buf.push_back('\0');
+  int fd = ::mkostemps(buf.data(), static_cast<int>(ext.size()), O_CLOEXEC);
+  if (fd < 0) throw Kern::errnoToIOError("openTempFile", errno, dir);
+  std::string made(buf.data());
+  return {made, Handle::fromFd(fd, made)};
+}
+
+void hPutBytes(const Handle& h, std::string_view bytes) {
+  std::lock_guard wl(h.state().wm);
+  putLocked(h, h.state(), bytes, "hPutStr");
+}
+
+namespace {
+bool takesUtf8AsItIs(Handle::State& s) {
+  std::lock_guard lk(s.em);
+  return !s.encoding || s.encoding->textEncodingName == "UTF-8";
+}
+}  // namespace
+
+void hPutStr(const Handle& h, Kern::StringView s) { hPutBytes(h, encodeFor(h.state(), s)); }
+void hPutStr(const Handle& h, std::string_view utf8) {
+  if (takesUtf8AsItIs(h.state()))
+    hPutBytes(h, utf8);
+  else
+    hPutStr(h, Kern::StringView(Kern::fromUtf8(utf8)));
+}
+
+void hPutStrLn(const Handle& h, Kern::StringView s) {
+  std::string bytes = encodeFor(h.state(), s);
+  bytes.push_back('\n');
+  hPutBytes(h, bytes);
+}
+void hPutStrLn(const Handle& h, std::string_view utf8) {
+  if (takesUtf8AsItIs(h.state())) {
+    std::lock_guard wl(h.state().wm);
+    putLocked(h, h.state(), utf8, "hPutStr");
+    putLocked(h, h.state(), "\n", "hPutStr");
+  } else {
+    hPutStrLn(h, Kern::StringView(Kern::fromUtf8(utf8)));
+  }
+}
+
+void hPutChar(const Handle& h, Kern::Char c) { hPutBytes(h, encodeFor(h.state(), Kern::StringView(&c, 1))); }
+
+void hFlush(const Handle& h) {
+  std::lock_guard wl(h.state().wm);
+  if (h.fd() < 0) {
+    if (h.isFd()) closedHandle("hFlush", h);
+    return;
+  }
+  flushLocked(h, h.state(), "hFlush");
+}
+
+Kern::String hGetLine(const Handle& h) {
+  Handle::State& s = h.state();
+  std::lock_guard rl(s.rm);
+  if (!needChar(h, s, "hGetLine")) endOfFile("hGetLine", h);
+  Kern::String line;
+  while (needChar(h, s, "hGetLine")) {
+    const Kern::Char c = s.inChars[s.charPos++];
+    if (c == U'\n') break;
+    line.push_back(c);
+  }
+  return line;
+}
+
+Kern::Char hGetChar(const Handle& h) {
+  Handle::State& s = h.state();
+  std::lock_guard rl(s.rm);
+  if (!needChar(h, s, "hGetChar")) endOfFile("hGetChar", h);
+  return s.inChars[s.charPos++];
+}
+
+bool hIsEOF(const Handle& h) {
+  Handle::State& s = h.state();
+  std::lock_guard rl(s.rm);
+  return !needChar(h, s, "hIsEOF");
+}
+
+bool hWaitForInput(const Handle& h, int milliseconds) {
+  Handle::State& s = h.state();
+  std::lock_guard rl(s.rm);
+  if (s.charPos < s.inChars.size() || decodeSome(s, false)) return true;
+  if (!s.isFd) endOfFile("hWaitForInput", h);
+  const int fd = h.fd();
+  if (fd < 0) closedHandle("hWaitForInput", h);
+  using Clock = std::chrono::steady_clock;
+  const auto deadline = Clock::now() + std::chrono::milliseconds(std::max(milliseconds, 0));
+  for (;;) {
+    int left = milliseconds < 0 ? -1
+                                : static_cast<int>(std::max<long long>(
+                                      0, std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now())
+                                             .count()));
+    if (!awaitFdFor(fd, POLLIN, left)) return false;
+    if (!fillBytes(h, s, "hWaitForInput")) {
+      if (decodeSome(s, true)) return true;
+      endOfFile("hWaitForInput", h);
+    }
+    if (decodeSome(s, false)) return true;
+    if (milliseconds >= 0 && Clock::now() >= deadline) return false;
+  }
+}
+
+void hSetBuffering(const Handle& h, BufferMode mode) {
+  Handle::State& s = h.state();
+  {
+    std::lock_guard wl(s.wm);
+    if (h.fd() >= 0 && !s.outBuf.empty()) flushLocked(h, s, "hSetBuffering");
+    s.buffering = mode;
+  }
+  const int fd = h.fd();
+  if (s.readable && isTerminalFd(fd)) {
+    termios t{};
+    if (::tcgetattr(fd, &t) != 0) throw Kern::errnoToIOError("hSetBuffering", errno, h.name());
+    if (mode.kind == BufferMode::Kind::NoBuffering) {
+      t.c_lflag &= ~static_cast<tcflag_t>(ICANON);
+      t.c_cc[VMIN] = 1;
+      t.c_cc[VTIME] = 0;
+    } else {
+      t.c_lflag |= ICANON;
+    }
+    if (::tcsetattr(fd, TCSANOW, &t) != 0) throw Kern::errnoToIOError("hSetBuffering", errno, h.name());
+  }
+}
+
+BufferMode hGetBuffering(const Handle& h) {
+  std::lock_guard wl(h.state().wm);
+  return bufferingOf(h.state());
+}
+
+void hSetEcho(const Handle& h, bool on) {
+  const int fd = h.fd();
+  if (!isTerminalFd(fd)) return;
+  termios t{};
+  if (::tcgetattr(fd, &t) != 0) throw Kern::errnoToIOError("hSetEcho", errno, h.name());
+  if (on)
+    t.c_lflag |= ECHO;
+  else
+    t.c_lflag &= ~static_cast<tcflag_t>(ECHO);
+  if (::tcsetattr(fd, TCSANOW, &t) != 0) throw Kern::errnoToIOError("hSetEcho", errno, h.name());
+}
+
+bool hGetEcho(const Handle& h) {
+  const int fd = h.fd();
+  if (!isTerminalFd(fd)) return false;
+  termios t{};
+  if (::tcgetattr(fd, &t) != 0) throw Kern::errnoToIOError("hGetEcho", errno, h.name());
+  return (t.c_lflag & ECHO) != 0;
+}
+
+bool hIsTerminalDevice(const Handle& h) { return isTerminalFd(h.fd()); }
+bool hIsReadable(const Handle& h) {
+  if (!h.isOpen()) closedHandle("hIsReadable", h);
+  return h.state().readable;
+}
+bool hIsWritable(const Handle& h) {
+  if (!h.isOpen()) closedHandle("hIsWritable", h);
+  return h.state().writable;
+}
+
+void hSetEncoding(const Handle& h, TextEncoding e) {
+  Handle::State& s = h.state();
+  std::lock_guard rl(s.rm);
+  std::lock_guard wl(s.wm);
+  std::lock_guard el(s.em);
+  s.encoding = std::move(e);
+  s.decoder.reset();
+}
+
+void hSetBinaryMode(const Handle& h, bool binary) {
+  Handle::State& s = h.state();
+  std::lock_guard rl(s.rm);
+  std::lock_guard wl(s.wm);
+  std::lock_guard el(s.em);
+  if (binary)
+    s.encoding.reset();
+  else
+    s.encoding = Kern::TextCodec::utf8();
+  s.decoder.reset();
+}
+
+std::optional<TextEncoding> hGetEncoding(const Handle& h) { return encodingOf(h.state()); }
+
+std::ostream& operator<<(std::ostream& os, const Handle& h) { return Kern::showTo(os, h); }
+
+}  // namespace System::IO

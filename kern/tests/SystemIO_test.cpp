@@ -1,0 +1,206 @@
+#include <System/Directory.hpp>
+#include <System/Environment.hpp>
+#include <System/IO.hpp>
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
+
+#include <Kern/Exception.hpp>
+
+namespace {
+
+using namespace System::IO;
+using Kern::IOError;
+
+struct TempDir {
+  std::string path;
+  TempDir() {
+    char t[] = "/tmp/kernioXXXXXX";
+    path = ::mkdtemp(t);
+  }
+  ~TempDir() { std::system(("rm -rf " + path).c_str()); }
+  std::string file(const std::string& n) const { return path + "/" + n; }
+};
+
+std::pair<Handle, Handle> pipePair() {
+  int fds[2];
+  EXPECT_EQ(::pipe(fds), 0);
+  return {Handle::fromFd(fds[0], "r"), Handle::fromFd(fds[1], "w")};
+}
+
+template <class F>
+IOError ioErrorOf(F&& f) {
+  try {
+    f();
+  } catch (const IOError& e) {
+    return e;
+  }
+  ADD_FAILURE() << "no IOError";
+  return IOError(IOError::Kind::OtherError, "", "");
+}
+
+TEST(Handles, TextRoundTripWithLinesCharactersAndEndOfFile) {
+  TempDir d;
+  const std::string p = d.file("t.txt");
+  {
+    Handle w = openFile(p, IOMode::WriteMode);
+    hPutStr(w, U"h\u00e9llo\r\n");
+    hPutStrLn(w, "w\xc3\xb6rld");
+    hPutChar(w, U'\U0001F600');
+    hClose(w);
+  }
+  Handle r = openFile(p, IOMode::ReadMode);
+  EXPECT_EQ(hGetLine(r), U"h\u00e9llo\r");  // no newline translation
+  EXPECT_FALSE(hIsEOF(r));
+  EXPECT_EQ(hGetLine(r), U"w\u00f6rld");
+  EXPECT_EQ(hGetChar(r), U'\U0001F600');
+  EXPECT_TRUE(hIsEOF(r));
+  IOError e = ioErrorOf([&] { (void)hGetLine(r); });
+  EXPECT_EQ(e.kind(), IOError::Kind::EOF_);
+  EXPECT_STREQ(e.what(), (p + ": hGetLine: end of file").c_str());
+  EXPECT_EQ(ioErrorOf([&] { (void)hGetChar(r); }).kind(), IOError::Kind::EOF_);
+}
+
+TEST(Handles, BinaryModeMovesBytesAsCharacters) {
+  auto [r, w] = pipePair();
+  hSetBinaryMode(w, true);
+  hSetBinaryMode(r, true);
+  EXPECT_FALSE(hGetEncoding(r).has_value());
+  hPutStr(w, U"\u00ff\u0141");  // low 8 bits: FF 41
+  hFlush(w);
+  EXPECT_EQ(hGetChar(r), U'\u00ff');
+  EXPECT_EQ(hGetChar(r), U'A');
+}
+
+TEST(Handles, BlockBufferedOutputWaitsForFlushOrClose) {
+  auto [r, w] = pipePair();
+  EXPECT_EQ(hGetBuffering(w), BlockBuffering());
+  hPutStr(w, "x");
+  EXPECT_FALSE(hWaitForInput(r, 0));
+  hFlush(w);
+  EXPECT_TRUE(hWaitForInput(r, 0));
+  EXPECT_EQ(hGetChar(r), U'x');
+  hSetBuffering(w, LineBuffering);
+  hPutStr(w, "a");
+  EXPECT_FALSE(hWaitForInput(r, 10));
+  hPutStr(w, "b\nc");
+  EXPECT_EQ(hGetLine(r), U"ab");
+  hClose(w);  // sends "c"
+  EXPECT_EQ(hGetChar(r), U'c');
+  EXPECT_EQ(ioErrorOf([&] { (void)hWaitForInput(r, 0); }).kind(), IOError::Kind::EOF_);
+  EXPECT_EQ(ioErrorOf([&] { hPutStr(w, "late"); }).kind(), IOError::Kind::IllegalOperation);
+}
+
+TEST(Handles, AUtf8SequenceSplitAcrossWritesDecodesWhole) {
+  auto [r, w] = pipePair();
+  hSetBuffering(w, NoBuffering);
+  hPutBytes(w, "\xe2\x82");
+  EXPECT_FALSE(hWaitForInput(r, 0));  // a partial character is no input yet
+  hPutBytes(w, "\xac");
+  EXPECT_TRUE(hWaitForInput(r, 0));
+  EXPECT_EQ(hGetChar(r), U'\u20ac');
+}
+
+TEST(Handles, NonTerminalsAnswerFalseToEchoAndTerminalQueries) {
+  auto [r, w] = pipePair();
+  EXPECT_FALSE(hIsTerminalDevice(r));
+  EXPECT_FALSE(hGetEcho(r));
+  hSetEcho(r, true);  // nothing to set
+  EXPECT_FALSE(hGetEcho(r));
+  EXPECT_TRUE(hIsReadable(r));
+  EXPECT_FALSE(hIsWritable(r));
+  EXPECT_TRUE(hIsWritable(w));
+}
+
+TEST(Handles, OnAPseudoTerminalEchoAndLineEditingAreSet) {
+  int master = ::posix_openpt(O_RDWR | O_NOCTTY);
+  ASSERT_GE(master, 0);
+  ASSERT_EQ(::grantpt(master), 0);
+  ASSERT_EQ(::unlockpt(master), 0);
+  Handle m = Handle::fromFd(master, "master");
+  Handle t = openFile(::ptsname(master), IOMode::ReadWriteMode);
+  EXPECT_TRUE(hIsTerminalDevice(t));
+  EXPECT_EQ(hGetBuffering(t), LineBuffering);
+  EXPECT_TRUE(hGetEcho(t));
+  hSetEcho(t, false);
+  EXPECT_FALSE(hGetEcho(t));
+  hSetBuffering(t, NoBuffering);
+  termios a{};
+  ASSERT_EQ(::tcgetattr(t.fd(), &a), 0);
+  EXPECT_EQ(a.c_lflag & ICANON, 0u);
+  // Without line editing a character arrives before any line end.
+  hSetBuffering(m, NoBuffering);
+  hPutStr(m, "q");
+  EXPECT_TRUE(hWaitForInput(t, 2000));
+  EXPECT_EQ(hGetChar(t), U'q');
+  hSetBuffering(t, LineBuffering);
+  ASSERT_EQ(::tcgetattr(t.fd(), &a), 0);
+  EXPECT_NE(a.c_lflag & ICANON, 0u);
+}
+
+TEST(Handles, OpeningRefusesDirectoriesMissingFilesAndNul) {
+  TempDir d;
+  EXPECT_EQ(ioErrorOf([&] { (void)openFile(d.path, IOMode::ReadMode); }).kind(), IOError::Kind::InappropriateType);
+  EXPECT_EQ(ioErrorOf([&] { (void)openFile(d.file("none"), IOMode::ReadMode); }).kind(), IOError::Kind::NoSuchThing);
+  EXPECT_EQ(ioErrorOf([&] { (void)openFile(d.file(std::string("a\0b", 3)), IOMode::WriteMode); }).kind(),
+            IOError::Kind::InvalidArgument);
+}
+
+TEST(Handles, TempFilesAreNewPrivateAndDistinct) {
+  TempDir d;
+  auto [p1, h1] = openTempFile(d.path, "hist.tmp");
+  auto [p2, h2] = openTempFile(d.path, "hist.tmp");
+  EXPECT_NE(p1, p2);
+  EXPECT_EQ(p1.substr(p1.size() - 4), ".tmp");
+  struct stat st {};
+  ASSERT_EQ(::stat(p1.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0600u);
+  hPutStr(h1, "z");
+  hClose(h1);
+  EXPECT_EQ(hGetContents(openFile(p1, IOMode::ReadMode)), "z");
+}
+
+TEST(Environment, GetEnvRaisesOnUnsetAndLookupAnswersNothing) {
+  using namespace System::Environment;
+  ::setenv("KERN_IO_TEST_VAR", "v\xc3\xa9", 1);
+  EXPECT_EQ(getEnv("KERN_IO_TEST_VAR"), U"v\u00e9");
+  ::unsetenv("KERN_IO_TEST_VAR");
+  EXPECT_EQ(lookupEnv("KERN_IO_TEST_VAR"), std::nullopt);
+  EXPECT_EQ(lookupEnv(std::string("PATH\0x", 6)), std::nullopt);
+  IOError e = ioErrorOf([] { (void)getEnv("KERN_IO_TEST_VAR"); });
+  EXPECT_STREQ(e.what(), "KERN_IO_TEST_VAR: getEnv: does not exist (no environment variable)");
+}
+
+TEST(Directory, QueriesListDotEntriesAndRefuseNul) {
+  using namespace System::Directory;
+  TempDir d;
+  std::fclose(std::fopen(d.file("f").c_str(), "w"));
+  ::mkdir(d.file("sub").c_str(), 0700);
+  std::vector<std::string> names = getDirectoryContents(d.path);
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{".", "..", "f", "sub"}));
+  EXPECT_TRUE(doesDirectoryExist(d.file("sub")));
+  EXPECT_FALSE(doesDirectoryExist(d.file("f")));
+  EXPECT_TRUE(doesFileExist(d.file("f")));
+  EXPECT_FALSE(doesFileExist(d.file("sub")));
+  EXPECT_FALSE(doesFileExist(d.file("none")));
+  // "sub\0x" would otherwise be asked as "sub".
+  EXPECT_EQ(ioErrorOf([&] { (void)doesDirectoryExist(d.file(std::string("sub\0x", 5))); }).kind(),
+            IOError::Kind::InvalidArgument);
+  EXPECT_EQ(ioErrorOf([&] { (void)getDirectoryContents(d.file("none")); }).kind(), IOError::Kind::NoSuchThing);
+  const char* old = std::getenv("HOME");
+  std::string saved = old ? old : "";
+  ::setenv("HOME", "", 1);
+  EXPECT_EQ(getHomeDirectory(), "");
+  ::setenv("HOME", saved.c_str(), 1);
+}
+
+}  // namespace

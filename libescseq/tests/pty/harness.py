@@ -1,0 +1,169 @@
+#!/usr/bin/env python3
+"""Drives the probe on a pseudo-terminal: a pyte screen renders what it
+writes and answers cursor queries; scripted replies answer the rest."""
+import fcntl
+import os
+import select
+import struct
+import subprocess
+import sys
+import tempfile
+import termios
+import time
+
+import pyte
+
+PROBE = sys.argv[1]
+ESC = "\x1b"
+failures = []
+
+
+class Screen(pyte.Screen):
+    """A screen that sends its reports back to the program."""
+
+    def __init__(self, cols, rows, master):
+        super().__init__(cols, rows)
+        self.master = master
+        self.answer = True
+
+    def write_process_input(self, data):
+        if self.answer:
+            os.write(self.master, data.encode())
+
+
+def run(mode, reply=None, rows=24, cols=80, typed=None, stdin_pipe=None):
+    """Runs the probe; reply(screen, data) answers what it writes (default:
+    the screen's own reports). Returns (result text, screen, bytes seen)."""
+    master, slave = os.openpty()
+    fcntl.ioctl(slave, termios.TIOCSWINSZ, struct.pack("HHHH", rows, cols, 0, 0))
+    screen = Screen(cols, rows, master)
+    screen.answer = reply is None
+    stream = pyte.ByteStream(screen)
+    with tempfile.NamedTemporaryFile("r", delete=False) as f:
+        result = f.name
+    env = dict(os.environ, TERM="xterm-256color")
+    env.pop("INSIDE_EMACS", None)
+    stdin = subprocess.PIPE if stdin_pipe is not None else slave
+    p = subprocess.Popen([PROBE, mode, result], stdin=stdin, stdout=slave, stderr=slave, env=env,
+                         start_new_session=True)
+    os.close(slave)
+    if stdin_pipe is not None:
+        p.stdin.write(stdin_pipe.encode())
+        p.stdin.close()
+    if typed:
+        time.sleep(0.1)
+        os.write(master, typed.encode())
+    seen = b""
+    deadline = time.time() + 20
+    while time.time() < deadline:
+        r, _, _ = select.select([master], [], [], 0.05)
+        if r:
+            try:
+                data = os.read(master, 4096)
+            except OSError:
+                break
+            if not data:
+                break
+            seen += data
+            stream.feed(data)
+            if reply is not None:
+                reply(screen, data)
+        elif p.poll() is not None:
+            break
+    p.wait(timeout=10)
+    os.close(master)
+    with open(result) as f:
+        text = f.read()
+    os.unlink(result)
+    return text, screen, seen
+
+
+def check(name, got, want):
+    if got != want:
+        failures.append(f"{name}: got {got!r}, want {want!r}")
+
+
+def starts(name, got, want):
+    if not got.startswith(want):
+        failures.append(f"{name}: got {got!r}, want it to start with {want!r}")
+
+
+def ms(text):
+    return int(text.rsplit("; ", 1)[1].split()[0])
+
+
+def scripted(answer, delay=0.0):
+    """Answers the first query seen with the given bytes."""
+    state = {"done": False}
+
+    def reply(screen, data):
+        if not state["done"] and (b"\x1b[6n" in data or b"?\x1b\\" in data):
+            state["done"] = True
+            time.sleep(delay)
+            os.write(screen.master, answer.encode("latin-1"))
+
+    return reply
+
+
+# Rendering: cursor moves, erasing, SGR with true colour, titles.
+_, screen, seen = run("draw")
+check("draw text", screen.display[2][4:7], "red")
+check("draw bold", screen.buffer[2][4].bold, True)
+check("draw true colour", screen.buffer[2][4].fg, "ff0000")
+check("draw reset", screen.buffer[2][7].bold, False)
+check("draw moves", screen.display[4][5], "x")
+check("draw erase", screen.display[10].rstrip(), "erase")
+check("draw background", screen.buffer[12][0].bg, "blue")
+check("draw reverse", screen.buffer[12][0].reverse, True)
+check("draw title", screen.title, "title")
+check("draw cursor", (screen.cursor.y, screen.cursor.x), (3, 1))
+check("draw bytes", b"\x1b[1;38;2;255;0;0m" in seen and b"\x1b]0;title\x1b\\" in seen, True)
+
+# Cursor reports: the screen's own, and scripted ones.
+text, _, _ = run("cursor")
+starts("cursor from screen", text, "0 0; restored")
+text, _, _ = run("cursor", scripted(ESC + "[12;40R"))
+starts("cursor 12;40", text, "11 39; restored")
+text, _, _ = run("cursor", scripted("x" + ESC + "[12;40R"))
+starts("cursor other start", text, "none; restored")
+text, _, _ = run("cursor", scripted(ESC + "[5;7" + ESC + "[5;7R"))
+starts("cursor restarted", text, "none; restored")
+text, _, _ = run("cursor", scripted(ESC + "[12;40R", delay=0.7))
+starts("cursor late", text, "none; restored")
+check("cursor late limit", 450 <= ms(text) < 1500, True)
+text, _, _ = run("typed", typed="typed ahead")
+# The terminal echoed the typed text before the query turned echo off; the
+# query discarded it, so the reply alone was parsed.
+starts("typed before the query", text, "0 11; restored")
+
+# Colour reports: both terminators, 1 to 4 digits, mismatched counts.
+for mode, layer in (("fg", "10"), ("bg", "11")):
+    for body, want in (("ffff/0000/8080\x07", "65535 0 32896"), ("ff/00/80\x1b\\", "65280 0 32768"),
+                       ("f/0/8\x07", "61440 0 32768"), ("fff/000/888\x1b\\", "65520 0 34944"),
+                       ("ffff/ff/ffff\x07", "none"), ("fffff/fffff/fffff\x07", "none")):
+        text, _, _ = run(mode, scripted(ESC + "]" + layer + ";rgb:" + body))
+        starts(f"{mode} {body!r}", text, want + "; restored")
+text, _, _ = run("fg", scripted(ESC + "]11;rgb:ffff/0000/8080\x07"))
+starts("fg answered as bg", text, "none; restored")
+text, _, _ = run("underline")
+starts("underline", text, "getReportedLayerColor does not support underlining.; restored")
+
+# The size by the far cursor move, and the cursor back where it was.
+for rows, cols in ((24, 80), (50, 132)):
+    text, screen, _ = run("size", rows=rows, cols=cols)
+    starts(f"size {rows}x{cols}", text, f"{rows} {cols}; restored")
+    check(f"size {rows}x{cols} cursor back", screen.display[0][:3], "abc")
+
+# A query killed while it waits restores echo and buffering.
+text, _, _ = run("kill", scripted("", delay=0))
+starts("kill", text, "killed; during noecho raw; ; restored")
+
+# Standard input a pipe: no query, nothing read, nothing lost.
+text, _, seen = run("pipe", stdin_pipe="caller data\n")
+starts("pipe", text, "none; caller data")
+check("pipe sends no query", b"\x1b[6n" in seen, False)
+
+if failures:
+    print("\n".join(failures))
+    sys.exit(1)
+print("all pseudo-terminal cases pass")

@@ -1,0 +1,119 @@
+// Runs one terminal action or query on its standard streams, for the
+// pseudo-terminal harness, and writes what it found to the file named by
+// its second argument.
+#include <termios.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <fstream>
+#include <iostream>
+#include <string>
+#include <thread>
+
+#include <Data/Colour/Internal.hpp>
+#include <Kern/Conc.hpp>
+#include <System/Console/ANSI.hpp>
+
+namespace A = System::Console::ANSI;
+
+namespace {
+
+std::string termiosState() {
+  termios t{};
+  if (tcgetattr(0, &t) != 0) return "no terminal";
+  return std::string((t.c_lflag & ECHO) ? "echo" : "noecho") + " " + ((t.c_lflag & ICANON) ? "icanon" : "raw");
+}
+
+template <class P>
+std::string pos(const std::optional<P>& p) {
+  if (!p) return "none";
+  return std::to_string(p->first) + " " + std::to_string(p->second);
+}
+std::string colour(const std::optional<Data::Colour::RGB::RGB<std::uint16_t>>& c) {
+  if (!c) return "none";
+  return std::to_string(c->channelRed) + " " + std::to_string(c->channelGreen) + " " + std::to_string(c->channelBlue);
+}
+
+void waitForTypedInput() {
+  while (!System::IO::hWaitForInput(System::IO::stdinHandle(), 50)) {
+  }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 3) return 2;
+  const std::string mode = argv[1];
+  std::ofstream out(argv[2]);
+  const std::string before = termiosState();
+  auto elapsed = [start = std::chrono::steady_clock::now()] {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
+  };
+  if (mode == "draw") {
+    A::clearScreen();
+    A::setCursorPosition(2, 4);
+    A::setSGR({A::SetIntensity{A::IntensityBold}, A::SetTrueColor{A::LayerForeground, Data::Colour::Internal::RGB(1.0f, 0.0f, 0.0f)}});
+    System::IO::hPutStr(System::IO::stdoutHandle(), std::string_view("red"));
+    A::setSGR({A::ResetAttributes{}});
+    A::cursorDown(2);
+    A::cursorBackward(2);
+    System::IO::hPutStr(System::IO::stdoutHandle(), std::string_view("x"));
+    A::setCursorPosition(10, 0);
+    System::IO::hPutStr(System::IO::stdoutHandle(), std::string_view("erase-me"));
+    A::setCursorColumn(5);
+    A::clearFromCursorToLineEnd();
+    A::setSGR({A::SetNamedColor{A::LayerBackground, A::ToneNormal, A::ColorBlue}, A::SetReverse{true}});
+    A::setCursorPosition(12, 0);
+    System::IO::hPutStr(System::IO::stdoutHandle(), std::string_view("blue"));
+    A::setSGR({});
+    A::setTitle("ti\x1btle");
+    A::setCursorPosition(3, 1);
+    System::IO::hFlush(System::IO::stdoutHandle());
+  } else if (mode == "cursor") {
+    out << pos(A::getCursorPosition());
+  } else if (mode == "typed") {
+    waitForTypedInput();
+    out << pos(A::getCursorPosition());
+  } else if (mode == "fg" || mode == "bg") {
+    out << colour(A::getLayerColor(mode == "fg" ? A::LayerForeground : A::LayerBackground));
+  } else if (mode == "size") {
+    System::IO::hPutStr(System::IO::stdoutHandle(), std::string_view("ab"));
+    out << pos(A::getTerminalSize());
+    System::IO::hPutStr(System::IO::stdoutHandle(), std::string_view("c"));
+    System::IO::hFlush(System::IO::stdoutHandle());
+  } else if (mode == "underline") {
+    try {
+      (void)A::getLayerColor(A::LayerUnderline);
+      out << "no error";
+    } catch (const Kern::ErrorCall& e) {
+      out << e.what();
+    }
+  } else if (mode == "kill") {
+    // A query killed while it waits for the reply restores the terminal.
+    auto done = Kern::Conc::newEmptyMVar<std::string>();
+    auto t = Kern::Conc::forkIO([done] {
+      try {
+        (void)A::getCursorPosition();
+        Kern::Conc::putMVar(done, std::string("finished"));
+      } catch (const Kern::ThreadKilled&) {
+        Kern::Conc::putMVar(done, std::string("killed"));
+      }
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(150));
+    const std::string during = termiosState();
+    Kern::Conc::killThread(t);
+    out << Kern::Conc::takeMVar(done) << "; during " << during << "; ";
+  } else if (mode == "pipe") {
+    // Standard input is a pipe: nothing is read, so its data stays.
+    const auto p = A::getCursorPosition();
+    std::string rest;
+    std::getline(std::cin, rest);
+    out << pos(p) << "; " << rest;
+  } else {
+    return 2;
+  }
+  const std::string after = termiosState();
+  out << (mode == "draw" || mode == "pipe" ? "" : (after == before ? "; restored" : "; changed to " + after)) << "; "
+      << elapsed() << " ms";
+  return 0;
+}
