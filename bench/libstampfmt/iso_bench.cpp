@@ -57,13 +57,18 @@ void family_parse(benchmark::State& st) {
   for (auto _ : st)
     for (const auto& t : ts) {
       auto r = FT::parseUTCTime(t);
-      benchmark::DoNotOptimize(r.isRight());
+      benchmark::DoNotOptimize(r.fromRight());
     }
   st.SetItemsProcessed(st.iterations() * kTimes);
 }
 
 void absl_parse(benchmark::State& st) {
   const auto ts = texts();
+  for (const auto& t : ts) {
+    absl::Time out;
+    std::string err;
+    if (!absl::ParseTime(absl::RFC3339_full, t, &out, &err)) st.SkipWithError(("absl cannot read " + t).c_str());
+  }
   for (auto _ : st)
     for (const auto& t : ts) {
       absl::Time out;
@@ -76,6 +81,11 @@ void absl_parse(benchmark::State& st) {
 
 void strptime_parse(benchmark::State& st) {
   const auto ts = texts();
+  for (const auto& t : ts) {
+    std::tm tm{};
+    const char* end = strptime(t.c_str(), "%Y-%m-%dT%H:%M:%S%z", &tm);
+    if (end == nullptr || *end != 0) st.SkipWithError(("strptime cannot read " + t).c_str());
+  }
   for (auto _ : st)
     for (const auto& t : ts) {
       std::tm tm{};
@@ -85,13 +95,21 @@ void strptime_parse(benchmark::State& st) {
   st.SetItemsProcessed(st.iterations() * kTimes);
 }
 
+// libchronos reads "Z" as a UTC time and an offset as a zoned time, which
+// it then moves to UTC.
 void chronos_parse(benchmark::State& st) {
+  namespace TF = Data::Time::Format;
   std::vector<Kern::String> ts;
   for (const auto& s : texts()) ts.push_back(Kern::fromUtf8(s));
   for (auto _ : st)
     for (const auto& t : ts) {
-      auto r = Data::Time::Format::iso8601ParseM<Data::Time::ZonedTime>(t);
-      benchmark::DoNotOptimize(r.isRight());
+      if (t.back() == U'Z') {
+        auto r = TF::iso8601ParseM<UTCTime>(t);
+        benchmark::DoNotOptimize(r.fromRight());
+      } else {
+        auto r = TF::iso8601ParseM<Data::Time::ZonedTime>(t);
+        benchmark::DoNotOptimize(Data::Time::zonedTimeToUTC(r.fromRight()));
+      }
     }
   st.SetItemsProcessed(st.iterations() * kTimes);
 }

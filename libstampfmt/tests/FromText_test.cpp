@@ -319,6 +319,26 @@ TEST(FromText, ZonedTimeKeepsWhatIsWritten) {
   EXPECT_EQ(F::parseZonedTime(Text("-0001-12-31T00:00Z")).fromRight().zonedTimeToLocalTime.localDay, ymd(-1, 12, 31));
 }
 
+// Every reader at an empty text and at a first byte of 0x80 or above.
+TEST(FromText, EmptyTextAndNonAsciiStart) {
+  const std::string year = "Unexpected end-of-input, expecting -, +, or a digit";
+  const auto both = [](auto reader, const std::string& empty) {
+    EXPECT_EQ(outcome(reader(Text(""))), empty);
+    EXPECT_EQ(outcome(reader(Text("\xC3\xA9" "2024"))), kNonAscii);
+  };
+  both([](const Text& t) { return F::parseYear(t); }, year);
+  both([](const Text& t) { return F::parseQuarter(t); }, year);
+  both([](const Text& t) { return F::parseMonth(t); }, year);
+  both([](const Text& t) { return F::parseDay(t); }, year);
+  both([](const Text& t) { return F::parseLocalTime(t); }, year);
+  both([](const Text& t) { return F::parseUTCTime(t); }, year);
+  both([](const Text& t) { return F::parseZonedTime(t); }, year);
+  both([](const Text& t) { return F::parseQuarterOfYear(t); }, "Unexpected end-of-input, expecting QuarterOfYear");
+  both([](const Text& t) { return F::parseTimeOfDay(t); }, "Unexpected end-of-input, expecting a digit");
+  both([](const Text& t) { return F::parseTimeZone(t); },
+       "Unexpected end-of-input, expecting timezone: Z, +HH:MM or -HH:MM");
+}
+
 TEST(FromText, SteppingContinuationsAndMessages) {
   using R = F::Result<int>;
   const auto k = [](Kern::Char c, const Text& rest) -> R { return Kern::Right(int(c) * 100 + int(rest.size())); };
