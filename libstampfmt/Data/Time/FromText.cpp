@@ -215,10 +215,11 @@ bool year(Scan& s, Integer& y, After& after, std::uint8_t& next) {
   }
   const std::size_t start = s.i;
   std::size_t j = start;
-  while (j < s.n && isDigit(s.p[j])) ++j;
+  std::uint64_t v = 0;  // the value while it fits (18 digits)
+  while (j < s.n && isDigit(s.p[j])) v = v * 10 + (s.p[j++] & 0x0F);
   if (j < s.n && s.p[j] >= 0x80) return s.failWith(Message::whole(kNonAscii));
   if (j - start < 4) return s.failWith(Message::whole(kYearDigits));
-  y = digitRun(s, start, j - start);
+  y = j - start <= 18 ? Integer::IS(std::int64_t(v)) : digitRun(s, start, j - start);
   if (negative) y = integerNegate(y);
   if (j == s.n) {
     s.i = j;
@@ -315,16 +316,21 @@ bool clock(Scan& s, Clock& c) {
 constexpr std::int64_t kSixtyOneSeconds = 61;
 
 // The value test: hour, minute, then the seconds below 61 s.
-bool clockValue(Scan& s, const Clock& c, TimeOfDay& t) {
-  const std::int64_t ps = c.picoseconds(s);
+bool clockTest(Scan& s, const Clock& c, std::int64_t& ps) {
+  ps = c.picoseconds(s);
   if (c.h > 23 || c.m > 59 || c.s >= kSixtyOneSeconds)
     return s.failWith(Message::invalidTimeOfDay(c.h, c.m, Integer::IS(ps)));
+  return true;
+}
+bool clockValue(Scan& s, const Clock& c, TimeOfDay& t) {
+  std::int64_t ps = 0;
+  if (!clockTest(s, c, ps)) return false;
   t = TimeOfDay{c.h, c.m, Kern::Num::Pico::MkFixed(Integer::IS(ps))};
   return true;
 }
 
 // The offset after its sign; the range is tested only at the end of input.
-bool offset(Scan& s, bool negative, TimeZone& z) {
+bool offset(Scan& s, bool negative, std::int64_t& minutes) {
   std::int64_t h = 0, m = 0;
   if (!s.twoDigits(h)) return false;
   if (s.i < s.n) {
@@ -342,20 +348,21 @@ bool offset(Scan& s, bool negative, TimeZone& z) {
   }
   if (h >= 24 || m >= 60) return s.failWith(Message::invalidTimeZone(h, m));
   const std::int64_t total = h * 60 + m;
-  z = TimeZone{negative ? -total : total, false, {}};
+  minutes = negative ? -total : total;
   return true;
 }
 
-// A zone whose first character c has been read.
-bool zoneFrom(Scan& s, std::uint8_t c, TimeZone& z) {
+// A zone whose first character c has been read, as its minutes (Z is 0;
+// its zone has the fields of any other offset of 0).
+bool zoneFrom(Scan& s, std::uint8_t c, std::int64_t& minutes) {
   if (c == 'Z') {
-    if (!s.endDecoded()) return false;
-    z = utcTimeZone();
-    return true;
+    minutes = 0;
+    return s.endDecoded();
   }
-  if (c == '+' || c == '-') return offset(s, c == '-', z);
+  if (c == '+' || c == '-') return offset(s, c == '-', minutes);
   return s.failWith(Message::unexpected(c, kTailZone));
 }
+TimeZone zoneOfMinutes(std::int64_t m) { return m == 0 ? utcTimeZone() : TimeZone{m, false, {}}; }
 
 // Date, separator and clock of the local, UTC and zoned readers.
 bool dateAndClock(Scan& s, Day& day, Clock& c) {
@@ -368,12 +375,12 @@ bool dateAndClock(Scan& s, Day& day, Clock& c) {
   return clock(s, c);
 }
 
-// Date, time and zone, as written.
-bool zoned(Scan& s, LocalTime& lt, TimeZone& z) {
-  Clock c;
-  if (!dateAndClock(s, lt.localDay, c) || !clockValue(s, c, lt.localTimeOfDay)) return false;
+// Date, time and zone: the day, the clock with its seconds in picoseconds,
+// the zone's minutes.
+bool zoned(Scan& s, Day& day, Clock& c, std::int64_t& ps, std::int64_t& minutes) {
+  if (!dateAndClock(s, day, c) || !clockTest(s, c, ps)) return false;
   if (c.atEnd) return s.failWith(Message::whole(kEndZoneJoined));
-  return zoneFrom(s, c.next, z);
+  return zoneFrom(s, c.next, minutes);
 }
 
 template <class T>
@@ -484,35 +491,41 @@ Result<TimeZone> timeZoneOf(std::string_view bytes) {
   const std::uint8_t c = s.p[0];
   if (c >= 0x80) return Kern::Left(Message::whole(kNonAscii));
   s.i = 1;
-  return done(s, zoneFrom(s, c, z), std::move(z));
+  std::int64_t m = 0;
+  if (!zoneFrom(s, c, m)) return Kern::Left(std::move(s.fail));
+  return Kern::Right(zoneOfMinutes(m));
 }
 
 Result<ZonedTime> zonedTimeOf(std::string_view bytes) {
   Scan s(bytes);
-  ZonedTime zt;
-  return done(s, zoned(s, zt.zonedTimeToLocalTime, zt.zonedTimeZone), std::move(zt));
+  Day day;
+  Clock c;
+  std::int64_t ps = 0, m = 0;
+  if (!zoned(s, day, c, ps, m)) return Kern::Left(std::move(s.fail));
+  return Kern::Right(ZonedTime{LocalTime{std::move(day), TimeOfDay{c.h, c.m, Kern::Num::Pico::MkFixed(Integer::IS(ps))}},
+                               zoneOfMinutes(m)});
 }
 
 // localTimeToUTC's rule in machine words, for the values the readers give
 // (hours 0 .. 23, minutes 0 .. 59, offsets within a day): the minutes moved
 // by the offset with floor division, the day carried, the seconds as read.
-UTCTime toUTC(const TimeZone& z, const LocalTime& lt) {
-  const TimeOfDay& t = lt.localTimeOfDay;
-  const std::int64_t m = t.todMin - z.timeZoneMinutes;
-  const std::int64_t h = t.todHour + floorDiv(m, 60);
+UTCTime toUTC(std::int64_t zoneMinutes, Day day, const Clock& c, std::int64_t ps) {
+  const std::int64_t m = c.m - zoneMinutes;
+  const std::int64_t h = c.h + floorDiv(m, 60);
   const std::int64_t shift = floorDiv(h, 24);
   const std::int64_t seconds = ((h - 24 * shift) * 60 + (m - 60 * floorDiv(m, 60))) * 60;
-  Day day = shift == 0 ? lt.localDay : addDays(Integer::IS(shift), lt.localDay);
-  const Integer& ps = t.todSec.raw();
-  return UTCTime{std::move(day), DiffTime::fromPicoseconds(integerAdd(Integer::IS(seconds * 1000000000000), ps))};
+  if (shift != 0) day = addDays(Integer::IS(shift), day);
+  // At most 86 400.999999999999 s, a machine word.
+  return UTCTime{std::move(day), DiffTime::fromPicoseconds(Integer::IS(seconds * 1000000000000 + ps))};
 }
 
 Result<UTCTime> utcTimeOf(std::string_view bytes) {
   Scan s(bytes);
-  LocalTime lt;
-  TimeZone z;
-  if (!zoned(s, lt, z)) return Kern::Left(std::move(s.fail));
-  return Kern::Right(toUTC(z, lt));
+  Day day;
+  Clock c;
+  std::int64_t ps = 0, m = 0;
+  if (!zoned(s, day, c, ps, m)) return Kern::Left(std::move(s.fail));
+  return Kern::Right(toUTC(m, std::move(day), c, ps));
 }
 
 }  // namespace
@@ -536,8 +549,9 @@ YearScan scanYear(std::string_view bytes) {
 
 Result<TimeZone> hhmm(bool negative, const ::Data::Text::Text& t, std::size_t off, std::size_t n) {
   Scan s(t.view().substr(off < t.size() ? off : t.size(), n));
-  TimeZone z;
-  return done(s, offset(s, negative, z), std::move(z));
+  std::int64_t m = 0;
+  if (!offset(s, negative, m)) return Kern::Left(std::move(s.fail));
+  return Kern::Right(TimeZone{m, false, {}});
 }
 
 Result<Integer> parseYear(const ::Data::Text::Text& t) { return yearOf(t.view()); }
