@@ -13,6 +13,9 @@
 #include <Data/HashSet.hpp>
 #include <Data/Integer/Conversion.hpp>
 #include <Data/Peano.hpp>
+#include <Data/ByteString/Lazy/UTF8.hpp>
+#include <Data/ByteString/UTF8.hpp>
+#include <Network/URI/Encode.hpp>
 #include <Data/Primitive/Array.hpp>
 #include <Data/Primitive/PrimArray.hpp>
 #include <Data/Scientific.hpp>
@@ -35,6 +38,8 @@
 #include <Family/escseq.hpp>
 #include <Family/levenshtein.hpp>
 #include <Family/textlayout.hpp>
+#include <Kern/Compact.hpp>
+#include <Kern/Compact/Serialized.hpp>
 #include <Kern/Num/Integer.hpp>
 #include <Network/URI.hpp>
 #include <Network/URI/Static.hpp>
@@ -419,6 +424,39 @@ void terminalControl() {
             << A::hSupportsANSI(System::IO::stdoutHandle()) << '\n';
 }
 
+// UTF-8 over byte strings: malformed bytes read as U+FFFD, a lazy string
+// made in chunks as it is walked; percent-encoding of its bytes.
+void utf8Text() {
+  section("UTF-8 text (libunicodec, libpctcode)");
+  namespace BU = Data::ByteString::UTF8;
+  namespace LU = Data::ByteString::Lazy::UTF8;
+  const Data::ByteString::ByteString s = BU::fromString("caf\xC3\xA9 \xE2\x82\xAC");
+  std::cout << "  " << s.size() << " bytes, " << BU::length(s) << " characters; C0 80 counts "
+            << BU::length(Data::ByteString::ByteString{0xC0, 0x80}) << "\n";
+  const auto lazy = LU::fromString(std::u32string(100, U'a'));
+  std::cout << "  100 'a' in lazy chunks of";
+  for (const auto& c : lazy.chunks()) std::cout << ' ' << c.size();
+  std::cout << "\n  percent-encoded: " << Network::URI::Encode::encodeByteString(s) << '\n';
+}
+
+// Compact regions: words copied in once and read in place, then the
+// region's blocks out as bytes and back in through the checked import.
+void compactRegions() {
+  section("compact regions (libregionstore)");
+  namespace C = Kern::Compact;
+  using Words = std::vector<std::string>;
+  const auto c = C::compact(Words{"north", "east", "south", "west"});
+  const auto blocks = C::withSerializedCompact(c, [](const C::SerializedCompact<Words>& s) {
+    std::vector<Data::ByteString::ByteString> out;
+    for (const auto& [address, size] : s.serializedCompactBlockList)
+      out.emplace_back(std::span<const std::uint8_t>(address, size));
+    return std::make_pair(s, out);
+  });
+  const auto back = C::importCompactByteStrings(blocks.first, blocks.second);
+  std::cout << "  " << C::getCompact(c)[2] << " read in place; " << blocks.second.size()
+            << " block(s) of " << C::compactSize(c) << " bytes, imported again: " << C::getCompact(*back)[3] << '\n';
+}
+
 }  // namespace
 
 int main() {
@@ -447,5 +485,7 @@ int main() {
   unaryNaturals();
   colours();
   terminalControl();
+  utf8Text();
+  compactRegions();
   return 0;
 }

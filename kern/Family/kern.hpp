@@ -58,6 +58,8 @@
 #include <Kern/ReadP.hpp>
 #include <Kern/Readings.hpp>
 #include <Kern/Ref.hpp>
+#include <Kern/Region.hpp>
+#include <Kern/Region/Compactable.hpp>
 #include <Kern/STM.hpp>
 #include <Kern/Show.hpp>
 #include <Kern/TextCodec.hpp>

@@ -33,14 +33,14 @@ template <class T>
 namespace detail {
 // Runs the reader over the chunks, then the end of input.
 template <class T>
-Decoder<T> decodeAll(const LazyBytes& s, std::size_t& next) {
+Decoder<T> decodeAll(const LazyBytes& s, LazyBytes& next) {
   return feedAll(get<T>(), s, next);
 }
 }  // namespace detail
 
 template <class T>
 [[nodiscard]] T decode(const LazyBytes& s) {
-  std::size_t next;
+  LazyBytes next;
   Decoder<T> d = detail::decodeAll<T>(s, next);
   if (d.isFail()) detail::raiseAt("Data.Binary.Get.runGet", d.offset(), d.message());
   return std::move(d).takeValue();

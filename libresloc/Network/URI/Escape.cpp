@@ -1,5 +1,10 @@
 #include <Network/URI/Escape.hpp>
 
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <type_traits>
+
 #include <Kern/Unicode.hpp>
 
 namespace Network::URI {
@@ -44,35 +49,55 @@ Char decodeUtf8At(std::string_view s, std::size_t& i) noexcept {
   return c;
 }
 
-void appendUtf8(Char c, std::string& out) {
+// Writes the UTF-8 of c at o (a surrogate, or a value past U+10FFFF, as
+// U+FFFD); returns the end.
+char* writeUtf8(Char c, char* o) noexcept {
   if (c >= 0xD800 && (c <= 0xDFFF || c > 0x10FFFF)) c = Kern::replacementChar;
   if (c < 0x80) {
-    out.push_back(char(c));
+    *o++ = char(c);
   } else if (c < 0x800) {
-    out.push_back(char(0xC0 | (c >> 6)));
-    out.push_back(char(0x80 | (c & 0x3F)));
+    *o++ = char(0xC0 | (c >> 6));
+    *o++ = char(0x80 | (c & 0x3F));
   } else if (c < 0x10000) {
-    out.push_back(char(0xE0 | (c >> 12)));
-    out.push_back(char(0x80 | ((c >> 6) & 0x3F)));
-    out.push_back(char(0x80 | (c & 0x3F)));
+    *o++ = char(0xE0 | (c >> 12));
+    *o++ = char(0x80 | ((c >> 6) & 0x3F));
+    *o++ = char(0x80 | (c & 0x3F));
   } else {
-    out.push_back(char(0xF0 | (c >> 18)));
-    out.push_back(char(0x80 | ((c >> 12) & 0x3F)));
-    out.push_back(char(0x80 | ((c >> 6) & 0x3F)));
-    out.push_back(char(0x80 | (c & 0x3F)));
+    *o++ = char(0xF0 | (c >> 18));
+    *o++ = char(0x80 | ((c >> 12) & 0x3F));
+    *o++ = char(0x80 | ((c >> 6) & 0x3F));
+    *o++ = char(0x80 | (c & 0x3F));
   }
+  return o;
+}
+
+void appendUtf8(Char c, std::string& out) {
+  char b[4];
+  out.append(b, std::size_t(writeUtf8(c, b) - b));
 }
 
 }  // namespace detail
 
 namespace {
 
+// The value of each hexadecimal digit below 0x80, -1 for every other character.
+constexpr auto kHexDigit = [] {
+  std::array<signed char, 128> t{};
+  for (int c = 0; c < 128; ++c) t[std::size_t(c)] = detail::isHex(Char(c)) ? static_cast<signed char>(detail::hexValue(Char(c))) : static_cast<signed char>(-1);
+  return t;
+}();
+template <class C>
+int hexDigit(C c) noexcept {
+  const auto u = static_cast<std::make_unsigned_t<C>>(c);
+  return u < 128 ? kHexDigit[u] : -1;
+}
+
 // The byte of an escape at s[i], or -1 when none starts there.
 template <class C>
 int escapeAt(std::basic_string_view<C> s, std::size_t i) noexcept {
-  if (i + 2 >= s.size()) return -1;
-  if (s[i] != C('%') || !detail::isHex(Char(s[i + 1])) || !detail::isHex(Char(s[i + 2]))) return -1;
-  return detail::hexValue(Char(s[i + 1])) * 16 + detail::hexValue(Char(s[i + 2]));
+  if (i + 2 >= s.size() || s[i] != C('%')) return -1;
+  const int hi = hexDigit(s[i + 1]), lo = hexDigit(s[i + 2]);
+  return (hi | lo) < 0 ? -1 : hi * 16 + lo;
 }
 
 // The decoding loop over either input width; emit(c) takes each character.
@@ -137,21 +162,69 @@ String unEscapeString(StringView s) {
   return out;
 }
 
+namespace {
+// Appends characters as UTF-8 to one buffer, grown only when four bytes are
+// not free.
+struct Utf8Out {
+  std::string out;
+  std::size_t o = 0;
+  explicit Utf8Out(std::size_t n) : out(n, '\0') {}
+  void operator()(Char c) {
+    if (o + 4 > out.size()) out.resize(2 * out.size() + 4);
+    if (c < 0x80)
+      out[o++] = char(c);
+    else
+      o = std::size_t(detail::writeUtf8(c, out.data() + o) - out.data());
+  }
+  std::string done() {
+    out.resize(o);
+    return std::move(out);
+  }
+};
+}  // namespace
+
+std::string detail::unEscapeBytesToUtf8(std::string_view s) {
+  // Each raw byte is one character U+0000 to U+00FF (two bytes from 0x80).
+  // Output never outruns input but by the raw bytes from 0x80 up (two bytes
+  // each): the buffer keeps room for the rest of the input, and grows only
+  // before such a byte. A raw run goes on up to the next '%', which alone
+  // starts an escape.
+  const std::size_t n = s.size();
+  Utf8Out put(n + 4);
+  const char* const in = s.data();
+  unEscapeWith(s, put, [&put, in, n](std::size_t& i) {
+    // Locals only in the loop: stores through char* may alias anything else.
+    std::size_t j = i;
+    char* base = put.out.data();
+    char* o = base + put.o;
+    std::size_t room = put.out.size();
+    do {
+      const unsigned char b = static_cast<unsigned char>(in[j]);
+      if (b < 0x80) {
+        *o++ = char(b);
+        continue;
+      }
+      const std::size_t at = std::size_t(o - base);
+      if (room < at + (n - j) + 5) {
+        put.out.resize(std::max(2 * room, at + (n - j) + 5));
+        base = put.out.data(), room = put.out.size();
+        o = base + at;
+      }
+      *o++ = char(0xC0 | (b >> 6));
+      *o++ = char(0x80 | (b & 0x3F));
+    } while (++j < n && in[j] != '%');
+    i = j;
+    put.o = std::size_t(o - base);
+  });
+  return put.done();
+}
+
 std::string unEscapeString(std::string_view s) {
   // Decoded text is never longer than its input but where a raw ill-formed
   // byte becomes U+FFFD (three bytes): one buffer, grown only then.
-  std::string out(s.size(), '\0');
-  std::size_t o = 0;
-  const auto put = [&](Char c) {
-    if (o + 4 > out.size()) out.resize(2 * out.size() + 4);
-    if (c < 0x80) {
-      out[o++] = char(c);
-      return;
-    }
-    std::string bytes;
-    detail::appendUtf8(c, bytes);
-    for (char b : bytes) out[o++] = b;
-  };
+  Utf8Out put(s.size());
+  std::string& out = put.out;
+  std::size_t& o = put.o;
   unEscapeWith(s, put, [&](std::size_t& i) {
     const unsigned char b = static_cast<unsigned char>(s[i]);
     if (b < 0x80) {
@@ -162,8 +235,7 @@ std::string unEscapeString(std::string_view s) {
       put(detail::decodeUtf8At(s, i));
     }
   });
-  out.resize(o);
-  return out;
+  return put.done();
 }
 
 namespace {

@@ -131,6 +131,10 @@ namespace detail {
 // sequence is U+FFFD and one byte.
 Char decodeUtf8At(std::string_view s, std::size_t& i) noexcept;
 void appendUtf8(Char c, std::string& out);
+char* writeUtf8(Char c, char* o) noexcept;
+// unEscapeString of the bytes read as the characters U+0000 to U+00FF (a
+// raw byte from 0x80 up is such a character), written as UTF-8.
+[[nodiscard]] std::string unEscapeBytesToUtf8(std::string_view bytes);
 }  // namespace detail
 
 template <class P>

@@ -7,18 +7,13 @@
 namespace Data::Binary {
 
 std::optional<Strict> takeHeadChunk(const LazyBytes& s) {
-  if (s.chunks().empty()) return std::nullopt;
-  return s.chunks()[0];
+  if (const ::Data::ByteString::Lazy::Chunk* c = s.front()) return c->bytes;
+  return std::nullopt;
 }
 
 namespace detail {
 
-LazyBytes leftover(const Strict& head, const LazyBytes& s, std::size_t next) {
-  std::vector<Strict> cs{head};
-  const auto all = s.chunks();
-  cs.insert(cs.end(), all.begin() + static_cast<std::ptrdiff_t>(next), all.end());
-  return LazyBytes(std::move(cs));
-}
+LazyBytes leftover(const Strict& head, const LazyBytes& next) { return LazyBytes::chunk(head, next); }
 
 void raiseAt(const char* who, std::int64_t offset, const std::string& message) {
   throw Kern::ErrorCall(std::string(who) + " at position " + std::to_string(offset) + ": " + message);

@@ -133,10 +133,10 @@ template <class D>
 [[nodiscard]] auto pushChunks(D&& d, const LazyBytes& s) -> std::decay_t<D> {
   std::decay_t<D> r = std::forward<D>(d);
   const auto cs = s.chunks();
-  std::size_t i = 0;
-  while (i < cs.size() && r.isPartial()) r = std::move(r).feed(cs[i++]);
-  if (i < cs.size()) {
-    const std::vector<Strict> rest(cs.begin() + static_cast<std::ptrdiff_t>(i), cs.end());
+  auto i = cs.begin();
+  while (i != cs.end() && r.isPartial()) r = std::move(r).feed(*i++);
+  if (i != cs.end()) {
+    const std::vector<Strict> rest(i, cs.end());
     r.appendInput(::Data::ByteString::concat(rest));
   }
   return r;
@@ -146,29 +146,31 @@ template <class D>
 [[nodiscard]] std::optional<Strict> takeHeadChunk(const LazyBytes& s);
 
 namespace detail {
-// Feeds the whole string, then the end of input; `next` is the index of the
-// first chunk not fed.
+// Feeds the whole string, then the end of input; `next` is the string after
+// the chunks fed.
 template <class A>
-Decoder<A> feedAll(const Get<A>& g, const LazyBytes& s, std::size_t& next) {
+Decoder<A> feedAll(const Get<A>& g, const LazyBytes& s, LazyBytes& next) {
   Decoder<A> d = runGetIncremental(g);
-  const auto cs = s.chunks();
-  next = 0;
+  next = s;
   while (d.isPartial()) {
-    if (next < cs.size())
-      d = std::move(d).feed(cs[next++]);
-    else
+    if (const ::Data::ByteString::Lazy::Chunk* c = next.front()) {
+      d = std::move(d).feed(c->bytes);
+      LazyBytes rest = c->rest;
+      next = std::move(rest);
+    } else {
       d = std::move(d).feed(std::nullopt);
+    }
   }
   return d;
 }
-LazyBytes leftover(const Strict& head, const LazyBytes& s, std::size_t next);
+LazyBytes leftover(const Strict& head, const LazyBytes& next);
 [[noreturn]] void raiseAt(const char* who, std::int64_t offset, const std::string& message);
 }  // namespace detail
 
 // The value; a failure raises "Data.Binary.Get.runGet at position <offset>: <message>".
 template <class A>
 [[nodiscard]] A runGet(const Get<A>& g, const LazyBytes& s) {
-  std::size_t next;
+  LazyBytes next;
   Decoder<A> d = detail::feedAll(g, s, next);
   if (d.isFail()) detail::raiseAt("Data.Binary.Get.runGet", d.offset(), d.message());
   return std::move(d).takeValue();
@@ -182,9 +184,9 @@ using GetSuccess = std::tuple<LazyBytes, std::int64_t, A>;
 // Left (input not consumed, offset, message) or Right (leftover, offset, value).
 template <class A>
 [[nodiscard]] Kern::Either<GetFailure<A>, GetSuccess<A>> runGetOrFail(const Get<A>& g, const LazyBytes& s) {
-  std::size_t next;
+  LazyBytes next;
   Decoder<A> d = detail::feedAll(g, s, next);
-  LazyBytes rest = detail::leftover(d.input(), s, next);
+  LazyBytes rest = detail::leftover(d.input(), next);
   if (d.isFail()) return Kern::Left(GetFailure<A>{std::move(rest), d.offset(), d.message()});
   const std::int64_t off = d.offset();
   return Kern::Right(GetSuccess<A>{std::move(rest), off, std::move(d).takeValue()});
@@ -195,10 +197,10 @@ template <class A>
 template <class A>
 [[nodiscard]] std::tuple<A, LazyBytes, std::int64_t> runGetState(const Get<A>& g, const LazyBytes& s,
                                                                 std::int64_t start) {
-  std::size_t next;
+  LazyBytes next;
   Decoder<A> d = detail::feedAll(g, s, next);
   if (d.isFail()) detail::raiseAt("Data.Binary.Get.runGetState", d.offset(), d.message());
-  LazyBytes rest = detail::leftover(d.input(), s, next);
+  LazyBytes rest = detail::leftover(d.input(), next);
   const std::int64_t off = d.offset() + start;
   return {std::move(d).takeValue(), std::move(rest), off};
 }
