@@ -1,5 +1,6 @@
 // A tour of the family as a program would use it, one section per library:
 // each shows the calls a user starts with and prints what they give.
+#include <Control/Comonad.hpp>
 #include <Control/Concurrent/STM.hpp>
 #include <Control/Monad/Catch.hpp>
 #include <Control/Monad/Trans/Control.hpp>
@@ -8,6 +9,9 @@
 #include <Data/Binary/Containers.hpp>
 #include <Data/Digest/Murmur32.hpp>
 #include <Data/Digest/Murmur64.hpp>
+#include <Data/Distributive.hpp>
+#include <Data/Fix.hpp>
+#include <Data/Fix/Read.hpp>
 #include <Data/Hash.hpp>
 #include <Data/HashMap/Strict.hpp>
 #include <Data/HashSet.hpp>
@@ -457,6 +461,45 @@ void compactRegions() {
             << " block(s) of " << C::compactSize(c) << " bytes, imported again: " << C::getCompact(*back)[3] << '\n';
 }
 
+// Fixed points: a natural number grown by an unfold, measured by a fold,
+// shown and read back.
+void fixedPoints() {
+  section("fixed points and recursion schemes (librecursion)");
+  namespace F = Data::Fix;
+  using Nat = F::Fix<Kern::MaybeF>;
+  const Nat three =
+      F::unfoldFix<Kern::MaybeF>([](int k) { return k == 0 ? std::nullopt : std::optional<int>(k - 1); }, 3);
+  const int depth =
+      F::foldFix<int>([](const std::optional<Kern::Lazy<int>>& l) { return l ? *l.value() + 1 : 0; }, three);
+  std::cout << "  " << three << " has depth " << depth << "; read back equal: "
+            << (Kern::read<Nat>(Kern::show(three)) == three) << '\n';
+}
+
+
+// A list of functions turned into one function giving a list.
+void distributive() {
+  section("distributive functors (libcotraverse)");
+  using Fn = std::function<int(int)>;
+  const auto atEach = Data::Distributive::distribute<Kern::FunctionF<int>>(
+      std::vector<Fn>{[](int e) { return e + 1; }, [](int e) { return e * 10; }});
+  line("[(+1), (*10)] at 3:", Kern::showUtf8(atEach(3)));
+}
+
+
+// Each suffix of a list summed, by one extend.
+void comonads() {
+  section("comonads (libcoalg)");
+  const Kern::NonEmpty<int> w{1, {2, 3}};
+  const auto sums = Control::Comonad::extend(
+      [](const Kern::NonEmpty<int>& v) {
+        int s = 0;
+        for (int x : v) s += x;
+        return s;
+      },
+      w);
+  line("suffix sums of 1 :| [2,3]:", Kern::showUtf8(sums));
+}
+
 }  // namespace
 
 int main() {
@@ -487,5 +530,8 @@ int main() {
   terminalControl();
   utf8Text();
   compactRegions();
+  fixedPoints();
+  distributive();
+  comonads();
   return 0;
 }
