@@ -41,6 +41,7 @@
 #include <Family/chroma.hpp>
 #include <Family/escseq.hpp>
 #include <Family/levenshtein.hpp>
+#include <Family/promptkit.hpp>
 #include <Family/textlayout.hpp>
 #include <Kern/Compact.hpp>
 #include <Kern/Compact/Serialized.hpp>
@@ -401,6 +402,35 @@ void unaryNaturals() {
             << "; 7 / 2 = " << P::fromEnum(P::quot(P::Peano(7), P::Peano(2))) << '\n';
 }
 
+// A line editor read from a plain stream: the prompt is written whole, the
+// line comes back, and the history keeps it only on a terminal.
+void lineEditor() {
+  section("a line editor (libpromptkit)");
+  namespace PK = System::Console::Promptly;
+  std::vector<Kern::String> input{U"first line", U"second"};
+  PK::Term::FileOps files;
+  files.wrapFileInput = [](const std::function<void()>& f) { f(); };
+  files.withoutInputEcho = files.wrapFileInput;
+  files.getLocaleLine = [&]() -> std::optional<Kern::String> {
+    if (input.empty()) return std::nullopt;
+    Kern::String l = input.front();
+    input.erase(input.begin());
+    return l;
+  };
+  files.getLocaleChar = [] { return std::optional<Kern::Char>(); };
+  files.maybeReadNewline = [] {};
+  PK::Term::RunTerm rt{[](const Kern::String& s) { std::cout << "  " << Kern::toUtf8(s); }, files,
+                       [](const std::function<void()>& f) { f(); }, [] {}};
+  PK::InputT::Behavior plain{[&] { return rt; }};
+  PK::InputT::runInputTBehavior(plain, PK::InputT::defaultSettings(), [](PK::InputT::InputT& in) {
+    const PK::EditModeMaps none{};
+    while (auto l = PK::getInputLine(in, none, U"> ")) std::cout << "read \"" << Kern::toUtf8(*l) << "\"\n";
+    std::cout << "(end of input)\n";
+  });
+  line("key ctrl-meta-left:", *PK::Key::parseKey(U"ctrl-meta-left"));
+  line("columns of \"a\u4e2d\":", PK::Backend::WCWidth::gsWidth(PK::LineState::stringToGraphemes(U"a\u4e2d")));
+}
+
 // Colours: a keyword, its sRGB text, a translucent layer over it, its hue
 // and lightness.
 void colours() {
@@ -533,5 +563,6 @@ int main() {
   fixedPoints();
   distributive();
   comonads();
+  lineEditor();
   return 0;
 }

@@ -73,6 +73,7 @@
 #include <Kern/STM.hpp>
 #include <Kern/Semigroup.hpp>
 #include <Kern/Show.hpp>
+#include <Kern/ShowMap.hpp>
 #include <Kern/TextCodec.hpp>
 #include <Kern/Transformers.hpp>
 #include <Kern/Traversable.hpp>
