@@ -38,7 +38,9 @@
 #include <Data/Time/Orphans.hpp>
 #include <Data/Time/ToText.hpp>
 #include <Data/Vector/Rorariruzi.hpp>
+#include <Family/bytewriter.hpp>
 #include <Family/chroma.hpp>
+#include <Family/foldcase.hpp>
 #include <Family/escseq.hpp>
 #include <Family/levenshtein.hpp>
 #include <Family/promptkit.hpp>
@@ -473,6 +475,29 @@ void utf8Text() {
   std::cout << "\n  percent-encoded: " << Network::URI::Encode::encodeByteString(s) << '\n';
 }
 
+// Case-insensitive keys: folded once, compared by the fold, shown as given.
+void caseInsensitive() {
+  section("Case-insensitive values (libfoldcase)");
+  namespace CI = Data::CaseInsensitive;
+  const auto key = CI::mk(Data::Text::Text("Content-Length"));
+  std::cout << "  " << key << " == \"CONTENT-LENGTH\": " << std::boolalpha
+            << (key == CI::mk(Data::Text::Text("CONTENT-LENGTH"))) << "; folded: " << key.foldedCase() << '\n';
+  std::cout << "  " << Data::Text::pack(U"Straße") << " folds to " << CI::foldCase(Data::Text::pack(U"Straße")) << '\n';
+}
+
+// A builder stopped and resumed by its runner: numbers, escaped text and a
+// chunked HTTP body, in buffers of the runner's size.
+void byteWriter() {
+  section("Bounded writes and chunked bodies (libbytewriter)");
+  namespace B = Flare::ByteString::Builder;
+  const auto page = B::Html::Utf8::fromHtmlEscapedString(U"<b>Tom & Jerry's</b>");
+  std::cout << "  escaped: " << B::toByteString(page) << '\n';
+  const auto body = B::HTTP::chunkedTransferEncoding(page) + B::HTTP::chunkedTransferTerminator();
+  std::cout << "  chunked in 40-byte buffers:";
+  for (const auto& c : B::toLazyByteStringWith(40, 0, 40, body).chunks()) std::cout << ' ' << c.size();
+  std::cout << "\n  fromWord32sbe [1, 2]: " << B::toByteString(B::Word::fromWord32sbe({1, 2})) << '\n';
+}
+
 // Compact regions: words copied in once and read in place, then the
 // region's blocks out as bytes and back in through the checked import.
 void compactRegions() {
@@ -559,6 +584,8 @@ int main() {
   colours();
   terminalControl();
   utf8Text();
+  caseInsensitive();
+  byteWriter();
   compactRegions();
   fixedPoints();
   distributive();
