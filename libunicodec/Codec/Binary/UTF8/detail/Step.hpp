@@ -74,6 +74,11 @@ inline constexpr auto kLeads = [] {
   return t;
 }();
 
+// The value of the sequence that the lead e begins in w, in range or not.
+inline std::uint32_t valueOf(const Lead& e, std::uint32_t w) noexcept {
+  return (((w & e.mask) << 18) | ((w & 0x3F00) << 4) | ((w >> 10) & 0xFC0) | ((w >> 24) & 0x3F)) >> e.shift;
+}
+
 // The step where four bytes can be read, without a branch on the byte
 // classes (mixed text mispredicts them): the count of continuation bytes
 // after the lead bounds the length, and the value is kept only when the
@@ -86,7 +91,7 @@ inline Step stepFull(const std::uint8_t* p) noexcept {
   // A zero byte of x for each continuation byte among p[1..3]; bit 24 stops the count.
   const std::uint32_t x = (((w >> 8) & 0xC0C0C0u) ^ 0x808080u) | 0x1000000u;
   const std::uint32_t k = std::uint32_t(__builtin_ctz(x)) >> 3;
-  const std::uint32_t v = (((w & e.mask) << 18) | ((w & 0x3F00) << 4) | ((w >> 10) & 0xFC0) | ((w >> 24) & 0x3F)) >> e.shift;
+  const std::uint32_t v = valueOf(e, w);
   const bool ok = k + 1 >= e.len && v >= e.least && v <= e.most && v - 0xD800 >= 0x800;
   return {ok ? v : kReplacement, k + 1 < e.len ? k + 1 : e.len};
 }
@@ -124,13 +129,13 @@ struct Advance {
   bool stop;
 };
 
-// Steps the characters that start in the sixteen bytes at p, p[0] being the
-// first, handing each step to f (which returns false to stop); 19 bytes must
-// be readable. Where the text is well formed every byte that continues no
-// sequence starts the next character, so the steps read bytes apart from
-// each other rather than each waiting for the one before; the run ends at
-// the window's end, or at the first step that ends elsewhere than at the
-// next such byte (a malformed part, which the caller steps from there).
+// Steps the characters that start in the first thirteen of the sixteen
+// bytes at p, p[0] being the first, handing each step to f (which returns
+// false to stop); 19 bytes must be readable. Every byte that continues no
+// sequence starts a character, so where the text is well formed a step is
+// the lead's length to the next such byte, known without reading the bytes
+// between, and steps do not wait for each other. A step that is not (a
+// malformed part) is taken by stepFull and ends the run.
 template <class F>
 inline Advance stepWindow(const std::uint8_t* p, F&& f) {
 #if defined(__SSE2__)
@@ -144,14 +149,23 @@ inline Advance stepWindow(const std::uint8_t* p, F&& f) {
   // Bit 16 marks the window's end.
   unsigned starts = (~cont & 0xFFFFu) | 0x10001u;
   unsigned s = 0;
-  for (;;) {
-    const Step st = stepFull(p + s);
-    if (!f(st)) return {s, true};
-    const unsigned e = s + st.n;
+  do {
+    std::uint32_t w;
+    __builtin_memcpy(&w, p + s, 4);
+    if constexpr (__BYTE_ORDER__ == __ORDER_BIG_ENDIAN__) w = __builtin_bswap32(w);
+    const Lead& e = kLeads.at[w & 0xFF];
     starts &= starts - 1;
-    s = unsigned(__builtin_ctz(starts));
-    if (s != e || s == 16) return {e, false};
-  }
+    const unsigned next = unsigned(__builtin_ctz(starts));
+    const std::uint32_t c = valueOf(e, w);
+    if (next != s + e.len || c < e.least || c > e.most || c - 0xD800 < 0x800) [[unlikely]] {
+      const Step st = stepFull(p + s);
+      if (!f(st)) return {s, true};
+      return {s + st.n, false};
+    }
+    if (!f(Step{c, e.len})) return {s, true};
+    s = next;
+  } while (s <= 12);
+  return {s, false};
 }
 
 // Counts the characters from offset i on while four bytes are left (i ends
