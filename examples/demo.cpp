@@ -1,5 +1,6 @@
 // A tour of the family as a program would use it, one section per library:
 // each shows the calls a user starts with and prints what they give.
+#include <Control/Comonad.hpp>
 #include <Control/Concurrent/STM.hpp>
 #include <Control/Monad/Catch.hpp>
 #include <Control/Monad/Trans/Control.hpp>
@@ -8,6 +9,9 @@
 #include <Data/Binary/Containers.hpp>
 #include <Data/Digest/Murmur32.hpp>
 #include <Data/Digest/Murmur64.hpp>
+#include <Data/Distributive.hpp>
+#include <Data/Fix.hpp>
+#include <Data/Fix/Read.hpp>
 #include <Data/Hash.hpp>
 #include <Data/HashMap/Strict.hpp>
 #include <Data/HashSet.hpp>
@@ -30,9 +34,12 @@
 #include <Data/Time/Format/TimeParse.hpp>
 #include <Data/Time/LocalTime.hpp>
 #include <Data/Vector/Rorariruzi.hpp>
+#include <Family/bytewriter.hpp>
 #include <Family/chroma.hpp>
+#include <Family/foldcase.hpp>
 #include <Family/escseq.hpp>
 #include <Family/levenshtein.hpp>
+#include <Family/promptkit.hpp>
 #include <Family/textlayout.hpp>
 #include <Kern/Compact.hpp>
 #include <Kern/Compact/Serialized.hpp>
@@ -372,6 +379,35 @@ void unaryNaturals() {
             << "; 7 / 2 = " << P::fromEnum(P::quot(P::Peano(7), P::Peano(2))) << '\n';
 }
 
+// A line editor read from a plain stream: the prompt is written whole, the
+// line comes back, and the history keeps it only on a terminal.
+void lineEditor() {
+  section("a line editor (libpromptkit)");
+  namespace PK = System::Console::Promptly;
+  std::vector<Kern::String> input{U"first line", U"second"};
+  PK::Term::FileOps files;
+  files.wrapFileInput = [](const std::function<void()>& f) { f(); };
+  files.withoutInputEcho = files.wrapFileInput;
+  files.getLocaleLine = [&]() -> std::optional<Kern::String> {
+    if (input.empty()) return std::nullopt;
+    Kern::String l = input.front();
+    input.erase(input.begin());
+    return l;
+  };
+  files.getLocaleChar = [] { return std::optional<Kern::Char>(); };
+  files.maybeReadNewline = [] {};
+  PK::Term::RunTerm rt{[](const Kern::String& s) { std::cout << "  " << Kern::toUtf8(s); }, files,
+                       [](const std::function<void()>& f) { f(); }, [] {}};
+  PK::InputT::Behavior plain{[&] { return rt; }};
+  PK::InputT::runInputTBehavior(plain, PK::InputT::defaultSettings(), [](PK::InputT::InputT& in) {
+    const PK::EditModeMaps none{};
+    while (auto l = PK::getInputLine(in, none, U"> ")) std::cout << "read \"" << Kern::toUtf8(*l) << "\"\n";
+    std::cout << "(end of input)\n";
+  });
+  line("key ctrl-meta-left:", *PK::Key::parseKey(U"ctrl-meta-left"));
+  line("columns of \"a\u4e2d\":", PK::Backend::WCWidth::gsWidth(PK::LineState::stringToGraphemes(U"a\u4e2d")));
+}
+
 // Colours: a keyword, its sRGB text, a translucent layer over it, its hue
 // and lightness.
 void colours() {
@@ -414,6 +450,29 @@ void utf8Text() {
   std::cout << "\n  percent-encoded: " << Network::URI::Encode::encodeByteString(s) << '\n';
 }
 
+// Case-insensitive keys: folded once, compared by the fold, shown as given.
+void caseInsensitive() {
+  section("Case-insensitive values (libfoldcase)");
+  namespace CI = Data::CaseInsensitive;
+  const auto key = CI::mk(Data::Text::Text("Content-Length"));
+  std::cout << "  " << key << " == \"CONTENT-LENGTH\": " << std::boolalpha
+            << (key == CI::mk(Data::Text::Text("CONTENT-LENGTH"))) << "; folded: " << key.foldedCase() << '\n';
+  std::cout << "  " << Data::Text::pack(U"Straße") << " folds to " << CI::foldCase(Data::Text::pack(U"Straße")) << '\n';
+}
+
+// A builder stopped and resumed by its runner: numbers, escaped text and a
+// chunked HTTP body, in buffers of the runner's size.
+void byteWriter() {
+  section("Bounded writes and chunked bodies (libbytewriter)");
+  namespace B = Flare::ByteString::Builder;
+  const auto page = B::Html::Utf8::fromHtmlEscapedString(U"<b>Tom & Jerry's</b>");
+  std::cout << "  escaped: " << B::toByteString(page) << '\n';
+  const auto body = B::HTTP::chunkedTransferEncoding(page) + B::HTTP::chunkedTransferTerminator();
+  std::cout << "  chunked in 40-byte buffers:";
+  for (const auto& c : B::toLazyByteStringWith(40, 0, 40, body).chunks()) std::cout << ' ' << c.size();
+  std::cout << "\n  fromWord32sbe [1, 2]: " << B::toByteString(B::Word::fromWord32sbe({1, 2})) << '\n';
+}
+
 // Compact regions: words copied in once and read in place, then the
 // region's blocks out as bytes and back in through the checked import.
 void compactRegions() {
@@ -430,6 +489,45 @@ void compactRegions() {
   const auto back = C::importCompactByteStrings(blocks.first, blocks.second);
   std::cout << "  " << C::getCompact(c)[2] << " read in place; " << blocks.second.size()
             << " block(s) of " << C::compactSize(c) << " bytes, imported again: " << C::getCompact(*back)[3] << '\n';
+}
+
+// Fixed points: a natural number grown by an unfold, measured by a fold,
+// shown and read back.
+void fixedPoints() {
+  section("fixed points and recursion schemes (librecursion)");
+  namespace F = Data::Fix;
+  using Nat = F::Fix<Kern::MaybeF>;
+  const Nat three =
+      F::unfoldFix<Kern::MaybeF>([](int k) { return k == 0 ? std::nullopt : std::optional<int>(k - 1); }, 3);
+  const int depth =
+      F::foldFix<int>([](const std::optional<Kern::Lazy<int>>& l) { return l ? *l.value() + 1 : 0; }, three);
+  std::cout << "  " << three << " has depth " << depth << "; read back equal: "
+            << (Kern::read<Nat>(Kern::show(three)) == three) << '\n';
+}
+
+
+// A list of functions turned into one function giving a list.
+void distributive() {
+  section("distributive functors (libcotraverse)");
+  using Fn = std::function<int(int)>;
+  const auto atEach = Data::Distributive::distribute<Kern::FunctionF<int>>(
+      std::vector<Fn>{[](int e) { return e + 1; }, [](int e) { return e * 10; }});
+  line("[(+1), (*10)] at 3:", Kern::showUtf8(atEach(3)));
+}
+
+
+// Each suffix of a list summed, by one extend.
+void comonads() {
+  section("comonads (libcoalg)");
+  const Kern::NonEmpty<int> w{1, {2, 3}};
+  const auto sums = Control::Comonad::extend(
+      [](const Kern::NonEmpty<int>& v) {
+        int s = 0;
+        for (int x : v) s += x;
+        return s;
+      },
+      w);
+  line("suffix sums of 1 :| [2,3]:", Kern::showUtf8(sums));
 }
 
 }  // namespace
@@ -459,6 +557,12 @@ int main() {
   colours();
   terminalControl();
   utf8Text();
+  caseInsensitive();
+  byteWriter();
   compactRegions();
+  fixedPoints();
+  distributive();
+  comonads();
+  lineEditor();
   return 0;
 }

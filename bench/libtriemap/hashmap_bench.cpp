@@ -1,7 +1,8 @@
 // The persistent hash map side by side with std::unordered_map (the mutable
 // ceiling) and a copy-on-write std::unordered_map (the naive persistent
 // map), for 64-bit integer and short string keys at 10^3, 10^5 and 10^6
-// entries. Both std maps hash with the family's hash, so the comparison is
+// entries: lookups that hit and miss, persistent inserts and erases of one
+// key, erasing half of the keys, union, fromList and a fold. Both std maps hash with the family's hash, so the comparison is
 // one of data structures, not of hash functions.
 //
 // The fromList cases also count the memory one map of n entries takes, per
@@ -211,6 +212,29 @@ void cowDelete(benchmark::State& st, std::size_t n) {
   cowBatches<K>(st, f.std1, [&](Std<K>& m, std::size_t i) { m.erase(probe(f.in, i)); });
 }
 
+// Erasing half of the keys one by one, each version replacing the last (the
+// mutable map erases in place from a copy made untimed).
+template <class K>
+void famEraseHalf(benchmark::State& st, std::size_t n) {
+  auto& f = Fixture<K>::get(n);
+  for (auto _ : st) {
+    Fam<K> m = f.fam;
+    for (std::size_t i = 0; i < n / 2; ++i) m = HM::delete_(f.in[i], m);
+    benchmark::DoNotOptimize(m);
+  }
+}
+template <class K>
+void stdEraseHalf(benchmark::State& st, std::size_t n) {
+  auto& f = Fixture<K>::get(n);
+  for (auto _ : st) {
+    st.PauseTiming();
+    Std<K> m = f.std1;
+    st.ResumeTiming();
+    for (std::size_t i = 0; i < n / 2; ++i) m.erase(f.in[i]);
+    benchmark::DoNotOptimize(m);
+  }
+}
+
 // Union of two maps of n entries that share half of their keys.
 template <class K>
 void famUnion(benchmark::State& st, std::size_t n) {
@@ -245,10 +269,10 @@ struct Footprint {
 #endif
     return f;
   }
-  // The pool's chunks count as what it hands out, not as what it holds.
+  // The pool's chunks are mapped apart from the allocator's heap: they
+  // count as what the pool hands out, not as what it holds.
   static double bytes(const Footprint& a, const Footprint& b) {
-    return double(b.heap) - double(a.heap) - (double(b.poolHeld) - double(a.poolHeld)) +
-           (double(b.poolInUse) - double(a.poolInUse));
+    return double(b.heap) - double(a.heap) + (double(b.poolInUse) - double(a.poolInUse));
   }
 };
 
@@ -351,6 +375,7 @@ void registerAll(const char* kname) {
       {"lookup_miss", famLookupMiss<K>, stdLookupMiss<K>, nullptr},
       {"insert", famInsert<K>, stdInsert<K>, cowInsert<K>},
       {"delete", famDelete<K>, stdDelete<K>, cowDelete<K>},
+      {"erase_half", famEraseHalf<K>, stdEraseHalf<K>, nullptr},
       {"union", famUnion<K>, stdUnion<K>, nullptr},
       {"fromList", famFromList<K>, stdFromList<K>, cowFromList<K>},
       {"fold", famFold<K>, stdFold<K>, nullptr},

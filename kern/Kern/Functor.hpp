@@ -35,6 +35,20 @@ template <class Fn, class X>
 requires FunctorTag<TyConOf<X>>
 auto fmap(Fn&& f, X&& x) { return Functor<TyConOf<X>>::fmap(std::forward<Fn>(f), std::forward<X>(x)); }
 
+// The interface as a value, for code that keeps operation tables in slots
+// (a superclass slot of a larger table).
+template <class F>
+struct FunctorTable {
+  template <class Fn, class X>
+  auto fmap(Fn&& f, X&& x) const {
+    return Functor<F>::fmap(std::forward<Fn>(f), std::forward<X>(x));
+  }
+  template <class B, class X>
+  auto mapConst(const B& b, X&& x) const {
+    return Functor<F>::mapConst(b, std::forward<X>(x));
+  }
+};
+
 // v <$ x: every element replaced by v.
 template <class B, class X>
 requires FunctorTag<TyConOf<X>>

@@ -42,20 +42,20 @@ TEST(HashMapShapes, TwoSplitsWhereSubkeysFirstDiffer) {
   const M& c = r.children()[0];
   ASSERT_EQ(c.kind(), Kind::BitmapIndexed);
   EXPECT_EQ(c.bitmap(), 0x3u);
-  EXPECT_EQ(c.children()[0].node(), t2.node());  // [t2, new leaf], t2 shared
+  EXPECT_EQ(c.children()[0].leaf().key.id, 2);  // [t2's leaf, new leaf]
   EXPECT_EQ(c.children()[1].leaf().key.id, 1);
 
   const M deep = HM::two<HKey, int, HKeyHashing>(0, 0x8000000000000000ULL, key(0x8000000000000000ULL, 1), 10, 0, t2);
-  const M* t = &deep;
+  M t = deep;
   for (int level = 0; level < 12; ++level) {
-    ASSERT_EQ(t->kind(), Kind::BitmapIndexed) << level;
-    ASSERT_EQ(t->bitmap(), 0x1u) << level;
-    ASSERT_EQ(t->children().size(), 1u);
-    t = &t->children()[0];
+    ASSERT_EQ(t.kind(), Kind::BitmapIndexed) << level;
+    ASSERT_EQ(t.bitmap(), 0x1u) << level;
+    ASSERT_EQ(t.children().size(), 1u);
+    t = t.children()[0];
   }
-  EXPECT_EQ(t->bitmap(), 0x101u);
-  EXPECT_EQ(t->children()[0].node(), t2.node());
-  EXPECT_EQ(t->children()[1].leaf().key.id, 1);
+  EXPECT_EQ(t.bitmap(), 0x101u);
+  EXPECT_EQ(t.children()[0].leaf().key.id, 2);
+  EXPECT_EQ(t.children()[1].leaf().key.id, 1);
 }
 
 TEST(HashMapShapes, SubkeyArithmetic) {
@@ -197,8 +197,8 @@ TEST(HashMapShapes, UnionJoinsDistinctHashesLikeTwo) {
   EXPECT_EQ(u.bitmap(), 0x2u);
   const M& c = u.children()[0];
   EXPECT_EQ(c.bitmap(), 0x3u);
-  EXPECT_EQ(c.children()[0].node(), b.node());
-  EXPECT_EQ(c.children()[1].node(), a.node());
+  EXPECT_EQ(c.children()[0].leaf().key.id, 2);
+  EXPECT_EQ(c.children()[1].leaf().key.id, 1);
   // Equal hashes, different keys: one bucket, first map's leaf first.
   const M cu = HM::union_(build({{5, 1}}), build({{5, 2}}));
   ASSERT_EQ(cu.kind(), Kind::Collision);
@@ -330,7 +330,7 @@ TEST(HashMapShapes, FilteringRebuildsAndCollapses) {
   const M all = HM::filter([](int) { return true; }, f);
   ASSERT_EQ(all.kind(), Kind::Full);
   EXPECT_NE(all.node(), f.node());                              // a new Full node
-  EXPECT_EQ(all.children()[3].node(), f.children()[3].node());  // the same Leaf objects
+  EXPECT_EQ(all.children()[3].leaf().key.id, 3);                // the records, copied over
   const M less = HM::filter([](int v) { return v != 9; }, f);
   EXPECT_EQ(less.bitmap(), 0xFFFFFFFFu & ~(1u << 9));
   // A bucket left with one leaf becomes a Leaf with the bucket's hash.
@@ -384,6 +384,75 @@ TEST(HashMapShapes, MapsAndTraversalsKeepTheShape) {
     EXPECT_EQ(r->bitmap(), m.bitmap());
     EXPECT_TRUE(structurallyValid(*r));
   }
+}
+
+}  // namespace
+
+namespace {
+
+// The header's counts have bounds: a reference count near 2^31 pins the
+// node (it outlives its handles rather than being freed under one), a
+// bucket's size is not bounded by the header's 16 bits, and a hand-built
+// branch past them is refused instead of being miscounted.
+TEST(HashMapShapes, HeaderCountsKeepTheirBounds) {
+  const M leaf = M::Leaf(0x01, HM::Leaf<HKey, int>{key(0x01, 1), 10});
+  auto* n = const_cast<M::NodeT*>(leaf.node());
+  n->refs = 0x7FFFFFFFu;
+  {
+    const M a = leaf, b = leaf;
+    EXPECT_EQ(n->refs, M::NodeT::pinnedRefs);
+  }
+  EXPECT_EQ(n->refs, M::NodeT::pinnedRefs);
+  EXPECT_EQ(leaf.leaf().value, 10);
+  n->refs = 1;  // as it was, so the node is freed with the handle
+
+  std::vector<HM::Leaf<HKey, int>> ls;
+  for (int i = 0; i < 70000; ++i) ls.push_back({key(0x05, i), i});
+  const M bucket = M::Collision(0x05, std::span<const HM::Leaf<HKey, int>>(ls));
+  EXPECT_EQ(bucket.arity(), 70000u);
+  EXPECT_EQ(bucket.leaves()[69999].value, 69999);
+
+  const std::vector<M> many(65536, leaf);
+  EXPECT_THROW((void)M::BitmapIndexed(0x3, std::span<const M>(many)), std::length_error);
+  EXPECT_EQ(leaf.node()->refCount(), many.size() + 1);  // nothing kept of the refused node
+}
+
+}  // namespace
+
+namespace {
+
+// Leaf children live inside their branch, whichever way the branch was made
+// (persistent inserts, bulk construction, a hand-built branch), and read as
+// Leaf positions; a lone entry stays a Leaf node of its own.
+TEST(HashMapShapes, LeafChildrenAreRecordsInsideTheirBranch) {
+  auto allRecords = [](const M& t) {
+    for (const auto& c : t.children())
+      if (c.kind() == Kind::Leaf && !c.record()) return false;
+    return true;
+  };
+  const M one = build({{0x01, 1}});
+  EXPECT_EQ(one.kind(), Kind::Leaf);
+  EXPECT_EQ(one.record(), nullptr);
+
+  const M persistent = build({{0x01, 1}, {0x02, 2}, {0x03, 3}});
+  ASSERT_EQ(persistent.kind(), Kind::BitmapIndexed);
+  EXPECT_TRUE(allRecords(persistent));
+
+  std::vector<std::pair<HKey, int>> ps;
+  for (int i = 0; i < 40; ++i) ps.emplace_back(key(static_cast<std::uint64_t>(i), i), i);
+  const M bulk = HM::fromList<HKey, int, HKeyHashing>(ps);
+  ASSERT_EQ(bulk.kind(), Kind::Full);
+  EXPECT_TRUE(allRecords(bulk));
+  for (const auto& c : bulk.children())
+    if (c.kind() == Kind::BitmapIndexed) EXPECT_TRUE(allRecords(c));
+
+  const M leaf = M::Leaf(0x04, HM::Leaf<HKey, int>{key(0x04, 4), 40});
+  const M hand = HM::checked::BitmapIndexed<M>(0x11, std::vector<M>{M::Leaf(0x00, {key(0x00, 5), 50}), leaf});
+  EXPECT_TRUE(allRecords(hand));
+  EXPECT_TRUE(structurallyValid(hand));
+  EXPECT_EQ(hand.children()[1].leaf().value, 40);
+  EXPECT_TRUE(ptrEq(hand.children()[1], hand.children()[1]));  // the same record
+  EXPECT_FALSE(ptrEq(hand.children()[0], hand.children()[1]));
 }
 
 }  // namespace

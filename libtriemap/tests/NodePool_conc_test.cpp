@@ -116,6 +116,40 @@ TEST(NodePool, MapsFreedOnOtherThreads) {
   }
 }
 
+// Large maps built on some threads and dropped on others (each drop sweeps
+// while the builders still carve and release) leave their chunks going back:
+// what the pool holds at the end is far below its peak, and a map built
+// afterwards from what stayed is intact.
+TEST(NodePool, ChunksGoBackWhileOtherThreadsWork) {
+  if (!Pool::enabled) GTEST_SKIP() << "nodes come from operator new in this build";
+  const std::size_t before = Pool::stats().heldBytes;
+  constexpr int builders = 4;
+  constexpr std::int64_t n = 150000;
+  std::vector<IMap> built(builders);
+  {
+    std::vector<std::thread> ts;
+    for (int t = 0; t < builders; ++t)
+      ts.emplace_back([&, t] { built[std::size_t(t)] = HM::fromList<std::int64_t, std::int64_t>(pairsFrom(t * n, n)); });
+    for (auto& th : ts) th.join();
+  }
+  const std::size_t peak = Pool::stats().heldBytes;
+  {
+    std::vector<std::thread> ts;
+    for (int t = 0; t < builders; ++t)
+      ts.emplace_back([&, t] {
+        IMap mine = std::move(built[std::size_t(builders - 1 - t)]);
+        IMap scratch = HM::fromList<std::int64_t, std::int64_t>(pairsFrom(-n, 2000));
+        mine = IMap();
+        EXPECT_EQ(HM::size(scratch), 2000);
+      });
+    for (auto& th : ts) th.join();
+  }
+  const std::size_t after = Pool::stats().heldBytes;
+  EXPECT_LT(after - before, (peak - before) / 2) << "peak " << peak << ", after " << after;
+  const IMap again = HM::fromList<std::int64_t, std::int64_t>(pairsFrom(0, n));
+  EXPECT_TRUE(trietest::sameAsModel(again, modelOf(pairsFrom(0, n))));
+}
+
 // A node freed on a thread whose lists are already retired (from a
 // thread-local destructor that runs after the pool's own) goes to the
 // shared pool, and nodes of ended threads stay valid.

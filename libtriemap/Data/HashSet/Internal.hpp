@@ -278,7 +278,7 @@ template <class A, class H = DefaultHashing<A>, class R>
   // unit's identity gives the same survivors as insert.
   HashMap<A, Unit, H> acc;
   for (const auto& x : xs) acc = HM::unsafeInsert(A(x), Unit{}, std::move(acc));
-  return HashSet<A, H>(std::move(acc));
+  return HashSet<A, H>(HM::detail::finished(std::move(acc)));
 }
 template <class A, class H = DefaultHashing<A>>
 [[nodiscard]] HashSet<A, H> fromList(std::initializer_list<A> xs) {
@@ -301,7 +301,7 @@ template <class H2 = void, class A, class H, class F>
   HashMap<B, Unit, HB> acc;
   auto step = [&](const HM::Leaf<A, Unit>& l) { acc = HM::unsafeInsert(B(f(l.key)), Unit{}, std::move(acc)); };
   HM::detail::forEachLeaf(s.asMap(), step);
-  return HashSet<B, HB>(std::move(acc));
+  return HashSet<B, HB>(HM::detail::finished(std::move(acc)));
 }
 
 // ---------------------------------------------------------------------------

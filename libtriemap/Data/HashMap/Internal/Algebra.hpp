@@ -63,8 +63,8 @@ M joinDistinctHashes(Shift s, Hash h1, Hash h2, const M& t1, const M& t2) {
 }
 
 // Children merged by bitmap, c combining the children both have.
-template <class M, class C>
-M mergeChildren(Kind kind, Bitmap b1, std::span<const M> a1, Bitmap b2, std::span<const M> a2, C&& c) {
+template <class M, class R1, class R2, class C>
+M mergeChildren(Kind kind, Bitmap b1, const R1& a1, Bitmap b2, const R2& a2, C&& c) {
   const Bitmap b = b1 | b2;
   std::size_t i1 = 0, i2 = 0;
   Bitmap rest = b;
@@ -263,15 +263,15 @@ struct Intersect {
   }
 
   template <class MA>
-  [[nodiscard]] static const MA* stepDown(const MA& t, Hash h, Shift& s) {
+  [[nodiscard]] static MA stepDown(const MA& t, Hash h, Shift& s) {
     if (t.kind() == Kind::Full) {
-      const MA* c = &t.node()->children()[index(h, s)];
+      MA c = t.childAt(static_cast<std::size_t>(index(h, s)));
       s = nextShift(s);
       return c;
     }
     const Bitmap b = t.bitmap(), m = mask(h, s);
-    if (!(b & m)) return nullptr;
-    const MA* c = &t.node()->children()[sparseIndex(b, m)];
+    if (!(b & m)) return MA();
+    MA c = t.childAt(static_cast<std::size_t>(sparseIndex(b, m)));
     s = nextShift(s);
     return c;
   }
@@ -279,16 +279,15 @@ struct Intersect {
   // The node where h's path through t from shift s ends: a Leaf or a
   // Collision, or null where it meets an empty slot or an Empty node.
   template <class MA>
-  [[nodiscard]] static const MA* pathEnd(const MA& t0, Hash h, Shift s) {
-    const MA* t = &t0;
+  [[nodiscard]] static MA pathEnd(const MA& t0, Hash h, Shift s) {
+    MA t = t0;
     for (;;) {
-      switch (t->kind()) {
+      switch (t.kind()) {
         case Kind::Empty:
-          return nullptr;
+          return MA();
         case Kind::BitmapIndexed:
         case Kind::Full:
-          t = stepDown(*t, h, s);
-          if (!t) return nullptr;
+          t = stepDown(t, h, s);
           break;
         case Kind::Leaf:
         case Kind::Collision:
@@ -302,7 +301,8 @@ struct Intersect {
   [[nodiscard]] M3 probeLeaf(const ML& leafNode, Shift s, const MO& other) {
     const Hash h = leafNode.hash();
     const auto& l = leafNode.leaf();
-    const MO* t = pathEnd(other, h, s);
+    const MO end = pathEnd(other, h, s);
+    const MO* t = end.isEmpty() ? nullptr : &end;
     if (!t || t->hash() != h) return M3();
     if (t->kind() == Kind::Leaf) {
       if (!H::equal(l.key, t->leaf().key)) return M3();
@@ -347,7 +347,8 @@ struct Intersect {
   template <bool First, class MC, class MO>
   [[nodiscard]] M3 descendCollision(const MC& c, Shift s, const MO& other) {
     const Hash h = c.hash();
-    const MO* t = pathEnd(other, h, s);
+    const MO end = pathEnd(other, h, s);
+    const MO* t = end.isEmpty() ? nullptr : &end;
     if (!t || t->hash() != h) return M3();
     if (t->kind() == Kind::Leaf) {
       const auto& lw = t->leaf();
@@ -366,7 +367,8 @@ struct Intersect {
       return leafArrays(h, t->leaves(), c.leaves());
   }
 
-  [[nodiscard]] M3 children(Shift s, Bitmap b1, std::span<const M1> a1, Bitmap b2, std::span<const M2> a2) {
+  template <class R1, class R2>
+  [[nodiscard]] M3 children(Shift s, Bitmap b1, const R1& a1, Bitmap b2, const R2& a2) {
     const Bitmap bI = b1 & b2;
     if (bI == 0) return M3();
     M3 buf[32];
@@ -454,7 +456,7 @@ template <class K, class V, class W, class H>
     if (!lookupRaw(l.key, m2)) acc = unsafeInsert(l.key, l.value, std::move(acc));
   };
   detail::forEachLeaf(m1, step);
-  return acc;
+  return detail::finished(std::move(acc));
 }
 
 // f(x, y) for a key in both: nullopt drops it, a value replaces x.
@@ -470,7 +472,7 @@ template <class K, class V, class W, class H, class F>
     }
   };
   detail::forEachLeaf(m1, step);
-  return acc;
+  return detail::finished(std::move(acc));
 }
 
 // Entries (g(k), v) in trie order into a fresh map: a later entry wins.
@@ -481,7 +483,7 @@ template <class H2 = void, class G, class K, class V, class H>
   HashMap<K2, V, Hp> acc;
   auto step = [&](const Leaf<K, V>& l) { acc = unsafeInsert(K2(g(l.key)), l.value, std::move(acc)); };
   detail::forEachLeaf(m, step);
-  return acc;
+  return detail::finished(std::move(acc));
 }
 
 // (a, c) for each (a, b) of ab whose b is a key of bc with value c; ab's
@@ -526,8 +528,8 @@ template <class H, class M1, class M2, class P>
 [[nodiscard]] bool submapGo(Shift s, const M1& t1, const M2& t2, P& comp);
 
 template <class ChildTest, class M1, class M2>
-[[nodiscard]] bool submapBitmapIndexedGo(ChildTest&& test, Bitmap b1, std::span<const M1> a1, Bitmap b2,
-                                         std::span<const M2> a2) {
+[[nodiscard]] bool submapBitmapIndexedGo(ChildTest&& test, Bitmap b1, const M1& a1, Bitmap b2,
+                                         const M2& a2) {
   const Bitmap b = b1 | b2;
   if (b != b2) return false;
   std::size_t i = 0, j = 0;
@@ -551,19 +553,20 @@ template <class H, class M1, class M2, class P>
   const Kind k1 = t1.kind();
   if (k1 == Kind::Leaf || k1 == Kind::Collision) {
     const Hash h = t1.hash();
-    const M2* t = &t2;
+    M2 cur = t2;
+    const M2* t = &cur;
     for (;;) {
       switch (t->kind()) {
         case Kind::Empty:
           return false;
         case Kind::Full:
-          t = &t->node()->children()[index(h, s)];
+          cur = cur.childAt(static_cast<std::size_t>(index(h, s)));
           s = nextShift(s);
           break;
         case Kind::BitmapIndexed: {
           const Bitmap b = t->bitmap(), m = mask(h, s);
           if (!(b & m)) return false;
-          t = &t->node()->children()[sparseIndex(b, m)];
+          cur = cur.childAt(static_cast<std::size_t>(sparseIndex(b, m)));
           s = nextShift(s);
           break;
         }

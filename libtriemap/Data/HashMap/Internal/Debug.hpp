@@ -205,8 +205,8 @@ namespace detail {
 template <class K, class V, class H>
 [[nodiscard]] Validity<K> check(const HashMap<K, V, H>& t, const SubHashPath& p);
 
-template <class K, class V, class H>
-[[nodiscard]] Validity<K> checkChildren(Bitmap b, std::span<const HashMap<K, V, H>> a, const SubHashPath& p) {
+template <class K, class V, class H, class R>
+[[nodiscard]] Validity<K> checkChildren(Bitmap b, const R& a, const SubHashPath& p) {
   if (a.size() == 1 && isLeafOrCollision(a[0]))
     return Validity<K>::makeInvalid(INV5_BitmapIndexed_invalid_single_subtree{}, p);
   for (Bitmap rest = b; rest; rest &= rest - 1) {

@@ -41,18 +41,20 @@ template <class K, class V, class H, class Q>
 [[nodiscard]] LeafLookup<K, V, H> lookupLeaf(Hash h, const Q& q, const HashMap<K, V, H>& m) {
   const Node<K, V, H>* n = m.node();
   if (!n) return {};
+  if (const auto* r = m.record()) {
+    if (r->hash == h && H::equal(q, r->leaf.key)) return {&r->leaf, -1};
+    return {};
+  }
   Shift s = 0;
   for (;;) {
     const Kind kind = n->kind;
+    std::size_t i;
     if (kind == Kind::BitmapIndexed) [[likely]] {
       const Bitmap b = n->word, bit = mask(h, s);
       if (!(b & bit)) return {};
-      n = n->children()[sparseIndex(b, bit)].node();
-      s = nextShift(s);
+      i = static_cast<std::size_t>(sparseIndex(b, bit));
     } else if (kind == Kind::Full) {
-      // The slot's address does not wait for the node's header.
-      n = n->children()[index(h, s)].node();
-      s = nextShift(s);
+      i = static_cast<std::size_t>(index(h, s));
     } else if (kind == Kind::Leaf) {
       if (n->word != h) return {};
       const auto& l = n->leaves()[0];
@@ -61,11 +63,22 @@ template <class K, class V, class H, class Q>
     } else {
       if (n->word != h) return {};
       const auto* ls = n->leaves();
-      const std::size_t cnt = n->count;
-      for (std::size_t i = 0; i < cnt; ++i)
-        if (H::equal(q, ls[i].key)) return {&ls[i], static_cast<std::int64_t>(i)};
+      const std::size_t cnt = n->arity();
+      for (std::size_t j = 0; j < cnt; ++j)
+        if (H::equal(q, ls[j].key)) return {&ls[j], static_cast<std::int64_t>(j)};
       return {};
     }
+    // A record held here ends the descent without another node.
+    const std::uint64_t rm = n->recordMask();
+    const std::size_t before = static_cast<std::size_t>(std::popcount(rm & ((std::uint64_t{1} << i) - 1)));
+    if ((rm >> i) & 1) {
+      const auto& r = n->records()[before];
+      if (r.hash == h && H::equal(q, r.leaf.key)) return {&r.leaf, -1};
+      return {};
+    }
+    n = n->nodes()[i - before].get();
+    if (!n) return {};
+    s = nextShift(s);
   }
 }
 }  // namespace detail
@@ -585,23 +598,24 @@ struct NoCombine {};
   return n <= 4 ? std::bit_ceil(n) : (n + 7) & ~std::size_t{7};
 }
 
-// A node only the caller holds gains child c at position i (bitmap b after
-// the insertion). With room left the children shift up in place; otherwise
-// they move over to a larger node and the old one is freed empty. No count
-// is touched either way, and only the allocation can throw, before anything
-// has moved.
+// A node only the caller holds, every child a node of its own, gains child
+// c at position i (bitmap b after the insertion). With room left the
+// children shift up in place; otherwise they move over to a larger node and
+// the old one is freed empty. No count is touched either way, and only the
+// allocation can throw, before anything has moved.
 template <class M>
 void insertChildOwned(M& t, Bitmap b, std::size_t i, M c) {
   using NodeT = typename M::NodeT;
+  using NodeRef = typename M::NodeRef;
   NodeT* nd = const_cast<NodeT*>(t.node());
-  M* cs = nd->children();
+  NodeRef* cs = nd->nodes();
   const std::size_t n = nd->count;
   if (nd->spare > 0) {
     // An empty slot at the end moves down to position i.
-    ::new (static_cast<void*>(cs + n)) M();
-    for (std::size_t j = n; j > i; --j) swapHandles(cs[j], cs[j - 1]);
-    swapHandles(cs[i], c);
-    nd->count = static_cast<std::uint32_t>(n + 1);
+    ::new (static_cast<void*>(cs + n)) NodeRef();
+    for (std::size_t j = n; j > i; --j) cs[j].swap(cs[j - 1]);
+    cs[i] = M::toRef(std::move(c));
+    nd->count = static_cast<std::uint16_t>(n + 1);
     --nd->spare;
     nd->word = b;
     if (b == fullBitmap) nd->kind = Kind::Full;
@@ -616,22 +630,37 @@ void insertChildOwned(M& t, Bitmap b, std::size_t i, M c) {
     else
       ::new (p) M(std::move(cs[j - 1]));
   });
-  nd->count = 0;
+  // Every child has moved out: the old node is freed empty.
   t = std::move(r);
+}
+
+// A copy of branch t whose children are all nodes, with room to grow.
+template <class M>
+[[nodiscard]] M nodesOnly(const M& t) {
+  const std::size_t n = t.arity();
+  return M::buildWithRoom(t.kind(), t.bitmap(), n, roomFor(n),
+                          [&](void* p, std::size_t j) { ::new (p) M(t.childAt(j)); });
 }
 
 template <class K, class V, class H, class C>
 void unsafeInsertGo(Hash h, K& k, V& x, C& comb, HashMap<K, V, H>& root, bool owned) {
   using M = HashMap<K, V, H>;
   using LeafT = Leaf<K, V>;
+  using NodeRef = typename M::NodeRef;
   constexpr bool plain = std::is_same_v<C, NoCombine>;
-  M* slotp = &root;
+  // A record named by the root handle becomes a node of its own first.
+  if (root.record()) {
+    root = M::Leaf(root.hash(), root.leaf());
+    owned = true;
+  }
+  NodeRef* slotp = &M::slotOf(root);
   Shift s = 0;
   for (;;) {
-    M& slot = *slotp;
+    // The slot's handle is taken out while it is worked on, and put back.
+    M slot(std::move(*slotp));
     switch (slot.kind()) {
       case Kind::Empty:
-        slot = M::Leaf(h, LeafT{std::move(k), std::move(x)});
+        *slotp = M::toRef(M::Leaf(h, LeafT{std::move(k), std::move(x)}));
         return;
       case Kind::Leaf: {
         const Hash hy = slot.hash();
@@ -639,38 +668,44 @@ void unsafeInsertGo(Hash h, K& k, V& x, C& comb, HashMap<K, V, H>& root, bool ow
         if (hy == h) {
           if (H::equal(l.key, k)) {
             if constexpr (plain) {
-              if (ptrEq(x, l.value)) return;
-              slot = M::Leaf(h, LeafT{std::move(k), std::move(x)});
+              if (ptrEq(x, l.value)) {
+                *slotp = M::toRef(std::move(slot));
+                return;
+              }
+              *slotp = M::toRef(M::Leaf(h, LeafT{std::move(k), std::move(x)}));
             } else {
               V r = comb(k, x, l.value);
-              slot = M::Leaf(h, LeafT{std::move(k), std::move(r)});
+              *slotp = M::toRef(M::Leaf(h, LeafT{std::move(k), std::move(r)}));
             }
             return;
           }
-          slot = collision<K, V, H>(h, l, LeafT{std::move(k), std::move(x)});
+          *slotp = M::toRef(collision<K, V, H>(h, l, LeafT{std::move(k), std::move(x)}));
           return;
         }
-        slot = two<K, V, H>(s, h, std::move(k), std::move(x), hy, std::move(slot));
+        *slotp = M::toRef(two<K, V, H>(s, h, std::move(k), std::move(x), hy, std::move(slot), false));
         return;
       }
       case Kind::Collision: {
         const Hash hy = slot.hash();
         if (hy == h) {
           const auto ls = slot.leaves();
+          M r;
           if constexpr (plain) {
-            for (std::size_t i = 0; i < ls.size(); ++i)
+            bool done = false;
+            for (std::size_t i = 0; i < ls.size() && !done; ++i)
               if (H::equal(k, ls[i].key)) {
-                slot = collisionWith<M>(h, ls, i, LeafT{std::move(k), std::move(x)});
-                return;
+                r = collisionWith<M>(h, ls, i, LeafT{std::move(k), std::move(x)});
+                done = true;
               }
-            slot = collisionSnoc<M>(h, ls, LeafT{std::move(k), std::move(x)});
+            if (!done) r = collisionSnoc<M>(h, ls, LeafT{std::move(k), std::move(x)});
           } else {
-            slot = M::Collision(h, Internal::updateOrSnocWithKey<H>(comb, k, x, ls).span());
+            r = M::Collision(h, Internal::updateOrSnocWithKey<H>(comb, k, x, ls).span());
           }
+          *slotp = M::toRef(std::move(r));
           return;
         }
         // Pushed down under a fresh one-child node, which is ours.
-        slot = wrap(mask(hy, s), std::move(slot));
+        *slotp = M::toRef(wrap(mask(hy, s), std::move(slot)));
         owned = true;
         continue;
       }
@@ -680,27 +715,51 @@ void unsafeInsertGo(Hash h, K& k, V& x, C& comb, HashMap<K, V, H>& root, bool ow
         const Bitmap b = slot.bitmap(), m = mask(h, s);
         const std::size_t i =
             full ? static_cast<std::size_t>(index(h, s)) : static_cast<std::size_t>(sparseIndex(b, m));
+        // Written in place only while every child is a node of its own.
+        if (!owned || slot.node()->recordMask() != 0) {
+          slot = nodesOnly(slot);
+          owned = true;
+        }
         if (!full && !(b & m)) {
-          M leaf = M::Leaf(h, LeafT{std::move(k), std::move(x)});
-          if (owned)
-            insertChildOwned<M>(slot, b | m, i, std::move(leaf));
-          else
-            slot = insertChild<M>(b | m, slot.children(), i, std::move(leaf));
+          insertChildOwned<M>(slot, b | m, i, M::Leaf(h, LeafT{std::move(k), std::move(x)}));
+          *slotp = M::toRef(std::move(slot));
           return;
         }
-        if (!owned) {
-          const auto cs = slot.children();
-          slot = M::build(slot.kind(), b, cs.size(), [&](void* p, std::size_t j) { ::new (p) M(cs[j]); });
-        }
-        M& child = slot.node()->children()[i];
+        const auto* nd = slot.node();
+        *slotp = M::toRef(std::move(slot));
+        NodeRef& child = nd->nodes()[i];
         // A child shared with another map stays untouched.
-        owned = !child.isEmpty() && child.nodeRef().unique();
+        owned = child && child.unique();
         slotp = &child;
         s = nextShift(s);
         continue;
       }
     }
   }
+}
+
+// The finished form of a map built in place: each branch that only the
+// builder holds takes its Leaf children in as records.
+template <class M>
+void finishInPlace(typename M::NodeRef& slot) {
+  using NodeT = typename M::NodeT;
+  const NodeT* n = slot.get();
+  if (!n || !NodeT::isBranch(n->kind) || !slot.unique()) return;
+  const std::size_t nodes = n->count - n->recordCount();
+  bool leaves = false;
+  for (std::size_t j = 0; j < nodes; ++j) {
+    typename M::NodeRef& c = n->nodes()[j];
+    finishInPlace<M>(c);
+    if (c && c->kind == Kind::Leaf) leaves = true;
+  }
+  if (!leaves) return;
+  M t(std::move(slot));
+  slot = M::toRef(M::withLeavesInline(std::move(t)));
+}
+template <class M>
+[[nodiscard]] M finished(M m) {
+  if (!m.record()) finishInPlace<M>(M::slotOf(m));
+  return m;
 }
 
 }  // namespace detail
@@ -731,7 +790,7 @@ template <class K, class V, class H = DefaultHashing<K>, class R>
 [[nodiscard]] HashMap<K, V, H> fromList(R&& pairs) {
   HashMap<K, V, H> acc;
   for (auto&& kv : pairs) acc = unsafeInsert(K(std::get<0>(kv)), V(std::get<1>(kv)), std::move(acc));
-  return acc;
+  return detail::finished(std::move(acc));
 }
 template <class K, class V, class H = DefaultHashing<K>>
 [[nodiscard]] HashMap<K, V, H> fromList(std::initializer_list<std::pair<K, V>> pairs) {
@@ -750,14 +809,14 @@ template <class K, class V, class H = DefaultHashing<K>, class F, class R>
   auto comb = [&f](const K& k, const V& x, const V& y) { return Kern::deferTo<V>(f, k, x, y); };
   HashMap<K, V, H> acc;
   for (auto&& kv : pairs) acc = unsafeInsertWithKey(comb, K(std::get<0>(kv)), V(std::get<1>(kv)), std::move(acc));
-  return acc;
+  return detail::finished(std::move(acc));
 }
 template <class K, class V, class H = DefaultHashing<K>, class F, class R>
 [[nodiscard]] HashMap<K, V, H> fromListWith(F&& f, R&& pairs) {
   auto comb = [&f](const K&, const V& x, const V& y) { return Kern::deferTo<V>(f, x, y); };
   HashMap<K, V, H> acc;
   for (auto&& kv : pairs) acc = unsafeInsertWithKey(comb, K(std::get<0>(kv)), V(std::get<1>(kv)), std::move(acc));
-  return acc;
+  return detail::finished(std::move(acc));
 }
 
 }  // namespace Data::HashMap::Internal

@@ -2,13 +2,18 @@
 // shapes every operation builds, the walks in trie order and the checked
 // builders. Other libraries include this part to build and walk nodes.
 //
-// Node layout (shared with other libraries that build and walk nodes):
+// Node layout (this library's own: other libraries walk and build nodes
+// through the accessors, the cursor, the walks and the builders, see "Node
+// contract" in docs/libtriemap.md):
 //
+//   header         refs (32 bits), kind, spare, count (16 bits), word: 16 bytes
 //   kind           Empty = 1, BitmapIndexed = 2, Leaf = 3, Full = 4, Collision = 5
-//   BitmapIndexed  bitmap (word), children (popcount(bitmap) child handles, inline)
+//   BitmapIndexed  bitmap (word), record mask (64 bits), the Leaf children as
+//                  records {hash, key, value}, then the other children as node
+//                  references, each in child order, then spare node slots
+//   Full           the same, bitmap 32 ones
 //   Leaf           hash (word), key and value (inline)
-//   Full           children (32 child handles, inline)
-//   Collision      hash (word), leaves (>= 2 Leaf records, inline)
+//   Collision      hash (word), leaf count (64 bits), leaves (>= 2 Leaf records, inline)
 //
 // A map is a handle (`HashMap`) to an immutable, reference-counted node; the
 // empty map is the null handle. Nodes are never changed once published:
@@ -22,7 +27,10 @@
 #include <cstdint>
 #include <initializer_list>
 #include <iterator>
+#include <memory>
+#include <cstring>
 #include <new>
+#include <stdexcept>
 #include <optional>
 #include <span>
 #include <string>
@@ -181,24 +189,71 @@ using Kern::ptrEq;
 // ---------------------------------------------------------------------------
 // Nodes.
 
+// A leaf record held inline in a branch node: the hash word, then the leaf.
+template <class K, class V>
+struct Record {
+  Hash hash;
+  Leaf<K, V> leaf;
+};
+
 template <class K, class V, class H>
-struct Node final : Kern::RefCounted {
+struct Node final {
   using Map = HashMap<K, V, H>;
   using LeafT = Leaf<K, V>;
+  using RecT = Record<K, V>;
+  using NodeRef = Kern::Ref<const Node>;
 
+  // The 16-byte header. The size of the block follows from kind, count,
+  // spare and (for a branch) its record mask, so the allocator needs no
+  // record of its own.
+  mutable std::uint32_t refs;  // references; pinned at pinnedRefs, never freed
   Kind kind;
-  std::uint8_t spare;   // child slots allocated beyond count (branch nodes built in place)
-  std::uint16_t units;  // the allocator's record: the node's size class, 0 when from operator new
-  std::uint32_t count;  // children or leaves held inline (1 for a Leaf node)
-  std::uint64_t word;   // bitmap (BitmapIndexed, Full) or hash (Leaf, Collision)
+  std::uint8_t spare;    // child node slots allocated beyond count (branch nodes built in place)
+  std::uint16_t count;   // children held (1 for a Leaf node; a Collision's is collisionCount)
+  std::uint64_t word;    // bitmap (BitmapIndexed, Full) or hash (Leaf, Collision)
 
-  [[nodiscard]] static constexpr std::size_t payloadAlign() noexcept {
-    std::size_t a = alignof(Map) > alignof(LeafT) ? alignof(Map) : alignof(LeafT);
-    return a;
+  // Kern::Ref's protocol. A count that would pass 2^31 is pinned instead:
+  // the node then lives for good rather than being freed while referenced.
+  static constexpr std::uint32_t pinnedRefs = 0xFFFFFFFFu;
+  [[nodiscard]] std::size_t refCount() const noexcept { return __atomic_load_n(&refs, __ATOMIC_ACQUIRE); }
+  void retain() const noexcept {
+    if (__atomic_fetch_add(&refs, 1, __ATOMIC_RELAXED) >= 0x80000000u) [[unlikely]]
+      __atomic_store_n(&refs, pinnedRefs, __ATOMIC_RELAXED);
   }
-  [[nodiscard]] static constexpr std::size_t offset() noexcept {
-    constexpr std::size_t a = payloadAlign();
-    return (sizeof(Node) + a - 1) / a * a;
+  // True when this was the last reference. A sole owner skips the atomic
+  // subtraction: nobody else holds a handle that could copy it meanwhile.
+  bool releaseRef() const noexcept {
+    const std::uint32_t r = __atomic_load_n(&refs, __ATOMIC_ACQUIRE);
+    if (r == 1) return true;
+    if (r >= 0x80000000u) [[unlikely]] {
+      __atomic_store_n(&refs, pinnedRefs, __ATOMIC_RELAXED);
+      return false;
+    }
+    return __atomic_fetch_sub(&refs, 1, __ATOMIC_ACQ_REL) == 1;
+  }
+
+  template <class A, class B>
+  static constexpr std::size_t maxAlign() noexcept {
+    return alignof(A) > alignof(B) ? alignof(A) : alignof(B);
+  }
+  [[nodiscard]] static constexpr std::size_t payloadAlign() noexcept {
+    constexpr std::size_t a = maxAlign<NodeRef, LeafT>(), b = maxAlign<RecT, std::uint64_t>();
+    return a > b ? a : b;
+  }
+  [[nodiscard]] static constexpr std::size_t roundUp(std::size_t n, std::size_t a) noexcept {
+    return (n + a - 1) / a * a;
+  }
+  [[nodiscard]] static constexpr std::size_t offset() noexcept { return roundUp(sizeof(Node), payloadAlign()); }
+  // A Collision node's leaf count comes first in its payload, so that a
+  // bucket is not bounded by the header's 16 bits.
+  [[nodiscard]] static constexpr std::size_t collisionPrefix() noexcept {
+    return roundUp(sizeof(std::uint64_t), alignof(LeafT));
+  }
+  // A branch's payload: its record mask (bit i: child i, of the first 32,
+  // is a record held here), the records in child order, then the child
+  // nodes in child order, then spare node slots.
+  [[nodiscard]] static constexpr std::size_t branchPrefix() noexcept {
+    return roundUp(sizeof(std::uint64_t), alignof(RecT));
   }
   [[nodiscard]] static constexpr bool overAligned() noexcept { return payloadAlign() > alignof(std::max_align_t); }
   // Nodes up to the pool's largest class come from it, unless their
@@ -206,12 +261,63 @@ struct Node final : Kern::RefCounted {
   [[nodiscard]] static constexpr bool pooled() noexcept {
     return Pool::enabled && payloadAlign() <= Pool::unitBytes && alignof(Node) <= Pool::unitBytes;
   }
+  [[nodiscard]] static constexpr bool isBranch(Kind k) noexcept {
+    return k == Kind::BitmapIndexed || k == Kind::Full;
+  }
+  [[nodiscard]] static constexpr std::size_t bytesFor(Kind k, std::size_t slots) noexcept {
+    if (k == Kind::Collision) return offset() + collisionPrefix() + slots * sizeof(LeafT);
+    return offset() + slots * sizeof(LeafT);  // Leaf
+  }
+  [[nodiscard]] static constexpr std::size_t branchBytes(std::size_t records, std::size_t nodeSlots) noexcept {
+    return offset() + branchPrefix() + records * sizeof(RecT) + nodeSlots * sizeof(NodeRef);
+  }
+  // The pool's size class for a block of that many bytes, 0 for operator new.
+  [[nodiscard]] static constexpr std::size_t unitsOf(std::size_t bytes) noexcept {
+    return pooled() && Pool::unitsFor(bytes) <= Pool::maxUnits ? Pool::unitsFor(bytes) : 0;
+  }
 
   [[nodiscard]] void* payload() const noexcept {
     return const_cast<char*>(reinterpret_cast<const char*>(this)) + offset();
   }
-  [[nodiscard]] Map* children() const noexcept { return std::launder(static_cast<Map*>(payload())); }
-  [[nodiscard]] LeafT* leaves() const noexcept { return std::launder(static_cast<LeafT*>(payload())); }
+  [[nodiscard]] std::uint64_t& collisionCount() const noexcept {
+    return *std::launder(static_cast<std::uint64_t*>(payload()));
+  }
+  [[nodiscard]] LeafT* leaves() const noexcept {
+    char* p = static_cast<char*>(payload());
+    if (kind == Kind::Collision) p += collisionPrefix();
+    return std::launder(reinterpret_cast<LeafT*>(p));
+  }
+
+  // Branch slots.
+  [[nodiscard]] std::uint64_t& recordMask() const noexcept {
+    return *std::launder(static_cast<std::uint64_t*>(payload()));
+  }
+  [[nodiscard]] std::size_t recordCount() const noexcept {
+    return static_cast<std::size_t>(std::popcount(recordMask()));
+  }
+  [[nodiscard]] RecT* records() const noexcept {
+    return std::launder(reinterpret_cast<RecT*>(static_cast<char*>(payload()) + branchPrefix()));
+  }
+  [[nodiscard]] NodeRef* nodes() const noexcept {
+    char* p = static_cast<char*>(payload()) + branchPrefix() + recordCount() * sizeof(RecT);
+    return std::launder(reinterpret_cast<NodeRef*>(p));
+  }
+  [[nodiscard]] static constexpr std::uint64_t below(std::size_t i) noexcept {
+    return i >= 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << i) - 1;
+  }
+  [[nodiscard]] bool isRecord(std::size_t i) const noexcept { return i < 64 && (recordMask() >> i) & 1; }
+  // Child i's place among the records, or among the nodes.
+  [[nodiscard]] std::size_t recordIndex(std::size_t i) const noexcept {
+    return static_cast<std::size_t>(std::popcount(recordMask() & below(i)));
+  }
+  [[nodiscard]] std::size_t nodeIndex(std::size_t i) const noexcept { return i - recordIndex(i); }
+  [[nodiscard]] const RecT& record(std::size_t i) const noexcept { return records()[recordIndex(i)]; }
+  [[nodiscard]] NodeRef& nodeAt(std::size_t i) const noexcept { return nodes()[nodeIndex(i)]; }
+
+  // Children or leaves held.
+  [[nodiscard]] std::size_t arity() const noexcept {
+    return kind == Kind::Collision ? static_cast<std::size_t>(collisionCount()) : count;
+  }
 
   [[nodiscard]] bool holdsLeaves() const noexcept { return kind == Kind::Leaf || kind == Kind::Collision; }
 
@@ -219,76 +325,134 @@ struct Node final : Kern::RefCounted {
   // Collision node.
   static constexpr unsigned maxDirectDepth = 15;
 
-  // A node of n payload slots, slot i built by init(void* slot, i), with
-  // room for cap >= n; a failure while building frees what was built.
+  [[nodiscard]] static void* allocate(std::size_t bytes) {
+    const std::size_t units = unitsOf(bytes);
+    if (units != 0) return Pool::allocate(units);
+    return overAligned() ? ::operator new(bytes, std::align_val_t(payloadAlign())) : ::operator new(bytes);
+  }
+  static void deallocate(void* p, std::size_t bytes) noexcept {
+    const std::size_t units = unitsOf(bytes);
+    if (units != 0)
+      Pool::release(p, units);
+    else if (overAligned())
+      ::operator delete(p, std::align_val_t(payloadAlign()));
+    else
+      ::operator delete(p);
+  }
+
+  // A Leaf or Collision node of n leaves, leaf i built by init(void* slot,
+  // i); a failure while building frees what was built.
   template <class Init>
-  [[nodiscard]] static Node* make(Kind k, std::uint64_t w, std::size_t n, Init&& init, std::size_t cap) {
-    const bool lv = k == Kind::Leaf || k == Kind::Collision;
-    const std::size_t bytes = offset() + cap * (lv ? sizeof(LeafT) : sizeof(Map));
-    std::size_t units = 0;
-    void* mem;
-    if (pooled() && Pool::unitsFor(bytes) <= Pool::maxUnits) {
-      units = Pool::unitsFor(bytes);
-      mem = Pool::allocate(units);
-    } else {
-      mem = overAligned() ? ::operator new(bytes, std::align_val_t(payloadAlign())) : ::operator new(bytes);
-    }
-    // A Full node's word is always the full bitmap.
-    Node* p = ::new (mem) Node(k, k == Kind::Full ? fullBitmap : w, static_cast<std::uint16_t>(units));
-    char* base = static_cast<char*>(p->payload());
-    const std::size_t step = lv ? sizeof(LeafT) : sizeof(Map);
+  [[nodiscard]] static Node* make(Kind k, std::uint64_t w, std::size_t n, Init&& init) {
+    const bool coll = k == Kind::Collision;
+    Node* p = ::new (allocate(bytesFor(k, n))) Node(k, w);
+    if (coll)
+      ::new (p->payload()) std::uint64_t(0);
+    else
+      p->spare = static_cast<std::uint8_t>(n);
+    char* base = reinterpret_cast<char*>(p->leaves());
     try {
       for (std::size_t i = 0; i < n; ++i) {
-        init(static_cast<void*>(base + i * step), i);
-        p->count = static_cast<std::uint32_t>(i + 1);
+        init(static_cast<void*>(base + i * sizeof(LeafT)), i);
+        p->setArity(i + 1);
       }
     } catch (...) {
       destroy(p);
       throw;
     }
-    p->spare = static_cast<std::uint8_t>(cap - n);
     return p;
   }
-  template <class Init>
-  [[nodiscard]] static Node* make(Kind k, std::uint64_t w, std::size_t n, Init&& init) {
-    return make(k, w, n, std::forward<Init>(init), n);
+
+  // A branch of the n children hs (handles, moved from) with room for
+  // `room` more child nodes. With `inlineLeaves`, each Leaf child among the
+  // first 32 becomes a record held here; otherwise every child is a node of
+  // its own (a record is copied into a Leaf node), as bulk construction
+  // writes them in place.
+  [[nodiscard]] static Node* makeBranch(Kind k, std::uint64_t w, Map* hs, std::size_t n, std::size_t room,
+                                        bool inlineLeaves);
+
+  // A branch of `bytes` bytes with that record mask and nothing in it yet;
+  // and its release when filling it failed after ri records and ni nodes.
+  [[nodiscard]] static Node* newBranch(Kind k, std::uint64_t w, std::uint64_t mask, std::size_t bytes) {
+    Node* p = ::new (allocate(bytes)) Node(k, w);
+    ::new (p->payload()) std::uint64_t(mask);
+    return p;
+  }
+  static void abandonBranch(Node* p, std::size_t ri, std::size_t ni, std::size_t bytes) noexcept {
+    RecT* rs = p->records();
+    NodeRef* ns = p->nodes();
+    for (std::size_t i = ni; i > 0; --i) ns[i - 1].~NodeRef();
+    for (std::size_t i = ri; i > 0; --i) rs[i - 1].~RecT();
+    p->~Node();
+    deallocate(static_cast<void*>(p), bytes);
   }
 
-  static void destroy(Node* p) noexcept { destroyAt(p, 0); }
+  // The slots built so far: for a Leaf, a slot moves from spare to count,
+  // so the block's size stays what it was allocated with.
+  void setArity(std::size_t n) noexcept {
+    if (kind == Kind::Collision) {
+      collisionCount() = n;
+      return;
+    }
+    spare = static_cast<std::uint8_t>(spare - (n - count));
+    count = static_cast<std::uint16_t>(n);
+  }
+
+  static void destroy(Node* p) noexcept {
+    if constexpr (pooled()) {
+      Pool::beginDrop();
+      Pool::endDrop(destroyAt(p, 0));
+    } else {
+      (void)destroyAt(p, 0);
+    }
+  }
+
+  [[nodiscard]] std::size_t blockBytes() const noexcept {
+    if (isBranch(kind)) {
+      const std::size_t r = recordCount();
+      return branchBytes(r, count - r + spare);
+    }
+    return bytesFor(kind, kind == Kind::Collision ? arity() : count + spare);
+  }
 
   // Children held only here are freed at once rather than queued, down to
   // the depth a valid trie can have; deeper ones (only hand-built shapes
   // reach there) and what leaves hold go through the queue as usual, so
-  // nothing recurses without bound.
-  static void destroyAt(Node* p, unsigned depth) noexcept {
+  // nothing recurses without bound. Returns the bytes freed.
+  static std::size_t destroyAt(Node* p, unsigned depth) noexcept {
+    const std::size_t n = p->arity();
+    const std::size_t bytes = p->blockBytes();
+    std::size_t freed = 0;
     if (p->holdsLeaves()) {
       LeafT* l = p->leaves();
-      for (std::size_t i = p->count; i > 0; --i) l[i - 1].~LeafT();
+      for (std::size_t i = n; i > 0; --i) l[i - 1].~LeafT();
     } else {
-      Map* c = p->children();
+      const std::size_t r = p->recordCount();
+      NodeRef* c = p->nodes();
+      const std::size_t m = n - r;
       // The children are visited next: fetch them all at once rather than
       // waiting for each in turn.
-      for (std::size_t i = 0; i < p->count; ++i) __builtin_prefetch(c[i].n_.get(), 1);
-      for (std::size_t i = p->count; i > 0; --i) {
-        auto& r = c[i - 1].n_;
-        const Node* q = r.get();
-        if (q && depth < maxDirectDepth && q->refCount() == 1) destroyAt(const_cast<Node*>(r.release()), depth + 1);
-        c[i - 1].~Map();
+      for (std::size_t i = 0; i < m; ++i) __builtin_prefetch(c[i].get(), 1);
+      for (std::size_t i = m; i > 0; --i) {
+        auto& ref = c[i - 1];
+        const Node* q = ref.get();
+        if (q && depth < maxDirectDepth && q->refCount() == 1)
+          freed += destroyAt(const_cast<Node*>(ref.release()), depth + 1);
+        ref.~NodeRef();
       }
+      RecT* rs = p->records();
+      for (std::size_t i = r; i > 0; --i) rs[i - 1].~RecT();
     }
-    const std::size_t units = p->units;
     p->~Node();
-    if (units != 0)
-      Pool::release(static_cast<void*>(p), units);
-    else if (overAligned())
-      ::operator delete(static_cast<void*>(p), std::align_val_t(payloadAlign()));
-    else
-      ::operator delete(static_cast<void*>(p));
+    deallocate(static_cast<void*>(p), bytes);
+    return freed + bytes;
   }
 
  private:
-  Node(Kind k, std::uint64_t w, std::uint16_t u) noexcept : kind(k), spare(0), units(u), count(0), word(w) {}
+  friend Map;
+  Node(Kind k, std::uint64_t w) noexcept : refs(1), kind(k), spare(0), count(0), word(w) {}
 };
+static_assert(sizeof(Node<int, int, DefaultHashing<int>>) == 16);
 
 namespace detail {
 template <class M>
@@ -299,7 +463,17 @@ template <class M, class R>
 M buildFromList(R&& pairs);
 }  // namespace detail
 
-// The map: a handle to its root node, the null handle being Empty.
+namespace detail {
+template <class M>
+class Children;
+template <class M>
+class NodeCursor;
+}  // namespace detail
+
+// The map: a handle to its root node, the null handle being Empty. A handle
+// may also name a leaf record held inside a branch (a child position that
+// is a Leaf), holding a reference to that branch: such a handle reads as a
+// Leaf in every respect.
 template <class K, class V, class H>
 class HashMap {
  public:
@@ -308,6 +482,7 @@ class HashMap {
   using hashing = H;
   using NodeT = Node<K, V, H>;
   using LeafT = Internal::Leaf<K, V>;
+  using RecT = Record<K, V>;
   using NodeRef = Kern::Ref<const NodeT>;
   // Iteration visits the leaf records (key, value) in trie order, the order
   // of the folds and of toList.
@@ -323,21 +498,23 @@ class HashMap {
   [[nodiscard]] const_iterator begin() const;
   [[nodiscard]] const_iterator end() const noexcept;
 
-  [[nodiscard]] Kind kind() const noexcept { return n_ ? n_->kind : Kind::Empty; }
+  [[nodiscard]] Kind kind() const noexcept { return r_ ? Kind::Leaf : n_ ? n_->kind : Kind::Empty; }
+  // The node this handle holds: for a record inside a branch, that branch.
   [[nodiscard]] const NodeT* node() const noexcept { return n_.get(); }
   [[nodiscard]] const NodeRef& nodeRef() const noexcept { return n_; }
+  // The record inside a branch that this handle names, or null.
+  [[nodiscard]] const RecT* record() const noexcept { return r_; }
 
   // Fields, valid for the kinds named.
-  [[nodiscard]] Bitmap bitmap() const noexcept { return n_->word; }             // BitmapIndexed, Full (fullBitmap)
-  [[nodiscard]] Hash hash() const noexcept { return n_->word; }                 // Leaf, Collision
-  [[nodiscard]] const LeafT& leaf() const noexcept { return n_->leaves()[0]; }  // Leaf
-  [[nodiscard]] std::span<const HashMap> children() const noexcept {            // BitmapIndexed, Full
-    return {n_->children(), n_->count};
+  [[nodiscard]] Bitmap bitmap() const noexcept { return n_->word; }                  // BitmapIndexed, Full (fullBitmap)
+  [[nodiscard]] Hash hash() const noexcept { return r_ ? r_->hash : n_->word; }      // Leaf, Collision
+  [[nodiscard]] const LeafT& leaf() const noexcept { return r_ ? r_->leaf : n_->leaves()[0]; }  // Leaf
+  [[nodiscard]] detail::Children<HashMap> children() const noexcept;                // BitmapIndexed, Full
+  [[nodiscard]] std::span<const LeafT> leaves() const noexcept {  // Collision (a Leaf: its one record)
+    if (r_) return {&r_->leaf, 1};
+    return {n_->leaves(), n_->arity()};
   }
-  [[nodiscard]] std::span<const LeafT> leaves() const noexcept {  // Collision
-    return {n_->leaves(), n_->count};
-  }
-  [[nodiscard]] std::size_t arity() const noexcept { return n_ ? n_->count : 0; }
+  [[nodiscard]] std::size_t arity() const noexcept { return r_ ? 1 : n_ ? n_->arity() : 0; }
 
   [[nodiscard]] bool isEmpty() const noexcept { return !n_; }
 
@@ -360,17 +537,20 @@ class HashMap {
   // The constructors, taking the fields in declaration order. They check
   // nothing; see the checked builders below for code outside this library.
   [[nodiscard]] static HashMap Empty() noexcept { return HashMap(); }
-  [[nodiscard]] static HashMap BitmapIndexed(Bitmap b, std::span<const HashMap> cs) {
-    return build(Kind::BitmapIndexed, b, cs.size(), [&](void* p, std::size_t i) { ::new (p) HashMap(cs[i]); });
+  template <class R>
+  [[nodiscard]] static HashMap BitmapIndexed(Bitmap b, const R& cs) {
+    return build(Kind::BitmapIndexed, b, std::size(cs), [&](void* p, std::size_t i) { ::new (p) HashMap(cs[i]); });
   }
   [[nodiscard]] static HashMap BitmapIndexed(Bitmap b, const A::Array<HashMap>& cs) {
     return BitmapIndexed(b, cs.span());
   }
   [[nodiscard]] static HashMap Leaf(Hash h, LeafT l) {
-    return build(Kind::Leaf, h, 1, [&](void* p, std::size_t) { ::new (p) LeafT(std::move(l)); });
+    return HashMap(NodeRef(NodeT::make(Kind::Leaf, h, 1, [&](void* p, std::size_t) { ::new (p) LeafT(std::move(l)); }),
+                           Kern::adoptRef));
   }
-  [[nodiscard]] static HashMap Full(std::span<const HashMap> cs) {
-    return build(Kind::Full, fullBitmap, cs.size(), [&](void* p, std::size_t i) { ::new (p) HashMap(cs[i]); });
+  template <class R>
+  [[nodiscard]] static HashMap Full(const R& cs) {
+    return build(Kind::Full, fullBitmap, std::size(cs), [&](void* p, std::size_t i) { ::new (p) HashMap(cs[i]); });
   }
   [[nodiscard]] static HashMap Full(const A::Array<HashMap>& cs) { return Full(cs.span()); }
   [[nodiscard]] static HashMap Collision(Hash h, std::span<const LeafT> ls) {
@@ -378,89 +558,352 @@ class HashMap {
   }
   [[nodiscard]] static HashMap Collision(Hash h, const A::Array<LeafT>& ls) { return Collision(h, ls.span()); }
 
-  // A node of n slots filled by init(void* slot, i) in place: no
-  // intermediate array.
+  // A node of n slots filled by init(void* slot, i) in place: leaves for a
+  // Leaf or Collision node, child handles for a branch (a Leaf child is then
+  // held inside the branch as a record).
   template <class Init>
   [[nodiscard]] static HashMap build(Kind k, std::uint64_t w, std::size_t n, Init&& init) {
-    return HashMap(NodeRef(NodeT::make(k, w, n, std::forward<Init>(init), n), Kern::adoptRef));
+    if (NodeT::isBranch(k)) return buildBranch(k, w, n, 0, true, init);
+    return HashMap(NodeRef(NodeT::make(k, w, n, std::forward<Init>(init)), Kern::adoptRef));
   }
-  // The same with room for cap >= n children (bulk construction).
+  // A branch with room for cap >= n child nodes, every child a node of its
+  // own (bulk construction writes such nodes in place).
   template <class Init>
   [[nodiscard]] static HashMap buildWithRoom(Kind k, std::uint64_t w, std::size_t n, std::size_t cap, Init&& init) {
-    return HashMap(NodeRef(NodeT::make(k, w, n, std::forward<Init>(init), cap), Kern::adoptRef));
+    return buildBranch(k, w, n, cap - n, false, init);
+  }
+  // The same branch, which only t holds, with its Leaf children held as
+  // records (the finished form of bulk construction): the child nodes move
+  // over, and a Leaf node gives up its record.
+  [[nodiscard]] static HashMap withLeavesInline(HashMap&& t) {
+    const NodeT* n = t.n_.get();
+    auto init = [&](void* p, std::size_t i) {
+      if (n->isRecord(i))
+        ::new (p) HashMap(t.childAt(i));
+      else
+        ::new (p) HashMap(std::move(n->nodeAt(i)));
+    };
+    return buildBranch(n->kind, n->word, n->count, n->spare, true, init);
   }
 
-  // The node's array as an Array record (a copy of the handles).
-  [[nodiscard]] A::Array<HashMap> childArray() const {
-    auto cs = children();
-    return A::fromList<HashMap>(static_cast<std::int64_t>(cs.size()), cs);
+  // The node slot of a handle that names no record (bulk construction
+  // writes through it).
+  [[nodiscard]] static NodeRef& slotOf(HashMap& m) noexcept { return m.n_; }
+  // A handle's node as a slot holds it: a record becomes a Leaf node.
+  [[nodiscard]] static NodeRef toRef(HashMap m) {
+    if (m.r_) return Leaf(m.r_->hash, m.r_->leaf).n_;
+    return std::move(m.n_);
   }
+  explicit HashMap(NodeRef&& n, int) noexcept : n_(std::move(n)) {}
+
+  // The node's array as an Array record (a copy of the handles).
+  [[nodiscard]] A::Array<HashMap> childArray() const;
   [[nodiscard]] A::Array<LeafT> leafArray() const {
     auto ls = leaves();
     return A::fromList<LeafT>(static_cast<std::int64_t>(ls.size()), ls);
   }
 
+  // Child i of a branch, as a handle (a record inside it: a Leaf handle).
+  [[nodiscard]] HashMap childAt(std::size_t i) const noexcept { return childOf(n_.get(), i); }
+  [[nodiscard]] static HashMap childOf(const NodeT* n, std::size_t i) noexcept {
+    if (n->isRecord(i)) return HashMap(NodeRef::retainRaw(n), &n->record(i));
+    return HashMap(n->nodeAt(i));
+  }
+
  private:
   friend NodeT;
-  friend void swapHandles(HashMap& a, HashMap& b) noexcept { a.n_.swap(b.n_); }
+  friend class detail::NodeCursor<HashMap>;
+  template <class M>
+  friend class detail::Children;
+  HashMap(NodeRef owner, const RecT* r) noexcept : n_(std::move(owner)), r_(r) {}
+
+  // The record of Leaf handle h, built at dst.
+  static void placeRecord(RecT* dst, HashMap& h) {
+    if constexpr (std::is_trivially_copyable_v<RecT>) {
+      dst->hash = h.hash();
+      std::memcpy(static_cast<void*>(&dst->leaf), static_cast<const void*>(&h.leaf()), sizeof(LeafT));
+    } else if (!h.r_ && h.n_->refCount() == 1) {
+      // A Leaf node that only this handle holds gives its record up.
+      ::new (static_cast<void*>(dst)) RecT{h.n_->word, std::move(const_cast<LeafT&>(h.n_->leaves()[0]))};
+    } else {
+      ::new (static_cast<void*>(dst)) RecT{h.hash(), h.leaf()};
+    }
+  }
+
+ public:
+  // A branch of n children, child j being src's child from(j), or c where
+  // from(j) is negative: records are copied (one memcpy each when trivially
+  // copyable) and only child nodes take a reference.
+  template <class From>
+  [[nodiscard]] static HashMap editBranch(const NodeT* src, Kind k, Bitmap w, std::size_t n, From from, HashMap* c) {
+    std::uint64_t mask = 0;
+    for (std::size_t j = 0; j < n && j < 64; ++j) {
+      const std::ptrdiff_t f = from(j);
+      if (f < 0 ? c->kind() == Kind::Leaf : src->isRecord(static_cast<std::size_t>(f))) mask |= std::uint64_t{1} << j;
+    }
+    const std::size_t recs = static_cast<std::size_t>(std::popcount(mask));
+    const std::size_t bytes = NodeT::branchBytes(recs, n - recs);
+    {
+      // The sibling nodes each take a reference next: fetch their counts
+      // all at once rather than waiting for each increment's miss in turn.
+      const std::size_t m = src->count - src->recordCount();
+      const NodeRef* sn = src->nodes();
+      for (std::size_t i = 0; i < m; ++i) __builtin_prefetch(sn[i].get(), 1);
+    }
+    NodeT* p = NodeT::newBranch(k, k == Kind::Full ? fullBitmap : w, mask, bytes);
+    RecT* rs = p->records();
+    NodeRef* ns = p->nodes();
+    std::size_t ri = 0, ni = 0;
+    try {
+      for (std::size_t j = 0; j < n; ++j) {
+        const std::ptrdiff_t f = from(j);
+        const bool rec = j < 64 && ((mask >> j) & 1);
+        if (f < 0) {
+          if (rec)
+            placeRecord(rs + ri++, *c);
+          else
+            ::new (static_cast<void*>(ns + ni++)) NodeRef(std::move(c->n_));
+        } else if (rec) {
+          ::new (static_cast<void*>(rs + ri)) RecT(src->record(static_cast<std::size_t>(f)));
+          ++ri;
+        } else {
+          ::new (static_cast<void*>(ns + ni)) NodeRef(src->nodeAt(static_cast<std::size_t>(f)));
+          ++ni;
+        }
+      }
+    } catch (...) {
+      NodeT::abandonBranch(p, ri, ni, bytes);
+      throw;
+    }
+    p->count = static_cast<std::uint16_t>(n);
+    return HashMap(NodeRef(p, Kern::adoptRef));
+  }
+
+ private:
+
+  template <class Init>
+  [[nodiscard]] static HashMap buildBranch(Kind k, std::uint64_t w, std::size_t n, std::size_t room, bool inl,
+                                           Init& init) {
+    // The children are built as handles first, then laid out.
+    constexpr std::size_t inlineMax = 32;
+    alignas(HashMap) unsigned char local[inlineMax * sizeof(HashMap)];
+    std::unique_ptr<unsigned char[]> heap;
+    unsigned char* raw = local;
+    if (n > inlineMax) {
+      heap.reset(new unsigned char[n * sizeof(HashMap)]);
+      raw = heap.get();
+    }
+    HashMap* hs = reinterpret_cast<HashMap*>(raw);
+    std::size_t built = 0;
+    struct Drop {
+      HashMap* hs;
+      std::size_t& built;
+      ~Drop() {
+        for (std::size_t i = built; i > 0; --i) hs[i - 1].~HashMap();
+      }
+    } drop{hs, built};
+    for (; built < n; ++built) init(static_cast<void*>(hs + built), built);
+    return HashMap(NodeRef(NodeT::makeBranch(k, k == Kind::Full ? fullBitmap : w, hs, n, room, inl), Kern::adoptRef));
+  }
+
   NodeRef n_;
+  const RecT* r_ = nullptr;
 };
+
+template <class K, class V, class H>
+Node<K, V, H>* Node<K, V, H>::makeBranch(Kind k, std::uint64_t w, Map* hs, std::size_t n, std::size_t room,
+                                         bool inlineLeaves) {
+  // A branch's count is 16 bits: past it no valid trie goes.
+  if (n + room > 0xFFFFu) throw std::length_error("Data.HashMap.Internal: a node of more than 65535 children");
+  // Records held by a handle of their own are turned into Leaf nodes first
+  // when every child must be a node.
+  if (!inlineLeaves)
+    for (std::size_t i = 0; i < n; ++i)
+      if (const RecT* r = hs[i].record()) hs[i] = Map::Leaf(r->hash, r->leaf);
+  std::uint64_t mask = 0;
+  if (inlineLeaves)
+    for (std::size_t i = 0; i < n && i < 64; ++i)
+      if (hs[i].kind() == Kind::Leaf) mask |= std::uint64_t{1} << i;
+  const std::size_t recs = static_cast<std::size_t>(std::popcount(mask));
+  const std::size_t bytes = branchBytes(recs, n - recs + room);
+  Node* p = newBranch(k, w, mask, bytes);
+  RecT* rs = p->records();
+  NodeRef* ns = p->nodes();
+  std::size_t ri = 0, ni = 0;
+  try {
+    for (std::size_t i = 0; i < n; ++i) {
+      Map& h = hs[i];
+      if (i >= 64 || !((mask >> i) & 1)) {
+        ::new (static_cast<void*>(ns + ni)) NodeRef(std::move(h.n_));
+        ++ni;
+        continue;
+      }
+      Map::placeRecord(rs + ri, h);
+      ++ri;
+    }
+  } catch (...) {
+    abandonBranch(p, ri, ni, bytes);
+    throw;
+  }
+  p->count = static_cast<std::uint16_t>(n);
+  p->spare = static_cast<std::uint8_t>(room);
+  return p;
+}
+
+namespace detail {
+// The children of a branch in bitmap order, each read as a handle.
+template <class M>
+class Children {
+ public:
+  class iterator {
+   public:
+    using value_type = M;
+    using reference = M;
+    using difference_type = std::ptrdiff_t;
+    using iterator_category = std::input_iterator_tag;
+    iterator() noexcept = default;
+    iterator(const typename M::NodeT* t, std::size_t i) noexcept : t_(t), i_(i) {}
+    M operator*() const noexcept { return M::childOf(t_, i_); }
+    iterator& operator++() noexcept {
+      ++i_;
+      return *this;
+    }
+    iterator operator++(int) noexcept {
+      iterator o = *this;
+      ++i_;
+      return o;
+    }
+    friend bool operator==(const iterator& a, const iterator& b) noexcept { return a.i_ == b.i_; }
+
+   private:
+    const typename M::NodeT* t_ = nullptr;
+    std::size_t i_ = 0;
+  };
+
+  explicit Children(const typename M::NodeT* t) noexcept : t_(t) {}
+  [[nodiscard]] std::size_t size() const noexcept { return t_->count; }
+  [[nodiscard]] bool empty() const noexcept { return size() == 0; }
+  [[nodiscard]] M operator[](std::size_t i) const noexcept { return M::childOf(t_, i); }
+  [[nodiscard]] iterator begin() const noexcept { return iterator(t_, 0); }
+  [[nodiscard]] iterator end() const noexcept { return iterator(t_, size()); }
+  [[nodiscard]] const typename M::NodeT* node() const noexcept { return t_; }
+
+ private:
+  const typename M::NodeT* t_;
+};
+}  // namespace detail
+
+template <class K, class V, class H>
+detail::Children<HashMap<K, V, H>> HashMap<K, V, H>::children() const noexcept {
+  return detail::Children<HashMap>(n_.get());
+}
+template <class K, class V, class H>
+A::Array<HashMap<K, V, H>> HashMap<K, V, H>::childArray() const {
+  std::vector<HashMap> cs(children().begin(), children().end());
+  return A::fromList<HashMap>(static_cast<std::int64_t>(cs.size()), cs);
+}
 
 // ---------------------------------------------------------------------------
 // Walking the leaf level in trie order.
 
 namespace detail {
 
-// A walk reads every child's header next: fetch them all at once.
-template <class M>
-void prefetchNodes(std::span<const M> cs) noexcept {
-  for (const M& c : cs) __builtin_prefetch(c.node(), 0);
+// A walk reads every child node's header next: fetch them all at once.
+template <class NodeT>
+void prefetchNodes(const NodeT* n) noexcept {
+  const std::size_t m = n->count - n->recordCount();
+  const auto* ns = n->nodes();
+  for (std::size_t i = 0; i < m; ++i) __builtin_prefetch(ns[i].get(), 0);
 }
 
-// The Leaf and Collision nodes of a map in trie order, one at a time, so a
-// walk that stops early never visits the rest. The path is an explicit
+// The Leaf and Collision positions of a map in trie order, one at a time, so
+// a walk that stops early never visits the rest. The path is an explicit
 // stack held inline for the depths a valid trie has (13 branch levels over
 // a 64-bit hash word); only a deeper hand-built shape spills to the heap.
+// The position returned is valid until the next call.
 template <class M>
 class NodeCursor {
+  using NodeT = typename M::NodeT;
+
  public:
   NodeCursor() noexcept = default;
   explicit NodeCursor(const M& m) noexcept {
     if (!m.isEmpty()) pending_ = &m;
   }
+  NodeCursor(const NodeCursor& o) : pending_(o.pending_), depth_(o.depth_), deep_(o.deep_) {
+    for (std::size_t i = 0; i < inlineDepth; ++i) inline_[i] = o.inline_[i];
+    if (pending_ == &o.cur_) pending_ = nullptr;
+    if (o.cur_.n_) setCurrent(o.cur_.n_.get(), o.cur_.r_);
+  }
+  NodeCursor& operator=(const NodeCursor& o) {
+    if (this != &o) {
+      dropCurrent();
+      pending_ = o.pending_ == &o.cur_ ? nullptr : o.pending_;
+      depth_ = o.depth_;
+      deep_ = o.deep_;
+      for (std::size_t i = 0; i < inlineDepth; ++i) inline_[i] = o.inline_[i];
+      if (o.cur_.n_) setCurrent(o.cur_.n_.get(), o.cur_.r_);
+    }
+    return *this;
+  }
+  ~NodeCursor() { dropCurrent(); }
 
-  // The next Leaf or Collision node, or null at the end.
+  // The next Leaf or Collision position, or null at the end.
   const M* next() {
+    if (pending_) {
+      const M* t = pending_;
+      pending_ = nullptr;
+      const Kind k = t->kind();
+      if (k == Kind::Leaf || k == Kind::Collision) return t;
+      if (k != Kind::Empty) push(t->node());
+    }
     for (;;) {
-      if (pending_) {
-        const M* t = pending_;
-        pending_ = nullptr;
-        const Kind k = t->kind();
-        if (k == Kind::Leaf || k == Kind::Collision) return t;
-        if (k != Kind::Empty) push(t->children());
-        continue;
-      }
       if (depth_ == 0) return nullptr;
       Frame& top = frame(depth_ - 1);
       if (top.next == top.last) {
         pop();
         continue;
       }
-      pending_ = top.next++;
+      const NodeT* n = top.node;
+      const std::size_t i = top.next++;
+      if (n->isRecord(i)) {
+        setCurrent(n, &n->record(i));
+        return &cur_;
+      }
+      const NodeT* c = n->nodeAt(i).get();
+      if (!c) continue;
+      if (c->holdsLeaves()) {
+        setCurrent(c, nullptr);
+        return &cur_;
+      }
+      push(c);
     }
   }
 
  private:
   struct Frame {
-    const M* next;
-    const M* last;
+    const NodeT* node;
+    std::size_t next;
+    std::size_t last;
   };
   static constexpr std::size_t inlineDepth = 16;
 
+  // The current position is a handle that borrows its node: it takes no
+  // reference, and gives none back.
+  void setCurrent(const NodeT* n, const typename M::RecT* r) noexcept {
+    dropCurrent();
+    cur_.n_ = typename M::NodeRef(n, Kern::adoptRef);
+    cur_.r_ = r;
+  }
+  void dropCurrent() noexcept {
+    (void)cur_.n_.release();
+    cur_.r_ = nullptr;
+  }
+
   [[nodiscard]] Frame& frame(std::size_t i) noexcept { return i < inlineDepth ? inline_[i] : deep_[i - inlineDepth]; }
-  void push(std::span<const M> cs) {
-    prefetchNodes(cs);
-    const Frame f{cs.data(), cs.data() + cs.size()};
+  void push(const NodeT* n) {
+    prefetchNodes(n);
+    const Frame f{n, 0, n->count};
     if (depth_ < inlineDepth)
       inline_[depth_] = f;
     else
@@ -476,6 +919,7 @@ class NodeCursor {
   std::size_t depth_ = 0;
   Frame inline_[inlineDepth]{};
   std::vector<Frame> deep_;
+  M cur_;
 };
 
 // A forward iterator over the leaf records of a map in trie order: *it is
@@ -511,8 +955,9 @@ class LeafIterator {
  private:
   void nextNode() {
     if (const M* t = cursor_.next()) {
-      leaf_ = t->node()->leaves();
-      last_ = leaf_ + t->arity();
+      const auto ls = t->leaves();
+      leaf_ = ls.data();
+      last_ = leaf_ + ls.size();
     } else {
       leaf_ = last_ = nullptr;
     }
@@ -536,12 +981,13 @@ typename HashMap<K, V, H>::const_iterator HashMap<K, V, H>::end() const noexcept
 
 }  // namespace Data::HashMap::Internal
 
-// Two maps are identical when they name the same node (both Empty included).
+// Two maps are identical when they name the same node, or the same record
+// inside one (both Empty included).
 template <class K, class V, class H>
 struct Kern::PtrEq<Data::HashMap::Internal::HashMap<K, V, H>> {
   [[nodiscard]] static bool same(const Data::HashMap::Internal::HashMap<K, V, H>& a,
                                  const Data::HashMap::Internal::HashMap<K, V, H>& b) noexcept {
-    return a.node() == b.node();
+    return a.node() == b.node() && a.record() == b.record();
   }
 };
 
@@ -578,7 +1024,8 @@ template <class K, class V, class H>
 // The subtree holding the new leaf (h1, k1, x) and the existing Leaf or
 // Collision node t2 (hash h2 != h1), from shift s.
 template <class K, class V, class H>
-[[nodiscard]] HashMap<K, V, H> two(Shift s, Hash h1, K k1, V x, Hash h2, HashMap<K, V, H> t2) {
+[[nodiscard]] HashMap<K, V, H> two(Shift s, Hash h1, K k1, V x, Hash h2, HashMap<K, V, H> t2,
+                                   bool leavesInline = true) {
   using M = HashMap<K, V, H>;
   Kern::whnf(k1);
   // Find the level where the subkeys part, then build bottom up.
@@ -586,10 +1033,14 @@ template <class K, class V, class H>
   while (mask(h1, d) == mask(h2, d)) d = nextShift(d);
   const Bitmap b1 = mask(h1, d), b2 = mask(h2, d);
   M leaf = M::Leaf(h1, Leaf<K, V>{std::move(k1), std::move(x)});
-  M t = b1 < b2 ? M::build(Kind::BitmapIndexed, b1 | b2, 2,
-                           [&](void* p, std::size_t i) { ::new (p) M(std::move(i == 0 ? leaf : t2)); })
-                : M::build(Kind::BitmapIndexed, b1 | b2, 2,
-                           [&](void* p, std::size_t i) { ::new (p) M(std::move(i == 0 ? t2 : leaf)); });
+  // Bulk construction keeps every child a node of its own (room for two
+  // more), to write it in place.
+  auto pair = [&](M& first, M& second) {
+    auto init = [&](void* p, std::size_t i) { ::new (p) M(std::move(i == 0 ? first : second)); };
+    return leavesInline ? M::build(Kind::BitmapIndexed, b1 | b2, 2, init)
+                        : M::buildWithRoom(Kind::BitmapIndexed, b1 | b2, 2, 4, init);
+  };
+  M t = b1 < b2 ? pair(leaf, t2) : pair(t2, leaf);
   while (d > s) {
     d -= bitsPerSubkey;
     M child = std::move(t);
@@ -623,6 +1074,9 @@ template <class K, class V, class H>
 }
 
 namespace detail {
+template <bool Reverse, bool Stop, class NodeT, class F>
+bool walkLeaves(const NodeT* n, F& f);
+
 template <class K, class V, class H>
 void sizeGo(const HashMap<K, V, H>& t, std::int64_t& acc) noexcept {
   switch (t.kind()) {
@@ -634,8 +1088,10 @@ void sizeGo(const HashMap<K, V, H>& t, std::int64_t& acc) noexcept {
     case Kind::Collision:
       acc += static_cast<std::int64_t>(t.arity());
       return;
-    default:
-      for (const auto& c : t.children()) sizeGo(c, acc);
+    default: {
+      auto count = [&acc](const auto&) { ++acc; };
+      (void)walkLeaves<false, false>(t.node(), count);
+    }
   }
 }
 }  // namespace detail
@@ -683,38 +1139,27 @@ template <class H = void, class P, class K, class V1, class V2>
 
 namespace detail {
 
-// A copied branch takes a reference to each sibling: fetch their counts all
-// at once rather than waiting for each atomic increment's miss in turn.
-template <class M>
-void prefetchCounts(std::span<const M> cs) noexcept {
-  for (const M& c : cs) __builtin_prefetch(c.node(), 1);
-}
-
 template <class M>
 M withChild(const M& t, std::size_t i, M c) {
-  const auto cs = t.children();
-  prefetchCounts(cs);
-  return M::build(t.kind(), t.node()->word, cs.size(),
-                  [&](void* p, std::size_t j) { ::new (p) M(j == i ? std::move(c) : cs[j]); });
+  return M::editBranch(
+      t.node(), t.kind(), t.node()->word, t.node()->count,
+      [i](std::size_t j) { return j == i ? std::ptrdiff_t{-1} : static_cast<std::ptrdiff_t>(j); }, &c);
 }
 template <class M>
-M insertChild(Bitmap b, std::span<const M> cs, std::size_t i, M c) {
+M insertChild(Bitmap b, const Children<M>& cs, std::size_t i, M c) {
   const Kind k = b == fullBitmap ? Kind::Full : Kind::BitmapIndexed;
-  prefetchCounts(cs);
-  return M::build(k, b, cs.size() + 1, [&](void* p, std::size_t j) {
-    if (j < i)
-      ::new (p) M(cs[j]);
-    else if (j == i)
-      ::new (p) M(std::move(c));
-    else
-      ::new (p) M(cs[j - 1]);
-  });
+  return M::editBranch(
+      cs.node(), k, b, cs.size() + 1,
+      [i](std::size_t j) {
+        return j < i ? static_cast<std::ptrdiff_t>(j) : j == i ? std::ptrdiff_t{-1} : static_cast<std::ptrdiff_t>(j - 1);
+      },
+      &c);
 }
 template <class M>
-M removeChild(Bitmap b, std::span<const M> cs, std::size_t i) {
-  prefetchCounts(cs);
-  return M::build(Kind::BitmapIndexed, b, cs.size() - 1,
-                  [&](void* p, std::size_t j) { ::new (p) M(cs[j < i ? j : j + 1]); });
+M removeChild(Bitmap b, const Children<M>& cs, std::size_t i) {
+  return M::editBranch(
+      cs.node(), Kind::BitmapIndexed, b, cs.size() - 1,
+      [i](std::size_t j) { return static_cast<std::ptrdiff_t>(j < i ? j : j + 1); }, static_cast<M*>(nullptr));
 }
 
 template <class M, class LeafT>
@@ -753,61 +1198,71 @@ using HashingOr = std::conditional_t<std::is_void_v<H>, DefaultHashing<K>, H>;
 
 namespace detail {
 
-template <class M, class F>
-void forEachLeaf(const M& t, F& f) {
-  switch (t.kind()) {
-    case Kind::Empty:
-      return;
-    case Kind::Leaf:
-      f(t.leaf());
-      return;
-    case Kind::Collision:
-      for (const auto& l : t.leaves()) f(l);
-      return;
-    default: {
-      const auto cs = t.children();
-      prefetchNodes(cs);
-      for (const auto& c : cs) forEachLeaf(c, f);
+// Each leaf record under node n in trie order (or its reverse); stops at
+// the first for which f returns true when Stop.
+template <bool Reverse, bool Stop, class NodeT, class F>
+bool walkLeaves(const NodeT* n, F& f) {
+  if (n->holdsLeaves()) {
+    const auto* ls = n->leaves();
+    const std::size_t c = n->arity();
+    for (std::size_t k = 0; k < c; ++k) {
+      const auto& l = ls[Reverse ? c - 1 - k : k];
+      if constexpr (Stop) {
+        if (f(l)) return true;
+      } else {
+        f(l);
+      }
+    }
+    return false;
+  }
+  prefetchNodes(n);
+  const std::uint64_t mask = n->recordMask();
+  const auto* rs = n->records();
+  const auto* ns = n->nodes();
+  const std::size_t c = n->count;
+  std::size_t ri = Reverse ? n->recordCount() : 0, ni = Reverse ? c - ri : 0;
+  for (std::size_t k = 0; k < c; ++k) {
+    const std::size_t i = Reverse ? c - 1 - k : k;
+    if (i < 64 && ((mask >> i) & 1)) {
+      const auto& l = rs[Reverse ? --ri : ri++].leaf;
+      if constexpr (Stop) {
+        if (f(l)) return true;
+      } else {
+        f(l);
+      }
+    } else if (const NodeT* m = ns[Reverse ? --ni : ni++].get()) {
+      if (walkLeaves<Reverse, Stop>(m, f)) return true;
     }
   }
+  return false;
+}
+
+// The same from a handle (a record inside a branch included).
+template <bool Reverse, bool Stop, class M, class F>
+bool walkFrom(const M& t, F& f) {
+  if (t.record()) {
+    if constexpr (Stop)
+      return f(t.leaf());
+    else
+      f(t.leaf());
+    return false;
+  }
+  return t.node() && walkLeaves<Reverse, Stop>(t.node(), f);
+}
+
+template <class M, class F>
+void forEachLeaf(const M& t, F& f) {
+  (void)walkFrom<false, false>(t, f);
 }
 template <class M, class F>
 void forEachLeafReverse(const M& t, F& f) {
-  switch (t.kind()) {
-    case Kind::Empty:
-      return;
-    case Kind::Leaf:
-      f(t.leaf());
-      return;
-    case Kind::Collision: {
-      const auto ls = t.leaves();
-      for (std::size_t i = ls.size(); i > 0; --i) f(ls[i - 1]);
-      return;
-    }
-    default: {
-      const auto cs = t.children();
-      prefetchNodes(cs);
-      for (std::size_t i = cs.size(); i > 0; --i) forEachLeafReverse(cs[i - 1], f);
-    }
-  }
+  (void)walkFrom<true, false>(t, f);
 }
 // Stops at the first leaf for which p is true.
 template <class M, class P>
 [[nodiscard]] bool anyLeaf(const M& t, P& p) {
-  switch (t.kind()) {
-    case Kind::Empty:
-      return false;
-    case Kind::Leaf:
-      return static_cast<bool>(p(t.leaf()));
-    case Kind::Collision:
-      for (const auto& l : t.leaves())
-        if (p(l)) return true;
-      return false;
-    default:
-      for (const auto& c : t.children())
-        if (anyLeaf(c, p)) return true;
-      return false;
-  }
+  auto q = [&p](const auto& l) { return static_cast<bool>(p(l)); };
+  return walkFrom<false, true>(t, q);
 }
 
 }  // namespace detail

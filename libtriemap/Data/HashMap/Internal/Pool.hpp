@@ -4,7 +4,10 @@
 // lines). A block may be freed by any thread: it joins that thread's list,
 // and a list grown past its bound hands half of it to a shared pool that
 // every thread refills from. A thread's lists go to the shared pool when it
-// ends. Chunks are kept for reuse, never given back to the system.
+// ends. Once the shared pool holds more than a threshold of free blocks, the
+// chunks all of whose blocks are among them go back to the system. The
+// shared pool's lock is held across fork, so a child never inherits it
+// taken.
 //
 // Under AddressSanitizer the pool is off and every node comes from
 // operator new, so that the sanitizer still sees each block.
@@ -42,8 +45,19 @@ inline constexpr std::size_t maxUnits = 64;
 // Gives back a block of that many units, from any thread.
 void release(void* p, std::size_t units) noexcept;
 
+// Around the release of a tree of nodes on this thread. Sweeps for whole
+// free chunks wait until the outermost release is over (mid-release no
+// chunk is whole yet); then, if one was due or the tree held settleBytes
+// or more, the thread's lists join the shared pool and, once the free
+// blocks have doubled since the last sweep, whole free chunks past the
+// pool's reserve go back to the system (so a map built and dropped over and
+// over reuses its chunks rather than mapping them anew each time).
+inline constexpr std::size_t settleBytes = std::size_t{1} << 20;
+void beginDrop() noexcept;
+void endDrop(std::size_t bytes) noexcept;
+
 struct Stats {
-  std::size_t heldBytes;   // chunk memory obtained from the system
+  std::size_t heldBytes;   // chunk memory obtained from the system and not given back
   std::size_t inUseBytes;  // blocks handed out and not yet released
 };
 // A consistent enough picture for measuring: each thread's figure is read

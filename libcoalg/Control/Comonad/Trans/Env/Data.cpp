@@ -1,0 +1,25 @@
+#include <Control/Comonad/Trans/Env/Data.hpp>
+
+#include <Kern/Exception.hpp>
+
+namespace Control::Comonad::Trans::Env::detail {
+
+const ::Data::Data::DataType& envTDataType() {
+  static const ::Data::Data::DataType t = ::Data::Data::mkDataType(
+      "Control.Comonad.Trans.Env.EnvT", {::Data::Data::mkConstr("EnvT", {}, ::Data::Data::Fixity::Prefix)});
+  return t;
+}
+
+void gunfoldError() {
+  Kern::SrcLoc loc;
+  loc.package = "libcoalg";
+  loc.module = "Control.Comonad.Trans.Env";
+  loc.file = "src/Control/Comonad/Trans/Env";
+  loc.startLine = 124;
+  loc.startCol = 14;
+  loc.endLine = 124;
+  loc.endCol = 19;
+  Kern::error("gunfold", Kern::CallStack{Kern::CallSite{"error", loc}});
+}
+
+}  // namespace Control::Comonad::Trans::Env::detail
