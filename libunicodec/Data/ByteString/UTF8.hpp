@@ -54,8 +54,9 @@ std::size_t spanBytes(P& p, const std::uint8_t* b, std::size_t n) {
   std::size_t i = 0;
   while (n - i >= 19) {
     if (U::highBits16(b + i) == 0) {
-      for (const std::size_t e = i + 16; i < e; ++i)
-        if (!p(Char(b[i]))) return i;
+      for (unsigned k = 0; k < 16; ++k)
+        if (!p(Char(b[i + k]))) return i + k;
+      i += 16;
       continue;
     }
     const U::Advance a = U::stepWindow(b + i, [&p](U::Step st) { return bool(p(st.c)); });
@@ -93,7 +94,8 @@ template <class F, class R>
   // Sixteen ASCII bytes as a plain loop, other text a window at a time.
   while (n - i >= 19) {
     if (U::highBits16(b + i) == 0) {
-      for (const std::size_t e = i + 16; i < e; ++i) z = f(std::move(z), Char(b[i]));
+      for (unsigned k = 0; k < 16; ++k) z = f(std::move(z), Char(b[i + k]));
+      i += 16;
       continue;
     }
     i += U::stepWindow(b + i, [&](U::Step st) { return z = f(std::move(z), st.c), true; }).off;
