@@ -101,4 +101,37 @@ TEST(RoundTrip, DecodeOfEncodeIsTheText) {
   }
 }
 
+// The byte-string decoder's fast path (raw runs sixteen bytes at a time, the
+// buffer in locals) against the plain decoder over the bytes read as
+// characters, on every length up to 64 at several alignments: ASCII with one
+// escape, raw byte or malformed escape at every position, and random bytes.
+// Each input ends where its buffer ends, so that a read past it is caught
+// under ASan.
+TEST(Decode, ByteStringsEqualThePlainDecoderOnEveryLengthTo64) {
+  static const std::string pieces[] = {"%41", "%C3%A9", "%e6%97%A5", "%F0%9F%98%80", "%C3%41", "%C0%80", "%",
+                                       "%4",  "%zz",    "\xE9",      "\x80",         "%%41",   "+"};
+  static const char pool[] = {'%', '4', '1', 'C', '3', 'A', '9', 'E', 'F', 'z', '\xC3', '\xA9', '\x80', 'a'};
+  std::mt19937 g(64);
+  for (std::size_t len = 0; len <= 64; ++len) {
+    std::vector<std::string> inputs;
+    for (const std::string& q : pieces)
+      for (std::size_t at = 0; at < len; ++at) inputs.push_back(std::string(len, 'a').replace(at, q.size(), q).substr(0, len));
+    for (int r = 0; r < 16; ++r) {
+      std::string s(len, 'a');
+      for (char& c : s) c = pool[g() % sizeof pool];
+      inputs.push_back(s);
+    }
+    for (const std::string& in : inputs) {
+      std::u32string chars;
+      for (char c : in) chars.push_back(static_cast<unsigned char>(c));
+      const std::string want = Kern::toUtf8(E::decode(Kern::String(chars)));
+      for (std::size_t off : {0, 1, 7, 15}) {
+        const E::ByteString b = bs(std::string(off, 'a') + in).slice(off, len);
+        const E::ByteString got = E::decodeByteString(b);
+        ASSERT_EQ(std::string(got.begin(), got.end()), want) << len << " " << off << " " << in;
+      }
+    }
+  }
+}
+
 }  // namespace

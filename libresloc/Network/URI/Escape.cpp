@@ -5,6 +5,10 @@
 #include <cstring>
 #include <type_traits>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <Kern/Unicode.hpp>
 
 namespace Network::URI {
@@ -100,6 +104,40 @@ int escapeAt(std::basic_string_view<C> s, std::size_t i) noexcept {
   return (hi | lo) < 0 ? -1 : hi * 16 + lo;
 }
 
+// The character of a run of escapes whose first byte b is read; the
+// escapes that continue it are read from s[i] on (a malformed run is one
+// U+FFFD, and its first byte that fails is left for the caller).
+template <class C>
+Char escapedChar(std::basic_string_view<C> s, std::size_t& i, int b) noexcept {
+  int more;
+  Char acc, min;
+  if (b < 0x80) {
+    return Char(b);
+  } else if (b < 0xC0 || b >= 0xFE) {
+    return Kern::replacementChar;
+  } else if (b < 0xE0) {
+    more = 1, acc = Char(b) & 0x1F, min = 0x80;
+  } else if (b < 0xF0) {
+    more = 2, acc = Char(b) & 0x0F, min = 0x800;
+  } else if (b < 0xF8) {
+    more = 3, acc = Char(b) & 0x07, min = 0x10000;
+  } else if (b < 0xFC) {
+    more = 4, acc = Char(b) & 0x03, min = 0x200000;
+  } else {
+    more = 5, acc = Char(b) & 0x01, min = 0x4000000;
+  }
+  for (int k = 0; k < more; ++k) {
+    const int r = escapeAt(s, i);
+    if (r < 0 || (r & 0xC0) != 0x80) return Kern::replacementChar;
+    // Five further bytes can carry 31 bits; wider values are refused below.
+    acc = (acc << 6) | Char(r & 0x3F);
+    i += 3;
+  }
+  if (acc < min || acc > 0x10FFFF || (acc >= 0xD800 && acc <= 0xDFFF) || acc == 0xFFFE || acc == 0xFFFF)
+    return Kern::replacementChar;
+  return acc;
+}
+
 // The decoding loop over either input width; emit(c) takes each character.
 // Characters outside escapes are handed on as they stand (emitRaw).
 template <class C, class Emit, class EmitRaw>
@@ -113,41 +151,7 @@ void unEscapeWith(std::basic_string_view<C> s, Emit&& emit, EmitRaw&& emitRaw) {
       continue;
     }
     i += 3;
-    int more;
-    Char acc, min;
-    if (b < 0x80) {
-      emit(Char(b));
-      continue;
-    } else if (b < 0xC0 || b >= 0xFE) {
-      emit(Kern::replacementChar);
-      continue;
-    } else if (b < 0xE0) {
-      more = 1, acc = Char(b) & 0x1F, min = 0x80;
-    } else if (b < 0xF0) {
-      more = 2, acc = Char(b) & 0x0F, min = 0x800;
-    } else if (b < 0xF8) {
-      more = 3, acc = Char(b) & 0x07, min = 0x10000;
-    } else if (b < 0xFC) {
-      more = 4, acc = Char(b) & 0x03, min = 0x200000;
-    } else {
-      more = 5, acc = Char(b) & 0x01, min = 0x4000000;
-    }
-    bool broken = false;
-    for (int k = 0; k < more; ++k) {
-      const int r = escapeAt(s, i);
-      if (r < 0 || (r & 0xC0) != 0x80) {
-        broken = true;
-        break;
-      }
-      // Five further bytes can carry 31 bits; wider values are refused below.
-      acc = (acc << 6) | Char(r & 0x3F);
-      i += 3;
-    }
-    if (broken || acc < min || acc > 0x10FFFF || (acc >= 0xD800 && acc <= 0xDFFF) || acc == 0xFFFE ||
-        acc == 0xFFFF)
-      emit(Kern::replacementChar);
-    else
-      emit(acc);
+    emit(escapedChar(s, i, b));
   }
 }
 
@@ -186,37 +190,60 @@ struct Utf8Out {
 std::string detail::unEscapeBytesToUtf8(std::string_view s) {
   // Each raw byte is one character U+0000 to U+00FF (two bytes from 0x80).
   // Output never outruns input but by the raw bytes from 0x80 up (two bytes
-  // each): the buffer keeps room for the rest of the input, and grows only
-  // before such a byte. A raw run goes on up to the next '%', which alone
-  // starts an escape.
+  // each): the buffer keeps room for the rest of the input and sixteen bytes
+  // more, and grows only before such a byte. The hot state stays in locals:
+  // a store through char* may alias anything, a member would be reloaded.
   const std::size_t n = s.size();
-  Utf8Out put(n + 4);
-  const char* const in = s.data();
-  unEscapeWith(s, put, [&put, in, n](std::size_t& i) {
-    // Locals only in the loop: stores through char* may alias anything else.
-    std::size_t j = i;
-    char* base = put.out.data();
-    char* o = base + put.o;
-    std::size_t room = put.out.size();
-    do {
-      const unsigned char b = static_cast<unsigned char>(in[j]);
-      if (b < 0x80) {
-        *o++ = char(b);
-        continue;
-      }
+  const auto* const in = reinterpret_cast<const unsigned char*>(s.data());
+  std::string out(n + 16, '\0');
+  char* base = out.data();
+  char* o = base;
+  std::size_t room = out.size();
+  std::size_t i = 0;
+  while (i < n) {
+#if defined(__SSE2__)
+    // A raw run sixteen bytes at a time, up to a '%' or a byte from 0x80.
+    while (i + 16 <= n) {
+      const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(o), v);
+      const unsigned m = unsigned(_mm_movemask_epi8(_mm_or_si128(v, _mm_cmpeq_epi8(v, _mm_set1_epi8('%')))));
+      const std::size_t a = m ? std::size_t(__builtin_ctz(m)) : 16;
+      i += a, o += a;
+      if (m) break;
+    }
+    if (i == n) break;
+#endif
+    const unsigned char c = in[i];
+    if (c < 0x80 && c != '%') {
+      *o++ = char(c), ++i;
+      continue;
+    }
+    if (c >= 0x80) {
       const std::size_t at = std::size_t(o - base);
-      if (room < at + (n - j) + 5) {
-        put.out.resize(std::max(2 * room, at + (n - j) + 5));
-        base = put.out.data(), room = put.out.size();
+      if (room < at + (n - i) + 17) {
+        out.resize(std::max(2 * room, at + (n - i) + 17));
+        base = out.data(), room = out.size();
         o = base + at;
       }
-      *o++ = char(0xC0 | (b >> 6));
-      *o++ = char(0x80 | (b & 0x3F));
-    } while (++j < n && in[j] != '%');
-    i = j;
-    put.o = std::size_t(o - base);
-  });
-  return put.done();
+      o[0] = char(0xC0 | (c >> 6));
+      o[1] = char(0x80 | (c & 0x3F));
+      o += 2, ++i;
+      continue;
+    }
+    const int b = escapeAt(s, i);
+    if (b < 0) {
+      *o++ = '%', ++i;
+      continue;
+    }
+    i += 3;
+    const Char ch = escapedChar(s, i, b);
+    if (ch < 0x80)
+      *o++ = char(ch);
+    else
+      o = detail::writeUtf8(ch, o);
+  }
+  out.resize(std::size_t(o - base));
+  return out;
 }
 
 std::string unEscapeString(std::string_view s) {

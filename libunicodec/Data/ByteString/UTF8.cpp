@@ -64,18 +64,9 @@ Strict drop(std::int64_t n, const Strict& s) { return UTF8::splitAt(n, s).second
 std::int64_t length(const Strict& s) noexcept {
   const std::uint8_t* b = s.data();
   const std::size_t len = s.size();
-  std::int64_t count = 0;
   std::size_t i = 0;
-  while (i < len) {
-    if (b[i] < 0x80) {
-      const std::size_t a = U::asciiRun(b + i, len - i);
-      i += a;
-      count += static_cast<std::int64_t>(a);
-    } else {
-      i += len - i >= 4 ? U::stepFull(b + i).n : U::stepAt(b + i, len - i).n;
-      ++count;
-    }
-  }
+  auto count = static_cast<std::int64_t>(U::countFull(b, len, i));
+  for (; i < len; ++count) i += U::stepAt(b + i, len - i).n;
   return count;
 }
 

@@ -50,15 +50,21 @@ namespace detail {
 // The byte count of the longest prefix whose characters satisfy p.
 template <class P>
 std::size_t spanBytes(P& p, const std::uint8_t* b, std::size_t n) {
+  namespace U = ::Codec::Binary::UTF8::detail;
   std::size_t i = 0;
-  while (i < n) {
-    if (b[i] < 0x80) {
-      do {
-        if (!p(Char(b[i]))) return i;
-      } while (++i < n && b[i] < 0x80);
+  while (n - i >= 19) {
+    if (U::highBits16(b + i) == 0) {
+      for (unsigned k = 0; k < 16; ++k)
+        if (!p(Char(b[i + k]))) return i + k;
+      i += 16;
       continue;
     }
-    const auto st = ::Codec::Binary::UTF8::detail::stepAt(b + i, n - i);
+    const U::Advance a = U::stepWindow(b + i, [&p](U::Step st) { return bool(p(st.c)); });
+    i += a.off;
+    if (a.stop) return i;
+  }
+  while (i < n) {
+    const auto st = U::stepAt(b + i, n - i);
     if (!p(st.c)) break;
     i += st.n;
   }
@@ -83,14 +89,19 @@ template <class F, class R>
 [[nodiscard]] R foldl(F&& f, R z, const Strict& s) {
   namespace U = ::Codec::Binary::UTF8::detail;
   const std::uint8_t* b = s.data();
-  for (std::size_t i = 0, n = s.size(); i < n;) {
-    if (b[i] < 0x80) {
-      // A run of ASCII as a plain loop.
-      const std::size_t a = i + U::asciiRun(b + i, n - i);
-      for (; i < a; ++i) z = f(std::move(z), Char(b[i]));
+  const std::size_t n = s.size();
+  std::size_t i = 0;
+  // Sixteen ASCII bytes as a plain loop, other text a window at a time.
+  while (n - i >= 19) {
+    if (U::highBits16(b + i) == 0) {
+      for (unsigned k = 0; k < 16; ++k) z = f(std::move(z), Char(b[i + k]));
+      i += 16;
       continue;
     }
-    const auto st = n - i >= 4 ? U::stepFull(b + i) : U::stepAt(b + i, n - i);
+    i += U::stepWindow(b + i, [&](U::Step st) { return z = f(std::move(z), st.c), true; }).off;
+  }
+  while (i < n) {
+    const auto st = U::stepAt(b + i, n - i);
     z = f(std::move(z), st.c);
     i += st.n;
   }

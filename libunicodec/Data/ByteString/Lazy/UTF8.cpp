@@ -130,14 +130,7 @@ std::int64_t length(const LazyBytes& s) {
     const std::uint8_t* b = c->bytes.data();
     const std::size_t n = c->bytes.size();
     std::size_t i = w.off;
-    while (i + 4 <= n) {
-      if (b[i] < 0x80) {
-        const std::size_t a = U::asciiRun(b + i, n - i);
-        i += a, count += std::int64_t(a);
-      } else {
-        i += U::stepFull(b + i).n, ++count;
-      }
-    }
+    count += std::int64_t(U::countFull(b, n, i));
     while (i < n && b[i] < 0x80) ++i, ++count;
     w.off = i;
     if (i < n) w.off += w.step().n, ++count;

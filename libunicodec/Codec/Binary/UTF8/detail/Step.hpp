@@ -9,6 +9,10 @@
 #include <cstddef>
 #include <cstdint>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <Kern/Char.hpp>
 
 namespace Codec::Binary::UTF8::detail {
@@ -48,25 +52,48 @@ inline Step stepBy(std::uint8_t b0, At&& at) {
   return {v, 4};
 }
 
-// The step where four bytes can be read: the same rows without a bound test.
-inline Step stepFull(const std::uint8_t* p) noexcept {
-  const std::uint32_t b0 = p[0];
-  if (b0 < 0x80) return {b0, 1};
-  const std::uint32_t b1 = p[1];
-  if (b0 < 0xC2 || b0 >= 0xF8 || (b1 & 0xC0) != 0x80) return {kReplacement, 1};
-  if (b0 < 0xE0) return {((b0 & 0x1F) << 6) | (b1 & 0x3F), 2};
-  const std::uint32_t b2 = p[2];
-  if ((b2 & 0xC0) != 0x80) return {kReplacement, 2};
-  if (b0 < 0xF0) {
-    const std::uint32_t v = ((b0 & 0x0F) << 12) | ((b1 & 0x3F) << 6) | (b2 & 0x3F);
-    if (v < 0x800 || (v - 0xD800) < 0x800 || v >= 0xFFFE) return {kReplacement, 3};
-    return {v, 3};
+// What the lead byte fixes: the sequence length, the bits it keeps, the
+// shift that drops the bytes past the length, and the range of the value.
+// A byte that leads nothing (0x80 to 0xC1, 0xF8 up) has an empty range.
+struct Lead {
+  std::uint8_t len, mask, shift;
+  std::uint32_t least, most;
+};
+inline constexpr auto kLeads = [] {
+  struct Table {
+    Lead at[256];
+  } t{};
+  for (unsigned b = 0; b < 256; ++b) {
+    Lead& e = t.at[b];
+    if (b < 0x80) e = {1, 0x7F, 18, 0, 0x7F};
+    else if (b < 0xC2 || b >= 0xF8) e = {1, 0, 18, 1, 0};
+    else if (b < 0xE0) e = {2, 0x1F, 12, 0x80, 0x7FF};
+    else if (b < 0xF0) e = {3, 0x0F, 6, 0x800, 0xFFFD};
+    else e = {4, 0x07, 0, 0x10000, 0x10FFFF};
   }
-  const std::uint32_t b3 = p[3];
-  if ((b3 & 0xC0) != 0x80) return {kReplacement, 3};
-  const std::uint32_t v = ((b0 & 0x07) << 18) | ((b1 & 0x3F) << 12) | ((b2 & 0x3F) << 6) | (b3 & 0x3F);
-  if (v < 0x10000 || v > 0x10FFFF) return {kReplacement, 4};
-  return {v, 4};
+  return t;
+}();
+
+// The value of the sequence that the lead e begins in w, in range or not.
+inline std::uint32_t valueOf(const Lead& e, std::uint32_t w) noexcept {
+  return (((w & e.mask) << 18) | ((w & 0x3F00) << 4) | ((w >> 10) & 0xFC0) | ((w >> 24) & 0x3F)) >> e.shift;
+}
+
+// The step where four bytes can be read, without a branch on the byte
+// classes (mixed text mispredicts them): the count of continuation bytes
+// after the lead bounds the length, and the value is kept only when the
+// sequence is complete and in range.
+inline Step stepFull(const std::uint8_t* p) noexcept {
+  std::uint32_t w;
+  __builtin_memcpy(&w, p, 4);
+  if constexpr (__BYTE_ORDER__ == __ORDER_BIG_ENDIAN__) w = __builtin_bswap32(w);
+  const Lead& e = kLeads.at[w & 0xFF];
+  // A zero byte of x for each continuation byte among p[1..3]; bit 24 stops the count.
+  const std::uint32_t x = (((w >> 8) & 0xC0C0C0u) ^ 0x808080u) | 0x1000000u;
+  const std::uint32_t k = std::uint32_t(__builtin_ctz(x)) >> 3;
+  const std::uint32_t v = valueOf(e, w);
+  const bool ok = k + 1 >= e.len && v >= e.least && v <= e.most && v - 0xD800 >= 0x800;
+  return {ok ? v : kReplacement, k + 1 < e.len ? k + 1 : e.len};
 }
 
 // The step over avail >= 1 bytes at p.
@@ -75,27 +102,85 @@ inline Step stepAt(const std::uint8_t* p, std::size_t avail) noexcept {
   return stepBy(p[0], [p, avail](std::size_t i) { return i < avail ? int(p[i]) : -1; });
 }
 
-// The number of leading ASCII bytes of [p, p + n), eight at a time.
+// A bit for each byte from 0x80 up among the sixteen at p.
+inline unsigned highBits16(const std::uint8_t* p) noexcept {
+#if defined(__SSE2__)
+  return unsigned(_mm_movemask_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p))));
+#else
+  unsigned m = 0;
+  for (int k = 0; k < 16; ++k) m |= unsigned(p[k] >> 7) << k;
+  return m;
+#endif
+}
+
+// The number of leading ASCII bytes of [p, p + n), sixteen at a time.
 inline std::size_t asciiPrefix(const std::uint8_t* p, std::size_t n) noexcept {
   std::size_t i = 0;
-  for (; i + 8 <= n; i += 8) {
-    std::uint64_t w;
-    __builtin_memcpy(&w, p + i, 8);
-    if (w & 0x8080808080808080ull) break;
-  }
+  for (; i + 16 <= n; i += 16)
+    if (const unsigned m = highBits16(p + i)) return i + std::size_t(__builtin_ctz(m));
   while (i < n && p[i] < 0x80) ++i;
   return i;
 }
 
-// The length of the ASCII run at p (p[0] is ASCII): a short run, as in mixed
-// text, costs one test of the eight bytes after it.
-inline std::size_t asciiRun(const std::uint8_t* p, std::size_t n) noexcept {
-  if (n >= 9) {
-    std::uint64_t w;
-    __builtin_memcpy(&w, p + 1, 8);
-    if (w & 0x8080808080808080ull) return 1;
+// Where a run of characters stepped in a window ends, and whether the
+// callback stopped it (off is then the offset of the character refused).
+struct Advance {
+  std::size_t off;
+  bool stop;
+};
+
+// Steps the characters that start in the first thirteen of the sixteen
+// bytes at p, p[0] being the first, handing each step to f (which returns
+// false to stop); 19 bytes must be readable. Every byte that continues no
+// sequence starts a character, so where the text is well formed a step is
+// the lead's length to the next such byte, known without reading the bytes
+// between, and steps do not wait for each other. A step that is not (a
+// malformed part) is taken by stepFull and ends the run.
+template <class F>
+inline Advance stepWindow(const std::uint8_t* p, F&& f) {
+#if defined(__SSE2__)
+  const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+  const unsigned cont =
+      unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_and_si128(v, _mm_set1_epi8(char(0xC0))), _mm_set1_epi8(char(0x80)))));
+#else
+  unsigned cont = 0;
+  for (int k = 0; k < 16; ++k) cont |= unsigned((p[k] & 0xC0) == 0x80) << k;
+#endif
+  // Bit 16 marks the window's end.
+  unsigned starts = (~cont & 0xFFFFu) | 0x10001u;
+  unsigned s = 0;
+  do {
+    std::uint32_t w;
+    __builtin_memcpy(&w, p + s, 4);
+    if constexpr (__BYTE_ORDER__ == __ORDER_BIG_ENDIAN__) w = __builtin_bswap32(w);
+    const Lead& e = kLeads.at[w & 0xFF];
+    starts &= starts - 1;
+    const unsigned next = unsigned(__builtin_ctz(starts));
+    const std::uint32_t c = valueOf(e, w);
+    if (next != s + e.len || c < e.least || c > e.most || c - 0xD800 < 0x800) [[unlikely]] {
+      const Step st = stepFull(p + s);
+      if (!f(st)) return {s, true};
+      return {s + st.n, false};
+    }
+    if (!f(Step{c, e.len})) return {s, true};
+    s = next;
+  } while (s <= 12);
+  return {s, false};
+}
+
+// Counts the characters from offset i on while four bytes are left (i ends
+// within the last three bytes or at n).
+inline std::size_t countFull(const std::uint8_t* p, std::size_t n, std::size_t& i) noexcept {
+  std::size_t count = 0;
+  while (n - i >= 19) {
+    if (highBits16(p + i) == 0) {
+      i += 16, count += 16;
+      continue;
+    }
+    i += stepWindow(p + i, [&count](Step) { return ++count, true; }).off;
   }
-  return asciiPrefix(p, n);
+  for (; i + 4 <= n; ++count) i += stepFull(p + i).n;
+  return count;
 }
 
 // Writes the 1 to 4 bytes of v at out (surrogates as any value of their
