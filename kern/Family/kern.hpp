@@ -32,6 +32,7 @@
 #include <Kern/Char.hpp>
 #include <Kern/Compose.hpp>
 #include <Kern/Conc.hpp>
+#include <Kern/Const.hpp>
 #include <Kern/DeepSeq.hpp>
 #include <Kern/Defer.hpp>
 #include <Kern/Either.hpp>
@@ -77,6 +78,7 @@
 #include <Kern/Transformers.hpp>
 #include <Kern/Traversable.hpp>
 #include <Kern/Tree.hpp>
+#include <Kern/Tuple.hpp>
 #include <Kern/TyCon.hpp>
 #include <Kern/TypeRep.hpp>
 #include <Kern/Unicode.hpp>

@@ -1,0 +1,6 @@
+// The whole public face of libdyadic.
+#pragma once
+
+#include <Data/Biapplicative.hpp>
+#include <Data/Biapplicative/Traverse.hpp>
+#include <Data/Bifunctor/Functor.hpp>

@@ -1,0 +1,68 @@
+// The public modules give the names they export: a using-declaration below
+// fails to compile when a module stops exporting the name.
+#include <Family/dyadic.hpp>
+
+#include <gtest/gtest.h>
+
+#include <utility>
+#include <vector>
+
+namespace face {
+using Data::Biapplicative::biap;
+using Data::Biapplicative::biapFlipped;
+using Data::Biapplicative::biapLeft;
+using Data::Biapplicative::Biapplicative;
+using Data::Biapplicative::BiapplicativeBase;
+using Data::Biapplicative::BiapplicativeTag;
+using Data::Biapplicative::biapply;
+using Data::Biapplicative::biapRight;
+using Data::Biapplicative::biliftA2;
+using Data::Biapplicative::biliftA3;
+using Data::Biapplicative::bipure;
+using Data::Biapplicative::Gives;
+using Data::Biapplicative::Mag;
+using Data::Biapplicative::MagF;
+using Data::Biapplicative::one;
+using Data::Biapplicative::sequenceBia;
+using Data::Biapplicative::smash;
+using Data::Biapplicative::smashViews;
+using Data::Biapplicative::traverseBia;
+using Data::Biapplicative::traverseBiaEither;
+using Data::Biapplicative::traverseBiaIdentity;
+using Data::Biapplicative::traverseBiaMaybe;
+using Data::Biapplicative::traverseBiaPair;
+using Data::Biapplicative::traverseBiaWith;
+using Data::Bifunctor::Functor::bibind;
+using Data::Bifunctor::Functor::biduplicate;
+using Data::Bifunctor::Functor::biextend;
+using Data::Bifunctor::Functor::biextract;
+using Data::Bifunctor::Functor::bifmap;
+using Data::Bifunctor::Functor::BifunctorComonad;
+using Data::Bifunctor::Functor::BifunctorComonadBase;
+using Data::Bifunctor::Functor::BifunctorComonadTag;
+using Data::Bifunctor::Functor::BifunctorFunctor;
+using Data::Bifunctor::Functor::BifunctorFunctorTag;
+using Data::Bifunctor::Functor::BifunctorMonad;
+using Data::Bifunctor::Functor::BifunctorMonadBase;
+using Data::Bifunctor::Functor::BifunctorMonadTag;
+using Data::Bifunctor::Functor::bijoin;
+using Data::Bifunctor::Functor::biliftM;
+using Data::Bifunctor::Functor::biliftW;
+using Data::Bifunctor::Functor::bireturn;
+using Data::Bifunctor::Functor::ComonadGives;
+using Data::Bifunctor::Functor::MonadGives;
+}  // namespace face
+
+namespace {
+
+namespace B = Data::Biapplicative;
+
+TEST(PublicNames, BiapplicativesThroughThePublicModules) {
+  using V = std::vector<int>;
+  EXPECT_EQ(B::biliftA2([](int a, int b) { return a + b; }, [](int a, int b) { return a * b; }, std::pair(1, 2),
+                        std::pair(3, 4)),
+            std::pair(4, 8));
+  EXPECT_EQ(B::traverseBia([](int x) { return std::pair(x, -x); }, V{1, 2}), std::pair(V{1, 2}, V{-1, -2}));
+}
+
+}  // namespace
