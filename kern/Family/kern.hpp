@@ -60,6 +60,7 @@
 #include <Kern/Monoid.hpp>
 #include <Kern/MonoidWrappers.hpp>
 #include <Kern/NonEmpty.hpp>
+#include <Kern/Numeric.hpp>
 #include <Kern/Ordering.hpp>
 #include <Kern/Proxy.hpp>
 #include <Kern/PtrEq.hpp>

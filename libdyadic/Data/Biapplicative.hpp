@@ -62,6 +62,10 @@ struct KeepFirst {
     return std::forward<A>(a);
   }
 };
+// Self::gives, read only when a slot is used (Self is still incomplete when
+// its base is made); Dep is one of the slot's own parameters.
+template <class Self, class Dep>
+inline constexpr Gives givesOf = Self::gives;
 // h(a) as a function waiting for h's second argument.
 template <class Fn>
 struct Curry {
@@ -88,12 +92,12 @@ struct Bind2 {
 template <class Self, class P>
 struct BiapplicativeBase {
   template <class Fs, class Xs>
-  requires(Self::gives == Gives::liftA2)
+  requires(detail::givesOf<Self, Fs> == Gives::liftA2)
   static auto biap(Fs&& fs, Xs&& xs) {
     return Self::biliftA2(detail::ApplyTo{}, detail::ApplyTo{}, std::forward<Fs>(fs), std::forward<Xs>(xs));
   }
   template <class Fn, class Gn, class X, class Y>
-  requires(Self::gives == Gives::ap)
+  requires(detail::givesOf<Self, Fn> == Gives::ap)
   static auto biliftA2(Fn f, Gn g, X&& x, Y&& y) {
     return Self::biap(Kern::Bifunctor<P>::bimap(detail::Curry<Fn>{std::move(f)}, detail::Curry<Gn>{std::move(g)},
                                                 std::forward<X>(x)),

@@ -3,4 +3,5 @@
 
 #include <Data/Biapplicative.hpp>
 #include <Data/Biapplicative/Traverse.hpp>
+#include <Data/Bifunctor/Biap.hpp>
 #include <Data/Bifunctor/Functor.hpp>

@@ -32,6 +32,9 @@ using Data::Biapplicative::traverseBiaIdentity;
 using Data::Biapplicative::traverseBiaMaybe;
 using Data::Biapplicative::traverseBiaPair;
 using Data::Biapplicative::traverseBiaWith;
+using Data::Bifunctor::Biap::Biap;
+using Data::Bifunctor::Biap::BiapF;
+using Data::Bifunctor::Biap::BiapF1;
 using Data::Bifunctor::Functor::bibind;
 using Data::Bifunctor::Functor::biduplicate;
 using Data::Bifunctor::Functor::biextend;
@@ -62,6 +65,8 @@ TEST(PublicNames, BiapplicativesThroughThePublicModules) {
   EXPECT_EQ(B::biliftA2([](int a, int b) { return a + b; }, [](int a, int b) { return a * b; }, std::pair(1, 2),
                         std::pair(3, 4)),
             std::pair(4, 8));
+  using IP = Data::Bifunctor::Biap::Biap<Kern::Pair2F, int, int>;
+  EXPECT_EQ(Kern::Numeric<IP>::plus(IP{{1, 2}}, IP{{10, 20}}), (IP{{11, 22}}));
   EXPECT_EQ(B::traverseBia([](int x) { return std::pair(x, -x); }, V{1, 2}), std::pair(V{1, 2}, V{-1, -2}));
 }
 

@@ -45,6 +45,10 @@ concept BifunctorComonadTag = BifunctorFunctorTag<T> && requires {
 };
 
 namespace detail {
+// Self::gives, read only when a slot is used (Self is still incomplete when
+// its base is made); Dep is one of the slot's own parameters.
+template <class Self, class Dep>
+inline constexpr auto givesOf = Self::gives;
 struct Same {
   template <class X>
   std::remove_cvref_t<X> operator()(X&& x) const {
@@ -57,14 +61,14 @@ template <class Self, class T>
 struct BifunctorMonadBase {
   // bijoin after bifmap f; the mapped transformation is built once.
   template <class Fn>
-  requires(Self::gives == MonadGives::join)
+  requires(detail::givesOf<Self, Fn> == MonadGives::join)
   static auto bibind(Fn f) {
     return [mapped = BifunctorFunctor<T>::bifmap(std::move(f))](auto&& x) {
       return Self::bijoin(mapped(std::forward<decltype(x)>(x)));
     };
   }
   template <class X>
-  requires(Self::gives == MonadGives::bind)
+  requires(detail::givesOf<Self, X> == MonadGives::bind)
   static auto bijoin(X&& x) {
     return Self::bibind(detail::Same{})(std::forward<X>(x));
   }
@@ -74,14 +78,14 @@ template <class Self, class T>
 struct BifunctorComonadBase {
   // bifmap f after biduplicate; the mapped transformation is built once.
   template <class Fn>
-  requires(Self::gives == ComonadGives::duplicate)
+  requires(detail::givesOf<Self, Fn> == ComonadGives::duplicate)
   static auto biextend(Fn f) {
     return [mapped = BifunctorFunctor<T>::bifmap(std::move(f))](auto&& x) {
       return mapped(Self::biduplicate(std::forward<decltype(x)>(x)));
     };
   }
   template <class X>
-  requires(Self::gives == ComonadGives::extend)
+  requires(detail::givesOf<Self, X> == ComonadGives::extend)
   static auto biduplicate(X&& x) {
     return Self::biextend(detail::Same{})(std::forward<X>(x));
   }
