@@ -4,4 +4,5 @@
 #include <Data/Biapplicative.hpp>
 #include <Data/Biapplicative/Traverse.hpp>
 #include <Data/Bifunctor/Biap.hpp>
+#include <Data/Bifunctor/Flip.hpp>
 #include <Data/Bifunctor/Functor.hpp>

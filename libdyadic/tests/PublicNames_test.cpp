@@ -35,6 +35,10 @@ using Data::Biapplicative::traverseBiaWith;
 using Data::Bifunctor::Biap::Biap;
 using Data::Bifunctor::Biap::BiapF;
 using Data::Bifunctor::Biap::BiapF1;
+using Data::Bifunctor::Flip::Flip;
+using Data::Bifunctor::Flip::FlipF;
+using Data::Bifunctor::Flip::FlipF1;
+using Data::Bifunctor::Flip::FlipT;
 using Data::Bifunctor::Functor::bibind;
 using Data::Bifunctor::Functor::biduplicate;
 using Data::Bifunctor::Functor::biextend;
@@ -67,6 +71,8 @@ TEST(PublicNames, BiapplicativesThroughThePublicModules) {
             std::pair(4, 8));
   using IP = Data::Bifunctor::Biap::Biap<Kern::Pair2F, int, int>;
   EXPECT_EQ(Kern::Numeric<IP>::plus(IP{{1, 2}}, IP{{10, 20}}), (IP{{11, 22}}));
+  using FP = Data::Bifunctor::Flip::Flip<Kern::Pair2F, int, char>;
+  EXPECT_EQ(Kern::first([](int x) { return x + 1; }, FP{{'a', 1}}), (FP{{'a', 2}}));
   EXPECT_EQ(B::traverseBia([](int x) { return std::pair(x, -x); }, V{1, 2}), std::pair(V{1, 2}, V{-1, -2}));
 }
 

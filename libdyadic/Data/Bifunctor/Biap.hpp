@@ -8,13 +8,12 @@
 // "Biap {getBiap = (1,2)}".
 #pragma once
 
-#include <compare>
 #include <cstdint>
-#include <iosfwd>
 #include <type_traits>
 #include <utility>
 
 #include <Data/Biapplicative.hpp>
+#include <Data/Bifunctor/Internal/Record.hpp>
 #include <Kern/Bifunctor.hpp>
 #include <Kern/Foldable.hpp>
 #include <Kern/Functor.hpp>
@@ -32,15 +31,6 @@ struct Biap {
   using Held = typename Bi::template apply<A, B>;
   Held getBiap;
 
-  friend bool operator==(const Biap& x, const Biap& y) requires std::equality_comparable<Held> {
-    return x.getBiap == y.getBiap;
-  }
-  friend auto operator<=>(const Biap& x, const Biap& y) requires std::three_way_comparable<Held> {
-    return x.getBiap <=> y.getBiap;
-  }
-  friend std::ostream& operator<<(std::ostream& os, const Biap& x) requires Kern::Showable<Held> {
-    return Kern::showTo(os, x);
-  }
 };
 
 // Biap Bi as a bifunctor, and Biap Bi A as a functor in its last argument.
@@ -55,6 +45,10 @@ struct BiapF1 {
   using apply = Biap<Bi, A, B>;
 };
 
+using Data::Bifunctor::detail::operator==;
+using Data::Bifunctor::detail::operator<=>;
+using Data::Bifunctor::detail::operator<<;
+
 namespace detail {
 template <class Bi, class X>
 auto wrap(X&& held) {
@@ -64,6 +58,13 @@ auto wrap(X&& held) {
 }  // namespace detail
 
 }  // namespace Data::Bifunctor::Biap
+
+template <class Bi, class A, class B>
+struct Data::Bifunctor::detail::RecordForm<Data::Bifunctor::Biap::Biap<Bi, A, B>> {
+  static constexpr std::string_view con = "Biap";
+  static constexpr std::string_view field = "getBiap";
+  static const auto& held(const Data::Bifunctor::Biap::Biap<Bi, A, B>& x) noexcept { return x.getBiap; }
+};
 
 namespace Kern {
 
@@ -129,14 +130,6 @@ struct Bounded<Data::Bifunctor::Biap::Biap<Bi, A, B>> {
 };
 
 // ---- the held value's own ----------------------------------------------------------
-
-template <class Bi, class A, class B>
-requires Showable<typename Bi::template apply<A, B>>
-struct Show<Data::Bifunctor::Biap::Biap<Bi, A, B>> : ShowDefaults<Data::Bifunctor::Biap::Biap<Bi, A, B>> {
-  static void showsPrec(int d, const Data::Bifunctor::Biap::Biap<Bi, A, B>& x, String& out) {
-    showRecord(d, "Biap", out, recordField("getBiap", x.getBiap));
-  }
-};
 
 template <class Bi, class A>
 struct Functor<Data::Bifunctor::Biap::BiapF1<Bi, A>> {
