@@ -4,6 +4,7 @@
 // (a biapplicative's pointwise numbers) specialise them.
 #pragma once
 
+#include <concepts>
 #include <cstdint>
 #include <limits>
 #include <type_traits>

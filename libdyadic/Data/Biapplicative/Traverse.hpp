@@ -100,40 +100,40 @@ template <class A>
 }  // namespace Data::Biapplicative
 
 template <class A, class T>
-struct Kern::TyCon<Data::Biapplicative::Mag<A, T>> {
-  using type = Data::Biapplicative::MagF<A>;
+struct Kern::TyCon<::Data::Biapplicative::Mag<A, T>> {
+  using type = ::Data::Biapplicative::MagF<A>;
   using arg = T;
 };
 
 template <class A>
-struct Kern::Functor<Data::Biapplicative::MagF<A>> : Kern::FunctorBase<Kern::Functor<Data::Biapplicative::MagF<A>>> {
+struct Kern::Functor<::Data::Biapplicative::MagF<A>> : Kern::FunctorBase<Kern::Functor<::Data::Biapplicative::MagF<A>>> {
   template <class Fn, class X>
   static auto fmap(Fn f, const X& m) {
-    namespace D = Data::Biapplicative::detail;
+    namespace D = ::Data::Biapplicative::detail;
     using T = Kern::TyConArg<X>;
     using R = Kern::detail::ResultOf<Fn&, const T&>;
     auto n = std::make_shared<D::MagNode<A>>();
     n->kind = D::MagNode<A>::Map;
     n->map = [f = std::move(f)](std::any x) { return D::toAny(std::invoke(f, D::fromAny<T>(std::move(x)))); };
     n->left = m.node;
-    return Data::Biapplicative::Mag<A, R>{std::move(n)};
+    return ::Data::Biapplicative::Mag<A, R>{std::move(n)};
   }
 };
 
 template <class A>
-struct Kern::Applicative<Data::Biapplicative::MagF<A>>
-    : Kern::ApplicativeBase<Kern::Applicative<Data::Biapplicative::MagF<A>>> {
+struct Kern::Applicative<::Data::Biapplicative::MagF<A>>
+    : Kern::ApplicativeBase<Kern::Applicative<::Data::Biapplicative::MagF<A>>> {
   template <class T>
   static auto pure(T&& x) {
-    namespace D = Data::Biapplicative::detail;
+    namespace D = ::Data::Biapplicative::detail;
     auto n = std::make_shared<D::MagNode<A>>();
     n->kind = D::MagNode<A>::Pure;
     n->value = D::toAny(std::forward<T>(x));
-    return Data::Biapplicative::Mag<A, std::decay_t<T>>{std::move(n)};
+    return ::Data::Biapplicative::Mag<A, std::decay_t<T>>{std::move(n)};
   }
   template <class Fn, class FA, class MkB>
   static auto liftA2(Fn f, const FA& fa, MkB&& mkb) {
-    namespace D = Data::Biapplicative::detail;
+    namespace D = ::Data::Biapplicative::detail;
     using T = Kern::TyConArg<FA>;
     using U = Kern::TyConArg<Kern::detail::Made<MkB>>;
     using R = Kern::detail::ResultOf<Fn&, const T&, const U&>;
@@ -145,12 +145,12 @@ struct Kern::Applicative<Data::Biapplicative::MagF<A>>
     };
     n->left = fa.node;
     n->right = std::invoke(mkb).node;
-    return Data::Biapplicative::Mag<A, R>{std::move(n)};
+    return ::Data::Biapplicative::Mag<A, R>{std::move(n)};
   }
   // <*> is its own node, so that smash replays it with <<*>>.
   template <class FF, class FA>
   static auto ap(const FF& ff, const FA& fa) {
-    namespace D = Data::Biapplicative::detail;
+    namespace D = ::Data::Biapplicative::detail;
     using Fn = Kern::TyConArg<FF>;
     using T = Kern::TyConArg<FA>;
     using R = Kern::detail::ResultOf<const Fn&, const T&>;
@@ -162,7 +162,7 @@ struct Kern::Applicative<Data::Biapplicative::MagF<A>>
     };
     n->left = ff.node;
     n->right = fa.node;
-    return Data::Biapplicative::Mag<A, R>{std::move(n)};
+    return ::Data::Biapplicative::Mag<A, R>{std::move(n)};
   }
 };
 

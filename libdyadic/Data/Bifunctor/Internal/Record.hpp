@@ -2,7 +2,7 @@
 // constructor, its field's name and the field itself in RecordForm<W>, and
 // gets ==, <=> and << of the held value and the text "Con {field = x}" (the
 // held value at precedence 0, parentheses at 11 and above). Its namespace
-// brings the operators in with `using Data::Bifunctor::detail::operator==`
+// brings the operators in with `using ::Data::Bifunctor::detail::operator==`
 // and the like, so that argument-dependent lookup finds them.
 #pragma once
 
@@ -47,11 +47,11 @@ std::ostream& operator<<(std::ostream& os, const W& x) {
 
 }  // namespace Data::Bifunctor::detail
 
-template <Data::Bifunctor::detail::Record W>
-requires Kern::Showable<Data::Bifunctor::detail::HeldOf<W>>
+template <::Data::Bifunctor::detail::Record W>
+requires Kern::Showable<::Data::Bifunctor::detail::HeldOf<W>>
 struct Kern::Show<W> : Kern::ShowDefaults<W> {
-  static void showsPrec(int d, const W& x, String& out) {
-    using Form = Data::Bifunctor::detail::RecordForm<W>;
+  static void showsPrec(int d, const W& x, Kern::String& out) {
+    using Form = ::Data::Bifunctor::detail::RecordForm<W>;
     showRecord(d, Form::con, out, recordField(Form::field, Form::held(x)));
   }
 };
