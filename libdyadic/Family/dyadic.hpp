@@ -4,5 +4,6 @@
 #include <Data/Biapplicative.hpp>
 #include <Data/Biapplicative/Traverse.hpp>
 #include <Data/Bifunctor/Biap.hpp>
+#include <Data/Bifunctor/Clown.hpp>
 #include <Data/Bifunctor/Flip.hpp>
 #include <Data/Bifunctor/Functor.hpp>
