@@ -7,3 +7,4 @@
 #include <Data/Bifunctor/Clown.hpp>
 #include <Data/Bifunctor/Flip.hpp>
 #include <Data/Bifunctor/Functor.hpp>
+#include <Data/Bifunctor/Joker.hpp>
