@@ -34,8 +34,7 @@ struct SplitLastTwo<std::tuple<Done...>, X, Y, Z, Rest...> : SplitLastTwo<std::t
 }  // namespace detail
 
 template <class... Ts>
-requires(sizeof...(Ts) >= 3 && sizeof...(Ts) <= 7)
-struct TyCon2<std::tuple<Ts...>> {
+requires(sizeof...(Ts) >= 3 && sizeof...(Ts) <= 7) struct TyCon2<std::tuple<Ts...>> {
   using Split = detail::SplitLastTwo<std::tuple<>, Ts...>;
   using type = typename Split::tag;
   using first = typename Split::first;
@@ -55,7 +54,8 @@ struct Bifunctor<TupleF<Lead...>> : BifunctorBase<Bifunctor<TupleF<Lead...>>> {
       return std::tuple<Lead..., C, D>{detail::fwdLike<X>(std::get<I>(x))...,
                                        std::invoke(f, detail::fwdLike<X>(std::get<n - 2>(x))),
                                        std::invoke(g, detail::fwdLike<X>(std::get<n - 1>(x)))};
-    }(std::make_index_sequence<sizeof...(Lead)>{});
+    }
+    (std::make_index_sequence<sizeof...(Lead)>{});
   }
 };
 

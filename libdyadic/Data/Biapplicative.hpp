@@ -92,16 +92,14 @@ struct Bind2 {
 template <class Self, class P>
 struct BiapplicativeBase {
   template <class Fs, class Xs>
-  requires(detail::givesOf<Self, Fs> == Gives::liftA2)
-  static auto biap(Fs&& fs, Xs&& xs) {
+  requires(detail::givesOf<Self, Fs> == Gives::liftA2) static auto biap(Fs&& fs, Xs&& xs) {
     return Self::biliftA2(detail::ApplyTo{}, detail::ApplyTo{}, std::forward<Fs>(fs), std::forward<Xs>(xs));
   }
   template <class Fn, class Gn, class X, class Y>
-  requires(detail::givesOf<Self, Fn> == Gives::ap)
-  static auto biliftA2(Fn f, Gn g, X&& x, Y&& y) {
-    return Self::biap(Kern::Bifunctor<P>::bimap(detail::Curry<Fn>{std::move(f)}, detail::Curry<Gn>{std::move(g)},
-                                                std::forward<X>(x)),
-                      std::forward<Y>(y));
+  requires(detail::givesOf<Self, Fn> == Gives::ap) static auto biliftA2(Fn f, Gn g, X&& x, Y&& y) {
+    return Self::biap(
+        Kern::Bifunctor<P>::bimap(detail::Curry<Fn>{std::move(f)}, detail::Curry<Gn>{std::move(g)}, std::forward<X>(x)),
+        std::forward<Y>(y));
   }
   template <class X, class Y>
   static auto biapRight(X&& x, Y&& y) {
@@ -195,8 +193,7 @@ struct Biapplicative<Kern::Pair2F> : detail::KeepWhole<Biapplicative<Kern::Pair2
 // The leading components are joined with their monoids, x's part first, in
 // every slot; only the two sides follow the slot.
 template <class... Lead>
-requires(Kern::MonoidT<Lead> && ...)
-struct Biapplicative<Kern::TupleF<Lead...>>
+requires(Kern::MonoidT<Lead>&&...) struct Biapplicative<Kern::TupleF<Lead...>>
     : BiapplicativeBase<Biapplicative<Kern::TupleF<Lead...>>, Kern::TupleF<Lead...>> {
   static constexpr Gives gives = Gives::liftA2;
   static constexpr std::size_t n = sizeof...(Lead) + 2;
@@ -207,16 +204,16 @@ struct Biapplicative<Kern::TupleF<Lead...>>
   template <class Fn, class Gn, class X, class Y>
   static auto biliftA2(Fn&& f, Gn&& g, X&& x, Y&& y) {
     using Kern::detail::fwdLike;
-    using C = std::remove_cvref_t<decltype(std::invoke(f, fwdLike<X>(std::get<n - 2>(x)),
-                                                       fwdLike<Y>(std::get<n - 2>(y))))>;
-    using D = std::remove_cvref_t<decltype(std::invoke(g, fwdLike<X>(std::get<n - 1>(x)),
-                                                       fwdLike<Y>(std::get<n - 1>(y))))>;
+    using C =
+        std::remove_cvref_t<decltype(std::invoke(f, fwdLike<X>(std::get<n - 2>(x)), fwdLike<Y>(std::get<n - 2>(y))))>;
+    using D =
+        std::remove_cvref_t<decltype(std::invoke(g, fwdLike<X>(std::get<n - 1>(x)), fwdLike<Y>(std::get<n - 1>(y))))>;
     return [&]<std::size_t... I>(std::index_sequence<I...>) {
-      return std::tuple<Lead..., C, D>{
-          Kern::Monoid<Lead>::mappend(fwdLike<X>(std::get<I>(x)), std::get<I>(y))...,
-          std::invoke(f, fwdLike<X>(std::get<n - 2>(x)), fwdLike<Y>(std::get<n - 2>(y))),
-          std::invoke(g, fwdLike<X>(std::get<n - 1>(x)), fwdLike<Y>(std::get<n - 1>(y)))};
-    }(std::make_index_sequence<sizeof...(Lead)>{});
+      return std::tuple<Lead..., C, D>{Kern::Monoid<Lead>::mappend(fwdLike<X>(std::get<I>(x)), std::get<I>(y))...,
+                                       std::invoke(f, fwdLike<X>(std::get<n - 2>(x)), fwdLike<Y>(std::get<n - 2>(y))),
+                                       std::invoke(g, fwdLike<X>(std::get<n - 1>(x)), fwdLike<Y>(std::get<n - 1>(y)))};
+    }
+    (std::make_index_sequence<sizeof...(Lead)>{});
   }
 };
 
@@ -249,8 +246,9 @@ struct Biapplicative<Kern::Const2F> : detail::KeepWhole<Biapplicative<Kern::Cons
   static auto biliftA2(Fn&& f, Gn&&, X&& x, Y&& y) {
     using Kern::detail::fwdLike;
     using C = std::remove_cvref_t<decltype(std::invoke(f, fwdLike<X>(x.value), fwdLike<Y>(y.value)))>;
-    using D = std::remove_cvref_t<std::invoke_result_t<Gn&, const typename Kern::TyCon2<std::remove_cvref_t<X>>::second&,
-                                                       const typename Kern::TyCon2<std::remove_cvref_t<Y>>::second&>>;
+    using D =
+        std::remove_cvref_t<std::invoke_result_t<Gn&, const typename Kern::TyCon2<std::remove_cvref_t<X>>::second&,
+                                                 const typename Kern::TyCon2<std::remove_cvref_t<Y>>::second&>>;
     return Kern::Const<C, D>{std::invoke(f, fwdLike<X>(x.value), fwdLike<Y>(y.value))};
   }
 };

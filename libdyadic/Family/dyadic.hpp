@@ -8,3 +8,4 @@
 #include <Data/Bifunctor/Flip.hpp>
 #include <Data/Bifunctor/Functor.hpp>
 #include <Data/Bifunctor/Joker.hpp>
+#include <Data/Bifunctor/Wrapped.hpp>

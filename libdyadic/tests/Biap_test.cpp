@@ -59,7 +59,8 @@ TEST(Biap, MonoidsAndBounds) {
   using L = PairBiap<V, V>;
   EXPECT_EQ(Kern::mappend(L{{{1}, {2}}}, L{{{3}, {4}}}), (L{{{1, 3}, {2, 4}}}));
   EXPECT_EQ(Kern::mempty<L>(), (L{{{}, {}}}));
-  EXPECT_EQ(Kern::sconcat(Kern::NonEmpty<L>{L{{{1}, {2}}}, {L{{{3}, {4}}}, L{{{5}, {6}}}}}), (L{{{1, 3, 5}, {2, 4, 6}}}));
+  EXPECT_EQ(Kern::sconcat(Kern::NonEmpty<L>{L{{{1}, {2}}}, {L{{{3}, {4}}}, L{{{5}, {6}}}}}),
+            (L{{{1, 3, 5}, {2, 4, 6}}}));
   EXPECT_EQ(Kern::stimes(2, L{{{1}, {2}}}), (L{{{1, 1}, {2, 2}}}));
   using C = PairBiap<char, std::int8_t>;
   EXPECT_EQ(Kern::Bounded<C>::minBound(), (C{{CHAR_MIN, -128}}));
@@ -85,8 +86,16 @@ TEST(Biap, ForwardsToTheHeldValue) {
   EXPECT_EQ(Kern::mapConst('c', IP{{1, 2}}), (PairBiap<int, char>{{1, 'c'}}));
   EXPECT_EQ(Kern::foldr([](int x, int acc) { return x + acc; }, 0, IP{{1, 2}}), 2);
   EXPECT_EQ(Kern::bimap([](int x) { return x + 1; }, [](int x) { return x * 3; }, IP{{1, 2}}), (IP{{2, 6}}));
-  EXPECT_EQ(Kern::bifoldl([](V acc, int x) { acc.push_back(x); return acc; },
-                          [](V acc, int x) { acc.push_back(-x); return acc; }, V{}, IP{{1, 2}}),
+  EXPECT_EQ(Kern::bifoldl(
+                [](V acc, int x) {
+                  acc.push_back(x);
+                  return acc;
+                },
+                [](V acc, int x) {
+                  acc.push_back(-x);
+                  return acc;
+                },
+                V{}, IP{{1, 2}}),
             (V{1, -2}));
   EXPECT_EQ(Kern::traverse([](int x) { return std::optional<int>(x + 1); }, IP{{1, 2}}), std::optional(IP{{1, 3}}));
   EXPECT_EQ(Kern::bitraverse([](int x) { return std::optional<int>(x); }, [](int x) { return std::optional<int>(-x); },

@@ -75,7 +75,8 @@ TEST(Biapplicative, SevenTuplesTakeAMonoidForEachLeadingComponent) {
   using T4 = std::tuple<S, S, int, int>;
   using T6 = std::tuple<S, S, S, S, int, int>;
   EXPECT_EQ(B::biapLeft(T4("a", "b", 1, 2), T4("c", "d", 3, 4)), T4("ac", "bd", 1, 2));
-  EXPECT_EQ((B::bipure<Kern::TupleF<S, S, S, S>>('p', 'q')), (std::tuple<S, S, S, S, char, char>{"", "", "", "", 'p', 'q'}));
+  EXPECT_EQ((B::bipure<Kern::TupleF<S, S, S, S>>('p', 'q')),
+            (std::tuple<S, S, S, S, char, char>{"", "", "", "", 'p', 'q'}));
   EXPECT_EQ(std::get<5>(B::biliftA2(plus, plus, T6("", "", "", "", 1, 2), T6("", "", "", "", 3, 4))), 6);
 }
 

@@ -29,7 +29,12 @@ TEST(Clown, FirstSideIsTheFunctorsAndTheSecondAPhantom) {
   EXPECT_EQ(Kern::fmap(never, c), (VC<int, int>{{1, 2, 3}}));
   EXPECT_EQ(Kern::length(c), 0u);
   EXPECT_EQ(KernTest::errorText([&] { (void)Kern::foldl1(std::plus<>{}, c); }), "foldl1: empty structure");
-  EXPECT_EQ(Kern::bifoldr([](int x, V acc) { acc.push_back(x); return acc; }, [](int, V acc) { return acc; }, V{}, c),
+  EXPECT_EQ(Kern::bifoldr(
+                [](int x, V acc) {
+                  acc.push_back(x);
+                  return acc;
+                },
+                [](int, V acc) { return acc; }, V{}, c),
             (V{3, 2, 1}));
   const auto neverOpt = [](int) -> std::optional<int> { throw std::logic_error("called"); };
   EXPECT_EQ(Kern::bitraverse([](int x) { return std::optional<int>(x * 2); }, neverOpt, c),
@@ -43,7 +48,8 @@ TEST(Clown, BiapplicativeIsTheFunctorsApplicative) {
   const VC<IntFn, IntFn> fs{{inc, [](int v) { return v * 10; }}};
   EXPECT_EQ(B::biap(fs, VC<int, int>{{1, 2}}), (VC<int, int>{{2, 3, 10, 20}}));
   const auto never2 = [](int, int) -> int { throw std::logic_error("called"); };
-  EXPECT_EQ(B::biliftA2(std::plus<>{}, never2, VC<int, int>{{1, 2}}, VC<int, int>{{10, 20}}), (VC<int, int>{{11, 21, 12, 22}}));
+  EXPECT_EQ(B::biliftA2(std::plus<>{}, never2, VC<int, int>{{1, 2}}, VC<int, int>{{10, 20}}),
+            (VC<int, int>{{11, 21, 12, 22}}));
   EXPECT_EQ(B::biapRight(VC<int, int>{{1, 2}}, VC<int, int>{{5}}), (VC<int, int>{{5, 5}}));
 }
 

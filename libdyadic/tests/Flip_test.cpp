@@ -79,7 +79,9 @@ TEST(Flip, BiapplicativeSwapsItsPureValues) {
 
 TEST(Flip, BifmapAppliesTheTransformationInside) {
   namespace F = Data::Bifunctor::Functor;
-  const auto toEither = [](const auto& p) { return Kern::Either<decltype(p.first), decltype(p.second)>::left(p.first); };
+  const auto toEither = [](const auto& p) {
+    return Kern::Either<decltype(p.first), decltype(p.second)>::left(p.first);
+  };
   const auto r = F::bifmap<FL::FlipT>(toEither)(PF<int, int>{{1, 2}});
   EXPECT_EQ(r, (FL::Flip<Kern::Either2F, int, int>{Kern::Either<int, int>::left(1)}));
 }

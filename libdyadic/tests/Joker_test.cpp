@@ -30,10 +30,16 @@ TEST(Joker, SecondSideIsTheFunctorsAndTheFirstAPhantom) {
   EXPECT_EQ(Kern::length(j), 3u);
   EXPECT_EQ(Kern::sum(j), 6);
   EXPECT_EQ(KernTest::errorText([&] { (void)Kern::minimum(VJ<int, int>{}); }), "minimum: empty structure");
-  EXPECT_EQ(Kern::bifoldl([](V acc, int) { return acc; }, [](V acc, int x) { acc.push_back(x); return acc; }, V{}, j),
+  EXPECT_EQ(Kern::bifoldl([](V acc, int) { return acc; },
+                          [](V acc, int x) {
+                            acc.push_back(x);
+                            return acc;
+                          },
+                          V{}, j),
             (V{1, 2, 3}));
   const auto neverOpt = [](int) -> std::optional<int> { throw std::logic_error("called"); };
-  EXPECT_EQ(Kern::bitraverse(neverOpt, [](int x) { return std::optional<int>(x * 2); }, j),
+  EXPECT_EQ(Kern::bitraverse(
+                neverOpt, [](int x) { return std::optional<int>(x * 2); }, j),
             std::optional(VJ<int, int>{{2, 4, 6}}));
   EXPECT_EQ(Kern::traverse([](int x) { return x > 1 ? std::optional<int>(x) : std::nullopt; }, j), std::nullopt);
 }
@@ -44,7 +50,8 @@ TEST(Joker, BiapplicativeIsTheFunctorsApplicative) {
   const VJ<IntFn, IntFn> fs{{inc, [](int v) { return v * 10; }}};
   EXPECT_EQ(B::biap(fs, VJ<int, int>{{1, 2}}), (VJ<int, int>{{2, 3, 10, 20}}));
   const auto never2 = [](int, int) -> int { throw std::logic_error("called"); };
-  EXPECT_EQ(B::biliftA2(never2, std::plus<>{}, VJ<int, int>{{1, 2}}, VJ<int, int>{{10, 20}}), (VJ<int, int>{{11, 21, 12, 22}}));
+  EXPECT_EQ(B::biliftA2(never2, std::plus<>{}, VJ<int, int>{{1, 2}}, VJ<int, int>{{10, 20}}),
+            (VJ<int, int>{{11, 21, 12, 22}}));
   EXPECT_EQ(B::biapLeft(VJ<int, int>{{1, 2}}, VJ<int, int>{{5, 6}}), (VJ<int, int>{{1, 1, 2, 2}}));
 }
 

@@ -64,6 +64,9 @@ using Data::Bifunctor::Functor::MonadGives;
 using Data::Bifunctor::Joker::Joker;
 using Data::Bifunctor::Joker::JokerF;
 using Data::Bifunctor::Joker::JokerF1;
+using Data::Bifunctor::Wrapped::WrappedBifunctor;
+using Data::Bifunctor::Wrapped::WrappedBifunctorF;
+using Data::Bifunctor::Wrapped::WrappedBifunctorF1;
 }  // namespace face
 
 namespace {

@@ -32,7 +32,8 @@ TEST(TraverseBia, ListsGiveOneContainerPerSide) {
 // The monoid parts of tuples are joined in the container's order.
 TEST(TraverseBia, SequenceJoinsLeadingPartsInOrder) {
   using T3 = std::tuple<V, int, int>;
-  EXPECT_EQ(B::sequenceBia(std::vector<T3>{{V{1}, 3, 4}, {V{2}, 5, 6}}), (std::tuple<V, V, V>{V{1, 2}, V{3, 5}, V{4, 6}}));
+  EXPECT_EQ(B::sequenceBia(std::vector<T3>{{V{1}, 3, 4}, {V{2}, 5, 6}}),
+            (std::tuple<V, V, V>{V{1, 2}, V{3, 5}, V{4, 6}}));
   EXPECT_EQ(B::sequenceBia(std::vector<T3>{}), (std::tuple<V, V, V>{}));
 }
 

@@ -53,13 +53,13 @@ std::any toAny(R&& r) {
 template <class A>
 struct MagNode {
   enum Kind { Pure, Map, Ap, LiftA2, One } kind;
-  std::any value;                                            // Pure
+  std::any value;  // Pure
   // By value: an intermediate result is moved through, a shared one copied.
-  std::function<std::any(std::any)> map;             // Map
-  std::function<std::any(std::any, std::any)> two;   // Ap: apply; LiftA2: the function
+  std::function<std::any(std::any)> map;            // Map
+  std::function<std::any(std::any, std::any)> two;  // Ap: apply; LiftA2: the function
   // Mutable only so that the destructor can unlink them.
   mutable std::shared_ptr<const MagNode> left, right;  // Map: left; Ap, LiftA2: both
-  std::optional<A> leaf;                                 // One
+  std::optional<A> leaf;                               // One
 
   MagNode() = default;
   MagNode(const MagNode&) = delete;
@@ -106,7 +106,8 @@ struct Kern::TyCon<::Data::Biapplicative::Mag<A, T>> {
 };
 
 template <class A>
-struct Kern::Functor<::Data::Biapplicative::MagF<A>> : Kern::FunctorBase<Kern::Functor<::Data::Biapplicative::MagF<A>>> {
+struct Kern::Functor<::Data::Biapplicative::MagF<A>>
+    : Kern::FunctorBase<Kern::Functor<::Data::Biapplicative::MagF<A>>> {
   template <class Fn, class X>
   static auto fmap(Fn f, const X& m) {
     namespace D = ::Data::Biapplicative::detail;
@@ -226,7 +227,7 @@ auto castBack(std::any v) {
     return std::any_cast<B>(std::move(t));
   else
     return Kern::Functor<Kern::TyConOf<T>>::fmap([](std::any&& e) { return std::any_cast<B>(std::move(e)); },
-                                                  std::move(t));
+                                                 std::move(t));
 }
 
 }  // namespace detail
@@ -254,7 +255,8 @@ template <class P, class Fn, class A, class T>
 template <class P, class Trav, class Fn, class S>
 [[nodiscard]] auto traverseBiaWith(Trav&& trav, const Fn& f, const S& s) {
   using A = std::remove_cvref_t<decltype(*std::begin(s))>;
-  auto m = std::invoke(trav, [](const A& a) { return one(a); }, s);
+  auto m = std::invoke(
+      trav, [](const A& a) { return one(a); }, s);
   return smash<P>(f, m);
 }
 
@@ -308,7 +310,9 @@ template <class Fn, class A>
 template <class Fn, class X, class A>
 [[nodiscard]] auto traverseBiaPair(const Fn& f, const std::pair<X, A>& v) {
   using P = Kern::TyCon2Of<std::invoke_result_t<const Fn&, const A&>>;
-  auto with = [&x = v.first](auto&& b) { return std::pair<X, std::remove_cvref_t<decltype(b)>>(x, std::forward<decltype(b)>(b)); };
+  auto with = [&x = v.first](auto&& b) {
+    return std::pair<X, std::remove_cvref_t<decltype(b)>>(x, std::forward<decltype(b)>(b));
+  };
   return Kern::Bifunctor<P>::bimap(with, with, std::invoke(f, v.second));
 }
 

@@ -30,7 +30,6 @@ template <class Bi, class A, class B>
 struct Biap {
   using Held = typename Bi::template apply<A, B>;
   Held getBiap;
-
 };
 
 // Biap Bi as a bifunctor, and Biap Bi A as a functor in its last argument.
@@ -86,20 +85,22 @@ template <class Bi, class A, class B>
 requires MonoidT<A> && MonoidT<B>
 struct Monoid<::Data::Bifunctor::Biap::Biap<Bi, A, B>> {
   using T = ::Data::Bifunctor::Biap::Biap<Bi, A, B>;
-  static T mempty() { return {::Data::Biapplicative::Biapplicative<Bi>::bipure(Monoid<A>::mempty(), Monoid<B>::mempty())}; }
+  static T mempty() {
+    return {::Data::Biapplicative::Biapplicative<Bi>::bipure(Monoid<A>::mempty(), Monoid<B>::mempty())};
+  }
   static T mappend(const T& x, const T& y) {
     return {::Data::Biapplicative::Biapplicative<Bi>::biliftA2(Monoid<A>::mappend, Monoid<B>::mappend, x.getBiap,
-                                                             y.getBiap)};
+                                                               y.getBiap)};
   }
 };
 // Without units on both sides, a semigroup alone.
 template <class Bi, class A, class B>
-requires(SemigroupT<A> && SemigroupT<B> && !(MonoidT<A> && MonoidT<B>))
-struct Semigroup<::Data::Bifunctor::Biap::Biap<Bi, A, B>> {
+requires(SemigroupT<A>&& SemigroupT<B> &&
+         !(MonoidT<A> && MonoidT<B>)) struct Semigroup<::Data::Bifunctor::Biap::Biap<Bi, A, B>> {
   using T = ::Data::Bifunctor::Biap::Biap<Bi, A, B>;
   static T sappend(const T& x, const T& y) {
     return {::Data::Biapplicative::Biapplicative<Bi>::biliftA2(Semigroup<A>::sappend, Semigroup<B>::sappend, x.getBiap,
-                                                             y.getBiap)};
+                                                               y.getBiap)};
   }
 };
 
@@ -108,7 +109,9 @@ requires NumericT<A> && NumericT<B>
 struct Numeric<::Data::Bifunctor::Biap::Biap<Bi, A, B>> {
   using T = ::Data::Bifunctor::Biap::Biap<Bi, A, B>;
   using Bia = ::Data::Biapplicative::Biapplicative<Bi>;
-  static T plus(const T& x, const T& y) { return {Bia::biliftA2(Numeric<A>::plus, Numeric<B>::plus, x.getBiap, y.getBiap)}; }
+  static T plus(const T& x, const T& y) {
+    return {Bia::biliftA2(Numeric<A>::plus, Numeric<B>::plus, x.getBiap, y.getBiap)};
+  }
   // x + negate y: the components' own minus is never called.
   static T minus(const T& x, const T& y) { return plus(x, negate(y)); }
   static T times(const T& x, const T& y) {
@@ -145,7 +148,8 @@ struct Functor<::Data::Bifunctor::Biap::BiapF1<Bi, A>> {
 };
 
 template <class Bi, class A>
-struct Foldable<::Data::Bifunctor::Biap::BiapF1<Bi, A>> : FoldableBase<Foldable<::Data::Bifunctor::Biap::BiapF1<Bi, A>>> {
+struct Foldable<::Data::Bifunctor::Biap::BiapF1<Bi, A>>
+    : FoldableBase<Foldable<::Data::Bifunctor::Biap::BiapF1<Bi, A>>> {
   template <class X>
   using Inner = Foldable<TyConOf<typename X::Held>>;
   template <class Fn, class Z, class X>
@@ -172,9 +176,9 @@ struct Traversable<::Data::Bifunctor::Biap::BiapF1<Bi, A>>
   template <class G, class Fn, class X>
   static auto traverse(Fn&& f, X&& x) {
     using Held = typename std::remove_cvref_t<X>::Held;
-    return Functor<G>::fmap([](auto&& h) { return ::Data::Bifunctor::Biap::detail::wrap<Bi>(std::forward<decltype(h)>(h)); },
-                            Traversable<TyConOf<Held>>::template traverse<G>(std::forward<Fn>(f),
-                                                                             detail::fwdLike<X>(x.getBiap)));
+    return Functor<G>::fmap(
+        [](auto&& h) { return ::Data::Bifunctor::Biap::detail::wrap<Bi>(std::forward<decltype(h)>(h)); },
+        Traversable<TyConOf<Held>>::template traverse<G>(std::forward<Fn>(f), detail::fwdLike<X>(x.getBiap)));
   }
 };
 
@@ -207,9 +211,10 @@ template <class Bi>
 struct Bitraversable<::Data::Bifunctor::Biap::BiapF<Bi>> {
   template <class G, class Fn, class Gn, class X>
   static auto bitraverse(Fn&& f, Gn&& g, X&& x) {
-    return Functor<G>::fmap([](auto&& h) { return ::Data::Bifunctor::Biap::detail::wrap<Bi>(std::forward<decltype(h)>(h)); },
-                            Bitraversable<Bi>::template bitraverse<G>(std::forward<Fn>(f), std::forward<Gn>(g),
-                                                                      detail::fwdLike<X>(x.getBiap)));
+    return Functor<G>::fmap(
+        [](auto&& h) { return ::Data::Bifunctor::Biap::detail::wrap<Bi>(std::forward<decltype(h)>(h)); },
+        Bitraversable<Bi>::template bitraverse<G>(std::forward<Fn>(f), std::forward<Gn>(g),
+                                                  detail::fwdLike<X>(x.getBiap)));
   }
 };
 

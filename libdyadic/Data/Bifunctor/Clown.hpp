@@ -80,12 +80,14 @@ struct Bifunctor<::Data::Bifunctor::Clown::ClownF<F>> : BifunctorBase<Bifunctor<
   template <class Fn, class Gn, class X>
   static auto bimap(Fn&& h, Gn&&, X&& x) {
     using D = ::Data::Bifunctor::Clown::detail::Phantom<Gn, typename TyCon2<std::remove_cvref_t<X>>::second>;
-    return ::Data::Bifunctor::Clown::detail::wrap<F, D>(Functor<F>::fmap(std::forward<Fn>(h), detail::fwdLike<X>(x.runClown)));
+    return ::Data::Bifunctor::Clown::detail::wrap<F, D>(
+        Functor<F>::fmap(std::forward<Fn>(h), detail::fwdLike<X>(x.runClown)));
   }
 };
 
 template <class F>
-struct Bifoldable<::Data::Bifunctor::Clown::ClownF<F>> : BifoldableBase<Bifoldable<::Data::Bifunctor::Clown::ClownF<F>>> {
+struct Bifoldable<::Data::Bifunctor::Clown::ClownF<F>>
+    : BifoldableBase<Bifoldable<::Data::Bifunctor::Clown::ClownF<F>>> {
   template <class Fn, class Gn, class Z, class X>
   static std::decay_t<Z> bifoldr(Fn&& h, Gn&&, Z&& z, const X& x) {
     return Foldable<F>::foldr(std::forward<Fn>(h), std::forward<Z>(z), x.runClown);
@@ -111,7 +113,8 @@ struct Bitraversable<::Data::Bifunctor::Clown::ClownF<F>> {
 // In the phantom argument nothing is held: mapping, folding and traversing
 // keep the value and never call the function.
 template <class F, class A>
-struct Functor<::Data::Bifunctor::Clown::ClownF1<F, A>> : FunctorBase<Functor<::Data::Bifunctor::Clown::ClownF1<F, A>>> {
+struct Functor<::Data::Bifunctor::Clown::ClownF1<F, A>>
+    : FunctorBase<Functor<::Data::Bifunctor::Clown::ClownF1<F, A>>> {
   template <class Fn, class X>
   static auto fmap(Fn&&, X&& x) {
     using D = ::Data::Bifunctor::Clown::detail::Phantom<Fn, TyConArg<X>>;
@@ -119,7 +122,8 @@ struct Functor<::Data::Bifunctor::Clown::ClownF1<F, A>> : FunctorBase<Functor<::
   }
 };
 template <class F, class A>
-struct Foldable<::Data::Bifunctor::Clown::ClownF1<F, A>> : FoldableBase<Foldable<::Data::Bifunctor::Clown::ClownF1<F, A>>> {
+struct Foldable<::Data::Bifunctor::Clown::ClownF1<F, A>>
+    : FoldableBase<Foldable<::Data::Bifunctor::Clown::ClownF1<F, A>>> {
   template <class Fn, class Z, class X>
   static std::decay_t<Z> foldr(Fn&&, Z&& z, const X&) {
     return std::forward<Z>(z);
@@ -152,16 +156,16 @@ struct Data::Biapplicative::Biapplicative<::Data::Bifunctor::Clown::ClownF<F>>
   }
   template <class Fs, class Xs>
   static auto biap(const Fs& fs, const Xs& xs) {
-    using D = ::Data::Bifunctor::Clown::detail::Phantom<typename Kern::TyCon2<Fs>::second,
-                                                        typename Kern::TyCon2<Xs>::second>;
+    using D =
+        ::Data::Bifunctor::Clown::detail::Phantom<typename Kern::TyCon2<Fs>::second, typename Kern::TyCon2<Xs>::second>;
     return ::Data::Bifunctor::Clown::detail::wrap<F, D>(Kern::Applicative<F>::ap(fs.runClown, xs.runClown));
   }
   // fmap h over x, then <*> y: h curried over F's liftA2.
   template <class Fn, class Gn, class X, class Y>
   static auto biliftA2(Fn&& h, Gn&&, const X& x, const Y& y) {
-    using D = std::remove_cvref_t<std::invoke_result_t<Gn&, const typename Kern::TyCon2<X>::second&,
-                                                       const typename Kern::TyCon2<Y>::second&>>;
-    return ::Data::Bifunctor::Clown::detail::wrap<F, D>(
-        Kern::Applicative<F>::liftA2(std::forward<Fn>(h), x.runClown, [&y]() -> const auto& { return y.runClown; }));
+    using D = std::remove_cvref_t<
+        std::invoke_result_t<Gn&, const typename Kern::TyCon2<X>::second&, const typename Kern::TyCon2<Y>::second&>>;
+    return ::Data::Bifunctor::Clown::detail::wrap<F, D>(Kern::Applicative<F>::liftA2(
+        std::forward<Fn>(h), x.runClown, [&y]() -> const auto& { return y.runClown; }));
   }
 };

@@ -61,15 +61,13 @@ template <class Self, class T>
 struct BifunctorMonadBase {
   // bijoin after bifmap f; the mapped transformation is built once.
   template <class Fn>
-  requires(detail::givesOf<Self, Fn> == MonadGives::join)
-  static auto bibind(Fn f) {
+  requires(detail::givesOf<Self, Fn> == MonadGives::join) static auto bibind(Fn f) {
     return [mapped = BifunctorFunctor<T>::bifmap(std::move(f))](auto&& x) {
       return Self::bijoin(mapped(std::forward<decltype(x)>(x)));
     };
   }
   template <class X>
-  requires(detail::givesOf<Self, X> == MonadGives::bind)
-  static auto bijoin(X&& x) {
+  requires(detail::givesOf<Self, X> == MonadGives::bind) static auto bijoin(X&& x) {
     return Self::bibind(detail::Same{})(std::forward<X>(x));
   }
 };
@@ -78,15 +76,13 @@ template <class Self, class T>
 struct BifunctorComonadBase {
   // bifmap f after biduplicate; the mapped transformation is built once.
   template <class Fn>
-  requires(detail::givesOf<Self, Fn> == ComonadGives::duplicate)
-  static auto biextend(Fn f) {
+  requires(detail::givesOf<Self, Fn> == ComonadGives::duplicate) static auto biextend(Fn f) {
     return [mapped = BifunctorFunctor<T>::bifmap(std::move(f))](auto&& x) {
       return mapped(Self::biduplicate(std::forward<decltype(x)>(x)));
     };
   }
   template <class X>
-  requires(detail::givesOf<Self, X> == ComonadGives::extend)
-  static auto biduplicate(X&& x) {
+  requires(detail::givesOf<Self, X> == ComonadGives::extend) static auto biduplicate(X&& x) {
     return Self::biextend(detail::Same{})(std::forward<X>(x));
   }
 };

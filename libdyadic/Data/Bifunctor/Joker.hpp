@@ -79,12 +79,14 @@ struct Bifunctor<::Data::Bifunctor::Joker::JokerF<G>> : BifunctorBase<Bifunctor<
   template <class Fn, class Gn, class X>
   static auto bimap(Fn&&, Gn&& k, X&& x) {
     using C = ::Data::Bifunctor::Joker::detail::Phantom<Fn, typename TyCon2<std::remove_cvref_t<X>>::first>;
-    return ::Data::Bifunctor::Joker::detail::wrap<G, C>(Functor<G>::fmap(std::forward<Gn>(k), detail::fwdLike<X>(x.runJoker)));
+    return ::Data::Bifunctor::Joker::detail::wrap<G, C>(
+        Functor<G>::fmap(std::forward<Gn>(k), detail::fwdLike<X>(x.runJoker)));
   }
 };
 
 template <class G>
-struct Bifoldable<::Data::Bifunctor::Joker::JokerF<G>> : BifoldableBase<Bifoldable<::Data::Bifunctor::Joker::JokerF<G>>> {
+struct Bifoldable<::Data::Bifunctor::Joker::JokerF<G>>
+    : BifoldableBase<Bifoldable<::Data::Bifunctor::Joker::JokerF<G>>> {
   template <class Fn, class Gn, class Z, class X>
   static std::decay_t<Z> bifoldr(Fn&&, Gn&& k, Z&& z, const X& x) {
     return Foldable<G>::foldr(std::forward<Gn>(k), std::forward<Z>(z), x.runJoker);
@@ -108,14 +110,17 @@ struct Bitraversable<::Data::Bifunctor::Joker::JokerF<G>> {
 
 // In the last argument Joker G A is G.
 template <class G, class A>
-struct Functor<::Data::Bifunctor::Joker::JokerF1<G, A>> : FunctorBase<Functor<::Data::Bifunctor::Joker::JokerF1<G, A>>> {
+struct Functor<::Data::Bifunctor::Joker::JokerF1<G, A>>
+    : FunctorBase<Functor<::Data::Bifunctor::Joker::JokerF1<G, A>>> {
   template <class Fn, class X>
   static auto fmap(Fn&& k, X&& x) {
-    return ::Data::Bifunctor::Joker::detail::wrap<G, A>(Functor<G>::fmap(std::forward<Fn>(k), detail::fwdLike<X>(x.runJoker)));
+    return ::Data::Bifunctor::Joker::detail::wrap<G, A>(
+        Functor<G>::fmap(std::forward<Fn>(k), detail::fwdLike<X>(x.runJoker)));
   }
 };
 template <class G, class A>
-struct Foldable<::Data::Bifunctor::Joker::JokerF1<G, A>> : FoldableBase<Foldable<::Data::Bifunctor::Joker::JokerF1<G, A>>> {
+struct Foldable<::Data::Bifunctor::Joker::JokerF1<G, A>>
+    : FoldableBase<Foldable<::Data::Bifunctor::Joker::JokerF1<G, A>>> {
   template <class Fn, class Z, class X>
   static std::decay_t<Z> foldr(Fn&& k, Z&& z, const X& x) {
     return Foldable<G>::foldr(std::forward<Fn>(k), std::forward<Z>(z), x.runJoker);
@@ -149,13 +154,15 @@ struct Data::Biapplicative::Biapplicative<::Data::Bifunctor::Joker::JokerF<G>>
   }
   template <class Fs, class Xs>
   static auto biap(const Fs& fs, const Xs& xs) {
-    using C = ::Data::Bifunctor::Joker::detail::Phantom<typename Kern::TyCon2<Fs>::first, typename Kern::TyCon2<Xs>::first>;
+    using C =
+        ::Data::Bifunctor::Joker::detail::Phantom<typename Kern::TyCon2<Fs>::first, typename Kern::TyCon2<Xs>::first>;
     return ::Data::Bifunctor::Joker::detail::wrap<G, C>(Kern::Applicative<G>::ap(fs.runJoker, xs.runJoker));
   }
   template <class Fn, class Gn, class X, class Y>
   static auto biliftA2(Fn&&, Gn&& k, const X& x, const Y& y) {
-    using C = ::Data::Bifunctor::Joker::detail::Phantom<Fn, typename Kern::TyCon2<X>::first, typename Kern::TyCon2<Y>::first>;
-    return ::Data::Bifunctor::Joker::detail::wrap<G, C>(
-        Kern::Applicative<G>::liftA2(std::forward<Gn>(k), x.runJoker, [&y]() -> const auto& { return y.runJoker; }));
+    using C =
+        ::Data::Bifunctor::Joker::detail::Phantom<Fn, typename Kern::TyCon2<X>::first, typename Kern::TyCon2<Y>::first>;
+    return ::Data::Bifunctor::Joker::detail::wrap<G, C>(Kern::Applicative<G>::liftA2(
+        std::forward<Gn>(k), x.runJoker, [&y]() -> const auto& { return y.runJoker; }));
   }
 };

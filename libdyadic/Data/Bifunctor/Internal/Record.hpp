@@ -31,17 +31,12 @@ using HeldOf = std::remove_cvref_t<decltype(RecordForm<W>::held(std::declval<con
 
 template <Record W>
 requires std::equality_comparable<HeldOf<W>>
-bool operator==(const W& x, const W& y) {
-  return RecordForm<W>::held(x) == RecordForm<W>::held(y);
-}
+bool operator==(const W& x, const W& y) { return RecordForm<W>::held(x) == RecordForm<W>::held(y); }
 template <Record W>
 requires std::three_way_comparable<HeldOf<W>>
-auto operator<=>(const W& x, const W& y) {
-  return RecordForm<W>::held(x) <=> RecordForm<W>::held(y);
-}
+auto operator<=>(const W& x, const W& y) { return RecordForm<W>::held(x) <=> RecordForm<W>::held(y); }
 template <Record W>
-requires Kern::Showable<HeldOf<W>>
-std::ostream& operator<<(std::ostream& os, const W& x) {
+requires Kern::Showable<HeldOf<W>> std::ostream& operator<<(std::ostream& os, const W& x) {
   return Kern::showTo(os, x);
 }
 
