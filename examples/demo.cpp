@@ -5,6 +5,7 @@
 #include <Control/Monad/Catch.hpp>
 #include <Control/Monad/Trans/Control.hpp>
 #include <Data/Array/Base.hpp>
+#include <Data/Biapplicative/Traverse.hpp>
 #include <Data/Binary.hpp>
 #include <Data/Binary/Containers.hpp>
 #include <Data/Digest/Murmur32.hpp>
@@ -555,6 +556,14 @@ void comonads() {
   line("suffix sums of 1 :| [2,3]:", Kern::showUtf8(sums));
 }
 
+// Each element with its double, both lists at once.
+void biapplicatives() {
+  section("biapplicatives (libdyadic)");
+  const auto [xs, doubles] =
+      Data::Biapplicative::traverseBia([](int e) { return std::pair(e, 2 * e); }, std::vector<int>{1, 2, 3});
+  line("traverseBia (\\x -> (x, 2x)) [1,2,3]:", Kern::showUtf8(std::pair(xs, doubles)));
+}
+
 }  // namespace
 
 int main() {
@@ -590,6 +599,7 @@ int main() {
   fixedPoints();
   distributive();
   comonads();
+  biapplicatives();
   lineEditor();
   return 0;
 }

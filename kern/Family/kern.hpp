@@ -34,6 +34,7 @@
 #include <Kern/Complex.hpp>
 #include <Kern/Compose.hpp>
 #include <Kern/Conc.hpp>
+#include <Kern/Const.hpp>
 #include <Kern/DeepSeq.hpp>
 #include <Kern/Defer.hpp>
 #include <Kern/Either.hpp>
@@ -61,6 +62,7 @@
 #include <Kern/Monoid.hpp>
 #include <Kern/MonoidWrappers.hpp>
 #include <Kern/NonEmpty.hpp>
+#include <Kern/Numeric.hpp>
 #include <Kern/Ordering.hpp>
 #include <Kern/Proxy.hpp>
 #include <Kern/PtrEq.hpp>
@@ -80,6 +82,7 @@
 #include <Kern/Transformers.hpp>
 #include <Kern/Traversable.hpp>
 #include <Kern/Tree.hpp>
+#include <Kern/Tuple.hpp>
 #include <Kern/TyCon.hpp>
 #include <Kern/TypeRep.hpp>
 #include <Kern/Unicode.hpp>

@@ -1,10 +1,12 @@
 // Proxy (no value, only a type) and Tagged (a value with a phantom tag type),
-// with their tags ProxyF and TaggedF<S> and their Functor instances.
+// with their tags ProxyF and TaggedF<S> and their Functor instances; Tagged2F
+// is Tagged as a bifunctor, whose first function is never called.
 #pragma once
 
 #include <compare>
 #include <utility>
 
+#include <Kern/Bifunctor.hpp>
 #include <Kern/Functor.hpp>
 #include <Kern/TyCon.hpp>
 
@@ -56,6 +58,27 @@ struct Functor<TaggedF<S>> : FunctorBase<Functor<TaggedF<S>>> {
   static auto fmap(Fn&& f, X&& x) {
     using B = detail::ResultOf<Fn&, detail::FwdLikeT<X, TyConArg<X>>>;
     return Tagged<S, B>{std::invoke(f, detail::fwdLike<X>(x.value))};
+  }
+};
+
+struct Tagged2F {
+  template <class S, class A>
+  using apply = Tagged<S, A>;
+};
+template <class S, class A>
+struct TyCon2<Tagged<S, A>> {
+  using type = Tagged2F;
+  using first = S;
+  using second = A;
+};
+template <>
+struct Bifunctor<Tagged2F> : BifunctorBase<Bifunctor<Tagged2F>> {
+  template <class Fn, class Gn, class X>
+  static auto bimap(Fn&&, Gn&& g, X&& x) {
+    using T = TyCon2<std::remove_cvref_t<X>>;
+    using C = detail::ResultOf<Fn&, const typename T::first&>;
+    using D = detail::ResultOf<Gn&, detail::FwdLikeT<X, typename T::second>>;
+    return Tagged<C, D>{std::invoke(g, detail::fwdLike<X>(x.value))};
   }
 };
 

@@ -2,22 +2,43 @@
 
 #include <functional>
 #include <optional>
+#include <stdexcept>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include <Kern/Arg.hpp>
 #include <Kern/Arrow.hpp>
 #include <Kern/Compose.hpp>
+#include <Kern/Const.hpp>
 #include <Kern/Function.hpp>
 #include <Kern/IdentityT.hpp>
 #include <Kern/LazyNonEmpty.hpp>
 #include <Kern/Proxy.hpp>
 #include <Kern/Tree.hpp>
+#include <Kern/Tuple.hpp>
 #include <Kern/WithIndex.hpp>
 
 namespace {
 
 auto twice = [](int x) { return 2 * x; };
+
+// The bifunctors of the zoo: each side through its own function, and the
+// side a type does not hold never through one.
+TEST(FunctorZoo, BifunctorsMapTheSidesTheyHold) {
+  auto never = [](int) -> int { throw std::logic_error("called"); };
+  auto show = [](int x) { return std::to_string(x); };
+  const auto a = Kern::bimap(show, twice, Kern::Arg<int, int>{1, 2});
+  EXPECT_EQ(a.key, "1");
+  EXPECT_EQ(a.value, 4);
+  EXPECT_EQ(Kern::bimap(twice, never, Kern::Const<int, int>{3}).value, 6);
+  EXPECT_EQ(Kern::fmap(never, Kern::Const<int, int>{3}).value, 3);
+  EXPECT_EQ(Kern::bimap(never, twice, Kern::Tagged<int, int>{3}).value, 6);
+  EXPECT_EQ(Kern::bimap(show, twice, std::tuple<char, int, int>{'c', 1, 2}), (std::tuple<char, std::string, int>{'c', "1", 4}));
+  EXPECT_EQ(Kern::first(twice, std::tuple<char, bool, char, bool, char, int, int>{'a', true, 'b', false, 'c', 5, 6}),
+            (std::tuple<char, bool, char, bool, char, int, int>{'a', true, 'b', false, 'c', 10, 6}));
+  static_assert(std::is_same_v<Kern::TyCon2Of<std::tuple<char, int, bool, long>>, Kern::TupleF<char, int>>);
+}
 
 TEST(FunctorZoo, EachMapsItsElements) {
   EXPECT_EQ(Kern::fmap(twice, Kern::Tagged<char, int>{4}).value, 8);

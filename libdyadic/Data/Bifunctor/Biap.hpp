@@ -1,0 +1,248 @@
+// Biap<Bi, A, B>: a Bi A B (one member, getBiap) whose semigroup, monoid,
+// number and bound interfaces work position by position through Bi's
+// biapplicative: two values are combined with biliftA2 and the components'
+// own operation, a constant is bipure of it on both sides. Everything else
+// is the held value's own: ==, <=> and the functor, foldable and traversable
+// interfaces in B (tag BiapF1<Bi, A>), the bifunctor, biapplicative,
+// bifoldable and bitraversable ones (tag BiapF<Bi>). Shown in record form,
+// "Biap {getBiap = (1,2)}".
+#pragma once
+
+#include <cstdint>
+#include <type_traits>
+#include <utility>
+
+#include <Data/Biapplicative.hpp>
+#include <Data/Bifunctor/Internal/Record.hpp>
+#include <Kern/Bifunctor.hpp>
+#include <Kern/Foldable.hpp>
+#include <Kern/Functor.hpp>
+#include <Kern/Monoid.hpp>
+#include <Kern/Numeric.hpp>
+#include <Kern/Semigroup.hpp>
+#include <Kern/Show.hpp>
+#include <Kern/Traversable.hpp>
+#include <Kern/TyCon.hpp>
+
+namespace Data::Bifunctor::Biap {
+
+template <class Bi, class A, class B>
+struct Biap {
+  using Held = typename Bi::template apply<A, B>;
+  Held getBiap;
+};
+
+// Biap Bi as a bifunctor, and Biap Bi A as a functor in its last argument.
+template <class Bi>
+struct BiapF {
+  template <class A, class B>
+  using apply = Biap<Bi, A, B>;
+};
+template <class Bi, class A>
+struct BiapF1 {
+  template <class B>
+  using apply = Biap<Bi, A, B>;
+};
+
+using ::Data::Bifunctor::detail::operator==;
+using ::Data::Bifunctor::detail::operator<=>;
+using ::Data::Bifunctor::detail::operator<<;
+
+namespace detail {
+template <class Bi, class X>
+auto wrap(X&& held) {
+  using T = Kern::TyCon2<std::remove_cvref_t<X>>;
+  return Biap<Bi, typename T::first, typename T::second>{std::forward<X>(held)};
+}
+}  // namespace detail
+
+}  // namespace Data::Bifunctor::Biap
+
+template <class Bi, class A, class B>
+struct Data::Bifunctor::detail::RecordForm<::Data::Bifunctor::Biap::Biap<Bi, A, B>> {
+  static constexpr std::string_view con = "Biap";
+  static constexpr std::string_view field = "getBiap";
+  static const auto& held(const ::Data::Bifunctor::Biap::Biap<Bi, A, B>& x) noexcept { return x.getBiap; }
+};
+
+namespace Kern {
+
+template <class Bi, class A, class B>
+struct TyCon<::Data::Bifunctor::Biap::Biap<Bi, A, B>> {
+  using type = ::Data::Bifunctor::Biap::BiapF1<Bi, A>;
+  using arg = B;
+};
+template <class Bi, class A, class B>
+struct TyCon2<::Data::Bifunctor::Biap::Biap<Bi, A, B>> {
+  using type = ::Data::Bifunctor::Biap::BiapF<Bi>;
+  using first = A;
+  using second = B;
+};
+
+// ---- pointwise ---------------------------------------------------------------------
+
+template <class Bi, class A, class B>
+requires MonoidT<A> && MonoidT<B>
+struct Monoid<::Data::Bifunctor::Biap::Biap<Bi, A, B>> {
+  using T = ::Data::Bifunctor::Biap::Biap<Bi, A, B>;
+  static T mempty() {
+    return {::Data::Biapplicative::Biapplicative<Bi>::bipure(Monoid<A>::mempty(), Monoid<B>::mempty())};
+  }
+  static T mappend(const T& x, const T& y) {
+    return {::Data::Biapplicative::Biapplicative<Bi>::biliftA2(Monoid<A>::mappend, Monoid<B>::mappend, x.getBiap,
+                                                               y.getBiap)};
+  }
+};
+// Without units on both sides, a semigroup alone.
+template <class Bi, class A, class B>
+requires(SemigroupT<A>&& SemigroupT<B> &&
+         !(MonoidT<A> && MonoidT<B>)) struct Semigroup<::Data::Bifunctor::Biap::Biap<Bi, A, B>> {
+  using T = ::Data::Bifunctor::Biap::Biap<Bi, A, B>;
+  static T sappend(const T& x, const T& y) {
+    return {::Data::Biapplicative::Biapplicative<Bi>::biliftA2(Semigroup<A>::sappend, Semigroup<B>::sappend, x.getBiap,
+                                                               y.getBiap)};
+  }
+};
+
+template <class Bi, class A, class B>
+requires NumericT<A> && NumericT<B>
+struct Numeric<::Data::Bifunctor::Biap::Biap<Bi, A, B>> {
+  using T = ::Data::Bifunctor::Biap::Biap<Bi, A, B>;
+  using Bia = ::Data::Biapplicative::Biapplicative<Bi>;
+  static T plus(const T& x, const T& y) {
+    return {Bia::biliftA2(Numeric<A>::plus, Numeric<B>::plus, x.getBiap, y.getBiap)};
+  }
+  // x + negate y: the components' own minus is never called.
+  static T minus(const T& x, const T& y) { return plus(x, negate(y)); }
+  static T times(const T& x, const T& y) {
+    return {Bia::biliftA2(Numeric<A>::times, Numeric<B>::times, x.getBiap, y.getBiap)};
+  }
+  static T negate(const T& x) { return {Bifunctor<Bi>::bimap(Numeric<A>::negate, Numeric<B>::negate, x.getBiap)}; }
+  static T abs(const T& x) { return {Bifunctor<Bi>::bimap(Numeric<A>::abs, Numeric<B>::abs, x.getBiap)}; }
+  static T signum(const T& x) { return {Bifunctor<Bi>::bimap(Numeric<A>::signum, Numeric<B>::signum, x.getBiap)}; }
+  static T fromInteger(std::int64_t n) { return {Bia::bipure(Numeric<A>::fromInteger(n), Numeric<B>::fromInteger(n))}; }
+};
+
+template <class Bi, class A, class B>
+requires BoundedT<A> && BoundedT<B>
+struct Bounded<::Data::Bifunctor::Biap::Biap<Bi, A, B>> {
+  using T = ::Data::Bifunctor::Biap::Biap<Bi, A, B>;
+  using Bia = ::Data::Biapplicative::Biapplicative<Bi>;
+  static T minBound() { return {Bia::bipure(Bounded<A>::minBound(), Bounded<B>::minBound())}; }
+  static T maxBound() { return {Bia::bipure(Bounded<A>::maxBound(), Bounded<B>::maxBound())}; }
+};
+
+// ---- the held value's own ----------------------------------------------------------
+
+template <class Bi, class A>
+struct Functor<::Data::Bifunctor::Biap::BiapF1<Bi, A>> {
+  template <class Fn, class X>
+  static auto fmap(Fn&& f, X&& x) {
+    return ::Data::Bifunctor::Biap::detail::wrap<Bi>(Kern::fmap(std::forward<Fn>(f), detail::fwdLike<X>(x.getBiap)));
+  }
+  // The held structure's own <$.
+  template <class V, class X>
+  static auto mapConst(V&& v, X&& x) {
+    return ::Data::Bifunctor::Biap::detail::wrap<Bi>(Kern::mapConst(std::forward<V>(v), detail::fwdLike<X>(x.getBiap)));
+  }
+};
+
+template <class Bi, class A>
+struct Foldable<::Data::Bifunctor::Biap::BiapF1<Bi, A>>
+    : FoldableBase<Foldable<::Data::Bifunctor::Biap::BiapF1<Bi, A>>> {
+  template <class X>
+  using Inner = Foldable<TyConOf<typename X::Held>>;
+  template <class Fn, class Z, class X>
+  static std::decay_t<Z> foldr(Fn&& f, Z&& z, const X& x) {
+    return Inner<X>::foldr(std::forward<Fn>(f), std::forward<Z>(z), x.getBiap);
+  }
+  template <class Fn, class Z, class X>
+  static std::decay_t<Z> foldl(Fn&& f, Z&& z, const X& x) {
+    return Inner<X>::foldl(std::forward<Fn>(f), std::forward<Z>(z), x.getBiap);
+  }
+  template <class Pr, class X>
+  static bool any(Pr&& p, const X& x) {
+    return Inner<X>::any(std::forward<Pr>(p), x.getBiap);
+  }
+  template <class X>
+  static std::size_t length(const X& x) {
+    return Inner<X>::length(x.getBiap);
+  }
+};
+
+template <class Bi, class A>
+struct Traversable<::Data::Bifunctor::Biap::BiapF1<Bi, A>>
+    : TraversableBase<Traversable<::Data::Bifunctor::Biap::BiapF1<Bi, A>>> {
+  template <class G, class Fn, class X>
+  static auto traverse(Fn&& f, X&& x) {
+    using Held = typename std::remove_cvref_t<X>::Held;
+    return Functor<G>::fmap(
+        [](auto&& h) { return ::Data::Bifunctor::Biap::detail::wrap<Bi>(std::forward<decltype(h)>(h)); },
+        Traversable<TyConOf<Held>>::template traverse<G>(std::forward<Fn>(f), detail::fwdLike<X>(x.getBiap)));
+  }
+};
+
+template <class Bi>
+struct Bifunctor<::Data::Bifunctor::Biap::BiapF<Bi>> : BifunctorBase<Bifunctor<::Data::Bifunctor::Biap::BiapF<Bi>>> {
+  template <class Fn, class Gn, class X>
+  static auto bimap(Fn&& f, Gn&& g, X&& x) {
+    return ::Data::Bifunctor::Biap::detail::wrap<Bi>(
+        Bifunctor<Bi>::bimap(std::forward<Fn>(f), std::forward<Gn>(g), detail::fwdLike<X>(x.getBiap)));
+  }
+};
+
+template <class Bi>
+struct Bifoldable<::Data::Bifunctor::Biap::BiapF<Bi>> {
+  template <class Fn, class Gn, class Z, class X>
+  static auto bifoldr(Fn&& f, Gn&& g, Z&& z, const X& x) {
+    return Bifoldable<Bi>::bifoldr(std::forward<Fn>(f), std::forward<Gn>(g), std::forward<Z>(z), x.getBiap);
+  }
+  template <class Fn, class Gn, class Z, class X>
+  static auto bifoldl(Fn&& f, Gn&& g, Z&& z, const X& x) {
+    return Bifoldable<Bi>::bifoldl(std::forward<Fn>(f), std::forward<Gn>(g), std::forward<Z>(z), x.getBiap);
+  }
+  template <class Fn, class Gn, class X>
+  static auto bifoldMap(Fn&& f, Gn&& g, const X& x) {
+    return Bifoldable<Bi>::bifoldMap(std::forward<Fn>(f), std::forward<Gn>(g), x.getBiap);
+  }
+};
+
+template <class Bi>
+struct Bitraversable<::Data::Bifunctor::Biap::BiapF<Bi>> {
+  template <class G, class Fn, class Gn, class X>
+  static auto bitraverse(Fn&& f, Gn&& g, X&& x) {
+    return Functor<G>::fmap(
+        [](auto&& h) { return ::Data::Bifunctor::Biap::detail::wrap<Bi>(std::forward<decltype(h)>(h)); },
+        Bitraversable<Bi>::template bitraverse<G>(std::forward<Fn>(f), std::forward<Gn>(g),
+                                                  detail::fwdLike<X>(x.getBiap)));
+  }
+};
+
+}  // namespace Kern
+
+// Biap Bi is as biapplicative as Bi: every slot Bi's own on the held values.
+template <class Bi>
+struct Data::Biapplicative::Biapplicative<::Data::Bifunctor::Biap::BiapF<Bi>> {
+  static constexpr Gives gives = Gives::both;
+  template <class A, class B>
+  static auto bipure(A&& a, B&& b) {
+    return ::Data::Bifunctor::Biap::detail::wrap<Bi>(Biapplicative<Bi>::bipure(std::forward<A>(a), std::forward<B>(b)));
+  }
+  template <class Fs, class Xs>
+  static auto biap(const Fs& fs, const Xs& xs) {
+    return ::Data::Bifunctor::Biap::detail::wrap<Bi>(Biapplicative<Bi>::biap(fs.getBiap, xs.getBiap));
+  }
+  template <class Fn, class Gn, class X, class Y>
+  static auto biliftA2(Fn&& f, Gn&& g, const X& x, const Y& y) {
+    return ::Data::Bifunctor::Biap::detail::wrap<Bi>(
+        Biapplicative<Bi>::biliftA2(std::forward<Fn>(f), std::forward<Gn>(g), x.getBiap, y.getBiap));
+  }
+  template <class X, class Y>
+  static auto biapRight(const X& x, const Y& y) {
+    return ::Data::Bifunctor::Biap::detail::wrap<Bi>(Biapplicative<Bi>::biapRight(x.getBiap, y.getBiap));
+  }
+  template <class X, class Y>
+  static auto biapLeft(const X& x, const Y& y) {
+    return ::Data::Bifunctor::Biap::detail::wrap<Bi>(Biapplicative<Bi>::biapLeft(x.getBiap, y.getBiap));
+  }
+};

@@ -1,0 +1,127 @@
+// Flip<P, A, B>: a P B A (one member, runFlip) seen as a bifunctor with its
+// arguments swapped. Every slot is one operation of P with the caller's
+// functions handed over in swapped order; the one-argument interfaces of
+// Flip P A (tag FlipF1<P, A>) act on P's first argument. Tag FlipF<P>;
+// BifunctorFunctor over the tag FlipT. Shown "Flip {runFlip = Left 1}".
+#pragma once
+
+#include <functional>
+#include <type_traits>
+#include <utility>
+
+#include <Data/Biapplicative.hpp>
+#include <Data/Bifunctor/Internal/Record.hpp>
+#include <Data/Bifunctor/Internal/Forward.hpp>
+#include <Data/Bifunctor/Functor.hpp>
+#include <Kern/Bifunctor.hpp>
+#include <Kern/Foldable.hpp>
+#include <Kern/Functor.hpp>
+#include <Kern/Show.hpp>
+#include <Kern/Traversable.hpp>
+#include <Kern/TyCon.hpp>
+
+namespace Data::Bifunctor::Flip {
+
+template <class P, class A, class B>
+struct Flip {
+  using Held = typename P::template apply<B, A>;
+  Held runFlip;
+};
+
+template <class P>
+struct FlipF {
+  template <class A, class B>
+  using apply = Flip<P, A, B>;
+};
+template <class P, class A>
+struct FlipF1 {
+  template <class B>
+  using apply = Flip<P, A, B>;
+};
+// Flip itself, as a constructor of bifunctors from bifunctors.
+struct FlipT {};
+
+using ::Data::Bifunctor::detail::operator==;
+using ::Data::Bifunctor::detail::operator<=>;
+using ::Data::Bifunctor::detail::operator<<;
+
+namespace detail {
+template <class P>
+struct Form {
+  using Tag = FlipF<P>;
+  template <class X>
+  static decltype(auto) unwrap(X&& x) {
+    return Kern::detail::fwdLike<X>(x.runFlip);
+  }
+  template <class H>
+  static auto wrap(H&& held) {
+    using T = Kern::TyCon2<std::remove_cvref_t<H>>;
+    return Flip<P, typename T::second, typename T::first>{std::forward<H>(held)};
+  }
+};
+}  // namespace detail
+
+}  // namespace Data::Bifunctor::Flip
+
+template <class P, class A, class B>
+struct Data::Bifunctor::detail::RecordForm<::Data::Bifunctor::Flip::Flip<P, A, B>> {
+  static constexpr std::string_view con = "Flip";
+  static constexpr std::string_view field = "runFlip";
+  static const auto& held(const ::Data::Bifunctor::Flip::Flip<P, A, B>& x) noexcept { return x.runFlip; }
+};
+
+namespace Kern {
+
+template <class P, class A, class B>
+struct TyCon<::Data::Bifunctor::Flip::Flip<P, A, B>> {
+  using type = ::Data::Bifunctor::Flip::FlipF1<P, A>;
+  using arg = B;
+};
+template <class P, class A, class B>
+struct TyCon2<::Data::Bifunctor::Flip::Flip<P, A, B>> {
+  using type = ::Data::Bifunctor::Flip::FlipF<P>;
+  using first = A;
+  using second = B;
+};
+
+template <class P>
+struct Bifunctor<::Data::Bifunctor::Flip::FlipF<P>>
+    : ::Data::Bifunctor::detail::ForwardBifunctor<P, ::Data::Bifunctor::Flip::detail::Form<P>, true> {};
+template <class P>
+struct Bifoldable<::Data::Bifunctor::Flip::FlipF<P>>
+    : ::Data::Bifunctor::detail::ForwardBifoldable<P, ::Data::Bifunctor::Flip::detail::Form<P>, true> {};
+template <class P>
+struct Bitraversable<::Data::Bifunctor::Flip::FlipF<P>>
+    : ::Data::Bifunctor::detail::ForwardBitraversable<P, ::Data::Bifunctor::Flip::detail::Form<P>, true> {};
+template <class P, class A>
+struct Functor<::Data::Bifunctor::Flip::FlipF1<P, A>>
+    : ::Data::Bifunctor::detail::ForwardFunctor<P, ::Data::Bifunctor::Flip::detail::Form<P>, true> {};
+template <class P, class A>
+struct Foldable<::Data::Bifunctor::Flip::FlipF1<P, A>>
+    : ::Data::Bifunctor::detail::ForwardFoldable<Foldable<::Data::Bifunctor::Flip::FlipF1<P, A>>, P,
+                                                 ::Data::Bifunctor::Flip::detail::Form<P>, true> {};
+template <class P, class A>
+struct Traversable<::Data::Bifunctor::Flip::FlipF1<P, A>>
+    : ::Data::Bifunctor::detail::ForwardTraversable<Traversable<::Data::Bifunctor::Flip::FlipF1<P, A>>, P,
+                                                    ::Data::Bifunctor::Flip::detail::Form<P>, true> {};
+
+}  // namespace Kern
+
+// bipure swaps its values; <<*>> pairs the held values as they are; the
+// other slots are the standard ones through this bimap and <<*>>.
+template <class P>
+struct Data::Biapplicative::Biapplicative<::Data::Bifunctor::Flip::FlipF<P>>
+    : ::Data::Bifunctor::detail::ForwardBiapplicative<Biapplicative<::Data::Bifunctor::Flip::FlipF<P>>, P,
+                                                      ::Data::Bifunctor::Flip::detail::Form<P>, true> {};
+
+// bifmap t: t applied to the held value, the result held again.
+template <>
+struct Data::Bifunctor::Functor::BifunctorFunctor<::Data::Bifunctor::Flip::FlipT> {
+  template <class Fn>
+  static auto bifmap(Fn t) {
+    return [t = std::move(t)](const auto& x) {
+      using Q = Kern::TyCon2Of<decltype(t(x.runFlip))>;
+      return ::Data::Bifunctor::Flip::detail::Form<Q>::wrap(t(x.runFlip));
+    };
+  }
+};

@@ -1,0 +1,52 @@
+// The record form shared by the one-field wrappers: a wrapper W says its
+// constructor, its field's name and the field itself in RecordForm<W>, and
+// gets ==, <=> and << of the held value and the text "Con {field = x}" (the
+// held value at precedence 0, parentheses at 11 and above). Its namespace
+// brings the operators in with `using ::Data::Bifunctor::detail::operator==`
+// and the like, so that argument-dependent lookup finds them.
+#pragma once
+
+#include <compare>
+#include <concepts>
+#include <iosfwd>
+#include <string_view>
+#include <type_traits>
+
+#include <Kern/Show.hpp>
+
+namespace Data::Bifunctor::detail {
+
+template <class W>
+struct RecordForm;
+
+template <class W>
+concept Record = requires(const W& w) {
+  { RecordForm<W>::con } -> std::convertible_to<std::string_view>;
+  { RecordForm<W>::field } -> std::convertible_to<std::string_view>;
+  RecordForm<W>::held(w);
+};
+
+template <Record W>
+using HeldOf = std::remove_cvref_t<decltype(RecordForm<W>::held(std::declval<const W&>()))>;
+
+template <Record W>
+requires std::equality_comparable<HeldOf<W>>
+bool operator==(const W& x, const W& y) { return RecordForm<W>::held(x) == RecordForm<W>::held(y); }
+template <Record W>
+requires std::three_way_comparable<HeldOf<W>>
+auto operator<=>(const W& x, const W& y) { return RecordForm<W>::held(x) <=> RecordForm<W>::held(y); }
+template <Record W>
+requires Kern::Showable<HeldOf<W>> std::ostream& operator<<(std::ostream& os, const W& x) {
+  return Kern::showTo(os, x);
+}
+
+}  // namespace Data::Bifunctor::detail
+
+template <::Data::Bifunctor::detail::Record W>
+requires Kern::Showable<::Data::Bifunctor::detail::HeldOf<W>>
+struct Kern::Show<W> : Kern::ShowDefaults<W> {
+  static void showsPrec(int d, const W& x, Kern::String& out) {
+    using Form = ::Data::Bifunctor::detail::RecordForm<W>;
+    showRecord(d, Form::con, out, recordField(Form::field, Form::held(x)));
+  }
+};

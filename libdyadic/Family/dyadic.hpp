@@ -1,0 +1,11 @@
+// The whole public face of libdyadic.
+#pragma once
+
+#include <Data/Biapplicative.hpp>
+#include <Data/Biapplicative/Traverse.hpp>
+#include <Data/Bifunctor/Biap.hpp>
+#include <Data/Bifunctor/Clown.hpp>
+#include <Data/Bifunctor/Flip.hpp>
+#include <Data/Bifunctor/Functor.hpp>
+#include <Data/Bifunctor/Joker.hpp>
+#include <Data/Bifunctor/Wrapped.hpp>

@@ -1,0 +1,88 @@
+// The public modules give the names they export: a using-declaration below
+// fails to compile when a module stops exporting the name.
+#include <Family/dyadic.hpp>
+
+#include <gtest/gtest.h>
+
+#include <utility>
+#include <vector>
+
+namespace face {
+using Data::Biapplicative::biap;
+using Data::Biapplicative::biapFlipped;
+using Data::Biapplicative::biapLeft;
+using Data::Biapplicative::Biapplicative;
+using Data::Biapplicative::BiapplicativeBase;
+using Data::Biapplicative::BiapplicativeTag;
+using Data::Biapplicative::biapply;
+using Data::Biapplicative::biapRight;
+using Data::Biapplicative::biliftA2;
+using Data::Biapplicative::biliftA3;
+using Data::Biapplicative::bipure;
+using Data::Biapplicative::Gives;
+using Data::Biapplicative::Mag;
+using Data::Biapplicative::MagF;
+using Data::Biapplicative::one;
+using Data::Biapplicative::sequenceBia;
+using Data::Biapplicative::smash;
+using Data::Biapplicative::smashViews;
+using Data::Biapplicative::traverseBia;
+using Data::Biapplicative::traverseBiaEither;
+using Data::Biapplicative::traverseBiaIdentity;
+using Data::Biapplicative::traverseBiaMaybe;
+using Data::Biapplicative::traverseBiaPair;
+using Data::Biapplicative::traverseBiaWith;
+using Data::Bifunctor::Biap::Biap;
+using Data::Bifunctor::Biap::BiapF;
+using Data::Bifunctor::Biap::BiapF1;
+using Data::Bifunctor::Clown::Clown;
+using Data::Bifunctor::Clown::ClownF;
+using Data::Bifunctor::Clown::ClownF1;
+using Data::Bifunctor::Flip::Flip;
+using Data::Bifunctor::Flip::FlipF;
+using Data::Bifunctor::Flip::FlipF1;
+using Data::Bifunctor::Flip::FlipT;
+using Data::Bifunctor::Functor::bibind;
+using Data::Bifunctor::Functor::biduplicate;
+using Data::Bifunctor::Functor::biextend;
+using Data::Bifunctor::Functor::biextract;
+using Data::Bifunctor::Functor::bifmap;
+using Data::Bifunctor::Functor::BifunctorComonad;
+using Data::Bifunctor::Functor::BifunctorComonadBase;
+using Data::Bifunctor::Functor::BifunctorComonadTag;
+using Data::Bifunctor::Functor::BifunctorFunctor;
+using Data::Bifunctor::Functor::BifunctorFunctorTag;
+using Data::Bifunctor::Functor::BifunctorMonad;
+using Data::Bifunctor::Functor::BifunctorMonadBase;
+using Data::Bifunctor::Functor::BifunctorMonadTag;
+using Data::Bifunctor::Functor::bijoin;
+using Data::Bifunctor::Functor::biliftM;
+using Data::Bifunctor::Functor::biliftW;
+using Data::Bifunctor::Functor::bireturn;
+using Data::Bifunctor::Functor::ComonadGives;
+using Data::Bifunctor::Functor::MonadGives;
+using Data::Bifunctor::Joker::Joker;
+using Data::Bifunctor::Joker::JokerF;
+using Data::Bifunctor::Joker::JokerF1;
+using Data::Bifunctor::Wrapped::WrappedBifunctor;
+using Data::Bifunctor::Wrapped::WrappedBifunctorF;
+using Data::Bifunctor::Wrapped::WrappedBifunctorF1;
+}  // namespace face
+
+namespace {
+
+namespace B = Data::Biapplicative;
+
+TEST(PublicNames, BiapplicativesThroughThePublicModules) {
+  using V = std::vector<int>;
+  EXPECT_EQ(B::biliftA2([](int a, int b) { return a + b; }, [](int a, int b) { return a * b; }, std::pair(1, 2),
+                        std::pair(3, 4)),
+            std::pair(4, 8));
+  using IP = Data::Bifunctor::Biap::Biap<Kern::Pair2F, int, int>;
+  EXPECT_EQ(Kern::Numeric<IP>::plus(IP{{1, 2}}, IP{{10, 20}}), (IP{{11, 22}}));
+  using FP = Data::Bifunctor::Flip::Flip<Kern::Pair2F, int, char>;
+  EXPECT_EQ(Kern::first([](int x) { return x + 1; }, FP{{'a', 1}}), (FP{{'a', 2}}));
+  EXPECT_EQ(B::traverseBia([](int x) { return std::pair(x, -x); }, V{1, 2}), std::pair(V{1, 2}, V{-1, -2}));
+}
+
+}  // namespace
