@@ -10,6 +10,7 @@
 #include <System/Console/Promptly/Command/KillRing.hpp>
 #include <System/Console/Promptly/Command/Undo.hpp>
 #include <System/Console/Promptly/Completion.hpp>
+#include <System/Console/Promptly/Emacs.hpp>
 #include <System/Console/Promptly/History.hpp>
 #include <System/Console/Promptly/IO.hpp>
 #include <System/Console/Promptly/InputT.hpp>

@@ -59,6 +59,16 @@ std::optional<String> getInputCmdLine(const InputT::InputT& in, const EditModeMa
   return line;
 }
 
+EditModeMaps editModeMaps() { return {Emacs::emacsCommands, Emacs::emacsCommands}; }
+
+std::optional<String> getInputLine(const InputT::InputT& in, Kern::StringArg prompt) {
+  return getInputLineWithInitial(in, editModeMaps(), prompt, {});
+}
+std::optional<String> getInputLineWithInitial(const InputT::InputT& in, Kern::StringArg prompt,
+                                              const std::pair<String, String>& initial) {
+  return getInputLineWithInitial(in, editModeMaps(), prompt, initial);
+}
+
 std::optional<String> getInputLine(const InputT::InputT& in, const EditModeMaps& maps, Kern::StringArg prompt) {
   return getInputLineWithInitial(in, maps, prompt, {});
 }
