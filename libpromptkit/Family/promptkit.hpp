@@ -22,4 +22,5 @@
 #include <System/Console/Promptly/Recover.hpp>
 #include <System/Console/Promptly/RunCommand.hpp>
 #include <System/Console/Promptly/Term.hpp>
+#include <System/Console/Promptly/Vi.hpp>
 #include <promptly_wcwidth.h>

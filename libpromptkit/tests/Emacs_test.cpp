@@ -4,8 +4,7 @@
 #include <Kern/Unicode.hpp>
 #include <System/Console/Promptly.hpp>
 
-#include "support/Keys.hpp"
-#include "support/Reading.hpp"
+#include "support/KeyReading.hpp"
 
 namespace {
 
@@ -18,23 +17,7 @@ using PK::Key::Delete;
 using PK::Key::LeftKey;
 using PK::Key::RightKey;
 
-struct EmacsLines : ReadingFixture {
-  // The keys of one line; the result and the line as last drawn ("left|right").
-  // Each key its own burst: a bell drops the rest of its burst.
-  std::optional<std::string> read(const KeySeq& ks, bool oneBurst = false) {
-    if (oneBurst)
-      term.type(ks);
-    else
-      for (const PKK::Key& k : ks) term.type({k});
-    std::optional<Kern::String> r = PK::getInputLine(in, U"");
-    if (!r) return std::nullopt;
-    return Kern::toUtf8(*r);
-  }
-  int bells() {
-    int n = 0;
-    for (const std::string& l : term.takeLog()) n += l == "bell";
-    return n;
-  }
+struct EmacsLines : KeyLines {
   void ringOf(std::initializer_list<const char*> topFirst) {
     for (auto it = std::rbegin(topFirst); it != std::rend(topFirst); ++it)
       ring = PK::Command::KillRing::push(L::stringToGraphemes(Kern::fromUtf8(*it)), ring);
@@ -156,7 +139,7 @@ TEST_F(EmacsLines, ALongPasteRunsInBoundedStack) {
   const KeySeq word = Tx("abc "), moves = M('b') + M('f') + Ctl('t') + Ctl('t');
   for (int i = 0; i < 25000; ++i) ks.insert(ks.end(), word.begin(), word.end());
   for (int i = 0; i < 10000; ++i) ks.insert(ks.end(), moves.begin(), moves.end());
-  const std::optional<std::string> r = read(ks + enter, true);
+  const std::optional<std::string> r = read(ks + enter, "", true);
   ASSERT_TRUE(r.has_value());
   EXPECT_EQ(r->size(), 100000u);
 }

@@ -43,6 +43,9 @@ using PK::Prefs::readPrefs;
 using PK::RunCommand::runCommandLoop;
 using PK::Term::keyEventLoop;
 using PK::Term::RunTerm;
+using PK::Vi::emptyViState;
+using PK::Vi::viKeyCommands;
+using PK::Vi::ViState;
 }  // namespace face
 
 namespace {

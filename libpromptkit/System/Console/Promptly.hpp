@@ -17,6 +17,7 @@
 #include <System/Console/Promptly/InputT.hpp>
 #include <System/Console/Promptly/LineState.hpp>
 #include <System/Console/Promptly/RunCommand.hpp>
+#include <System/Console/Promptly/Vi.hpp>
 #include <System/IO.hpp>
 
 namespace System::Console::Promptly {
@@ -24,10 +25,11 @@ namespace System::Console::Promptly {
 using InputT::InputCmd;
 using LineKeyMap = Command::KeyCommand<InputCmd, LineState::InsertMode, std::optional<Kern::String>>;
 
-// The key map of each edit mode, asked for when a line is read.
+// The key map of each edit mode, asked for when a line is read. The Vi map
+// runs in the Vi context, made fresh for each line.
 struct EditModeMaps {
   std::function<const LineKeyMap&()> emacs;
-  std::function<const LineKeyMap&()> vi;
+  std::function<const Vi::ViKeyMap&()> vi;
 };
 // The library's own edit modes.
 [[nodiscard]] EditModeMaps editModeMaps();
