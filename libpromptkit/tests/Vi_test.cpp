@@ -1,6 +1,8 @@
 #include <System/Console/Promptly/Vi.hpp>
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include <System/Console/Promptly.hpp>
 
 #include "support/KeyReading.hpp"
@@ -263,6 +265,110 @@ TEST_F(ViLines, LongRunsStayBoundedAndLinear) {
   ASSERT_TRUE(r.has_value());
   ASSERT_EQ(r->size(), 100000u);
   EXPECT_EQ(r->substr(0, 3), U"bbb");
+}
+
+// A plain reference of the motions over ASCII text and insert positions.
+struct RefLine {
+  std::string s;
+  int n() const { return static_cast<int>(s.size()); }
+  static int cls(char c) { return c == ' ' || c == '\t' ? 0 : (std::isalnum(static_cast<unsigned char>(c)) || c == '_') ? 1 : 2; }
+  bool word(int p) const { return cls(s[p]) == 1; }
+  bool other(int p) const { return cls(s[p]) == 2; }
+  bool big(int p) const { return cls(s[p]) != 0; }
+  template <class F>
+  bool atStart(F f, int p) const { return p > 0 && p < n() && !f(p - 1) && f(p); }
+  template <class F>
+  bool atEnd(F f, int p) const { return p + 1 < n() && f(p) && !f(p + 1); }
+  template <class T>
+  int right(int p, T t) const {
+    if (p == n()) return p;
+    for (++p; p < n() && !t(p);) ++p;
+    return p;
+  }
+  template <class T>
+  int left(int p, T t) const {
+    if (p == 0) return p;
+    for (--p; p > 0 && !t(p);) --p;
+    return p;
+  }
+  int move(char k, int p) const {
+    auto W = [&](int q) { return word(q); };
+    auto O = [&](int q) { return other(q); };
+    auto B = [&](int q) { return big(q); };
+    switch (k) {
+      case 'h': return std::max(p - 1, 0);
+      case 'l': case ' ': return std::min(p + 1, n());
+      case '0': return 0;
+      case '$': return n();
+      case '^': { int q = 0; while (q < n() && cls(s[q]) == 0) ++q; return q; }
+      case 'w': return right(p, [&](int q) { return atStart(W, q) || atStart(O, q); });
+      case 'W': return right(p, [&](int q) { return atStart(B, q); });
+      case 'b': return left(p, [&](int q) { return atStart(W, q) || atStart(O, q); });
+      case 'B': return left(p, [&](int q) { return atStart(B, q); });
+      case 'e': return right(p, [&](int q) { return atEnd(W, q) || atEnd(O, q); });
+      case 'E': return right(p, [&](int q) { return atEnd(B, q); });
+    }
+    return p;
+  }
+};
+
+TEST_F(ViLines, RandomLinesDYAndPAgainstAReference) {
+  std::mt19937 rng(37);
+  const std::string alphabet = "ab_9 .-\t";
+  const std::string motions = "hl 0$^wWbBeE";
+  for (int round = 0; round < 150; ++round) {
+    RefLine ref;
+    const int n = 1 + static_cast<int>(rng() % 12);
+    for (int i = 0; i < n; ++i) ref.s.push_back(alphabet[rng() % alphabet.size()]);
+    const int i = static_cast<int>(rng() % n);
+    const char m = motions[rng() % motions.size()];
+    // e and E after an operator stop after the word: the reference's own rule.
+    int q = ref.move(m, i);
+    if (m == 'e' || m == 'E') {
+      auto stop = [&](int x) {
+        return m == 'e' ? ref.atStart([&](int y) { return !ref.word(y); }, x) || ref.atStart([&](int y) { return !ref.other(y); }, x)
+                        : ref.atStart([&](int y) { return !ref.big(y); }, x);
+      };
+      q = ref.right(i, stop);
+    }
+    const int lo = std::min(i, q), hi = std::max(i, q);
+    const std::string after = ref.s.substr(0, lo) + ref.s.substr(hi);
+    SCOPED_TRACE("line \"" + ref.s + "\" at " + std::to_string(i) + " d" + m);
+    KeySeq moveTo = esc + Tx("0");
+    for (int k = 0; k < i; ++k) moveTo = moveTo + Tx("l");
+    EXPECT_EQ(read(moveTo + Tx(std::string("d") + m) + enter, ref.s), after);
+    EXPECT_EQ(top(), ref.s.substr(lo, hi - lo));
+    EXPECT_EQ(read(moveTo + Tx(std::string("y") + m) + enter, ref.s), ref.s);
+    EXPECT_EQ(top(), ref.s.substr(lo, hi - lo));
+    // A deletion that leaves text after it, then P, gives the line back.
+    if (hi < n && hi > lo && lo == i) EXPECT_EQ(read(moveTo + Tx(std::string("d") + m + "P") + enter, ref.s), ref.s);
+  }
+}
+
+TEST_F(ViLines, UndoReturnsToEachRecordedLineInOrder) {
+  std::mt19937 rng(7);
+  // Each of these changes a non-empty line (the ring holds Q for the pastes).
+  const std::vector<std::string> edits = {"x", "dw", "p", "P", "D", "d$", "3x", "2P"};
+  const std::string start = "ab cd ef gh";
+  const auto lineAfter = [&](const std::string& keys) {
+    ring = PK::Command::KillRing::push(L::stringToGraphemes(U"Q"), {});
+    return *read(esc + Tx("0w" + keys) + enter, start);
+  };
+  for (int round = 0; round < 40; ++round) {
+    std::vector<std::string> lines = {start};
+    std::string keys;
+    for (int k = 0; k < 5 && !lines.back().empty(); ++k) {
+      keys += edits[rng() % edits.size()];
+      if (rng() % 2) keys += "0";
+      lines.push_back(lineAfter(keys));
+      ASSERT_NE(lines.back(), lines[lines.size() - 2]) << keys;
+    }
+    std::string undos;
+    for (std::size_t k = lines.size() - 1; k-- > 0;) {
+      undos += "u";
+      EXPECT_EQ(lineAfter(keys + undos), lines[k]) << keys << " " << undos;
+    }
+  }
 }
 
 TEST(ViClasses, WordClassesAndBraces) {
