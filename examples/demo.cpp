@@ -33,8 +33,14 @@
 #include <Data/Time/Format/TimeInstances.hpp>
 #include <Data/Time/Format/TimeParse.hpp>
 #include <Data/Time/LocalTime.hpp>
+#include <Data/Time/Calendar/Month/Compat.hpp>
+#include <Data/Time/FromText.hpp>
+#include <Data/Time/Orphans.hpp>
+#include <Data/Time/ToText.hpp>
 #include <Data/Vector/Rorariruzi.hpp>
+#include <Family/bytewriter.hpp>
 #include <Family/chroma.hpp>
+#include <Family/foldcase.hpp>
 #include <Family/escseq.hpp>
 #include <Family/levenshtein.hpp>
 #include <Family/promptkit.hpp>
@@ -334,6 +340,27 @@ void datesAndTimes() {
   line("\"%-m%-d\" on \"111\":", F::parseTimeM<DT::Day>(false, F::defaultTimeLocale(), U"%-m%-d", U"111").fromLeft());
 }
 
+// Months as pairs, and the time types as hash keys.
+void timeCompat() {
+  section("time compatibility (libchronoshim)");
+  namespace MC = Data::Time::Calendar::Month::Compat;
+  const auto [year, month] = MC::toYearMonth(Data::Time::Month(Integer(-1)));
+  std::cout << "  month count -1 is year " << year << ", month " << month << "; hash of 1.5 s == hash of 3/2: "
+            << (Kern::hash(Data::Time::DiffTime::fromPicoseconds(Integer(1500000000000))) ==
+                Kern::hash(Kern::Num::Rational::ratio(Integer(3), Integer(2))))
+            << '\n';
+}
+
+// ISO 8601 text read with exact messages, and written back.
+void isoText() {
+  section("ISO 8601 text (libstampfmt)");
+  namespace FT = Data::Time::FromText;
+  const auto u = FT::parseUTCTime(Data::Text::Text("2024-02-29T23:30:15.5-05:00"));
+  line("2024-02-29T23:30:15.5-05:00 in UTC:",
+       Data::Text::Lazy::Builder::toStrictText(Data::Time::ToText::buildUTCTime(u.fromRight())));
+  line("2023-02-29 read:", FT::parseDay(Data::Text::Text("2023-02-29")).fromLeft());
+}
+
 void filePaths() {
   section("file paths (libfsnames)");
   namespace PP = System::FilePath::Posix;
@@ -448,6 +475,29 @@ void utf8Text() {
   std::cout << "\n  percent-encoded: " << Network::URI::Encode::encodeByteString(s) << '\n';
 }
 
+// Case-insensitive keys: folded once, compared by the fold, shown as given.
+void caseInsensitive() {
+  section("Case-insensitive values (libfoldcase)");
+  namespace CI = Data::CaseInsensitive;
+  const auto key = CI::mk(Data::Text::Text("Content-Length"));
+  std::cout << "  " << key << " == \"CONTENT-LENGTH\": " << std::boolalpha
+            << (key == CI::mk(Data::Text::Text("CONTENT-LENGTH"))) << "; folded: " << key.foldedCase() << '\n';
+  std::cout << "  " << Data::Text::pack(U"Straße") << " folds to " << CI::foldCase(Data::Text::pack(U"Straße")) << '\n';
+}
+
+// A builder stopped and resumed by its runner: numbers, escaped text and a
+// chunked HTTP body, in buffers of the runner's size.
+void byteWriter() {
+  section("Bounded writes and chunked bodies (libbytewriter)");
+  namespace B = Flare::ByteString::Builder;
+  const auto page = B::Html::Utf8::fromHtmlEscapedString(U"<b>Tom & Jerry's</b>");
+  std::cout << "  escaped: " << B::toByteString(page) << '\n';
+  const auto body = B::HTTP::chunkedTransferEncoding(page) + B::HTTP::chunkedTransferTerminator();
+  std::cout << "  chunked in 40-byte buffers:";
+  for (const auto& c : B::toLazyByteStringWith(40, 0, 40, body).chunks()) std::cout << ' ' << c.size();
+  std::cout << "\n  fromWord32sbe [1, 2]: " << B::toByteString(B::Word::fromWord32sbe({1, 2})) << '\n';
+}
+
 // Compact regions: words copied in once and read in place, then the
 // region's blocks out as bytes and back in through the checked import.
 void compactRegions() {
@@ -525,6 +575,8 @@ int main() {
   liftedControl();
   uris();
   datesAndTimes();
+  timeCompat();
+  isoText();
   filePaths();
   textBoxes();
   editDistances();
@@ -532,6 +584,8 @@ int main() {
   colours();
   terminalControl();
   utf8Text();
+  caseInsensitive();
+  byteWriter();
   compactRegions();
   fixedPoints();
   distributive();

@@ -12,6 +12,7 @@
 #include <Data/Data/Bool.hpp>
 #include <Data/Sequence.hpp>
 #include <Data/Text.hpp>
+#include <Data/Text/CaseFold.hpp>
 #include <Data/Text/Lazy.hpp>
 #include <Data/Text/Lazy/Builder.hpp>
 #include <Data/Vector.hpp>
