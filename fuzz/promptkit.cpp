@@ -1,6 +1,8 @@
-// Line-editor input from outside: preference files, key names and history
-// files. The first byte picks the reader; none may crash or raise. A history
-// read back from its file and written again reads back the same entries.
+// Line-editor input from outside: preference files, key names, history
+// files and key sequences fed to both edit modes. The first byte picks the
+// reader; none may crash or raise. A history read back from its file and
+// written again reads back the same entries. A line read ends with the text
+// last drawn, and no key sequence makes the editor loop.
 #include <stdlib.h>
 #include <unistd.h>
 
@@ -10,9 +12,11 @@
 #include <string>
 
 #include <Kern/TextCodec.hpp>
+#include <System/Console/Promptly/Emacs.hpp>
 #include <System/Console/Promptly/History.hpp>
 #include <System/Console/Promptly/Key.hpp>
 #include <System/Console/Promptly/Prefs.hpp>
+#include <System/Console/Promptly/Vi.hpp>
 
 namespace {
 
@@ -47,11 +51,92 @@ void history(const std::uint8_t* p, std::size_t n) {
   (void)Kern::show(PK::History::stifleHistory(3, h));
 }
 
+using Line = std::optional<Kern::String>;
+
+// Bytes below 128 are plain keys; the others named keys and meta letters.
+PK::Key::Key keyOf(std::uint8_t b) {
+  using K = PK::Key::BaseKey::Kind;
+  static const K named[] = {K::LeftKey, K::RightKey, K::UpKey,   K::DownKey,       K::Home,         K::End,
+                            K::Backspace, K::Delete, K::KillLine, K::SearchReverse, K::SearchForward};
+  if (b < 128) return PK::Key::simpleChar(b);
+  const std::uint8_t i = b - 128;
+  if (i < std::size(named)) return PK::Key::simpleKey(PK::Key::BaseKey(named[i]));
+  if (i < 2 * std::size(named)) return PK::Key::ctrlKey(PK::Key::simpleKey(PK::Key::BaseKey(named[i - std::size(named)])));
+  if (i == 40) return PK::Key::metaKey(PK::Key::simpleKey(PK::Key::Backspace));
+  return PK::Key::metaChar(U'a' + i % 26);
+}
+
+std::string text(const PK::LineState::Graphemes& gs) { return Kern::toUtf8(PK::LineState::graphemesToString(gs)); }
+
+// The steps of one line read without a terminal: keys in order, an unanswered
+// key dropped, effects noted; the result, when a command ended the reading.
+template <class Ctx>
+void drive(Ctx& ctx, PK::Command::CmdM<Ctx, Line> step, const std::uint8_t* p, std::size_t n) {
+  using M = PK::Command::CmdM<Ctx, Line>;
+  std::size_t i = 0;
+  std::string drawn;
+  for (std::size_t guard = 0; guard < 64 * (n + 16); ++guard) {
+    switch (step.kind()) {
+      case M::Kind::GetKey: {
+        if (i == n) return;
+        auto a = step.keyMap().lookupKM(keyOf(p[i]));
+        if (!a) {
+          ++i;
+          continue;
+        }
+        if (a->consumed) ++i;
+        M next = a->payload;
+        step = std::move(next);
+        continue;
+      }
+      case M::Kind::DoEffect: {
+        if (step.effect().kind() == PK::Command::Effect::Kind::LineChange) {
+          const PK::LineState::LineChars c = step.effect().lineChange()({});
+          drawn = text(c.first) + text(c.second);
+        }
+        M next = step.next();
+        step = std::move(next);
+        continue;
+      }
+      case M::Kind::Act: {
+        M next = step.action()(ctx);
+        step = std::move(next);
+        continue;
+      }
+      case M::Kind::Result: {
+        // A count dropped without a redraw may still be shown in front.
+        if (drawn.rfind("(arg: ", 0) == 0) drawn.erase(0, drawn.find(") ") + 2);
+        if (step.value()) check(Kern::toUtf8(*step.value()) == drawn);
+        return;
+      }
+    }
+  }
+  check(false);  // the editor looped
+}
+
+void keys(bool vi, const std::uint8_t* p, std::size_t n) {
+  PK::Command::KillRing::KillStack ring;
+  const PK::Prefs::Prefs prefs = PK::Prefs::defaultPrefs();
+  PK::InputT::Settings settings;
+  settings.complete = [](const PK::Completion::LinePair&) {
+    return PK::Completion::CompletionResult{U"", {PK::Completion::simpleCompletion("ab"), PK::Completion::simpleCompletion("ac")}};
+  };
+  PK::History::History h;
+  for (const char* l : {"git log", "make", "git status", ""}) h = PK::History::addHistory(Kern::fromUtf8(l), h);
+  PK::InputT::InputCmd line({80, 24}, PK::InputT::histLog(h), ring, prefs, settings);
+  if (vi) {
+    PK::Vi::ViCmd c(std::move(line));
+    drive(c, PK::Command::keyCommand(PK::Vi::viKeyCommands(), PK::LineState::emptyIM()), p, n);
+  } else {
+    drive(line, PK::Command::keyCommand(PK::Emacs::emacsCommands(), PK::LineState::emptyIM()), p, n);
+  }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size == 0) return 0;
-  const std::uint8_t which = data[0] % 3;
+  const std::uint8_t which = data[0] % 5;
   ++data;
   --size;
   if (which == 0) {
@@ -67,8 +152,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       if (auto k = PK::Key::parseKey(text.substr(start, nl - start))) (void)Kern::show(*k);
       start = nl + 1;
     }
-  } else {
+  } else if (which == 2) {
     history(data, size);
+  } else {
+    keys(which == 4, data, size);
   }
   return 0;
 }

@@ -8,7 +8,9 @@
 // Widths: the width of every code point of a mixed text (ASCII, Latin,
 // Cyrillic, CJK, combining marks) by promptly_mk_wcwidth, glibc's wcwidth in
 // C.UTF-8 and utf8proc_charwidth.
+#include <System/Console/Promptly/Emacs.hpp>
 #include <System/Console/Promptly/History.hpp>
+#include <System/Console/Promptly/Vi.hpp>
 #include <promptly_wcwidth.h>
 
 #include <dlfcn.h>
@@ -204,7 +206,99 @@ void glibc_width(benchmark::State& st) {
 }
 void utf8proc_width(benchmark::State& st) { widths(st, [](int c) { return utf8proc_charwidth(c); }); }
 
+// ---- key dispatch and edit: a key's answer from the map and the command's
+// steps up to its next key wait; redraws are not drawn.
+namespace PK = System::Console::Promptly;
+using Line = std::optional<Kern::String>;
+
+template <class Ctx>
+struct Stepper {
+  Ctx& ctx;
+  PK::Command::CmdM<Ctx, Line> step;
+  void key(const PK::Key::Key& k) {
+    using M = PK::Command::CmdM<Ctx, Line>;
+    for (;;) {
+      auto a = step.keyMap().lookupKM(k);
+      if (!a) return;
+      M next = std::move(a->payload);
+      step = std::move(next);
+      while (step.kind() != M::Kind::GetKey) {
+        if (step.kind() == M::Kind::DoEffect) {
+          M n = step.next();
+          step = std::move(n);
+        } else if (step.kind() == M::Kind::Act) {
+          M n = step.action()(ctx);
+          step = std::move(n);
+        } else {
+          return;
+        }
+      }
+      if (a->consumed) return;
+    }
+  }
+};
+
+struct KeyBench {
+  PK::Command::KillRing::KillStack ring;
+  PK::Prefs::Prefs prefs = PK::Prefs::defaultPrefs();
+  PK::InputT::Settings settings;
+  PK::InputT::InputCmd line{{80, 24}, {}, ring, prefs, settings};
+  // n graphemes of words "abc ", the cursor on a word's start in the middle.
+  static PK::LineState::InsertMode text(int n) {
+    std::u32string left, right;
+    for (int i = 0; i < n; ++i) (i < n / 2 - (n / 2) % 4 ? left : right).push_back(U"abc "[i % 4]);
+    return PK::LineState::insertString(left, PK::LineState::IMode({}, PK::LineState::stringToGraphemes(right)));
+  }
+};
+
+template <class Ctx>
+void runKeys(benchmark::State& st, Ctx& ctx, Stepper<Ctx>& s, const std::vector<PK::Key::Key>& ks) {
+  for (auto _ : st) {
+    for (const PK::Key::Key& k : ks) s.key(k);
+    // The records that every kill and paste adds to stay small over the run.
+    ctx.undo() = PK::Command::Undo::initialUndo();
+    ctx.killRing() = {};
+  }
+  st.SetItemsProcessed(static_cast<std::int64_t>(st.iterations() * ks.size()));
+}
+
+void emacsKeys(benchmark::State& st, const std::vector<PK::Key::Key>& ks) {
+  KeyBench b;
+  Stepper<PK::InputT::InputCmd> s{b.line, PK::Command::keyCommand(PK::Emacs::emacsCommands(), KeyBench::text(static_cast<int>(st.range(0))))};
+  runKeys(st, b.line, s, ks);
+}
+void family_type(benchmark::State& st) {
+  emacsKeys(st, {PK::Key::simpleChar(U'x'), PK::Key::simpleKey(PK::Key::Backspace)});
+}
+void family_words(benchmark::State& st) { emacsKeys(st, {PK::Key::metaChar(U'f'), PK::Key::metaChar(U'b')}); }
+void family_vi_dw(benchmark::State& st) {
+  KeyBench b;
+  PK::Vi::ViCmd vi(b.line);
+  Stepper<PK::Vi::ViCmd> s{vi, PK::Vi::viCommandActions(PK::LineState::enterCommandModeRight(KeyBench::text(static_cast<int>(st.range(0)))))};
+  runKeys(st, vi, s, {PK::Key::simpleChar(U'd'), PK::Key::simpleChar(U'w'), PK::Key::simpleChar(U'P')});
+}
+// A gap buffer over std::u32string: insert at the gap, then delete before it.
+void gapbuffer_type(benchmark::State& st) {
+  const auto n = static_cast<std::size_t>(st.range(0));
+  std::u32string buf(n + 64, U'a');
+  std::size_t gap = n / 2;
+  for (auto _ : st) {
+    buf[gap++] = U'x';
+    benchmark::DoNotOptimize(buf.data());
+    --gap;
+    benchmark::ClobberMemory();
+  }
+  st.SetItemsProcessed(static_cast<std::int64_t>(st.iterations() * 2));
+}
+
 void registerAll() {
+  for (int n : {10, 1000, 100000}) {
+    const std::string sz = "/" + std::to_string(n);
+    benchmark::RegisterBenchmark(("family:keys/type" + sz).c_str(), family_type)->Arg(n);
+    benchmark::RegisterBenchmark(("gapbuffer:keys/type" + sz).c_str(), gapbuffer_type)->Arg(n);
+    benchmark::RegisterBenchmark(("family:keys/word_motion" + sz).c_str(), family_words)->Arg(n);
+    benchmark::RegisterBenchmark(("family:keys/vi_dw_P" + sz).c_str(), family_vi_dw)->Arg(n);
+  }
   benchmark::RegisterBenchmark("family:history/load_1e5", family_load)->UseRealTime()->Unit(benchmark::kMillisecond);
   benchmark::RegisterBenchmark("readline:history/load_1e5", readline_load)->UseRealTime()->Unit(benchmark::kMillisecond);
   benchmark::RegisterBenchmark("libedit:history/load_1e5", libedit_load)->UseRealTime()->Unit(benchmark::kMillisecond);

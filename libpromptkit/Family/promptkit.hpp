@@ -10,6 +10,7 @@
 #include <System/Console/Promptly/Command/KillRing.hpp>
 #include <System/Console/Promptly/Command/Undo.hpp>
 #include <System/Console/Promptly/Completion.hpp>
+#include <System/Console/Promptly/Emacs.hpp>
 #include <System/Console/Promptly/History.hpp>
 #include <System/Console/Promptly/IO.hpp>
 #include <System/Console/Promptly/InputT.hpp>
@@ -21,4 +22,5 @@
 #include <System/Console/Promptly/Recover.hpp>
 #include <System/Console/Promptly/RunCommand.hpp>
 #include <System/Console/Promptly/Term.hpp>
+#include <System/Console/Promptly/Vi.hpp>
 #include <promptly_wcwidth.h>

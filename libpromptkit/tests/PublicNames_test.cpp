@@ -5,6 +5,7 @@
 
 namespace face {
 namespace PK = System::Console::Promptly;
+using PK::editModeMaps;
 using PK::getExternalPrint;
 using PK::getInputChar;
 using PK::getInputLine;
@@ -24,6 +25,8 @@ using PK::Command::KillRing::killAll;
 using PK::Command::Undo::initialUndo;
 using PK::Completion::completeFilename;
 using PK::Completion::Completion;
+using PK::Emacs::emacsCommands;
+using PK::Emacs::rotatePaste;
 using PK::History::History;
 using PK::History::readHistory;
 using PK::History::writeHistory;
@@ -40,6 +43,9 @@ using PK::Prefs::readPrefs;
 using PK::RunCommand::runCommandLoop;
 using PK::Term::keyEventLoop;
 using PK::Term::RunTerm;
+using PK::Vi::emptyViState;
+using PK::Vi::viKeyCommands;
+using PK::Vi::ViState;
 }  // namespace face
 
 namespace {

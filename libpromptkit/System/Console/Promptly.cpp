@@ -52,11 +52,24 @@ void maybeAddHistory(const InputT::InputT& in, const std::optional<String>& line
 
 std::optional<String> getInputCmdLine(const InputT::InputT& in, const EditModeMaps& maps, const InsertMode& initial,
                                       const Term::TermOps& ops, const Graphemes& prefix) {
-  const LineKeyMap& map = in.prefs().editMode == Prefs::EditMode::Vi ? maps.vi() : maps.emacs();
-  std::optional<String> line = InputT::runInputCmdT(
-      in, ops, [&](InputCmd& c) { return RunCommand::runCommandLoop(c, ops, prefix, map, initial); });
+  std::optional<String> line = InputT::runInputCmdT(in, ops, [&](InputCmd& c) {
+    if (in.prefs().editMode != Prefs::EditMode::Vi)
+      return RunCommand::runCommandLoop(c, ops, prefix, maps.emacs(), initial);
+    Vi::ViCmd vi(std::move(c));
+    return RunCommand::runCommandLoop(vi, ops, prefix, maps.vi(), initial);
+  });
   maybeAddHistory(in, line);
   return line;
+}
+
+EditModeMaps editModeMaps() { return {Emacs::emacsCommands, Vi::viKeyCommands}; }
+
+std::optional<String> getInputLine(const InputT::InputT& in, Kern::StringArg prompt) {
+  return getInputLineWithInitial(in, editModeMaps(), prompt, {});
+}
+std::optional<String> getInputLineWithInitial(const InputT::InputT& in, Kern::StringArg prompt,
+                                              const std::pair<String, String>& initial) {
+  return getInputLineWithInitial(in, editModeMaps(), prompt, initial);
 }
 
 std::optional<String> getInputLine(const InputT::InputT& in, const EditModeMaps& maps, Kern::StringArg prompt) {

@@ -13,9 +13,11 @@
 #include <utility>
 
 #include <System/Console/Promptly/Command.hpp>
+#include <System/Console/Promptly/Emacs.hpp>
 #include <System/Console/Promptly/InputT.hpp>
 #include <System/Console/Promptly/LineState.hpp>
 #include <System/Console/Promptly/RunCommand.hpp>
+#include <System/Console/Promptly/Vi.hpp>
 #include <System/IO.hpp>
 
 namespace System::Console::Promptly {
@@ -23,11 +25,14 @@ namespace System::Console::Promptly {
 using InputT::InputCmd;
 using LineKeyMap = Command::KeyCommand<InputCmd, LineState::InsertMode, std::optional<Kern::String>>;
 
-// The key map of each edit mode, asked for when a line is read.
+// The key map of each edit mode, asked for when a line is read. The Vi map
+// runs in the Vi context, made fresh for each line.
 struct EditModeMaps {
   std::function<const LineKeyMap&()> emacs;
-  std::function<const LineKeyMap&()> vi;
+  std::function<const Vi::ViKeyMap&()> vi;
 };
+// The library's own edit modes.
+[[nodiscard]] EditModeMaps editModeMaps();
 
 void outputStr(const InputT::InputT& in, Kern::StringArg s);
 void outputStrLn(const InputT::InputT& in, Kern::StringArg s);
@@ -62,6 +67,10 @@ void maybeAddHistory(const InputT::InputT& in, const std::optional<Kern::String>
                                                        Kern::StringArg prompt);
 [[nodiscard]] std::optional<Kern::String> getInputLineWithInitial(const InputT::InputT& in, const EditModeMaps& maps,
                                                                   Kern::StringArg prompt,
+                                                                  const std::pair<Kern::String, Kern::String>& initial);
+// With the edit mode's own key map.
+[[nodiscard]] std::optional<Kern::String> getInputLine(const InputT::InputT& in, Kern::StringArg prompt);
+[[nodiscard]] std::optional<Kern::String> getInputLineWithInitial(const InputT::InputT& in, Kern::StringArg prompt,
                                                                   const std::pair<Kern::String, Kern::String>& initial);
 
 using CharKeyMap = Command::KeyCommand<InputCmd, LineState::InsertMode, std::optional<Kern::Char>>;

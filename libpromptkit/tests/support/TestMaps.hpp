@@ -74,6 +74,7 @@ inline const LineKeyMap& testLineMap() {
   return m;
 }
 
-inline PK::EditModeMaps testMaps() { return {testLineMap, testLineMap}; }
+// Vi mode reads with the library's Vi map.
+inline PK::EditModeMaps testMaps() { return {testLineMap, PK::Vi::viKeyCommands}; }
 
 }  // namespace promptkit_test

@@ -179,10 +179,13 @@ template <class P>
   return {[c = std::move(c)](const Key&) -> std::optional<KeyConsumed<P>> { return NotConsumed(c); }};
 }
 
+// The maps are shared, so that copying a choice (every keyCommand on it
+// does) costs one count, not a copy of every map under it.
 template <class P>
 [[nodiscard]] KeyMap<P> choiceCmd(std::vector<KeyMap<P>> maps) {
-  return {[maps = std::move(maps)](const Key& k) -> std::optional<KeyConsumed<P>> {
-    for (const KeyMap<P>& m : maps)
+  return {[maps = std::make_shared<const std::vector<KeyMap<P>>>(std::move(maps))](
+              const Key& k) -> std::optional<KeyConsumed<P>> {
+    for (const KeyMap<P>& m : *maps)
       if (auto r = m.lookupKM(k)) return r;
     return std::nullopt;
   }};

@@ -239,12 +239,12 @@ InsertMode goRightUntil(const StatePred& f, const InsertMode& s) {
 }
 
 namespace {
+// Through the ends only: walking a sequence from its start first lays out
+// its whole back part, which would make every position test O(n).
 bool nth(const GSeq& q, std::size_t i, const CharPred& f) {
-  std::size_t k = 0;
-  for (const Grapheme& g : q) {
-    if (k++ == i) return f(g.gBaseChar);
-  }
-  return false;
+  if (q.size() <= i) return false;
+  if (i == 0) return f(q.front().gBaseChar);
+  return nth(q.dropFront(), i - 1, f);
 }
 }  // namespace
 

@@ -45,7 +45,11 @@ using GSeq = Data::Sequence::Seq<Grapheme>;
 struct InsertMode {
   GSeq left;   // nearest to the cursor first
   GSeq right;  // in reading order
-  friend bool operator==(const InsertMode&, const InsertMode&) = default;
+  // Both lengths first: lines told apart by length cost no walk.
+  friend bool operator==(const InsertMode& a, const InsertMode& b) {
+    return a.left.size() == b.left.size() && a.right.size() == b.right.size() && a.left == b.left &&
+           a.right == b.right;
+  }
 };
 [[nodiscard]] inline InsertMode emptyIM() { return {}; }
 [[nodiscard]] InsertMode IMode(const Graphemes& leftNearestFirst, const Graphemes& right);

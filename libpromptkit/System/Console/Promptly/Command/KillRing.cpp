@@ -8,12 +8,10 @@ KillHelper killAll() {
 
 std::pair<Graphemes, InsertMode> deleteFromDiffPrime(const InsertMode& old, const InsertMode& moved) {
   const std::size_t nL = old.left.size(), nN = moved.left.size();
-  auto firstOf = [](const LineState::GSeq& q, std::size_t n) {
+  // Taken from the front: walking from the start would lay out the whole back part.
+  auto firstOf = [](LineState::GSeq q, std::size_t n) {
     Graphemes out;
-    for (const auto& g : q) {
-      if (out.size() == n) break;
-      out.push_back(g);
-    }
+    for (; out.size() < n && !q.empty(); q = std::move(q).dropFront()) out.push_back(q.front());
     return out;
   };
   if (nN < nL) return {firstOf(moved.right, nL - nN), InsertMode{moved.left, old.right}};
