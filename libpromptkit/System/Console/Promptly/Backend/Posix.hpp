@@ -1,0 +1,77 @@
+// The POSIX terminal: decoding of input characters into keys through a
+// prefix tree of known sequences, and the window size of the session.
+#pragma once
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <utility>
+#include <vector>
+
+#include <Kern/Char.hpp>
+#include <System/Console/Promptly/Key.hpp>
+#include <System/Console/Promptly/Prefs.hpp>
+#include <System/Console/Promptly/Term.hpp>
+#include <System/IO.hpp>
+
+namespace System::Console::Promptly::Backend::Posix {
+
+// A prefix tree keyed by characters. A value: insertion shares the untouched
+// branches of the old tree and changes nothing in it.
+class TreeMap {
+ public:
+  struct Entry {
+    std::optional<Key::Key> key;            // bound to the sequence ending here
+    std::shared_ptr<const TreeMap> child;   // never null
+  };
+  TreeMap() = default;
+  [[nodiscard]] bool empty() const noexcept { return entries_.empty(); }
+  [[nodiscard]] const std::map<Kern::Char, Entry>& entries() const noexcept { return entries_; }
+  [[nodiscard]] const Entry* find(Kern::Char c) const;
+
+ private:
+  friend TreeMap treeInsert(Kern::StringView s, const Key::Key& k, const TreeMap& t);
+  std::map<Kern::Char, Entry> entries_;
+};
+
+using KeySequence = std::pair<Kern::String, Key::Key>;
+
+// Throws ErrorCall "Can't insert empty list into a treemap!" for an empty s.
+[[nodiscard]] TreeMap treeInsert(Kern::StringView s, const Key::Key& k, const TreeMap& t);
+[[nodiscard]] TreeMap treeFromSequences(const std::vector<KeySequence>& seqs);
+// The key of the sequence at the front of cs and where the rest begins.
+// A longer branch that fails does not fall back to a shorter match.
+[[nodiscard]] std::optional<std::pair<Key::Key, std::size_t>> matchSequence(const TreeMap& t, Kern::StringView cs);
+// ESC before an unknown key gives that key with meta; a lone trailing ESC is ESC.
+[[nodiscard]] std::vector<Key::Key> decodeKeys(const TreeMap& t, Kern::StringView cs);
+[[nodiscard]] const std::vector<KeySequence>& builtinKeySequences();
+// The terminal's erase and kill characters, when defined, erase first.
+[[nodiscard]] std::vector<KeySequence> terminalControlKeys(const System::IO::Handle& in);
+// The custom sequences for the terminal named by TERM (unset: ""), in the
+// order of the preferences file; empty sequences are dropped.
+[[nodiscard]] std::vector<KeySequence> termCustomKeySequences(const Prefs::Prefs& p);
+// Built-ins, then the terminal's sequences, its erase/kill, the customs:
+// later sources win on an equal sequence. Empty sequences are dropped.
+[[nodiscard]] TreeMap collectKeySequences(const System::IO::Handle& in, const std::vector<KeySequence>& terminalKeys,
+                                          const Prefs::Prefs& p);
+// One line per entry, nested levels indented by one more space each.
+[[nodiscard]] std::vector<Kern::String> mapLines(const TreeMap& t);
+// The characters of one block: one read waiting as long as it takes, then
+// every character that is already there.
+[[nodiscard]] Kern::String readKeyBlock(const System::IO::Handle& h);
+
+// Window size.
+using SizeSource = std::function<std::optional<Term::Layout>()>;
+inline constexpr Term::Layout fallbackLayout{80, 24};
+// Throws an IllegalOperation IOError for a handle that has no descriptor.
+[[nodiscard]] int unsafeHandleToFd(const System::IO::Handle& h);
+[[nodiscard]] std::optional<Term::Layout> windowSizeFromDevice(const System::IO::Handle& h);
+// ROWS and COLUMNS; either unset or not an integer gives nothing.
+[[nodiscard]] std::optional<Term::Layout> windowSizeFromEnvironment();
+// The first answer above 2 by 2, else 80 by 24.
+[[nodiscard]] Term::Layout tryGetLayouts(const std::vector<SizeSource>& sources);
+
+std::ostream& operator<<(std::ostream& os, const TreeMap& t);
+
+}  // namespace System::Console::Promptly::Backend::Posix
