@@ -10,6 +10,9 @@
 #include <sstream>
 
 #include <Kern/Exception.hpp>
+#include <System/Console/Promptly/Recover.hpp>
+#include <sys/wait.h>
+#include <stdexcept>
 
 namespace {
 
@@ -238,6 +241,91 @@ TEST(WindowSize, DeviceWinsAndAZeroSizeIsPassedOver) {
   ASSERT_EQ(::pipe(fds), 0);
   ::close(fds[1]);
   EXPECT_FALSE(P::windowSizeFromDevice(System::IO::Handle::fromFd(fds[0], "pipe")));
+}
+
+}  // namespace
+
+namespace {
+
+namespace E = System::Console::Promptly::Backend::Posix::Encoder;
+namespace IO = System::IO;
+
+struct PipeHandles {
+  IO::Handle r, w;
+  static PipeHandles open() {
+    int fds[2];
+    EXPECT_EQ(::pipe(fds), 0);
+    return {IO::Handle::fromFd(fds[0], "pipe-r"), IO::Handle::fromFd(fds[1], "pipe-w")};
+  }
+};
+
+TEST(Encoding, ToleratesBadBytesAndUnwritableCharacters) {
+  ::setenv("LC_ALL", "C.UTF-8", 1);
+  EXPECT_EQ(E::promptlyEncoding().textEncodingName, "UTF-8");
+  const std::uint8_t bad[] = {0x61, 0xFF, 0x62};
+  EXPECT_EQ(Kern::TextCodec::decodeAll(E::promptlyEncoding(), bad, 3), U"a\uFFFDb");
+
+  const PipeHandles p = PipeHandles::open();
+  const E::ExternalHandle in = E::externalHandle(p.r);
+  ASSERT_EQ(::write(p.w.fd(), bad, 3), 3);
+  E::withCodingMode(in, [&] {
+    EXPECT_EQ(IO::hGetChar(p.r), U'a');
+    EXPECT_EQ(IO::hGetChar(p.r), 0xFFFDu);
+    EXPECT_EQ(IO::hGetChar(p.r), U'b');
+  });
+
+  // An encoding that cannot write U+00E9, as a C locale's could not.
+  ::setenv("LC_ALL", "C", 1);
+  const auto ascii = System::Console::Promptly::Recover::transliterateFailure(Kern::TextCodec::localeEncoding());
+  ::unsetenv("LC_ALL");
+  EXPECT_EQ(ascii.textEncodingName, "ANSI_X3.4-1968");
+  const auto bytes = Kern::TextCodec::encodeAll(ascii, U"x\u00e9y");
+  EXPECT_EQ(std::string(bytes.begin(), bytes.end()), "x?y");
+  const std::uint8_t high[] = {0x41, 0xC3, 0xA9};
+  EXPECT_EQ(Kern::TextCodec::decodeAll(ascii, high, 3), U"A\uFFFD\uFFFD");
+}
+
+TEST(Encoding, OtherModeHandleGetsItsOwnEncodingBack) {
+  const PipeHandles p = PipeHandles::open();
+  const E::ExternalHandle other = E::externalHandle(p.w);
+  const auto utf16 = Kern::TextCodec::mkUTF16LE(Kern::TextCodec::CodingFailureMode::ErrorOnCodingFailure);
+  const auto nameOf = [&] {
+    const auto e = IO::hGetEncoding(p.w);
+    return e ? e->textEncodingName : std::string("binary");
+  };
+  IO::hSetBinaryMode(p.w, true);
+  EXPECT_THROW(E::withCodingMode(other, [&] {
+                 EXPECT_EQ(nameOf(), E::promptlyEncoding().textEncodingName);
+                 IO::hSetEncoding(p.w, utf16);  // an inner change is undone too
+                 throw std::runtime_error("out");
+               }),
+               std::runtime_error);
+  EXPECT_EQ(nameOf(), "binary");
+
+  IO::hSetEncoding(p.w, utf16);
+  E::withCodingMode(other, [&] {
+    E::withCodingMode(other, [&] { EXPECT_EQ(nameOf(), E::promptlyEncoding().textEncodingName); });
+    EXPECT_EQ(nameOf(), E::promptlyEncoding().textEncodingName);
+  });
+  EXPECT_EQ(nameOf(), "UTF-16LE");
+
+  // A CodingMode handle is neither read nor set.
+  const E::ExternalHandle coding{E::ExternalMode::CodingMode, p.w};
+  EXPECT_EQ(E::withCodingMode(coding, [&] { return nameOf(); }), "UTF-16LE");
+}
+
+TEST(Handles, NoTerminalGivesNothing) {
+  // Standard input of a test run is not a terminal; a child without a
+  // controlling terminal cannot open "/dev/tty" either.
+  if (!IO::hIsTerminalDevice(IO::stdinHandle())) EXPECT_FALSE(P::stdinTTYHandles());
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    ::setsid();
+    ::_exit(P::ttyHandles() || P::stdinTTYHandles() ? 1 : 0);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
 }
 
 }  // namespace

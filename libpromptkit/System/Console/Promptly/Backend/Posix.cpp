@@ -184,6 +184,51 @@ Kern::String readKeyBlock(const System::IO::Handle& h) {
   return block;
 }
 
+namespace {
+// An I/O error on the terminal device means there is no terminal to use.
+template <class F>
+std::optional<Handles> unlessIOError(F&& build) {
+  try {
+    return build();
+  } catch (const Kern::IOError&) {
+    return std::nullopt;
+  }
+}
+}  // namespace
+
+std::optional<Handles> ttyHandles() {
+  return unlessIOError([] {
+    Encoder::ExternalHandle in = Encoder::openInCodingMode("/dev/tty", System::IO::IOMode::ReadMode);
+    Encoder::ExternalHandle out = [&] {
+      try {
+        return Encoder::openInCodingMode("/dev/tty", System::IO::IOMode::WriteMode);
+      } catch (...) {
+        in.eH.close();
+        throw;
+      }
+    }();
+    const System::IO::Handle i = in.eH, o = out.eH;
+    return Handles{std::move(in), std::move(out), [i, o] {
+                     i.close();
+                     o.close();
+                   }};
+  });
+}
+
+std::optional<Handles> stdinTTYHandles() {
+  if (!System::IO::hIsTerminalDevice(System::IO::stdinHandle())) return std::nullopt;
+  return unlessIOError([] {
+    Encoder::ExternalHandle out = Encoder::openInCodingMode("/dev/tty", System::IO::IOMode::WriteMode);
+    const System::IO::Handle o = out.eH;
+    return Handles{Encoder::externalHandle(System::IO::stdinHandle()), std::move(out), [o] { o.close(); }};
+  });
+}
+
+std::vector<SizeSource> posixLayouts(const Handles& h) {
+  const System::IO::Handle out = h.ehOut();
+  return {[out] { return windowSizeFromDevice(out); }, windowSizeFromEnvironment};
+}
+
 int unsafeHandleToFd(const System::IO::Handle& h) {
   if (!h.isFd())
     throw Kern::IOError(Kern::IOError::Kind::IllegalOperation, "unsafeHandleToFd", "handle is not a file descriptor");

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include <Kern/Char.hpp>
+#include <System/Console/Promptly/Backend/Posix/Encoder.hpp>
 #include <System/Console/Promptly/Key.hpp>
 #include <System/Console/Promptly/Prefs.hpp>
 #include <System/Console/Promptly/Term.hpp>
@@ -61,6 +62,21 @@ using KeySequence = std::pair<Kern::String, Key::Key>;
 // every character that is already there.
 [[nodiscard]] Kern::String readKeyBlock(const System::IO::Handle& h);
 
+// The streams of one session; closeHandles releases what its builder opened.
+struct Handles {
+  Encoder::ExternalHandle hIn;
+  Encoder::ExternalHandle hOut;
+  std::function<void()> closeHandles;
+  [[nodiscard]] const System::IO::Handle& ehIn() const noexcept { return hIn.eH; }
+  [[nodiscard]] const System::IO::Handle& ehOut() const noexcept { return hOut.eH; }
+};
+// "/dev/tty" opened twice, for reading and for writing; nothing when it
+// cannot be opened.
+[[nodiscard]] std::optional<Handles> ttyHandles();
+// Standard input, when it is a terminal, and "/dev/tty" for writing; closing
+// leaves standard input open.
+[[nodiscard]] std::optional<Handles> stdinTTYHandles();
+
 // Window size.
 using SizeSource = std::function<std::optional<Term::Layout>()>;
 inline constexpr Term::Layout fallbackLayout{80, 24};
@@ -69,6 +85,8 @@ inline constexpr Term::Layout fallbackLayout{80, 24};
 [[nodiscard]] std::optional<Term::Layout> windowSizeFromDevice(const System::IO::Handle& h);
 // ROWS and COLUMNS; either unset or not an integer gives nothing.
 [[nodiscard]] std::optional<Term::Layout> windowSizeFromEnvironment();
+// The device of the output handle, then ROWS and COLUMNS.
+[[nodiscard]] std::vector<SizeSource> posixLayouts(const Handles& h);
 // The first answer above 2 by 2, else 80 by 24.
 [[nodiscard]] Term::Layout tryGetLayouts(const std::vector<SizeSource>& sources);
 
