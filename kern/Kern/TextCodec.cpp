@@ -258,22 +258,13 @@ CodingProgress utf16leEncode(CharBuffer& in, ByteBuffer& out) {
 
 // One byte a character, for the code points below `limit` (0x80 ASCII,
 // 0x100 ISO-8859-1).
-template <Char limit>
-CodingProgress singleByteDecode(ByteBuffer& in, CharBuffer& out) {
+template <class From, class To, Char limit>
+CodingProgress singleByteStep(Buffer<From>& in, Buffer<To>& out) {
   for (;; ++in.rd, ++out.wr) {
     if (in.rd == in.wr) return CodingProgress::InputUnderflow;
-    if (in.raw[in.rd] >= limit) return CodingProgress::InvalidSequence;
+    if (static_cast<Char>(in.raw[in.rd]) >= limit) return CodingProgress::InvalidSequence;
     if (out.wr == out.size) return CodingProgress::OutputUnderflow;
-    out.raw[out.wr] = in.raw[in.rd];
-  }
-}
-template <Char limit>
-CodingProgress singleByteEncode(CharBuffer& in, ByteBuffer& out) {
-  for (;; ++in.rd, ++out.wr) {
-    if (in.rd == in.wr) return CodingProgress::InputUnderflow;
-    if (in.raw[in.rd] >= limit) return CodingProgress::InvalidSequence;
-    if (out.wr == out.size) return CodingProgress::OutputUnderflow;
-    out.raw[out.wr] = static_cast<std::uint8_t>(in.raw[in.rd]);
+    out.raw[out.wr] = static_cast<To>(in.raw[in.rd]);
   }
 }
 
@@ -311,11 +302,11 @@ TextEncoding localeEncoding() {
   }
   const auto mode = CodingFailureMode::ErrorOnCodingFailure;
   if (name == "ANSI_X3.4-1968" || name == "ASCII" || name == "US-ASCII")
-    return {name, [mode] { return decoderOf(singleByteDecode<0x80>, mode, 1); },
-            [mode] { return encoderOf(singleByteEncode<0x80>, mode, 1); }};
+    return {name, [mode] { return decoderOf(singleByteStep<std::uint8_t, Char, 0x80>, mode, 1); },
+            [mode] { return encoderOf(singleByteStep<Char, std::uint8_t, 0x80>, mode, 1); }};
   if (name == "ISO-8859-1")
-    return {name, [mode] { return decoderOf(singleByteDecode<0x100>, mode, 1); },
-            [mode] { return encoderOf(singleByteEncode<0x100>, mode, 1); }};
+    return {name, [mode] { return decoderOf(singleByteStep<std::uint8_t, Char, 0x100>, mode, 1); },
+            [mode] { return encoderOf(singleByteStep<Char, std::uint8_t, 0x100>, mode, 1); }};
   TextEncoding e = mkUTF8(mode);
   e.textEncodingName = name;
   return e;
