@@ -15,6 +15,7 @@
 #include <System/Console/Promptly/Prefs.hpp>
 #include <System/Console/Promptly/Term.hpp>
 #include <System/IO.hpp>
+#include <System/Signals.hpp>
 
 namespace System::Console::Promptly::Backend::Posix {
 
@@ -89,6 +90,39 @@ inline constexpr Term::Layout fallbackLayout{80, 24};
 [[nodiscard]] std::vector<SizeSource> posixLayouts(const Handles& h);
 // The first answer above 2 by 2, else 80 by 24.
 [[nodiscard]] Term::Layout tryGetLayouts(const std::vector<SizeSource>& sources);
+
+// The session. The terminal modes, encodings, key tree and SIGWINCH handler
+// of a read hold only while its event scope runs, and are undone in reverse
+// order on every way out.
+using ScopeWrapper = std::function<void(const std::function<void()>&)>;
+using PrefsSource = std::function<Prefs::Prefs()>;
+
+// Runs the action with the signal's disposition set to h, the one it
+// replaced put back on every way out.
+template <class F>
+decltype(auto) withSignalHandler(int signal, const System::Signals::Handler& h, F&& action) {
+  struct Restore {
+    int signal;
+    System::Signals::Handler old;
+    ~Restore() { (void)System::Signals::installHandler(signal, old); }
+  } restore{signal, System::Signals::installHandler(signal, h)};
+  return std::forward<F>(action)();
+}
+// Ctrl-C inside the action raises Term::Interrupt in the calling thread, at
+// its next interruptible wait.
+void withInterruptSignal(const std::function<void()>& action);
+
+[[nodiscard]] Term::RunTerm posixFileRunTerm(Handles h);
+// The given input, standard output; closing closes nothing.
+[[nodiscard]] Term::RunTerm fileRunTerm(const System::IO::Handle& in);
+// The event scope of one read: the body gets the event wait.
+void withPosixGetEvent(const Term::EventChan& chan, const Handles& h, const std::vector<KeySequence>& terminalKeys,
+                       const Prefs::Prefs& prefs, const std::function<void(const Term::EventWait&)>& body);
+// An interactive session; the backend's drawing operations are made for the
+// handles, and the preferences are read at each read's start.
+[[nodiscard]] Term::RunTerm posixRunTerm(Handles h, std::vector<SizeSource> layouts,
+                                         std::vector<KeySequence> terminalKeys, ScopeWrapper wrapper,
+                                         const std::function<Term::Term(const Handles&)>& backend, PrefsSource prefs);
 
 std::ostream& operator<<(std::ostream& os, const TreeMap& t);
 
