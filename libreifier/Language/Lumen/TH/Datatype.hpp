@@ -1,0 +1,195 @@
+// Normalised descriptions of data-like declarations (DatatypeInfo holding
+// ConstructorInfo values), and the operations on syntax trees that build
+// and rewrite them: substitution and free variables, infix resolution and
+// fixity texts.
+//
+// The descriptions are plain values with their fields in a fixed order;
+// consumers may take them apart by position. Everything that asks the
+// declaration context (fresh names, fixities, reification) is a Q
+// computation over a Syntax::Quasi.
+#pragma once
+
+#include <cstdint>
+#include <iosfwd>
+#include <map>
+#include <optional>
+#include <vector>
+
+#include <Language/Lumen/TH/Datatype/TyVarBndr.hpp>
+#include <Language/Lumen/TH/Quasi.hpp>
+#include <Language/Lumen/TH/Syntax/Dec.hpp>
+
+namespace Language::Lumen::TH::Datatype {
+
+using Syntax::Cxt;
+using Syntax::Fixity;
+using Syntax::FixityDirection;
+using Syntax::Kind;
+using Syntax::Name;
+using Syntax::Q;
+using Syntax::Quasi;
+using Syntax::Type;
+using Syntax::Unit;
+using TyVarBndr::tvKind;
+using TyVarBndr::tvName;
+using TyVarBndrUnit = Syntax::TyVarBndr<Unit>;
+
+// ---- the description model -------------------------------------------------
+
+enum class Strictness : std::uint8_t { UnspecifiedStrictness, Lazy, Strict };
+enum class Unpackedness : std::uint8_t { UnspecifiedUnpackedness, NoUnpack, Unpack };
+enum class DatatypeVariant : std::uint8_t { Datatype, Newtype, DataInstance, NewtypeInstance, TypeData };
+
+struct FieldStrictness {
+  Unpackedness fieldUnpackedness;
+  Strictness fieldStrictness;
+  friend bool operator==(const FieldStrictness&, const FieldStrictness&) = default;
+  friend auto operator<=>(const FieldStrictness&, const FieldStrictness&) = default;
+};
+inline constexpr FieldStrictness isStrictAnnot{Unpackedness::UnspecifiedUnpackedness, Strictness::Strict};
+inline constexpr FieldStrictness notStrictAnnot{Unpackedness::UnspecifiedUnpackedness,
+                                                Strictness::UnspecifiedStrictness};
+inline constexpr FieldStrictness unpackedAnnot{Unpackedness::Unpack, Strictness::Strict};
+
+// Prefix, infix or record constructor; a record's field selectors in order.
+struct ConstructorVariant {
+  enum class Kind : std::uint8_t { NormalConstructor, InfixConstructor, RecordConstructor };
+  Kind kind;
+  std::vector<Name> fieldNames;  // RecordConstructor only
+
+  friend bool operator==(const ConstructorVariant&, const ConstructorVariant&) = default;
+  friend std::strong_ordering operator<=>(const ConstructorVariant& a, const ConstructorVariant& b) {
+    if (auto c = a.kind <=> b.kind; c != 0) return c;
+    return a.fieldNames <=> b.fieldNames;
+  }
+};
+inline const ConstructorVariant NormalConstructor{ConstructorVariant::Kind::NormalConstructor, {}};
+inline const ConstructorVariant InfixConstructor{ConstructorVariant::Kind::InfixConstructor, {}};
+[[nodiscard]] inline ConstructorVariant RecordConstructor(std::vector<Name> fields) {
+  return {ConstructorVariant::Kind::RecordConstructor, std::move(fields)};
+}
+
+struct ConstructorInfo {
+  Name constructorName;
+  std::vector<TyVarBndrUnit> constructorVars;
+  Cxt constructorContext;
+  std::vector<Type> constructorFields;
+  std::vector<FieldStrictness> constructorStrictness;
+  ConstructorVariant constructorVariant;
+  friend bool operator==(const ConstructorInfo&, const ConstructorInfo&) = default;
+};
+
+struct DatatypeInfo {
+  Cxt datatypeContext;
+  Name datatypeName;
+  std::vector<TyVarBndrUnit> datatypeVars;
+  std::vector<Type> datatypeInstTypes;
+  DatatypeVariant datatypeVariant;
+  Kind datatypeReturnKind;
+  std::vector<ConstructorInfo> datatypeCons;
+  friend bool operator==(const DatatypeInfo&, const DatatypeInfo&) = default;
+};
+
+// ---- substitution and free variables ---------------------------------------
+
+// From type-variable names to types, in the ordering of names.
+using Substitution = std::map<Name, Type>;
+
+// The type with every free variable that s binds replaced by its type (the
+// inserted type is not substituted again). Binders that would capture a
+// free variable of an inserted type are renamed: to "f" followed by the
+// old name, repeated while the name is still free in the inserted types,
+// the scope or the other binders.
+[[nodiscard]] Type applySubstitution(const Substitution& s, const Type& t);
+// The constructor's own variables shadow keys of s in its context and
+// fields; a variable that would capture is renamed as for a forall.
+[[nodiscard]] ConstructorInfo applySubstitution(const Substitution& s, const ConstructorInfo& c);
+template <class T>
+[[nodiscard]] std::vector<T> applySubstitution(const Substitution& s, const std::vector<T>& xs) {
+  std::vector<T> out;
+  out.reserve(xs.size());
+  for (const T& x : xs) out.push_back(applySubstitution(s, x));
+  return out;
+}
+
+// Free variables in order of first occurrence, binder kinds first.
+[[nodiscard]] std::vector<Name> freeVariables(const Type& t);
+[[nodiscard]] std::vector<Name> freeVariables(const ConstructorInfo& c);
+[[nodiscard]] std::vector<Name> freeVariables(const std::vector<Type>& ts);
+[[nodiscard]] std::vector<Name> freeVariables(const std::vector<ConstructorInfo>& cs);
+
+// s1 with s2 applied to its values, united with s2 (s1 wins on shared keys).
+[[nodiscard]] Substitution combineSubstitutions(const Substitution& s1, const Substitution& s2);
+// The type with each free variable renamed to a fresh name of the same base.
+[[nodiscard]] Q<Type> freshenFreeVariables(Type t);
+// The free variables as binders, each kind variable before its users.
+[[nodiscard]] std::vector<TyVarBndrUnit> freeVariablesWellScoped(const std::vector<Type>& ts);
+// The type closed over its free variables with one outer forall.
+[[nodiscard]] Type quantifyType(const Type& t);
+// The binder with the flag SpecifiedSpec.
+template <class Flag>
+[[nodiscard]] Syntax::TyVarBndr<Syntax::Specificity> specifiedBinder(const Syntax::TyVarBndr<Flag>& b) {
+  return {b.name, Syntax::SpecifiedSpec, b.kind};
+}
+
+// ---- infix types and fixities ----------------------------------------------
+
+// One unresolved chain flattened left to right: operand, operator,
+// promoted, rest ... last operand.
+struct InfixList {
+  struct Link {
+    Type operand;
+    Name op;
+    bool promoted;
+  };
+  std::vector<Link> links;
+  Type last;
+};
+[[nodiscard]] InfixList flattenInfixChain(const Type& t);
+
+// The type with every infix node applied with AppT and every unresolved
+// chain associated by its operators' fixities. Operators that cannot be
+// associated fail with "Precedence parsing error: cannot mix ...".
+[[nodiscard]] Q<Type> resolveInfixT(Type t);
+// The declared fixity; defaultFixity when none is declared; nothing when
+// the lookup fails.
+[[nodiscard]] Q<std::optional<Fixity>> reifyFixityCompat(Name n);
+// "infixl 9", "infix 0", "infixr -1".
+[[nodiscard]] Kern::String showFixity(const Fixity& f);
+// "infixl", "infixr", "infix".
+[[nodiscard]] Kern::String showFixityDirection(FixityDirection d);
+
+}  // namespace Language::Lumen::TH::Datatype
+
+// ---- text forms ------------------------------------------------------------
+
+namespace Kern {
+#define REIFIER_SHOW(T)                                                                          \
+  template <>                                                                                    \
+  struct Show<Language::Lumen::TH::Datatype::T> : ShowDefaults<Language::Lumen::TH::Datatype::T> { \
+    static void showsPrec(int d, const Language::Lumen::TH::Datatype::T& x, String& out);        \
+  }
+// Nullary constructors by name, records in record syntax (parenthesised at
+// precedence 11), "RecordConstructor [a,b]".
+REIFIER_SHOW(Strictness);
+REIFIER_SHOW(Unpackedness);
+REIFIER_SHOW(DatatypeVariant);
+REIFIER_SHOW(FieldStrictness);
+REIFIER_SHOW(ConstructorVariant);
+REIFIER_SHOW(ConstructorInfo);
+REIFIER_SHOW(DatatypeInfo);
+#undef REIFIER_SHOW
+}  // namespace Kern
+
+namespace Language::Lumen::TH::Datatype {
+std::ostream& operator<<(std::ostream& os, Strictness x);
+std::ostream& operator<<(std::ostream& os, Unpackedness x);
+std::ostream& operator<<(std::ostream& os, DatatypeVariant x);
+std::ostream& operator<<(std::ostream& os, const FieldStrictness& x);
+std::ostream& operator<<(std::ostream& os, const ConstructorVariant& x);
+std::ostream& operator<<(std::ostream& os, const ConstructorInfo& x);
+std::ostream& operator<<(std::ostream& os, const DatatypeInfo& x);
+// Reads "Newtype", "(TypeData)", ... (Language/Lumen/TH/Datatype/Read.hpp
+// has the Kern::Read).
+std::istream& operator>>(std::istream& is, DatatypeVariant& x);
+}  // namespace Language::Lumen::TH::Datatype
