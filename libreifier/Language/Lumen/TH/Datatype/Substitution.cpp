@@ -71,10 +71,8 @@ std::vector<S::TyVarBndr<Flag>> binderWalk(Substitution& c, const std::vector<S:
   for (const auto& b : bs) {
     std::optional<Type> k;
     if (b.kind) k = applySubstitution(c, *b.kind);
-    if (c.erase(b.name) != 0) {
-      out.push_back({b.name, b.flag, std::move(k)});
-      continue;
-    }
+    // A binder that shadows a key still must not capture the other keys' types.
+    c.erase(b.name);
     std::vector<Name> range = rangeVariables(c);
     if (!contains(range, b.name)) {
       out.push_back({b.name, b.flag, std::move(k)});
