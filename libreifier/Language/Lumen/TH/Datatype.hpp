@@ -15,6 +15,7 @@
 #include <optional>
 #include <vector>
 
+#include <Kern/Either.hpp>
 #include <Language/Lumen/TH/Datatype/TyVarBndr.hpp>
 #include <Language/Lumen/TH/Quasi.hpp>
 #include <Language/Lumen/TH/Syntax/Dec.hpp>
@@ -131,6 +132,41 @@ template <class Flag>
 [[nodiscard]] Syntax::TyVarBndr<Syntax::Specificity> specifiedBinder(const Syntax::TyVarBndr<Flag>& b) {
   return {b.name, Syntax::SpecifiedSpec, b.kind};
 }
+
+// ---- synonyms and application spines ---------------------------------------
+
+// An argument of an application spine: ordinary (AppT) or a visible kind
+// argument (AppKindT).
+struct TypeArg {
+  enum class Kind : std::uint8_t { TANormal, TyArg };
+  Kind kind;
+  Type type;
+  friend bool operator==(const TypeArg&, const TypeArg&) = default;
+};
+[[nodiscard]] inline TypeArg TANormal(Type t) { return {TypeArg::Kind::TANormal, std::move(t)}; }
+[[nodiscard]] inline TypeArg TyArg(Type k) { return {TypeArg::Kind::TyArg, std::move(k)}; }
+// The ordinary arguments, in order.
+[[nodiscard]] std::vector<Type> filterTANormals(const std::vector<TypeArg>& args);
+// The head and the arguments left to right; parentheses on the way down the
+// function position are looked through.
+[[nodiscard]] std::pair<Type, std::vector<TypeArg>> splitTypeApplication(const Type& t);
+// The head applied to the arguments, AppT or AppKindT each.
+[[nodiscard]] Type applyTypeArgs(Type head, const std::vector<TypeArg>& args);
+
+// Every saturated use of a type synonym replaced by its right-hand side,
+// until none is left. A name that cannot be reified counts as no synonym,
+// so this never fails.
+[[nodiscard]] Q<Type> resolveTypeSynonyms(Type t);
+[[nodiscard]] inline Q<Kind> resolveKindSynonyms(Kind k) { return resolveTypeSynonyms(std::move(k)); }
+[[nodiscard]] inline Q<Syntax::Pred> resolvePredSynonyms(Syntax::Pred p) { return resolveTypeSynonyms(std::move(p)); }
+
+// ---- unification -----------------------------------------------------------
+
+// The substitution that makes t and u equal, or the pair at which they differ.
+[[nodiscard]] Kern::Either<std::pair<Type, Type>, Substitution> unify(const Type& t, const Type& u);
+// Synonyms expanded, then the first type unified with each of the others;
+// fails with "Unable to unify types (X) and (Y)".
+[[nodiscard]] Q<Substitution> unifyTypes(std::vector<Type> ts);
 
 // ---- infix types and fixities ----------------------------------------------
 

@@ -1,5 +1,6 @@
 #include <Kern/Unicode.hpp>
 #include <Language/Lumen/TH/Datatype.hpp>
+#include <Language/Lumen/TH/Datatype/detail/Forall.hpp>
 
 namespace Language::Lumen::TH::Datatype {
 
@@ -87,23 +88,12 @@ Type reassociate(Quasi& q, const InfixList& chain) {
   return acc;
 }
 
-template <class Flag>
-std::vector<S::TyVarBndr<Flag>> resolveBinders(Quasi& q, const std::vector<S::TyVarBndr<Flag>>& bs);
-
 Type resolve(Quasi& q, const Type& t) {
   return std::visit(
       [&](const auto& n) -> Type {
         using N = std::decay_t<decltype(n)>;
-        if constexpr (std::is_same_v<N, S::ForallT>) {
-          auto bs = resolveBinders(q, n.binders);
-          Cxt ctx;
-          for (const auto& p : n.context) ctx.push_back(resolve(q, p));
-          Type body = resolve(q, n.body);
-          return S::ForallT{std::move(bs), std::move(ctx), std::move(body)};
-        } else if constexpr (std::is_same_v<N, S::ForallVisT>) {
-          auto bs = resolveBinders(q, n.binders);
-          Type body = resolve(q, n.body);
-          return S::ForallVisT{std::move(bs), std::move(body)};
+        if constexpr (std::is_same_v<N, S::ForallT> || std::is_same_v<N, S::ForallVisT>) {
+          return detail::forallWith([&](const Type& x) { return resolve(q, x); }, n);
         } else if constexpr (std::is_same_v<N, S::AppT>) {
           Type f = resolve(q, n.fun);
           return S::AppT{std::move(f), resolve(q, n.arg)};
@@ -128,13 +118,6 @@ Type resolve(Quasi& q, const Type& t) {
         }
       },
       t.node());
-}
-
-template <class Flag>
-std::vector<S::TyVarBndr<Flag>> resolveBinders(Quasi& q, const std::vector<S::TyVarBndr<Flag>>& bs) {
-  std::vector<S::TyVarBndr<Flag>> out;
-  for (const auto& b : bs) out.push_back(b.kind ? S::KindedTV(b.name, b.flag, resolve(q, *b.kind)) : b);
-  return out;
 }
 
 }  // namespace
