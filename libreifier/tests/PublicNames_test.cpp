@@ -8,6 +8,20 @@
 
 namespace face {
 using Language::Lumen::TH::Datatype::applySubstitution;
+using Language::Lumen::TH::Datatype::bindAnonFunArgs;
+using Language::Lumen::TH::Datatype::FAAnon;
+using Language::Lumen::TH::Datatype::FACxt;
+using Language::Lumen::TH::Datatype::FAForalls;
+using Language::Lumen::TH::Datatype::filterVisFunArgsUpTo;
+using Language::Lumen::TH::Datatype::ForallInvis;
+using Language::Lumen::TH::Datatype::ForallVis;
+using Language::Lumen::TH::Datatype::FunArgs;
+using Language::Lumen::TH::Datatype::funArgsAsTypes;
+using Language::Lumen::TH::Datatype::joinFunArgs;
+using Language::Lumen::TH::Datatype::splitFunArgs;
+using Language::Lumen::TH::Datatype::VisFADep;
+using Language::Lumen::TH::Datatype::VisFAAnon;
+using Language::Lumen::TH::Datatype::VisFunArg;
 using Language::Lumen::TH::Datatype::combineSubstitutions;
 using Language::Lumen::TH::Datatype::ConstructorInfo;
 using Language::Lumen::TH::Datatype::ConstructorVariant;

@@ -13,6 +13,7 @@
 #include <iosfwd>
 #include <map>
 #include <optional>
+#include <variant>
 #include <vector>
 
 #include <Kern/Either.hpp>
@@ -167,6 +168,93 @@ struct TypeArg {
 // Synonyms expanded, then the first type unified with each of the others;
 // fails with "Unable to unify types (X) and (Y)".
 [[nodiscard]] Q<Substitution> unifyTypes(std::vector<Type> ts);
+
+// ---- function-type telescopes ----------------------------------------------
+
+// A quantifier of a telescope: visible (forall a ->) or invisible (forall a.).
+struct ForallVis {
+  std::vector<TyVarBndrUnit> binders;
+  friend bool operator==(const ForallVis&, const ForallVis&) = default;
+};
+struct ForallInvis {
+  std::vector<Syntax::TyVarBndr<Syntax::Specificity>> binders;
+  friend bool operator==(const ForallInvis&, const ForallInvis&) = default;
+};
+using ForallTelescope = std::variant<ForallVis, ForallInvis>;
+// One step of a telescope: a quantifier, a context before "=>", or an
+// anonymous argument before "->". A telescope is the steps in order (the
+// empty one is FANil).
+struct FAForalls {
+  ForallTelescope telescope;
+  friend bool operator==(const FAForalls&, const FAForalls&) = default;
+};
+struct FACxt {
+  Cxt context;
+  friend bool operator==(const FACxt&, const FACxt&) = default;
+};
+struct FAAnon {
+  Type arg;
+  friend bool operator==(const FAAnon&, const FAAnon&) = default;
+};
+using FunArg = std::variant<FAForalls, FACxt, FAAnon>;
+using FunArgs = std::vector<FunArg>;
+// A visible argument: a binder of a visible quantifier, or an anonymous one.
+struct VisFADep {
+  TyVarBndrUnit binder;
+  friend bool operator==(const VisFADep&, const VisFADep&) = default;
+};
+struct VisFAAnon {
+  Type arg;
+  friend bool operator==(const VisFAAnon&, const VisFAAnon&) = default;
+};
+using VisFunArg = std::variant<VisFADep, VisFAAnon>;
+
+// The telescope and the result; a forall's context is always a step, empty or not.
+[[nodiscard]] std::pair<FunArgs, Type> splitFunArgs(const Type& t);
+[[nodiscard]] Type joinFunArgs(const FunArgs& args, Type res);
+// Every type the telescope mentions, binders as types.
+[[nodiscard]] std::vector<Type> funArgsAsTypes(const FunArgs& args);
+// Each element paired with the next visible argument, and the rest of the
+// telescope. Raises ErrorCall "filterVisFunArgsUpTo.go_fun_args: Too few
+// FunArgs" when the visible arguments run out first.
+template <class X>
+[[nodiscard]] std::pair<std::vector<std::pair<X, VisFunArg>>, FunArgs> filterVisFunArgsUpTo(
+    const std::vector<X>& xs, const FunArgs& args);
+// A fresh binder (base "x") for each anonymous argument, in order, and the
+// telescope with each of them a visible quantifier over its binder.
+[[nodiscard]] Q<std::pair<std::vector<TyVarBndrUnit>, FunArgs>> bindAnonFunArgs(FunArgs args);
+
+namespace detail {
+[[noreturn]] void tooFewFunArgs();
+}
+
+template <class X>
+std::pair<std::vector<std::pair<X, VisFunArg>>, FunArgs> filterVisFunArgsUpTo(const std::vector<X>& xs,
+                                                                              const FunArgs& args) {
+  std::vector<std::pair<X, VisFunArg>> pairs;
+  std::size_t next = 0, i = 0;
+  while (next < xs.size()) {
+    if (i == args.size()) detail::tooFewFunArgs();
+    const FunArg& a = args[i];
+    if (const auto* anon = std::get_if<FAAnon>(&a)) {
+      pairs.emplace_back(xs[next++], VisFAAnon{anon->arg});
+      ++i;
+    } else if (const auto* fs = std::get_if<FAForalls>(&a); fs && std::holds_alternative<ForallVis>(fs->telescope)) {
+      const auto& bs = std::get<ForallVis>(fs->telescope).binders;
+      std::size_t j = 0;
+      while (j < bs.size() && next < xs.size()) pairs.emplace_back(xs[next++], VisFADep{bs[j++]});
+      if (j < bs.size()) {
+        FunArgs rest{FAForalls{ForallVis{std::vector<TyVarBndrUnit>(bs.begin() + static_cast<std::ptrdiff_t>(j), bs.end())}}};
+        rest.insert(rest.end(), args.begin() + static_cast<std::ptrdiff_t>(i) + 1, args.end());
+        return {std::move(pairs), std::move(rest)};
+      }
+      ++i;
+    } else {
+      ++i;
+    }
+  }
+  return {std::move(pairs), FunArgs(args.begin() + static_cast<std::ptrdiff_t>(i), args.end())};
+}
 
 // ---- infix types and fixities ----------------------------------------------
 
