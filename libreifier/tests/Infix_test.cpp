@@ -8,17 +8,17 @@
 #include <Language/Lumen/TH/Datatype.hpp>
 
 #include "KernTest.hpp"
+#include "ReifierTest.hpp"
 
 namespace {
 
 using namespace Language::Lumen::TH::Datatype;
 namespace S = Language::Lumen::TH::Syntax;
+using namespace ReifierTest;
 namespace P = Language::Lumen::TH::Ppr;
 using KernTest::errorText;
 using KernTest::utf8;
 
-Name n(const char* s) { return S::mkName(s); }
-Type v(const char* s) { return S::VarT{n(s)}; }
 
 // A Quasi whose fixity lookup of "!" fails.
 class Env : public S::DecEnv {

@@ -8,17 +8,15 @@
 #include <Language/Lumen/TH/Datatype.hpp>
 
 #include "KernTest.hpp"
+#include "ReifierTest.hpp"
 
 namespace {
 
 using namespace Language::Lumen::TH::Datatype;
 namespace S = Language::Lumen::TH::Syntax;
+using namespace ReifierTest;
 using KernTest::shown;
 
-Name n(const char* s) { return S::mkName(s); }
-Type v(const char* s) { return S::VarT{n(s)}; }
-Type c(const char* s) { return S::ConT{n(s)}; }
-Type app(Type f, Type x) { return S::AppT{std::move(f), std::move(x)}; }
 Type forall(std::vector<S::TyVarBndr<S::Specificity>> bs, Type body) { return S::ForallT{std::move(bs), {}, body}; }
 S::TyVarBndr<S::Specificity> plain(const char* s) { return S::PlainTV(n(s), S::SpecifiedSpec); }
 

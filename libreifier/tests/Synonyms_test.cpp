@@ -6,18 +6,16 @@
 #include <Language/Lumen/TH/Datatype.hpp>
 
 #include "KernTest.hpp"
+#include "ReifierTest.hpp"
 
 namespace {
 
 using namespace Language::Lumen::TH::Datatype;
 namespace S = Language::Lumen::TH::Syntax;
+using namespace ReifierTest;
 using KernTest::errorText;
 using KernTest::shown;
 
-Name n(const char* s) { return S::mkName(s); }
-Type v(const char* s) { return S::VarT{n(s)}; }
-Type c(const char* s) { return S::ConT{n(s)}; }
-Type app(Type f, Type x) { return S::AppT{std::move(f), std::move(x)}; }
 
 // M, T data types; S p = M p; Two p q = M p; Nest p = S (S p).
 S::DecEnv synonyms() {

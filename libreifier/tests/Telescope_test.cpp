@@ -4,15 +4,15 @@
 #include <Language/Lumen/TH/Datatype.hpp>
 
 #include "KernTest.hpp"
+#include "ReifierTest.hpp"
 
 namespace {
 
 using namespace Language::Lumen::TH::Datatype;
 namespace S = Language::Lumen::TH::Syntax;
+using namespace ReifierTest;
 using KernTest::errorText;
 
-Name n(const char* s) { return S::mkName(s); }
-Type v(const char* s) { return S::VarT{n(s)}; }
 const Type star = S::StarT{};
 
 TEST(Telescope, SplitAndJoin) {
