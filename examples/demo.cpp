@@ -35,9 +35,12 @@
 #include <Data/Time/Format/TimeParse.hpp>
 #include <Data/Time/LocalTime.hpp>
 #include <Data/Vector/Rorariruzi.hpp>
+#include <Family/bytewriter.hpp>
 #include <Family/chroma.hpp>
+#include <Family/foldcase.hpp>
 #include <Family/escseq.hpp>
 #include <Family/levenshtein.hpp>
+#include <Family/promptkit.hpp>
 #include <Family/textlayout.hpp>
 #include <Kern/Compact.hpp>
 #include <Kern/Compact/Serialized.hpp>
@@ -377,6 +380,35 @@ void unaryNaturals() {
             << "; 7 / 2 = " << P::fromEnum(P::quot(P::Peano(7), P::Peano(2))) << '\n';
 }
 
+// A line editor read from a plain stream: the prompt is written whole, the
+// line comes back, and the history keeps it only on a terminal.
+void lineEditor() {
+  section("a line editor (libpromptkit)");
+  namespace PK = System::Console::Promptly;
+  std::vector<Kern::String> input{U"first line", U"second"};
+  PK::Term::FileOps files;
+  files.wrapFileInput = [](const std::function<void()>& f) { f(); };
+  files.withoutInputEcho = files.wrapFileInput;
+  files.getLocaleLine = [&]() -> std::optional<Kern::String> {
+    if (input.empty()) return std::nullopt;
+    Kern::String l = input.front();
+    input.erase(input.begin());
+    return l;
+  };
+  files.getLocaleChar = [] { return std::optional<Kern::Char>(); };
+  files.maybeReadNewline = [] {};
+  PK::Term::RunTerm rt{[](const Kern::String& s) { std::cout << "  " << Kern::toUtf8(s); }, files,
+                       [](const std::function<void()>& f) { f(); }, [] {}};
+  PK::InputT::Behavior plain{[&] { return rt; }};
+  PK::InputT::runInputTBehavior(plain, PK::InputT::defaultSettings(), [](PK::InputT::InputT& in) {
+    const PK::EditModeMaps none{};
+    while (auto l = PK::getInputLine(in, none, U"> ")) std::cout << "read \"" << Kern::toUtf8(*l) << "\"\n";
+    std::cout << "(end of input)\n";
+  });
+  line("key ctrl-meta-left:", *PK::Key::parseKey(U"ctrl-meta-left"));
+  line("columns of \"a\u4e2d\":", PK::Backend::WCWidth::gsWidth(PK::LineState::stringToGraphemes(U"a\u4e2d")));
+}
+
 // Colours: a keyword, its sRGB text, a translucent layer over it, its hue
 // and lightness.
 void colours() {
@@ -417,6 +449,29 @@ void utf8Text() {
   std::cout << "  100 'a' in lazy chunks of";
   for (const auto& c : lazy.chunks()) std::cout << ' ' << c.size();
   std::cout << "\n  percent-encoded: " << Network::URI::Encode::encodeByteString(s) << '\n';
+}
+
+// Case-insensitive keys: folded once, compared by the fold, shown as given.
+void caseInsensitive() {
+  section("Case-insensitive values (libfoldcase)");
+  namespace CI = Data::CaseInsensitive;
+  const auto key = CI::mk(Data::Text::Text("Content-Length"));
+  std::cout << "  " << key << " == \"CONTENT-LENGTH\": " << std::boolalpha
+            << (key == CI::mk(Data::Text::Text("CONTENT-LENGTH"))) << "; folded: " << key.foldedCase() << '\n';
+  std::cout << "  " << Data::Text::pack(U"Straße") << " folds to " << CI::foldCase(Data::Text::pack(U"Straße")) << '\n';
+}
+
+// A builder stopped and resumed by its runner: numbers, escaped text and a
+// chunked HTTP body, in buffers of the runner's size.
+void byteWriter() {
+  section("Bounded writes and chunked bodies (libbytewriter)");
+  namespace B = Flare::ByteString::Builder;
+  const auto page = B::Html::Utf8::fromHtmlEscapedString(U"<b>Tom & Jerry's</b>");
+  std::cout << "  escaped: " << B::toByteString(page) << '\n';
+  const auto body = B::HTTP::chunkedTransferEncoding(page) + B::HTTP::chunkedTransferTerminator();
+  std::cout << "  chunked in 40-byte buffers:";
+  for (const auto& c : B::toLazyByteStringWith(40, 0, 40, body).chunks()) std::cout << ' ' << c.size();
+  std::cout << "\n  fromWord32sbe [1, 2]: " << B::toByteString(B::Word::fromWord32sbe({1, 2})) << '\n';
 }
 
 // Compact regions: words copied in once and read in place, then the
@@ -521,10 +576,13 @@ int main() {
   colours();
   terminalControl();
   utf8Text();
+  caseInsensitive();
+  byteWriter();
   compactRegions();
   fixedPoints();
   distributive();
   comonads();
   reification();
+  lineEditor();
   return 0;
 }

@@ -73,6 +73,9 @@ struct Family {
   static void addTo(T& s, const T& a, const T& b) { s = a + b; }
   static void mulTo(T& s, const T& a, const T& b) { s = a * b; }
   static void quotTo(T& s, const T& a, const T& b) { s = a / b; }
+  // The explicit forms that write into s's own limbs.
+  static void sumInto(T& s, const T& a, const T& b) { Kern::Num::assignSum(s, a, b); }
+  static void productInto(T& s, const T& a, const T& b) { Kern::Num::assignProduct(s, a, b); }
 };
 
 struct Mpz {
@@ -104,6 +107,9 @@ struct Mpz {
   static void addTo(T& s, const T& a, const T& b) { s = a + b; }
   static void mulTo(T& s, const T& a, const T& b) { s = a * b; }
   static void quotTo(T& s, const T& a, const T& b) { s = a / b; }
+  // mpz_class writes s = a + b into s's limbs already.
+  static void sumInto(T& s, const T& a, const T& b) { s = a + b; }
+  static void productInto(T& s, const T& a, const T& b) { s = a * b; }
 };
 
 [[noreturn]] __attribute__((noinline, cold)) void overflowed() { throw std::overflow_error("int64 overflow"); }
@@ -450,10 +456,43 @@ template <class I>
 void mul_into_limbs(benchmark::State& st) {
   intoLimbs<I>(st, 39, 0, [](auto& s, const auto& x, const auto& y) { I::mulTo(s, x, y); });
 }
+// The same with the family's explicit forms, assignSum and assignProduct.
+template <class I>
+void assign_sum_limbs(benchmark::State& st) {
+  intoLimbs<I>(st, 37, 0, [](auto& s, const auto& x, const auto& y) { I::sumInto(s, x, y); });
+}
+template <class I>
+void assign_product_limbs(benchmark::State& st) {
+  intoLimbs<I>(st, 39, 0, [](auto& s, const auto& x, const auto& y) { I::productInto(s, x, y); });
+}
 template <class I>
 void quot_into_limbs(benchmark::State& st) {
   intoLimbs<I>(st, 41, std::size_t(st.range(0) + 1) / 2,
                [](auto& s, const auto& x, const auto& y) { I::quotTo(s, x, y); });
+}
+
+// Programs of a user's kind, written with the compound operators: 2000! as
+// f *= i over machine words, and fib(10^5) as a += b; swap(a, b), each
+// variable updating its own number.
+template <class I>
+void factorial_2000(benchmark::State& st) {
+  for (auto _ : st) {
+    typename I::T f = I::small(1);
+    for (long i = 2; i <= 2000; ++i) f *= i;
+    benchmark::DoNotOptimize(f);
+  }
+}
+template <class I>
+void fib_100000(benchmark::State& st) {
+  for (auto _ : st) {
+    typename I::T a = I::small(0), b = I::small(1);
+    for (int i = 0; i < 100000; ++i) {
+      a += b;
+      using std::swap;
+      swap(a, b);
+    }
+    benchmark::DoNotOptimize(a);
+  }
 }
 
 #define ONE_WORD(impl, I)                                       \
@@ -477,14 +516,18 @@ void quot_into_limbs(benchmark::State& st) {
   BENCHMARK(add_into_limbs<I>)->Name(impl ":add_into_limbs")->Arg(2)->Arg(3)->Arg(4);     \
   BENCHMARK(add_assign_limbs<I>)->Name(impl ":add_assign_limbs")->Arg(2)->Arg(3)->Arg(4); \
   BENCHMARK(mul_into_limbs<I>)->Name(impl ":mul_into_limbs")->Arg(2)->Arg(3)->Arg(4);     \
-  BENCHMARK(quot_into_limbs<I>)->Name(impl ":quot_into_limbs")->Arg(2)->Arg(3)->Arg(4);
+  BENCHMARK(quot_into_limbs<I>)->Name(impl ":quot_into_limbs")->Arg(2)->Arg(3)->Arg(4);         \
+  BENCHMARK(assign_sum_limbs<I>)->Name(impl ":assign_sum_limbs")->Arg(2)->Arg(3)->Arg(4);         \
+  BENCHMARK(assign_product_limbs<I>)->Name(impl ":assign_product_limbs")->Arg(2)->Arg(3)->Arg(4);
 
 #define LARGE(impl, I)                                                    \
   BENCHMARK(mul_limbs<I>)->Name(impl ":mul_limbs")->Arg(100)->Arg(10000); \
   BENCHMARK(quotrem_100_by_50<I>)->Name(impl ":quotrem_100_by_50");       \
   BENCHMARK(gcd_100<I>)->Name(impl ":gcd_100");                           \
   BENCHMARK(powmod_1024bit<I>)->Name(impl ":powmod_1024bit");             \
-  BENCHMARK(decimal<I>)->Name(impl ":decimal")->Arg(100)->Arg(10000);
+  BENCHMARK(decimal<I>)->Name(impl ":decimal")->Arg(100)->Arg(10000); \
+  BENCHMARK(factorial_2000<I>)->Name(impl ":factorial_2000");         \
+  BENCHMARK(fib_100000<I>)->Name(impl ":fib_100000");
 
 ONE_WORD("family", Family)
 ONE_WORD("int64_checked", Int64)

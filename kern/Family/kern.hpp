@@ -12,6 +12,7 @@
 #include <Data/Data/Bool.hpp>
 #include <Data/Sequence.hpp>
 #include <Data/Text.hpp>
+#include <Data/Text/CaseFold.hpp>
 #include <Data/Text/Lazy.hpp>
 #include <Data/Text/Lazy/Builder.hpp>
 #include <Data/Vector.hpp>
@@ -73,6 +74,7 @@
 #include <Kern/STM.hpp>
 #include <Kern/Semigroup.hpp>
 #include <Kern/Show.hpp>
+#include <Kern/ShowMap.hpp>
 #include <Kern/TextCodec.hpp>
 #include <Kern/Transformers.hpp>
 #include <Kern/Traversable.hpp>

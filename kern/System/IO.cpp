@@ -509,6 +509,13 @@ Kern::Char hGetChar(const Handle& h) {
   return s.inChars[s.charPos++];
 }
 
+Kern::Char hLookAhead(const Handle& h) {
+  Handle::State& s = h.state();
+  std::lock_guard rl(s.rm);
+  if (!needChar(h, s, "hLookAhead")) endOfFile("hLookAhead", h);
+  return s.inChars[s.charPos];
+}
+
 bool hIsEOF(const Handle& h) {
   Handle::State& s = h.state();
   std::lock_guard rl(s.rm);

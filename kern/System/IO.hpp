@@ -127,6 +127,8 @@ void hFlush(const Handle& h);
 // The next line without its line feed; a last line without one counts too.
 [[nodiscard]] Kern::String hGetLine(const Handle& h);
 [[nodiscard]] Kern::Char hGetChar(const Handle& h);
+// The next character, left to read again.
+[[nodiscard]] Kern::Char hLookAhead(const Handle& h);
 // Whether the input is at its end (waits for input to tell).
 [[nodiscard]] bool hIsEOF(const Handle& h);
 // Whether input is available within the time (0: a poll, negative: no

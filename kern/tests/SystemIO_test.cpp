@@ -70,7 +70,8 @@ TEST(Handles, TextRoundTripWithLinesCharactersAndEndOfFile) {
 }
 
 TEST(Handles, BinaryModeMovesBytesAsCharacters) {
-  auto [r, w] = pipePair();
+  auto [rr, ww] = pipePair();
+  const Handle r = rr, w = ww;
   hSetBinaryMode(w, true);
   hSetBinaryMode(r, true);
   EXPECT_FALSE(hGetEncoding(r).has_value());
@@ -81,12 +82,14 @@ TEST(Handles, BinaryModeMovesBytesAsCharacters) {
 }
 
 TEST(Handles, BlockBufferedOutputWaitsForFlushOrClose) {
-  auto [r, w] = pipePair();
+  auto [rr, ww] = pipePair();
+  const Handle r = rr, w = ww;
   EXPECT_EQ(hGetBuffering(w), BlockBuffering());
   hPutStr(w, "x");
   EXPECT_FALSE(hWaitForInput(r, 0));
   hFlush(w);
   EXPECT_TRUE(hWaitForInput(r, 0));
+  EXPECT_EQ(hLookAhead(r), U'x');
   EXPECT_EQ(hGetChar(r), U'x');
   hSetBuffering(w, LineBuffering);
   hPutStr(w, "a");
@@ -100,7 +103,8 @@ TEST(Handles, BlockBufferedOutputWaitsForFlushOrClose) {
 }
 
 TEST(Handles, AUtf8SequenceSplitAcrossWritesDecodesWhole) {
-  auto [r, w] = pipePair();
+  auto [rr, ww] = pipePair();
+  const Handle r = rr, w = ww;
   hSetBuffering(w, NoBuffering);
   hPutBytes(w, "\xe2\x82");
   EXPECT_FALSE(hWaitForInput(r, 0));  // a partial character is no input yet
@@ -110,7 +114,8 @@ TEST(Handles, AUtf8SequenceSplitAcrossWritesDecodesWhole) {
 }
 
 TEST(Handles, NonTerminalsAnswerFalseToEchoAndTerminalQueries) {
-  auto [r, w] = pipePair();
+  auto [rr, ww] = pipePair();
+  const Handle r = rr, w = ww;
   EXPECT_FALSE(hIsTerminalDevice(r));
   EXPECT_FALSE(hGetEcho(r));
   hSetEcho(r, true);  // nothing to set

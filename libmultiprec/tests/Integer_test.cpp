@@ -1,6 +1,7 @@
 #include <Kern/Num/Integer.hpp>
 
 #include <algorithm>
+#include <optional>
 
 #include <gtest/gtest.h>
 
@@ -269,6 +270,158 @@ TEST(IntegerModel, CompoundAssignmentNeverWritesASharedArray) {
   w += w;
   EXPECT_TRUE(sameAs(w, "680564733841876926926749214863536422914"));
   EXPECT_TRUE(sameAs(big, "340282366920938463463374607431768211457"));
+}
+
+// +=, -= and *= (by limb forms and by words of every edge) at sizes on both
+// sides of the short carry loops, against GMP after every step. Now and then
+// a copy shares the accumulator's array: it must keep its value while the
+// accumulator goes on.
+TEST(IntegerModel, CompoundOperatorsAtEverySizeAgreeWithGmp) {
+  std::mt19937_64 g(907);
+  const std::int64_t words[] = {0, 1, -1, 2, -2, 3, 1000003, -999999937, INT64_MAX, INT64_MIN, INT64_MIN + 1};
+  for (int run = 0; run < 40; ++run) {
+    Z want = model::randomZ(g, 1 + run % 12);
+    Integer acc = model::fromZ(want);
+    for (int step = 0; step < 60; ++step) {
+      std::optional<Integer> copy;
+      Z copyWant;
+      if (g() % 5 == 0) {
+        copy = acc;
+        mpz_set(copyWant, want);
+      }
+      switch (g() % 4) {
+        case 0: {
+          const Z zv = model::randomZ(g, 1 + g() % 30);
+          acc += model::fromZ(zv);
+          mpz_add(want, want, zv);
+          break;
+        }
+        case 1: {
+          const Z zv = model::randomZ(g, 1 + g() % 30);
+          acc -= model::fromZ(zv);
+          mpz_sub(want, want, zv);
+          break;
+        }
+        case 2: {
+          const std::int64_t w = g() % 2 ? words[g() % std::size(words)] : std::int64_t(g());
+          acc *= w;
+          mpz_mul_si(want, want, long(w));
+          break;
+        }
+        default: {
+          const Z zv = model::randomZ(g, 1 + g() % 3);
+          acc *= model::fromZ(zv);
+          mpz_mul(want, want, zv);
+        }
+      }
+      ASSERT_TRUE(sameAs(acc, want)) << "run " << run << " step " << step;
+      if (copy) ASSERT_TRUE(sameAs(*copy, copyWant)) << "run " << run << " step " << step;
+      // Keep the values within a few dozen limbs.
+      if (mpz_sizeinbase(want, 2) > 64 * 40) {
+        mpz_tdiv_q_2exp(want, want, 64 * 30);
+        acc = model::fromZ(want);
+      }
+    }
+  }
+}
+
+// A product by words grows one array in place (geometrically, so it is
+// replaced a few times only) and gives GMP's 2000!; a running Fibonacci sum
+// does the same through +=.
+TEST(IntegerModel, CompoundOperatorsGrowOneArray) {
+  Integer f = 1;
+  Z want(1L);
+  std::size_t arrays = 0;
+  const WordArrayBuffer* last = nullptr;
+  for (long i = 2; i <= 2000; ++i) {
+    f *= i;
+    mpz_mul_si(want, want, i);
+    if (!f.isIS() && f.magnitude().buffer() != last) {
+      last = f.magnitude().buffer();
+      ++arrays;
+    }
+  }
+  EXPECT_TRUE(sameAs(f, want));
+  EXPECT_LT(arrays, 20u);  // 2000! has 299 limbs
+  Integer a = 0, b = 1;
+  Z za(0L), zb(1L);
+  for (int i = 0; i < 3000; ++i) {
+    a += b;
+    mpz_add(za, za, zb);
+    std::swap(a, b);
+    mpz_swap(za, zb);
+  }
+  EXPECT_TRUE(sameAs(a, za));
+  EXPECT_TRUE(sameAs(b, zb));
+}
+
+// assignSum and assignProduct give the operators' values for every pair of
+// edge values and random operands, whatever s held before: a value of one
+// word, an array of its own (small or roomy), an array it shares with
+// another handle, or one of the operands themselves.
+TEST(IntegerModel, AssignIntoAgreesWithTheOperators) {
+  std::mt19937_64 g(419);
+  for (const auto& [za, zb] : model::operandPairs(421, 300, 12)) {
+    const Integer a = model::fromZ(za), b = model::fromZ(zb);
+    Z sum, product;
+    mpz_add(sum, za, zb);
+    mpz_mul(product, za, zb);
+    for (int target = 0; target < 5; ++target) {
+      auto start = [&]() -> Integer {
+        switch (target) {
+          case 0: return Integer(7);
+          case 1: return model::fromZ(model::randomZ(g, 2));
+          case 2: return model::fromZ(model::randomZ(g, 30));
+          default: return a;
+        }
+      };
+      Integer s = start(), p = start();
+      const Integer sharedS = s, sharedP = p;  // target 3 and 4 share; the others keep a copy too
+      if (target == 4) {
+        s = model::fromZ(model::randomZ(g, 30));
+        p = s;
+      }
+      const Z before = model::toZ(p);
+      Kern::Num::assignSum(s, a, b);
+      ASSERT_TRUE(sameAs(s, sum)) << za.str() << " + " << zb.str() << " into target " << target;
+      if (target == 4) ASSERT_TRUE(sameAs(p, before));
+      Kern::Num::assignProduct(p, a, b);
+      ASSERT_TRUE(sameAs(p, product)) << za.str() << " * " << zb.str() << " into target " << target;
+      ASSERT_TRUE(sameAs(a, za));
+      ASSERT_TRUE(sameAs(b, zb));
+      ASSERT_TRUE(sameAs(sharedS, model::toZ(sharedS)));
+    }
+    // Into an operand itself.
+    Integer x = a;
+    Kern::Num::assignSum(x, x, b);
+    ASSERT_TRUE(sameAs(x, sum));
+    Integer y = b;
+    Kern::Num::assignProduct(y, a, y);
+    ASSERT_TRUE(sameAs(y, product));
+  }
+}
+
+// A variable that holds a roomy array of its own writes the sum or product
+// there.
+TEST(IntegerModel, AssignIntoReusesTheArrayItHolds) {
+  const Integer a = I("340282366920938463463374607431768211457");  // 2^128 + 1
+  const Integer b = I("-18446744073709551617");                    // -(2^64 + 1)
+  Integer s = a * a;                                               // five limbs, held alone
+  const WordArrayBuffer* mine = s.magnitude().buffer();
+  Kern::Num::assignSum(s, a, a);
+  EXPECT_EQ(s.magnitude().buffer(), mine);
+  EXPECT_TRUE(sameAs(s, "680564733841876926926749214863536422914"));
+  Kern::Num::assignProduct(s, a, b);
+  EXPECT_EQ(s.magnitude().buffer(), mine);
+  EXPECT_TRUE(sameAs(s, "-6277101735386680764176071790128604879584176795969512275969"));
+  Kern::Num::assignProduct(s, a, Integer(-3));
+  EXPECT_EQ(s.magnitude().buffer(), mine);
+  EXPECT_TRUE(sameAs(s, "-1020847100762815390390123822295304634371"));
+  // 2^63 made negative is one word again.
+  Integer t = a * a;
+  Kern::Num::assignProduct(t, I("9223372036854775808"), Integer(-1));
+  EXPECT_TRUE(t.isIS());
+  EXPECT_EQ(t.smallValue(), INT64_MIN);
 }
 
 }  // namespace

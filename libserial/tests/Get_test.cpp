@@ -203,3 +203,27 @@ TEST(Get, GatheringChunksWithTheStringSteps) {
       [](std::vector<DB::Strict> ps) { return DB::pure(DB::LazyBytes(std::move(ps))); });
   EXPECT_EQ(bytesOf(*everySplit(all, {1, 2, 3}).value), (Bytes{1, 2, 3}));
 }
+
+// Lists of fixed-width numbers fed in every split, byte by byte and through
+// copies of each waiting state: the frames that a resumed read refills in
+// place (the list's, an element's bytes) give what the whole input gives,
+// and a list cut inside an element fails where that element began, its
+// bytes left unconsumed.
+TEST(Get, FixedWidthListsAcrossChunks) {
+  std::vector<std::int32_t> xs(40);
+  for (std::size_t i = 0; i < xs.size(); ++i) xs[i] = static_cast<std::int32_t>(i * 104729) - 77;
+  const Bytes b = encoded(xs);
+  const Outcome<std::vector<std::int32_t>> o = everySplit<std::vector<std::int32_t>>(b);
+  ASSERT_TRUE(o.ok);
+  EXPECT_EQ(*o.value, xs);
+  const Bytes cut(b.begin(), b.end() - 2);
+  const auto f = everySplit<std::vector<std::int32_t>>(cut);
+  EXPECT_FALSE(f.ok);
+  EXPECT_EQ(f.message, "not enough bytes");
+  EXPECT_EQ(f.offset, 8 + 4 * 39);
+  EXPECT_EQ(f.rest, Bytes(b.end() - 4, b.end() - 2));
+  // Pairs of two widths: each element's read straddles chunks in turn.
+  std::vector<std::pair<std::int16_t, std::int64_t>> ps;
+  for (int i = 0; i < 12; ++i) ps.emplace_back(static_cast<std::int16_t>(i * 3001), std::int64_t(i) << 40);
+  roundTrip(ps, encoded(ps));
+}

@@ -1,7 +1,7 @@
 // Chunked ("lazy") Unicode text: a list of strict texts, none of them empty.
 // Two chunked texts with the same characters are equal however they are
 // chunked. It is a chunked byte string whose chunks are each well-formed;
-// all chunks are present, as for the chunked byte strings.
+// later chunks may be produced on demand, as for the chunked byte strings.
 #pragma once
 
 #include <compare>
@@ -16,6 +16,7 @@
 
 #include <Data/ByteString/Lazy.hpp>
 #include <Data/Text.hpp>
+#include <Kern/LazyList.hpp>
 
 namespace Data::Text::Lazy {
 
@@ -64,6 +65,28 @@ class Text {
 }
 [[nodiscard]] inline Text pack(Kern::StringView s) { return fromStrict(::Data::Text::pack(s)); }
 [[nodiscard]] Kern::String unpack(const Text& t);
+
+// The largest chunk that the packing of a character list makes, in bytes.
+inline constexpr std::size_t listChunkSize = 16368;
+// The characters of an on-demand list (a surrogate as U+FFFD), packed into
+// chunks of at most listChunkSize bytes, each chunk read from the list when
+// a consumer reaches it: an endless list gives an endless text.
+[[nodiscard]] Text fromCharList(const Kern::LazyList<Kern::Char>& s);
+// The characters, decoded chunk by chunk as the list is walked.
+[[nodiscard]] Kern::LazyList<Kern::Char> toCharList(const Text& t);
+// One chunk f(c) for each chunk c (a strict text to a strict text), each made
+// when a consumer reaches it.
+template <class F>
+[[nodiscard]] Text mapChunks(F f, const Text& t) {
+  auto walk = [f = std::move(f), at = t.byteString()]() mutable -> std::optional<::Data::ByteString::ByteString> {
+    const auto* c = at.front();
+    if (!c) return std::nullopt;
+    Strict out = f(Strict::trusted(c->bytes));
+    at = c->rest;
+    return out.byteString();
+  };
+  return Text::trusted(::Data::ByteString::Lazy::ByteString::generate(std::move(walk)));
+}
 [[nodiscard]] inline bool null(const Text& t) noexcept { return t.empty(); }
 
 std::ostream& operator<<(std::ostream& os, const Text& t);

@@ -120,35 +120,127 @@ Rep detail::integerMulRep(Rep x, Rep y) {
 }
 namespace {
 
-// Up to this many limbs the in-place sum runs the portable carry loop; longer
-// sums are rare in place and GMP's loop is faster there.
-constexpr std::size_t kInPlaceLimbs = 16;
+inline WordArrayBuffer* bufferOf(Rep r) noexcept { return reinterpret_cast<WordArrayBuffer*>(std::uintptr_t(r.bits)); }
+inline Rep repOf(WordArrayBuffer* p, Kind k) noexcept { return {std::uint64_t(reinterpret_cast<std::uintptr_t>(p)), k}; }
+inline mp_limb_t* mp(std::uint64_t* p) noexcept { return reinterpret_cast<mp_limb_t*>(p); }
+inline const mp_limb_t* mp(const std::uint64_t* p) noexcept { return reinterpret_cast<const mp_limb_t*>(p); }
 
-// x + y into x's own buffer when x holds it alone, x is at least as long as
-// y, and the buffer has room for a carry limb: true when done. The loop is
-// the portable carry chain, short at these sizes.
-bool addInPlace(Rep x, Rep y) noexcept {
-  auto* p = reinterpret_cast<WordArrayBuffer*>(std::uintptr_t(x.bits));
-  const auto* q = reinterpret_cast<const WordArrayBuffer*>(std::uintptr_t(y.bits));
-  const std::size_t n = p->count, nb = q->count;
-  if (p == q || p->refCount() != 1 || n < nb || p->capacity <= n || n > kInPlaceLimbs) return false;
-  std::uint64_t* r = p->limbs();
-  const std::uint64_t* b = q->limbs();
+// Up to this many limbs sums and products run the carry loops below: a call
+// into GMP costs about as much as the whole work at these sizes.
+constexpr std::size_t kShortLimbs = 4;
+
+// {r, na} = {a, na} + {b, nb} with na >= nb >= 1, giving the carry out; r
+// may be a or b (each limb is read before its place is written).
+inline std::uint64_t addShort(std::uint64_t* r, const std::uint64_t* a, std::size_t na, const std::uint64_t* b,
+                              std::size_t nb) noexcept {
   bool carry = false;
-  for (std::size_t i = 0; i < nb; ++i) {
+  std::size_t i = 0;
+  for (; i < nb; ++i) {
     std::uint64_t t;
-    const bool o1 = __builtin_add_overflow(r[i], b[i], &t);
+    const bool o1 = __builtin_add_overflow(a[i], b[i], &t);
     const bool o2 = __builtin_add_overflow(t, std::uint64_t(carry), &t);
     r[i] = t;
     carry = o1 | o2;
   }
-  for (std::size_t i = nb; carry && i < n; ++i) carry = ++r[i] == 0;
-  if (carry) {
-    r[n] = 1;
-    p->count = n + 1;
+  for (; i < na; ++i) {
+    r[i] = a[i] + std::uint64_t(carry);
+    carry = carry && r[i] == 0;
   }
-  return true;
+  return carry;
 }
+
+// {r, na + nb} = {a, na} * {b, nb}, schoolbook, giving the top limb; r is
+// neither operand.
+inline std::uint64_t mulShort(std::uint64_t* r, const std::uint64_t* a, std::size_t na, const std::uint64_t* b,
+                              std::size_t nb) noexcept {
+  using U128 = unsigned __int128;
+  for (std::size_t j = 0; j < nb; ++j) {
+    std::uint64_t carry = 0;
+    for (std::size_t i = 0; i < na; ++i) {
+      const U128 t = U128(a[i]) * b[j] + (j ? r[i + j] : 0) + carry;
+      r[i + j] = std::uint64_t(t);
+      carry = std::uint64_t(t >> 64);
+    }
+    r[na + j] = carry;
+  }
+  return r[na + nb - 1];
+}
+
+// A limb array that x alone holds, which an update may therefore write.
+inline bool heldAlone(Rep x) noexcept { return isLimbForm(x.kind) && bufferOf(x)->refCount() == 1; }
+
+// A buffer for a result of n limbs that is likely to grow again in place:
+// half as much again, so that a run of updates reallocates a logarithmic
+// number of times (the count is set to n).
+WordArrayBuffer* roomyBuffer(std::size_t n) {
+  WordArrayBuffer* p = WordArrayBuffer::allocate(n + n / 2 + 1);
+  p->count = n;
+  return p;
+}
+
+// |x| + |y| (both limb forms, or y a word when yn is 1 and yl points at
+// it) written over x's array, or into a roomier one that replaces it when
+// the sum may not fit. x is held alone and is not y's array.
+Rep addMagnitudesInto(Rep x, const std::uint64_t* yl, std::size_t yn) {
+  WordArrayBuffer* p = bufferOf(x);
+  const std::size_t xn = p->count, n = xn > yn ? xn : yn;
+  if (p->capacity > n && n <= kShortLimbs) {
+    std::uint64_t* r = p->limbs();
+    const std::uint64_t c = xn >= yn ? addShort(r, r, xn, yl, yn) : addShort(r, yl, yn, r, xn);
+    r[n] = c;
+    p->count = n + c;
+    return x;
+  }
+  if (p->capacity > n) {
+    mp_limb_t* r = mp(p->limbs());
+    mp_limb_t c;
+    // x's limbs as the second operand: GMP's loop runs about 1.5 times as
+    // fast over long arrays with the destination there than as the first.
+    if (xn >= yn) {
+      c = mpn_add_n(r, mp(yl), r, mp_size_t(yn));
+      if (xn > yn) c = mpn_add_1(r + yn, r + yn, mp_size_t(xn - yn), c);
+    } else {
+      c = mpn_add_n(r, mp(yl), r, mp_size_t(xn));
+      c = mpn_add_1(r + xn, mp(yl) + xn, mp_size_t(yn - xn), c);
+    }
+    r[n] = c;
+    p->count = n + c;
+    return x;
+  }
+  WordArrayBuffer* q = roomyBuffer(n);
+  const std::uint64_t* xl = p->limbs();
+  const mp_limb_t c = xn >= yn ? mpn_add(mp(q->limbs()), mp(xl), mp_size_t(xn), mp(yl), mp_size_t(yn))
+                               : mpn_add(mp(q->limbs()), mp(yl), mp_size_t(yn), mp(xl), mp_size_t(xn));
+  q->limbs()[n] = c;
+  q->count = n + c;
+  WordArrayBuffer::destroy(p);
+  return repOf(q, x.kind);
+}
+
+// |x| * w (w at least 1) over x's array, or into a roomier one; the sign is
+// kind's. A magnitude of 2^63 made negative is the one-word INT64_MIN.
+Rep mulMagnitudeByWordInto(Rep x, std::uint64_t w, Kind kind) {
+  WordArrayBuffer* p = bufferOf(x);
+  const std::size_t n = p->count;
+  mp_limb_t c;
+  if (p->capacity > n) {
+    c = mpn_mul_1(mp(p->limbs()), mp(p->limbs()), mp_size_t(n), w);
+  } else {
+    WordArrayBuffer* q = roomyBuffer(n);
+    c = mpn_mul_1(mp(q->limbs()), mp(p->limbs()), mp_size_t(n), w);
+    WordArrayBuffer::destroy(p);
+    p = q;
+  }
+  p->limbs()[n] = c;
+  p->count = n + (c != 0);
+  if (kind == Kind::IN && p->count == 1 && p->limbs()[0] == kTwo63) {
+    WordArrayBuffer::destroy(p);
+    return {std::uint64_t(INT64_MIN), Kind::IS};
+  }
+  return repOf(p, kind);
+}
+
+inline Kind negated(Kind k) noexcept { return k == Kind::IP ? Kind::IN : Kind::IP; }
 
 // The steps that cannot stay in place: a fresh result, x let go after.
 [[gnu::noinline]] Rep addAssignFresh(Rep x, Rep y) {
@@ -159,17 +251,126 @@ bool addInPlace(Rep x, Rep y) noexcept {
   const Integer self = Integer::fromRep(x);
   return detail::integerSubRep(self.rep(), y);
 }
+[[gnu::noinline]] Rep mulAssignFresh(Rep x, Rep y) {
+  const Integer self = Integer::fromRep(x);
+  return detail::integerMulRep(self.rep(), y);
+}
+
+// Whether x + y (x - y when negate) adds the magnitudes: the signs agree
+// once negate is applied; x is a limb form.
+inline bool addsMagnitudes(Rep x, Rep y, bool negate) noexcept {
+  if (y.kind == Kind::IS) {
+    const auto v = std::int64_t(y.bits);
+    if (v == 0) return false;
+    return (x.kind == Kind::IP) == ((v > 0) != negate);
+  }
+  return (x.kind == y.kind) != negate;
+}
+inline Rep addMagnitudesAssign(Rep x, Rep y) {
+  if (y.kind == Kind::IS) {
+    const std::uint64_t w = absWord(std::int64_t(y.bits));
+    return addMagnitudesInto(x, &w, 1);
+  }
+  const WordArrayBuffer* q = bufferOf(y);
+  return addMagnitudesInto(x, q->limbs(), q->count);
+}
 
 }  // namespace
 
+// x += y and x -= y update x's array when x holds it alone and the
+// magnitudes add, at every size; the other steps build a fresh result.
 Rep detail::integerAddAssignRep(Rep x, Rep y) {
-  if (x.kind == y.kind && isLimbForm(x.kind) && addInPlace(x, y)) return x;
+  if (heldAlone(x) && x.bits != y.bits && addsMagnitudes(x, y, false)) return addMagnitudesAssign(x, y);
   return addAssignFresh(x, y);
 }
 Rep detail::integerSubAssignRep(Rep x, Rep y) {
-  if (isLimbForm(x.kind) && isLimbForm(y.kind) && x.kind != y.kind && addInPlace(x, y)) return x;
+  if (heldAlone(x) && x.bits != y.bits && addsMagnitudes(x, y, true)) return addMagnitudesAssign(x, y);
   return subAssignFresh(x, y);
 }
+// x *= y by a one-word y updates x's array when x holds it alone.
+Rep detail::integerMulAssignRep(Rep x, Rep y) {
+  if (y.kind == Kind::IS && heldAlone(x)) {
+    const auto v = std::int64_t(y.bits);
+    if (v != 0) return mulMagnitudeByWordInto(x, absWord(v), v < 0 ? negated(x.kind) : x.kind);
+  }
+  return mulAssignFresh(x, y);
+}
+// ---- assignment into a variable's own limbs ----
+
+namespace {
+
+// The array s holds alone, when it is none of the operands' and has room
+// for `need` limbs.
+inline WordArrayBuffer* reusable(Rep s, Rep a, Rep b, std::size_t need) noexcept {
+  if (!heldAlone(s) || s.bits == a.bits || s.bits == b.bits) return nullptr;
+  WordArrayBuffer* p = bufferOf(s);
+  return p->capacity >= need ? p : nullptr;
+}
+
+// s takes over the result written into the array it held.
+inline void settle(Integer& s, WordArrayBuffer* p, Kind k) noexcept {
+  (void)std::move(s).releaseRep();
+  s = Integer::fromRep(repOf(p, k));
+}
+
+}  // namespace
+
+void detail::assignSumBig(Integer& s, const Integer& a, const Integer& b) {
+  const Rep ar = a.rep(), br = b.rep();
+  if (ar.kind == br.kind && isLimbForm(ar.kind)) {
+    const WordArrayBuffer *qa = bufferOf(ar), *qb = bufferOf(br);
+    if (qa->count < qb->count) std::swap(qa, qb);
+    const std::size_t n = qa->count;
+    if (WordArrayBuffer* p = reusable(s.rep(), ar, br, n + 1)) {
+      const std::uint64_t c =
+          n <= kShortLimbs
+              ? addShort(p->limbs(), qa->limbs(), n, qb->limbs(), qb->count)
+              : mpn_add(mp(p->limbs()), mp(qa->limbs()), mp_size_t(n), mp(qb->limbs()), mp_size_t(qb->count));
+      p->limbs()[n] = c;
+      p->count = n + c;
+      settle(s, p, ar.kind);
+      return;
+    }
+  }
+  s = a + b;
+}
+
+void detail::assignProductBig(Integer& s, const Integer& a, const Integer& b) {
+  const Rep ar = a.rep(), br = b.rep();
+  if (isLimbForm(ar.kind) && isLimbForm(br.kind)) {
+    const WordArrayBuffer *qa = bufferOf(ar), *qb = bufferOf(br);
+    if (qa->count < qb->count) std::swap(qa, qb);
+    const std::size_t n = qa->count + qb->count;
+    if (WordArrayBuffer* p = reusable(s.rep(), ar, br, n)) {
+      const std::uint64_t top =
+          qa->count <= kShortLimbs
+              ? mulShort(p->limbs(), qa->limbs(), qa->count, qb->limbs(), qb->count)
+              : mpn_mul(mp(p->limbs()), mp(qa->limbs()), mp_size_t(qa->count), mp(qb->limbs()), mp_size_t(qb->count));
+      p->count = n - (top == 0);
+      settle(s, p, ar.kind == br.kind ? Kind::IP : Kind::IN);
+      return;
+    }
+  } else if (isLimbForm(ar.kind) != isLimbForm(br.kind)) {
+    const Rep big = isLimbForm(ar.kind) ? ar : br, word = isLimbForm(ar.kind) ? br : ar;
+    const auto v = std::int64_t(word.bits);
+    const WordArrayBuffer* q = bufferOf(big);
+    const std::size_t n = q->count;
+    if (WordArrayBuffer* p = v != 0 ? reusable(s.rep(), ar, br, n + 1) : nullptr) {
+      const mp_limb_t c = mpn_mul_1(mp(p->limbs()), mp(q->limbs()), mp_size_t(n), absWord(v));
+      p->limbs()[n] = c;
+      p->count = n + (c != 0);
+      const Kind k = v < 0 ? negated(big.kind) : big.kind;
+      if (k == Kind::IN && p->count == 1 && p->limbs()[0] == kTwo63) {
+        s = Integer::IS(INT64_MIN);
+        return;
+      }
+      settle(s, p, k);
+      return;
+    }
+  }
+  s = a * b;
+}
+
 Rep detail::integerNegateRep(Rep x) { return give(integerNegateBig(Borrowed(x))); }
 Kern::Ordering detail::integerCompareRep(Rep x, Rep y) noexcept {
   if (x.kind == y.kind && isLimbForm(x.kind)) {

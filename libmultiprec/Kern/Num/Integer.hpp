@@ -219,6 +219,9 @@ using Rep = Integer::Rep;
 // x += y and x -= y: x's reference is handed in and the result's handed back.
 [[nodiscard]] Rep integerAddAssignRep(Rep x, Rep y);
 [[nodiscard]] Rep integerSubAssignRep(Rep x, Rep y);
+[[nodiscard]] Rep integerMulAssignRep(Rep x, Rep y);
+void assignSumBig(Integer& s, const Integer& x, const Integer& y);
+void assignProductBig(Integer& s, const Integer& x, const Integer& y);
 [[nodiscard]] Kern::Ordering integerCompareRep(Rep x, Rep y) noexcept;
 [[nodiscard]] Rep integerQuotRep(Rep n, Rep d);
 [[nodiscard]] Rep integerRemRep(Rep n, Rep d);
@@ -427,8 +430,10 @@ inline std::uint64_t integerToMutableByteArray(const Integer& x, void* mba, std:
 [[nodiscard]] inline Integer operator-(const Integer& x, const Integer& y) { return integerSub(x, y); }
 [[nodiscard]] inline Integer operator*(const Integer& x, const Integer& y) { return integerMul(x, y); }
 [[nodiscard]] inline Integer operator-(const Integer& x) { return integerNegate(x); }
-// A limb form held by this variable alone, with room for the result, is
-// updated in place; a shared one never is.
+// A limb form held by this variable alone is updated in place at every size
+// when the magnitudes add (+=, -=) or the other operand is one word (*=),
+// its array grown geometrically when the result outgrows it; a shared one
+// is never written.
 inline Integer& Integer::operator+=(const Integer& o) {
   if (detail::bothIS(*this, o)) [[likely]] {
     std::int64_t r;
@@ -451,7 +456,43 @@ inline Integer& Integer::operator-=(const Integer& o) {
   const Rep y = o.rep();  // before this value lets go: o may be this very value
   return *this = fromRep(detail::integerSubAssignRep(std::move(*this).releaseRep(), y));
 }
-inline Integer& Integer::operator*=(const Integer& o) { return *this = integerMul(*this, o); }
+inline Integer& Integer::operator*=(const Integer& o) {
+  if (detail::bothIS(*this, o)) [[likely]] {
+    std::int64_t r;
+    if (!__builtin_mul_overflow(i_, o.i_, &r)) {
+      i_ = r;
+      return *this;
+    }
+  }
+  const Rep y = o.rep();  // before this value lets go: o may be this very value
+  return *this = fromRep(detail::integerMulAssignRep(std::move(*this).releaseRep(), y));
+}
+
+// s = x + y and s = x * y, the result written into the limb array that s
+// holds alone when it has room and is neither operand's (a sum of two limb
+// forms of one sign; a product of two limb forms, or of a limb form and a
+// non-zero word), where the operator would allocate a fresh one. Otherwise
+// exactly the operator's assignment; the value is the operator's always.
+inline void assignSum(Integer& s, const Integer& x, const Integer& y) {
+  if (detail::bothIS(x, y)) [[likely]] {
+    std::int64_t r;
+    if (!__builtin_add_overflow(x.smallValue(), y.smallValue(), &r)) {
+      s = Integer::IS(r);
+      return;
+    }
+  }
+  detail::assignSumBig(s, x, y);
+}
+inline void assignProduct(Integer& s, const Integer& x, const Integer& y) {
+  if (detail::bothIS(x, y)) [[likely]] {
+    std::int64_t r;
+    if (!__builtin_mul_overflow(x.smallValue(), y.smallValue(), &r)) {
+      s = Integer::IS(r);
+      return;
+    }
+  }
+  detail::assignProductBig(s, x, y);
+}
 
 // ---- division (a zero divisor raises divide by zero) ----
 

@@ -127,7 +127,14 @@ struct PushBack {
 // element that takes no bytes would loop for ever, so it fails at once with
 // the count.
 template <class T, class Out, class Push>
-bool listLoop(Cursor& c, std::int64_t n, std::int64_t zeros, Out&& acc, Out& out, const Push& push);
+struct ListFrame;
+
+// reuse: the frame this loop was resumed from, when it is owned alone: a
+// suspension then refills it instead of allocating another, so a list read
+// over many chunks keeps one frame.
+template <class T, class Out, class Push>
+bool listLoop(Cursor& c, std::int64_t n, std::int64_t zeros, Out&& acc, Out& out, const Push& push,
+              ListFrame<T, Out, Push>* reuse = nullptr);
 
 template <class T, class Out, class Push>
 struct ListFrame final : Frame<Out> {
@@ -135,14 +142,25 @@ struct ListFrame final : Frame<Out> {
       : elem(std::move(e)), n(nn), zeros(z), acc(std::move(a)), push(std::move(p)) {}
   bool resume(Cursor& c, Out& out, bool owned) const override {
     owned = owned && this->refCount() == 1;
-    Out a = owned ? std::move(const_cast<ListFrame*>(this)->acc) : acc;
+    ListFrame* const mine = owned ? const_cast<ListFrame*>(this) : nullptr;
+    Out a = owned ? std::move(mine->acc) : acc;
     T x = blank<T>();
     if (!elem->resume(c, x, owned)) {
-      if (c.suspended()) c.frame = makeFrame<Out, ListFrame>(c.takeFrame<T>(), n, zeros, std::move(a), push);
+      if (c.suspended()) c.frame = waitWith(mine, c.takeFrame<T>(), n, zeros, std::move(a), push);
       return false;
     }
     push(a, std::move(x));
-    return listLoop<T>(c, n < 0 ? n : n - 1, zeros, std::move(a), out, push);
+    return listLoop<T>(c, n < 0 ? n : n - 1, zeros, std::move(a), out, push, mine);
+  }
+  // The frame of a list loop that waits for its element's frame e.
+  static Kern::Ref<const Frame<Out>> waitWith(ListFrame* reuse, Kern::Ref<const Frame<T>> e, std::int64_t n,
+                                              std::int64_t zeros, Out&& acc, const Push& push) {
+    if (!reuse) return makeFrame<Out, ListFrame>(std::move(e), n, zeros, std::move(acc), push);
+    reuse->elem = std::move(e);
+    reuse->n = n;
+    reuse->zeros = zeros;
+    reuse->acc = std::move(acc);
+    return self<Out>(reuse);
   }
   Kern::Ref<const Frame<T>> elem;
   std::int64_t n, zeros;
@@ -159,7 +177,8 @@ template <class Out>
 concept Reservable = requires(Out& o) { o.reserve(std::size_t(1)); o.capacity(); };
 
 template <class T, class Out, class Push>
-bool listLoop(Cursor& c, std::int64_t n, std::int64_t zeros, Out&& acc, Out& out, const Push& push) {
+bool listLoop(Cursor& c, std::int64_t n, std::int64_t zeros, Out&& acc, Out& out, const Push& push,
+              ListFrame<T, Out, Push>* reuse) {
   constexpr bool bulk = FixedWidth<T> && std::is_same_v<Out, std::vector<T>> && std::is_same_v<Push, PushBack>;
   const std::int64_t left = n < 0 ? std::numeric_limits<std::int64_t>::max() : n;
   if constexpr (Reservable<Out>) {
@@ -187,7 +206,8 @@ bool listLoop(Cursor& c, std::int64_t n, std::int64_t zeros, Out&& acc, Out& out
     const std::uint8_t* const before = c.p;
     T x = blank<T>();
     if (!Binary<T>::read(c, x)) [[unlikely]] {
-      if (c.suspended()) c.frame = makeFrame<Out, ListFrame<T, Out, Push>>(c.takeFrame<T>(), n, zeros, std::move(acc), push);
+      if (c.suspended())
+        c.frame = ListFrame<T, Out, Push>::waitWith(reuse, c.takeFrame<T>(), n, zeros, std::move(acc), push);
       return false;
     }
     if (c.p == before) [[unlikely]] {

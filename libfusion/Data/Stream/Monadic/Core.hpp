@@ -562,6 +562,8 @@ class Held<T, true> {
   Held() noexcept {}
   Held(std::nullopt_t) noexcept {}
   Held(const T& v) noexcept : has_(true), v_(v) {}
+  // Absent or not by a flag, the value kept either way: no branch to choose.
+  Held(bool has, const T& v) noexcept : has_(has), v_(v) {}
 
   explicit operator bool() const noexcept { return has_; }
   const T& operator*() const& noexcept { return v_; }
@@ -603,8 +605,11 @@ class Cursor<S, false> {
 // contexts without an early exit), as concatMap does to run each inner
 // stream as a loop of its own; it yields the same elements after the same
 // effects, only without the steps that yield nothing.
+// Always inlined: a driving loop nested in another (an inner stream of
+// concatMap) called out of line would keep the consumer's accumulator in
+// memory, a load and a store per element.
 template <class R, class Str, class OnYield>
-std::optional<Act<typename Str::monad_type, R>> runFrom(const Str& str, const typename Str::state_type& s0,
+[[gnu::always_inline]] inline std::optional<Act<typename Str::monad_type, R>> runFrom(const Str& str, const typename Str::state_type& s0,
                                                         OnYield& onYield) {
   using C = Context<typename Str::monad_type>;
   if constexpr (C::alwaysOk && requires { str.step.template run<R>(s0, onYield); }) {

@@ -34,7 +34,21 @@ template <class M, class T>
 
 namespace detail {
 
-// x, x + 1, ..., y: y is yielded without forming its successor.
+// z + 1 where z < y; past y (only as the absent state's bytes) a machine
+// integer wraps, which the step never yields.
+template <class T>
+constexpr T successorBelow(T z) noexcept {
+  if constexpr (std::is_integral_v<T>)
+    return static_cast<T>(static_cast<std::make_unsigned_t<T>>(z) + 1u);
+  else
+    return static_cast<T>(z + static_cast<T>(1));
+}
+
+// x, x + 1, ..., y: y is yielded without forming its successor. A held
+// value is never past y (an empty range starts empty), so a step tests one
+// flag, and over machine integers the next state is built without a branch
+// (a conditional move would lengthen the loop's chain from one value to the
+// next).
 template <class M, class T>
 auto enumIntegral(T x, T y) {
   using St = detail::Held<T>;
@@ -43,11 +57,12 @@ auto enumIntegral(T x, T y) {
       [y](const St& st) {
         if (!st) return ret<M>(Out(Done{}));
         const T z = *st;
-        if (z == y) return ret<M>(Out(Yield<T, St>{z, std::nullopt}));
-        if (z < y) return ret<M>(Out(Yield<T, St>{z, St(static_cast<T>(z + static_cast<T>(1)))}));
-        return ret<M>(Out(Done{}));
+        if constexpr (std::is_integral_v<T>)
+          return ret<M>(Out(Yield<T, St>{z, St(z < y, successorBelow(z))}));
+        else
+          return ret<M>(Out(Yield<T, St>{z, z < y ? St(successorBelow(z)) : St()}));
       },
-      St(x));
+      y < x ? St() : St(x));
 }
 
 // x + k for k = 0, 1, 2, ... while the value is at most the limit. Each

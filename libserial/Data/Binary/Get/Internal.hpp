@@ -34,6 +34,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <type_traits>
 #include <utility>
@@ -249,6 +250,48 @@ inline void copyPieces(const std::vector<Strict>& ps, std::uint8_t* dst) noexcep
   }
 }
 
+// A fixed-width read of W bytes that straddles chunks: the bytes seen so far
+// are held in the frame itself (no slices of the chunks, no vector), and an
+// owned frame that must wait again takes the new bytes in place. f turns the
+// W bytes into the value.
+template <std::size_t W, class T, class F>
+struct FixedGatherFrame final : Frame<T> {
+  // b may be null when n is 0 (an empty cursor): memcpy must not see it then.
+  FixedGatherFrame(const std::uint8_t* b, std::size_t n, F ff) : have(n), f(std::move(ff)) {
+    if (n > 0) std::memcpy(bytes, b, n);
+  }
+  bool resume(Cursor& c, T& out, bool owned) const override {
+    // The end of input may come with bytes (the end of an isolated region).
+    if (c.avail() == 0 && !c.eof) return c.suspend<T>(self<T>(this));
+    std::uint8_t buf[W];
+    std::memcpy(buf, bytes, have);
+    const std::size_t take = std::min(W - have, c.avail());
+    if (take > 0) std::memcpy(buf + have, c.p, take);
+    const std::size_t got = have + take;
+    if (got < W) {
+      if (c.eof) {
+        // The read fails where it began: all it gathered is unconsumed.
+        c.setInput(Strict(std::span<const std::uint8_t>(buf, got)));
+        return c.fail(notEnoughBytes);
+      }
+      c.p = c.e;
+      if (owned && this->refCount() == 1) {
+        auto* self_ = const_cast<FixedGatherFrame*>(this);
+        std::memcpy(self_->bytes, buf, got);
+        self_->have = got;
+        return c.suspend<T>(self<T>(this));
+      }
+      return c.suspend<T>(makeFrame<T, FixedGatherFrame>(buf, got, f));
+    }
+    c.p += take;
+    out = f(static_cast<const std::uint8_t*>(buf));
+    return true;
+  }
+  std::uint8_t bytes[W];
+  std::size_t have;
+  F f;
+};
+
 // A read of W bytes decoded by f(const std::uint8_t*): in place when the
 // chunk holds them, else gathered.
 template <std::size_t W, class T, class F>
@@ -258,11 +301,11 @@ template <std::size_t W, class T, class F>
     c.p += W;
     return true;
   }
-  return gather(c, W, out, [f](std::vector<Strict>&& ps) {
-    std::uint8_t tmp[W];
-    copyPieces(ps, tmp);
-    return f(static_cast<const std::uint8_t*>(tmp));
-  });
+  if (c.eof) return c.fail(notEnoughBytes);
+  const std::size_t n = c.avail();
+  const std::uint8_t* const at = c.p;
+  c.p = c.e;
+  return c.suspend<T>(makeFrame<T, FixedGatherFrame<W, T, F>>(at, n, std::move(f)));
 }
 
 // ---- byte orders ----

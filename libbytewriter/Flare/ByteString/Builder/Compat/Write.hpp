@@ -1,0 +1,23 @@
+// Writes from the builder's fixed-size and bounded primitives.
+#pragma once
+
+#include <Flare/ByteString/Builder/Internal/Write.hpp>
+
+namespace Flare::ByteString::Builder::Compat::Write {
+
+using Internal::Write::Poke;
+using Internal::Write::Write;
+
+template <class T, class Store>
+[[nodiscard]] Write writePrimFixed(::Data::ByteString::Builder::Internal::FP<T, Store> p, T x) {
+  return Write{static_cast<std::int64_t>(p.size), Poke([p, x](std::uint8_t* op) {
+                 p.store(x, op);
+                 return op + p.size;
+               })};
+}
+template <class T, class Store>
+[[nodiscard]] Write writePrimBounded(::Data::ByteString::Builder::Internal::BP<T, Store> p, T x) {
+  return Write{static_cast<std::int64_t>(p.bound), Poke([p, x](std::uint8_t* op) { return p.store(x, op); })};
+}
+
+}  // namespace Flare::ByteString::Builder::Compat::Write

@@ -1,0 +1,337 @@
+#include <System/Console/Promptly/LineState.hpp>
+
+#include <ostream>
+
+#include <Kern/Unicode.hpp>
+
+namespace System::Console::Promptly::LineState {
+
+using Kern::Char;
+using Kern::String;
+
+namespace {
+Graphemes toVec(const GSeq& s) { return s.toList(); }
+Graphemes revVec(const GSeq& s) {
+  Graphemes v = s.toList();
+  std::reverse(v.begin(), v.end());
+  return v;
+}
+GSeq fromVec(const Graphemes& v) {
+  GSeq s;
+  for (const Grapheme& g : v) s = std::move(s).snoc(g);
+  return s;
+}
+// Puts the graphemes, in reading order, in front of a nearest-first list.
+GSeq pushReading(const Graphemes& gs, GSeq left) {
+  for (const Grapheme& g : gs) left = std::move(left).cons(g);
+  return left;
+}
+Graphemes concat(Graphemes a, const Graphemes& b) {
+  a.insert(a.end(), b.begin(), b.end());
+  return a;
+}
+}  // namespace
+
+bool isCombiningChar(Char c) noexcept {
+  if (c < 0x300 || c >= 0x10FFFE) return false;
+  return Kern::generalCategory(c) == Kern::GeneralCategory::NonSpacingMark;
+}
+
+Graphemes stringToGraphemes(Kern::StringArg sArg) {
+  const Kern::StringView s = sArg;
+  Graphemes out;
+  std::size_t i = 0;
+  const std::size_t n = s.size();
+  auto dropCombining = [&] {
+    while (i < n && isCombiningChar(s[i])) ++i;
+  };
+  dropCombining();
+  while (i < n) {
+    const Char c = s[i];
+    if (c == 0x01) {
+      ++i;
+      dropCombining();
+      continue;
+    }
+    if (c == 0x1B) {
+      const std::size_t stx = s.find(Char(0x02), i + 1);
+      if (stx != Kern::StringView::npos) {
+        out.push_back(Grapheme{c, String(s.substr(i + 1, stx - i - 1))});
+        i = stx + 1;
+        dropCombining();
+        continue;
+      }
+    }
+    Grapheme g{c, {}};
+    ++i;
+    while (i < n && isCombiningChar(s[i])) g.combiningChars.push_back(s[i++]);
+    out.push_back(std::move(g));
+  }
+  return out;
+}
+
+String graphemesToString(const Graphemes& gs) {
+  String out;
+  for (const Grapheme& g : gs) {
+    out.push_back(g.gBaseChar);
+    out.append(g.combiningChars);
+  }
+  return out;
+}
+
+Grapheme baseGrapheme(Char c) { return Grapheme{c, {}}; }
+
+Grapheme modifyBaseChar(const std::function<Char(Char)>& f, Grapheme g) {
+  g.gBaseChar = f(g.gBaseChar);
+  return g;
+}
+
+Graphemes mapBaseChars(const std::function<Char(Char)>& f, const Graphemes& gs) {
+  Graphemes out;
+  out.reserve(gs.size());
+  for (const Grapheme& g : gs) out.push_back(modifyBaseChar(f, g));
+  return out;
+}
+
+InsertMode IMode(const Graphemes& leftNearestFirst, const Graphemes& right) {
+  return InsertMode{fromVec(leftNearestFirst), fromVec(right)};
+}
+
+Graphemes wholeLine(const InsertMode& im) { return concat(revVec(im.left), toVec(im.right)); }
+
+Graphemes beforeCursor(const Graphemes& prefix, const InsertMode& s) { return concat(prefix, revVec(s.left)); }
+Graphemes afterCursor(const InsertMode& s) { return toVec(s.right); }
+Graphemes beforeCursor(const Graphemes& prefix, const CommandMode& s) {
+  return s.isEmpty() ? prefix : concat(prefix, revVec(s.left()));
+}
+Graphemes afterCursor(const CommandMode& s) {
+  if (s.isEmpty()) return {};
+  Graphemes out{s.cur()};
+  return concat(std::move(out), toVec(s.right()));
+}
+Graphemes beforeCursor(const Graphemes& prefix, const Password& s) {
+  Graphemes out = prefix;
+  if (s.passwordChar)
+    for (std::size_t i = 0; i < s.passwordState.size(); ++i) out.push_back(baseGrapheme(*s.passwordChar));
+  return out;
+}
+Graphemes beforeCursor(const Graphemes&, const Message& s) { return stringToGraphemes(s.messageText); }
+
+Graphemes argPrefix(int n) {
+  Graphemes out;
+  for (Char c : U"(arg: " + Kern::fromUtf8(std::to_string(n)) + U") ") out.push_back(baseGrapheme(c));
+  return out;
+}
+
+String toResult(const InsertMode& s) { return graphemesToString(wholeLine(s)); }
+String toResult(const CommandMode& s) {
+  if (s.isEmpty()) return {};
+  return graphemesToString(wholeLine(insertFromCommandMode(s)));
+}
+String toResult(const Password& s) { return String(s.passwordState.rbegin(), s.passwordState.rend()); }
+
+InsertMode insertFromCommandMode(const CommandMode& cm) {
+  if (cm.isEmpty()) return emptyIM();
+  return InsertMode{cm.left(), cm.right().cons(cm.cur())};
+}
+InsertMode appendFromCommandMode(const CommandMode& cm) {
+  if (cm.isEmpty()) return emptyIM();
+  return InsertMode{cm.left().cons(cm.cur()), cm.right()};
+}
+CommandMode enterCommandMode(const InsertMode& im) {
+  if (!im.left.empty()) return CMode(im.left.dropFront(), im.left.front(), im.right);
+  if (!im.right.empty()) return CMode(GSeq(), im.right.front(), im.right.dropFront());
+  return CEmpty();
+}
+CommandMode enterCommandModeRight(const InsertMode& im) {
+  if (!im.right.empty()) return CMode(im.left, im.right.front(), im.right.dropFront());
+  if (!im.left.empty()) return CMode(im.left.dropFront(), im.left.front(), im.right);
+  return CEmpty();
+}
+
+InsertMode goLeft(const InsertMode& s) {
+  if (s.left.empty()) return s;
+  return InsertMode{s.left.dropFront(), s.right.cons(s.left.front())};
+}
+InsertMode goRight(const InsertMode& s) {
+  if (s.right.empty()) return s;
+  return InsertMode{s.left.cons(s.right.front()), s.right.dropFront()};
+}
+InsertMode moveToStart(const InsertMode& s) { return InsertMode{GSeq(), fromVec(wholeLine(s))}; }
+InsertMode moveToEnd(const InsertMode& s) {
+  return InsertMode{pushReading(toVec(s.right), s.left), GSeq()};
+}
+CommandMode goLeft(const CommandMode& s) {
+  if (s.isEmpty() || s.left().empty()) return s;
+  return CMode(s.left().dropFront(), s.left().front(), s.right().cons(s.cur()));
+}
+CommandMode goRight(const CommandMode& s) {
+  if (s.isEmpty() || s.right().empty()) return s;
+  return CMode(s.left().cons(s.cur()), s.right().front(), s.right().dropFront());
+}
+CommandMode moveToStart(const CommandMode& s) {
+  if (s.isEmpty()) return s;
+  return enterCommandModeRight(moveToStart(insertFromCommandMode(s)));
+}
+CommandMode moveToEnd(const CommandMode& s) {
+  if (s.isEmpty()) return s;
+  return enterCommandMode(moveToEnd(insertFromCommandMode(s)));
+}
+
+InsertMode insertChar(Char c, const InsertMode& s) {
+  if (!isCombiningChar(c)) return InsertMode{s.left.cons(baseGrapheme(c)), s.right};
+  if (s.left.empty()) return s;
+  Grapheme g = s.left.front();
+  g.combiningChars.push_back(c);
+  return InsertMode{s.left.dropFront().cons(std::move(g)), s.right};
+}
+InsertMode insertString(Kern::StringArg text, const InsertMode& s) {
+  return insertGraphemes(stringToGraphemes(text), s);
+}
+InsertMode insertGraphemes(const Graphemes& gs, const InsertMode& s) {
+  return InsertMode{pushReading(gs, s.left), s.right};
+}
+InsertMode replaceCharIM(Char c, const InsertMode& s) {
+  if (!isCombiningChar(c))
+    return InsertMode{s.left.cons(baseGrapheme(c)), s.right.empty() ? s.right : s.right.dropFront()};
+  if (!s.left.empty()) return insertChar(c, s);
+  if (s.right.empty()) return s;
+  Grapheme g = s.right.front();
+  g.combiningChars.push_back(c);
+  return InsertMode{s.left, s.right.dropFront().cons(std::move(g))};
+}
+InsertMode deleteNext(const InsertMode& s) { return s.right.empty() ? s : InsertMode{s.left, s.right.dropFront()}; }
+InsertMode deletePrev(const InsertMode& s) { return s.left.empty() ? s : InsertMode{s.left.dropFront(), s.right}; }
+InsertMode transposeChars(const InsertMode& s) {
+  if (s.left.empty()) return s;
+  if (!s.right.empty()) {
+    const Grapheme a = s.left.front(), b = s.right.front();
+    return InsertMode{s.left.dropFront().cons(b).cons(a), s.right.dropFront()};
+  }
+  if (s.left.size() < 2) return s;
+  const Grapheme last = s.left.front();
+  const GSeq rest = s.left.dropFront();
+  return InsertMode{rest.dropFront().cons(last).cons(rest.front()), s.right};
+}
+std::size_t lengthToEnd(const InsertMode& s) { return s.right.size(); }
+
+InsertMode skipLeft(const CharPred& f, const InsertMode& s) {
+  InsertMode r = s;
+  while (!r.left.empty() && f(r.left.front().gBaseChar)) r = goLeft(r);
+  return r;
+}
+InsertMode skipRight(const CharPred& f, const InsertMode& s) {
+  InsertMode r = s;
+  while (!r.right.empty() && f(r.right.front().gBaseChar)) r = goRight(r);
+  return r;
+}
+InsertMode goLeftUntil(const StatePred& f, const InsertMode& s) {
+  if (s.left.empty()) return s;
+  InsertMode r = goLeft(s);
+  while (!r.left.empty() && !f(r)) r = goLeft(r);
+  return r;
+}
+InsertMode goRightUntil(const StatePred& f, const InsertMode& s) {
+  if (s.right.empty()) return s;
+  InsertMode r = goRight(s);
+  while (!r.right.empty() && !f(r)) r = goRight(r);
+  return r;
+}
+
+namespace {
+bool nth(const GSeq& q, std::size_t i, const CharPred& f) {
+  std::size_t k = 0;
+  for (const Grapheme& g : q) {
+    if (k++ == i) return f(g.gBaseChar);
+  }
+  return false;
+}
+}  // namespace
+
+bool overChar(const CharPred& f, const InsertMode& s) { return nth(s.right, 0, f); }
+bool beforeChar(const CharPred& f, const InsertMode& s) { return nth(s.right, 1, f); }
+bool afterChar(const CharPred& f, const InsertMode& s) { return nth(s.left, 0, f); }
+bool atStart(const CharPred& f, const InsertMode& s) {
+  return !s.left.empty() && !s.right.empty() && !f(s.left.front().gBaseChar) && f(s.right.front().gBaseChar);
+}
+bool atEnd(const CharPred& f, const InsertMode& s) {
+  if (s.right.size() < 2) return false;
+  return f(s.right.front().gBaseChar) && !nth(s.right, 1, f);
+}
+
+CommandMode deleteChar(const CommandMode& cm) {
+  if (cm.isEmpty()) return cm;
+  if (!cm.right().empty()) return CMode(cm.left(), cm.right().front(), cm.right().dropFront());
+  if (!cm.left().empty()) return CMode(cm.left().dropFront(), cm.left().front(), cm.right());
+  return CEmpty();
+}
+CommandMode replaceChar(Char c, const CommandMode& cm) {
+  if (cm.isEmpty()) return cm;
+  Grapheme g = cm.cur();
+  if (isCombiningChar(c))
+    g.combiningChars.push_back(c);
+  else
+    g = baseGrapheme(c);
+  return CMode(cm.left(), std::move(g), cm.right());
+}
+CommandMode pasteGraphemesBefore(const Graphemes& gs, const CommandMode& cm) {
+  if (gs.empty()) return cm;
+  if (cm.isEmpty()) return listRestore<CommandMode>(gs);
+  // The cursor on the last pasted grapheme, the old one right of it.
+  GSeq left = pushReading(Graphemes(gs.begin(), gs.end() - 1), cm.left());
+  return CMode(std::move(left), gs.back(), cm.right().cons(cm.cur()));
+}
+CommandMode pasteGraphemesAfter(const Graphemes& gs, const CommandMode& cm) {
+  if (gs.empty()) return cm;
+  if (cm.isEmpty()) return listRestore<CommandMode>(gs);
+  GSeq left = pushReading(Graphemes(gs.begin(), gs.end() - 1), cm.left().cons(cm.cur()));
+  return CMode(std::move(left), gs.back(), cm.right());
+}
+CommandMode withCommandMode(const std::function<InsertMode(const InsertMode&)>& f, const CommandMode& cm) {
+  return enterCommandModeRight(f(insertFromCommandMode(cm)));
+}
+CommandMode applyCmdArg(const std::function<InsertMode(const InsertMode&)>& f, const ArgMode<CommandMode>& a) {
+  return withCommandMode([&](const InsertMode& im) { return repeatN(a.arg, f, im); }, a.argState);
+}
+
+Password addPasswordChar(Char c, Password p) {
+  p.passwordState.insert(p.passwordState.begin(), c);
+  return p;
+}
+Password deletePasswordChar(Password p) {
+  if (!p.passwordState.empty()) p.passwordState.erase(p.passwordState.begin());
+  return p;
+}
+
+std::ostream& operator<<(std::ostream& os, const Grapheme& g) { return Kern::showTo(os, g); }
+std::ostream& operator<<(std::ostream& os, const InsertMode& s) { return Kern::showTo(os, s); }
+std::ostream& operator<<(std::ostream& os, const CommandMode& s) { return Kern::showTo(os, s); }
+
+}  // namespace System::Console::Promptly::LineState
+
+namespace L = System::Console::Promptly::LineState;
+
+void Kern::Show<L::Grapheme>::showsPrec(int, const L::Grapheme& g, Kern::String& out) {
+  Kern::String text(1, g.gBaseChar);
+  text.append(g.combiningChars);
+  Kern::shows(text, out);
+}
+void Kern::Show<L::InsertMode>::showsPrec(int d, const L::InsertMode& s, Kern::String& out) {
+  Kern::showParen(d >= 11, out, [&] {
+    Kern::showString("IMode ", out);
+    Kern::shows(s.left.toList(), out);
+    out.push_back(U' ');
+    Kern::shows(s.right.toList(), out);
+  });
+}
+void Kern::Show<L::CommandMode>::showsPrec(int d, const L::CommandMode& s, Kern::String& out) {
+  if (s.isEmpty()) return Kern::showString("CEmpty", out);
+  Kern::showParen(d >= 11, out, [&] {
+    Kern::showString("CMode ", out);
+    Kern::shows(s.left().toList(), out);
+    out.push_back(U' ');
+    Kern::showsPrec(11, s.cur(), out);
+    out.push_back(U' ');
+    Kern::shows(s.right().toList(), out);
+  });
+}

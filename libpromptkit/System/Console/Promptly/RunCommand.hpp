@@ -1,0 +1,153 @@
+// The command loop: reads one line on an interactive terminal. It draws the
+// prompt and the line, waits for events, feeds keys (through the custom
+// bindings) to the key map, performs the effects the steps ask for, and ends
+// with the result of the command that finishes the line.
+//
+// Keys of one batch are applied one after another in a loop, so a paste of
+// any length runs in bounded stack; a run of line changes that follow one
+// another directly (across keys of one batch) is drawn once, with the last.
+//
+// The command context Ctx gives the preferences (`prefs()`) and the layout
+// held for the line (`layout()`, a Layout& that the loop updates on resize).
+#pragma once
+
+#include <deque>
+#include <optional>
+#include <vector>
+
+#include <System/Console/Promptly/Command.hpp>
+#include <System/Console/Promptly/Prefs.hpp>
+#include <System/Console/Promptly/Term.hpp>
+
+namespace System::Console::Promptly::RunCommand {
+
+using Command::CmdM;
+using Command::Effect;
+using Command::KeyCommand;
+using LineState::Graphemes;
+using LineState::LineChars;
+using Term::Event;
+using Term::Layout;
+using Term::TermOps;
+
+template <class Ctx>
+concept CommandContext = requires(Ctx& c) {
+  { c.prefs() } -> std::convertible_to<const Prefs::Prefs&>;
+  { c.layout() } -> std::same_as<Layout&>;
+};
+
+void ringByStyle(const Term::Term& t, Prefs::BellStyle style);
+// The text split at its line feeds; a final line feed adds no empty line.
+[[nodiscard]] std::vector<Kern::String> splitLines(const Kern::String& s);
+
+template <CommandContext Ctx, class A>
+[[nodiscard]] A runSteps(Ctx& ctx, const TermOps& tops, const Graphemes& prefix, CmdM<Ctx, A> step, LineChars chars) {
+  using M = CmdM<Ctx, A>;
+  const Term::Term& term = tops.evalTerm;
+  std::optional<A> result;
+  tops.withGetEvent([&](const Term::EventWait& wait) {
+    Term::drawLine(term, chars);
+    std::deque<Key::Key> pending;
+    std::optional<Effect::Redraw> pendingDraw;
+    auto flushDraw = [&] {
+      if (!pendingDraw) return;
+      LineChars next = (*pendingDraw)(prefix);
+      pendingDraw.reset();
+      term.drawLineDiff(chars, next);
+      chars = std::move(next);
+    };
+    for (;;) {
+      switch (step.kind()) {
+        case M::Kind::GetKey: {
+          if (pending.empty()) {
+            flushDraw();
+            std::optional<Event> ev;
+            try {
+              ev = wait();
+            } catch (...) {
+              term.moveToNextLine(chars);
+              throw;
+            }
+            switch (ev->kind()) {
+              case Event::Kind::WindowResize: {
+                const Layout old = ctx.layout();
+                const Layout now = tops.getLayout();
+                ctx.layout() = now;
+                if (old != now) term.reposition(old, chars);
+                break;
+              }
+              case Event::Kind::KeyInput:
+                for (const Key::Key& k : ev->keys())
+                  for (const Key::Key& b : Prefs::lookupKeyBinding(k, ctx.prefs())) pending.push_back(b);
+                break;
+              case Event::Kind::ErrorEvent:
+                term.moveToNextLine(chars);
+                std::rethrow_exception(ev->error());
+              case Event::Kind::ExternalPrint:
+                Term::clearLine(term, chars);
+                term.printLines(splitLines(ev->text()));
+                Term::drawLine(term, chars);
+                break;
+            }
+            continue;
+          }
+          auto answer = step.keyMap().lookupKM(pending.front());
+          if (!answer) {
+            pending.clear();
+            step = M::DoEffect(Effect::RingBell(), step);
+            continue;
+          }
+          if (answer->consumed) pending.pop_front();
+          M next = std::move(answer->payload);
+          step = std::move(next);
+          continue;
+        }
+        case M::Kind::DoEffect: {
+          const Effect& e = step.effect();
+          if (e.kind() == Effect::Kind::LineChange) {
+            pendingDraw = e.lineChange();
+          } else {
+            flushDraw();
+            switch (e.kind()) {
+              case Effect::Kind::PrintLines:
+                if (!chars.first.empty() || !chars.second.empty()) term.moveToNextLine(chars);
+                term.printLines(e.printLines());
+                Term::drawLine(term, chars);
+                break;
+              case Effect::Kind::ClearScreen:
+                term.clearLayout();
+                Term::drawLine(term, chars);
+                break;
+              default:
+                ringByStyle(term, ctx.prefs().bellStyle);
+            }
+          }
+          M next = step.next();
+          step = std::move(next);
+          continue;
+        }
+        case M::Kind::Act: {
+          flushDraw();
+          M next = step.action()(ctx);
+          step = std::move(next);
+          continue;
+        }
+        case M::Kind::Result:
+          flushDraw();
+          tops.saveUnusedKeys(std::vector<Key::Key>(pending.begin(), pending.end()));
+          term.moveToNextLine(chars);
+          result.emplace(step.value());
+          return;
+      }
+    }
+  });
+  return std::move(*result);
+}
+
+template <CommandContext Ctx, class S, class A>
+[[nodiscard]] A runCommandLoop(Ctx& ctx, const TermOps& tops, const Graphemes& prefix,
+                               const KeyCommand<Ctx, S, A>& kc, const S& s0) {
+  return runSteps(ctx, tops, prefix, Command::keyCommand(kc, s0), LineState::lineChars(prefix, s0));
+}
+
+}  // namespace System::Console::Promptly::RunCommand

@@ -1,0 +1,126 @@
+#include <System/Console/Promptly/Term.hpp>
+
+#include <ostream>
+
+#include <Kern/Conc.hpp>
+#include <Kern/STM.hpp>
+
+namespace System::Console::Promptly::Term {
+
+namespace STM = Control::Concurrent::STM;
+
+void drawLine(const Term& t, const LineChars& to) { t.drawLineDiff(LineChars{}, to); }
+void clearLine(const Term& t, const LineChars& from) { t.drawLineDiff(from, LineChars{}); }
+
+void saveKeys(const EventChan& chan, std::vector<Key> keys) {
+  Kern::STM::atomically([&](Kern::STM::Tx& tx) { STM::writeTChan(tx, chan, Event::KeyInput(keys)); });
+}
+
+Event keyEventLoop(const std::function<std::vector<Event>()>& read, const EventChan& chan) {
+  if (!Kern::STM::atomically([&](Kern::STM::Tx& tx) { return STM::isEmptyTChan(tx, chan); }))
+    return Kern::STM::atomically([&](Kern::STM::Tx& tx) { return STM::readTChan(tx, chan); });
+  Kern::Conc::ThreadId reader = Kern::Conc::forkIO([read, chan] {
+    try {
+      std::vector<Event> es;
+      do es = read();
+      while (es.empty());
+      Kern::STM::atomically([&](Kern::STM::Tx& tx) {
+        for (Event& e : es) STM::writeTChan(tx, chan, std::move(e));
+      });
+    } catch (const Kern::ThreadKilled&) {
+    } catch (...) {
+      std::exception_ptr e = std::current_exception();
+      Kern::STM::atomically([&](Kern::STM::Tx& tx) { STM::writeTChan(tx, chan, Event::ErrorEvent(e)); });
+    }
+  });
+  struct KillReader {
+    Kern::Conc::ThreadId& t;
+    ~KillReader() {
+      Kern::Conc::uninterruptibleMask_([&] { Kern::Conc::killThread(t); });
+    }
+  } kill{reader};
+  return Kern::STM::atomically([&](Kern::STM::Tx& tx) { return STM::readTChan(tx, chan); });
+}
+
+void flushEventQueue(const std::function<void(const Kern::String&)>& print, const EventChan& chan) {
+  Kern::Conc::yield();
+  for (;;) {
+    std::optional<Event> e = Kern::STM::atomically([&](Kern::STM::Tx& tx) { return STM::tryReadTChan(tx, chan); });
+    if (!e) return;
+    if (e->kind() == Event::Kind::ExternalPrint) print(e->text() + U"\n");
+  }
+}
+
+void hMaybeReadNewline(const System::IO::Handle& h) {
+  try {
+    if (System::IO::hWaitForInput(h, 0) && System::IO::hLookAhead(h) == U'\n') (void)System::IO::hGetChar(h);
+  } catch (const Kern::IOError& e) {
+    if (e.kind() != Kern::IOError::Kind::EOF_) throw;
+  }
+}
+
+std::optional<std::string> hGetLocaleLine(const System::IO::Handle& h) {
+  return guardedEOF(
+      [](const System::IO::Handle& x) {
+        if (System::IO::hGetBuffering(x) == System::IO::NoBuffering) {
+          std::string bytes;
+          for (Kern::Char c : System::IO::hGetLine(x)) bytes.push_back(static_cast<char>(c));
+          return bytes;
+        }
+        return hWithBinaryMode(x, [&] {
+          std::string bytes;
+          for (Kern::Char c : System::IO::hGetLine(x)) bytes.push_back(static_cast<char>(c));
+          return bytes;
+        });
+      },
+      h);
+}
+
+std::optional<std::uint8_t> hGetByte(const System::IO::Handle& h) {
+  return guardedEOF([](const System::IO::Handle& x) { return static_cast<std::uint8_t>(System::IO::hGetChar(x)); }, h);
+}
+
+std::ostream& operator<<(std::ostream& os, const Layout& l) { return Kern::showTo(os, l); }
+std::ostream& operator<<(std::ostream& os, const Event& e) { return Kern::showTo(os, e); }
+
+}  // namespace System::Console::Promptly::Term
+
+namespace T = System::Console::Promptly::Term;
+
+void Kern::Show<T::Layout>::showsPrec(int d, const T::Layout& l, Kern::String& out) {
+  Kern::showParen(d >= 11, out, [&] {
+    Kern::showString("Layout {width = ", out);
+    Kern::showString(std::to_string(l.width), out);
+    Kern::showString(", height = ", out);
+    Kern::showString(std::to_string(l.height), out);
+    out.push_back(U'}');
+  });
+}
+
+void Kern::Show<T::Event>::showsPrec(int d, const T::Event& e, Kern::String& out) {
+  using K = T::Event::Kind;
+  if (e.kind() == K::WindowResize) return Kern::showString("WindowResize", out);
+  Kern::showParen(d > 10, out, [&] {
+    switch (e.kind()) {
+      case K::KeyInput:
+        Kern::showString("KeyInput ", out);
+        Kern::shows(e.keys(), out);
+        break;
+      case K::ErrorEvent: {
+        Kern::showString("ErrorEvent ", out);
+        std::string text = "<exception>";
+        try {
+          std::rethrow_exception(e.error());
+        } catch (const std::exception& x) {
+          text = x.what();
+        } catch (...) {
+        }
+        Kern::showString(text, out);
+        break;
+      }
+      default:
+        Kern::showString("ExternalPrint ", out);
+        Kern::shows(e.text(), out);
+    }
+  });
+}
