@@ -8,6 +8,21 @@
 
 namespace face {
 using Language::Lumen::TH::Datatype::applySubstitution;
+using Language::Lumen::TH::Datatype::bangToFieldStrictness;
+using Language::Lumen::TH::Datatype::datatypeType;
+using Language::Lumen::TH::Datatype::gadtConstructorVariant;
+using Language::Lumen::TH::Datatype::lookupByConstructorName;
+using Language::Lumen::TH::Datatype::lookupByRecordName;
+using Language::Lumen::TH::Datatype::mergeTypeArgs;
+using Language::Lumen::TH::Datatype::normalizeCon;
+using Language::Lumen::TH::Datatype::normalizeConFor;
+using Language::Lumen::TH::Datatype::normalizeDec;
+using Language::Lumen::TH::Datatype::normalizeDecFor;
+using Language::Lumen::TH::Datatype::normalizeInfo;
+using Language::Lumen::TH::Datatype::normalizeInfoFor;
+using Language::Lumen::TH::Datatype::reifyConstructor;
+using Language::Lumen::TH::Datatype::reifyDatatype;
+using Language::Lumen::TH::Datatype::reifyRecord;
 using Language::Lumen::TH::Datatype::bindAnonFunArgs;
 using Language::Lumen::TH::Datatype::FAAnon;
 using Language::Lumen::TH::Datatype::FACxt;

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include <Kern/Either.hpp>
+#include <Kern/Lazy.hpp>
 #include <Language/Lumen/TH/Datatype/TyVarBndr.hpp>
 #include <Language/Lumen/TH/Quasi.hpp>
 #include <Language/Lumen/TH/Syntax/Dec.hpp>
@@ -255,6 +256,48 @@ std::pair<std::vector<std::pair<X, VisFunArg>>, FunArgs> filterVisFunArgsUpTo(co
   }
   return {std::move(pairs), FunArgs(args.begin() + static_cast<std::ptrdiff_t>(i), args.end())};
 }
+
+// ---- normalisation and reification ----------------------------------------
+
+// A field's annotations as written, as the description's strictness.
+[[nodiscard]] FieldStrictness bangToFieldStrictness(const Syntax::Bang& b);
+// Pairs the two lists by position: a variable map (inner variable to outer
+// variable) and the equality constraints where they cannot be matched.
+[[nodiscard]] std::pair<std::map<Name, Name>, Cxt> mergeTypeArgs(const std::vector<Type>& outer,
+                                                                 const std::vector<Type>& inner);
+// InfixConstructor for an operator name (":+:") with two fields and a declared fixity.
+[[nodiscard]] Q<ConstructorVariant> gadtConstructorVariant(std::vector<Type> fields, Name name);
+// One constructor's descriptions (one per name of a GADT constructor), in the
+// datatype's own variables. reified: the declaration came from reification.
+[[nodiscard]] Q<std::vector<ConstructorInfo>> normalizeConFor(bool reified, Name typeName,
+                                                              std::vector<TyVarBndrUnit> vars,
+                                                              std::vector<Type> instTypes, Kind returnKind,
+                                                              Syntax::Con con);
+[[nodiscard]] Q<std::vector<ConstructorInfo>> normalizeCon(Name typeName, std::vector<TyVarBndrUnit> vars,
+                                                           std::vector<Type> instTypes, Kind returnKind,
+                                                           Syntax::Con con);
+// A data, newtype, data instance, newtype instance or type-data declaration
+// as a description; anything else fails with "normalizeDecFor: DataD or
+// NewtypeD required".
+[[nodiscard]] Q<DatatypeInfo> normalizeDecFor(bool reified, Syntax::Dec dec);
+[[nodiscard]] Q<DatatypeInfo> normalizeDec(Syntax::Dec dec);
+
+// The description of the datatype that a type constructor, data
+// constructor or record selector belongs to.
+[[nodiscard]] Q<DatatypeInfo> reifyDatatype(Name n);
+// The constructor of that name (or with that record field); the lookup is
+// deferred, so a missing one raises only when the value is demanded.
+[[nodiscard]] Q<Kern::Lazy<ConstructorInfo>> reifyConstructor(Name n);
+[[nodiscard]] Q<Kern::Lazy<ConstructorInfo>> reifyRecord(Name n);
+// Reified information as a description; messages start with the entry name.
+[[nodiscard]] Q<DatatypeInfo> normalizeInfoFor(std::string entry, bool reified, Syntax::Info info);
+[[nodiscard]] Q<DatatypeInfo> normalizeInfo(Syntax::Info info);
+// Raise ErrorCall "Datatype T does not have a constructor named C" (or "...
+// any constructors with a record selector named f").
+[[nodiscard]] ConstructorInfo lookupByConstructorName(const Name& n, const DatatypeInfo& d);
+[[nodiscard]] ConstructorInfo lookupByRecordName(const Name& n, const DatatypeInfo& d);
+// The datatype's name applied to its instance types, outer kind annotations removed.
+[[nodiscard]] Type datatypeType(const DatatypeInfo& d);
 
 // ---- infix types and fixities ----------------------------------------------
 
