@@ -3,5 +3,6 @@
 #pragma once
 
 #include <Language/Lumen/TH/Datatype.hpp>
+#include <Language/Lumen/TH/Datatype/Internal.hpp>
 #include <Language/Lumen/TH/Datatype/Read.hpp>
 #include <Language/Lumen/TH/Datatype/TyVarBndr.hpp>

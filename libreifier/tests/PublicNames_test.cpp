@@ -1,6 +1,7 @@
 // The public modules give the names they export: a using-declaration below
 // fails to compile when a module stops exporting the name.
 #include <Language/Lumen/TH/Datatype.hpp>
+#include <Language/Lumen/TH/Datatype/Internal.hpp>
 #include <Language/Lumen/TH/Datatype/Read.hpp>
 #include <Language/Lumen/TH/Datatype/TyVarBndr.hpp>
 
@@ -8,6 +9,17 @@
 
 namespace face {
 using Language::Lumen::TH::Datatype::applySubstitution;
+using Language::Lumen::TH::Datatype::arrowKCompat;
+using Language::Lumen::TH::Datatype::asClassPred;
+using Language::Lumen::TH::Datatype::asEqualPred;
+using Language::Lumen::TH::Datatype::classPred;
+using Language::Lumen::TH::Datatype::dataDCompat;
+using Language::Lumen::TH::Datatype::equalPred;
+using Language::Lumen::TH::Datatype::newtypeDCompat;
+using Language::Lumen::TH::Datatype::pragLineDCompat;
+using Language::Lumen::TH::Datatype::tySynInstDCompat;
+using Language::Lumen::TH::Datatype::Internal::eqTypeName;
+using Language::Lumen::TH::Datatype::Internal::starKindName;
 using Language::Lumen::TH::Datatype::bangToFieldStrictness;
 using Language::Lumen::TH::Datatype::datatypeType;
 using Language::Lumen::TH::Datatype::gadtConstructorVariant;

@@ -299,6 +299,27 @@ std::pair<std::vector<std::pair<X, VisFunArg>>, FunArgs> filterVisFunArgsUpTo(co
 // The datatype's name applied to its instance types, outer kind annotations removed.
 [[nodiscard]] Type datatypeType(const DatatypeInfo& d);
 
+// ---- declaration builders and predicates -----------------------------------
+
+// data/newtype declarations without a kind signature; a non-empty derived
+// list gives one deriving clause (no strategy) of ConT of each name.
+[[nodiscard]] Q<Syntax::Dec> dataDCompat(Q<Cxt> context, Name name, std::vector<TyVarBndrUnit> binders,
+                                         std::vector<Q<Syntax::Con>> cons, std::vector<Name> derived);
+[[nodiscard]] Q<Syntax::Dec> newtypeDCompat(Q<Cxt> context, Name name, std::vector<TyVarBndrUnit> binders,
+                                            Q<Syntax::Con> con, std::vector<Name> derived);
+// type instance family patterns = rhs; binders, patterns, rhs run in that order.
+[[nodiscard]] Q<Syntax::Dec> tySynInstDCompat(Name family, std::optional<std::vector<Q<TyVarBndrUnit>>> binders,
+                                              std::vector<Q<Type>> patterns, Q<Type> rhs);
+[[nodiscard]] std::optional<Q<Syntax::Dec>> pragLineDCompat(int line, Kern::String file);
+// a -> b, a ~ b, C a1 ... an.
+[[nodiscard]] Type arrowKCompat(Type a, Type b);
+[[nodiscard]] Type equalPred(Type a, Type b);
+[[nodiscard]] Type classPred(Name cls, const std::vector<Type>& args);
+// The two sides of an equality (EqualityT or ConT of eqTypeName, no parentheses looked through).
+[[nodiscard]] std::optional<std::pair<Type, Type>> asEqualPred(const Type& p);
+// The class and its ordinary arguments of a class constraint.
+[[nodiscard]] std::optional<std::pair<Name, std::vector<Type>>> asClassPred(const Type& p);
+
 // ---- infix types and fixities ----------------------------------------------
 
 // One unresolved chain flattened left to right: operand, operator,
