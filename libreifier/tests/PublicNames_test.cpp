@@ -1,6 +1,7 @@
 // The public modules give the names they export: a using-declaration below
 // fails to compile when a module stops exporting the name.
 #include <Language/Lumen/TH/Datatype.hpp>
+#include <Language/Lumen/TH/Datatype/Generic.hpp>
 #include <Language/Lumen/TH/Datatype/Internal.hpp>
 #include <Language/Lumen/TH/Datatype/Read.hpp>
 #include <Language/Lumen/TH/Datatype/TyVarBndr.hpp>
@@ -100,6 +101,8 @@ TEST(PublicNames, DescriptionsThroughThePublicModules) {
   EXPECT_EQ(Kern::read<D::DatatypeVariant>(U"(Newtype)"), D::DatatypeVariant::Newtype);
   EXPECT_EQ(D::freeVariables(S::appT(S::varT(S::mkName("a")), S::varT(S::mkName("b")))).size(), 2u);
   EXPECT_EQ(D::TyVarBndr::tvName(D::TyVarBndr::plainTVReq(S::mkName("a"))), S::mkName("a"));
+  EXPECT_EQ(Kern::Generic<D::DatatypeVariant>::to(Kern::Generic<D::DatatypeVariant>::from(D::DatatypeVariant::TypeData)),
+            D::DatatypeVariant::TypeData);
   EXPECT_EQ(KernTest::streamRead("TypeData", D::DatatypeVariant::Datatype), "TypeData");
 }
 
