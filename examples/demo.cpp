@@ -34,6 +34,10 @@
 #include <Data/Time/Format/TimeInstances.hpp>
 #include <Data/Time/Format/TimeParse.hpp>
 #include <Data/Time/LocalTime.hpp>
+#include <Data/Time/Calendar/Month/Compat.hpp>
+#include <Data/Time/FromText.hpp>
+#include <Data/Time/Orphans.hpp>
+#include <Data/Time/ToText.hpp>
 #include <Data/Vector/Rorariruzi.hpp>
 #include <Family/bytewriter.hpp>
 #include <Family/chroma.hpp>
@@ -337,6 +341,27 @@ void datesAndTimes() {
   line("\"%-m%-d\" on \"111\":", F::parseTimeM<DT::Day>(false, F::defaultTimeLocale(), U"%-m%-d", U"111").fromLeft());
 }
 
+// Months as pairs, and the time types as hash keys.
+void timeCompat() {
+  section("time compatibility (libchronoshim)");
+  namespace MC = Data::Time::Calendar::Month::Compat;
+  const auto [year, month] = MC::toYearMonth(Data::Time::Month(Integer(-1)));
+  std::cout << "  month count -1 is year " << year << ", month " << month << "; hash of 1.5 s == hash of 3/2: "
+            << (Kern::hash(Data::Time::DiffTime::fromPicoseconds(Integer(1500000000000))) ==
+                Kern::hash(Kern::Num::Rational::ratio(Integer(3), Integer(2))))
+            << '\n';
+}
+
+// ISO 8601 text read with exact messages, and written back.
+void isoText() {
+  section("ISO 8601 text (libstampfmt)");
+  namespace FT = Data::Time::FromText;
+  const auto u = FT::parseUTCTime(Data::Text::Text("2024-02-29T23:30:15.5-05:00"));
+  line("2024-02-29T23:30:15.5-05:00 in UTC:",
+       Data::Text::Lazy::Builder::toStrictText(Data::Time::ToText::buildUTCTime(u.fromRight())));
+  line("2023-02-29 read:", FT::parseDay(Data::Text::Text("2023-02-29")).fromLeft());
+}
+
 void filePaths() {
   section("file paths (libfsnames)");
   namespace PP = System::FilePath::Posix;
@@ -569,6 +594,8 @@ int main() {
   liftedControl();
   uris();
   datesAndTimes();
+  timeCompat();
+  isoText();
   filePaths();
   textBoxes();
   editDistances();

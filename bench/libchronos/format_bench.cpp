@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "instants.hpp"
 #include "ratio.hpp"
 
 namespace {
@@ -28,16 +29,7 @@ using Kern::Num::Integer;
 
 constexpr int kTimes = 1000;
 
-// kTimes instants spread over 1970 .. 2100, as seconds since the epoch.
-std::vector<std::int64_t> instants() {
-  std::vector<std::int64_t> r;
-  std::uint64_t s = 0x9e3779b97f4a7c15ull;
-  for (int i = 0; i < kTimes; ++i) {
-    s = s * 6364136223846793005ull + 1442695040888963407ull;
-    r.push_back(std::int64_t((s >> 20) % 4102444800ull));
-  }
-  return r;
-}
+std::vector<std::int64_t> instants() { return bench::instants(kTimes); }
 
 std::vector<UTCTime> utcTimes() {
   std::vector<UTCTime> r;

@@ -31,6 +31,7 @@
 #include <Kern/Bifunctor.hpp>
 #include <Kern/Bitraversable.hpp>
 #include <Kern/Char.hpp>
+#include <Kern/Complex.hpp>
 #include <Kern/Compose.hpp>
 #include <Kern/Conc.hpp>
 #include <Kern/DeepSeq.hpp>
@@ -85,6 +86,7 @@
 #include <Kern/Void.hpp>
 #include <Kern/Weak.hpp>
 #include <Kern/WithIndex.hpp>
+#include <Kern/WrappedMonad.hpp>
 #include <Language/Lumen/TH/Ppr.hpp>
 #include <Language/Lumen/TH/Quasi.hpp>
 #include <Language/Lumen/TH/Syntax.hpp>

@@ -5,6 +5,7 @@
 //   Arrow<P>         arr(h), first<D>(f), second<D>(f), split(f, g) (***), fanout(f, g) (&&&)
 //   ArrowApply<P>    app<B, C>()                     the arrow (f, b) -> f(b)
 //   ArrowChoice<P>   left<D>(f), right<D>(f), choose(f, g) (+++), fanin(f, g) (|||)
+//   ArrowLoop<P>     loop(f)                         f: (B, D) -> (C, D), its D fed back
 //
 // ArrowBase<Self, P> gives first, second and fanout from split and arr, and
 // ArrowChoiceBase right, choose and fanin from left and arr. FunctionArrow is
@@ -12,9 +13,13 @@
 #pragma once
 
 #include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
 #include <utility>
 
 #include <Kern/Either.hpp>
+#include <Kern/Lazy.hpp>
 
 namespace Kern {
 
@@ -26,6 +31,51 @@ template <class P>
 struct ArrowApply;
 template <class P>
 struct ArrowChoice;
+template <class P>
+struct ArrowLoop;
+
+// A fed-back value must be made before the value it reads exists: a type
+// with a deferred maker, such as Lazy<T> or LazyList<T>.
+template <class D>
+concept Feedback = requires { D::defer([]() -> D { throw 0; }); };
+
+// The knot of a loop: step(d) gives (c, d') and d is d' itself. While the
+// knot is being made, d reads the result cell, so a step that demands its own
+// feedback first raises NonTermination. The knot is held only for this call:
+// a d read later makes the knot afresh and reads that one, so no result keeps
+// a reference cycle (the cost: a step runs again for every feedback read
+// after the call).
+template <class C, Feedback D, class Step>
+std::pair<C, D> feedbackKnot(const Step& step) {
+  using P = std::pair<C, D>;
+  struct Knot {
+    std::mutex m;
+    std::optional<Lazy<P>> cell;
+  };
+  const auto knot = std::make_shared<Knot>();
+  const D d = D::defer([knot, step]() -> D {
+    std::optional<Lazy<P>> cell;
+    {
+      std::lock_guard<std::mutex> g(knot->m);
+      cell = knot->cell;
+    }
+    if (cell && !cell->isEvaluated()) return cell->value().second;
+    return feedbackKnot<C, D>(step).second;
+  });
+  const Lazy<P> cell = Lazy<P>::defer([step, d] { return step(d); });
+  {
+    std::lock_guard<std::mutex> g(knot->m);
+    knot->cell = cell;
+  }
+  struct Untie {
+    Knot& k;
+    ~Untie() {
+      std::lock_guard<std::mutex> g(k.m);
+      k.cell.reset();
+    }
+  } untie{*knot};
+  return cell.value();
+}
 
 // first, second and fanout from split and arr.
 template <class Self, class P>
@@ -116,6 +166,17 @@ struct ArrowChoice<FunctionArrow> : ArrowChoiceBase<ArrowChoice<FunctionArrow>, 
   static std::function<Either<C, D>(Either<B, D>)> left(std::function<C(B)> f) {
     return [f = std::move(f)](const Either<B, D>& e) {
       return e.isLeft() ? Either<C, D>::left(f(e.fromLeft())) : Either<C, D>::right(e.fromRight());
+    };
+  }
+};
+
+// loop(f)(b): c where (c, d) = f((b, d)).
+template <>
+struct ArrowLoop<FunctionArrow> {
+  template <class B, class C, Feedback D>
+  static std::function<C(B)> loop(std::function<std::pair<C, D>(std::pair<B, D>)> f) {
+    return [f = std::move(f)](B b) {
+      return feedbackKnot<C, D>([f, b](const D& d) { return f(std::pair<B, D>(b, d)); }).first;
     };
   }
 };

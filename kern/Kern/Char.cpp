@@ -2,6 +2,9 @@
 
 #include <cstdint>
 #include <cstring>
+#include <string>
+
+#include <Kern/Exception.hpp>
 
 namespace Kern {
 
@@ -83,6 +86,11 @@ void appendFromUtf8(std::string_view bytes, std::u32string& out) {
     }
   }
   out.resize(static_cast<std::size_t>(o - out.data()));
+}
+
+Char chr(long long code) {
+  if (code < 0 || code > 0x10FFFF) throw ErrorCall("Kern.chr: bad argument: " + std::to_string(code));
+  return static_cast<Char>(code);
 }
 
 String fromUtf8(std::string_view bytes) {

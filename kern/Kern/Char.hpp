@@ -18,6 +18,10 @@ inline constexpr Char replacementChar = U'\uFFFD';
 
 class String;
 
+// The character of a code: raises ErrorCall "Kern.chr: bad argument: N" for a
+// code below 0 or above U+10FFFF (surrogate codes are characters).
+[[nodiscard]] Char chr(long long code);
+
 // Decodes UTF-8. Each maximal ill-formed subsequence (a stray continuation
 // byte, a truncated sequence, an overlong form, an encoded surrogate, a value
 // above U+10FFFF) becomes one U+FFFD, as Unicode recommends.

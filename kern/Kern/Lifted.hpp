@@ -212,6 +212,16 @@ struct Read1<VectorF> {
     return rl;
   }
 };
+// "x :| [y, z]", infix of precedence 5: the head at 6, the rest a list.
+template <>
+struct Read1<NonEmptyF> {
+  template <class A>
+  static ReadPrec<NonEmpty<A>> liftReadPrec(ReadPrec<A> rp, ReadPrec<std::vector<A>> rl) {
+    return parens(readInfixCon(
+        5, U":|", [](A h, std::vector<A> t) { return NonEmpty<A>{std::move(h), std::move(t)}; }, std::move(rp),
+        std::move(rl)));
+  }
+};
 template <>
 struct Read1<IdentityF> {
   template <class A>

@@ -1,12 +1,12 @@
 // The one-value monoid and semigroup wrappers, with their tags and Functor:
 //   Dual<A>    A's monoid the other way round     DualF
 //   Sum<A>     numbers under +, unit 0            SumMonoidF (SumF is the functor sum)
+//   ProductMonoid<A>  numbers under *, unit 1     ProductMonoidF (Product is the functor product)
 //   Min<A>     the lesser (a semigroup)           MinF
 //   Max<A>     the greater (a semigroup)          MaxF
 //   First<A>   the first (a semigroup)            FirstF
 //   Last<A>    the last (a semigroup)             LastF
-// Each holds its value in `value`. (The numeric product wrapper is not
-// given: Kern::Product is the functor product of Kern/Compose.hpp.)
+// Each holds its value in `value`.
 #pragma once
 
 #include <compare>
@@ -45,6 +45,7 @@ namespace Kern {
 
 KERN_ONE_VALUE_WRAPPER(Dual, DualF)
 KERN_ONE_VALUE_WRAPPER(Sum, SumMonoidF)
+KERN_ONE_VALUE_WRAPPER(ProductMonoid, ProductMonoidF)
 KERN_ONE_VALUE_WRAPPER(Min, MinF)
 KERN_ONE_VALUE_WRAPPER(Max, MaxF)
 KERN_ONE_VALUE_WRAPPER(First, FirstF)
@@ -65,6 +66,15 @@ requires requires(const A& a) {
 struct Monoid<Sum<A>> {
   static Sum<A> mempty() { return {A(0)}; }
   static Sum<A> mappend(const Sum<A>& a, const Sum<A>& b) { return {a.value + b.value}; }
+};
+template <class A>
+requires requires(const A& a) {
+  a* a;
+  A(1);
+}
+struct Monoid<ProductMonoid<A>> {
+  static ProductMonoid<A> mempty() { return {A(1)}; }
+  static ProductMonoid<A> mappend(const ProductMonoid<A>& a, const ProductMonoid<A>& b) { return {a.value * b.value}; }
 };
 template <class A>
 struct Semigroup<Min<A>> {

@@ -18,7 +18,9 @@
 // `TypeRepOf<T>::get()` gives the representation of a C++ type that has one:
 // the machine numbers, bool, Char, String, lists (std::vector), optional,
 // Either and pairs; `Typeable<T>` says that T has one, `typeOf(x)` gives
-// the one of x's type. A library names its own constructors with
+// the one of x's type. The tags of Kern/TyCon.hpp for lists and optionals
+// (VectorF, MaybeF) give the unapplied constructors, for the types over a
+// type constructor. A library names its own constructors with
 // `mkOrdinaryTyCon` and applies them with `mkTrConApp`.
 #pragma once
 
@@ -37,6 +39,7 @@
 #include <Kern/Char.hpp>
 #include <Kern/Either.hpp>
 #include <Kern/Ref.hpp>
+#include <Kern/TyCon.hpp>
 
 namespace Kern::Type {
 
@@ -202,9 +205,17 @@ KERN_TYPE_REP_OF(float, "Kern.Types", "Float")
 KERN_TYPE_REP_OF(std::monostate, "Kern.Tuple", "()")
 #undef KERN_TYPE_REP_OF
 
+template <>
+struct TypeRepOf<VectorF> {
+  static TypeRep get() { return detail::conRep("Kern.Types", "[]", 1); }
+};
+template <>
+struct TypeRepOf<MaybeF> {
+  static TypeRep get() { return detail::conRep("Kern.Maybe", "Maybe", 1); }
+};
 template <Typeable T>
 struct TypeRepOf<std::vector<T>> {
-  static TypeRep get() { return mkTrApp(detail::conRep("Kern.Types", "[]", 1), TypeRepOf<T>::get()); }
+  static TypeRep get() { return mkTrApp(TypeRepOf<VectorF>::get(), TypeRepOf<T>::get()); }
 };
 template <>
 struct TypeRepOf<String> {
@@ -212,7 +223,7 @@ struct TypeRepOf<String> {
 };
 template <Typeable T>
 struct TypeRepOf<std::optional<T>> {
-  static TypeRep get() { return mkTrApp(detail::conRep("Kern.Maybe", "Maybe", 1), TypeRepOf<T>::get()); }
+  static TypeRep get() { return mkTrApp(TypeRepOf<MaybeF>::get(), TypeRepOf<T>::get()); }
 };
 template <Typeable L, Typeable R>
 struct TypeRepOf<Either<L, R>> {

@@ -75,6 +75,23 @@ TEST(Lifted, ShowAndReadWithTheElementOperationsPassedIn) {
   EXPECT_EQ(Kern::readPrec_to_S(e, 0, U"Left 'x'").at(0).first, (Either<C, int>::left(U'x')));
   const auto q = Kern::Read1<Kern::PairF<C>>::liftReadPrec(Kern::readPrec<int>(), Kern::readListPrec<int>());
   EXPECT_EQ(Kern::readPrec_to_S(q, 0, U"('a',4)").at(0).first, (std::pair<C, int>(U'a', 4)));
+  // Non-empty lists read what their Show1 writes; at 6 and above only inside parentheses.
+  const auto ne = Kern::Read1<Kern::NonEmptyF>::liftReadPrec(Kern::readPrec<int>(), Kern::readListPrec<int>());
+  struct Case {
+    int d;
+    NonEmpty<int> v;
+  };
+  for (const Case& c : {Case{0, {1, {2, 3}}}, Case{11, {-4, {}}}, Case{5, {7, {8}}}}) {
+    out.clear();
+    Kern::Show1<Kern::NonEmptyF>::liftShowsPrec(
+        [](int d, int x, Kern::String& o) { Kern::showsPrec(d, x, o); },
+        [](const std::vector<int>& xs, Kern::String& o) { Kern::showList(xs, o); }, c.d, c.v, out);
+    const auto r = Kern::readPrec_to_S(ne, c.d, out);
+    ASSERT_EQ(r.size(), 1u) << KernTest::utf8(out);
+    EXPECT_EQ(r[0].first, c.v);
+  }
+  EXPECT_TRUE(Kern::readPrec_to_S(ne, 6, U"1 :| [2]").empty());
+  EXPECT_TRUE(Kern::readPrec_to_S(ne, 0, U"1 :| 2").empty());
 }
 
 TEST(Lifted, DeepEvaluationVisitsEveryElement) {

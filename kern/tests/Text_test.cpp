@@ -38,9 +38,10 @@ TEST(Text, MadeFromBytesOnlyWhenWellFormed) {
     const bool ok = k.validPrefix == k.bytes.size();
     EXPECT_EQ(T::Text::fromUtf8(k.bytes).has_value(), ok);
     EXPECT_EQ(T::decodeUtf8Maybe(Data::ByteString::ByteString(k.bytes)).has_value(), ok);
-    if (!ok)
+    if (!ok) {
       EXPECT_EQ(KernTest::errorText([&] { (void)T::Text(k.bytes); }),
                 "Data.Text: invalid UTF-8 at byte " + std::to_string(k.validPrefix));
+    }
   }
 }
 

@@ -99,5 +99,6 @@ TEST(TimeLength, RoundingAndEnumeration) {
   auto [q, r] = quotRemBy(DiffTime(2), ps(7500000000000));
   EXPECT_EQ(q, Integer(3));
   EXPECT_EQ(r, ps(1500000000000));
-  EXPECT_EQ(Kern::hash(ps(5)), Kern::hash(Integer(5)));
+  // The seconds as a reduced fraction: 5 ps is 1/200000000000 s.
+  EXPECT_EQ(Kern::hash(ps(5)), Kern::hashWithSalt(Kern::hash(Integer(1)), Integer(200000000000)));
 }

@@ -417,6 +417,33 @@ struct ComonadApply<Kern::NonEmptyF> : ComonadApplyBase<ComonadApply<Kern::NonEm
     return *Kern::NonEmpty<B>::fromList(std::move(out));
   }
 };
+// Lazy non-empty lists as NonEmpty: every function applied to every
+// argument, the functions outermost; each result made when it is looked at,
+// so either list may be endless.
+template <>
+struct ComonadApply<Kern::LazyNonEmptyF> : ComonadApplyBase<ComonadApply<Kern::LazyNonEmptyF>, Kern::LazyNonEmptyF> {
+  template <class Fn, class A>
+  static auto ap(const Kern::LazyNonEmpty<Fn>& fs, const Kern::LazyNonEmpty<A>& xs) {
+    using B = std::remove_cvref_t<std::invoke_result_t<const Fn&, const A&>>;
+    return Kern::LazyNonEmpty<B>{applied<B>(fs.head, xs.head), go<B>(fs.toList(), xs.toList(), xs.tail)};
+  }
+
+ private:
+  template <class B, class Fn, class A>
+  static Kern::Lazy<B> applied(const Kern::Lazy<Fn>& f, const Kern::Lazy<A>& x) {
+    return Kern::Lazy<B>::defer([f, x] { return f.value()(x.value()); });
+  }
+  template <class B, class Fn, class A>
+  static Kern::LazyList<B> go(const Kern::LazyList<Fn>& fs, const Kern::LazyList<A>& all, const Kern::LazyList<A>& xs) {
+    return Kern::LazyList<B>::defer([fs, all, xs]() -> Kern::LazyList<B> {
+      if (xs.null()) {
+        const auto rest = fs.tail();
+        return rest.null() ? Kern::LazyList<B>::nil() : go<B>(rest, all, all);
+      }
+      return Kern::LazyList<B>::cons(applied<B>(fs.headCell(), xs.headCell()), go<B>(fs, all, xs.tail()));
+    });
+  }
+};
 // The tree applicative: the root function over the argument's subtrees,
 // then every subtree of functions over the whole argument.
 template <>

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <stdexcept>
+#include <vector>
 #include <utility>
 
 #include "KernTest.hpp"
@@ -92,6 +94,55 @@ TEST(Cokleisli, ApplicativeAndMonadShareTheContext) {
   });
   EXPECT_EQ(bound(Identity<int>{2}), 22);
   EXPECT_EQ(calls, 1);
+}
+
+TEST(Cokleisli, LoopFeedsTheSecondResultBack) {
+  using Ones = Kern::LazyList<int>;
+  using LoopI = Kern::ArrowLoop<CokleisliF<IdentityF>>;
+  // k(v) = (the input, 1 before the feedback): the input comes back, and the
+  // feedback is the endless list of ones.
+  const Cokleisli<IdentityF, std::pair<int, Ones>, std::pair<int, Ones>> prepend{
+      [](const Identity<std::pair<int, Ones>>& v) { return std::pair(v.value.first, Ones::cons(1, v.value.second)); }};
+  EXPECT_EQ((LoopI::loop<int, int, Ones>(prepend)(Identity<int>{42})), 42);
+  const Cokleisli<IdentityF, std::pair<int, Ones>, std::pair<Ones, Ones>> feedback{
+      [](const Identity<std::pair<int, Ones>>& v) { return std::pair(v.value.second, Ones::cons(1, v.value.second)); }};
+  EXPECT_EQ(Kern::take(5, (LoopI::loop<int, Ones, Ones>(feedback)(Identity<int>{0}))), (std::vector<int>(5, 1)));
+  // A k that demands its feedback before making it never ends: <<loop>>.
+  using L = Kern::Lazy<int>;
+  const Cokleisli<IdentityF, std::pair<int, L>, std::pair<int, L>> strict{
+      [](const Identity<std::pair<int, L>>& v) { return std::pair(v.value.second.value(), L(1)); }};
+  EXPECT_THROW((LoopI::loop<int, int, L>(strict)(Identity<int>{0})), Kern::NonTermination);
+  // Plain functions: the same knot.
+  const auto f = Kern::ArrowLoop<Kern::FunctionArrow>::loop<int, L, L>(
+      [](std::pair<int, L> p) { return std::pair(p.second, L(p.first * 3)); });
+  EXPECT_EQ(f(7).value(), 21);
+}
+
+TEST(Cokleisli, LoopKeepsNoCycle) {
+  // What k holds is let go with the arrow and its results, also after the
+  // feedback has been read past the end of the call.
+  using Ones = Kern::LazyList<int>;
+  const auto token = std::make_shared<int>(0);
+  {
+    const Cokleisli<IdentityF, std::pair<int, Ones>, std::pair<Ones, Ones>> k{
+        [token](const Identity<std::pair<int, Ones>>& v) { return std::pair(v.value.second, Ones::cons(1, v.value.second)); }};
+    const auto ones = Kern::ArrowLoop<CokleisliF<IdentityF>>::loop<int, Ones, Ones>(k)(Identity<int>{0});
+    EXPECT_EQ(Kern::take(100, ones).size(), 100u);
+  }
+  EXPECT_EQ(token.use_count(), 1);
+}
+
+TEST(Cokleisli, LoopOverAListReadsEachSuffixsFeedback) {
+  // Each position's feedback is k's second result at that suffix: here its
+  // focus. k reads the feedback of the next suffix.
+  using L = Kern::Lazy<int>;
+  using NK = Cokleisli<Kern::NonEmptyF, std::pair<int, L>, std::pair<int, L>>;
+  const NK k{[](const Kern::NonEmpty<std::pair<int, L>>& v) {
+    return std::pair(v.size() > 1 ? v.tail[0].second.value() : 0, L(v.head.first));
+  }};
+  const auto looped = Kern::ArrowLoop<CokleisliF<Kern::NonEmptyF>>::loop<int, int, L>(k);
+  EXPECT_EQ(looped(Kern::NonEmpty<int>{1, {2, 3}}), 2);
+  EXPECT_EQ(looped(Kern::NonEmpty<int>{5, {}}), 0);
 }
 
 }  // namespace

@@ -64,6 +64,25 @@ TEST(Comonad, ExtendOverAnEndlessListRunsOncePerElementLookedAt) {
   EXPECT_EQ(suffixes[2].take(5), (std::vector<int>{3}));
 }
 
+TEST(Comonad, LazyListApAppliesEveryFunctionToEveryArgument) {
+  using F = std::function<int(int)>;
+  const auto fs = LazyNonEmpty<F>::fromVector({[](int x) { return x + 10; }, [](int x) { return x * 100; }});
+  EXPECT_EQ(ap(fs, LazyNonEmpty<int>::fromVector({1, 2})).take(9), (std::vector<int>{11, 12, 100, 200}));
+  EXPECT_EQ(apRight(fs, LazyNonEmpty<int>::fromVector({1, 2})).take(9), (std::vector<int>{1, 2, 1, 2}));
+  // Over an endless argument list only the first function's results are
+  // reached, each made when looked at.
+  int calls = 0;
+  const LazyNonEmpty<F> counted{Kern::Lazy<F>(F([&calls](int x) {
+                                  ++calls;
+                                  return x;
+                                })),
+                                Kern::LazyList<F>::nil()};
+  const auto r = ap(counted, naturals());
+  EXPECT_EQ(calls, 0);
+  EXPECT_EQ(r.take(4), (std::vector<int>{0, 1, 2, 3}));
+  EXPECT_EQ(calls, 4);
+}
+
 TEST(Comonad, TreeDuplicateHoldsEverySubtree) {
   using T = Tree<int>;
   const T t{1, {T{2, {}}}};

@@ -82,4 +82,23 @@ TEST(EnvTData, UnfoldBuildsTheFirstConstructorAndRefusesOthersWithTheCallSite) {
   }
 }
 
+TEST(EnvData, TypeRepresentationAndCastAtTheElement) {
+  namespace KT = Kern::Type;
+  using T = E::EnvT<std::int64_t, Kern::MaybeF, bool>;
+  const KT::TypeRep t = KT::typeRep<T>();
+  EXPECT_EQ(Kern::toUtf8(KT::showTypeable(t)), "EnvT Int Maybe Bool");
+  EXPECT_EQ(Kern::toUtf8(KT::showTypeable(KT::typeRepKind(KT::mkTrCon(E::envTTyCon(), {})))),
+            "* -> (* -> *) -> * -> *");
+  EXPECT_EQ(Kern::toUtf8(E::envTTyCon().module), "Control.Comonad.Trans.Env");
+  EXPECT_FALSE((t == KT::typeRep<E::EnvT<std::int64_t, Kern::VectorF, bool>>()));
+  EXPECT_FALSE((t == KT::typeRep<E::EnvT<std::int64_t, Kern::MaybeF, std::int64_t>>()));
+  // The cast gives f's result at the element type when that is what is asked for.
+  const auto sized = [](auto a) { return sizeof(typename decltype(a)::type); };
+  EXPECT_EQ((D::dataCast1<V, std::size_t>(sized)), std::optional<std::size_t>(sizeof(int)));
+  const auto listOf = [](auto a) { return std::vector<typename decltype(a)::type>{}; };
+  EXPECT_EQ((D::dataCast1<V, std::vector<int>>(listOf)), std::optional<std::vector<int>>(std::vector<int>{}));
+  EXPECT_FALSE((D::dataCast1<V, std::vector<char>>(listOf)));
+  EXPECT_FALSE((D::dataCast2<V, std::size_t>(sized)));
+}
+
 }  // namespace

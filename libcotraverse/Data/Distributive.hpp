@@ -9,27 +9,32 @@
 //   collectM(f, x)       as collect, over a monad M
 // F (or M) is taken from x through Kern::TyCon. An instance writes
 // distribute or collect (each defaults to the other, through
-// DistributiveBase<Self>) and inherits the monadic two: a monad is a
-// functor here, so distributeM is distribute with M as F.
+// DistributiveBase<Self>) and inherits the monadic two: distributeM sees
+// the monad as a plain functor through Kern::WrappedMonad (its fmap liftM)
+// and unwraps the result again.
 //
-// Instances: Kern::Identity, Kern::Tagged, Kern::Proxy, functions out of a
-// fixed type (Kern::FunctionF), Kern::IdentityT, Kern::Compose and the
-// functor Kern::Product of distributive functors.
+// Instances: Kern::Identity, Kern::Tagged, Kern::Proxy, the monoid
+// wrappers, Kern::Complex, functions out of a fixed type (Kern::FunctionF),
+// Kern::IdentityT, Kern::WrappedMonad, Backwards, Reverse, ReaderT,
+// Kern::Compose and the functor Kern::Product of distributive functors.
 #pragma once
 
 #include <functional>
 #include <type_traits>
 #include <utility>
 
+#include <Kern/Complex.hpp>
 #include <Kern/Compose.hpp>
 #include <Kern/Function.hpp>
 #include <Kern/Functor.hpp>
 #include <Kern/Identity.hpp>
 #include <Kern/MonoidWrappers.hpp>
 #include <Kern/IdentityT.hpp>
+#include <Kern/Monad.hpp>
 #include <Kern/Proxy.hpp>
 #include <Kern/Transformers.hpp>
 #include <Kern/TyCon.hpp>
+#include <Kern/WrappedMonad.hpp>
 
 namespace Data::Distributive {
 
@@ -43,6 +48,15 @@ concept DistributiveTag = requires {
 
 // The defaults: distribute is collect of the identity, collect is distribute
 // of the mapped structure; the monadic pair is the plain pair over M.
+namespace detail {
+template <class Self>
+struct DistributedTag;
+template <class G>
+struct DistributedTag<Distributive<G>> {
+  using type = G;
+};
+}  // namespace detail
+
 template <class Self>
 struct DistributiveBase {
   template <class X>
@@ -55,7 +69,14 @@ struct DistributiveBase {
   }
   template <class X>
   static auto distributeM(const X& x) {
-    return Self::distribute(x);
+    using M = Kern::TyConOf<X>;
+    if constexpr (Kern::MonadTag<M>) {
+      using G = typename detail::DistributedTag<Self>::type;
+      return Kern::Functor<G>::fmap([](const auto& wm) { return wm.unwrapMonad; },
+                                    Self::distribute(Kern::WrappedMonad<M, Kern::TyConArg<X>>{x}));
+    } else {
+      return Self::distribute(x);
+    }
   }
   template <class Fn, class X>
   static auto collectM(Fn&& f, const X& x) {
@@ -151,6 +172,8 @@ struct Distributive<Kern::DualF> : OneValueDistributive<Kern::DualF> {};
 template <>
 struct Distributive<Kern::SumMonoidF> : OneValueDistributive<Kern::SumMonoidF> {};
 template <>
+struct Distributive<Kern::ProductMonoidF> : OneValueDistributive<Kern::ProductMonoidF> {};
+template <>
 struct Distributive<Kern::MinF> : OneValueDistributive<Kern::MinF> {};
 template <>
 struct Distributive<Kern::MaxF> : OneValueDistributive<Kern::MaxF> {};
@@ -186,6 +209,28 @@ struct Distributive<Kern::ReaderTF<E, G>> : DistributiveBase<Distributive<Kern::
     return Kern::ReaderT<E, G, FB>{[f, x](E e) {
       return Distributive<G>::collect([f, e](const auto& a) { return std::invoke(f, a).runReaderT(e); }, x);
     }};
+  }
+};
+
+// Complex: both parts' structures made at once, the real one first; collect
+// maps f once for both (the default).
+template <>
+struct Distributive<Kern::ComplexF> : DistributiveBase<Distributive<Kern::ComplexF>> {
+  template <class X>
+  static auto distribute(const X& x) {
+    using F = Kern::Functor<Kern::TyConOf<X>>;
+    auto re = F::fmap([](const auto& c) { return c.realPart; }, x);
+    auto im = F::fmap([](const auto& c) { return c.imagPart; }, x);
+    return Kern::Complex<decltype(re)>{std::move(re), std::move(im)};
+  }
+};
+// WrappedMonad G: G's own collect, wrapped again.
+template <class G>
+struct Distributive<Kern::WrappedMonadF<G>> : DistributiveBase<Distributive<Kern::WrappedMonadF<G>>> {
+  template <class Fn, class X>
+  static auto collect(Fn f, const X& x) {
+    auto inner = Distributive<G>::collect([f](const auto& a) { return std::invoke(f, a).unwrapMonad; }, x);
+    return Kern::WrappedMonad<G, Kern::TyConArg<decltype(inner)>>{std::move(inner)};
   }
 };
 

@@ -113,4 +113,36 @@ TEST(Distributive, TableSlotsReachTheInterface) {
   EXPECT_EQ(t.distributeM(std::vector<Identity<int>>{{1}}).value, std::vector<int>{1});
 }
 
+TEST(Distributive, ComplexProductMonoidAndWrappedMonad) {
+  using C = Kern::Complex<int>;
+  const std::vector<C> xs{{1, 2}, {3, 4}};
+  const Kern::Complex<std::vector<int>> want{{1, 3}, {2, 4}};
+  EXPECT_EQ(distribute<Kern::ComplexF>(xs), want);
+  // The list monad gives the same value through the wrapped monad.
+  EXPECT_EQ(distributeM<Kern::ComplexF>(xs), want);
+  // collect maps f once per element for both parts.
+  int calls = 0;
+  const auto c = collect<Kern::ComplexF>(
+      [&calls](int a) {
+        ++calls;
+        return C{a, -a};
+      },
+      std::vector<int>{1, 2, 3});
+  EXPECT_EQ(c, (Kern::Complex<std::vector<int>>{{1, 2, 3}, {-1, -2, -3}}));
+  EXPECT_EQ(calls, 3);
+  using PM = Kern::ProductMonoid<int>;
+  EXPECT_EQ(distribute<Kern::ProductMonoidF>(std::vector<PM>{{2}, {5}}).value, (std::vector<int>{2, 5}));
+  EXPECT_EQ((Kern::Monoid<PM>::mappend(PM{6}, PM{7}).value), 42);
+  EXPECT_EQ(Kern::Monoid<PM>::mempty().value, 1);
+  // WrappedMonad over functions: G's own collect, wrapped again.
+  using WM = Kern::WrappedMonadF<FunctionF<int>>;
+  const auto w = collect<WM>([](int a) { return Kern::WrappedMonad<FunctionF<int>, int>{[a](int e) { return a * e; }}; },
+                             std::vector<int>{1, 2});
+  EXPECT_EQ(w.unwrapMonad(10), (std::vector<int>{10, 20}));
+  // distributeM of a function context over the optional monad.
+  const auto m = distributeM<FunctionF<int>>(std::optional<Fn>([](int e) { return e + 1; }));
+  EXPECT_EQ(m(4), std::optional<int>(5));
+  EXPECT_EQ(distributeM<FunctionF<int>>(std::optional<Fn>())(4), std::optional<int>());
+}
+
 }  // namespace

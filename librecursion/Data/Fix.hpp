@@ -125,23 +125,73 @@ using ResultOr = typename ResultOrT<A, Fn>::type;
 
 }  // namespace detail
 
+namespace detail {
+// The recursion functions of the schemes, shared by every level of a call and
+// by every call of a partial application. run recurses through self, which
+// the deferred children keep.
+template <class R, class Alg>
+struct FoldGo {
+  Alg alg;
+  template <class F>
+  R run(const std::shared_ptr<const FoldGo>& self, const Fix<F>& y) const {
+    return alg(Kern::Functor<F>::fmap(
+        [self](const Kern::Lazy<Fix<F>>& c) {
+          return c.map([self](const Fix<F>& z) -> R { return self->run(self, z); });
+        },
+        y.unFix()));
+  }
+};
+template <class F, class Coalg>
+struct UnfoldGo {
+  Coalg coalg;
+  template <class S>
+  Fix<F> run(const std::shared_ptr<const UnfoldGo>& self, const S& s) const {
+    const auto step = [self](const S& t) { return self->run(self, t); };
+    return Fix<F>(Kern::Functor<F>::fmap(
+        [step](auto&& x) { return deferOn<Fix<F>>(step, std::forward<decltype(x)>(x)); }, coalg(s)));
+  }
+};
+template <class F, class R, class Alg, class Coalg>
+struct RefoldGo {
+  Alg alg;
+  Coalg coalg;
+  template <class S>
+  R run(const std::shared_ptr<const RefoldGo>& self, const S& s) const {
+    const auto step = [self](const S& t) -> R { return self->run(self, t); };
+    return alg(Kern::Functor<F>::fmap(
+        [step](auto&& x) { return deferOn<R>(step, std::forward<decltype(x)>(x)); }, coalg(s)));
+  }
+};
+// A scheme given only its functions: one recursion function for every
+// structure or seed it is applied to.
+template <class Go>
+struct Scheme {
+  std::shared_ptr<const Go> go;
+  template <class X>
+  auto operator()(const X& x) const {
+    return go->run(go, x);
+  }
+};
+template <class Go>
+Scheme<Go> scheme(Go g) {
+  return {std::make_shared<const Go>(std::move(g))};
+}
+}  // namespace detail
+
 // foldFix (cata): alg at every layer, bottom up as far as alg demands. Give
-// the result type as foldFix<A>(alg, x) when alg is generic.
+// the result type as foldFix<A>(alg, x) when alg is generic. foldFix(alg)
+// alone is the reusable fold, a callable over Fix values.
+template <class A = detail::Deduce, class Alg>
+[[nodiscard]] auto foldFix(Alg alg) {
+  return detail::scheme(detail::FoldGo<detail::ResultOr<A, Alg>, Alg>{std::move(alg)});
+}
 template <class A = detail::Deduce, class Alg, class F>
 [[nodiscard]] auto foldFix(Alg alg, const Fix<F>& x) {
-  using R = detail::ResultOr<A, Alg>;
-  struct Go {
-    Alg alg;
-    R run(const std::shared_ptr<const Go>& self, const Fix<F>& y) const {
-      return alg(Kern::Functor<F>::fmap(
-          [self](const Kern::Lazy<Fix<F>>& c) {
-            return c.map([self](const Fix<F>& z) -> R { return self->run(self, z); });
-          },
-          y.unFix()));
-    }
-  };
-  auto go = std::make_shared<const Go>(Go{std::move(alg)});
-  return go->run(go, x);
+  return foldFix<A>(std::move(alg))(x);
+}
+template <class A = detail::Deduce, class Alg>
+[[nodiscard]] auto cata(Alg alg) {
+  return foldFix<A>(std::move(alg));
 }
 template <class A = detail::Deduce, class Alg, class F>
 [[nodiscard]] auto cata(Alg alg, const Fix<F>& x) {
@@ -149,19 +199,19 @@ template <class A = detail::Deduce, class Alg, class F>
 }
 
 // unfoldFix (ana): the structure coalg grows from seed. The top layer is made
-// now; every child when it is first looked at.
+// now; every child when it is first looked at. unfoldFix<F>(coalg) alone is
+// the reusable unfold, a callable over seeds.
+template <class F, class Coalg>
+[[nodiscard]] auto unfoldFix(Coalg coalg) {
+  return detail::scheme(detail::UnfoldGo<F, Coalg>{std::move(coalg)});
+}
 template <class F, class Coalg, class S>
 [[nodiscard]] Fix<F> unfoldFix(Coalg coalg, S seed) {
-  struct Go {
-    Coalg coalg;
-    Fix<F> run(const std::shared_ptr<const Go>& self, const S& s) const {
-      const auto step = [self](const S& t) { return self->run(self, t); };
-      return Fix<F>(Kern::Functor<F>::fmap(
-          [step](auto&& x) { return detail::deferOn<Fix<F>>(step, std::forward<decltype(x)>(x)); }, coalg(s)));
-    }
-  };
-  auto go = std::make_shared<const Go>(Go{std::move(coalg)});
-  return go->run(go, seed);
+  return unfoldFix<F>(std::move(coalg))(seed);
+}
+template <class F, class Coalg>
+[[nodiscard]] auto ana(Coalg coalg) {
+  return unfoldFix<F>(std::move(coalg));
 }
 template <class F, class Coalg, class S>
 [[nodiscard]] Fix<F> ana(Coalg coalg, S seed) {
@@ -169,21 +219,19 @@ template <class F, class Coalg, class S>
 }
 
 // refold (hylo): alg over the layers coalg grows from seed, without building
-// a Fix; equal to foldFix(alg, unfoldFix(coalg, seed)).
+// a Fix; equal to foldFix(alg, unfoldFix(coalg, seed)). refold<F>(alg, coalg)
+// alone is the reusable refold, a callable over seeds.
+template <class F, class B = detail::Deduce, class Alg, class Coalg>
+[[nodiscard]] auto refold(Alg alg, Coalg coalg) {
+  return detail::scheme(detail::RefoldGo<F, detail::ResultOr<B, Alg>, Alg, Coalg>{std::move(alg), std::move(coalg)});
+}
 template <class F, class B = detail::Deduce, class Alg, class Coalg, class S>
 [[nodiscard]] auto refold(Alg alg, Coalg coalg, S seed) {
-  using R = detail::ResultOr<B, Alg>;
-  struct Go {
-    Alg alg;
-    Coalg coalg;
-    R run(const std::shared_ptr<const Go>& self, const S& s) const {
-      const auto step = [self](const S& t) -> R { return self->run(self, t); };
-      return alg(Kern::Functor<F>::fmap(
-          [step](auto&& x) { return detail::deferOn<R>(step, std::forward<decltype(x)>(x)); }, coalg(s)));
-    }
-  };
-  auto go = std::make_shared<const Go>(Go{std::move(alg), std::move(coalg)});
-  return go->run(go, seed);
+  return refold<F, B>(std::move(alg), std::move(coalg))(seed);
+}
+template <class F, class B = detail::Deduce, class Alg, class Coalg>
+[[nodiscard]] auto hylo(Alg alg, Coalg coalg) {
+  return refold<F, B>(std::move(alg), std::move(coalg));
 }
 template <class F, class B = detail::Deduce, class Alg, class Coalg, class S>
 [[nodiscard]] auto hylo(Alg alg, Coalg coalg, S seed) {
@@ -403,19 +451,57 @@ template <class F>
 // before their parent's, in T's traversal order. These walk the structure by
 // plain recursion.
 
-// foldFixM (cataM): alg(T<A>) -> M<A>, post-order.
+namespace detail {
+template <class M, class A, class Alg>
+struct FoldMGo {
+  Alg alg;
+  template <class T>
+  typename M::template apply<A> operator()(const Fix<T>& y) const {
+    return Kern::Monad<M>::bind(Kern::Traversable<T>::template traverse<M>(
+                                    [this](const Kern::Lazy<Fix<T>>& c) { return (*this)(c.value()); }, y.unFix()),
+                                alg);
+  }
+};
+template <class M, class T, class Coalg>
+struct UnfoldMGo {
+  Coalg coalg;
+  template <class S>
+  typename M::template apply<Fix<T>> operator()(const S& s) const {
+    return Kern::Monad<M>::bind(coalg(s), [this](const auto& layer) {
+      return Kern::Monad<M>::bind(
+          Kern::Traversable<T>::template traverse<M>(
+              [this](const S& t) {
+                return Kern::Monad<M>::bind(
+                    (*this)(t), [](const Fix<T>& c) { return Kern::Applicative<M>::pure(Kern::Lazy<Fix<T>>(c)); });
+              },
+              layer),
+          [](auto&& l) { return Kern::Applicative<M>::pure(Fix<T>(std::forward<decltype(l)>(l))); });
+    });
+  }
+};
+template <class M, class T, class B, class Alg, class Coalg>
+struct RefoldMGo {
+  Alg alg;
+  Coalg coalg;
+  template <class S>
+  typename M::template apply<B> operator()(const S& s) const {
+    return Kern::Monad<M>::bind(coalg(s), [this](const auto& layer) {
+      return Kern::Monad<M>::bind(
+          Kern::Traversable<T>::template traverse<M>([this](const S& t) { return (*this)(t); }, layer), alg);
+    });
+  }
+};
+}  // namespace detail
+
+// foldFixM (cataM): alg(T<A>) -> M<A>, post-order. Each monadic scheme given
+// only its functions is the reusable callable.
+template <class M, class A, class Alg>
+[[nodiscard]] auto foldFixM(Alg alg) {
+  return detail::FoldMGo<M, A, Alg>{std::move(alg)};
+}
 template <class M, class A, class Alg, class T>
 [[nodiscard]] typename M::template apply<A> foldFixM(Alg alg, const Fix<T>& x) {
-  using MA = typename M::template apply<A>;
-  struct Go {
-    Alg alg;
-    MA operator()(const Fix<T>& y) const {
-      return Kern::Monad<M>::bind(Kern::Traversable<T>::template traverse<M>(
-                                      [this](const Kern::Lazy<Fix<T>>& c) { return (*this)(c.value()); }, y.unFix()),
-                                  alg);
-    }
-  };
-  return Go{std::move(alg)}(x);
+  return foldFixM<M, A>(std::move(alg))(x);
 }
 template <class M, class A, class Alg, class T>
 [[nodiscard]] auto cataM(Alg alg, const Fix<T>& x) {
@@ -423,25 +509,13 @@ template <class M, class A, class Alg, class T>
 }
 
 // unfoldFixM (anaM): coalg(S) -> M<T<S>>, pre-order.
+template <class M, class T, class Coalg>
+[[nodiscard]] auto unfoldFixM(Coalg coalg) {
+  return detail::UnfoldMGo<M, T, Coalg>{std::move(coalg)};
+}
 template <class M, class T, class Coalg, class S>
 [[nodiscard]] typename M::template apply<Fix<T>> unfoldFixM(Coalg coalg, S seed) {
-  using MF = typename M::template apply<Fix<T>>;
-  struct Go {
-    Coalg coalg;
-    MF operator()(const S& s) const {
-      return Kern::Monad<M>::bind(coalg(s), [this](const auto& layer) {
-        return Kern::Monad<M>::bind(
-            Kern::Traversable<T>::template traverse<M>(
-                [this](const S& t) {
-                  return Kern::Monad<M>::bind(
-                      (*this)(t), [](const Fix<T>& c) { return Kern::Applicative<M>::pure(Kern::Lazy<Fix<T>>(c)); });
-                },
-                layer),
-            [](auto&& l) { return Kern::Applicative<M>::pure(Fix<T>(std::forward<decltype(l)>(l))); });
-      });
-    }
-  };
-  return Go{std::move(coalg)}(seed);
+  return unfoldFixM<M, T>(std::move(coalg))(seed);
 }
 template <class M, class T, class Coalg, class S>
 [[nodiscard]] auto anaM(Coalg coalg, S seed) {
@@ -449,20 +523,13 @@ template <class M, class T, class Coalg, class S>
 }
 
 // refoldM (hyloM): coalgebra at a node, the children's subtrees, then alg.
+template <class M, class T, class B, class Alg, class Coalg>
+[[nodiscard]] auto refoldM(Alg alg, Coalg coalg) {
+  return detail::RefoldMGo<M, T, B, Alg, Coalg>{std::move(alg), std::move(coalg)};
+}
 template <class M, class T, class B, class Alg, class Coalg, class S>
 [[nodiscard]] typename M::template apply<B> refoldM(Alg alg, Coalg coalg, S seed) {
-  using MB = typename M::template apply<B>;
-  struct Go {
-    Alg alg;
-    Coalg coalg;
-    MB operator()(const S& s) const {
-      return Kern::Monad<M>::bind(coalg(s), [this](const auto& layer) {
-        return Kern::Monad<M>::bind(
-            Kern::Traversable<T>::template traverse<M>([this](const S& t) { return (*this)(t); }, layer), alg);
-      });
-    }
-  };
-  return Go{std::move(alg), std::move(coalg)}(seed);
+  return refoldM<M, T, B>(std::move(alg), std::move(coalg))(seed);
 }
 template <class M, class T, class B, class Alg, class Coalg, class S>
 [[nodiscard]] auto hyloM(Alg alg, Coalg coalg, S seed) {

@@ -38,4 +38,21 @@ TEST(FixData, DescriptionsLookAtNoValue) {
   EXPECT_EQ(D::dataTypeOf(bottom).name, "Data.Fix.Fix");
 }
 
+TEST(FixData, TypeRepresentationsApplyTheConstructorToTheFunctor) {
+  namespace KT = Kern::Type;
+  const KT::TypeRep fix = KT::typeRep<Nat>();
+  EXPECT_EQ(Kern::toUtf8(KT::showTypeable(fix)), "Fix Maybe");
+  EXPECT_EQ(Kern::toUtf8(KT::showTypeable(KT::typeRepKind(fix))), "*");
+  EXPECT_EQ(Kern::toUtf8(KT::showTypeable(KT::typeRepKind(KT::mkTrCon(Data::Fix::fixTyCon(), {})))), "(* -> *) -> *");
+  EXPECT_EQ(Kern::toUtf8(Data::Fix::fixTyCon().module), "Data.Fix");
+  EXPECT_TRUE(fix == KT::mkTrApp(KT::mkTrCon(Data::Fix::fixTyCon(), {}), KT::typeRep<Kern::MaybeF>()));
+  // Each fixed point and each functor gives its own representation.
+  EXPECT_FALSE(fix == KT::typeRep<Data::Fix::Mu<Kern::MaybeF>>());
+  EXPECT_FALSE(KT::typeRep<Data::Fix::Mu<Kern::MaybeF>>() == KT::typeRep<Data::Fix::Nu<Kern::MaybeF>>());
+  EXPECT_FALSE(fix == KT::typeRep<Data::Fix::Fix<Kern::VectorF>>());
+  EXPECT_EQ(Kern::toUtf8(KT::showTypeable(KT::typeRep<Data::Fix::Nu<Kern::VectorF>>())), "Nu []");
+  // A layer's own cast asks for nothing: Fix takes no element type.
+  EXPECT_FALSE((D::dataCast1<Nat, int>([](auto) { return 0; })));
+}
+
 }  // namespace

@@ -331,4 +331,34 @@ TEST(Fix, AMillionLayersFoldAndGoAwayWithoutExhaustingTheStack) {
   }
 }
 
+TEST(Fix, SchemesGivenOnlyTheirFunctionsAreReusableFunctions) {
+  // The partial forms are values: mapped over several structures or seeds.
+  const auto depth = cata<int>([](const std::optional<Lazy<int>>& l) { return l ? *l.value() + 1 : 0; });
+  std::vector<int> depths;
+  for (const Nat& n : {nat(0), nat(2), nat(5)}) depths.push_back(depth(n));
+  EXPECT_EQ(depths, (std::vector<int>{0, 2, 5}));
+  const auto naturals = ana<MaybeF>(&down);
+  EXPECT_EQ(naturals(4), nat(4));
+  EXPECT_EQ(depth(naturals(7)), 7);
+  const auto count = hylo<MaybeF, int>([](const std::optional<Lazy<int>>& l) { return l ? *l.value() + 1 : 0; }, &down);
+  EXPECT_EQ(count(3), 3);
+  EXPECT_EQ(count(0), 0);
+  // A partial fold keeps working after the structures it folded are gone,
+  // and over structures made later.
+  const auto sum = foldFix<long>(sumAlg);
+  EXPECT_EQ(sum(fromVector({1, 2, 3})), 6);
+  EXPECT_EQ(sum(fromVector({})), 0);
+  const auto mdepth = foldFixM<Kern::IdentityF, int>(
+      [](const std::optional<int>& l) { return Kern::Identity<int>{l ? *l + 1 : 0}; });
+  EXPECT_EQ(mdepth(nat(2)).value, 2);
+  EXPECT_EQ(mdepth(nat(6)).value, 6);
+  const auto mnat = unfoldFixM<MaybeF, MaybeF>([](int k) { return std::optional<std::optional<int>>(down(k)); });
+  EXPECT_EQ(mnat(3), std::optional<Nat>(nat(3)));
+  const auto mcount = refoldM<MaybeF, MaybeF, int>(
+      [](const std::optional<int>& l) { return std::optional<int>(l ? *l + 1 : 0); },
+      [](int k) { return k == 1 ? std::nullopt : std::optional<std::optional<int>>(down(k)); });
+  EXPECT_EQ(mcount(0), std::optional<int>(0));
+  EXPECT_FALSE(mcount(3).has_value());
+}
+
 }  // namespace

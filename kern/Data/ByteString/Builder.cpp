@@ -1,6 +1,7 @@
 #include <Data/ByteString/Builder.hpp>
 
 #include <algorithm>
+#include <memory>
 
 #include <Data/ByteString/Short.hpp>
 
@@ -19,7 +20,12 @@ void BuildState::bufferFull(std::size_t min) {
     if (next_ < strategy_.maxSize) next_ = std::min(strategy_.maxSize, 2 * next_);
   }
   size = std::max(min, size);
+#if defined(__cpp_lib_smart_ptr_for_overwrite)
+  // One allocation for the bytes and the count.
+  buf_ = std::make_shared_for_overwrite<std::uint8_t[]>(size);
+#else
   buf_ = std::shared_ptr<std::uint8_t[]>(new std::uint8_t[size]);
+#endif
   start_ = p_ = buf_.get();
   e_ = p_ + size;
 }
@@ -44,6 +50,14 @@ LazyBytes BuildState::finish() {
   closeChunk();
   LazyBytes out(std::move(chunks_));
   chunks_.clear();
+  buf_.reset();
+  start_ = p_ = e_ = nullptr;
+  return out;
+}
+
+Strict BuildState::finishStrict() {
+  if (!chunks_.empty()) return finish().toStrict();
+  Strict out = Strict::fromShared(std::move(buf_), start_, static_cast<std::size_t>(p_ - start_));
   buf_.reset();
   start_ = p_ = e_ = nullptr;
   return out;

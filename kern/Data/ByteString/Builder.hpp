@@ -84,6 +84,9 @@ class BuildState {
   void flush();
   // The chunks of everything written; the state is left empty.
   [[nodiscard]] LazyBytes finish();
+  // Everything written as one strict string: the buffer itself when no chunk
+  // was ended before, else the chunks copied together; the state is left empty.
+  [[nodiscard]] Strict finishStrict();
   // The chunks finished so far (the current one not included).
   [[nodiscard]] const std::vector<Strict>& chunks() const noexcept { return chunks_; }
 

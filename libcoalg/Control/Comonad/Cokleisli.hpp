@@ -163,3 +163,35 @@ struct Kern::ArrowChoice<Control::Comonad::CokleisliF<W>>
     }};
   }
 };
+
+// loop(k): k's second result fed back. Over Identity the feedback is the
+// result itself (kern's feedbackKnot: a k that demands it first raises
+// NonTermination). Over other contexts each position's feedback is the
+// second result of k at that position's sub-context, computed when read;
+// D is a type with a deferred maker (Kern::Feedback).
+template <class W>
+struct Kern::ArrowLoop<Control::Comonad::CokleisliF<W>> {
+  template <class B, class C, Kern::Feedback D>
+  static Control::Comonad::Cokleisli<W, B, C> loop(Control::Comonad::Cokleisli<W, std::pair<B, D>, std::pair<C, D>> k) {
+    return {[k = std::move(k)](const typename W::template apply<B>& w) {
+      if constexpr (std::is_same_v<W, Kern::IdentityF>) {
+        return Kern::feedbackKnot<C, D>(
+                   [k, w](const D& d) { return k(Kern::Identity<std::pair<B, D>>{{w.value, d}}); })
+            .first;
+      } else {
+        return step<B, C, D>(k, w).first;
+      }
+    }};
+  }
+
+ private:
+  template <class B, class C, class D>
+  static std::pair<C, D> step(const Control::Comonad::Cokleisli<W, std::pair<B, D>, std::pair<C, D>>& k,
+                              const typename W::template apply<B>& w) {
+    using X = typename W::template apply<B>;
+    const auto fed = Control::Comonad::Comonad<W>::extend(
+        [k](const X& v) { return D::defer([k, v]() -> D { return step<B, C, D>(k, v).second; }); }, w);
+    const auto pairs = Kern::Functor<W>::fmap([](const B& b) { return [b](const D& d) { return std::pair<B, D>(b, d); }; }, w);
+    return k(Control::Comonad::ComonadApply<W>::ap(pairs, fed));
+  }
+};

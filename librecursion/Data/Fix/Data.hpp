@@ -1,6 +1,8 @@
 // The generic data form of Fix: the type "Data.Fix.Fix" with its one
 // constructor "Fix" (index 1, the field "unFix", prefix), whose one child
-// is the layer. toConstr and dataTypeOf look at no value.
+// is the layer. toConstr and dataTypeOf look at no value. Fix F, Mu F and
+// Nu F have type representations when F does: the constructor of module
+// Data.Fix, of kind (* -> *) -> *, applied to F's.
 #pragma once
 
 #include <type_traits>
@@ -8,10 +10,30 @@
 
 #include <Data/Data.hpp>
 #include <Data/Fix.hpp>
+#include <Kern/TypeRep.hpp>
 
-namespace Data::Fix::detail {
+namespace Data::Fix {
+// The type constructors Fix, Mu and Nu, each built once on first use.
+[[nodiscard]] const Kern::Type::TyCon& fixTyCon();
+[[nodiscard]] const Kern::Type::TyCon& muTyCon();
+[[nodiscard]] const Kern::Type::TyCon& nuTyCon();
+namespace detail {
 [[nodiscard]] const ::Data::Data::DataType& fixDataType();
-}  // namespace Data::Fix::detail
+}  // namespace detail
+}  // namespace Data::Fix
+
+template <Kern::Type::Typeable F>
+struct Kern::Type::TypeRepOf<::Data::Fix::Fix<F>> {
+  static TypeRep get() { return mkTrConApp(::Data::Fix::fixTyCon(), {TypeRepOf<F>::get()}); }
+};
+template <Kern::Type::Typeable F>
+struct Kern::Type::TypeRepOf<::Data::Fix::Mu<F>> {
+  static TypeRep get() { return mkTrConApp(::Data::Fix::muTyCon(), {TypeRepOf<F>::get()}); }
+};
+template <Kern::Type::Typeable F>
+struct Kern::Type::TypeRepOf<::Data::Fix::Nu<F>> {
+  static TypeRep get() { return mkTrConApp(::Data::Fix::nuTyCon(), {TypeRepOf<F>::get()}); }
+};
 
 template <class F>
 struct Data::Data::Data<::Data::Fix::Fix<F>> : DataBase<Data<::Data::Fix::Fix<F>>, ::Data::Fix::Fix<F>> {

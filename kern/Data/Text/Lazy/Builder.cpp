@@ -76,7 +76,9 @@ Builder fromUtf8(std::string_view utf8) { return fromText(::Data::Text::Text(utf
 
 ::Data::Text::Text toStrictText(const Builder& b) {
   // Short outputs are the common case: start small, grow by doubling.
-  return ::Data::Text::Text::trusted(BB::toLazyByteStringWith({128 - 16, 4096 - 64, (1u << 20) - 64}, b.bytes()).toStrict());
+  BB::BuildState st({128 - 16, 4096 - 64, (1u << 20) - 64});
+  b.bytes().run(st);
+  return ::Data::Text::Text::trusted(st.finishStrict());
 }
 
 void Builder::runTo(std::string& s) const { s += toStrictText(*this).view(); }

@@ -41,7 +41,11 @@ class Writer {
   // Characters below U+0080 given as bytes (anything else is taken as the
   // code point of that byte's value and encoded).
   void putAscii(std::string_view s) {
-    for (char ch : s) put(static_cast<std::uint8_t>(ch));
+    std::uint8_t* p = s_.ensure(s.size());
+    std::size_t i = 0;
+    for (; i < s.size() && static_cast<std::uint8_t>(s[i]) < 0x80; ++i) p[i] = static_cast<std::uint8_t>(s[i]);
+    s_.advance(i);
+    for (; i < s.size(); ++i) put(static_cast<std::uint8_t>(s[i]));
   }
   // A whole text, never cut between two characters.
   void put(const ::Data::Text::Text& t);

@@ -1,5 +1,6 @@
 // Time lengths, UTC and POSIX time, system time, the clocks and TAI time.
 #include <cerrno>
+#include <numeric>
 #include <ostream>
 #include <string>
 
@@ -16,6 +17,19 @@
 #include <Kern/Exception.hpp>
 
 namespace Data::Time {
+
+std::int64_t detail::hashSecondsFraction(std::int64_t salt, const Integer& picoseconds) {
+  using H = Kern::Hashable<Integer>;
+  if (picoseconds.isIS()) [[likely]] {
+    // gcd(p, 10^12) divides 10^12, so both parts stay machine words.
+    const std::int64_t p = picoseconds.smallValue();
+    const std::uint64_t magnitude = p < 0 ? 0u - std::uint64_t(p) : std::uint64_t(p);
+    const auto g = std::int64_t(std::gcd(magnitude, std::uint64_t(1000000000000)));
+    return H::hashWithSalt(H::hashWithSalt(salt, Integer::IS(p / g)), Integer::IS(1000000000000 / g));
+  }
+  const Kern::Num::Rational r = Kern::Num::Rational::ratio(picoseconds, picosPerSecond());
+  return H::hashWithSalt(H::hashWithSalt(salt, r.numerator()), r.denominator());
+}
 
 using Kern::Num::integerDiv;
 using Kern::Num::integerToInt;

@@ -77,3 +77,18 @@ void Kern::Show<Data::Time::Format::TimeLocale>::showsPrec(int d, const Data::Ti
                    Kern::recordField("time12Fmt", l.time12Fmt),
                    Kern::recordField("knownTimeZones", l.knownTimeZones));
 }
+
+std::int64_t Kern::Hashable<::Data::Time::Format::TimeLocale>::hashWithSalt(std::int64_t salt,
+                                                                          const ::Data::Time::Format::TimeLocale& l) {
+  using Names = std::vector<std::pair<Kern::String, Kern::String>>;
+  const auto names = [](std::int64_t h, const Names& ns) {
+    for (const auto& [full, abbreviated] : ns)
+      h = Hashable<Kern::String>::hashWithSalt(Hashable<Kern::String>::hashWithSalt(h, full), abbreviated);
+    return hashInt(h, std::int64_t(ns.size()));
+  };
+  std::int64_t h = names(names(salt, l.wDays), l.months);
+  for (const Kern::String* s : {&l.amPm.first, &l.amPm.second, &l.dateTimeFmt, &l.dateFmt, &l.timeFmt, &l.time12Fmt})
+    h = Hashable<Kern::String>::hashWithSalt(h, *s);
+  for (const auto& z : l.knownTimeZones) h = Hashable<::Data::Time::TimeZone>::hashWithSalt(h, z);
+  return hashInt(h, std::int64_t(l.knownTimeZones.size()));
+}

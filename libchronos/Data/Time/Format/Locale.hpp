@@ -10,6 +10,8 @@
 
 #include <Data/Time/LocalTime/Internal/TimeZone.hpp>
 #include <Kern/Char.hpp>
+#include <Kern/Face.hpp>
+#include <Kern/Hashable.hpp>
 #include <Kern/Show.hpp>
 
 namespace Data::Time::Format {
@@ -50,3 +52,14 @@ template <>
 struct Kern::Show<::Data::Time::Format::TimeLocale> : Kern::ShowDefaults<::Data::Time::Format::TimeLocale> {
   static void showsPrec(int d, const ::Data::Time::Format::TimeLocale& l, Kern::String& out);
 };
+
+// The day names and the month names, each a counted list of (full,
+// abbreviated) string pairs; the two markers; the four formats; the known
+// zones, a counted list of zones.
+template <>
+struct Kern::Hashable<::Data::Time::Format::TimeLocale>
+    : Kern::HashableBase<::Data::Time::Format::TimeLocale, Kern::Hashable<::Data::Time::Format::TimeLocale>> {
+  static std::int64_t hashWithSalt(std::int64_t salt, const ::Data::Time::Format::TimeLocale& l);
+};
+
+KERN_STD_HASH(Data::Time::Format::TimeLocale);

@@ -30,6 +30,8 @@ namespace Data::Time {
 
 namespace detail {
 inline Integer picosPerSecond() noexcept { return Integer::IS(1000000000000); }
+// Feeds picoseconds / 10^12, reduced: its numerator, then its denominator.
+[[nodiscard]] std::int64_t hashSecondsFraction(std::int64_t salt, const Integer& picoseconds);
 // Reads a time length's text form as its count of picoseconds into ps (Clock.cpp).
 std::istream& readPicoseconds(std::istream& is, Integer& ps);
 }  // namespace detail
@@ -197,8 +199,10 @@ struct Show<::Data::Time::TimeLength<Tag>> : ShowDefaults<::Data::Time::TimeLeng
 template <class Tag>
 struct Hashable<::Data::Time::TimeLength<Tag>>
     : HashableBase<::Data::Time::TimeLength<Tag>, Hashable<::Data::Time::TimeLength<Tag>>> {
-  static std::int64_t hashWithSalt(std::int64_t salt, const ::Data::Time::TimeLength<Tag>& x) noexcept {
-    return Hashable<Num::Integer>::hashWithSalt(salt, x.picoseconds());
+  // The seconds as a fraction in lowest terms, denominator positive: the
+  // numerator, then the denominator (1.5 s feeds 3, then 2).
+  static std::int64_t hashWithSalt(std::int64_t salt, const ::Data::Time::TimeLength<Tag>& x) {
+    return ::Data::Time::detail::hashSecondsFraction(salt, x.picoseconds());
   }
 };
 

@@ -4,6 +4,7 @@
 
 #include <compare>
 
+#include <Kern/Face.hpp>
 #include <Kern/Hashable.hpp>
 #include <Kern/Num/Rational.hpp>
 #include <Kern/Show.hpp>
@@ -45,3 +46,5 @@ struct Hashable<::Data::Time::UniversalTime>
   }
 };
 }  // namespace Kern
+
+KERN_STD_HASH(Data::Time::UniversalTime);

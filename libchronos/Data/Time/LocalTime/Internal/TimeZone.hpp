@@ -67,9 +67,9 @@ struct Show<::Data::Time::TimeZone> : ShowDefaults<::Data::Time::TimeZone> {
 template <>
 struct Hashable<::Data::Time::TimeZone> : HashableBase<::Data::Time::TimeZone, Hashable<::Data::Time::TimeZone>> {
   static std::int64_t hashWithSalt(std::int64_t salt, const ::Data::Time::TimeZone& x) noexcept {
-    std::int64_t h = hashWord(hashInt(salt, x.timeZoneMinutes), x.timeZoneSummerOnly);
-    for (Char c : x.timeZoneName) h = hashWord(h, c);
-    return hashWord(h, x.timeZoneName.size());
+    // The minutes, the flag as 0 or 1, the name as a string.
+    return Hashable<String>::hashWithSalt(hashInt(hashInt(salt, x.timeZoneMinutes), x.timeZoneSummerOnly ? 1 : 0),
+                                          x.timeZoneName);
   }
 };
 }  // namespace Kern

@@ -2,6 +2,18 @@
 
 #include <Kern/Exception.hpp>
 
+namespace Control::Comonad::Trans::Env {
+
+const Kern::Type::TyCon& envTTyCon() {
+  using K = Kern::Type::KindRep;
+  static const Kern::Type::TyCon t =
+      Kern::Type::mkTyCon(U"libcoalg", U"Control.Comonad.Trans.Env", U"EnvT", 0,
+                          K::fun(K::star(), K::fun(K::fun(K::star(), K::star()), K::fun(K::star(), K::star()))));
+  return t;
+}
+
+}  // namespace Control::Comonad::Trans::Env
+
 namespace Control::Comonad::Trans::Env::detail {
 
 const ::Data::Data::DataType& envTDataType() {
