@@ -300,13 +300,13 @@ TextEncoding localeEncoding() {
     name = ::nl_langinfo_l(CODESET, loc);
     ::freelocale(loc);
   }
-  const auto mode = CodingFailureMode::ErrorOnCodingFailure;
+  constexpr auto mode = CodingFailureMode::ErrorOnCodingFailure;
   if (name == "ANSI_X3.4-1968" || name == "ASCII" || name == "US-ASCII")
-    return {name, [mode] { return decoderOf(singleByteStep<std::uint8_t, Char, 0x80>, mode, 1); },
-            [mode] { return encoderOf(singleByteStep<Char, std::uint8_t, 0x80>, mode, 1); }};
+    return {name, [] { return decoderOf(singleByteStep<std::uint8_t, Char, 0x80>, mode, 1); },
+            [] { return encoderOf(singleByteStep<Char, std::uint8_t, 0x80>, mode, 1); }};
   if (name == "ISO-8859-1")
-    return {name, [mode] { return decoderOf(singleByteStep<std::uint8_t, Char, 0x100>, mode, 1); },
-            [mode] { return encoderOf(singleByteStep<Char, std::uint8_t, 0x100>, mode, 1); }};
+    return {name, [] { return decoderOf(singleByteStep<std::uint8_t, Char, 0x100>, mode, 1); },
+            [] { return encoderOf(singleByteStep<Char, std::uint8_t, 0x100>, mode, 1); }};
   TextEncoding e = mkUTF8(mode);
   e.textEncodingName = name;
   return e;

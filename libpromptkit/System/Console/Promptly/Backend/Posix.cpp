@@ -128,8 +128,8 @@ std::vector<Key::Key> decodeKeys(const TreeMap& t, Kern::StringView cs) {
 const std::vector<KeySequence>& builtinKeySequences() {
   using namespace Key;
   static const std::vector<KeySequence> seqs = [] {
-    const Key::Key ctrlLeft = ctrlKey(simpleKey(LeftKey));
-    const Key::Key ctrlRight = ctrlKey(simpleKey(RightKey));
+    const Promptly::Key::Key ctrlLeft = ctrlKey(simpleKey(LeftKey));
+    const Promptly::Key::Key ctrlRight = ctrlKey(simpleKey(RightKey));
     return std::vector<KeySequence>{
         {U"\x1b[D", simpleKey(LeftKey)},  {U"\x1b[C", simpleKey(RightKey)}, {U"\x1b[A", simpleKey(UpKey)},
         {U"\x1b[B", simpleKey(DownKey)},  {U"\b", simpleKey(Backspace)},    {U"\x1b[1;5D", ctrlLeft},

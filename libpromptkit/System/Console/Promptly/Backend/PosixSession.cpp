@@ -82,10 +82,10 @@ void withPosixGetEvent(const Term::EventChan& chan, const Handles& h, const std:
   const auto buffering = [](const IO::Handle& x) {
     return std::pair{[p = &x] { return IO::hGetBuffering(*p); }, [p = &x](IO::BufferMode m) { IO::hSetBuffering(*p, m); }};
   };
-  const auto [getIn, setIn] = buffering(in);
-  const auto [getOut, setOut] = buffering(out);
-  Term::bracketSet(getIn, setIn, IO::NoBuffering, [&] {
-    Term::bracketSet(getOut, setOut, IO::LineBuffering, [&] {
+  const auto inBuffering = buffering(in);
+  const auto outBuffering = buffering(out);
+  Term::bracketSet(inBuffering.first, inBuffering.second, IO::NoBuffering, [&] {
+    Term::bracketSet(outBuffering.first, outBuffering.second, IO::LineBuffering, [&] {
       Term::bracketSet([&] { return IO::hGetEcho(in); }, [&](bool on) { IO::hSetEcho(in, on); }, false, [&] {
         Encoder::withCodingMode(h.hIn, [&] {
           Encoder::withCodingMode(h.hOut, [&] {
