@@ -4,6 +4,7 @@
 #include <Data/Biapplicative.hpp>
 #include <Data/Biapplicative/Traverse.hpp>
 #include <Data/Bifunctor/Biap.hpp>
+#include <Data/Bifunctor/Biff.hpp>
 #include <Data/Bifunctor/Clown.hpp>
 #include <Data/Bifunctor/Flip.hpp>
 #include <Data/Bifunctor/Functor.hpp>
