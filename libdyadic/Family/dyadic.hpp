@@ -8,5 +8,6 @@
 #include <Data/Bifunctor/Clown.hpp>
 #include <Data/Bifunctor/Flip.hpp>
 #include <Data/Bifunctor/Functor.hpp>
+#include <Data/Bifunctor/Join.hpp>
 #include <Data/Bifunctor/Joker.hpp>
 #include <Data/Bifunctor/Wrapped.hpp>

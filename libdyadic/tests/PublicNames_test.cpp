@@ -64,6 +64,8 @@ using Data::Bifunctor::Functor::biliftW;
 using Data::Bifunctor::Functor::bireturn;
 using Data::Bifunctor::Functor::ComonadGives;
 using Data::Bifunctor::Functor::MonadGives;
+using Data::Bifunctor::Join::Join;
+using Data::Bifunctor::Join::JoinF;
 using Data::Bifunctor::Joker::Joker;
 using Data::Bifunctor::Joker::JokerF;
 using Data::Bifunctor::Joker::JokerF1;
