@@ -10,4 +10,5 @@
 #include <Data/Bifunctor/Functor.hpp>
 #include <Data/Bifunctor/Join.hpp>
 #include <Data/Bifunctor/Joker.hpp>
+#include <Data/Bifunctor/Product.hpp>
 #include <Data/Bifunctor/Wrapped.hpp>
