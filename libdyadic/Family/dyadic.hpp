@@ -11,4 +11,5 @@
 #include <Data/Bifunctor/Join.hpp>
 #include <Data/Bifunctor/Joker.hpp>
 #include <Data/Bifunctor/Product.hpp>
+#include <Data/Bifunctor/Sum.hpp>
 #include <Data/Bifunctor/Wrapped.hpp>

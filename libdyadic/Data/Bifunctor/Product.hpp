@@ -15,6 +15,7 @@
 
 #include <Data/Biapplicative.hpp>
 #include <Data/Bifunctor/Functor.hpp>
+#include <Data/Bifunctor/Internal/Field.hpp>
 #include <Kern/Applicative.hpp>
 #include <Kern/Bifunctor.hpp>
 #include <Kern/Face.hpp>
@@ -49,16 +50,7 @@ template <class P>
 struct ProductT {};
 
 namespace detail {
-template <class T>
-struct Field {
-  using type = T;
-};
-template <class T>
-struct Field<Kern::Lazy<T>> {
-  using type = T;
-};
-template <class T>
-using FieldOf = typename Field<std::remove_cvref_t<T>>::type;
+using ::Data::Bifunctor::detail::FieldOf;
 template <class T>
 Kern::Lazy<FieldOf<T>> lazy(T&& x) {
   return Kern::Lazy<FieldOf<T>>(std::forward<T>(x));
