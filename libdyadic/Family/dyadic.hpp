@@ -12,4 +12,5 @@
 #include <Data/Bifunctor/Joker.hpp>
 #include <Data/Bifunctor/Product.hpp>
 #include <Data/Bifunctor/Sum.hpp>
+#include <Data/Bifunctor/Tannen.hpp>
 #include <Data/Bifunctor/Wrapped.hpp>
