@@ -11,6 +11,7 @@
 #include <Data/Bifunctor/Join.hpp>
 #include <Data/Bifunctor/Joker.hpp>
 #include <Data/Bifunctor/Product.hpp>
+#include <Data/Bifunctor/ProductArrow.hpp>
 #include <Data/Bifunctor/Sum.hpp>
 #include <Data/Bifunctor/Tannen.hpp>
 #include <Data/Bifunctor/Wrapped.hpp>
