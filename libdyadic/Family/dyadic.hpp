@@ -6,6 +6,7 @@
 #include <Data/Bifunctor/Biap.hpp>
 #include <Data/Bifunctor/Biff.hpp>
 #include <Data/Bifunctor/Clown.hpp>
+#include <Data/Bifunctor/Fix.hpp>
 #include <Data/Bifunctor/Flip.hpp>
 #include <Data/Bifunctor/Functor.hpp>
 #include <Data/Bifunctor/Join.hpp>
