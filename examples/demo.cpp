@@ -13,6 +13,7 @@
 #include <Data/Distributive.hpp>
 #include <Data/Fix.hpp>
 #include <Data/Fix/Read.hpp>
+#include <Language/Lumen/TH/Datatype.hpp>
 #include <Data/Hash.hpp>
 #include <Data/HashMap/Strict.hpp>
 #include <Data/HashSet.hpp>
@@ -564,6 +565,23 @@ void biapplicatives() {
   line("traverseBia (\\x -> (x, 2x)) [1,2,3]:", Kern::showUtf8(std::pair(xs, doubles)));
 }
 
+// A substitution that would capture renames the binder; an infix chain
+// associated by fixity.
+void reification() {
+  section("datatype descriptions over syntax trees (libreifier)");
+  namespace S = Language::Lumen::TH::Syntax;
+  namespace D = Language::Lumen::TH::Datatype;
+  const S::Name a = S::mkName("a"), b = S::mkName("b");
+  const S::Type t = S::ForallT{{S::PlainTV(a, S::SpecifiedSpec)}, {}, S::appT(S::varT(a), S::varT(b))};
+  line("forall a. a b with b := a:",
+       Kern::toUtf8(Language::Lumen::TH::Ppr::pprint(D::applySubstitution({{b, S::varT(a)}}, t))));
+  S::DecEnv env;
+  env.addFixity(S::mkName("+"), {6, S::FixityDirection::InfixL})
+      .addFixity(S::mkName("*"), {7, S::FixityDirection::InfixL});
+  const S::Type chain = S::UInfixT{S::UInfixT{S::varT(a), S::mkName("+"), S::varT(b)}, S::mkName("*"), S::varT(a)};
+  line("a + b * a:", Kern::showUtf8(S::runQ(env, D::resolveInfixT(chain))));
+}
+
 }  // namespace
 
 int main() {
@@ -600,6 +618,7 @@ int main() {
   distributive();
   comonads();
   biapplicatives();
+  reification();
   lineEditor();
   return 0;
 }

@@ -91,7 +91,9 @@
 #include <Kern/WithIndex.hpp>
 #include <Kern/WrappedMonad.hpp>
 #include <Language/Lumen/TH/Ppr.hpp>
+#include <Language/Lumen/TH/Quasi.hpp>
 #include <Language/Lumen/TH/Syntax.hpp>
+#include <Language/Lumen/TH/Syntax/Dec.hpp>
 #include <System/Directory.hpp>
 #include <System/Environment.hpp>
 #include <System/IO.hpp>

@@ -19,13 +19,7 @@ NameShape shapeOf(const Name& n) {
   return NameShape::Operator;
 }
 
-void qualifiedText(const Name& n, String& out) {
-  if (n.flavour() != Name::Flavour::NameS) {
-    out.append(n.modName().string());
-    out.push_back(U'.');
-  }
-  out.append(n.occName().string());
-}
+void qualifiedText(const Name& n, String& out) { Kern::Show<Name>::showsPrec(0, n, out); }
 
 // The operator of an infix application.
 void pprInfixOp(const Exp& op, String& out) {

@@ -14,6 +14,7 @@ std::strong_ordering operator<=>(const Name& a, const Name& b) {
     if (auto c = a.pkg_ <=> b.pkg_; c != 0) return c;
   }
   if (auto c = a.mod_ <=> b.mod_; c != 0) return c;
+  if (auto c = a.unique_ <=> b.unique_; c != 0) return c;
   return a.occ_ <=> b.occ_;
 }
 
@@ -65,9 +66,12 @@ Name mkNameG_v(std::string_view pkg, std::string_view mod, std::string_view occ)
 Name mkNameG_d(std::string_view pkg, std::string_view mod, std::string_view occ) {
   return Name::G(NameSpace::DataName, PkgName(pkg), ModName(mod), OccName(occ));
 }
+Name mkNameG_tc(std::string_view pkg, std::string_view mod, std::string_view occ) {
+  return Name::G(NameSpace::TcClsName, PkgName(pkg), ModName(mod), OccName(occ));
+}
 
 std::optional<String> nameModule(const Name& n) {
-  if (n.flavour() == Name::Flavour::NameS) return std::nullopt;
+  if (n.flavour() == Name::Flavour::NameS || n.flavour() == Name::Flavour::NameU) return std::nullopt;
   return n.modName().string();
 }
 
@@ -158,11 +162,15 @@ namespace Kern {
 namespace S = Language::Lumen::TH::Syntax;
 
 void Show<S::Name>::showsPrec(int, const S::Name& n, String& out) {
-  if (n.flavour() != S::Name::Flavour::NameS) {
+  if (n.flavour() == S::Name::Flavour::NameQ || n.flavour() == S::Name::Flavour::NameG) {
     out.append(n.modName().string());
     out.push_back(U'.');
   }
   out.append(n.occName().string());
+  if (n.flavour() == S::Name::Flavour::NameU) {
+    out.push_back(U'_');
+    out.append(Kern::fromUtf8(std::to_string(n.unique())));
+  }
 }
 
 void Show<S::Lit>::showsPrec(int d, const S::Lit& l, String& out) {

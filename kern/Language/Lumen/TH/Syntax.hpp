@@ -81,19 +81,23 @@ inline const String& occString(const OccName& n) noexcept { return n.string(); }
 inline const String& modString(const ModName& n) noexcept { return n.string(); }
 inline const String& pkgString(const PkgName& n) noexcept { return n.string(); }
 
-// The name space of a global name: values (variables) or data constructors.
-enum class NameSpace : std::uint8_t { VarName, DataName };
+// The name space of a global name: values (variables), data constructors, or
+// type constructors and classes.
+enum class NameSpace : std::uint8_t { VarName, DataName, TcClsName };
 
 // A name: its occurrence text and its flavour.
 //   NameS  a plain name, resolved where the tree is used (mkName "x");
 //   NameQ  a name qualified by a module, resolved there (mkName "M.x");
+//   NameU  a fresh name made by a quotation context's newName: its text
+//          and a unique number, distinct from every other name;
 //   NameG  a global name fixed by name space, package and module, which
 //          means the same thing wherever the tree is used.
-// Names order by flavour (NameS < NameQ < NameG), then by the flavour's
-// fields (name space, package, module), then by occurrence text.
+// Names order by flavour (NameS < NameQ < NameU < NameG), then by the
+// flavour's fields (name space, package, module, unique), then by
+// occurrence text.
 class Name {
  public:
-  enum class Flavour : std::uint8_t { NameS, NameQ, NameG };
+  enum class Flavour : std::uint8_t { NameS, NameQ, NameU, NameG };
 
   static Name S(OccName occ) { return Name(Flavour::NameS, NameSpace::VarName, {}, {}, std::move(occ)); }
   static Name Q(ModName mod, OccName occ) {
@@ -101,6 +105,11 @@ class Name {
   }
   static Name G(NameSpace ns, PkgName pkg, ModName mod, OccName occ) {
     return Name(Flavour::NameG, ns, std::move(pkg), std::move(mod), std::move(occ));
+  }
+  static Name U(OccName occ, std::uint64_t unique) {
+    Name n(Flavour::NameU, NameSpace::VarName, {}, {}, std::move(occ));
+    n.unique_ = unique;
+    return n;
   }
 
   Flavour flavour() const noexcept { return flavour_; }
@@ -114,6 +123,8 @@ class Name {
     if (flavour_ == Flavour::NameG) return ns_;
     return std::nullopt;
   }
+  // The unique number of a NameU; 0 otherwise.
+  std::uint64_t unique() const noexcept { return unique_; }
 
   friend bool operator==(const Name&, const Name&) = default;
   friend std::strong_ordering operator<=>(const Name& a, const Name& b);
@@ -127,6 +138,7 @@ class Name {
   PkgName pkg_;
   ModName mod_;
   OccName occ_;
+  std::uint64_t unique_ = 0;  // NameU only
 };
 
 // A name from its text. A prefix of module components (each an identifier
@@ -142,6 +154,8 @@ Name mkNameG_v(StringView pkg, StringView mod, StringView occ);
 Name mkNameG_d(StringView pkg, StringView mod, StringView occ);
 Name mkNameG_v(std::string_view pkg, std::string_view mod, std::string_view occ);
 Name mkNameG_d(std::string_view pkg, std::string_view mod, std::string_view occ);
+// A global name of the type-constructor and class name space.
+Name mkNameG_tc(std::string_view pkg, std::string_view mod, std::string_view occ);
 
 // The occurrence text alone.
 inline const String& nameBase(const Name& n) noexcept { return n.occName().string(); }
@@ -150,7 +164,8 @@ std::optional<String> nameModule(const Name& n);
 // The package of a global name.
 std::optional<String> namePackage(const Name& n);
 inline std::optional<NameSpace> nameSpace(const Name& n) noexcept { return n.nameSpace(); }
-// "Module.occ" for qualified and global names, "occ" for plain ones.
+// "Module.occ" for qualified and global names, "occ" for plain ones,
+// "occ_N" for a fresh name of unique N.
 String showName(const Name& n);
 
 // The constructors that the core quotations refer to.
@@ -530,8 +545,8 @@ struct Lift<Kern::Lazy<T>> {
 
 namespace Kern {
 
-// A name is written as showName writes it: "Kern.Base.pure", never quoted
-// or parenthesised.
+// A name is written as showName writes it: "Kern.Base.pure", "x_3", never
+// quoted or parenthesised.
 template <>
 struct Show<Language::Lumen::TH::Syntax::Name> : ShowDefaults<Language::Lumen::TH::Syntax::Name> {
   static void showsPrec(int d, const Language::Lumen::TH::Syntax::Name& n, String& out);

@@ -1,0 +1,141 @@
+#include <Language/Lumen/TH/Quasi.hpp>
+
+#include <Kern/Unicode.hpp>
+
+namespace Language::Lumen::TH::Syntax {
+
+namespace {
+
+std::string quoted(const Name& n) { return "\u2018" + Kern::toUtf8(showName(n)) + "\u2019"; }
+
+// The type of a data constructor or selector: forall binders. fields -> result.
+Type resultOf(const Name& tyName, const std::vector<TyVarBndr<Unit>>& bs) {
+  Type t = ConT{tyName};
+  for (const auto& b : bs) t = AppT{t, VarT{b.name}};
+  return t;
+}
+
+Type quantified(const std::vector<TyVarBndr<Unit>>& bs, Type body) {
+  if (bs.empty()) return body;
+  std::vector<TyVarBndr<Specificity>> sbs;
+  for (const auto& b : bs) sbs.push_back(fmapFlag([](Unit) { return SpecifiedSpec; }, b));
+  return ForallT{std::move(sbs), {}, std::move(body)};
+}
+
+void addCons(std::map<Name, Info>& info, const Name& parent, const Type& result,
+             const std::vector<TyVarBndr<Unit>>& bs, const Con& c) {
+  auto fieldsTo = [&](const std::vector<Type>& fs) {
+    Type t = result;
+    for (auto it = fs.rbegin(); it != fs.rend(); ++it) t = arrowTo(*it, t);
+    return quantified(bs, t);
+  };
+  if (const auto* n = c.get_if<NormalC>()) {
+    std::vector<Type> fs;
+    for (const auto& f : n->fields) fs.push_back(f.type);
+    info.insert_or_assign(n->name, DataConI{n->name, fieldsTo(fs), parent});
+  } else if (const auto* r = c.get_if<RecC>()) {
+    std::vector<Type> fs;
+    for (const auto& f : r->fields) fs.push_back(f.type);
+    info.insert_or_assign(r->name, DataConI{r->name, fieldsTo(fs), parent});
+    for (const auto& f : r->fields)
+      info.insert_or_assign(f.name, VarI{f.name, quantified(bs, arrowTo(result, f.type)), std::nullopt});
+  } else if (const auto* i = c.get_if<InfixC>()) {
+    info.insert_or_assign(i->name, DataConI{i->name, fieldsTo({i->left.type, i->right.type}), parent});
+  } else if (const auto* f = c.get_if<ForallC>()) {
+    addCons(info, parent, result, bs, f->con);
+  } else if (const auto* g = c.get_if<GadtC>()) {
+    for (const auto& n : g->names) info.insert_or_assign(n, DataConI{n, g->result, parent});
+  } else if (const auto* g = c.get_if<RecGadtC>()) {
+    for (const auto& n : g->names) info.insert_or_assign(n, DataConI{n, g->result, parent});
+    for (const auto& f : g->fields)
+      info.insert_or_assign(f.name, VarI{f.name, arrowTo(g->result, f.type), std::nullopt});
+  }
+}
+
+// The family named by an instance head.
+std::optional<Name> headName(const Type& t) {
+  const Type* h = &t;
+  for (;;) {
+    if (const auto* a = h->get_if<AppT>())
+      h = &a->fun;
+    else if (const auto* k = h->get_if<AppKindT>())
+      h = &k->type;
+    else if (const auto* p = h->get_if<ParensT>())
+      h = &p->type;
+    else
+      break;
+  }
+  if (const auto* c = h->get_if<ConT>()) return c->name;
+  return std::nullopt;
+}
+
+}  // namespace
+
+DecEnv& DecEnv::add(const Dec& d) {
+  auto instance = [&](const Type& head, const std::vector<Con>& cons) {
+    std::optional<Name> fam = headName(head);
+    if (!fam) return;
+    auto it = info_.find(*fam);
+    if (it != info_.end())
+      if (auto* f = std::get_if<FamilyI>(&it->second)) f->instances.push_back(d);
+    for (const auto& c : cons) addCons(info_, *fam, head, {}, c);
+  };
+  if (const auto* x = d.get_if<DataD>()) {
+    info_.insert_or_assign(x->name, TyConI{d});
+    for (const auto& c : x->cons) addCons(info_, x->name, resultOf(x->name, x->binders), x->binders, c);
+  } else if (const auto* x = d.get_if<NewtypeD>()) {
+    info_.insert_or_assign(x->name, TyConI{d});
+    addCons(info_, x->name, resultOf(x->name, x->binders), x->binders, x->con);
+  } else if (const auto* x = d.get_if<TypeDataD>()) {
+    info_.insert_or_assign(x->name, TyConI{d});
+    for (const auto& c : x->cons) addCons(info_, x->name, resultOf(x->name, x->binders), x->binders, c);
+  } else if (const auto* x = d.get_if<DataInstD>()) {
+    instance(x->head, x->cons);
+  } else if (const auto* x = d.get_if<NewtypeInstD>()) {
+    instance(x->head, {x->con});
+  } else if (const auto* x = d.get_if<DataFamilyD>()) {
+    info_.insert_or_assign(x->name, FamilyI{d, {}});
+  } else if (const auto* x = d.get_if<OpenTypeFamilyD>()) {
+    info_.insert_or_assign(x->name, FamilyI{d, {}});
+  } else if (const auto* x = d.get_if<TySynD>()) {
+    info_.insert_or_assign(x->name, TyConI{d});
+  } else if (const auto* x = d.get_if<ClassD>()) {
+    info_.insert_or_assign(x->name, ClassI{d, {}});
+  }
+  return *this;
+}
+
+DecEnv& DecEnv::addInfo(const Name& n, Info i) {
+  info_.insert_or_assign(n, std::move(i));
+  return *this;
+}
+DecEnv& DecEnv::addFixity(const Name& n, Fixity f) {
+  fixity_.insert_or_assign(n, f);
+  return *this;
+}
+DecEnv& DecEnv::addKind(const Name& n, Type k) {
+  kinds_.insert_or_assign(n, std::move(k));
+  return *this;
+}
+
+Info DecEnv::qReify(const Name& n) {
+  auto it = info_.find(n);
+  if (it == info_.end()) reportFail(quoted(n) + " is not in scope at a reify");
+  return it->second;
+}
+
+std::optional<Fixity> DecEnv::qReifyFixity(const Name& n) {
+  auto it = fixity_.find(n);
+  if (it == fixity_.end()) return std::nullopt;
+  return it->second;
+}
+
+Type DecEnv::qReifyType(const Name& n) {
+  auto it = kinds_.find(n);
+  if (it == kinds_.end()) reportFail(quoted(n) + " has no kind known here");
+  return it->second;
+}
+
+Name DecEnv::qNewName(const String& base) { return Name::U(OccName(base), ++counter_); }
+
+}  // namespace Language::Lumen::TH::Syntax
