@@ -55,16 +55,16 @@ TEST(Fix, ShowsInRecordFormAtEveryLevel) {
 
 TEST(Fix, EndlessValuesAreBuiltOnlyAsFarAsDemanded) {
   const Stream s = Kern::pure<FX::FixF<Kern::Pair2F>>(7);
-  EXPECT_EQ(s.out->second, 7);
-  EXPECT_FALSE(s.out->first.out.isEvaluated());
-  EXPECT_EQ(s.out->first.out->first.out->second, 7);
+  EXPECT_EQ(s.held().second, 7);
+  EXPECT_FALSE(s.held().first.out.isEvaluated());
+  EXPECT_EQ(s.held().first.held().first.held().second, 7);
   const Stream m = Kern::fmap([](int x) { return x + 1; }, s);
-  EXPECT_EQ(m.out->first.out->second, 8);
+  EXPECT_EQ(m.held().first.held().second, 8);
   using IntFn = std::function<int(int)>;
   const FX::Fix<Kern::Pair2F, IntFn> fs = Kern::pure<FX::FixF<Kern::Pair2F>>(IntFn([](int x) { return x * 3; }));
   const Stream applied = Kern::ap(fs, s);
-  EXPECT_EQ(applied.out->second, 21);
-  EXPECT_EQ(applied.out->first.out->first.out->second, 21);
+  EXPECT_EQ(applied.held().second, 21);
+  EXPECT_EQ(applied.held().first.held().first.held().second, 21);
 }
 
 TEST(Fix, AMillionLevelsFoldCompareShowAndFreeWithoutOverflow) {

@@ -1,5 +1,5 @@
 // Fix<P, A>: the fixed point of a bifunctor P in its first argument, made
-// with In(x) from a P (Fix<P, A>) A (one member, out, a Kern::Lazy): P's first
+// with In(x) from a P (Fix<P, A>) A (held(); out is its Kern::Lazy): P's first
 // argument holds the next levels, its second the elements. Every recursive
 // slot makes one call of P's operation per level, handing it itself for the
 // next levels and the caller's function for the elements. Values may be
@@ -12,6 +12,7 @@
 #include <compare>
 #include <functional>
 #include <iosfwd>
+#include <memory>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -42,9 +43,21 @@ auto deep(Fn&& f) {
 template <class P, class A>
 struct Fix {
   using Held = typename P::template apply<Fix, A>;
-  Kern::Lazy<Held> out;
+  // A Held behind a handle: a Lazy of Held itself would ask, while Fix is
+  // still incomplete, whether Held (which holds Fix) compares.
+  struct Level {
+    std::shared_ptr<const Held> p;
+    explicit Level(Held h) : p(std::make_shared<const Held>(std::move(h))) {}
+  };
+  Kern::Lazy<Level> out;
 
-  explicit Fix(Kern::Lazy<Held> o) : out(std::move(o)) {}
+  explicit Fix(Kern::Lazy<Level> o) : out(std::move(o)) {}
+  // The level that f() makes, when it is demanded.
+  template <class Mk>
+  static Fix later(Mk mk) {
+    return Fix(Kern::Lazy<Level>::defer([mk = std::move(mk)] { return Level(mk()); }));
+  }
+  const Held& held() const { return *out->p; }
   Fix(const Fix&) = default;
   Fix(Fix&&) noexcept = default;
   Fix& operator=(const Fix&) = default;
@@ -54,15 +67,15 @@ struct Fix {
   // not a recursion.
   ~Fix() {
     static thread_local bool draining = false;
-    static thread_local std::vector<Kern::Lazy<Held>> pending;
+    static thread_local std::vector<Kern::Lazy<Level>> pending;
     if (draining) {
       pending.push_back(std::move(out));
       return;
     }
     draining = true;
-    { const Kern::Lazy<Held> mine = std::move(out); }
+    { const Kern::Lazy<Level> mine = std::move(out); }
     while (!pending.empty()) {
-      const Kern::Lazy<Held> next = std::move(pending.back());
+      const Kern::Lazy<Level> next = std::move(pending.back());
       pending.pop_back();
     }
     draining = false;
@@ -80,16 +93,20 @@ template <class X>
 auto In(X&& x) {
   using H = Kern::Forced<std::remove_cvref_t<X>>;
   using T = Kern::TyCon2<H>;
-  return Fix<typename T::type, typename T::second>(Kern::Lazy<H>(std::forward<X>(x)));
+  using Out = Fix<typename T::type, typename T::second>;
+  if constexpr (std::is_same_v<std::remove_cvref_t<X>, H>)
+    return Out(Kern::Lazy<typename Out::Level>(typename Out::Level(std::forward<X>(x))));
+  else
+    return Out::later([x = std::forward<X>(x)] { return *x; });
 }
 
 template <class P, class A>
 bool operator==(const Fix<P, A>& x, const Fix<P, A>& y) {
-  return detail::deep([&] { return *x.out == *y.out; });
+  return detail::deep([&] { return x.held() == y.held(); });
 }
 template <class P, class A>
 std::weak_ordering operator<=>(const Fix<P, A>& x, const Fix<P, A>& y) {
-  return detail::deep([&]() -> std::weak_ordering { return std::compare_weak_order_fallback(*x.out, *y.out); });
+  return detail::deep([&]() -> std::weak_ordering { return std::compare_weak_order_fallback(x.held(), y.held()); });
 }
 template <class P, class A>
 std::ostream& operator<<(std::ostream& os, const Fix<P, A>& x) {
@@ -103,7 +120,7 @@ requires Kern::Showable<A>
 struct Kern::Show<::Data::Bifunctor::Fix::Fix<P, A>> : Kern::ShowDefaults<::Data::Bifunctor::Fix::Fix<P, A>> {
   static void showsPrec(int d, const ::Data::Bifunctor::Fix::Fix<P, A>& x, Kern::String& out) {
     ::Data::Bifunctor::Fix::detail::deep([&] {
-      showRecord(d, "In", out, recordField("out", *x.out));
+      showRecord(d, "In", out, recordField("out", x.held()));
       return 0;
     });
   }
@@ -122,9 +139,7 @@ template <class P>
 struct Functor<::Data::Bifunctor::Fix::FixF<P>> : FunctorBase<Functor<::Data::Bifunctor::Fix::FixF<P>>> {
   template <class Fn, class X, class Out = ::Data::Bifunctor::Fix::Fix<P, detail::ResultOf<Fn&, const TyConArg<X>&>>>
   static Out fmap(Fn k, const X& x) {
-    return Out(x.out.map([k](const auto& level) {
-      return Bifunctor<P>::bimap([k](const X& next) { return fmap(k, next); }, k, level);
-    }));
+    return Out::later([k, x] { return Bifunctor<P>::bimap([k](const X& next) { return fmap(k, next); }, k, x.held()); });
   }
 };
 
@@ -136,17 +151,16 @@ struct Applicative<::Data::Bifunctor::Fix::FixF<P>> : ApplicativeBase<Applicativ
   template <class U>
   static ::Data::Bifunctor::Fix::Fix<P, std::decay_t<U>> pure(const U& u) {
     using Out = ::Data::Bifunctor::Fix::Fix<P, std::decay_t<U>>;
-    return Out(Kern::Lazy<typename Out::Held>::defer(
-        [u] { return ::Data::Biapplicative::Biapplicative<P>::bipure(pure(u), u); }));
+    return Out::later([u] { return ::Data::Biapplicative::Biapplicative<P>::bipure(pure(u), u); });
   }
   template <class FF, class FA,
             class Out = ::Data::Bifunctor::Fix::Fix<P, detail::ResultOf<const TyConArg<FF>&, const TyConArg<FA>&>>>
   static Out ap(const FF& ff, const FA& fa) {
-    return Out(Kern::Lazy<typename Out::Held>::defer([ff, fa] {
+    return Out::later([ff, fa] {
       return ::Data::Biapplicative::Biapplicative<P>::biliftA2(
           [](const FF& g, const FA& a) { return ap(g, a); },
-          [](const auto& g, const auto& a) { return std::invoke(g, a); }, *ff.out, *fa.out);
-    }));
+          [](const auto& g, const auto& a) { return std::invoke(g, a); }, ff.held(), fa.held());
+    });
   }
   template <class Fn, class FA, class MkB>
   static auto liftA2(Fn f, const FA& fa, MkB&& mkb) {
@@ -164,14 +178,14 @@ struct Foldable<::Data::Bifunctor::Fix::FixF<P>> : FoldableBase<Foldable<::Data:
     using R = std::decay_t<Z>;
     return Bifoldable<P>::bifoldr(
         [&h](const X& next, R acc) { return ::Data::Bifunctor::Fix::detail::deep([&] { return foldr(h, std::move(acc), next); }); },
-        h, std::forward<Z>(z), *x.out);
+        h, std::forward<Z>(z), x.held());
   }
   template <class Fn, class Z, class X>
   static std::decay_t<Z> foldl(Fn&& h, Z&& z, const X& x) {
     using R = std::decay_t<Z>;
     return Bifoldable<P>::bifoldl(
         [&h](R acc, const X& next) { return ::Data::Bifunctor::Fix::detail::deep([&] { return foldl(h, std::move(acc), next); }); },
-        h, std::forward<Z>(z), *x.out);
+        h, std::forward<Z>(z), x.held());
   }
 };
 
@@ -186,7 +200,7 @@ struct Traversable<::Data::Bifunctor::Fix::FixF<P>> : TraversableBase<Traversabl
                                 [&k](const X& next) {
                                   return ::Data::Bifunctor::Fix::detail::deep([&] { return traverse<G>(k, next); });
                                 },
-                                k, *x.out));
+                                k, x.held()));
   }
 };
 
