@@ -97,3 +97,4 @@
 #include <System/Directory.hpp>
 #include <System/Environment.hpp>
 #include <System/IO.hpp>
+#include <System/Signals.hpp>

@@ -1,5 +1,8 @@
 #include <Kern/TextCodec.hpp>
 
+#include <langinfo.h>
+#include <locale.h>
+
 #include <cstdio>
 #include <memory>
 #include <mutex>
@@ -253,6 +256,18 @@ CodingProgress utf16leEncode(CharBuffer& in, ByteBuffer& out) {
   }
 }
 
+// One byte a character, for the code points below `limit` (0x80 ASCII,
+// 0x100 ISO-8859-1).
+template <class From, class To, Char limit>
+CodingProgress singleByteStep(Buffer<From>& in, Buffer<To>& out) {
+  for (;; ++in.rd, ++out.wr) {
+    if (in.rd == in.wr) return CodingProgress::InputUnderflow;
+    if (static_cast<Char>(in.raw[in.rd]) >= limit) return CodingProgress::InvalidSequence;
+    if (out.wr == out.size) return CodingProgress::OutputUnderflow;
+    out.raw[out.wr] = static_cast<To>(in.raw[in.rd]);
+  }
+}
+
 template <class Step>
 TextDecoder decoderOf(Step step, CodingFailureMode mode, std::size_t unitBytes) {
   TextDecoder d;
@@ -277,6 +292,24 @@ TextEncoding mkUTF8(CodingFailureMode mode) {
 TextEncoding mkUTF16LE(CodingFailureMode mode) {
   return {"UTF-16LE", [mode] { return decoderOf(utf16leDecode, mode, 2); },
           [mode] { return encoderOf(utf16leEncode, mode, 2); }};
+}
+TextEncoding localeEncoding() {
+  // A locale object of its own, so the process's locale stays as it is.
+  std::string name = "UTF-8";
+  if (const locale_t loc = ::newlocale(LC_CTYPE_MASK, "", static_cast<locale_t>(nullptr))) {
+    name = ::nl_langinfo_l(CODESET, loc);
+    ::freelocale(loc);
+  }
+  constexpr auto mode = CodingFailureMode::ErrorOnCodingFailure;
+  if (name == "ANSI_X3.4-1968" || name == "ASCII" || name == "US-ASCII")
+    return {name, [] { return decoderOf(singleByteStep<std::uint8_t, Char, 0x80>, mode, 1); },
+            [] { return encoderOf(singleByteStep<Char, std::uint8_t, 0x80>, mode, 1); }};
+  if (name == "ISO-8859-1")
+    return {name, [] { return decoderOf(singleByteStep<std::uint8_t, Char, 0x100>, mode, 1); },
+            [] { return encoderOf(singleByteStep<Char, std::uint8_t, 0x100>, mode, 1); }};
+  TextEncoding e = mkUTF8(mode);
+  e.textEncodingName = name;
+  return e;
 }
 const TextEncoding& utf8() {
   static const TextEncoding e = mkUTF8(CodingFailureMode::ErrorOnCodingFailure);

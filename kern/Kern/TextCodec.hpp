@@ -100,6 +100,11 @@ void recoverEncode(CodingFailureMode mode, CharBuffer& in, ByteBuffer& out, std:
 [[nodiscard]] const TextEncoding& utf8();
 [[nodiscard]] const TextEncoding& utf16le();
 
+// The encoding of the environment's locale (LC_ALL, LC_CTYPE, LANG), strict,
+// read anew at each call; the process's own locale is not touched. ASCII and
+// ISO-8859-1 have codecs of their own; every other name is decoded as UTF-8.
+[[nodiscard]] TextEncoding localeEncoding();
+
 [[nodiscard]] TextEncoding getFileSystemEncoding();
 void setFileSystemEncoding(TextEncoding e);
 

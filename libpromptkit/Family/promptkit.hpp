@@ -3,6 +3,9 @@
 #pragma once
 
 #include <System/Console/Promptly.hpp>
+#include <System/Console/Promptly/Backend/DumbTerm.hpp>
+#include <System/Console/Promptly/Backend/Posix.hpp>
+#include <System/Console/Promptly/Backend/Posix/Encoder.hpp>
 #include <System/Console/Promptly/Backend/WCWidth.hpp>
 #include <System/Console/Promptly/Command.hpp>
 #include <System/Console/Promptly/Command/Completion.hpp>

@@ -1,0 +1,20 @@
+#include <System/Console/Promptly/Backend/Posix/Encoder.hpp>
+
+#include <System/Console/Promptly/Recover.hpp>
+
+namespace System::Console::Promptly::Backend::Posix::Encoder {
+
+const Kern::TextCodec::TextEncoding& promptlyEncoding() {
+  static const Kern::TextCodec::TextEncoding e = Recover::transliterateFailure(Kern::TextCodec::localeEncoding());
+  return e;
+}
+
+ExternalHandle externalHandle(System::IO::Handle h) { return {ExternalMode::OtherMode, std::move(h)}; }
+
+ExternalHandle openInCodingMode(const std::string& path, System::IO::IOMode mode) {
+  System::IO::Handle h = System::IO::openFile(path, mode);
+  System::IO::hSetEncoding(h, promptlyEncoding());
+  return {ExternalMode::CodingMode, std::move(h)};
+}
+
+}  // namespace System::Console::Promptly::Backend::Posix::Encoder

@@ -1,0 +1,134 @@
+#include <System/Console/Promptly/Backend/Posix.hpp>
+
+#include <Kern/Conc.hpp>
+#include <Kern/STM.hpp>
+
+namespace System::Console::Promptly::Backend::Posix {
+
+namespace IO = System::IO;
+namespace STM = Control::Concurrent::STM;
+
+namespace {
+
+// A block is posted by its reader before the reader may be stopped: the
+// wait for the first character is the only place a stop lands, so no key
+// that was read is lost. Returns no events, so the loop waits again.
+std::vector<Term::Event> postKeyBlock(const IO::Handle& in, const TreeMap& tree, const Term::EventChan& chan) {
+  Kern::Conc::mask_([&] {
+    Kern::String block(1, IO::hGetChar(in));
+    Kern::Conc::uninterruptibleMask_([&] {
+      while (IO::hWaitForInput(in, 0)) block += IO::hGetChar(in);
+      Term::Event e = Term::Event::KeyInput(decodeKeys(tree, block));
+      Kern::STM::atomically([&](Kern::STM::Tx& tx) { STM::writeTChan(tx, chan, std::move(e)); });
+    });
+  });
+  return {};
+}
+
+void appendEvent(const Term::EventChan& chan, Term::Event e) {
+  Kern::STM::atomically([&](Kern::STM::Tx& tx) { STM::writeTChan(tx, chan, std::move(e)); });
+}
+
+}  // namespace
+
+void withInterruptSignal(const std::function<void()>& action) {
+  const Kern::Conc::ThreadId self = Kern::Conc::myThreadId();
+  withSignalHandler(SIGINT, System::Signals::Handler::catching([self] { Kern::Conc::throwTo(self, Term::Interrupt()); }),
+                    action);
+}
+
+Term::RunTerm posixFileRunTerm(Handles h) {
+  auto hs = std::make_shared<const Handles>(std::move(h));
+  Term::FileOps ops;
+  ops.withoutInputEcho = [hs](const std::function<void()>& action) {
+    const IO::Handle& in = hs->ehIn();
+    Term::bracketSet(
+        [&] { return IO::hGetEcho(in); }, [&](bool on) { IO::hSetEcho(in, on); }, false, action);
+  };
+  ops.wrapFileInput = [hs](const std::function<void()>& action) { Encoder::withCodingMode(hs->hIn, action); };
+  ops.getLocaleLine = [hs]() -> std::optional<Kern::String> {
+    const IO::Handle& in = hs->ehIn();
+    if (IO::hIsEOF(in)) return std::nullopt;
+    return IO::hGetLine(in);
+  };
+  ops.getLocaleChar = [hs]() -> std::optional<Kern::Char> {
+    if (IO::hIsEOF(hs->ehIn())) return std::nullopt;
+    return IO::hGetChar(hs->ehIn());
+  };
+  ops.maybeReadNewline = [hs] { Term::hMaybeReadNewline(hs->ehIn()); };
+  Term::RunTerm rt;
+  rt.putStrOut = [hs](const Kern::String& s) {
+    Encoder::withCodingMode(hs->hOut, [&] {
+      IO::hPutStr(hs->ehOut(), s);
+      IO::hFlush(hs->ehOut());
+    });
+  };
+  rt.termOps = std::move(ops);
+  rt.wrapInterrupt = withInterruptSignal;
+  rt.closeTerm = [hs] {
+    if (hs->closeHandles) hs->closeHandles();
+  };
+  return rt;
+}
+
+Term::RunTerm fileRunTerm(const IO::Handle& in) {
+  return posixFileRunTerm(Handles{Encoder::externalHandle(in), Encoder::externalHandle(IO::stdoutHandle()), [] {}});
+}
+
+void withPosixGetEvent(const Term::EventChan& chan, const Handles& h, const std::vector<KeySequence>& terminalKeys,
+                       const Prefs::Prefs& prefs, const std::function<void(const Term::EventWait&)>& body) {
+  const IO::Handle& in = h.ehIn();
+  const IO::Handle& out = h.ehOut();
+  const auto buffering = [](const IO::Handle& x) {
+    return std::pair{[p = &x] { return IO::hGetBuffering(*p); }, [p = &x](IO::BufferMode m) { IO::hSetBuffering(*p, m); }};
+  };
+  const auto inBuffering = buffering(in);
+  const auto outBuffering = buffering(out);
+  Term::bracketSet(inBuffering.first, inBuffering.second, IO::NoBuffering, [&] {
+    Term::bracketSet(outBuffering.first, outBuffering.second, IO::LineBuffering, [&] {
+      Term::bracketSet([&] { return IO::hGetEcho(in); }, [&](bool on) { IO::hSetEcho(in, on); }, false, [&] {
+        Encoder::withCodingMode(h.hIn, [&] {
+          Encoder::withCodingMode(h.hOut, [&] {
+            const TreeMap tree = collectKeySequences(in, terminalKeys, prefs);
+            const System::Signals::Handler onResize =
+                System::Signals::Handler::catching([chan] { appendEvent(chan, Term::Event::WindowResize()); });
+            withSignalHandler(SIGWINCH, onResize, [&] {
+              const Term::EventWait next = [&] {
+                return Term::keyEventLoop([&in, &tree, &chan] { return postKeyBlock(in, tree, chan); }, chan);
+              };
+              body(next);
+            });
+          });
+        });
+      });
+    });
+  });
+}
+
+Term::RunTerm posixRunTerm(Handles h, std::vector<SizeSource> layouts, std::vector<KeySequence> terminalKeys,
+                           ScopeWrapper wrapper, const std::function<Term::Term(const Handles&)>& backend,
+                           PrefsSource prefs) {
+  const Term::EventChan chan = Kern::STM::atomically([](Kern::STM::Tx& tx) { return STM::newTChan<Term::Event>(tx); });
+  Term::RunTerm file = posixFileRunTerm(h);
+  auto hs = std::make_shared<const Handles>(std::move(h));
+  Term::TermOps ops;
+  ops.getLayout = [layouts = std::move(layouts)] { return tryGetLayouts(layouts); };
+  ops.withGetEvent = [chan, hs, keys = std::move(terminalKeys), wrapper = std::move(wrapper),
+                      prefs = std::move(prefs)](const std::function<void(const Term::EventWait&)>& body) {
+    wrapper([&] { withPosixGetEvent(chan, *hs, keys, prefs ? prefs() : Prefs::Prefs{}, body); });
+  };
+  ops.evalTerm = backend(*hs);
+  ops.saveUnusedKeys = [chan](const std::vector<Key::Key>& keys) { Term::saveKeys(chan, keys); };
+  ops.externalPrint = [chan](const Kern::String& s) { appendEvent(chan, Term::Event::ExternalPrint(s)); };
+  Term::RunTerm rt;
+  rt.putStrOut = file.putStrOut;
+  rt.termOps = std::move(ops);
+  rt.wrapInterrupt = file.wrapInterrupt;
+  rt.closeTerm = [put = file.putStrOut, chan, close = file.closeTerm] {
+    Term::flushEventQueue(put, chan);
+    close();
+  };
+  return rt;
+}
+
+}  // namespace System::Console::Promptly::Backend::Posix
