@@ -20,7 +20,7 @@ InputState initializeInputBehavior(InputT::Behavior behavior, InputT::Settings s
     } finish{*shared};
     InputT::runInputTBehavior(behavior, settings, [&](InputT::InputT& in) {
       for (;;) {
-        std::optional<std::function<void(InputT::InputT&)>> next;
+        std::optional<std::function<bool(InputT::InputT&)>> next;
         {
           std::unique_lock lk(shared->m);
           Kern::Conc::interruptibleWait(lk, shared->cv, [&] { return shared->box.has_value(); });
@@ -28,8 +28,7 @@ InputState initializeInputBehavior(InputT::Behavior behavior, InputT::Settings s
           shared->box.reset();
           shared->cv.notify_all();
         }
-        if (!next) return;
-        (*next)(in);
+        if (!next || !(*next)(in)) return;
       }
     });
   });

@@ -27,8 +27,9 @@ namespace detail {
 struct Shared {
   std::mutex m;
   std::condition_variable_any cv;
-  // The mailbox: a request, or nothing to end the context.
-  std::optional<std::optional<std::function<void(InputT::InputT&)>>> box;
+  // The mailbox: a request, or nothing to end the context. A request answers
+  // false when its action raised: the context then ends.
+  std::optional<std::optional<std::function<bool(InputT::InputT&)>>> box;
   bool finished = false;
 };
 [[noreturn]] void ended();
@@ -58,7 +59,9 @@ auto queryInput(const InputState& hd, F action) -> std::invoke_result_t<F, Input
     cell->got = std::move(v);
     cell->cv.notify_all();
   };
-  std::function<void(InputT::InputT&)> request = [action = std::move(action), deliver](InputT::InputT& in) mutable {
+  std::function<bool(InputT::InputT&)> request = [action = std::move(action), deliver](InputT::InputT& in) mutable {
+    // The exception goes to the caller alone: rethrown on the context thread
+    // too, it would be reported there as uncaught.
     try {
       if constexpr (std::is_void_v<R>) {
         action(in);
@@ -66,9 +69,10 @@ auto queryInput(const InputState& hd, F action) -> std::invoke_result_t<F, Input
       } else {
         deliver(Stored(action(in)));
       }
+      return true;
     } catch (...) {
       deliver(std::current_exception());
-      throw;
+      return false;
     }
   };
   detail::Shared& s = *hd.shared;
