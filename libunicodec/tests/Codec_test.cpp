@@ -118,7 +118,7 @@ TEST(ListCodec, DecodeStringRaisesTheRangeErrorOnlyWhenItIsReached) {
   EXPECT_THROW((void)S::decodeString(U"\u0100"), Kern::ErrorCall);
 }
 
-// The container step against the reference written from the Part's rows:
+// The container step against the reference written from its decoding table:
 // every byte string of one and two bytes, and of three and four bytes over
 // the boundary values of every class.
 TEST(ContainerStep, EqualsTheTableOnEveryShortInput) {
