@@ -13,6 +13,8 @@
 #include <Kern/Hashable.hpp>
 #include <Kern/Lazy.hpp>
 
+#include "KernTest.hpp"
+
 namespace {
 
 using Kern::Lazy;
@@ -277,17 +279,7 @@ Lazy<long> forcingChain(long n, Lazy<long> x) {
   return x;
 }
 
-#if defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define LAZY_TEST_ASAN 1
-#endif
-#endif
-#if defined(__SANITIZE_ADDRESS__) || defined(LAZY_TEST_ASAN)
-// Frames are about six times as large there: a million would pass the limit on stack segments.
-constexpr long kNested = 150'000;
-#else
-constexpr long kNested = 1'000'000;
-#endif
+constexpr long kNested = KernTest::stackDepth(1'000'000, 150'000);
 
 TEST(Lazy, ComputationsForcingAMillionNestedCellsDoNotExhaustTheStack) {
   constexpr long n = kNested;

@@ -67,17 +67,7 @@ TEST(Fix, EndlessValuesAreBuiltOnlyAsFarAsDemanded) {
   EXPECT_EQ(applied.held().first.held().first.held().second, 21);
 }
 
-#if defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define DYADIC_FIX_ASAN 1
-#endif
-#endif
-#if defined(__SANITIZE_ADDRESS__) || defined(DYADIC_FIX_ASAN)
-// Frames are several times as large there: a million would pass kern's limit on stack segments.
-constexpr int kDepth = 100'000;
-#else
-constexpr int kDepth = 1'000'000;
-#endif
+constexpr int kDepth = static_cast<int>(KernTest::stackDepth(1'000'000, 100'000));
 
 TEST(Fix, AMillionLevelsFoldCompareShowAndFreeWithoutOverflow) {
   const int depth = kDepth;

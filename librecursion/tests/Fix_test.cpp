@@ -300,17 +300,7 @@ TEST(Fix, MonadicSchemesRunChildrenFirstWhenFoldingParentsFirstWhenUnfolding) {
   EXPECT_EQ(ok, std::optional<int>(3));
 }
 
-#if defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define FIX_TEST_ASAN 1
-#endif
-#endif
-#if defined(__SANITIZE_ADDRESS__) || defined(FIX_TEST_ASAN)
-// Frames are several times as large there: a million would pass kern's limit on stack segments.
-constexpr int kLayers = 100'000;
-#else
-constexpr int kLayers = 1'000'000;
-#endif
+constexpr int kLayers = static_cast<int>(KernTest::stackDepth(1'000'000, 100'000));
 
 TEST(Fix, AMillionLayersFoldAndGoAwayWithoutExhaustingTheStack) {
   constexpr int n = kLayers;

@@ -11,6 +11,22 @@
 
 namespace KernTest {
 
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define KERN_TEST_ASAN 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__) || defined(KERN_TEST_ASAN)
+inline constexpr bool underAddressSanitizer = true;
+#else
+inline constexpr bool underAddressSanitizer = false;
+#endif
+
+// How deep a test of bounded stack goes: frames are several times as large
+// under AddressSanitizer, where a million would pass kern's limit on stack
+// segments.
+constexpr long stackDepth(long plain, long sanitized) { return underAddressSanitizer ? sanitized : plain; }
+
 // The what() of the exception f throws, or "" when it throws none.
 template <class F>
 std::string errorText(F&& f) {
