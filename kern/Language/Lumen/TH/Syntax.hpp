@@ -309,8 +309,10 @@ class Pat {
   enum class Kind : std::uint8_t { VarP, ConP, LitP, TupP };
   using Variant = std::variant<Syntax::VarP, Syntax::ConP, Syntax::LitP, Syntax::TupP>;
 
-  template <class C>
-  requires(!std::is_same_v<std::decay_t<C>, Pat>) Pat(C c);
+  Pat(Syntax::VarP p);
+  Pat(Syntax::ConP p);
+  Pat(Syntax::LitP p);
+  Pat(Syntax::TupP p);
 
   Kind kind() const noexcept;
   const Variant& node() const noexcept;
@@ -431,8 +433,10 @@ struct PatNode : Kern::RefCounted {
 };
 }  // namespace detail
 
-template <class C>
-requires(!std::is_same_v<std::decay_t<C>, Pat>) Pat::Pat(C c) : n_(Kern::makeRef<detail::PatNode>(std::move(c))) {}
+inline Pat::Pat(Syntax::VarP p) : n_(Kern::makeRef<detail::PatNode>(std::move(p))) {}
+inline Pat::Pat(Syntax::ConP p) : n_(Kern::makeRef<detail::PatNode>(std::move(p))) {}
+inline Pat::Pat(Syntax::LitP p) : n_(Kern::makeRef<detail::PatNode>(std::move(p))) {}
+inline Pat::Pat(Syntax::TupP p) : n_(Kern::makeRef<detail::PatNode>(std::move(p))) {}
 inline Pat::Kind Pat::kind() const noexcept { return static_cast<Kind>(n_->v.index()); }
 inline const Pat::Variant& Pat::node() const noexcept { return n_->v; }
 template <class C>
