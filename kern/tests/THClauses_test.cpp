@@ -7,6 +7,8 @@
 #include <Kern/Unicode.hpp>
 #include <gtest/gtest.h>
 
+#include "KernTest.hpp"
+
 namespace {
 
 namespace S = Language::Lumen::TH::Syntax;
@@ -17,10 +19,7 @@ template <class T>
 std::string ppr(const T& x) {
   return Kern::toUtf8(Language::Lumen::TH::Ppr::pprint(x));
 }
-template <class T>
-std::string shown(const T& x) {
-  return Kern::toUtf8(Kern::show(x));
-}
+using KernTest::shown;
 
 TEST(THClauses, LambdasCasesAndPatterns) {
   const S::Exp x = S::varE(n("x"));
@@ -91,14 +90,7 @@ TEST(THClauses, RolesOfRegisteredDeclarations) {
   EXPECT_EQ(env.qReifyRoles(n("F")), (std::vector<Role>{Role::NominalR, Role::NominalR}));
   env.addRoles(n("T"), {Role::NominalR, Role::NominalR});
   EXPECT_EQ(S::reifyRoles(n("T")).run(env), (std::vector<Role>{Role::NominalR, Role::NominalR}));
-  auto fails = [&](const char* name) {
-    try {
-      (void)env.qReifyRoles(n(name));
-    } catch (const S::QFailure& e) {
-      return std::string(e.what());
-    }
-    return std::string();
-  };
+  auto fails = [&](const char* name) { return KernTest::errorText([&] { (void)env.qReifyRoles(n(name)); }); };
   EXPECT_EQ(fails("Syn"), "No roles associated with \u2018Syn\u2019");
   EXPECT_EQ(fails("Nope"), "\u2018Nope\u2019 is not in scope at a reifyRoles");
   EXPECT_EQ(shown(Role::PhantomR), "PhantomR");
