@@ -24,6 +24,7 @@
 #include <Data/Vector/Unboxed.hpp>
 #include <Data/Vector/Unboxed/Mutable.hpp>
 #include <Foreign/StablePtr.hpp>
+#include <Kern/Alternative.hpp>
 #include <Kern/Applicative.hpp>
 #include <Kern/Arg.hpp>
 #include <Kern/Arrow.hpp>
@@ -41,6 +42,7 @@
 #include <Kern/Exception.hpp>
 #include <Kern/Face.hpp>
 #include <Kern/Foldable.hpp>
+#include <Kern/Foldable1.hpp>
 #include <Kern/Function.hpp>
 #include <Kern/Functor.hpp>
 #include <Kern/Generic.hpp>
@@ -76,6 +78,7 @@
 #include <Kern/Region/Compactable.hpp>
 #include <Kern/STM.hpp>
 #include <Kern/Semigroup.hpp>
+#include <Kern/Swap.hpp>
 #include <Kern/Show.hpp>
 #include <Kern/ShowMap.hpp>
 #include <Kern/TextCodec.hpp>
