@@ -29,6 +29,7 @@
 #include <utility>
 #include <vector>
 
+#include <Data/Internal/StackWalk.hpp>
 #include <Kern/Face.hpp>
 #include <Kern/Foldable.hpp>
 #include <Kern/Functor.hpp>
@@ -291,42 +292,22 @@ Tree<K, W> refill(const Tree<K, V>& t, It& vals) {
   return Tree<K, W>(new Node<K, W>(t->size, std::move(kv), std::move(l), std::move(r)), Kern::adoptRef);
 }
 
-// Walks in key order with a stack as deep as the tree.
+// In key order: the path of left descents, the top the current entry.
 template <class K, class V>
-class Iterator {
- public:
-  using value_type = std::pair<const K, V>;
-  using difference_type = std::ptrdiff_t;
-  using reference = const value_type&;
-  using pointer = const value_type*;
-  using iterator_category = std::forward_iterator_tag;
-
-  Iterator() = default;
-  explicit Iterator(const Node<K, V>* root) { descend(root); }
-  reference operator*() const { return path_.back()->kv; }
-  pointer operator->() const { return &path_.back()->kv; }
-  Iterator& operator++() {
-    const Node<K, V>* n = path_.back();
-    path_.pop_back();
-    descend(n->right.get());
-    return *this;
+struct InOrder {
+  static void descend(std::vector<const Node<K, V>*>& path, const Node<K, V>* n) {
+    for (; n; n = n->left.get()) path.push_back(n);
   }
-  Iterator operator++(int) {
-    Iterator t = *this;
-    ++*this;
-    return t;
+  static void start(std::vector<const Node<K, V>*>& path, const Node<K, V>* root) { descend(path, root); }
+  static void advance(std::vector<const Node<K, V>*>& path) {
+    const Node<K, V>* n = path.back();
+    path.pop_back();
+    descend(path, n->right.get());
   }
-  friend bool operator==(const Iterator& a, const Iterator& b) noexcept {
-    if (a.path_.empty() || b.path_.empty()) return a.path_.empty() == b.path_.empty();
-    return a.path_.back() == b.path_.back();
-  }
-
- private:
-  void descend(const Node<K, V>* n) {
-    for (; n; n = n->left.get()) path_.push_back(n);
-  }
-  std::vector<const Node<K, V>*> path_;
+  static const std::pair<const K, V>& at(const Node<K, V>* n) noexcept { return n->kv; }
 };
+template <class K, class V>
+using Iterator = ::Data::Internal::StackWalk<Node<K, V>, std::pair<const K, V>, InOrder<K, V>>;
 
 }  // namespace detail
 

@@ -10,6 +10,7 @@
 #include <Data/ByteString/Short.hpp>
 #include <Data/Data.hpp>
 #include <Data/Data/Bool.hpp>
+#include <Data/IntMap.hpp>
 #include <Data/Map.hpp>
 #include <Data/Sequence.hpp>
 #include <Data/Set.hpp>

@@ -32,14 +32,19 @@ Model model(const M& m) { return Model(m.begin(), m.end()); }
 TEST(Map, RandomOperationsFollowAStdMapModel) {
   std::mt19937 rng(11);
   std::vector<std::pair<M, Model>> versions{{M(), {}}};
+  std::size_t largest = 0;
   for (int step = 0; step < 3000; ++step) {
     auto [m, x] = versions[rng() % versions.size()];
     const auto& [m2, x2] = versions[rng() % versions.size()];
-    const int k = static_cast<int>(rng() % 200) - 100, v = static_cast<int>(rng() % 1000);
+    const int k = static_cast<int>(rng() % 400) - 200, v = static_cast<int>(rng() % 1000);
     switch (rng() % 8) {
       case 0:
       case 1:
-        m = m.insert(k, v), x[k] = v;
+        // A few keys at a time, so that the maps grow past intersections.
+        for (int i = 0, n = static_cast<int>(rng() % 24); i <= n; ++i) {
+          const int kk = i == 0 ? k : static_cast<int>(rng() % 400) - 200;
+          m = m.insert(kk, v + i), x[kk] = v + i;
+        }
         break;
       case 2: {
         const M before = m;
@@ -91,12 +96,14 @@ TEST(Map, RandomOperationsFollowAStdMapModel) {
     ASSERT_EQ(m.size(), x.size());
     ASSERT_EQ(model(m), x);
     ASSERT_EQ(m.lookup(k), x.count(k) ? std::optional<int>(x[k]) : std::nullopt);
+    largest = std::max(largest, x.size());
     if (versions.size() < 48)
       versions.emplace_back(m, x);
     else
       versions[rng() % versions.size()] = {m, x};
   }
   for (const auto& [m, x] : versions) EXPECT_EQ(model(m), x);
+  EXPECT_GT(largest, 100u);
 }
 
 TEST(Map, SetOperationsFollowAStdSetModel) {

@@ -6,6 +6,7 @@
 #include <Data/ByteString/Builder.hpp>
 #include <Data/ByteString/Lazy.hpp>
 #include <Data/ByteString/Short.hpp>
+#include <Data/IntMap.hpp>
 #include <Data/Map.hpp>
 #include <Data/Sequence.hpp>
 #include <Data/Set.hpp>
@@ -100,6 +101,10 @@ using Data::Text::Lazy::toStrict;
 }  // namespace face::text
 
 namespace face::containers {
+using Data::IntMap::IntMap;
+using Data::IntMap::IntMapF;
+using Data::IntMap::intersectionWithKey;
+using Data::IntMap::mapMaybeWithKey;
 using Data::Map::difference;
 using Data::Map::fromList;
 using Data::Map::intersectionWith;
