@@ -734,6 +734,8 @@ struct FoldableWithIndex<::Data::IntMap::IntMapF> {
     return ::Data::IntMap::foldrWithKey(std::forward<Fn>(f), std::forward<Z>(z), m);
   }
 };
+template <>
+struct TraversableWithIndex<::Data::IntMap::IntMapF> : TraversableWithIndexThrough<::Data::IntMap::IntMapF> {};
 
 }  // namespace Kern
 

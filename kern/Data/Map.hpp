@@ -710,6 +710,8 @@ struct FoldableWithIndex<::Data::Map::MapF<K, C>> {
     return ::Data::Map::foldrWithKey(std::forward<Fn>(f), std::forward<Z>(z), m);
   }
 };
+template <class K, class C>
+struct TraversableWithIndex<::Data::Map::MapF<K, C>> : TraversableWithIndexThrough<::Data::Map::MapF<K, C>> {};
 
 }  // namespace Kern
 
