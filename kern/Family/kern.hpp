@@ -10,7 +10,10 @@
 #include <Data/ByteString/Short.hpp>
 #include <Data/Data.hpp>
 #include <Data/Data/Bool.hpp>
+#include <Data/IntMap.hpp>
+#include <Data/Map.hpp>
 #include <Data/Sequence.hpp>
+#include <Data/Set.hpp>
 #include <Data/Text.hpp>
 #include <Data/Text/CaseFold.hpp>
 #include <Data/Text/Lazy.hpp>
