@@ -48,6 +48,7 @@
 #include <Kern/Foldable1.hpp>
 #include <Kern/Function.hpp>
 #include <Kern/Functor.hpp>
+#include <Kern/Describe.hpp>
 #include <Kern/Generic.hpp>
 #include <Kern/Generic1.hpp>
 #include <Kern/Hashable.hpp>
@@ -96,6 +97,7 @@
 #include <Kern/Weak.hpp>
 #include <Kern/WithIndex.hpp>
 #include <Kern/WrappedMonad.hpp>
+#include <Language/Lumen/TH/Describe.hpp>
 #include <Language/Lumen/TH/Ppr.hpp>
 #include <Language/Lumen/TH/Quasi.hpp>
 #include <Language/Lumen/TH/Syntax.hpp>
