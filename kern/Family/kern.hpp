@@ -11,7 +11,10 @@
 #include <Data/Data.hpp>
 #include <Data/Data/Bool.hpp>
 #include <Data/Data/Described.hpp>
+#include <Data/IntMap.hpp>
+#include <Data/Map.hpp>
 #include <Data/Sequence.hpp>
+#include <Data/Set.hpp>
 #include <Data/Text.hpp>
 #include <Data/Text/CaseFold.hpp>
 #include <Data/Text/Lazy.hpp>
@@ -25,6 +28,7 @@
 #include <Data/Vector/Unboxed.hpp>
 #include <Data/Vector/Unboxed/Mutable.hpp>
 #include <Foreign/StablePtr.hpp>
+#include <Kern/Alternative.hpp>
 #include <Kern/Applicative.hpp>
 #include <Kern/Arg.hpp>
 #include <Kern/Arrow.hpp>
@@ -42,6 +46,7 @@
 #include <Kern/Exception.hpp>
 #include <Kern/Face.hpp>
 #include <Kern/Foldable.hpp>
+#include <Kern/Foldable1.hpp>
 #include <Kern/Function.hpp>
 #include <Kern/Functor.hpp>
 #include <Kern/Describe.hpp>
@@ -78,6 +83,7 @@
 #include <Kern/Region/Compactable.hpp>
 #include <Kern/STM.hpp>
 #include <Kern/Semigroup.hpp>
+#include <Kern/Swap.hpp>
 #include <Kern/Show.hpp>
 #include <Kern/ShowMap.hpp>
 #include <Kern/TextCodec.hpp>
