@@ -350,6 +350,8 @@ struct Datatype {
       if constexpr (isVariant)
         static_assert(std::is_same_v<typename C::type, std::variant_alternative_t<Lo, detail::VariantOf<T>>>,
                       "the Cons follow the variant's alternatives");
+      else
+        static_assert(std::is_same_v<typename C::type, T>, "the Con of a struct or enumeration is of that type");
       return C::from(alternative<Lo>(x));
     } else {
       using S = typename detail::SumTree<cons, Lo, Hi>::type;

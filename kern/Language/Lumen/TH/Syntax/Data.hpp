@@ -85,9 +85,10 @@ struct Data<Language::Lumen::TH::Syntax::Type> : DescribedData<Language::Lumen::
   }
 };
 
+namespace detail {
+// OccName, ModName, PkgName: one constructor, the text its child.
 template <class N>
-struct Data<N, std::void_t<decltype(Language::Lumen::TH::Syntax::detail::NameTextRole<N>::value)>>
-    : DataBase<Data<N>, N> {
+struct NameTextData : DataBase<Data<N>, N> {
   template <class K, class Z>
   static auto gfoldl(K&& k, Z&& z, const N& x) {
     return k(z([](Kern::String s) { return N(std::move(s)); }), x.string());
@@ -101,6 +102,13 @@ struct Data<N, std::void_t<decltype(Language::Lumen::TH::Syntax::detail::NameTex
     return Language::Lumen::TH::Syntax::detail::nameTextDataType(Language::Lumen::TH::Syntax::detail::NameTextRole<N>::value);
   }
 };
+}  // namespace detail
+template <>
+struct Data<Language::Lumen::TH::Syntax::OccName> : detail::NameTextData<Language::Lumen::TH::Syntax::OccName> {};
+template <>
+struct Data<Language::Lumen::TH::Syntax::ModName> : detail::NameTextData<Language::Lumen::TH::Syntax::ModName> {};
+template <>
+struct Data<Language::Lumen::TH::Syntax::PkgName> : detail::NameTextData<Language::Lumen::TH::Syntax::PkgName> {};
 
 namespace detail {
 // An enumeration's constructors in value order, without children; Self
