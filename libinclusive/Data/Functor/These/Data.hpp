@@ -1,0 +1,121 @@
+// The generic representation and data description of These1.
+//
+// Generic: a sum of This1 on the left and, on the right, a sum of That1 and
+// These1 (the product of the two fields), constructors and fields under M1,
+// each field K1 of its Lazy cell, unforced.
+//
+// Data: the type "Data.Functor.These.These1" with "This1", "That1",
+// "These1" (indices 1 to 3, prefix, no field names), built once; the
+// children are the fields present, the F side first, each given to the
+// caller's functions as the F or G value. dataTypeOf looks at no value and
+// dataCast1 and dataCast2 give nothing. These1 F G A has a type
+// representation when F, G and A have: the constructor These1 of module
+// Data.Functor.These applied to theirs in turn.
+#pragma once
+
+#include <optional>
+#include <type_traits>
+#include <utility>
+
+#include <Data/Data.hpp>
+#include <Data/Functor/These.hpp>
+#include <Kern/Generic.hpp>
+#include <Kern/TypeRep.hpp>
+
+namespace Data::Functor::These {
+// The type constructor These1, of kind (* -> *) -> (* -> *) -> * -> *, built once.
+[[nodiscard]] const Kern::Type::TyCon& these1TyCon();
+}  // namespace Data::Functor::These
+
+namespace Data::Functor::These::detail {
+[[nodiscard]] const ::Data::Data::DataType& these1DataType();
+}  // namespace Data::Functor::These::detail
+
+template <class F, class G, class A>
+struct Kern::Generic<::Data::Functor::These::These1<F, G, A>> {
+  using V = ::Data::Functor::These::These1<F, G, A>;
+  using L = typename V::Left;
+  using R = typename V::Right;
+  template <class X>
+  using M = GenericRep::M1<X>;
+  using Inner = GenericRep::Sum<M<M<GenericRep::K1<R>>>, M<GenericRep::Prod<M<GenericRep::K1<L>>, M<GenericRep::K1<R>>>>>;
+  using Outer = GenericRep::Sum<M<M<GenericRep::K1<L>>>, Inner>;
+  using Rep = M<Outer>;
+
+  static Rep from(const V& v) {
+    switch (v.kind()) {
+      case ::Data::Functor::These::Kind::This1:
+        return Rep{Outer::L1({{{v.left()}}})};
+      case ::Data::Functor::These::Kind::That1:
+        return Rep{Outer::R1(Inner::L1({{{v.right()}}}))};
+      default:
+        return Rep{Outer::R1(Inner::R1({{{{v.left()}}, {{v.right()}}}}))};
+    }
+  }
+  static V to(const Rep& r) {
+    const auto& s = r.unM1;
+    if (s.isL1()) return V(::Data::Functor::These::This1(s.l1().unM1.unM1.unK1));
+    const auto& t = s.r1();
+    if (t.isL1()) return V(::Data::Functor::These::That1(t.l1().unM1.unM1.unK1));
+    const auto& p = t.r1().unM1;
+    return V(p.left.unM1.unK1, p.right.unM1.unK1);
+  }
+};
+
+template <class F, class G, class A>
+struct Data::Data::Data<::Data::Functor::These::These1<F, G, A>>
+    : DataBase<Data<::Data::Functor::These::These1<F, G, A>>, ::Data::Functor::These::These1<F, G, A>> {
+  using V = ::Data::Functor::These::These1<F, G, A>;
+  using FA = typename V::FA;
+  using GA = typename V::GA;
+  static auto mkThis1() {
+    return [](FA x) { return V(::Data::Functor::These::This1(std::move(x))); };
+  }
+  static auto mkThat1() {
+    return [](GA y) { return V(::Data::Functor::These::That1(std::move(y))); };
+  }
+  static auto mkThese1() {
+    return [](FA x) { return [x = std::move(x)](GA y) { return V(x, std::move(y)); }; };
+  }
+  template <class K, class Z>
+  static auto gfoldl(K&& k, Z&& z, const V& v) {
+    using Kind = ::Data::Functor::These::Kind;
+    using R = decltype(k(k(z(mkThese1()), std::declval<const FA&>()), std::declval<const GA&>()));
+    switch (v.kind()) {
+      case Kind::This1:
+        return R(k(z(mkThis1()), v.left().value()));
+      case Kind::That1:
+        return R(k(z(mkThat1()), v.right().value()));
+      default:
+        return R(k(k(z(mkThese1()), v.left().value()), v.right().value()));
+    }
+  }
+  template <class K, class Z>
+  static auto gunfold(K&& k, Z&& z, const Constr& c) {
+    using R = decltype(k(k(z(mkThese1()), std::type_identity<FA>{}), std::type_identity<GA>{}));
+    switch (constrIndex(c)) {
+      case 1:
+        return R(k(z(mkThis1()), std::type_identity<FA>{}));
+      case 2:
+        return R(k(z(mkThat1()), std::type_identity<GA>{}));
+      default:
+        return R(k(k(z(mkThese1()), std::type_identity<FA>{}), std::type_identity<GA>{}));
+    }
+  }
+  static const Constr& toConstr(const V& v) {
+    return ::Data::Functor::These::detail::these1DataType().constrs[static_cast<std::size_t>(v.kind())];
+  }
+  static const DataType& dataTypeOf(const V&) { return ::Data::Functor::These::detail::these1DataType(); }
+};
+
+template <class F, class G, Kern::Type::Typeable A>
+requires requires {
+  Kern::Type::TypeRepOf<F>::get();
+  Kern::Type::TypeRepOf<G>::get();
+}
+struct Kern::Type::TypeRepOf<::Data::Functor::These::These1<F, G, A>> {
+  static TypeRep get() {
+    return mkTrConApp(::Data::Functor::These::these1TyCon(),
+                      {TypeRepOf<F>::get(), TypeRepOf<G>::get(), TypeRepOf<A>::get()});
+  }
+};
