@@ -11,7 +11,8 @@
 //
 // Interfaces: Semigroup; Functor, Applicative, Monad, Foldable, Traversable
 // over the right side (tag TheseF<A>, the left side combined by its
-// Semigroup); Bifunctor, Bifoldable, Bitraversable (tag These2F); ==, <=>,
+// Semigroup); Bifunctor, Bifoldable, Bifoldable1, Bitraversable, Swap,
+// Assoc (tag These2F); ==, <=>,
 // compare, the text form ("This 1", "These 1 (-2)"), Kern::Hashable and
 // std::hash, rnf and the lifted forms (Eq1, Ord1, Show1, Hashable1/2,
 // NFData1). Readers are in Data/These/Read.hpp, the binary encoding in
@@ -38,6 +39,7 @@
 #include <Kern/Exception.hpp>
 #include <Kern/Face.hpp>
 #include <Kern/Foldable.hpp>
+#include <Kern/Foldable1.hpp>
 #include <Kern/Functor.hpp>
 #include <Kern/Hashable.hpp>
 #include <Kern/Lazy.hpp>
@@ -50,6 +52,7 @@
 #include <Kern/ReadDecl.hpp>
 #include <Kern/Semigroup.hpp>
 #include <Kern/Show.hpp>
+#include <Kern/Swap.hpp>
 #include <Kern/Traversable.hpp>
 #include <Kern/TyCon.hpp>
 
@@ -832,6 +835,38 @@ struct Bifoldable<Data::These::These2F> : BifoldableBase<Bifoldable<Data::These:
     if (x.isThat()) return M(std::invoke(g, x.right()));
     M l = std::invoke(f, x.left());
     return Monoid<M>::mappend(std::move(l), M(std::invoke(g, x.right())));
+  }
+};
+
+// f a, g b, or f a <> g b.
+template <>
+struct Bifoldable1<Data::These::These2F> : Bifoldable1Base<Bifoldable1<Data::These::These2F>> {
+  template <class Fn, class Gn, class A, class B>
+  static auto bifoldMap1(Fn&& f, Gn&& g, const Data::These::These<A, B>& x) {
+    using S = detail::ResultOf<Fn&, const A&>;
+    if (x.isThis()) return S(std::invoke(f, x.left()));
+    if (x.isThat()) return S(std::invoke(g, x.right()));
+    S l = std::invoke(f, x.left());
+    return Semigroup<S>::sappend(l, S(std::invoke(g, x.right())));
+  }
+};
+
+template <>
+struct Swap<Data::These::These2F> {
+  template <class A, class B>
+  static auto swap(const Data::These::These<A, B>& x) {
+    return Data::These::swapThese(x);
+  }
+};
+template <>
+struct Assoc<Data::These::These2F> {
+  template <class A, class B, class C>
+  static auto assoc(const Data::These::These<Data::These::These<A, B>, C>& x) {
+    return Data::These::assocThese(x);
+  }
+  template <class A, class B, class C>
+  static auto unassoc(const Data::These::These<A, Data::These::These<B, C>>& x) {
+    return Data::These::unassocThese(x);
   }
 };
 

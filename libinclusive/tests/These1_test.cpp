@@ -74,6 +74,22 @@ TEST(These1, MaximumKeepsTheEarliestOfEqualElements) {
   EXPECT_EQ(Kern::minimum(w).tag, 0);
 }
 
+TEST(These1, NonEmptyFolds) {
+  using NE = Kern::NonEmpty<int>;
+  using N = These1<Kern::NonEmptyF, Kern::NonEmptyF, int>;
+  const N n(NE{1, {2}}, NE{3, {4}});
+  EXPECT_EQ(Kern::toNonEmpty(n), (NE{1, {2, 3, 4}}));
+  EXPECT_EQ(Kern::foldMap1([](int x) { return Vec{x}; }, n), (Vec{1, 2, 3, 4}));
+  EXPECT_EQ(Kern::foldrMap1([](int x) { return Vec{x}; }, [](int x, Vec acc) { acc.push_back(x); return acc; }, n),
+            (Vec{4, 3, 2, 1}));
+  EXPECT_EQ(Kern::foldlMap1([](int x) { return x; }, [](int acc, int x) { return acc - x; }, n), 1 - 2 - 3 - 4);
+  EXPECT_EQ(Kern::maximum1(n), 4);
+  // head never looks at the G side of a These1, last never at its F side.
+  EXPECT_EQ(Kern::head1(N(Lazy<NE>(NE{7, {}}), bottom<NE>())), 7);
+  EXPECT_EQ(Kern::last1(N(bottom<NE>(), Lazy<NE>(NE{8, {9}}))), 9);
+  EXPECT_EQ(Kern::head1(N(That1(NE{5, {}}))), 5);
+}
+
 TEST(These1, MapAndTraverse) {
   // fmap defers the component maps: a failing field fails only when read.
   const V m = Kern::fmap([](int x) { return x * 10; }, V(bottom<Vec>(), Lazy<Opt>(Opt(2))));

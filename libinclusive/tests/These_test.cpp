@@ -244,6 +244,18 @@ TEST(These, SwapAndAssociation) {
   const std::vector<X> shapes{X(This(In(This(I{1})))), X(This(In(That(I{2})))), X(This(In(1, 2))), X(That(I{3})),
                               X(In(This(I{1})), I{3}), X(In(That(I{2})), I{3}), X(In(1, 2), I{3})};
   for (const X& x : shapes) EXPECT_EQ(unassocThese(assocThese(x)), x) << KernTest::shown(x);
+  // The same through kern's interfaces.
+  EXPECT_EQ(Kern::swap(T(This(I{1}))), (These<Kern::Char, I>(That(I{1}))));
+  EXPECT_EQ(Kern::assoc(X(In(That(I{2})), I{3})), Y(That(In(2, 3))));
+  EXPECT_EQ(Kern::unassoc(Kern::assoc(X(This(In(1, 2))))), X(This(In(1, 2))));
+}
+
+TEST(These, NonEmptyFolds) {
+  using U = These<V, V>;
+  const auto same = [](const V& v) { return v; };
+  EXPECT_EQ(Kern::bifoldMap1(same, same, U(V{1}, V{2})), (V{1, 2}));
+  EXPECT_EQ(Kern::bifoldMap1(same, same, U(That(V{2}))), (V{2}));
+  EXPECT_EQ(Kern::bifold1(U(This(V{3}))), (V{3}));
 }
 
 TEST(These, EqualityAndOrder) {

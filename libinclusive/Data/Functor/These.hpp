@@ -8,7 +8,7 @@
 //   V y(std::vector<int>{1}, std::optional<int>(3));
 //
 // Interfaces over the element (tag These1F<F, G>), built from F's and G's:
-// Functor, Foldable, Traversable, with the F side's elements and effects
+// Functor, Foldable, Foldable1, Traversable, with the F side's elements and effects
 // before the G side's; ==, <=>, compare, the text form ("These1 [1] (Just
 // 3)"), rnf, and the lifted Eq1, Ord1, Show1, NFData1. The reader is in
 // Data/Functor/These/Read.hpp, the generic representation and data
@@ -31,6 +31,7 @@
 #include <Kern/Exception.hpp>
 #include <Kern/Face.hpp>
 #include <Kern/Foldable.hpp>
+#include <Kern/Foldable1.hpp>
 #include <Kern/Functor.hpp>
 #include <Kern/Lazy.hpp>
 #include <Kern/Lifted.hpp>
@@ -304,6 +305,50 @@ struct Foldable<Data::Functor::These::These1F<F, G>> : FoldableBase<Foldable<Dat
                    std::optional<A>(), v);
     if (!r) throw ErrorCall("maximum: empty structure");
     return std::move(*r);
+  }
+};
+
+// The F side's elements before the G side's; head looks only at the F
+// side of a These1, last only at its G side.
+template <class F, class G>
+struct Foldable1<Data::Functor::These::These1F<F, G>> : Foldable1Base<Foldable1<Data::Functor::These::These1F<F, G>>> {
+  using Kind = Data::Functor::These::Kind;
+  template <class Fn, class A>
+  static auto foldMap1(Fn&& h, const Data::Functor::These::These1<F, G, A>& v) {
+    using S = std::decay_t<std::invoke_result_t<Fn&, const A&>>;
+    switch (v.kind()) {
+      case Kind::This1:
+        return S(Foldable1<F>::foldMap1(h, v.left().value()));
+      case Kind::That1:
+        return S(Foldable1<G>::foldMap1(h, v.right().value()));
+      default: {
+        S l = Foldable1<F>::foldMap1(h, v.left().value());
+        return Semigroup<S>::sappend(l, S(Foldable1<G>::foldMap1(h, v.right().value())));
+      }
+    }
+  }
+  template <class A>
+  static A head(const Data::Functor::These::These1<F, G, A>& v) {
+    return v.hasLeft() ? A(Foldable1<F>::head(v.left().value())) : A(Foldable1<G>::head(v.right().value()));
+  }
+  template <class A>
+  static A last(const Data::Functor::These::These1<F, G, A>& v) {
+    return v.hasRight() ? A(Foldable1<G>::last(v.right().value())) : A(Foldable1<F>::last(v.left().value()));
+  }
+  // k maps the last element of the G side; the F side is folded onto it by m.
+  template <class K, class M, class A>
+  static auto foldrMap1(K&& k, M&& m, const Data::Functor::These::These1<F, G, A>& v) {
+    using B = std::decay_t<std::invoke_result_t<K&, const A&>>;
+    switch (v.kind()) {
+      case Kind::This1:
+        return B(Foldable1<F>::foldrMap1(k, m, v.left().value()));
+      case Kind::That1:
+        return B(Foldable1<G>::foldrMap1(k, m, v.right().value()));
+      default: {
+        B z2 = Foldable1<G>::foldrMap1(k, m, v.right().value());
+        return Foldable<F>::foldr(m, std::move(z2), v.left().value());
+      }
+    }
   }
 };
 

@@ -1,8 +1,9 @@
 // The generic representation and the generic data description of These.
 //
 // Generic: a sum of This on the left and, on the right, a sum of That and
-// These (the product of both sides), each constructor and field under M1,
-// the fields K1 of the sides as stored.
+// These (the product of both sides), under M1 with the datatype's,
+// constructors' and fields' metadata (no selector names), the fields K1 of
+// the sides as stored.
 //
 // Data: the type "Data.These.These" with the constructors "This", "That",
 // "These" (indices 1 to 3, prefix, no field names); the children are the
@@ -33,11 +34,14 @@ namespace Data::These::detail {
 template <class A, class B>
 struct Kern::Generic<::Data::These::These<A, B>> {
   using T = ::Data::These::These<A, B>;
-  template <class F>
-  using M = GenericRep::M1<F>;
-  using Rep = M<GenericRep::Sum<M<M<GenericRep::K1<A>>>,
-                                GenericRep::Sum<M<M<GenericRep::K1<B>>>,
-                                                M<GenericRep::Prod<M<GenericRep::K1<A>>, M<GenericRep::K1<B>>>>>>>;
+  template <class F, GenericRep::MetaText C>
+  using Con = GenericRep::M1<F, GenericRep::MetaCons<C>>;
+  template <class X>
+  using Field = GenericRep::M1<GenericRep::K1<X>, GenericRep::MetaSel<>>;
+  using Rep = GenericRep::M1<
+      GenericRep::Sum<Con<Field<A>, "This">, GenericRep::Sum<Con<Field<B>, "That">,
+                                                             Con<GenericRep::Prod<Field<A>, Field<B>>, "These">>>,
+      GenericRep::MetaData<"These", "Data.These", "libinclusive">>;
 
   static Rep from(const T& x) {
     using S = decltype(Rep::unM1);

@@ -1,7 +1,7 @@
 // The generic representation and data description of These1.
 //
 // Generic: a sum of This1 on the left and, on the right, a sum of That1 and
-// These1 (the product of the two fields), constructors and fields under M1,
+// These1 (the product of the two fields), under M1 with their metadata,
 // each field K1 of its Lazy cell, unforced.
 //
 // Data: the type "Data.Functor.These.These1" with "This1", "That1",
@@ -36,11 +36,13 @@ struct Kern::Generic<::Data::Functor::These::These1<F, G, A>> {
   using V = ::Data::Functor::These::These1<F, G, A>;
   using L = typename V::Left;
   using R = typename V::Right;
+  template <class X, GenericRep::MetaText C>
+  using Con = GenericRep::M1<X, GenericRep::MetaCons<C>>;
   template <class X>
-  using M = GenericRep::M1<X>;
-  using Inner = GenericRep::Sum<M<M<GenericRep::K1<R>>>, M<GenericRep::Prod<M<GenericRep::K1<L>>, M<GenericRep::K1<R>>>>>;
-  using Outer = GenericRep::Sum<M<M<GenericRep::K1<L>>>, Inner>;
-  using Rep = M<Outer>;
+  using Field = GenericRep::M1<GenericRep::K1<X>, GenericRep::MetaSel<>>;
+  using Inner = GenericRep::Sum<Con<Field<R>, "That1">, Con<GenericRep::Prod<Field<L>, Field<R>>, "These1">>;
+  using Outer = GenericRep::Sum<Con<Field<L>, "This1">, Inner>;
+  using Rep = GenericRep::M1<Outer, GenericRep::MetaData<"These1", "Data.Functor.These", "libinclusive">>;
 
   static Rep from(const V& v) {
     switch (v.kind()) {
