@@ -164,6 +164,8 @@ TEST(These1, GenericAndData) {
   // from places the fields unforced.
   const auto rep = G::from(V(Lazy<Vec>::defer([] { return Vec{}; }), bottom<Opt>()));
   EXPECT_FALSE(rep.unM1.r1().r1().unM1.left.unM1.unK1.isEvaluated());
+  using G1 = Kern::Generic1<These1F<Kern::VectorF, Kern::MaybeF>>;
+  for (const V& v : {both, V(This1(Vec{4})), V(That1(Opt()))}) EXPECT_EQ(G1::to1(G1::from1(v)), v);
   const auto& c = D::toConstr(both);
   EXPECT_EQ(D::constrIndex(c), 3);
   EXPECT_EQ(D::showConstr(c), "These1");

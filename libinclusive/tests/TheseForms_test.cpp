@@ -155,6 +155,10 @@ TEST(TheseData, GenericRepresentation) {
   for (const T& x : {T(This(I{1})), T(That(U'c')), T(2, U'd')}) EXPECT_EQ(G::to(G::from(x)), x);
   EXPECT_TRUE(G::from(T(This(I{1}))).unM1.isL1());
   EXPECT_FALSE(G::from(T(2, U'd')).unM1.r1().isL1());
+  EXPECT_EQ(decltype(G::from(T(This(I{1}))))::meta::datatypeName, "These");
+  using G1 = Kern::Generic1<TheseF<I>>;
+  for (const T& x : {T(This(I{1})), T(That(U'c')), T(2, U'd')}) EXPECT_EQ(G1::to1(G1::from1(x)), x);
+  EXPECT_EQ(G1::from1(T(That(U'c'))).unM1.r1().l1().unM1.unM1.unPar1, U'c');
 }
 
 TEST(TheseData, Description) {

@@ -3,7 +3,8 @@
 // Generic: a sum of This on the left and, on the right, a sum of That and
 // These (the product of both sides), under M1 with the datatype's,
 // constructors' and fields' metadata (no selector names), the fields K1 of
-// the sides as stored.
+// the sides as stored. Generic1 (over the right side) has the same shape,
+// the right side the parameter field (Par1), the left a K1.
 //
 // Data: the type "Data.These.These" with the constructors "This", "That",
 // "These" (indices 1 to 3, prefix, no field names); the children are the
@@ -20,6 +21,7 @@
 #include <Data/Data.hpp>
 #include <Data/These.hpp>
 #include <Kern/Generic.hpp>
+#include <Kern/Generic1.hpp>
 #include <Kern/TypeRep.hpp>
 
 namespace Data::These {
@@ -62,6 +64,43 @@ struct Kern::Generic<::Data::These::These<A, B>> {
     if (t.isL1()) return T(::Data::These::That(t.l1().unM1.unM1.unK1));
     const auto& p = t.r1().unM1;
     return T(p.left.unM1.unK1, p.right.unM1.unK1);
+  }
+};
+
+template <class A>
+struct Kern::Generic1<::Data::These::TheseF<A>> {
+  template <class R>
+  using Field = GenericRep::M1F<R, GenericRep::MetaSel<>>;
+  template <class R, GenericRep::MetaText C>
+  using Con = GenericRep::M1F<R, GenericRep::MetaCons<C>>;
+  using Inner = GenericRep::SumF<Con<Field<GenericRep::Par1F>, "That">,
+                                 Con<GenericRep::ProdF<Field<GenericRep::K1F<A>>, Field<GenericRep::Par1F>>, "These">>;
+  using Outer = GenericRep::SumF<Con<Field<GenericRep::K1F<A>>, "This">, Inner>;
+  using Rep1 = GenericRep::M1F<Outer, GenericRep::MetaData<"These", "Data.These", "libinclusive">>;
+
+  template <class B>
+  static typename Rep1::template apply<B> from1(const ::Data::These::These<A, B>& x) {
+    using O = typename Outer::template apply<B>;
+    using I = typename Inner::template apply<B>;
+    switch (x.kind()) {
+      case ::Data::These::Kind::This:
+        return {O::L1({{{x.left()}}})};
+      case ::Data::These::Kind::That:
+        return {O::R1(I::L1({{{x.right()}}}))};
+      default:
+        return {O::R1(I::R1({{{{x.left()}}, {{x.right()}}}}))};
+    }
+  }
+  template <class R>
+  static auto to1(const R& r) {
+    using B = typename GenericRep::RepArg<R>::type;
+    using T = ::Data::These::These<A, B>;
+    const auto& s = r.unM1;
+    if (s.isL1()) return T(::Data::These::This(s.l1().unM1.unM1.unK1));
+    const auto& t = s.r1();
+    if (t.isL1()) return T(::Data::These::That(t.l1().unM1.unM1.unPar1));
+    const auto& p = t.r1().unM1;
+    return T(p.left.unM1.unK1, p.right.unM1.unPar1);
   }
 };
 

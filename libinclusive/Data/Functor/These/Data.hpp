@@ -2,7 +2,9 @@
 //
 // Generic: a sum of This1 on the left and, on the right, a sum of That1 and
 // These1 (the product of the two fields), under M1 with their metadata,
-// each field K1 of its Lazy cell, unforced.
+// each field K1 of its Lazy cell, unforced. Generic1 has the same shape
+// with the fields Rec1 of F and G, which hold the fields' values: from1
+// forces the fields present.
 //
 // Data: the type "Data.Functor.These.These1" with "This1", "That1",
 // "These1" (indices 1 to 3, prefix, no field names), built once; the
@@ -20,6 +22,7 @@
 #include <Data/Data.hpp>
 #include <Data/Functor/These.hpp>
 #include <Kern/Generic.hpp>
+#include <Kern/Generic1.hpp>
 #include <Kern/TypeRep.hpp>
 
 namespace Data::Functor::These {
@@ -61,6 +64,44 @@ struct Kern::Generic<::Data::Functor::These::These1<F, G, A>> {
     if (t.isL1()) return V(::Data::Functor::These::That1(t.l1().unM1.unM1.unK1));
     const auto& p = t.r1().unM1;
     return V(p.left.unM1.unK1, p.right.unM1.unK1);
+  }
+};
+
+template <class F, class G>
+struct Kern::Generic1<::Data::Functor::These::These1F<F, G>> {
+  template <class R>
+  using Field = GenericRep::M1F<R, GenericRep::MetaSel<>>;
+  template <class R, GenericRep::MetaText C>
+  using Con = GenericRep::M1F<R, GenericRep::MetaCons<C>>;
+  using FR = Field<GenericRep::Rec1F<F>>;
+  using GR = Field<GenericRep::Rec1F<G>>;
+  using Inner = GenericRep::SumF<Con<GR, "That1">, Con<GenericRep::ProdF<FR, GR>, "These1">>;
+  using Outer = GenericRep::SumF<Con<FR, "This1">, Inner>;
+  using Rep1 = GenericRep::M1F<Outer, GenericRep::MetaData<"These1", "Data.Functor.These", "libinclusive">>;
+
+  template <class A>
+  static typename Rep1::template apply<A> from1(const ::Data::Functor::These::These1<F, G, A>& v) {
+    using O = typename Outer::template apply<A>;
+    using I = typename Inner::template apply<A>;
+    switch (v.kind()) {
+      case ::Data::Functor::These::Kind::This1:
+        return {O::L1({{{v.left().value()}}})};
+      case ::Data::Functor::These::Kind::That1:
+        return {O::R1(I::L1({{{v.right().value()}}}))};
+      default:
+        return {O::R1(I::R1({{{{v.left().value()}}, {{v.right().value()}}}}))};
+    }
+  }
+  template <class R>
+  static auto to1(const R& r) {
+    using A = typename GenericRep::RepArg<R>::type;
+    using V = ::Data::Functor::These::These1<F, G, A>;
+    const auto& s = r.unM1;
+    if (s.isL1()) return V(::Data::Functor::These::This1(s.l1().unM1.unM1.unRec1));
+    const auto& t = s.r1();
+    if (t.isL1()) return V(::Data::Functor::These::That1(t.l1().unM1.unM1.unRec1));
+    const auto& p = t.r1().unM1;
+    return V(p.left.unM1.unRec1, p.right.unM1.unRec1);
   }
 };
 
