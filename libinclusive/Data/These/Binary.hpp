@@ -29,29 +29,40 @@ struct Data::Binary::Binary<::Data::These::These<A, B>> {
     if (x.hasLeft()) Binary<A>::write(b, x.left());
     if (x.hasRight()) Binary<B>::write(b, x.right());
   }
+  // The tag in place when the chunk holds it, else through the Int reader,
+  // which gathers it across chunks.
   static bool read(Cursor& c, T& out) {
-    return detail::readThen<std::int64_t>(c, out, [](Cursor& c2, std::int64_t&& tag, T& o, bool) {
-      switch (tag) {
-        case 0:
-          return detail::readThen<A>(c2, o, [](Cursor&, A&& a, T& o2, bool) {
-            o2 = T(::Data::These::This(std::move(a)));
+    if (c.avail() >= 8) [[likely]] {
+      const auto tag = static_cast<std::int64_t>(detail::loadBE<std::uint64_t>(c.p));
+      c.p += 8;
+      return readSides(c, tag, out);
+    }
+    return detail::readThen<std::int64_t>(c, out,
+                                          [](Cursor& c2, std::int64_t&& tag, T& o, bool) { return readSides(c2, tag, o); });
+  }
+
+ private:
+  static bool readSides(Cursor& c, std::int64_t tag, T& out) {
+    switch (tag) {
+      case 0:
+        return detail::readThen<A>(c, out, [](Cursor&, A&& a, T& o, bool) {
+          o = T(::Data::These::This(std::move(a)));
+          return true;
+        });
+      case 1:
+        return detail::readThen<B>(c, out, [](Cursor&, B&& b, T& o, bool) {
+          o = T(::Data::These::That(std::move(b)));
+          return true;
+        });
+      case 2:
+        return detail::readThen<A>(c, out, [](Cursor& c2, A&& a, T& o, bool) {
+          return detail::readThen<B>(c2, o, [a = std::move(a)](Cursor&, B&& b, T& o2, bool) {
+            o2 = T(a, std::move(b));
             return true;
           });
-        case 1:
-          return detail::readThen<B>(c2, o, [](Cursor&, B&& b, T& o2, bool) {
-            o2 = T(::Data::These::That(std::move(b)));
-            return true;
-          });
-        case 2:
-          return detail::readThen<A>(c2, o, [](Cursor& c3, A&& a, T& o2, bool) {
-            return detail::readThen<B>(c3, o2, [a = std::move(a)](Cursor&, B&& b, T& o3, bool) {
-              o3 = T(a, std::move(b));
-              return true;
-            });
-          });
-        default:
-          return c2.fail(::Data::These::detail::invalidTheseIndex);
-      }
-    });
+        });
+      default:
+        return c.fail(::Data::These::detail::invalidTheseIndex);
+    }
   }
 };
