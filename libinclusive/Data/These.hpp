@@ -44,7 +44,6 @@
 #include <Kern/Hashable.hpp>
 #include <Kern/Lazy.hpp>
 #include <Kern/LazyList.hpp>
-#include <Kern/Lifted.hpp>
 #include <Kern/Monad.hpp>
 #include <Kern/Monoid.hpp>
 #include <Kern/NonEmpty.hpp>
@@ -670,6 +669,17 @@ struct Kern::Semigroup<Data::These::These<A, B>> {
 };
 
 namespace Kern {
+
+// The lifted interfaces of Kern/Lifted.hpp, declared here so that this
+// header does not bring the readers.
+template <class F>
+struct Eq1;
+template <class F>
+struct Ord1;
+template <class F>
+struct Show1;
+template <class F>
+struct NFData1;
 
 template <class A, class B>
 struct TyCon<Data::These::These<A, B>> {

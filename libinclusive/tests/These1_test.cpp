@@ -5,6 +5,8 @@
 #include <Data/Functor/These/Data.hpp>
 #include <Data/Functor/These/Read.hpp>
 
+#include <Kern/Lifted.hpp>
+
 #include <gtest/gtest.h>
 
 #include <optional>

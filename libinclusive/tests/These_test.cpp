@@ -2,6 +2,8 @@
 // and which operations leave a Lazy side unforced.
 #include <Data/These.hpp>
 
+#include <Kern/Lifted.hpp>
+
 #include <gtest/gtest.h>
 
 #include <cstdint>

@@ -34,7 +34,6 @@
 #include <Kern/Foldable1.hpp>
 #include <Kern/Functor.hpp>
 #include <Kern/Lazy.hpp>
-#include <Kern/Lifted.hpp>
 #include <Kern/Ordering.hpp>
 #include <Kern/ReadDecl.hpp>
 #include <Kern/Show.hpp>
@@ -229,6 +228,17 @@ struct Kern::Show<Data::Functor::These::These1<F, G, A>> : Kern::ShowDefaults<Da
 };
 
 namespace Kern {
+
+// The lifted interfaces of Kern/Lifted.hpp, declared here so that this
+// header does not bring the readers.
+template <class F>
+struct Eq1;
+template <class F>
+struct Ord1;
+template <class F>
+struct Show1;
+template <class F>
+struct NFData1;
 
 template <class F, class G, class A>
 struct TyCon<Data::Functor::These::These1<F, G, A>> {
