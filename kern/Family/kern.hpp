@@ -81,6 +81,7 @@
 #include <Kern/Semigroup.hpp>
 #include <Kern/Show.hpp>
 #include <Kern/ShowMap.hpp>
+#include <Kern/Solo.hpp>
 #include <Kern/TextCodec.hpp>
 #include <Kern/Transformers.hpp>
 #include <Kern/Traversable.hpp>
@@ -93,6 +94,7 @@
 #include <Kern/Weak.hpp>
 #include <Kern/WithIndex.hpp>
 #include <Kern/WrappedMonad.hpp>
+#include <Kern/ZipList.hpp>
 #include <Language/Lumen/TH/Ppr.hpp>
 #include <Language/Lumen/TH/Quasi.hpp>
 #include <Language/Lumen/TH/Syntax.hpp>

@@ -31,6 +31,9 @@
 #include <Kern/Ref.hpp>
 #include <Kern/STM.hpp>
 #include <Kern/Show.hpp>
+#include <Kern/Solo.hpp>
+#include <Kern/Tree.hpp>
+#include <Kern/ZipList.hpp>
 #include <System/Directory.hpp>
 #include <System/Environment.hpp>
 #include <System/IO.hpp>
@@ -117,6 +120,16 @@ using Data::Map::valid;
 using Data::Set::Set;
 using Data::Set::SetF;
 using Data::Set::splitMember;
+using Kern::Forest;
+using Kern::MkSolo;
+using Kern::repeatList;
+using Kern::Solo;
+using Kern::SoloF;
+using Kern::Tree;
+using Kern::TreeF;
+using Kern::zipWithList;
+using Kern::ZipList;
+using Kern::ZipListF;
 }  // namespace face::containers
 
 namespace {
