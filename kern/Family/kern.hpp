@@ -19,6 +19,7 @@
 #include <Data/Text/Lazy.hpp>
 #include <Data/Text/Lazy/Builder.hpp>
 #include <Data/Vector.hpp>
+#include <Data/Vector/Fusion/Bundle.hpp>
 #include <Data/Vector/Generic.hpp>
 #include <Data/Vector/Generic/Mutable.hpp>
 #include <Data/Vector/Mutable.hpp>

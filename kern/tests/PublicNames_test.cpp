@@ -14,6 +14,7 @@
 #include <Data/Text/Lazy.hpp>
 #include <Data/Text/Lazy/Builder.hpp>
 #include <Data/Vector.hpp>
+#include <Data/Vector/Fusion/Bundle.hpp>
 #include <Data/Vector/Mutable.hpp>
 #include <Data/Vector/Unboxed/Mutable.hpp>
 #include <Kern/Applicative.hpp>
@@ -120,6 +121,12 @@ using Data::Map::valid;
 using Data::Set::Set;
 using Data::Set::SetF;
 using Data::Set::splitMember;
+using Data::Vector::Fusion::Bundle::Bundle;
+using Data::Vector::Fusion::Bundle::Chunk;
+using Data::Vector::Fusion::Bundle::Exact;
+using Data::Vector::Fusion::Bundle::larger;
+using Data::Vector::Fusion::Bundle::Size;
+using Data::Vector::Fusion::Bundle::smaller;
 using Kern::Forest;
 using Kern::MkSolo;
 using Kern::repeatList;
