@@ -523,10 +523,6 @@ template <class V>
   auto left = [](Key, const V& x, const V&) -> const V& { return x; };
   return IntMap<V>::fromNode(detail::unionWithKey<V>(left, a.rootRef(), b.rootRef()));
 }
-template <class V>
-[[nodiscard]] IntMap<V> unite(const IntMap<V>& a, const IntMap<V>& b) {
-  return union_(a, b);
-}
 template <class F, class V>
 [[nodiscard]] IntMap<V> unionWithKey(F&& f, const IntMap<V>& a, const IntMap<V>& b) {
   return IntMap<V>::fromNode(detail::unionWithKey<V>(f, a.rootRef(), b.rootRef()));

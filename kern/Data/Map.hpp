@@ -508,10 +508,6 @@ template <class K, class V, class C>
 [[nodiscard]] Map<K, V, C> union_(const Map<K, V, C>& a, const Map<K, V, C>& b) {
   return Map<K, V, C>::fromNode(detail::Ops<K, V, C>::unionL(a.rootRef(), b.rootRef()));
 }
-template <class K, class V, class C>
-[[nodiscard]] Map<K, V, C> unite(const Map<K, V, C>& a, const Map<K, V, C>& b) {
-  return union_(a, b);
-}
 // f(k, a, b) where both hold k.
 template <class F, class K, class V, class C>
 [[nodiscard]] Map<K, V, C> unionWithKey(F&& f, const Map<K, V, C>& a, const Map<K, V, C>& b) {

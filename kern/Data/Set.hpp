@@ -149,10 +149,6 @@ template <class K, class C>
   return Set<K, C>::fromMap(::Data::Map::union_(a.asMap(), b.asMap()));
 }
 template <class K, class C>
-[[nodiscard]] Set<K, C> unite(const Set<K, C>& a, const Set<K, C>& b) {
-  return union_(a, b);
-}
-template <class K, class C>
 [[nodiscard]] Set<K, C> intersection(const Set<K, C>& a, const Set<K, C>& b) {
   return Set<K, C>::fromMap(::Data::Map::intersection(a.asMap(), b.asMap()));
 }
