@@ -25,11 +25,13 @@
 #include <initializer_list>
 #include <iterator>
 #include <optional>
+#include <string>
 #include <type_traits>
 #include <utility>
 #include <vector>
 
 #include <Data/Internal/StackWalk.hpp>
+#include <Kern/Exception.hpp>
 #include <Kern/Face.hpp>
 #include <Kern/Foldable.hpp>
 #include <Kern/Functor.hpp>
@@ -415,6 +417,12 @@ class IntMap {
     return v ? std::optional<V>(*v) : std::nullopt;
   }
   [[nodiscard]] bool member(Key k) const noexcept { return find(k) != nullptr; }
+  // The value at k; raises the error of (!) when k is absent.
+  [[nodiscard]] const V& at(Key k) const {
+    const V* v = find(k);
+    if (!v) Kern::errorWithoutStackTrace("IntMap.!: key " + std::to_string(k) + " is not an element of the map");
+    return *v;
+  }
   [[nodiscard]] bool contains(Key k) const noexcept { return member(k); }
 
   // k with v, replacing k's value.

@@ -30,6 +30,7 @@
 #include <vector>
 
 #include <Data/Internal/StackWalk.hpp>
+#include <Kern/Exception.hpp>
 #include <Kern/Face.hpp>
 #include <Kern/Foldable.hpp>
 #include <Kern/Functor.hpp>
@@ -353,6 +354,12 @@ class Map {
     return v ? std::optional<V>(*v) : std::nullopt;
   }
   [[nodiscard]] bool member(const K& k) const { return find(k) != nullptr; }
+  // The value at k; raises the error of (!) when k is absent.
+  [[nodiscard]] const V& at(const K& k) const {
+    const V* v = find(k);
+    if (!v) Kern::errorWithoutStackTrace("Map.!: given key is not an element in the map");
+    return *v;
+  }
   [[nodiscard]] bool contains(const K& k) const { return member(k); }
 
   // k with v, replacing an equal key and its value.

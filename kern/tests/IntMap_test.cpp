@@ -151,6 +151,8 @@ TEST(IntMap, RandomOperationsFollowAStdMapModel) {
 TEST(IntMap, InterfacesTextFormsAndHashing) {
   const M m{{3, 30}, {-1, 10}, {2, 20}};
   EXPECT_EQ(KernTest::showAt(0, m), "fromList [(-1,10),(2,20),(3,30)]");
+  EXPECT_EQ(m.at(-1), 10);
+  EXPECT_EQ(KernTest::errorText([&] { (void)m.at(-7); }), "IntMap.!: key -7 is not an element of the map");
   EXPECT_EQ(KernTest::showAt(11, M()), "(fromList [])");
   std::ostringstream os;
   os << m;

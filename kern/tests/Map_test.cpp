@@ -183,6 +183,8 @@ TEST(Map, MappingFilteringAndFoldsGoInKeyOrder) {
   EXPECT_EQ(*t, (M{{1, 1}, {2, 2}, {3, 3}}));
   EXPECT_TRUE(Data::Map::valid(*t));
   EXPECT_FALSE(Kern::traverse([](int v) { return v == 20 ? std::nullopt : std::optional<int>(v); }, m));
+  EXPECT_EQ(m.at(2), 20);
+  EXPECT_EQ(KernTest::errorText([&] { (void)m.at(4); }), "Map.!: given key is not an element in the map");
   EXPECT_EQ(Data::Map::lookupMin(m), (std::pair<int, int>{1, 10}));
   EXPECT_EQ(Data::Map::lookupMax(m), (std::pair<int, int>{3, 30}));
   EXPECT_EQ(Kern::FunctorWithIndex<Data::Map::MapF<int>>::imap([](int k, int v) { return k + v; }, m),
