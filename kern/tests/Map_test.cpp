@@ -67,6 +67,18 @@ TEST(Map, RandomOperationsFollowAStdMapModel) {
         break;
       }
       case 5:
+        if (rng() % 2) {
+          // A small side: looked up by splitting rather than merged.
+          M tiny;
+          Model y;
+          for (auto [key, a] : x2)
+            if (rng() % 20 == 0) tiny = tiny.insert(key, a);
+          m = Data::Map::intersection(m, tiny);
+          for (auto [key, a] : x)
+            if (tiny.member(key)) y[key] = a;
+          x = y;
+          break;
+        }
         m = Data::Map::difference(m, m2);
         for (const auto& kv : x2) x.erase(kv.first);
         break;
@@ -186,6 +198,13 @@ TEST(Map, MappingFilteringAndFoldsGoInKeyOrder) {
   EXPECT_EQ(m.at(2), 20);
   EXPECT_EQ(KernTest::errorText([&] { (void)m.at(4); }), "Map.!: given key is not an element in the map");
   EXPECT_EQ(Data::Map::lookupMin(m), (std::pair<int, int>{1, 10}));
+  for (int n : {0, 1, 2, 7, 100}) {
+    std::vector<std::pair<int, int>> asc;
+    for (int i = 0; i < n; ++i) asc.emplace_back(i * 2, i);
+    const auto built = Data::Map::fromDistinctAscList(asc);
+    EXPECT_TRUE(Data::Map::valid(built));
+    EXPECT_EQ(Data::Map::toList(built), asc);
+  }
   EXPECT_EQ(Data::Map::lookupMax(m), (std::pair<int, int>{3, 30}));
   EXPECT_EQ(Kern::FunctorWithIndex<Data::Map::MapF<int>>::imap([](int k, int v) { return k + v; }, m),
             (M{{1, 11}, {2, 22}, {3, 33}}));
