@@ -28,6 +28,7 @@
 #include <Data/Vector/Unboxed.hpp>
 #include <Data/Vector/Unboxed/Mutable.hpp>
 #include <Foreign/StablePtr.hpp>
+#include <Kern/Alternative.hpp>
 #include <Kern/Applicative.hpp>
 #include <Kern/Arg.hpp>
 #include <Kern/Arrow.hpp>
@@ -45,8 +46,10 @@
 #include <Kern/Exception.hpp>
 #include <Kern/Face.hpp>
 #include <Kern/Foldable.hpp>
+#include <Kern/Foldable1.hpp>
 #include <Kern/Function.hpp>
 #include <Kern/Functor.hpp>
+#include <Kern/Describe.hpp>
 #include <Kern/Generic.hpp>
 #include <Kern/Generic1.hpp>
 #include <Kern/Hashable.hpp>
@@ -80,6 +83,7 @@
 #include <Kern/Region/Compactable.hpp>
 #include <Kern/STM.hpp>
 #include <Kern/Semigroup.hpp>
+#include <Kern/Swap.hpp>
 #include <Kern/Show.hpp>
 #include <Kern/ShowMap.hpp>
 #include <Kern/Solo.hpp>
@@ -96,6 +100,7 @@
 #include <Kern/WithIndex.hpp>
 #include <Kern/WrappedMonad.hpp>
 #include <Kern/ZipList.hpp>
+#include <Language/Lumen/TH/Describe.hpp>
 #include <Language/Lumen/TH/Ppr.hpp>
 #include <Language/Lumen/TH/Quasi.hpp>
 #include <Language/Lumen/TH/Syntax.hpp>
