@@ -118,10 +118,10 @@ TEST(IntMap, RandomOperationsFollowAStdMapModel) {
         x.insert(x2.begin(), x2.end());
         break;
       case 4: {
-        m = Data::IntMap::intersectionWithKey([](Key, int a, int b) { return a * 1000 + b; }, m, m2);
+        m = Data::IntMap::intersectionWithKey([](Key, int a, int b) { return (a * 31 + b) % 100003; }, m, m2);
         Model y;
         for (auto [kk, a] : x)
-          if (auto it = x2.find(kk); it != x2.end()) y[kk] = a * 1000 + it->second;
+          if (auto it = x2.find(kk); it != x2.end()) y[kk] = (a * 31 + it->second) % 100003;
         x = y;
         break;
       }

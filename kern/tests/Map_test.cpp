@@ -59,10 +59,10 @@ TEST(Map, RandomOperationsFollowAStdMapModel) {
         x.insert(x2.begin(), x2.end());  // keeps x's entries for shared keys
         break;
       case 4: {
-        m = Data::Map::intersectionWith([](int a, int b) { return a * 1000 + b; }, m, m2);
+        m = Data::Map::intersectionWith([](int a, int b) { return (a * 31 + b) % 100003; }, m, m2);
         Model y;
         for (auto [key, a] : x)
-          if (auto it = x2.find(key); it != x2.end()) y[key] = a * 1000 + it->second;
+          if (auto it = x2.find(key); it != x2.end()) y[key] = (a * 31 + it->second) % 100003;
         x = y;
         break;
       }
@@ -83,13 +83,13 @@ TEST(Map, RandomOperationsFollowAStdMapModel) {
         for (const auto& kv : x2) x.erase(kv.first);
         break;
       case 6: {
-        m = Data::Map::unionWith([](int a, int b) { return a - b; }, m, m2);
+        m = Data::Map::unionWith([](int a, int b) { return (a - b) % 1000; }, m, m2);
         for (auto [key, b] : x2) {
           auto it = x.find(key);
           if (it == x.end())
             x[key] = b;
           else
-            it->second -= b;
+            it->second = (it->second - b) % 1000;
         }
         break;
       }
