@@ -36,6 +36,7 @@
 #include <Kern/Foldable.hpp>
 #include <Kern/Functor.hpp>
 #include <Kern/Hashable.hpp>
+#include <Kern/Monoid.hpp>
 #include <Kern/PtrEq.hpp>
 #include <Kern/Ref.hpp>
 #include <Kern/ShowMap.hpp>
@@ -674,6 +675,15 @@ struct Hashable<::Data::IntMap::IntMap<V>> : HashableBase<::Data::IntMap::IntMap
     std::uint64_t n = 0;
     for (const auto& kv : m) salt = Hashable<V>::hashWithSalt(hashInt(salt, kv.first), kv.second), ++n;
     return hashWord(salt, n);
+  }
+};
+
+// The left-biased union, the empty map its unit.
+template <class V>
+struct Monoid<::Data::IntMap::IntMap<V>> {
+  static ::Data::IntMap::IntMap<V> mempty() { return {}; }
+  static ::Data::IntMap::IntMap<V> mappend(const ::Data::IntMap::IntMap<V>& a, const ::Data::IntMap::IntMap<V>& b) {
+    return ::Data::IntMap::union_(a, b);
   }
 };
 

@@ -35,6 +35,7 @@
 #include <Kern/Foldable.hpp>
 #include <Kern/Functor.hpp>
 #include <Kern/Hashable.hpp>
+#include <Kern/Monoid.hpp>
 #include <Kern/PtrEq.hpp>
 #include <Kern/Ref.hpp>
 #include <Kern/ShowMap.hpp>
@@ -684,6 +685,15 @@ struct Hashable<::Data::Map::Map<K, V, C>> : HashableBase<::Data::Map::Map<K, V,
   static std::int64_t hashWithSalt(std::int64_t salt, const ::Data::Map::Map<K, V, C>& m) {
     for (const auto& kv : m) salt = Hashable<V>::hashWithSalt(Hashable<K>::hashWithSalt(salt, kv.first), kv.second);
     return hashWord(salt, static_cast<std::uint64_t>(m.size()));
+  }
+};
+
+// The left-biased union, the empty map its unit.
+template <class K, class V, class C>
+struct Monoid<::Data::Map::Map<K, V, C>> {
+  static ::Data::Map::Map<K, V, C> mempty() { return {}; }
+  static ::Data::Map::Map<K, V, C> mappend(const ::Data::Map::Map<K, V, C>& a, const ::Data::Map::Map<K, V, C>& b) {
+    return ::Data::Map::union_(a, b);
   }
 };
 

@@ -216,6 +216,14 @@ struct Hashable<::Data::Set::Set<K, C>> : HashableBase<::Data::Set::Set<K, C>, H
   }
 };
 
+template <class K, class C>
+struct Monoid<::Data::Set::Set<K, C>> {
+  static ::Data::Set::Set<K, C> mempty() { return {}; }
+  static ::Data::Set::Set<K, C> mappend(const ::Data::Set::Set<K, C>& a, const ::Data::Set::Set<K, C>& b) {
+    return ::Data::Set::union_(a, b);
+  }
+};
+
 template <>
 struct Foldable<::Data::Set::SetF> : FoldableBase<Foldable<::Data::Set::SetF>> {
   template <class Fn, class Z, class K>

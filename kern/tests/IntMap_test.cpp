@@ -152,6 +152,7 @@ TEST(IntMap, InterfacesTextFormsAndHashing) {
   const M m{{3, 30}, {-1, 10}, {2, 20}};
   EXPECT_EQ(KernTest::showAt(0, m), "fromList [(-1,10),(2,20),(3,30)]");
   EXPECT_EQ(m.at(-1), 10);
+  EXPECT_EQ(Kern::Monoid<M>::mappend(m, M{{-1, 0}, {9, 9}}), (M{{-1, 10}, {2, 20}, {3, 30}, {9, 9}}));
   EXPECT_EQ(KernTest::errorText([&] { (void)m.at(-7); }), "IntMap.!: key -7 is not an element of the map");
   EXPECT_EQ(KernTest::showAt(11, M()), "(fromList [])");
   std::ostringstream os;

@@ -189,6 +189,8 @@ TEST(Map, MappingFilteringAndFoldsGoInKeyOrder) {
   EXPECT_EQ(Kern::foldr([](int v, int acc) { return v - acc; }, 0, m), 10 - (20 - 30));
   EXPECT_EQ(Kern::fmap([](int v) { return v + 1; }, m), (M{{1, 11}, {2, 21}, {3, 31}}));
   EXPECT_EQ(Kern::length(m), 3u);
+  EXPECT_EQ(Kern::Monoid<M>::mappend(m, M{{1, 0}, {9, 9}}), (M{{1, 10}, {2, 20}, {3, 30}, {9, 9}}));
+  EXPECT_EQ(Kern::fold(std::vector<Set<int>>{{1}, {3}, {1, 2}}), (Set<int>{1, 2, 3}));
   // Traversal in key order; a Nothing stops it.
   auto t = Kern::traverse([](int v) { return std::optional<int>(v / 10); }, m);
   ASSERT_TRUE(t);
