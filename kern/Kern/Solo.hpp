@@ -133,3 +133,9 @@ std::ostream& operator<<(std::ostream& os, const Solo<A>& x) requires Showable<A
 template <class A>
 requires Kern::HashableT<Kern::Solo<A>>
 struct std::hash<Kern::Solo<A>> : Kern::StdHash<Kern::Solo<A>> {};
+
+#if defined(__cpp_lib_format)
+template <class A>
+requires Kern::Showable<Kern::Solo<A>>
+struct std::formatter<Kern::Solo<A>> : Kern::ShowFormatter<Kern::Solo<A>> {};
+#endif

@@ -171,3 +171,9 @@ std::ostream& operator<<(std::ostream& os, const ZipList<A>& x) requires Showabl
 template <class A>
 requires Kern::HashableT<Kern::ZipList<A>>
 struct std::hash<Kern::ZipList<A>> : Kern::StdHash<Kern::ZipList<A>> {};
+
+#if defined(__cpp_lib_format)
+template <class A>
+requires Kern::Showable<Kern::ZipList<A>>
+struct std::formatter<Kern::ZipList<A>> : Kern::ShowFormatter<Kern::ZipList<A>> {};
+#endif

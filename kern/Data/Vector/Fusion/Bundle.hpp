@@ -134,3 +134,5 @@ struct Show<::Data::Vector::Fusion::Bundle::Size> : ShowDefaults<::Data::Vector:
 inline std::ostream& Data::Vector::Fusion::Bundle::operator<<(std::ostream& os, const Size& s) {
   return Kern::showTo(os, s);
 }
+
+KERN_STD_FORMATTER(Data::Vector::Fusion::Bundle::Size);
