@@ -1,0 +1,4 @@
+// The whole public face of libpairup.
+#pragma once
+
+#include <Data/Semialign.hpp>
