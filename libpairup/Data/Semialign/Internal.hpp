@@ -1,10 +1,12 @@
 // Alignment and zipping: the interfaces, their defaults and derived
 // functions (Internal/Classes.hpp), and the instances for optional values,
 // lists, non-empty and zip lists, rose trees (Internal/Lists.hpp),
-// sequences (Internal/Seq.hpp), ordered and integer maps (Internal/Maps.hpp).
+// sequences (Internal/Seq.hpp), ordered and integer maps (Internal/Maps.hpp),
+// hash maps (Internal/HashMap.hpp).
 #pragma once
 
 #include <Data/Semialign/Internal/Classes.hpp>
+#include <Data/Semialign/Internal/HashMap.hpp>
 #include <Data/Semialign/Internal/Lists.hpp>
 #include <Data/Semialign/Internal/Maps.hpp>
 #include <Data/Semialign/Internal/Seq.hpp>
