@@ -52,6 +52,14 @@ struct ZipWithIndex;
 template <class F>
 struct RepeatWithIndex;
 
+// The index type of a container's indexed interfaces.
+template <class F>
+struct IndexOf {
+  using type = typename Kern::FunctorWithIndex<F>::Index;
+};
+template <class F>
+using IndexOfT = typename IndexOf<F>::type;
+
 namespace detail {
 
 struct Identity {

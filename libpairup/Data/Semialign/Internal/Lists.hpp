@@ -191,6 +191,19 @@ struct RepeatWithIndex<Kern::LazyListF> {
   }
 };
 
+template <>
+struct IndexOf<Kern::LazyListF> {
+  using type = std::int64_t;
+};
+template <>
+struct IndexOf<Kern::LazyNonEmptyF> {
+  using type = std::int64_t;
+};
+template <>
+struct IndexOf<Kern::ZipListF> {
+  using type = std::int64_t;
+};
+
 // ---- finite lists ---------------------------------------------------------
 
 template <>
