@@ -24,6 +24,7 @@
 #include <utility>
 
 #include <Data/These.hpp>
+#include <Kern/Defer.hpp>
 #include <Kern/Functor.hpp>
 #include <Kern/Semigroup.hpp>
 #include <Kern/TyCon.hpp>
@@ -82,6 +83,15 @@ struct Uncurry {
     return f(p.first, p.second);
   }
 };
+
+// The slot type and value of f(t) for aligned sides A and B.
+template <class Fn, class A, class B>
+using AlignedSlot = Kern::DeferredIf<Kern::anyLazy<A, B>, std::invoke_result_t<const Fn&, const These<A, B>&>>;
+
+template <class Fn, class A, class B>
+AlignedSlot<Fn, A, B> alignedValue(const Fn& f, These<A, B> t) {
+  return Kern::deferTo<AlignedSlot<Fn, A, B>>(f, std::move(t));
+}
 
 template <class X>
 using Elem = Kern::TyConArg<X>;

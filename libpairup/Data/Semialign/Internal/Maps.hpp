@@ -25,15 +25,6 @@ namespace Data::Semialign::Internal {
 
 namespace detail {
 
-// The slot type and value of f(t) for aligned sides A and B.
-template <class Fn, class A, class B>
-using AlignedSlot = Kern::DeferredIf<Kern::anyLazy<A, B>, std::invoke_result_t<const Fn&, const These<A, B>&>>;
-
-template <class Fn, class A, class B>
-AlignedSlot<Fn, A, B> alignedValue(const Fn& f, These<A, B> t) {
-  return Kern::deferTo<AlignedSlot<Fn, A, B>>(f, std::move(t));
-}
-
 template <class K, class Cmp, class Fn, class A, class B, class V = AlignedSlot<Fn, A, B>>
 ::Data::Map::Map<K, V, Cmp> mergeMaps(const Fn& f, const ::Data::Map::Map<K, A, Cmp>& m,
                                       const ::Data::Map::Map<K, B, Cmp>& n) {
