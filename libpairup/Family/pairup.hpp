@@ -3,3 +3,5 @@
 
 #include <Data/Crosswalk.hpp>
 #include <Data/Semialign.hpp>
+#include <Data/Zip.hpp>
+#include <Data/Zip/Read.hpp>

@@ -1,0 +1,51 @@
+// The zipping wrapper: position-by-position combination and its text form.
+#include <Data/Zip.hpp>
+#include <Data/Zip/Read.hpp>
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+using Data::Zip::Zippy;
+using I = std::int64_t;
+using Kern::LazyListF;
+using Kern::VectorF;
+using ZV = Zippy<VectorF, std::string>;
+
+TEST(Zippy, CombinesPositionByPosition) {
+  const ZV a{{"a", "b", "c"}}, b{{"x", "y"}};
+  EXPECT_EQ(Kern::sappend(a, b).getZippy, (std::vector<std::string>{"ax", "by"}));
+  // mempty of on-demand lists is endless; mappend with it keeps the other's length.
+  using ZL = Zippy<LazyListF, std::string>;
+  const ZL e = Kern::Monoid<ZL>::mempty();
+  EXPECT_EQ(Kern::take(1000, e.getZippy).size(), 1000u);
+  const ZL one{Kern::fromVectorList(std::vector<std::string>{"p", "q"})};
+  EXPECT_EQ(Kern::toVector(Kern::Monoid<ZL>::mappend(one, e).getZippy), (std::vector<std::string>{"p", "q"}));
+  // pure f <*> b applies f at every position of b.
+  const Zippy<LazyListF, I> xs{Kern::fromVectorList(std::vector<I>{1, 2, 3})};
+  const auto r = Kern::liftA2([](I x, I y) { return x * 10 + y; }, Kern::Applicative<Data::Zip::ZippyF<LazyListF>>::pure(I{7}), xs);
+  EXPECT_EQ(Kern::toVector(r.getZippy), (std::vector<I>{71, 72, 73}));
+  EXPECT_EQ(Kern::fmap([](I x) { return -x; }, Zippy<VectorF, I>{{1}}).getZippy, (std::vector<I>{-1}));
+  EXPECT_LT((Zippy<VectorF, I>{{1}}), (Zippy<VectorF, I>{{2}}));
+}
+
+namespace {
+std::optional<Zippy<VectorF, I>> readZ(Kern::StringView s) {
+  return Kern::readMaybe<Zippy<VectorF, I>>(s);
+}
+}  // namespace
+
+TEST(Zippy, TextFormReadsBack) {
+  const Zippy<VectorF, I> z{{1, -2}};
+  EXPECT_EQ(Kern::toUtf8(Kern::show(z)), "Zippy {getZippy = [1,-2]}");
+  Kern::String at11;
+  Kern::Show<Zippy<VectorF, I>>::showsPrec(11, z, at11);
+  EXPECT_EQ(Kern::toUtf8(at11), "(Zippy {getZippy = [1,-2]})");
+  EXPECT_EQ(readZ(Kern::StringView(at11)), z);
+  EXPECT_EQ(readZ(Kern::StringView(U" ( (Zippy { getZippy = [ 1 , -2 ] }))")), z);
+  EXPECT_FALSE(readZ(Kern::StringView(U"Zippy {runZippy = [1]}")));
+  EXPECT_FALSE(readZ(Kern::StringView(U"Zippy {getZippy = [1]")));
+}
