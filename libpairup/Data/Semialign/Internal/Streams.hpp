@@ -199,10 +199,21 @@ template <class B>
 
 // ---- boxed vectors --------------------------------------------------------
 
-// Two vectors through the aligning stream, the result allocated at once.
+// Two vectors aligned position by position into a vector allocated at once:
+// the elements the aligning stream gives over the two vectors' elements by
+// index in the identity box (no step of either has an effect), written by
+// one loop instead of through the stream's steps.
 template <class Fn, class A, class B>
 [[nodiscard]] auto alignVectorWith(Fn f, const ::Data::Vector::Vector<A>& xs, const ::Data::Vector::Vector<B>& ys) {
-  return vectorOfBundle(alignWithBundle(std::move(f), streamVector(xs), streamVector(ys)));
+  using T = These<A, B>;
+  using C = detail::AlignedSlot<Fn, A, B>;
+  const auto n = xs.length(), m = ys.length(), k = std::min(n, m);
+  std::vector<C> out;
+  out.reserve(static_cast<std::size_t>(std::max(n, m)));
+  for (::Data::Vector::Int i = 0; i < k; ++i) out.push_back(detail::alignedValue(f, T(xs[i], ys[i])));
+  for (::Data::Vector::Int i = k; i < n; ++i) out.push_back(detail::alignedValue(f, T::mkThis(xs[i])));
+  for (::Data::Vector::Int i = k; i < m; ++i) out.push_back(detail::alignedValue(f, T::mkThat(ys[i])));
+  return ::Data::Vector::fromElements(std::move(out));
 }
 
 template <>
