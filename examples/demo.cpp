@@ -6,6 +6,8 @@
 #include <Control/Monad/Trans/Control.hpp>
 #include <Data/Array/Base.hpp>
 #include <Data/Biapplicative/Traverse.hpp>
+#include <Data/Bifunctor/TH.hpp>
+#include <Language/Lumen/TH/Ppr.hpp>
 #include <Data/Binary.hpp>
 #include <Data/Binary/Containers.hpp>
 #include <Data/Digest/Murmur32.hpp>
@@ -586,6 +588,24 @@ void biapplicatives() {
   line("traverseBia (\\x -> (x, 2x)) [1,2,3]:", Kern::showUtf8(std::pair(xs, doubles)));
 }
 
+// The bimap that deriving writes for a two-parameter type registered in a
+// declaration environment.
+void bifunctorDeriving() {
+  section("bifunctor deriving (libdyadic)");
+  namespace S = Language::Lumen::TH::Syntax;
+  const S::Name a = S::mkName("a"), b = S::mkName("b"), x = S::mkName("x");
+  S::DecEnv env;
+  env.add(S::DataD{{}, S::mkName("Maybe"), {S::PlainTV(x, S::Unit{})}, std::nullopt,
+                   {S::NormalC{S::mkName("Nothing"), {}}, S::NormalC{S::mkName("Just"), {{S::Bang{}, S::varT(x)}}}},
+                   {}});
+  env.add(S::DataD{{}, S::mkName("P"), {S::PlainTV(a, S::Unit{}), S::PlainTV(b, S::Unit{})}, std::nullopt,
+                   {S::NormalC{S::mkName("MkP"), {{S::Bang{}, S::varT(a)},
+                                                {S::Bang{}, S::appT(S::conT(S::mkName("Maybe")), S::varT(b))}}}},
+                   {}});
+  line("bimap for data P a b = MkP a (Maybe b):",
+       Language::Lumen::TH::Ppr::pprintUtf8(S::runQ(env, Data::Bifunctor::TH::makeBimap(S::mkName("P")))));
+}
+
 // Two sides joined by <>, and the right sides of an outer join.
 void inclusiveOr() {
   section("inclusive-or values (libinclusive)");
@@ -661,6 +681,7 @@ int main() {
   distributive();
   comonads();
   biapplicatives();
+  bifunctorDeriving();
   reification();
   lineEditor();
   return 0;
