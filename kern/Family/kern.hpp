@@ -21,6 +21,7 @@
 #include <Data/Text/Lazy/Builder.hpp>
 #include <Data/Vector.hpp>
 #include <Data/Vector/Classes.hpp>
+#include <Data/Vector/Fusion/Bundle.hpp>
 #include <Data/Vector/Generic.hpp>
 #include <Data/Vector/Generic/Mutable.hpp>
 #include <Data/Vector/Mutable.hpp>
@@ -87,6 +88,7 @@
 #include <Kern/Swap.hpp>
 #include <Kern/Show.hpp>
 #include <Kern/ShowMap.hpp>
+#include <Kern/Solo.hpp>
 #include <Kern/TextCodec.hpp>
 #include <Kern/Transformers.hpp>
 #include <Kern/Traversable.hpp>
@@ -99,6 +101,7 @@
 #include <Kern/Weak.hpp>
 #include <Kern/WithIndex.hpp>
 #include <Kern/WrappedMonad.hpp>
+#include <Kern/ZipList.hpp>
 #include <Language/Lumen/TH/Describe.hpp>
 #include <Language/Lumen/TH/Ppr.hpp>
 #include <Language/Lumen/TH/Quasi.hpp>
