@@ -46,6 +46,7 @@
 #include <Family/bytewriter.hpp>
 #include <Family/chroma.hpp>
 #include <Family/foldcase.hpp>
+#include <Family/preludeshim.hpp>
 #include <Family/escseq.hpp>
 #include <Family/levenshtein.hpp>
 #include <Family/promptkit.hpp>
@@ -490,6 +491,23 @@ void caseInsensitive() {
   std::cout << "  " << Data::Text::pack(U"Straße") << " folds to " << CI::foldCase(Data::Text::pack(U"Straße")) << '\n';
 }
 
+// Core additions: safe indexing, the last element split off, permutations
+// in their fixed order, and type equality decided by structure.
+void preludeShim() {
+  section("List, permutation and type-equality additions (libpreludeshim)");
+  namespace LC = Data::List::Compat;
+  namespace NC = Data::List::NonEmpty::Compat;
+  const std::vector<int> xs{10, 20, 30};
+  std::cout << "  [10,20,30] !? 1 = " << LC::indexMaybe(xs, 1).value_or(-1) << ", !? 5 is "
+            << (LC::indexMaybe(xs, 5) ? "something" : "nothing") << ", last " << LC::unsnoc(xs)->second << '\n';
+  std::cout << "  permutations of 123:";
+  for (const auto& p : NC::permutations(std::vector<int>{1, 2, 3})) std::cout << ' ' << p[0] << p[1] << p[2];
+  std::cout << "\n  Int and Bool the same type: " << std::boolalpha
+            << Type::Reflection::Compat::sameTypeRep(Kern::Type::TypeRepOf<std::int64_t>::get(),
+                                                     Kern::Type::TypeRepOf<bool>::get())
+            << '\n';
+}
+
 // A builder stopped and resumed by its runner: numbers, escaped text and a
 // chunked HTTP body, in buffers of the runner's size.
 void byteWriter() {
@@ -636,6 +654,7 @@ int main() {
   terminalControl();
   utf8Text();
   caseInsensitive();
+  preludeShim();
   byteWriter();
   compactRegions();
   fixedPoints();
