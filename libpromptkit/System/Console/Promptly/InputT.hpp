@@ -48,6 +48,9 @@ struct Settings {
 struct Behavior {
   std::function<RunTerm()> open;
   std::function<RunTerm(std::function<Prefs()>)> openReadingPrefs;
+  Behavior() = default;
+  Behavior(std::function<RunTerm()> o, std::function<RunTerm(std::function<Prefs()>)> reading = nullptr)
+      : open(std::move(o)), openReadingPrefs(std::move(reading)) {}
 };
 // Standard input: a drawing backend when it is a terminal with echo on.
 [[nodiscard]] Behavior defaultBehavior();

@@ -20,10 +20,11 @@ struct Terminal::Impl {
 
 namespace {
 
-// The library keeps one current description for the whole process.
+// The library keeps one current description for the whole process. Never
+// destroyed: a description may be freed by a static's destructor at exit.
 std::recursive_mutex& dbLock() {
-  static std::recursive_mutex m;
-  return m;
+  static auto* m = new std::recursive_mutex;
+  return *m;
 }
 
 struct Current {
