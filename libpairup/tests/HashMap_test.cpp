@@ -24,7 +24,6 @@ namespace {
 struct Key {
   I k;
   int tag = 0;
-  friend bool operator==(const Key& a, const Key& b) { return a.k == b.k; }
 };
 int hashCalls = 0;
 struct FewHashes {
