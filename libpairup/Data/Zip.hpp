@@ -35,6 +35,7 @@ struct Zippy {
   friend auto operator<=>(const Zippy& a, const Zippy& b)
   requires std::three_way_comparable<typename F::template apply<A>>
   { return a.getZippy <=> b.getZippy; }
+  friend std::ostream& operator<<(std::ostream& os, const Zippy& x) { return Kern::showTo(os, x); }
 };
 
 template <class F>
@@ -58,9 +59,6 @@ std::istream& operator>>(std::istream& is, Zippy<F, A>& x) {
   static_assert(Kern::detail::hasReader<Zippy<F, A>>, "reading a Data::Zip::Zippy needs #include <Data/Zip/Read.hpp>");
   return Kern::detail::readThrough(is, x);
 }
-template <class F, class A>
-std::ostream& operator<<(std::ostream& os, const Zippy<F, A>& x);
-
 }  // namespace Data::Zip
 
 namespace Kern {
@@ -130,8 +128,3 @@ struct Show<::Data::Zip::Zippy<F, A>> : ShowDefaults<::Data::Zip::Zippy<F, A>> {
 };
 
 }  // namespace Kern
-
-template <class F, class A>
-std::ostream& Data::Zip::operator<<(std::ostream& os, const Zippy<F, A>& x) {
-  return Kern::showTo(os, x);
-}

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -48,4 +49,14 @@ TEST(Zippy, TextFormReadsBack) {
   EXPECT_EQ(readZ(Kern::StringView(U" ( (Zippy { getZippy = [ 1 , -2 ] }))")), z);
   EXPECT_FALSE(readZ(Kern::StringView(U"Zippy {runZippy = [1]}")));
   EXPECT_FALSE(readZ(Kern::StringView(U"Zippy {getZippy = [1]")));
+}
+
+TEST(Zippy, StreamsPrintTheTextForm) {
+  std::ostringstream os;
+  os << Zippy<VectorF, I>{{3}};
+  EXPECT_EQ(os.str(), "Zippy {getZippy = [3]}");
+  std::istringstream is("Zippy {getZippy = [4,5]}");
+  Zippy<VectorF, I> z;
+  is >> z;
+  EXPECT_EQ(z.getZippy, (std::vector<I>{4, 5}));
 }
