@@ -194,20 +194,18 @@ auto countStream(I n) {
   return SM::makeStream<SM::BoxF>([n](I i) { return SM::Box<Out>{i < n ? Out(SM::Yield<I, I>{i, i + 1}) : Out(SM::Done{})}; },
                                   I{0});
 }
+// The stream library's own driving loop, as its folds consume a stream.
 template <class Str, class Fn>
 I sumSteps(const Str& s, Fn value) {
   I acc = 0;
-  auto st = s.state;
-  for (;;) {
-    auto o = s.step(st).unBox;
-    if (o.isDone()) return acc;
-    if (o.isSkip()) {
-      st = std::move(o.skip().state);
-      continue;
-    }
-    acc += value(o.yield().element);
-    st = std::move(o.yield().state);
-  }
+  (void)SM::detail::drive<SM::Unit>(
+      s,
+      [&](auto&& x) -> SM::detail::Stop<SM::BoxF, SM::Unit> {
+        acc += value(x);
+        return std::nullopt;
+      },
+      [] { return SM::ret<SM::BoxF>(SM::Unit{}); });
+  return acc;
 }
 void family_stream_align(benchmark::State& st) {
   for (auto _ : st)

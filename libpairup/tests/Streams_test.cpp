@@ -65,6 +65,10 @@ TEST(StreamAlign, TheStateMachineStepByStep) {
   // the right stream on its final state (R1 again), kept as the aligner's
   // contract with its inputs.
   EXPECT_EQ(log, "L0R0L1R1L2R1L3R1");
+  // Stepping the aligned stream by hand runs the same steps of its inputs.
+  log.clear();
+  EXPECT_EQ(shape(S::alignStream(logged(log, 'L', {1, 2, 3}), logged(log, 'R', {7}))), "SYSYSYS");
+  EXPECT_EQ(log, "L0R0L1R1L2R1L3R1");
   // k Skips of the first stream before its first Yield: k + 1 Skips out.
   EXPECT_EQ(shape(S::alignStream(logged(log, 'L', {1}, 3), logged(log, 'R', {5}))), "SSSSYS");
   // The second stream alone once the first has ended.

@@ -27,6 +27,7 @@
 #include <Data/Vector.hpp>
 #include <Data/Vector/Classes.hpp>
 #include <Data/Vector/Fusion/Bundle.hpp>
+#include <Data/Vector/Mutable.hpp>
 
 namespace Data::Semialign::Internal {
 
@@ -74,6 +75,44 @@ struct AlignStep {
       return SM::ret<M>(Out(SM::Done{}));
     });
   }
+
+  // The same elements after the same steps of both inputs, as one loop
+  // (the stream library's consumers call it in contexts without an early
+  // exit): only the Skips that wait for a partner are left out.
+  template <class RR, class OnYield>
+  std::optional<SM::Act<M, RR>> run(const St& st, OnYield& onYield) const {
+    using C = SM::Context<M>;
+    SM::detail::Cursor<S1> a(st.left);
+    SM::detail::Cursor<S2> b(st.right);
+    std::optional<T1> x = st.pending;
+    bool leftDone = st.leftDone;
+    for (;;) {
+      if (!x && !leftDone) {
+        auto r = step1(a.get());
+        auto& o = C::get(r);
+        if (o.isYield()) {
+          x.emplace(std::move(o.yield().element));
+          a.set(std::move(o.yield().state));
+        } else if (o.isSkip()) {
+          a.set(std::move(o.skip().state));
+        } else {
+          leftDone = true;
+        }
+        continue;
+      }
+      auto r = step2(b.get());
+      auto& o = C::get(r);
+      if (o.isSkip()) {
+        b.set(std::move(o.skip().state));
+        continue;
+      }
+      if (o.isDone() && !x) return std::nullopt;
+      T t = o.isDone() ? T::mkThis(std::move(*x)) : x ? T(std::move(*x), std::move(o.yield().element)) : T::mkThat(std::move(o.yield().element));
+      if (o.isYield()) b.set(std::move(o.yield().state));
+      x.reset();
+      if (auto out = onYield(alignedValue(f, std::move(t)))) return out;
+    }
+  }
 };
 
 // One element written at the start of the mutable vector it is given.
@@ -104,6 +143,16 @@ auto chunksOf(const Str& s) {
         });
       },
       s.state);
+}
+
+// A vector of n slots, slot i written with fill(i), frozen.
+struct Building {};
+template <class C, class Fill>
+::Data::Vector::Vector<C> buildVector(::Data::Vector::Int n, Fill fill) {
+  using MV = ::Data::Vector::Mutable::MVector<Building, C>;
+  const MV m = MV::basicUnsafeNew(n);
+  for (::Data::Vector::Int i = 0; i < n; ++i) m.basicUnsafeWrite(i, fill(i));
+  return m.basicUnsafeFreeze();
 }
 
 template <class Str>
@@ -183,17 +232,13 @@ template <class B>
   using X = SM::ElemOf<typename B::elem_stream>;
   std::vector<X> out;
   if (auto n = b.sSize.upperBound()) out.reserve(static_cast<std::size_t>(*n));
-  auto st = b.sElems.state;
-  for (;;) {
-    auto o = b.sElems.step(st).unBox;
-    if (o.isDone()) break;
-    if (o.isSkip()) {
-      st = std::move(o.skip().state);
-      continue;
-    }
-    out.push_back(std::move(o.yield().element));
-    st = std::move(o.yield().state);
-  }
+  (void)SM::detail::drive<SM::Unit>(
+      b.sElems,
+      [&out](X&& x) -> SM::detail::Stop<SM::BoxF, SM::Unit> {
+        out.push_back(std::move(x));
+        return std::nullopt;
+      },
+      [] { return SM::ret<SM::BoxF>(SM::Unit{}); });
   return ::Data::Vector::fromElements(std::move(out));
 }
 
@@ -208,12 +253,9 @@ template <class Fn, class A, class B>
   using T = These<A, B>;
   using C = detail::AlignedSlot<Fn, A, B>;
   const auto n = xs.length(), m = ys.length(), k = std::min(n, m);
-  std::vector<C> out;
-  out.reserve(static_cast<std::size_t>(std::max(n, m)));
-  for (::Data::Vector::Int i = 0; i < k; ++i) out.push_back(detail::alignedValue(f, T(xs[i], ys[i])));
-  for (::Data::Vector::Int i = k; i < n; ++i) out.push_back(detail::alignedValue(f, T::mkThis(xs[i])));
-  for (::Data::Vector::Int i = k; i < m; ++i) out.push_back(detail::alignedValue(f, T::mkThat(ys[i])));
-  return ::Data::Vector::fromElements(std::move(out));
+  return detail::buildVector<C>(std::max(n, m), [&](::Data::Vector::Int i) {
+    return detail::alignedValue(f, i < k ? T(xs[i], ys[i]) : i < n ? T::mkThis(xs[i]) : T::mkThat(ys[i]));
+  });
 }
 
 template <>
@@ -236,26 +278,15 @@ struct Zip<::Data::Vector::VectorF> : ZipBase<::Data::Vector::VectorF, Zip<::Dat
   template <class Fn, class A, class B>
   static auto zipWith(Fn f, const ::Data::Vector::Vector<A>& xs, const ::Data::Vector::Vector<B>& ys) {
     using C = std::remove_cvref_t<std::invoke_result_t<Fn&, const A&, const B&>>;
-    const auto n = std::min(xs.length(), ys.length());
-    std::vector<C> out;
-    out.reserve(static_cast<std::size_t>(n));
-    for (::Data::Vector::Int i = 0; i < n; ++i) out.push_back(f(xs[i], ys[i]));
-    return ::Data::Vector::fromElements(std::move(out));
+    return detail::buildVector<C>(std::min(xs.length(), ys.length()), [&](::Data::Vector::Int i) { return f(xs[i], ys[i]); });
   }
 };
 template <>
 struct Unzip<::Data::Vector::VectorF> : UnzipBase<::Data::Vector::VectorF, Unzip<::Data::Vector::VectorF>> {
   template <class A, class B>
   static auto unzip(const ::Data::Vector::Vector<std::pair<A, B>>& v) {
-    std::vector<A> as;
-    std::vector<B> bs;
-    as.reserve(v.size());
-    bs.reserve(v.size());
-    for (const auto& p : v) {
-      as.push_back(p.first);
-      bs.push_back(p.second);
-    }
-    return std::pair(::Data::Vector::fromElements(std::move(as)), ::Data::Vector::fromElements(std::move(bs)));
+    return std::pair(detail::buildVector<A>(v.length(), [&](::Data::Vector::Int i) { return v[i].first; }),
+                     detail::buildVector<B>(v.length(), [&](::Data::Vector::Int i) { return v[i].second; }));
   }
 };
 template <>
@@ -266,11 +297,7 @@ struct ZipWithIndex<::Data::Vector::VectorF> {
   static auto izipWith(Fn f, const ::Data::Vector::Vector<A>& xs, const ::Data::Vector::Vector<B>& ys) {
     using Int = ::Data::Vector::Int;
     using C = std::remove_cvref_t<std::invoke_result_t<Fn&, Int, const A&, const B&>>;
-    const auto n = std::min(xs.length(), ys.length());
-    std::vector<C> out;
-    out.reserve(static_cast<std::size_t>(n));
-    for (Int i = 0; i < n; ++i) out.push_back(f(i, xs[i], ys[i]));
-    return ::Data::Vector::fromElements(std::move(out));
+    return detail::buildVector<C>(std::min(xs.length(), ys.length()), [&](Int i) { return f(i, xs[i], ys[i]); });
   }
 };
 
