@@ -58,6 +58,7 @@
 #include <Kern/LazyList.hpp>
 #include <Kern/LazyNonEmpty.hpp>
 #include <Kern/Lifted.hpp>
+#include <Kern/Lifted2.hpp>
 #include <Kern/Monad.hpp>
 #include <Kern/Monoid.hpp>
 #include <Kern/MonoidWrappers.hpp>

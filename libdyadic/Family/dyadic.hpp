@@ -5,6 +5,7 @@
 #include <Data/Biapplicative/Traverse.hpp>
 #include <Data/Bifunctor/Biap.hpp>
 #include <Data/Bifunctor/Biff.hpp>
+#include <Data/Bifunctor/Classes.hpp>
 #include <Data/Bifunctor/Clown.hpp>
 #include <Data/Bifunctor/Fix.hpp>
 #include <Data/Bifunctor/Flip.hpp>
@@ -13,6 +14,7 @@
 #include <Data/Bifunctor/Joker.hpp>
 #include <Data/Bifunctor/Product.hpp>
 #include <Data/Bifunctor/ProductArrow.hpp>
+#include <Data/Bifunctor/Read.hpp>
 #include <Data/Bifunctor/Sum.hpp>
 #include <Data/Bifunctor/Tannen.hpp>
 #include <Data/Bifunctor/Wrapped.hpp>

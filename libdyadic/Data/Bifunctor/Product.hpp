@@ -23,6 +23,7 @@
 #include <Kern/Functor.hpp>
 #include <Kern/Lazy.hpp>
 #include <Kern/Monoid.hpp>
+#include <Kern/ReadDecl.hpp>
 #include <Kern/Show.hpp>
 #include <Kern/Traversable.hpp>
 #include <Kern/TyCon.hpp>
@@ -79,6 +80,11 @@ auto operator<=>(const Product<F, G, A, B>& x, const Product<F, G, A, B>& y) {
 template <class F, class G, class A, class B>
 std::ostream& operator<<(std::ostream& os, const Product<F, G, A, B>& x) {
   return Kern::showTo(os, x);
+}
+template <class F, class G, class A, class B>
+std::istream& operator>>(std::istream& is, Product<F, G, A, B>& x) {
+  static_assert(Kern::detail::hasReader<Product<F, G, A, B>>, "reading a Product needs #include <Data/Bifunctor/Read.hpp>");
+  return Kern::detail::readThrough(is, x);
 }
 
 }  // namespace Data::Bifunctor::Product

@@ -20,6 +20,7 @@
 #include <Kern/Foldable.hpp>
 #include <Kern/Functor.hpp>
 #include <Kern/Lazy.hpp>
+#include <Kern/ReadDecl.hpp>
 #include <Kern/Show.hpp>
 #include <Kern/Traversable.hpp>
 #include <Kern/TyCon.hpp>
@@ -85,6 +86,11 @@ std::weak_ordering operator<=>(const Sum<P, Q, A, B>& x, const Sum<P, Q, A, B>& 
 template <class P, class Q, class A, class B>
 std::ostream& operator<<(std::ostream& os, const Sum<P, Q, A, B>& x) {
   return Kern::showTo(os, x);
+}
+template <class P, class Q, class A, class B>
+std::istream& operator>>(std::istream& is, Sum<P, Q, A, B>& x) {
+  static_assert(Kern::detail::hasReader<Sum<P, Q, A, B>>, "reading a Sum needs #include <Data/Bifunctor/Read.hpp>");
+  return Kern::detail::readThrough(is, x);
 }
 
 namespace detail {

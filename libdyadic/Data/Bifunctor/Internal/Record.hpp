@@ -1,6 +1,7 @@
 // The record form shared by the one-field wrappers: a wrapper W says its
 // constructor, its field's name and the field itself in RecordForm<W>, and
-// gets ==, <=> and << of the held value and the text "Con {field = x}" (the
+// gets ==, <=> and << of the held value, >> (its reader in
+// Data/Bifunctor/Read.hpp) and the text "Con {field = x}" (the
 // held value at precedence 0, parentheses at 11 and above). Its namespace
 // brings the operators in with `using ::Data::Bifunctor::detail::operator==`
 // and the like, so that argument-dependent lookup finds them.
@@ -12,6 +13,7 @@
 #include <string_view>
 #include <type_traits>
 
+#include <Kern/ReadDecl.hpp>
 #include <Kern/Show.hpp>
 
 namespace Data::Bifunctor::detail {
@@ -38,6 +40,11 @@ auto operator<=>(const W& x, const W& y) { return RecordForm<W>::held(x) <=> Rec
 template <Record W>
 requires Kern::Showable<HeldOf<W>> std::ostream& operator<<(std::ostream& os, const W& x) {
   return Kern::showTo(os, x);
+}
+template <Record W>
+std::istream& operator>>(std::istream& is, W& x) {
+  static_assert(Kern::detail::hasReader<W>, "reading a wrapper needs #include <Data/Bifunctor/Read.hpp>");
+  return Kern::detail::readThrough(is, x);
 }
 
 }  // namespace Data::Bifunctor::detail
