@@ -3,7 +3,8 @@
 // biapplicative: two values are combined with biliftA2 and the components'
 // own operation, a constant is bipure of it on both sides. Everything else
 // is the held value's own: ==, <=> and the functor, foldable and traversable
-// interfaces in B (tag BiapF1<Bi, A>), the bifunctor, biapplicative,
+// interfaces in B (tag BiapF1<Bi, A>) with its applicative and monad, its
+// enumeration, the bifunctor, biapplicative,
 // bifoldable and bitraversable ones (tag BiapF<Bi>). Shown in record form,
 // "Biap {getBiap = (1,2)}".
 #pragma once
@@ -14,9 +15,13 @@
 
 #include <Data/Biapplicative.hpp>
 #include <Data/Bifunctor/Internal/Record.hpp>
+#include <Kern/Applicative.hpp>
 #include <Kern/Bifunctor.hpp>
+#include <Kern/Enum.hpp>
 #include <Kern/Foldable.hpp>
 #include <Kern/Functor.hpp>
+#include <Kern/LazyList.hpp>
+#include <Kern/Monad.hpp>
 #include <Kern/Monoid.hpp>
 #include <Kern/Numeric.hpp>
 #include <Kern/Semigroup.hpp>
@@ -180,6 +185,74 @@ struct Traversable<::Data::Bifunctor::Biap::BiapF1<Bi, A>>
     return Functor<G>::fmap(
         [](auto&& h) { return ::Data::Bifunctor::Biap::detail::wrap<Bi>(std::forward<decltype(h)>(h)); },
         Traversable<TyConOf<Held>>::template traverse<G>(std::forward<Fn>(f), detail::fwdLike<X>(x.getBiap)));
+  }
+};
+
+// pure, <*>, liftA2, *> and <* of the held structure's applicative.
+template <class Bi, class A>
+struct Applicative<::Data::Bifunctor::Biap::BiapF1<Bi, A>> {
+  template <class U>
+  using Inner = Applicative<TyConOf<typename Bi::template apply<A, U>>>;
+  template <class X>
+  using Of = Inner<TyConArg<typename std::remove_cvref_t<X>::Held>>;
+  template <class V>
+  static auto pure(V&& v) {
+    return ::Data::Bifunctor::Biap::detail::wrap<Bi>(Inner<std::decay_t<V>>::pure(std::forward<V>(v)));
+  }
+  template <class Fn, class FA, class MkB>
+  static auto liftA2(Fn&& f, FA&& fa, MkB&& mkb) {
+    return ::Data::Bifunctor::Biap::detail::wrap<Bi>(Of<FA>::liftA2(std::forward<Fn>(f), detail::fwdLike<FA>(fa.getBiap),
+                                                                   [&mkb] { return std::invoke(mkb).getBiap; }));
+  }
+  template <class FF, class FA>
+  static auto ap(FF&& ff, FA&& fa) {
+    return ::Data::Bifunctor::Biap::detail::wrap<Bi>(
+        Of<FF>::ap(detail::fwdLike<FF>(ff.getBiap), detail::fwdLike<FA>(fa.getBiap)));
+  }
+  template <class FA, class FB>
+  static auto apRight(FA&& fa, FB&& fb) {
+    return ::Data::Bifunctor::Biap::detail::wrap<Bi>(
+        Of<FA>::apRight(detail::fwdLike<FA>(fa.getBiap), detail::fwdLike<FB>(fb.getBiap)));
+  }
+  template <class FA, class FB>
+  static auto apLeft(FA&& fa, FB&& fb) {
+    return ::Data::Bifunctor::Biap::detail::wrap<Bi>(
+        Of<FA>::apLeft(detail::fwdLike<FA>(fa.getBiap), detail::fwdLike<FB>(fb.getBiap)));
+  }
+};
+// >>= of the held structure's monad, the function's results unwrapped.
+template <class Bi, class A>
+struct Monad<::Data::Bifunctor::Biap::BiapF1<Bi, A>> {
+  template <class MA, class Fn>
+  static auto bind(MA&& ma, Fn&& f) {
+    using Held = typename std::remove_cvref_t<MA>::Held;
+    return ::Data::Bifunctor::Biap::detail::wrap<Bi>(
+        Monad<TyConOf<Held>>::bind(detail::fwdLike<MA>(ma.getBiap), [&f](auto&& a) {
+          return std::invoke(f, std::forward<decltype(a)>(a)).getBiap;
+        }));
+  }
+};
+
+// Every slot the held type's own.
+template <class Bi, class A, class B>
+requires EnumT<typename Bi::template apply<A, B>>
+struct Enum<::Data::Bifunctor::Biap::Biap<Bi, A, B>> {
+  using T = ::Data::Bifunctor::Biap::Biap<Bi, A, B>;
+  using E = Enum<typename T::Held>;
+  static T succ(const T& x) { return {E::succ(x.getBiap)}; }
+  static T pred(const T& x) { return {E::pred(x.getBiap)}; }
+  static T toEnum(std::int64_t n) { return {E::toEnum(n)}; }
+  static std::int64_t fromEnum(const T& x) { return E::fromEnum(x.getBiap); }
+  static LazyList<T> enumFrom(const T& x) { return wrapped(E::enumFrom(x.getBiap)); }
+  static LazyList<T> enumFromThen(const T& x, const T& y) { return wrapped(E::enumFromThen(x.getBiap, y.getBiap)); }
+  static LazyList<T> enumFromTo(const T& x, const T& z) { return wrapped(E::enumFromTo(x.getBiap, z.getBiap)); }
+  static LazyList<T> enumFromThenTo(const T& x, const T& y, const T& z) {
+    return wrapped(E::enumFromThenTo(x.getBiap, y.getBiap, z.getBiap));
+  }
+
+ private:
+  static LazyList<T> wrapped(LazyList<typename T::Held> xs) {
+    return mapList([](const typename T::Held& h) { return T{h}; }, std::move(xs));
   }
 };
 
