@@ -4,13 +4,14 @@
 // foldMap, traverse, pure and <*>); F's structure and effects are outside,
 // P's inside. Tags TannenF<F, P>, TannenF1<F, P, A>; Tannen F itself (tag
 // TannenT<F>) is a BifunctorFunctor, and a BifunctorMonad when F is a
-// Kern::Monad. Shown "Tannen {runTannen = Just (1,2)}".
+// Kern::Monad and a BifunctorComonad when F is a comonad (libcoalg). Shown "Tannen {runTannen = Just (1,2)}".
 #pragma once
 
 #include <functional>
 #include <type_traits>
 #include <utility>
 
+#include <Control/Comonad.hpp>
 #include <Data/Biapplicative.hpp>
 #include <Data/Bifunctor/Functor.hpp>
 #include <Data/Bifunctor/Internal/Record.hpp>
@@ -233,5 +234,30 @@ struct Data::Bifunctor::Functor::BifunctorMonad<::Data::Bifunctor::Tannen::Tanne
   static auto bijoin(const W& w) {
     return ::Data::Bifunctor::Tannen::detail::wrap<F>(
         Kern::Monad<F>::bind(w.runTannen, [](const auto& inner) { return inner.runTannen; }));
+  }
+};
+// biextract is F's extract; biextend k is F's extend with k over each
+// position's view wrapped as a Tannen; biduplicate holds at each position
+// the whole value seen from there.
+template <class F>
+requires Control::Comonad::ComonadTag<F>
+struct Data::Bifunctor::Functor::BifunctorComonad<::Data::Bifunctor::Tannen::TannenT<F>> {
+  static constexpr ComonadGives gives = ComonadGives::both;
+  template <class W>
+  static decltype(auto) biextract(const W& w) {
+    return Control::Comonad::Comonad<F>::extract(w.runTannen);
+  }
+  template <class Fn>
+  static auto biextend(Fn k) {
+    return [k = std::move(k)](const auto& w) {
+      using Wr = std::remove_cvref_t<decltype(w)>;
+      return ::Data::Bifunctor::Tannen::detail::wrap<F>(Control::Comonad::Comonad<F>::extend(
+          [&k](const typename Wr::Held& view) { return k(Wr{view}); }, w.runTannen));
+    };
+  }
+  template <class W>
+  static auto biduplicate(const W& w) {
+    return ::Data::Bifunctor::Tannen::detail::wrap<F>(
+        Control::Comonad::Comonad<F>::extend([](const typename W::Held& view) { return W{view}; }, w.runTannen));
   }
 };
