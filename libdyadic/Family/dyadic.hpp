@@ -10,6 +10,7 @@
 #include <Data/Bifunctor/Fix.hpp>
 #include <Data/Bifunctor/Flip.hpp>
 #include <Data/Bifunctor/Functor.hpp>
+#include <Data/Bifunctor/Generic.hpp>
 #include <Data/Bifunctor/Join.hpp>
 #include <Data/Bifunctor/Joker.hpp>
 #include <Data/Bifunctor/Product.hpp>

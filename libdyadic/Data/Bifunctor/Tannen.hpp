@@ -81,6 +81,8 @@ template <class F, class P, class A, class B>
 struct Data::Bifunctor::detail::RecordForm<::Data::Bifunctor::Tannen::Tannen<F, P, A, B>> {
   static constexpr std::string_view con = "Tannen";
   static constexpr std::string_view field = "runTannen";
+  static constexpr std::string_view datatype = "Tannen";
+  static constexpr std::string_view module = "Data.Bifunctor.Tannen";
   static const auto& held(const ::Data::Bifunctor::Tannen::Tannen<F, P, A, B>& x) noexcept { return x.runTannen; }
 };
 

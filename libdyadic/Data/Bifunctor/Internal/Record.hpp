@@ -1,5 +1,6 @@
 // The record form shared by the one-field wrappers: a wrapper W says its
-// constructor, its field's name and the field itself in RecordForm<W>, and
+// constructor, its field's name and the field itself in RecordForm<W> (and
+// its datatype and module, for its generic representation), and
 // gets ==, <=> and << of the held value, >> (its reader in
 // Data/Bifunctor/Read.hpp) and the text "Con {field = x}" (the
 // held value at precedence 0, parentheses at 11 and above). Its namespace
