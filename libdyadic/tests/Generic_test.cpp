@@ -6,6 +6,8 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
+#include <variant>
 #include <utility>
 #include <vector>
 
@@ -17,31 +19,43 @@ using P2 = std::pair<int, int>;
 using E = Kern::Either<int, int>;
 using V = std::vector<int>;
 
+// from and to undo each other; the descriptions name the datatype (a
+// newtype of the deliverable), its module, the record constructor and the
+// selector.
 template <class W>
-void roundTrips(const W& w, const char* datatype, const char* constructor) {
+void roundTrips(const W& w, std::string_view datatype, std::string_view module, std::string_view con,
+                std::string_view sel) {
   SCOPED_TRACE(datatype);
   using G = Kern::Generic<W>;
   EXPECT_EQ(G::to(G::from(w)), w);
-  EXPECT_STREQ(G::datatypeName, datatype);
-  EXPECT_EQ(std::string(G::moduleName), std::string("Data.Bifunctor.") + (std::string(datatype) == "WrappedBifunctor" ? "Wrapped" : datatype));
-  if constexpr (requires { G::constructorName; }) EXPECT_STREQ(G::constructorName, constructor);
+  using Data = typename G::Rep::meta;
+  using Cons = typename decltype(G::Rep::unM1)::meta;
+  using Sel = typename decltype(G::Rep::unM1.unM1)::meta;
+  EXPECT_EQ(Data::datatypeName, datatype);
+  EXPECT_EQ(Data::moduleName, module);
+  EXPECT_EQ(Data::packageName, "dyadic");
+  EXPECT_TRUE(Data::isNewtype);
+  EXPECT_EQ(Cons::conName, con);
+  EXPECT_TRUE(Cons::conIsRecord);
+  EXPECT_EQ(Cons::conFixity, GR::Prefix);
+  EXPECT_EQ(Sel::selName, sel);
 }
 
 TEST(WrapperGeneric, OneConstructorOneSelector) {
-  roundTrips(DB::Flip::Flip<Kern::Pair2F, int, int>{{1, 2}}, "Flip", "Flip");
-  EXPECT_STREQ((Kern::Generic<DB::Flip::Flip<Kern::Pair2F, int, int>>::selectorName), "runFlip");
-  roundTrips(DB::Biap::Biap<Kern::Pair2F, int, int>{{1, 2}}, "Biap", "Biap");
-  roundTrips(DB::Biff::Biff<Kern::Pair2F, Kern::VectorF, Kern::MaybeF, int, int>{{V{1}, 2}}, "Biff", "Biff");
-  roundTrips(DB::Clown::Clown<Kern::MaybeF, int, int>{std::optional(1)}, "Clown", "Clown");
-  roundTrips(DB::Joker::Joker<Kern::VectorF, int, int>{V{1, 2}}, "Joker", "Joker");
-  roundTrips(DB::Join::Join<Kern::Pair2F, int>{{1, 2}}, "Join", "Join");
-  roundTrips(DB::Tannen::Tannen<Kern::MaybeF, Kern::Pair2F, int, int>{P2(1, 2)}, "Tannen", "Tannen");
-  using Wr = DB::Wrapped::WrappedBifunctor<Kern::Pair2F, int, int>;
-  roundTrips(Wr{{1, 2}}, "WrappedBifunctor", "WrapBifunctor");
-  EXPECT_STREQ(Kern::Generic<Wr>::selectorName, "unwrapBifunctor");
+  roundTrips(DB::Flip::Flip<Kern::Pair2F, int, int>{{1, 2}}, "Flip", "Data.Bifunctor.Flip", "Flip", "runFlip");
+  roundTrips(DB::Biap::Biap<Kern::Pair2F, int, int>{{1, 2}}, "Biap", "Data.Bifunctor.Biap", "Biap", "getBiap");
+  roundTrips(DB::Biff::Biff<Kern::Pair2F, Kern::VectorF, Kern::MaybeF, int, int>{{V{1}, 2}}, "Biff",
+             "Data.Bifunctor.Biff", "Biff", "runBiff");
+  roundTrips(DB::Clown::Clown<Kern::MaybeF, int, int>{std::optional(1)}, "Clown", "Data.Bifunctor.Clown", "Clown",
+             "runClown");
+  roundTrips(DB::Joker::Joker<Kern::VectorF, int, int>{V{1, 2}}, "Joker", "Data.Bifunctor.Joker", "Joker", "runJoker");
+  roundTrips(DB::Join::Join<Kern::Pair2F, int>{{1, 2}}, "Join", "Data.Bifunctor.Join", "Join", "runJoin");
+  roundTrips(DB::Tannen::Tannen<Kern::MaybeF, Kern::Pair2F, int, int>{P2(1, 2)}, "Tannen", "Data.Bifunctor.Tannen",
+             "Tannen", "runTannen");
+  roundTrips(DB::Wrapped::WrappedBifunctor<Kern::Pair2F, int, int>{{1, 2}}, "WrappedBifunctor",
+             "Data.Bifunctor.Wrapped", "WrapBifunctor", "unwrapBifunctor");
   using Fx = DB::Fix::Fix<Kern::Either2F, int>;
-  roundTrips(DB::Fix::In(Kern::Either<Fx, int>::right(5)), "Fix", "In");
-  EXPECT_STREQ(Kern::Generic<Fx>::selectorName, "out");
+  roundTrips(DB::Fix::In(Kern::Either<Fx, int>::right(5)), "Fix", "Data.Bifunctor.Fix", "In", "out");
 }
 
 TEST(WrapperGeneric, ProductAndSumKeepTheirFieldsUnforced) {
@@ -52,7 +66,9 @@ TEST(WrapperGeneric, ProductAndSumKeepTheirFieldsUnforced) {
   const auto rep = GP::from(pr);
   EXPECT_TRUE(Kern::ptrEq(rep.unM1.unM1.right.unM1.unK1, pr.second));
   EXPECT_TRUE(Kern::ptrEq(GP::to(rep).second, pr.second));
-  EXPECT_STREQ(GP::constructorName, "Pair");
+  EXPECT_EQ(decltype(rep.unM1)::meta::conName, "Pair");
+  EXPECT_FALSE(decltype(rep.unM1)::meta::conIsRecord);
+  EXPECT_EQ(decltype(rep.unM1.unM1.left)::meta::selName, "");
   const auto l = DB::Sum::L2<Kern::Pair2F>(bad);
   using GS = Kern::Generic<std::remove_cvref_t<decltype(l)>>;
   EXPECT_TRUE(GS::from(l).unM1.isL1());
@@ -60,7 +76,10 @@ TEST(WrapperGeneric, ProductAndSumKeepTheirFieldsUnforced) {
   const auto r = DB::Sum::R2<Kern::Either2F>(P2(1, 2));
   EXPECT_FALSE(GS::from(r).unM1.isL1());
   EXPECT_EQ(GS::to(GS::from(r)), r);
-  EXPECT_STREQ(GS::constructorNames[1], "R2");
+  using Alt = decltype(GS::Rep::unM1);
+  using R2Con = std::variant_alternative_t<1, decltype(Alt::v)>;
+  EXPECT_EQ(R2Con::meta::conName, "R2");
+  EXPECT_EQ(GS::Rep::meta::datatypeName, "Sum");
 }
 
 template <class Tag, class W>

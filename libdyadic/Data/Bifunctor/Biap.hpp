@@ -68,8 +68,7 @@ template <class Bi, class A, class B>
 struct Data::Bifunctor::detail::RecordForm<::Data::Bifunctor::Biap::Biap<Bi, A, B>> {
   static constexpr std::string_view con = "Biap";
   static constexpr std::string_view field = "getBiap";
-  static constexpr std::string_view datatype = "Biap";
-  static constexpr std::string_view module = "Data.Bifunctor.Biap";
+  using Meta = RecordMeta<"Biap", "Data.Bifunctor.Biap", "Biap", "getBiap">;
   static const auto& held(const ::Data::Bifunctor::Biap::Biap<Bi, A, B>& x) noexcept { return x.getBiap; }
 };
 

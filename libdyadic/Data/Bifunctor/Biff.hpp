@@ -105,8 +105,7 @@ template <class P, class F, class G, class A, class B>
 struct Data::Bifunctor::detail::RecordForm<::Data::Bifunctor::Biff::Biff<P, F, G, A, B>> {
   static constexpr std::string_view con = "Biff";
   static constexpr std::string_view field = "runBiff";
-  static constexpr std::string_view datatype = "Biff";
-  static constexpr std::string_view module = "Data.Bifunctor.Biff";
+  using Meta = RecordMeta<"Biff", "Data.Bifunctor.Biff", "Biff", "runBiff">;
   static const auto& held(const ::Data::Bifunctor::Biff::Biff<P, F, G, A, B>& x) noexcept { return x.runBiff; }
 };
 

@@ -59,8 +59,7 @@ template <class F, class A, class B>
 struct Data::Bifunctor::detail::RecordForm<::Data::Bifunctor::Clown::Clown<F, A, B>> {
   static constexpr std::string_view con = "Clown";
   static constexpr std::string_view field = "runClown";
-  static constexpr std::string_view datatype = "Clown";
-  static constexpr std::string_view module = "Data.Bifunctor.Clown";
+  using Meta = RecordMeta<"Clown", "Data.Bifunctor.Clown", "Clown", "runClown">;
   static const auto& held(const ::Data::Bifunctor::Clown::Clown<F, A, B>& x) noexcept { return x.runClown; }
 };
 

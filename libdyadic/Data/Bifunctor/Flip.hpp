@@ -68,8 +68,7 @@ template <class P, class A, class B>
 struct Data::Bifunctor::detail::RecordForm<::Data::Bifunctor::Flip::Flip<P, A, B>> {
   static constexpr std::string_view con = "Flip";
   static constexpr std::string_view field = "runFlip";
-  static constexpr std::string_view datatype = "Flip";
-  static constexpr std::string_view module = "Data.Bifunctor.Flip";
+  using Meta = RecordMeta<"Flip", "Data.Bifunctor.Flip", "Flip", "runFlip">;
   static const auto& held(const ::Data::Bifunctor::Flip::Flip<P, A, B>& x) noexcept { return x.runFlip; }
 };
 

@@ -35,20 +35,14 @@
 
 namespace Data::Bifunctor::detail {
 
-// The descriptions of a one-field wrapper W, for the M1F pieces of Generic1.
-template <class W>
-struct DatatypeMeta {
-  static constexpr const char* name = RecordForm<W>::datatype.data();
-  static constexpr const char* module = RecordForm<W>::module.data();
-};
-template <class W>
-struct ConstructorMeta {
-  static constexpr const char* name = RecordForm<W>::con.data();
-};
-template <class W>
-struct SelectorMeta {
-  static constexpr const char* name = RecordForm<W>::field.data();
-};
+// The descriptions of Product's and Sum's constructors, whose fields have
+// no selectors.
+using PairMeta = Kern::GenericRep::MetaCons<"Pair">;
+using L2Meta = Kern::GenericRep::MetaCons<"L2">;
+using R2Meta = Kern::GenericRep::MetaCons<"R2">;
+using ProductMeta = Kern::GenericRep::MetaData<"Product", "Data.Bifunctor.Product", "dyadic">;
+using SumMeta = Kern::GenericRep::MetaData<"Sum", "Data.Bifunctor.Sum", "dyadic">;
+using FieldMeta = Kern::GenericRep::MetaSel<>;
 
 // P with its first argument fixed, as a one-argument tag.
 template <class P, class A>
@@ -61,9 +55,9 @@ struct Applied {
 // the field as Field, converted by Conv::in(held) and Conv::out(field).
 template <class Tag, class Sample, class Field, class Conv>
 struct RecordGeneric1 {
+  using Meta = typename RecordForm<Sample>::Meta;
   using Rep1 = Kern::GenericRep::M1F<
-      Kern::GenericRep::M1F<Kern::GenericRep::M1F<Field, SelectorMeta<Sample>>, ConstructorMeta<Sample>>,
-      DatatypeMeta<Sample>>;
+      Kern::GenericRep::M1F<Kern::GenericRep::M1F<Field, typename Meta::Sel>, typename Meta::Cons>, typename Meta::Data>;
   template <class X>
   static auto from1(const X& x) {
     using B = Kern::TyConArg<X>;
@@ -96,13 +90,14 @@ struct AsField {
 // ---- Generic ------------------------------------------------------------------------------
 
 template <::Data::Bifunctor::detail::Record W>
+requires requires { typename ::Data::Bifunctor::detail::RecordForm<W>::Meta; }
 struct Kern::Generic<W, void> {
   using Form = ::Data::Bifunctor::detail::RecordForm<W>;
-  using Rep = GenericRep::M1<GenericRep::M1<GenericRep::M1<GenericRep::K1<::Data::Bifunctor::detail::HeldOf<W>>>>>;
-  static constexpr const char* datatypeName = Form::datatype.data();
-  static constexpr const char* moduleName = Form::module.data();
-  static constexpr const char* constructorName = Form::con.data();
-  static constexpr const char* selectorName = Form::field.data();
+  using Meta = typename Form::Meta;
+  using Rep = GenericRep::M1<
+      GenericRep::M1<GenericRep::M1<GenericRep::K1<::Data::Bifunctor::detail::HeldOf<W>>, typename Meta::Sel>,
+                     typename Meta::Cons>,
+      typename Meta::Data>;
   static Rep from(const W& x) { return Rep{{{{Form::held(x)}}}}; }
   static W to(Rep r) { return W{std::move(r.unM1.unM1.unM1.unK1)}; }
 };
@@ -110,11 +105,10 @@ struct Kern::Generic<W, void> {
 template <class P, class A>
 struct Kern::Generic<::Data::Bifunctor::Fix::Fix<P, A>, void> {
   using X = ::Data::Bifunctor::Fix::Fix<P, A>;
-  using Rep = GenericRep::M1<GenericRep::M1<GenericRep::M1<GenericRep::K1<typename X::Held>>>>;
-  static constexpr const char* datatypeName = "Fix";
-  static constexpr const char* moduleName = "Data.Bifunctor.Fix";
-  static constexpr const char* constructorName = "In";
-  static constexpr const char* selectorName = "out";
+  using Meta = ::Data::Bifunctor::detail::RecordMeta<"Fix", "Data.Bifunctor.Fix", "In", "out">;
+  using Rep = GenericRep::M1<
+      GenericRep::M1<GenericRep::M1<GenericRep::K1<typename X::Held>, typename Meta::Sel>, typename Meta::Cons>,
+      typename Meta::Data>;
   static Rep from(const X& x) { return Rep{{{{x.held()}}}}; }
   static X to(Rep r) { return ::Data::Bifunctor::Fix::In(std::move(r.unM1.unM1.unM1.unK1)); }
 };
@@ -122,11 +116,11 @@ struct Kern::Generic<::Data::Bifunctor::Fix::Fix<P, A>, void> {
 template <class F, class G, class A, class B>
 struct Kern::Generic<::Data::Bifunctor::Product::Product<F, G, A, B>, void> {
   using X = ::Data::Bifunctor::Product::Product<F, G, A, B>;
-  using Rep = GenericRep::M1<GenericRep::M1<GenericRep::Prod<GenericRep::M1<GenericRep::K1<decltype(X::first)>>,
-                                                             GenericRep::M1<GenericRep::K1<decltype(X::second)>>>>>;
-  static constexpr const char* datatypeName = "Product";
-  static constexpr const char* moduleName = "Data.Bifunctor.Product";
-  static constexpr const char* constructorName = "Pair";
+  using Rep = GenericRep::M1<
+      GenericRep::M1<GenericRep::Prod<GenericRep::M1<GenericRep::K1<decltype(X::first)>, ::Data::Bifunctor::detail::FieldMeta>,
+                                      GenericRep::M1<GenericRep::K1<decltype(X::second)>, ::Data::Bifunctor::detail::FieldMeta>>,
+                     ::Data::Bifunctor::detail::PairMeta>,
+      ::Data::Bifunctor::detail::ProductMeta>;
   static Rep from(const X& x) { return Rep{{{{{x.first}}, {{x.second}}}}}; }
   static X to(Rep r) {
     return ::Data::Bifunctor::Product::Pair(std::move(r.unM1.unM1.left.unM1.unK1),
@@ -137,12 +131,12 @@ struct Kern::Generic<::Data::Bifunctor::Product::Product<F, G, A, B>, void> {
 template <class P, class Q, class A, class B>
 struct Kern::Generic<::Data::Bifunctor::Sum::Sum<P, Q, A, B>, void> {
   using X = ::Data::Bifunctor::Sum::Sum<P, Q, A, B>;
-  using Alt = GenericRep::Sum<GenericRep::M1<GenericRep::M1<GenericRep::K1<typename X::Left>>>,
-                              GenericRep::M1<GenericRep::M1<GenericRep::K1<typename X::Right>>>>;
-  using Rep = GenericRep::M1<Alt>;
-  static constexpr const char* datatypeName = "Sum";
-  static constexpr const char* moduleName = "Data.Bifunctor.Sum";
-  static constexpr const char* constructorNames[] = {"L2", "R2"};
+  using Alt = GenericRep::Sum<
+      GenericRep::M1<GenericRep::M1<GenericRep::K1<typename X::Left>, ::Data::Bifunctor::detail::FieldMeta>,
+                     ::Data::Bifunctor::detail::L2Meta>,
+      GenericRep::M1<GenericRep::M1<GenericRep::K1<typename X::Right>, ::Data::Bifunctor::detail::FieldMeta>,
+                     ::Data::Bifunctor::detail::R2Meta>>;
+  using Rep = GenericRep::M1<Alt, ::Data::Bifunctor::detail::SumMeta>;
   static Rep from(const X& x) { return Rep{x.isL2() ? Alt::L1({{{x.l2()}}}) : Alt::R1({{{x.r2()}}})}; }
   static X to(Rep r) {
     if (r.unM1.isL1()) return ::Data::Bifunctor::Sum::L2<Q>(r.unM1.l1().unM1.unM1.unK1);
@@ -219,29 +213,6 @@ struct Kern::Generic1<::Data::Bifunctor::Tannen::TannenF1<F, P, A>>
           GenericRep::CompF<F, GenericRep::Rec1F<::Data::Bifunctor::detail::Applied<P, A>>>,
           ::Data::Bifunctor::detail::AsMapped<::Data::Bifunctor::detail::FmapOf<F>>> {};
 
-namespace Data::Bifunctor::detail {
-struct PairMeta {
-  static constexpr const char* name = "Pair";
-};
-struct L2Meta {
-  static constexpr const char* name = "L2";
-};
-struct R2Meta {
-  static constexpr const char* name = "R2";
-};
-struct ProductMeta {
-  static constexpr const char* name = "Product";
-  static constexpr const char* module = "Data.Bifunctor.Product";
-};
-struct SumMeta {
-  static constexpr const char* name = "Sum";
-  static constexpr const char* module = "Data.Bifunctor.Sum";
-};
-// An unnamed field.
-struct FieldMeta {
-  static constexpr const char* name = "";
-};
-}  // namespace Data::Bifunctor::detail
 
 template <class F, class G, class A>
 struct Kern::Generic1<::Data::Bifunctor::Product::ProductF1<F, G, A>> {

@@ -49,8 +49,7 @@ template <class P, class A>
 struct Data::Bifunctor::detail::RecordForm<::Data::Bifunctor::Join::Join<P, A>> {
   static constexpr std::string_view con = "Join";
   static constexpr std::string_view field = "runJoin";
-  static constexpr std::string_view datatype = "Join";
-  static constexpr std::string_view module = "Data.Bifunctor.Join";
+  using Meta = RecordMeta<"Join", "Data.Bifunctor.Join", "Join", "runJoin">;
   static const auto& held(const ::Data::Bifunctor::Join::Join<P, A>& x) noexcept { return x.runJoin; }
 };
 

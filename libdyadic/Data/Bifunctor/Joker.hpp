@@ -58,8 +58,7 @@ template <class G, class A, class B>
 struct Data::Bifunctor::detail::RecordForm<::Data::Bifunctor::Joker::Joker<G, A, B>> {
   static constexpr std::string_view con = "Joker";
   static constexpr std::string_view field = "runJoker";
-  static constexpr std::string_view datatype = "Joker";
-  static constexpr std::string_view module = "Data.Bifunctor.Joker";
+  using Meta = RecordMeta<"Joker", "Data.Bifunctor.Joker", "Joker", "runJoker">;
   static const auto& held(const ::Data::Bifunctor::Joker::Joker<G, A, B>& x) noexcept { return x.runJoker; }
 };
 

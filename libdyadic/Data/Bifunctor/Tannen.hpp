@@ -81,8 +81,7 @@ template <class F, class P, class A, class B>
 struct Data::Bifunctor::detail::RecordForm<::Data::Bifunctor::Tannen::Tannen<F, P, A, B>> {
   static constexpr std::string_view con = "Tannen";
   static constexpr std::string_view field = "runTannen";
-  static constexpr std::string_view datatype = "Tannen";
-  static constexpr std::string_view module = "Data.Bifunctor.Tannen";
+  using Meta = RecordMeta<"Tannen", "Data.Bifunctor.Tannen", "Tannen", "runTannen">;
   static const auto& held(const ::Data::Bifunctor::Tannen::Tannen<F, P, A, B>& x) noexcept { return x.runTannen; }
 };
 

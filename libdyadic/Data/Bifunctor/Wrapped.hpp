@@ -64,8 +64,7 @@ template <class P, class A, class B>
 struct Data::Bifunctor::detail::RecordForm<::Data::Bifunctor::Wrapped::WrappedBifunctor<P, A, B>> {
   static constexpr std::string_view con = "WrapBifunctor";
   static constexpr std::string_view field = "unwrapBifunctor";
-  static constexpr std::string_view datatype = "WrappedBifunctor";
-  static constexpr std::string_view module = "Data.Bifunctor.Wrapped";
+  using Meta = RecordMeta<"WrappedBifunctor", "Data.Bifunctor.Wrapped", "WrapBifunctor", "unwrapBifunctor">;
   static const auto& held(const ::Data::Bifunctor::Wrapped::WrappedBifunctor<P, A, B>& x) noexcept {
     return x.unwrapBifunctor;
   }

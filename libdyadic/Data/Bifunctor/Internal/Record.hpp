@@ -1,6 +1,6 @@
 // The record form shared by the one-field wrappers: a wrapper W says its
 // constructor, its field's name and the field itself in RecordForm<W> (and
-// its datatype and module, for its generic representation), and
+// its generic representation's descriptions in Meta, a RecordMeta), and
 // gets ==, <=> and << of the held value, >> (its reader in
 // Data/Bifunctor/Read.hpp) and the text "Con {field = x}" (the
 // held value at precedence 0, parentheses at 11 and above). Its namespace
@@ -14,6 +14,7 @@
 #include <string_view>
 #include <type_traits>
 
+#include <Kern/Generic.hpp>
 #include <Kern/ReadDecl.hpp>
 #include <Kern/Show.hpp>
 
@@ -21,6 +22,16 @@ namespace Data::Bifunctor::detail {
 
 template <class W>
 struct RecordForm;
+
+// The descriptions of a one-field wrapper: its datatype (of the deliverable
+// "dyadic", a newtype), its record constructor and its selector.
+template <Kern::GenericRep::MetaText Datatype, Kern::GenericRep::MetaText Module, Kern::GenericRep::MetaText Con,
+          Kern::GenericRep::MetaText Field>
+struct RecordMeta {
+  using Data = Kern::GenericRep::MetaData<Datatype, Module, "dyadic", true>;
+  using Cons = Kern::GenericRep::MetaCons<Con, Kern::GenericRep::Prefix, true>;
+  using Sel = Kern::GenericRep::MetaSel<Field>;
+};
 
 template <class W>
 concept Record = requires(const W& w) {
