@@ -17,5 +17,6 @@
 #include <Data/Bifunctor/ProductArrow.hpp>
 #include <Data/Bifunctor/Read.hpp>
 #include <Data/Bifunctor/Sum.hpp>
+#include <Data/Bifunctor/Tables.hpp>
 #include <Data/Bifunctor/Tannen.hpp>
 #include <Data/Bifunctor/Wrapped.hpp>
