@@ -42,6 +42,7 @@
 #include <Kern/DeepSeq.hpp>
 #include <Kern/Defer.hpp>
 #include <Kern/Either.hpp>
+#include <Kern/Enum.hpp>
 #include <Kern/Exception.hpp>
 #include <Kern/Face.hpp>
 #include <Kern/Foldable.hpp>

@@ -19,4 +19,5 @@
 #include <Data/Bifunctor/Sum.hpp>
 #include <Data/Bifunctor/Tables.hpp>
 #include <Data/Bifunctor/Tannen.hpp>
+#include <Data/Bifunctor/TannenArrow.hpp>
 #include <Data/Bifunctor/Wrapped.hpp>
