@@ -2,6 +2,8 @@
 // compiles; without it the static_assert names the header. READER_CASE picks
 // the type, WITH_HEADER includes the header.
 #include <Data/Array/Base.hpp>
+#include <Data/Bifunctor/Flip.hpp>
+#include <Data/Bifunctor/Product.hpp>
 #include <Data/HashMap/Strict.hpp>
 #include <Data/HashSet.hpp>
 #include <Data/Primitive/Array.hpp>
@@ -13,6 +15,7 @@
 
 #if WITH_HEADER
 #include <Data/Array/Base/Read.hpp>
+#include <Data/Bifunctor/Read.hpp>
 #include <Data/HashMap/Read.hpp>
 #include <Data/HashSet/Read.hpp>
 #include <Data/Primitive/Array/Read.hpp>
@@ -31,6 +34,10 @@ using T = Data::Array::Base::Array<int, double>;
 using T = Kern::Either<int, double>;
 #elif READER_CASE == 6
 using T = Kern::NonEmpty<int>;
+#elif READER_CASE == 7
+using T = Data::Bifunctor::Flip::Flip<Kern::Either2F, int, double>;
+#elif READER_CASE == 8
+using T = Data::Bifunctor::Product::Product<Kern::Pair2F, Kern::Either2F, int, double>;
 #endif
 
 void readOne(std::istream& is, T& x) { is >> x; }
