@@ -10,6 +10,7 @@
 #include <Data/ByteString/Short.hpp>
 #include <Data/Data.hpp>
 #include <Data/Data/Bool.hpp>
+#include <Data/Data/Described.hpp>
 #include <Data/IntMap.hpp>
 #include <Data/Map.hpp>
 #include <Data/Sequence.hpp>
@@ -19,6 +20,8 @@
 #include <Data/Text/Lazy.hpp>
 #include <Data/Text/Lazy/Builder.hpp>
 #include <Data/Vector.hpp>
+#include <Data/Vector/Classes.hpp>
+#include <Data/Vector/Fusion/Bundle.hpp>
 #include <Data/Vector/Generic.hpp>
 #include <Data/Vector/Generic/Mutable.hpp>
 #include <Data/Vector/Mutable.hpp>
@@ -87,6 +90,7 @@
 #include <Kern/Swap.hpp>
 #include <Kern/Show.hpp>
 #include <Kern/ShowMap.hpp>
+#include <Kern/Solo.hpp>
 #include <Kern/TextCodec.hpp>
 #include <Kern/Transformers.hpp>
 #include <Kern/Traversable.hpp>
@@ -99,10 +103,12 @@
 #include <Kern/Weak.hpp>
 #include <Kern/WithIndex.hpp>
 #include <Kern/WrappedMonad.hpp>
+#include <Kern/ZipList.hpp>
 #include <Language/Lumen/TH/Describe.hpp>
 #include <Language/Lumen/TH/Ppr.hpp>
 #include <Language/Lumen/TH/Quasi.hpp>
 #include <Language/Lumen/TH/Syntax.hpp>
+#include <Language/Lumen/TH/Syntax/Data.hpp>
 #include <Language/Lumen/TH/Syntax/Dec.hpp>
 #include <System/Directory.hpp>
 #include <System/Environment.hpp>

@@ -17,6 +17,9 @@
 #include <Data/Bifunctor/ProductArrow.hpp>
 #include <Data/Bifunctor/Read.hpp>
 #include <Data/Bifunctor/Sum.hpp>
+#include <Data/Bifunctor/TH.hpp>
+#include <Data/Bifunctor/TH/Internal.hpp>
+#include <Data/Bifunctor/TH/Read.hpp>
 #include <Data/Bifunctor/Tables.hpp>
 #include <Data/Bifunctor/Tannen.hpp>
 #include <Data/Bifunctor/TannenArrow.hpp>

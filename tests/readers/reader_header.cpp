@@ -6,7 +6,9 @@
 #include <Data/Bifunctor/Product.hpp>
 #include <Data/HashMap/Strict.hpp>
 #include <Data/HashSet.hpp>
+#include <Data/Functor/These.hpp>
 #include <Data/Primitive/Array.hpp>
+#include <Data/These.hpp>
 #include <Kern/Either.hpp>
 #include <Kern/NonEmpty.hpp>
 
@@ -18,7 +20,9 @@
 #include <Data/Bifunctor/Read.hpp>
 #include <Data/HashMap/Read.hpp>
 #include <Data/HashSet/Read.hpp>
+#include <Data/Functor/These/Read.hpp>
 #include <Data/Primitive/Array/Read.hpp>
+#include <Data/These/Read.hpp>
 #include <Kern/ReadFace.hpp>
 #endif
 
@@ -35,8 +39,12 @@ using T = Kern::Either<int, double>;
 #elif READER_CASE == 6
 using T = Kern::NonEmpty<int>;
 #elif READER_CASE == 7
-using T = Data::Bifunctor::Flip::Flip<Kern::Either2F, int, double>;
+using T = Data::These::These<int, double>;
 #elif READER_CASE == 8
+using T = Data::Functor::These::These1<Kern::VectorF, Kern::MaybeF, int>;
+#elif READER_CASE == 9
+using T = Data::Bifunctor::Flip::Flip<Kern::Either2F, int, double>;
+#elif READER_CASE == 10
 using T = Data::Bifunctor::Product::Product<Kern::Pair2F, Kern::Either2F, int, double>;
 #endif
 
