@@ -34,8 +34,17 @@ TEST(WrapperTables, EachSlotIsTheWrappersOwn) {
   EXPECT_EQ(biff.bifoldable.bifoldr([](int x, int acc) { return x - acc; }, [](int x, int acc) { return x - acc; }, 0, bf),
             1 - (2 - 3));
   EXPECT_EQ(biff.bitraverse<Kern::MaybeF>(some, some, bf), std::optional(Bf{{V{10, 20}, 30}}));
+  using Bf1 = DB::Biff::Biff<Kern::Pair2F, Kern::NonEmptyF, Kern::IdentityF, int, int>;
+  constexpr auto biff1 = T::biffBifoldable1<Kern::Pair2F, Kern::NonEmptyF, Kern::IdentityF>();
+  const auto single = [](int x) { return V{x}; };
+  EXPECT_EQ(biff1.bifoldMap1(single, single, Bf1{{Kern::NonEmpty<int>{1, {2}}, Kern::Identity<int>{3}}}), (V{1, 2, 3}));
+  EXPECT_EQ(biff1.bifoldable.bifoldMap(shown, shown, Bf1{{Kern::NonEmpty<int>{1, {}}, Kern::Identity<int>{3}}}), "13");
 
   using Fl = DB::Flip::Flip<Kern::Pair2F, int, int>;
+  // Flip's first side is P's second.
+  EXPECT_EQ(T::flipBifoldable1<Kern::Pair2F>().bifoldMap1([](int x) { return V{x}; }, [](int x) { return V{-x}; },
+                                                           Fl{{1, 2}}),
+            (V{-1, 2}));
   EXPECT_EQ(T::flipBifunctor<Kern::Pair2F>().bimap(inc, neg, Fl{{1, 2}}), (Fl{{-1, 3}}));
   EXPECT_EQ(T::flipBitraversable<Kern::Pair2F>().bifoldable.bifold(DB::Flip::Flip<Kern::Pair2F, V, V>{{V{1}, V{2}}}),
             (V{1, 2}));
@@ -63,7 +72,12 @@ TEST(WrapperTables, JokerAndJoinAsFunctors) {
   EXPECT_EQ(joker.traverse<Kern::MaybeF>(some, Jk{V{1}}), std::optional(Jk{V{10}}));
   EXPECT_EQ(KernTest::errorText([&] { (void)joker.foldable.maximum(Jk{V{}}); }), "maximum: empty structure");
   EXPECT_EQ(T::jokerBifunctor<Kern::VectorF>().second(inc, Jk{V{1}}), (Jk{V{2}}));
+  using JkN = DB::Joker::Joker<Kern::NonEmptyF, int, int>;
+  constexpr auto joker1 = T::jokerFoldable1<Kern::NonEmptyF, int>();
+  EXPECT_EQ(joker1.head(JkN{Kern::NonEmpty<int>{4, {5}}}), 4);
+  EXPECT_EQ(joker1.foldable.length(JkN{Kern::NonEmpty<int>{4, {5}}}), 2u);
   using Jn = DB::Join::Join<Kern::Pair2F, int>;
+  EXPECT_EQ(T::joinFoldable1<Kern::Pair2F>().last(Jn{{1, 2}}), 2);
   EXPECT_EQ(T::joinFunctor<Kern::Pair2F>().fmap(inc, Jn{{1, 2}}), (Jn{{2, 3}}));
   constexpr auto join = T::joinTraversable<Kern::Pair2F>();
   EXPECT_EQ(join.foldable.toList(Jn{{1, 2}}), (V{1, 2}));

@@ -3,8 +3,8 @@
 // biapplicative: two values are combined with biliftA2 and the components'
 // own operation, a constant is bipure of it on both sides. Everything else
 // is the held value's own: ==, <=> and the functor, foldable and traversable
-// interfaces in B (tag BiapF1<Bi, A>) with its applicative and monad, its
-// enumeration, the bifunctor, biapplicative,
+// interfaces in B (tag BiapF1<Bi, A>) with its applicative, alternative and
+// monad interfaces, its enumeration, the bifunctor, biapplicative,
 // bifoldable and bitraversable ones (tag BiapF<Bi>). Shown in record form,
 // "Biap {getBiap = (1,2)}".
 #pragma once
@@ -15,6 +15,7 @@
 
 #include <Data/Biapplicative.hpp>
 #include <Data/Bifunctor/Internal/Record.hpp>
+#include <Kern/Alternative.hpp>
 #include <Kern/Applicative.hpp>
 #include <Kern/Bifunctor.hpp>
 #include <Kern/Enum.hpp>
@@ -55,6 +56,11 @@ using ::Data::Bifunctor::detail::operator<<;
 using ::Data::Bifunctor::detail::operator>>;
 
 namespace detail {
+// held a Bi A U, whatever Bi's type constructor.
+template <class Bi, class A, class X>
+auto wrapAt(X&& held) {
+  return Biap<Bi, A, Kern::TyConArg<std::remove_cvref_t<X>>>{std::forward<X>(held)};
+}
 template <class Bi, class X>
 auto wrap(X&& held) {
   using T = Kern::TyCon2<std::remove_cvref_t<X>>;
@@ -231,6 +237,55 @@ struct Monad<::Data::Bifunctor::Biap::BiapF1<Bi, A>> {
         Monad<TyConOf<Held>>::bind(detail::fwdLike<MA>(ma.getBiap), [&f](auto&& a) {
           return std::invoke(f, std::forward<decltype(a)>(a)).getBiap;
         }));
+  }
+};
+
+// empty, <|>, some and many of the held structure's alternative; mzero and
+// mplus of its MonadPlus; fail of its MonadFail.
+template <class Bi, class A>
+struct Alternative<::Data::Bifunctor::Biap::BiapF1<Bi, A>> {
+  template <class U>
+  using Inner = TyConOf<typename Bi::template apply<A, U>>;
+  template <class X>
+  using Of = Inner<TyConArg<typename std::remove_cvref_t<X>::Held>>;
+  template <class U>
+  static auto empty() {
+    return ::Data::Bifunctor::Biap::detail::wrapAt<Bi, A>(Alternative<Inner<U>>::template empty<U>());
+  }
+  template <class X>
+  static auto orElse(X&& x, X&& y) {
+    return ::Data::Bifunctor::Biap::detail::wrapAt<Bi, A>(
+        Alternative<Of<X>>::orElse(detail::fwdLike<X>(x.getBiap), detail::fwdLike<X>(y.getBiap)));
+  }
+  template <class X>
+  static auto some(const X& x) {
+    return ::Data::Bifunctor::Biap::detail::wrapAt<Bi, A>(Alternative<Of<X>>::some(x.getBiap));
+  }
+  template <class X>
+  static auto many(const X& x) {
+    return ::Data::Bifunctor::Biap::detail::wrapAt<Bi, A>(Alternative<Of<X>>::many(x.getBiap));
+  }
+};
+template <class Bi, class A>
+struct MonadPlus<::Data::Bifunctor::Biap::BiapF1<Bi, A>> {
+  template <class U>
+  static auto mzero() {
+    using Inner = TyConOf<typename Bi::template apply<A, U>>;
+    return ::Data::Bifunctor::Biap::detail::wrapAt<Bi, A>(MonadPlus<Inner>::template mzero<U>());
+  }
+  template <class X>
+  static auto mplus(X&& x, X&& y) {
+    using Inner = TyConOf<typename std::remove_cvref_t<X>::Held>;
+    return ::Data::Bifunctor::Biap::detail::wrapAt<Bi, A>(
+        MonadPlus<Inner>::mplus(detail::fwdLike<X>(x.getBiap), detail::fwdLike<X>(y.getBiap)));
+  }
+};
+template <class Bi, class A>
+struct MonadFail<::Data::Bifunctor::Biap::BiapF1<Bi, A>> {
+  template <class U>
+  static auto fail(const String& message) {
+    using Inner = TyConOf<typename Bi::template apply<A, U>>;
+    return ::Data::Bifunctor::Biap::detail::wrapAt<Bi, A>(MonadFail<Inner>::template fail<U>(message));
   }
 };
 

@@ -13,6 +13,7 @@
 #include <Kern/Applicative.hpp>
 #include <Kern/Bifunctor.hpp>
 #include <Kern/Foldable.hpp>
+#include <Kern/Foldable1.hpp>
 #include <Kern/Functor.hpp>
 #include <Kern/Traversable.hpp>
 #include <Kern/TyCon.hpp>
@@ -134,3 +135,13 @@ struct Traversable<::Data::Bifunctor::Join::JoinF<P>>
 };
 
 }  // namespace Kern
+
+// foldMap1 k: P's bifoldMap1 with k on both sides.
+template <class P>
+struct Kern::Foldable1<::Data::Bifunctor::Join::JoinF<P>>
+    : Kern::Foldable1Base<Kern::Foldable1<::Data::Bifunctor::Join::JoinF<P>>> {
+  template <class Fn, class X>
+  static auto foldMap1(Fn&& k, const X& x) {
+    return Bifoldable1<P>::bifoldMap1(k, k, x.runJoin);
+  }
+};

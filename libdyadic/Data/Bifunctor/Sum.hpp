@@ -22,6 +22,7 @@
 #include <Kern/Lazy.hpp>
 #include <Kern/ReadDecl.hpp>
 #include <Kern/Show.hpp>
+#include <Kern/Swap.hpp>
 #include <Kern/Traversable.hpp>
 #include <Kern/TyCon.hpp>
 
@@ -287,5 +288,16 @@ struct Data::Bifunctor::Functor::BifunctorMonad<::Data::Bifunctor::Sum::SumT<P>>
     using Out = std::remove_cvref_t<decltype(*w.r2())>;
     if (w.isL2()) return Out{decltype(Out::alt)(std::in_place_index<0>, w.l2())};
     return *w.r2();
+  }
+};
+
+// swap inside the constructor, the field swapped when demanded.
+template <class P, class Q>
+struct Kern::Swap<::Data::Bifunctor::Sum::SumF<P, Q>> {
+  template <class X>
+  static auto swap(const X& x) {
+    return ::Data::Bifunctor::Sum::detail::keep<P, Q>(
+        x, [](const auto& l) { return l.map([](const auto& v) { return Swap<P>::swap(v); }); },
+        [](const auto& r) { return r.map([](const auto& v) { return Swap<Q>::swap(v); }); });
   }
 };

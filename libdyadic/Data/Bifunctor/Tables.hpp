@@ -5,13 +5,18 @@
 //
 //   BifunctorTable<P>       functor<A>() (Functor of P A), bimap, first, second
 //   BifoldableTable<P>      bifold, bifoldMap, bifoldr, bifoldl
+//   Bifoldable1Table<P>     bifoldable, bifold1, bifoldMap1
 //   BitraversableTable<P>   bifunctor, bifoldable, bitraverse<G>
 //   FoldableTable<F>        the slots of Kern::Foldable that kern gives
+//   Foldable1Table<F>       foldable, fold1, foldMap1, foldMap1Prime, toNonEmpty, maximum,
+//                           minimum, head, last, foldrMap1, foldlMap1Prime, foldlMap1,
+//                           foldrMap1Prime
 //   TraversableTable<F>     functor, foldable, traverse<G>, sequenceA<G>, mapM<M>, sequence<M>
 //
 // The builders name the wrapper and take the tables it is built from in the
-// order of its interface: biffBifunctor<P, F, G>(), clownBitraversable<F>(),
-// jokerTraversable<G, A>(), joinFunctor<P>(), and so on. Product's
+// order of its interface: biffBifunctor<P, F, G>(), biffBifoldable1<P, F, G>(),
+// clownBitraversable<F>(), jokerFoldable1<G, A>(), jokerTraversable<G, A>(),
+// joinFunctor<P>(), joinFoldable1<P>(), and so on. Product's
 // constructor is Data::Bifunctor::Product::Pair.
 #pragma once
 
@@ -29,6 +34,7 @@
 #include <Data/Bifunctor/Wrapped.hpp>
 #include <Kern/Bifunctor.hpp>
 #include <Kern/Foldable.hpp>
+#include <Kern/Foldable1.hpp>
 #include <Kern/Functor.hpp>
 #include <Kern/Traversable.hpp>
 
@@ -144,6 +150,72 @@ struct FoldableTable {
   }
 };
 
+template <class P>
+struct Bifoldable1Table {
+  BifoldableTable<P> bifoldable{};
+  template <class X>
+  [[nodiscard]] auto bifold1(const X& x) const {
+    return Kern::Bifoldable1<P>::bifold1(x);
+  }
+  template <class Fn, class Gn, class X>
+  [[nodiscard]] auto bifoldMap1(Fn&& f, Gn&& g, const X& x) const {
+    return Kern::Bifoldable1<P>::bifoldMap1(std::forward<Fn>(f), std::forward<Gn>(g), x);
+  }
+};
+
+template <class F>
+struct Foldable1Table {
+  FoldableTable<F> foldable{};
+  template <class X>
+  [[nodiscard]] auto fold1(const X& x) const {
+    return Kern::Foldable1<F>::fold1(x);
+  }
+  template <class Fn, class X>
+  [[nodiscard]] auto foldMap1(Fn&& f, const X& x) const {
+    return Kern::Foldable1<F>::foldMap1(std::forward<Fn>(f), x);
+  }
+  template <class Fn, class X>
+  [[nodiscard]] auto foldMap1Prime(Fn&& f, const X& x) const {
+    return Kern::Foldable1<F>::foldMap1Prime(std::forward<Fn>(f), x);
+  }
+  template <class X>
+  [[nodiscard]] auto toNonEmpty(const X& x) const {
+    return Kern::Foldable1<F>::toNonEmpty(x);
+  }
+  template <class X>
+  [[nodiscard]] auto maximum(const X& x) const {
+    return Kern::Foldable1<F>::maximum(x);
+  }
+  template <class X>
+  [[nodiscard]] auto minimum(const X& x) const {
+    return Kern::Foldable1<F>::minimum(x);
+  }
+  template <class X>
+  [[nodiscard]] auto head(const X& x) const {
+    return Kern::Foldable1<F>::head(x);
+  }
+  template <class X>
+  [[nodiscard]] auto last(const X& x) const {
+    return Kern::Foldable1<F>::last(x);
+  }
+  template <class K, class M, class X>
+  [[nodiscard]] auto foldrMap1(K&& k, M&& m, const X& x) const {
+    return Kern::Foldable1<F>::foldrMap1(std::forward<K>(k), std::forward<M>(m), x);
+  }
+  template <class K, class M, class X>
+  [[nodiscard]] auto foldlMap1Prime(K&& k, M&& m, const X& x) const {
+    return Kern::Foldable1<F>::foldlMap1Prime(std::forward<K>(k), std::forward<M>(m), x);
+  }
+  template <class K, class M, class X>
+  [[nodiscard]] auto foldlMap1(K&& k, M&& m, const X& x) const {
+    return Kern::Foldable1<F>::foldlMap1(std::forward<K>(k), std::forward<M>(m), x);
+  }
+  template <class K, class M, class X>
+  [[nodiscard]] auto foldrMap1Prime(K&& k, M&& m, const X& x) const {
+    return Kern::Foldable1<F>::foldrMap1Prime(std::forward<K>(k), std::forward<M>(m), x);
+  }
+};
+
 template <class F>
 struct TraversableTable {
   Kern::FunctorTable<F> functor{};
@@ -177,6 +249,10 @@ template <class P, class F, class G>
 [[nodiscard]] constexpr BitraversableTable<Biff::BiffF<P, F, G>> biffBitraversable() {
   return {};
 }
+template <class P, class F, class G>
+[[nodiscard]] constexpr Bifoldable1Table<Biff::BiffF<P, F, G>> biffBifoldable1() {
+  return {};
+}
 template <class F>
 [[nodiscard]] constexpr BifunctorTable<Clown::ClownF<F>> clownBifunctor() {
   return {};
@@ -185,12 +261,24 @@ template <class F>
 [[nodiscard]] constexpr BitraversableTable<Clown::ClownF<F>> clownBitraversable() {
   return {};
 }
+template <class F>
+[[nodiscard]] constexpr Bifoldable1Table<Clown::ClownF<F>> clownBifoldable1() {
+  return {};
+}
 template <class G>
 [[nodiscard]] constexpr BifunctorTable<Joker::JokerF<G>> jokerBifunctor() {
   return {};
 }
 template <class G>
 [[nodiscard]] constexpr BitraversableTable<Joker::JokerF<G>> jokerBitraversable() {
+  return {};
+}
+template <class G>
+[[nodiscard]] constexpr Bifoldable1Table<Joker::JokerF<G>> jokerBifoldable1() {
+  return {};
+}
+template <class G, class A>
+[[nodiscard]] constexpr Foldable1Table<Joker::JokerF1<G, A>> jokerFoldable1() {
   return {};
 }
 template <class G, class A>
@@ -206,11 +294,19 @@ template <class P>
   return {};
 }
 template <class P>
+[[nodiscard]] constexpr Bifoldable1Table<Flip::FlipF<P>> flipBifoldable1() {
+  return {};
+}
+template <class P>
 [[nodiscard]] constexpr BifunctorTable<Wrapped::WrappedBifunctorF<P>> wrappedBifunctor() {
   return {};
 }
 template <class P>
 [[nodiscard]] constexpr BitraversableTable<Wrapped::WrappedBifunctorF<P>> wrappedBitraversable() {
+  return {};
+}
+template <class P>
+[[nodiscard]] constexpr Bifoldable1Table<Wrapped::WrappedBifunctorF<P>> wrappedBifoldable1() {
   return {};
 }
 template <class F, class G>
@@ -221,6 +317,10 @@ template <class F, class G>
 [[nodiscard]] constexpr BitraversableTable<Product::ProductF<F, G>> productBitraversable() {
   return {};
 }
+template <class F, class G>
+[[nodiscard]] constexpr Bifoldable1Table<Product::ProductF<F, G>> productBifoldable1() {
+  return {};
+}
 template <class F, class P>
 [[nodiscard]] constexpr BifunctorTable<Tannen::TannenF<F, P>> tannenBifunctor() {
   return {};
@@ -229,8 +329,16 @@ template <class F, class P>
 [[nodiscard]] constexpr BitraversableTable<Tannen::TannenF<F, P>> tannenBitraversable() {
   return {};
 }
+template <class F, class P>
+[[nodiscard]] constexpr Bifoldable1Table<Tannen::TannenF<F, P>> tannenBifoldable1() {
+  return {};
+}
 template <class P>
 [[nodiscard]] constexpr Kern::FunctorTable<Join::JoinF<P>> joinFunctor() {
+  return {};
+}
+template <class P>
+[[nodiscard]] constexpr Foldable1Table<Join::JoinF<P>> joinFoldable1() {
   return {};
 }
 template <class P>

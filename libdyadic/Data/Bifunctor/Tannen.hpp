@@ -19,9 +19,11 @@
 #include <Kern/Applicative.hpp>
 #include <Kern/Bifunctor.hpp>
 #include <Kern/Foldable.hpp>
+#include <Kern/Foldable1.hpp>
 #include <Kern/Functor.hpp>
 #include <Kern/Monad.hpp>
 #include <Kern/Monoid.hpp>
+#include <Kern/Swap.hpp>
 #include <Kern/Traversable.hpp>
 #include <Kern/TyCon.hpp>
 
@@ -260,5 +262,24 @@ struct Data::Bifunctor::Functor::BifunctorComonad<::Data::Bifunctor::Tannen::Tan
   static auto biduplicate(const W& w) {
     return ::Data::Bifunctor::Tannen::detail::wrap<F>(
         Control::Comonad::Comonad<F>::extend([](const typename W::Held& view) { return W{view}; }, w.runTannen));
+  }
+};
+
+// F's foldMap1 of P's bifoldMap1 over each P value.
+template <class F, class P>
+struct Kern::Bifoldable1<::Data::Bifunctor::Tannen::TannenF<F, P>>
+    : Kern::Bifoldable1Base<Kern::Bifoldable1<::Data::Bifunctor::Tannen::TannenF<F, P>>> {
+  template <class Fn, class Gn, class X>
+  static auto bifoldMap1(Fn&& f, Gn&& g, const X& x) {
+    return Foldable1<F>::foldMap1([&](const auto& p) { return Bifoldable1<P>::bifoldMap1(f, g, p); }, x.runTannen);
+  }
+};
+// swap maps P's swap through F.
+template <class F, class P>
+struct Kern::Swap<::Data::Bifunctor::Tannen::TannenF<F, P>> {
+  template <class X>
+  static auto swap(const X& x) {
+    return ::Data::Bifunctor::Tannen::detail::wrap<F>(
+        Kern::Functor<F>::fmap([](const auto& p) { return Swap<P>::swap(p); }, x.runTannen));
   }
 };

@@ -114,4 +114,23 @@ struct ArrowLoop<::Data::Bifunctor::Tannen::TannenF<F, P>> {
   }
 };
 
+// zeroArrow: F's pure of P's; <+>: P's of the two, combined with F's liftA2.
+template <class F, class P>
+struct ArrowZero<::Data::Bifunctor::Tannen::TannenF<F, P>> {
+  template <class B, class C>
+  static auto zeroArrow() {
+    return ::Data::Bifunctor::Tannen::detail::held<F, P, B, C>(
+        Applicative<F>::pure(ArrowZero<P>::template zeroArrow<B, C>()));
+  }
+};
+template <class F, class P>
+struct ArrowPlus<::Data::Bifunctor::Tannen::TannenF<F, P>> {
+  template <class B, class C>
+  static auto plusArrow(const ::Data::Bifunctor::Tannen::Tannen<F, P, B, C>& u,
+                        const ::Data::Bifunctor::Tannen::Tannen<F, P, B, C>& v) {
+    return ::Data::Bifunctor::Tannen::detail::combined<F, P, B, C>(
+        u, v, [](const auto& x, const auto& y) { return ArrowPlus<P>::plusArrow(x, y); });
+  }
+};
+
 }  // namespace Kern
