@@ -145,10 +145,15 @@ struct ConstOf {
 };
 }  // namespace detail
 
-// Forces a deferred structure; any other value as it is.
+// Forces a deferred structure; any other value as it is. A temporary gives
+// its value, never a reference into itself.
 template <class X>
 [[nodiscard]] decltype(auto) forced(const X& x) {
   return Kern::whnf(x);
+}
+template <class X>
+requires(!std::is_reference_v<X>) [[nodiscard]] detail::Plain<X> forced(X&& x) {
+  return Kern::whnf(std::move(x));
 }
 
 // ---- defaults --------------------------------------------------------------------------
