@@ -13,6 +13,8 @@
 #include <Data/Distributive.hpp>
 #include <Data/Fix.hpp>
 #include <Data/Fix/Read.hpp>
+#include <Data/Functor/Alt.hpp>
+#include <Data/Functor/Bind/HashMap.hpp>
 #include <Language/Lumen/TH/Datatype.hpp>
 #include <Data/Hash.hpp>
 #include <Data/HashMap/Strict.hpp>
@@ -565,6 +567,18 @@ void biapplicatives() {
   line("traverseBia (\\x -> (x, 2x)) [1,2,3]:", Kern::showUtf8(std::pair(xs, doubles)));
 }
 
+// Two maps combined at their shared keys; a failing action and its fallback.
+void semigroupoids() {
+  section("interfaces without units (libalgebroid)");
+  namespace C = Data::Functor::Bind::Class;
+  const Data::HashMap::Internal::HashMap<std::string, int> price{{"tea", 3}, {"cake", 5}};
+  const Data::HashMap::Internal::HashMap<std::string, int> count{{"tea", 2}, {"jam", 1}};
+  const auto cost = C::liftF2([](int p, int n) { return p * n; }, price, count);
+  line("liftF2 (*) {tea:3,cake:5} {tea:2,jam:1}: tea ->", std::to_string(*cost.find("tea")));
+  auto offline = []() -> int { throw Kern::ErrorCall("offline"); };
+  line("offline <!> pure 42:", std::to_string(Data::Functor::Alt::alt<Kern::Layers::IO>(offline, [] { return 42; })()));
+}
+
 // A substitution that would capture renames the binder; an infix chain
 // associated by fixity.
 void reification() {
@@ -618,6 +632,7 @@ int main() {
   distributive();
   comonads();
   biapplicatives();
+  semigroupoids();
   reification();
   lineEditor();
   return 0;

@@ -1,5 +1,11 @@
 // The whole public face of libalgebroid.
 #pragma once
 
+#include <Data/Bifunctor/Apply.hpp>
+#include <Data/Functor/Alt.hpp>
+#include <Data/Functor/Apply.hpp>
+#include <Data/Functor/Bind.hpp>
 #include <Data/Functor/Bind/Class.hpp>
+#include <Data/Functor/Bind/HashMap.hpp>
 #include <Data/Functor/Bind/Rows.hpp>
+#include <Data/Functor/Plus.hpp>
