@@ -6,6 +6,7 @@
 #include <Data/Functor/Apply.hpp>
 #include <Data/Functor/Bind.hpp>
 #include <Data/Functor/Bind/Class.hpp>
+#include <Data/Functor/Bind/Containers.hpp>
 #include <Data/Functor/Bind/HashMap.hpp>
 #include <Data/Functor/Bind/Rows.hpp>
 #include <Data/Functor/Plus.hpp>
