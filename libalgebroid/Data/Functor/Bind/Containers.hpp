@@ -142,11 +142,7 @@ struct Bind<Data::IntMap::IntMapF> : detail::KeyedBind<Data::IntMap::IntMapF, de
 // Sequences: every combination, the first operand outer.
 template <>
 struct Apply<Data::Sequence::SeqF> : ApplyBase<Apply<Data::Sequence::SeqF>, Data::Sequence::SeqF> {
-  static constexpr Gives gives = Gives::both;
-  template <class FF, class FA>
-  static auto ap(const FF& ff, const FA& fa) {
-    return liftF2(detail::ApplyTo{}, ff, fa);
-  }
+  static constexpr Gives gives = Gives::liftF2;
   template <class Fn, class FA, class FB>
   static auto liftF2(Fn f, const FA& fa, const FB& fb) {
     return Kern::Applicative<Data::Sequence::SeqF>::liftA2(f, forced(fa), [&fb]() -> decltype(auto) { return forced(fb); });

@@ -47,11 +47,7 @@ using Arg = Kern::TyConArg<Plain<X>>;
 // Optional values: the second operand is looked at only after a present first.
 template <>
 struct Apply<Kern::MaybeF> : ApplyBase<Apply<Kern::MaybeF>, Kern::MaybeF> {
-  static constexpr Gives gives = Gives::both;
-  template <class FF, class FA>
-  static auto ap(const FF& ff, const FA& fa) {
-    return liftF2(detail::ApplyTo{}, ff, fa);
-  }
+  static constexpr Gives gives = Gives::liftF2;
   template <class Fn, class FA, class FB>
   static auto liftF2(Fn f, const FA& fa, const FB& fb) {
     using C = detail::Lift2<Fn, FA, FB>;
@@ -80,11 +76,7 @@ struct Bind<Kern::MaybeF> : BindBase<Bind<Kern::MaybeF>, Kern::MaybeF> {
 // Vectors: every combination, the first operand outer.
 template <>
 struct Apply<Kern::VectorF> : ApplyBase<Apply<Kern::VectorF>, Kern::VectorF> {
-  static constexpr Gives gives = Gives::both;
-  template <class FF, class FA>
-  static auto ap(const FF& ff, const FA& fa) {
-    return liftF2(detail::ApplyTo{}, ff, fa);
-  }
+  static constexpr Gives gives = Gives::liftF2;
   template <class Fn, class FA, class FB>
   static auto liftF2(Fn f, const FA& fa, const FB& fb) {
     std::vector<detail::Lift2<Fn, FA, FB>> out;
@@ -141,11 +133,7 @@ struct Bind<Kern::VectorF> : BindBase<Bind<Kern::VectorF>, Kern::VectorF> {
 // at the first operand's elements.
 template <>
 struct Apply<Kern::NonEmptyF> : ApplyBase<Apply<Kern::NonEmptyF>, Kern::NonEmptyF> {
-  static constexpr Gives gives = Gives::both;
-  template <class FF, class FA>
-  static auto ap(const FF& ff, const FA& fa) {
-    return liftF2(detail::ApplyTo{}, ff, fa);
-  }
+  static constexpr Gives gives = Gives::liftF2;
   template <class Fn, class FA, class FB>
   static auto liftF2(Fn f, const FA& fa, const FB& fb) {
     using C = detail::Lift2<Fn, FA, FB>;
@@ -189,11 +177,7 @@ struct Bind<Kern::NonEmptyF> : BindBase<Bind<Kern::NonEmptyF>, Kern::NonEmptyF> 
 // Either: the first Left wins and the second operand is then never looked at.
 template <class E>
 struct Apply<Kern::EitherF<E>> : ApplyBase<Apply<Kern::EitherF<E>>, Kern::EitherF<E>> {
-  static constexpr Gives gives = Gives::both;
-  template <class FF, class FA>
-  static auto ap(const FF& ff, const FA& fa) {
-    return liftF2(detail::ApplyTo{}, ff, fa);
-  }
+  static constexpr Gives gives = Gives::liftF2;
   template <class Fn, class FA, class FB>
   static auto liftF2(Fn f, const FA& fa, const FB& fb) {
     using R = Kern::Either<E, detail::Lift2<Fn, FA, FB>>;
@@ -240,11 +224,7 @@ struct Bind<Kern::EitherF<E>> : BindBase<Bind<Kern::EitherF<E>>, Kern::EitherF<E
 template <class W>
 requires Kern::SemigroupT<W>
 struct Apply<Kern::PairF<W>> : ApplyBase<Apply<Kern::PairF<W>>, Kern::PairF<W>> {
-  static constexpr Gives gives = Gives::both;
-  template <class FF, class FA>
-  static auto ap(const FF& ff, const FA& fa) {
-    return liftF2(detail::ApplyTo{}, ff, fa);
-  }
+  static constexpr Gives gives = Gives::liftF2;
   template <class Fn, class FA, class FB>
   static auto liftF2(Fn f, const FA& fa, const FB& fb) {
     const auto& a = forced(fa);
@@ -280,11 +260,7 @@ struct Bind<Kern::PairF<W>> : BindBase<Bind<Kern::PairF<W>>, Kern::PairF<W>> {
 // Functions out of E: both functions get the same argument.
 template <class E>
 struct Apply<Kern::FunctionF<E>> : ApplyBase<Apply<Kern::FunctionF<E>>, Kern::FunctionF<E>> {
-  static constexpr Gives gives = Gives::both;
-  template <class FF, class FA>
-  static auto ap(const FF& ff, const FA& fa) {
-    return liftF2(detail::ApplyTo{}, ff, fa);
-  }
+  static constexpr Gives gives = Gives::liftF2;
   template <class Fn, class FA, class FB>
   static auto liftF2(Fn f, const FA& fa, const FB& fb) {
     using C = detail::Lift2<Fn, FA, FB>;
@@ -311,11 +287,7 @@ struct Bind<Kern::FunctionF<E>> : BindBase<Bind<Kern::FunctionF<E>>, Kern::Funct
 // IO actions (Kern::Layers::IO): the first action runs first.
 template <>
 struct Apply<Kern::Layers::IO> : ApplyBase<Apply<Kern::Layers::IO>, Kern::Layers::IO> {
-  static constexpr Gives gives = Gives::both;
-  template <class FF, class FA>
-  static auto ap(FF ff, FA fa) {
-    return liftF2(detail::ApplyTo{}, std::move(ff), std::move(fa));
-  }
+  static constexpr Gives gives = Gives::liftF2;
   template <class Fn, class FA, class FB>
   static auto liftF2(Fn f, FA fa, FB fb) {
     return [f = std::move(f), fa = std::move(fa), fb = std::move(fb)] {
@@ -355,11 +327,7 @@ namespace detail {
 // representation. T is the tag, its value field `value`.
 template <class T>
 struct OneValueApply : ApplyBase<Apply<T>, T> {
-  static constexpr Gives gives = Gives::both;
-  template <class FF, class FA>
-  static auto ap(const FF& ff, const FA& fa) {
-    return liftF2(ApplyTo{}, ff, fa);
-  }
+  static constexpr Gives gives = Gives::liftF2;
   template <class Fn, class FA, class FB>
   static auto liftF2(Fn f, const FA& fa, const FB& fb) {
     using C = Lift2<Fn, FA, FB>;
@@ -414,11 +382,7 @@ ALGEBROID_ONE_VALUE_ROWS(LastF)
 // Complex: the real parts, then the imaginary parts.
 template <>
 struct Apply<Kern::ComplexF> : ApplyBase<Apply<Kern::ComplexF>, Kern::ComplexF> {
-  static constexpr Gives gives = Gives::both;
-  template <class FF, class FA>
-  static auto ap(const FF& ff, const FA& fa) {
-    return liftF2(detail::ApplyTo{}, ff, fa);
-  }
+  static constexpr Gives gives = Gives::liftF2;
   template <class Fn, class FA, class FB>
   static auto liftF2(Fn f, const FA& fa, const FB& fb) {
     using C = detail::Lift2<Fn, FA, FB>;
