@@ -9,4 +9,5 @@
 #include <Data/Functor/Bind/Containers.hpp>
 #include <Data/Functor/Bind/HashMap.hpp>
 #include <Data/Functor/Bind/Rows.hpp>
+#include <Data/Functor/Extend.hpp>
 #include <Data/Functor/Plus.hpp>

@@ -162,3 +162,15 @@ TEST(PlusIO, ZeroRaisesWhenForced) {
 }
 
 }  // namespace
+
+namespace {
+TEST(AltRows, WrappedApplicativeUsesTheAlternative) {
+  namespace C = Data::Functor::Bind::Class;
+  using W = C::WrappedApplicativeF<Kern::MaybeF>;
+  const auto none = P::zero<W, int>();
+  const auto three = C::wrapApplicative<Kern::MaybeF, int>(3);
+  EXPECT_EQ(A::alt(none, three).value, M(3));
+  EXPECT_EQ(A::many(none).value, std::optional<V>(V{}));
+  EXPECT_EQ(KernTest::errorText([&] { (void)A::some(three); }), "<<loop>>");
+}
+}  // namespace

@@ -9,7 +9,8 @@
 //
 // Rows: optional values, vectors, Either (the left error dropped), NonEmpty,
 // IO actions (a failure of the left action runs the right one; asynchronous
-// exceptions pass through), Identity, Proxy, the semigroup First and Last.
+// exceptions pass through), Identity, Proxy, the semigroup First and Last,
+// WrappedApplicative over a Kern::Alternative.
 // The hash-map row is in Data/Functor/Bind/HashMap.hpp.
 //
 // optional<App>(v): (Just <$> v) <!> pure Nothing. Magic wraps a function
@@ -24,6 +25,7 @@
 #include <utility>
 #include <vector>
 
+#include <Kern/Alternative.hpp>
 #include <Kern/Applicative.hpp>
 #include <Kern/Conc.hpp>
 #include <Kern/Exception.hpp>
@@ -365,6 +367,18 @@ struct Alt<Kern::LastF> : AltBase<Alt<Kern::LastF>, Kern::LastF> {
   template <class App = Kern::LastF, class V>
   static auto many(const V&) {
     return Kern::Last<std::vector<detail::Arg<V>>>{{}};
+  }
+};
+
+// WrappedApplicative over a Kern::Alternative: <!> is its <|>; some and many
+// are the defaults over that <|>, not the Alternative's own.
+template <class F>
+struct Alt<Data::Functor::Bind::Class::WrappedApplicativeF<F>>
+    : AltBase<Alt<Data::Functor::Bind::Class::WrappedApplicativeF<F>>,
+              Data::Functor::Bind::Class::WrappedApplicativeF<F>> {
+  template <class X, class Y>
+  static detail::Plain<X> alt(const X& x, const Y& y) {
+    return {Kern::Alternative<F>::orElse(forced(x).value, forced(y).value)};
   }
 };
 

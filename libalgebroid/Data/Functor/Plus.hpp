@@ -110,4 +110,13 @@ struct Plus<Kern::Layers::IO> {
   }
 };
 
+// WrappedApplicative's zero is the Alternative's empty.
+template <class F>
+struct Plus<Data::Functor::Bind::Class::WrappedApplicativeF<F>> {
+  template <class A>
+  static auto zero() {
+    return Data::Functor::Bind::Class::wrapApplicative<F, A>(Kern::Alternative<F>::template empty<A>());
+  }
+};
+
 }  // namespace Data::Functor::Plus

@@ -599,6 +599,22 @@ struct Applicative<Data::Functor::Bind::Class::MaybeApplyF<F>>
     return C::Apply<C::MaybeApplyF<F>>::liftF2(std::forward<Fn>(f), fa, std::invoke(mkb));
   }
 };
+// WrappedApplicative's Applicative is the applicative's own.
+template <class F>
+struct Applicative<Data::Functor::Bind::Class::WrappedApplicativeF<F>>
+    : ApplicativeBase<Applicative<Data::Functor::Bind::Class::WrappedApplicativeF<F>>> {
+  template <class A>
+  static auto pure(A&& a) {
+    auto r = Applicative<F>::pure(std::forward<A>(a));
+    return Data::Functor::Bind::Class::WrappedApplicative<F, TyConArg<decltype(r)>>{std::move(r)};
+  }
+  template <class Fn, class FA, class MkB>
+  static auto liftA2(Fn&& f, const FA& fa, MkB&& mkb) {
+    auto r = Applicative<F>::liftA2(std::forward<Fn>(f), fa.value,
+                                    [&mkb]() -> decltype(auto) { return Kern::whnf(std::invoke(mkb)).value; });
+    return Data::Functor::Bind::Class::WrappedApplicative<F, TyConArg<decltype(r)>>{std::move(r)};
+  }
+};
 }  // namespace Kern
 
 namespace Data::Functor::Bind::Class {
