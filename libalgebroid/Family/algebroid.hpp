@@ -2,6 +2,12 @@
 #pragma once
 
 #include <Data/Bifunctor/Apply.hpp>
+#include <Data/Groupoid.hpp>
+#include <Data/Isomorphism.hpp>
+#include <Data/Semigroupoid.hpp>
+#include <Data/Semigroupoid/Categorical.hpp>
+#include <Data/Semigroupoid/Dual.hpp>
+#include <Data/Semigroupoid/Ob.hpp>
 #include <Data/Functor/Alt.hpp>
 #include <Data/Functor/Apply.hpp>
 #include <Data/Functor/Bind.hpp>

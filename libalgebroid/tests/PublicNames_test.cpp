@@ -42,6 +42,16 @@ using Data::Functor::Extend::Extend;
 using Data::Functor::Extend::extended;
 using Data::Functor::Extend::extendTable;
 using Data::Functor::Plus::plusTable;
+using Data::Groupoid::inv;
+using Data::Isomorphism::Iso;
+using Data::Semigroupoid::o;
+using Data::Semigroupoid::Semi;
+using Data::Semigroupoid::semigroupoidTable;
+using Data::Semigroupoid::WrappedCategory;
+using Data::Semigroupoid::Categorical::Categorical;
+using Data::Semigroupoid::Categorical::runCategorical;
+using Data::Semigroupoid::Dual::Dual;
+using Data::Semigroupoid::Ob::semiid;
 using Data::Functor::Plus::psum;
 using Data::Functor::Plus::zero;
 }  // namespace face
