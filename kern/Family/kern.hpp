@@ -57,6 +57,7 @@
 #include <Kern/IndexIterator.hpp>
 #include <Kern/Int128.hpp>
 #include <Kern/Ix.hpp>
+#include <Kern/Kleisli.hpp>
 #include <Kern/Layers.hpp>
 #include <Kern/Layers/Bases.hpp>
 #include <Kern/Layers/STM.hpp>
@@ -91,6 +92,7 @@
 #include <Kern/Tree.hpp>
 #include <Kern/Tuple.hpp>
 #include <Kern/TyCon.hpp>
+#include <Kern/TypeEquality.hpp>
 #include <Kern/TypeRep.hpp>
 #include <Kern/Unicode.hpp>
 #include <Kern/Void.hpp>

@@ -127,7 +127,8 @@ TEST(ApplyRows, NonEmptyThenNeverForcesTheFirstElements) {
   EXPECT_EQ(C::apLeftF(as, Kern::NonEmpty<char>{'a', {'b', 'c'}}), (Kern::NonEmpty<int>{1, {1, 1, 2, 2, 2}}));
   EXPECT_EQ(C::liftF2([](int a, int b) { return a * 10 + b; }, as, Kern::NonEmpty<int>{3, {4}}),
             (Kern::NonEmpty<int>{13, {14, 23, 24}}));
-  const Kern::NonEmpty<Kern::NonEmpty<int>> nested{{1, {2}}, {{3, {}}}};
+  Kern::NonEmpty<Kern::NonEmpty<int>> nested{as, {}};
+  nested.tail.push_back(Kern::NonEmpty<int>{3, {}});
   EXPECT_EQ(C::join(nested), (Kern::NonEmpty<int>{1, {2, 3}}));
 }
 
