@@ -39,6 +39,7 @@
 #include <Kern/Compose.hpp>
 #include <Kern/Conc.hpp>
 #include <Kern/Const.hpp>
+#include <Kern/Contravariant.hpp>
 #include <Kern/DeepSeq.hpp>
 #include <Kern/Defer.hpp>
 #include <Kern/Either.hpp>

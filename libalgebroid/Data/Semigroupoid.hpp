@@ -7,7 +7,8 @@
 // (Kern::FunctionArrow), pairs (Kern::Pair2F: the first component of g, the
 // second of f), Kleisli arrows over a Bind (Kern::KleisliF<M>: g's effects
 // first), co-Kleisli arrows over an Extend (libcoalg's CokleisliF<W>),
-// Kern::Const (g itself) and Kern::Tagged (f itself), the type-equality
+// Kern::Op (Op2F: f's function first), Kern::Const (g itself) and
+// Kern::Tagged (f itself), the type-equality
 // witnesses (TypeEqF, HTypeEqF), WrappedCategory over a Kern::Category and
 // Semi over a Kern::Semigroup (one object; o is <>).
 #pragma once
@@ -19,6 +20,7 @@
 #include <Control/Comonad/Cokleisli.hpp>
 #include <Kern/Arrow.hpp>
 #include <Kern/Const.hpp>
+#include <Kern/Contravariant.hpp>
 #include <Kern/Kleisli.hpp>
 #include <Kern/Lazy.hpp>
 #include <Kern/Monoid.hpp>
@@ -109,6 +111,20 @@ struct Semigroupoid<Control::Comonad::CokleisliF<W>> {
     return {[f = std::move(f), g = std::move(g)](const typename W::template apply<A>& w) {
       return f(Data::Functor::Extend::Extend<W>::extended(g.runCokleisli, w));
     }};
+  }
+};
+
+// Op arrows (an arrow from a to b is an Op<A, B>, a function from B to A):
+// f's function first, g's on its result.
+struct Op2F {
+  template <class A, class B>
+  using apply = Kern::Op<A, B>;
+};
+template <>
+struct Semigroupoid<Op2F> {
+  template <class A, class B, class C>
+  static Kern::Op<A, C> o(const Kern::Op<B, C>& f, const Kern::Op<A, B>& g) {
+    return {[f = f.getOp, g = g.getOp](const C& c) { return g(f(c)); }};
   }
 };
 

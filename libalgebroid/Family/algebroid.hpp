@@ -15,5 +15,8 @@
 #include <Data/Functor/Bind/Containers.hpp>
 #include <Data/Functor/Bind/HashMap.hpp>
 #include <Data/Functor/Bind/Rows.hpp>
+#include <Data/Functor/Contravariant/Conclude.hpp>
+#include <Data/Functor/Contravariant/Decide.hpp>
+#include <Data/Functor/Contravariant/Divise.hpp>
 #include <Data/Functor/Extend.hpp>
 #include <Data/Functor/Plus.hpp>

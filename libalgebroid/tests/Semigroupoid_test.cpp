@@ -39,6 +39,10 @@ TEST(SemigroupoidRows, CompositionOrder) {
   const K plus{[](int x) { return std::vector<int>{x + 10, x + 20}; }};
   EXPECT_EQ(S::o<Kern::KleisliF<Kern::VectorF>>(plus, K{[](int x) { return std::vector<int>{x, -x}; }})(1),
             (std::vector<int>{11, 21, 9, 19}));
+  // Op: f's function first, then g's.
+  const Kern::Op<std::string, int> g{[](int x) { return std::to_string(x); }};
+  const Kern::Op<int, int> f{[](int x) { return x * 3; }};
+  EXPECT_EQ(S::o<S::Op2F>(f, g)(4), "12");
   // Const never reads f; Tagged never reads g.
   using C = Kern::Const<std::string, int>;
   EXPECT_EQ(S::o<Kern::Const2F>(failing<C>(), C{"g"}).value, "g");
