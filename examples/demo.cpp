@@ -15,6 +15,7 @@
 #include <Data/Fix/Read.hpp>
 #include <Data/Functor/Alt.hpp>
 #include <Data/Functor/Bind/HashMap.hpp>
+#include <Data/Functor/WithIndex/Instances.hpp>
 #include <Language/Lumen/TH/Datatype.hpp>
 #include <Data/Hash.hpp>
 #include <Data/HashMap/Strict.hpp>
@@ -29,6 +30,8 @@
 #include <Data/Scientific.hpp>
 #include <Data/Scientific/Read.hpp>
 #include <Data/Stream/Monadic.hpp>
+#include <Data/These.hpp>
+#include <Data/These/Combinators.hpp>
 #include <Data/Time/Calendar/Easter.hpp>
 #include <Data/Time/Calendar/Gregorian.hpp>
 #include <Data/Time/Calendar/WeekDate.hpp>
@@ -579,6 +582,25 @@ void semigroupoids() {
   line("offline <!> pure 42:", std::to_string(Data::Functor::Alt::alt<Kern::Layers::IO>(offline, [] { return 42; })()));
 }
 
+// Two sides joined by <>, and the right sides of an outer join.
+void inclusiveOr() {
+  section("inclusive-or values (libinclusive)");
+  using T = Data::These::These<std::vector<int>, std::string>;
+  const T joined = Kern::sappend(T(Data::These::This(std::vector<int>{1})), T(std::vector<int>{2}, "b"));
+  line("This [1] <> These [2] \"b\":", Kern::showUtf8(joined));
+  const std::vector<T> rows{Data::These::This(std::vector<int>{1}), Data::These::That(std::string("c")), joined};
+  line("catThere:", Kern::showUtf8(Data::These::Combinators::catThere(rows)));
+}
+
+// A map folded with its keys, in trie order.
+void indexedFolds() {
+  section("indexed folds (libkeyedfold)");
+  const Data::HashMap::Internal::HashMap<std::int64_t, std::int64_t> m{{1, 10}, {2, 20}, {3, 30}};
+  line("sum of key * value:", std::to_string(Kern::ifoldlPrime(
+                                  [](std::int64_t k, std::int64_t acc, std::int64_t v) { return acc + k * v; },
+                                  std::int64_t{0}, m)));
+}
+
 // A substitution that would capture renames the binder; an infix chain
 // associated by fixity.
 void reification() {
@@ -612,6 +634,8 @@ int main() {
   hashes();
   mixHashes();
   transactions();
+  inclusiveOr();
+  indexedFolds();
   exceptions();
   liftedControl();
   uris();

@@ -10,6 +10,7 @@
 #include <Data/ByteString/Short.hpp>
 #include <Data/Data.hpp>
 #include <Data/Data/Bool.hpp>
+#include <Data/Data/Described.hpp>
 #include <Data/IntMap.hpp>
 #include <Data/Map.hpp>
 #include <Data/Sequence.hpp>
@@ -19,6 +20,7 @@
 #include <Data/Text/Lazy.hpp>
 #include <Data/Text/Lazy/Builder.hpp>
 #include <Data/Vector.hpp>
+#include <Data/Vector/Classes.hpp>
 #include <Data/Vector/Generic.hpp>
 #include <Data/Vector/Generic/Mutable.hpp>
 #include <Data/Vector/Mutable.hpp>
@@ -104,6 +106,7 @@
 #include <Language/Lumen/TH/Ppr.hpp>
 #include <Language/Lumen/TH/Quasi.hpp>
 #include <Language/Lumen/TH/Syntax.hpp>
+#include <Language/Lumen/TH/Syntax/Data.hpp>
 #include <Language/Lumen/TH/Syntax/Dec.hpp>
 #include <System/Directory.hpp>
 #include <System/Environment.hpp>

@@ -3,6 +3,7 @@
 #include <string>
 
 #include <Data/ByteString.hpp>
+#include <Data/Data/Described.hpp>
 #include <Data/ByteString/Builder.hpp>
 #include <Data/ByteString/Lazy.hpp>
 #include <Data/ByteString/Short.hpp>
@@ -19,6 +20,7 @@
 #include <Kern/Applicative.hpp>
 #include <Kern/Char.hpp>
 #include <Kern/Conc.hpp>
+#include <Kern/Describe.hpp>
 #include <Kern/Either.hpp>
 #include <Kern/Exception.hpp>
 #include <Kern/Functor.hpp>
@@ -31,6 +33,8 @@
 #include <Kern/Ref.hpp>
 #include <Kern/STM.hpp>
 #include <Kern/Show.hpp>
+#include <Language/Lumen/TH/Describe.hpp>
+#include <Language/Lumen/TH/Syntax/Data.hpp>
 #include <System/Directory.hpp>
 #include <System/Environment.hpp>
 #include <System/IO.hpp>
@@ -88,6 +92,33 @@ using System::IO::hWaitForInput;
 using System::IO::openFile;
 }  // namespace face
 
+namespace face::describe {
+using Data::Data::DescribedData;
+using Kern::Describe::Con;
+using Kern::Describe::Data;
+using Kern::Describe::Datatype;
+using Kern::Describe::Described;
+using Kern::Describe::EnumCon;
+using Kern::Describe::Field;
+using Kern::Describe::Newtype;
+using Kern::Describe::Param;
+using Kern::Describe::UnboxedField;
+using Kern::Describe::Var;
+using Kern::GenericRep::MetaCons;
+using Kern::GenericRep::MetaData;
+using Kern::GenericRep::MetaSel;
+using Kern::GenericRep::UAddr;
+using Kern::GenericRep::UChar;
+using Kern::GenericRep::UDouble;
+using Kern::GenericRep::UFloat;
+using Kern::GenericRep::UInt;
+using Kern::GenericRep::UWord;
+using Language::Lumen::TH::Syntax::addDescribed;
+using Language::Lumen::TH::Syntax::describedDec;
+using Language::Lumen::TH::Syntax::typeTree;
+using Language::Lumen::TH::Syntax::TypeTree;
+}  // namespace face::describe
+
 namespace face::text {
 using Data::Text::decodeUtf8;
 using Data::Text::encodeUtf8;
@@ -126,6 +157,7 @@ TEST(PublicNames, PlatformThroughThePublicModules) {
   const Kern::Lazy<int> v = Kern::Lazy<int>::defer([] { return 4; });
   EXPECT_EQ(Kern::whnf(v), 4);
   auto t = Kern::STM::newTVarIO(1);
+  EXPECT_EQ(Data::Data::showConstr(Data::Data::toConstr(Language::Lumen::TH::Syntax::mkName("a"))), "NameS");
   EXPECT_EQ(Kern::STM::atomically([&](Kern::STM::Tx& tx) { return Kern::STM::readTVar(tx, t) + 1; }), 2);
 }
 
