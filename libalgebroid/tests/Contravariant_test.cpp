@@ -53,8 +53,8 @@ TEST(Divise, FanOuts) {
     return std::pair(a, -a);
   };
   const auto undefined = Kern::Lazy<std::pair<int, char>>::failing(Kern::ErrorCall("p"));
-  const auto [left, right] = Dv::lazyFanout(split, undefined);
-  EXPECT_EQ(KernTest::errorText([&] { (void)*left.second; }), "p");
+  const auto halves = Dv::lazyFanout(split, undefined);
+  EXPECT_EQ(KernTest::errorText([&] { (void)*halves.first.second; }), "p");
   EXPECT_EQ(splits, 0);
   EXPECT_EQ(KernTest::errorText([&] { (void)Dv::strictFanout(split, undefined); }), "p");
   const auto [l2, r2] = Dv::lazyFanout(split, Kern::Lazy<std::pair<int, char>>(std::pair(3, 's')));
