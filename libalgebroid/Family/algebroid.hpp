@@ -4,6 +4,8 @@
 #include <Data/Bifunctor/Apply.hpp>
 #include <Data/Groupoid.hpp>
 #include <Data/Isomorphism.hpp>
+#include <Data/Semigroup/Bifoldable.hpp>
+#include <Data/Semigroup/Foldable.hpp>
 #include <Data/Semigroupoid.hpp>
 #include <Data/Semigroupoid/Categorical.hpp>
 #include <Data/Semigroupoid/Dual.hpp>
