@@ -6,6 +6,8 @@
 #include <Data/Isomorphism.hpp>
 #include <Data/Semigroup/Bifoldable.hpp>
 #include <Data/Semigroup/Foldable.hpp>
+#include <Data/Semigroup/Traversable.hpp>
+#include <Data/Semigroup/Traversable/Class.hpp>
 #include <Data/Semigroupoid.hpp>
 #include <Data/Semigroupoid/Categorical.hpp>
 #include <Data/Semigroupoid/Dual.hpp>
