@@ -73,3 +73,16 @@ TEST(Traversable1Laws, NaturalityAndLongLists) {
 }
 
 }  // namespace
+
+namespace {
+TEST(Traversable1Rows, JokerAndClownTraverseTheirOneSide) {
+  namespace Jk = Data::Bifunctor::Joker;
+  namespace Cl = Data::Bifunctor::Clown;
+  auto never = [](int) -> Logged { throw Kern::ErrorCall("other side"); };
+  const Jk::Joker<Kern::NonEmptyF, char, int> j{{1, {2}}};
+  EXPECT_EQ(T::bitraverse1(never, logged, j).first, (Log{1, 2}));
+  EXPECT_EQ(T::traverse1(logged, j).first, (Log{1, 2}));
+  const Cl::Clown<Kern::NonEmptyF, int, char> c{{3, {4}}};
+  EXPECT_EQ(T::bitraverse1(logged, never, c).first, (Log{3, 4}));
+}
+}  // namespace

@@ -351,10 +351,7 @@ struct Bitraversable1<Data::Bifunctor::Joker::JokerF<F0>> {
   template <class G, class F, class K, class X>
   static auto bitraverse1(F, K k, const X& x) {
     using A = typename Kern::TyCon2<X>::first;
-    auto r = Traversable1<F0>::template traverse1<G>(std::move(k), x.runJoker);
-    using Inner = Kern::TyConArg<decltype(r)>;
-    return Kern::Functor<G>::fmap(
-        [](const Inner& i) { return Data::Bifunctor::Joker::Joker<F0, A, Kern::TyConArg<Inner>>{i}; }, r);
+    return Traversable1<Data::Bifunctor::Joker::JokerF1<F0, A>>::template traverse1<G>(std::move(k), x);
   }
 };
 template <class F0>
