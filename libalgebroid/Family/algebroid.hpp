@@ -2,6 +2,7 @@
 #pragma once
 
 #include <Data/Bifunctor/Apply.hpp>
+#include <Data/Bifunctor/Apply/Rows.hpp>
 #include <Data/Groupoid.hpp>
 #include <Data/Isomorphism.hpp>
 #include <Data/Semigroup/Bifoldable.hpp>

@@ -1,5 +1,6 @@
 // Functions over Biapply: biapFlippedF (<<..>>), bilift2, bilift3, and the
-// interface's own names.
+// interface's own names; the rows are in Data/Bifunctor/Apply/Rows.hpp,
+// included here.
 #pragma once
 
 #include <functional>
@@ -7,6 +8,7 @@
 
 #include <Kern/Bifunctor.hpp>
 
+#include <Data/Bifunctor/Apply/Rows.hpp>
 #include <Data/Functor/Bind/Class.hpp>
 
 namespace Data::Bifunctor::Apply {
