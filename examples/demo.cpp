@@ -6,6 +6,8 @@
 #include <Control/Monad/Trans/Control.hpp>
 #include <Data/Array/Base.hpp>
 #include <Data/Biapplicative/Traverse.hpp>
+#include <Data/Bifunctor/TH.hpp>
+#include <Language/Lumen/TH/Ppr.hpp>
 #include <Data/Binary.hpp>
 #include <Data/Binary/Containers.hpp>
 #include <Data/Digest/Murmur32.hpp>
@@ -48,6 +50,7 @@
 #include <Family/bytewriter.hpp>
 #include <Family/chroma.hpp>
 #include <Family/foldcase.hpp>
+#include <Family/preludeshim.hpp>
 #include <Family/escseq.hpp>
 #include <Family/levenshtein.hpp>
 #include <Family/promptkit.hpp>
@@ -492,6 +495,23 @@ void caseInsensitive() {
   std::cout << "  " << Data::Text::pack(U"Straße") << " folds to " << CI::foldCase(Data::Text::pack(U"Straße")) << '\n';
 }
 
+// Core additions: safe indexing, the last element split off, permutations
+// in their fixed order, and type equality decided by structure.
+void preludeShim() {
+  section("List, permutation and type-equality additions (libpreludeshim)");
+  namespace LC = Data::List::Compat;
+  namespace NC = Data::List::NonEmpty::Compat;
+  const std::vector<int> xs{10, 20, 30};
+  std::cout << "  [10,20,30] !? 1 = " << LC::indexMaybe(xs, 1).value_or(-1) << ", !? 5 is "
+            << (LC::indexMaybe(xs, 5) ? "something" : "nothing") << ", last " << LC::unsnoc(xs)->second << '\n';
+  std::cout << "  permutations of 123:";
+  for (const auto& p : NC::permutations(std::vector<int>{1, 2, 3})) std::cout << ' ' << p[0] << p[1] << p[2];
+  std::cout << "\n  Int and Bool the same type: " << std::boolalpha
+            << Type::Reflection::Compat::sameTypeRep(Kern::Type::TypeRepOf<std::int64_t>::get(),
+                                                     Kern::Type::TypeRepOf<bool>::get())
+            << '\n';
+}
+
 // A builder stopped and resumed by its runner: numbers, escaped text and a
 // chunked HTTP body, in buffers of the runner's size.
 void byteWriter() {
@@ -582,6 +602,24 @@ void semigroupoids() {
   line("offline <!> pure 42:", std::to_string(Data::Functor::Alt::alt<Kern::Layers::IO>(offline, [] { return 42; })()));
 }
 
+// The bimap that deriving writes for a two-parameter type registered in a
+// declaration environment.
+void bifunctorDeriving() {
+  section("bifunctor deriving (libdyadic)");
+  namespace S = Language::Lumen::TH::Syntax;
+  const S::Name a = S::mkName("a"), b = S::mkName("b"), x = S::mkName("x");
+  S::DecEnv env;
+  env.add(S::DataD{{}, S::mkName("Maybe"), {S::PlainTV(x, S::Unit{})}, std::nullopt,
+                   {S::NormalC{S::mkName("Nothing"), {}}, S::NormalC{S::mkName("Just"), {{S::Bang{}, S::varT(x)}}}},
+                   {}});
+  env.add(S::DataD{{}, S::mkName("P"), {S::PlainTV(a, S::Unit{}), S::PlainTV(b, S::Unit{})}, std::nullopt,
+                   {S::NormalC{S::mkName("MkP"), {{S::Bang{}, S::varT(a)},
+                                                {S::Bang{}, S::appT(S::conT(S::mkName("Maybe")), S::varT(b))}}}},
+                   {}});
+  line("bimap for data P a b = MkP a (Maybe b):",
+       Language::Lumen::TH::Ppr::pprintUtf8(S::runQ(env, Data::Bifunctor::TH::makeBimap(S::mkName("P")))));
+}
+
 // Two sides joined by <>, and the right sides of an outer join.
 void inclusiveOr() {
   section("inclusive-or values (libinclusive)");
@@ -650,12 +688,14 @@ int main() {
   terminalControl();
   utf8Text();
   caseInsensitive();
+  preludeShim();
   byteWriter();
   compactRegions();
   fixedPoints();
   distributive();
   comonads();
   biapplicatives();
+  bifunctorDeriving();
   semigroupoids();
   reification();
   lineEditor();

@@ -15,6 +15,7 @@
 #include <Data/Text/Lazy.hpp>
 #include <Data/Text/Lazy/Builder.hpp>
 #include <Data/Vector.hpp>
+#include <Data/Vector/Fusion/Bundle.hpp>
 #include <Data/Vector/Mutable.hpp>
 #include <Data/Vector/Unboxed/Mutable.hpp>
 #include <Kern/Applicative.hpp>
@@ -33,6 +34,9 @@
 #include <Kern/Ref.hpp>
 #include <Kern/STM.hpp>
 #include <Kern/Show.hpp>
+#include <Kern/Solo.hpp>
+#include <Kern/Tree.hpp>
+#include <Kern/ZipList.hpp>
 #include <Language/Lumen/TH/Describe.hpp>
 #include <Language/Lumen/TH/Syntax/Data.hpp>
 #include <System/Directory.hpp>
@@ -148,6 +152,22 @@ using Data::Map::valid;
 using Data::Set::Set;
 using Data::Set::SetF;
 using Data::Set::splitMember;
+using Data::Vector::Fusion::Bundle::Bundle;
+using Data::Vector::Fusion::Bundle::Chunk;
+using Data::Vector::Fusion::Bundle::Exact;
+using Data::Vector::Fusion::Bundle::larger;
+using Data::Vector::Fusion::Bundle::Size;
+using Data::Vector::Fusion::Bundle::smaller;
+using Kern::Forest;
+using Kern::MkSolo;
+using Kern::repeatList;
+using Kern::Solo;
+using Kern::SoloF;
+using Kern::Tree;
+using Kern::TreeF;
+using Kern::zipWithList;
+using Kern::ZipList;
+using Kern::ZipListF;
 }  // namespace face::containers
 
 namespace {

@@ -23,9 +23,9 @@ template <class K, class F>
 
 template <>
 struct Groupoid<Data::Semigroupoid::TypeEqF> {
-  template <class A>
-  static Kern::TypeEq<A, A> inv(const Kern::TypeEq<A, A>& f) {
-    return Kern::sym(f);
+  template <class F>
+  static auto inv(const F& f) {
+    return forced(f);
   }
 };
 // :~~: looks at its argument before turning it round.

@@ -18,6 +18,7 @@
 #include <utility>
 
 #include <Control/Comonad/Cokleisli.hpp>
+#include <Data/Type/Equality.hpp>
 #include <Kern/Arrow.hpp>
 #include <Kern/Const.hpp>
 #include <Kern/Contravariant.hpp>
@@ -26,7 +27,6 @@
 #include <Kern/Monoid.hpp>
 #include <Kern/Proxy.hpp>
 #include <Kern/Semigroup.hpp>
-#include <Kern/TypeEquality.hpp>
 
 #include <Data/Functor/Bind/Class.hpp>
 #include <Data/Functor/Extend.hpp>
@@ -61,14 +61,15 @@ template <SemigroupoidTag K>
   return {};
 }
 
-// The witnesses as two-argument constructors.
+// kern's type-equality witnesses as two-argument constructors: Refl (:~:)
+// and HRefl (:~~:).
 struct TypeEqF {
   template <class A, class B>
-  using apply = Kern::TypeEq<A, B>;
+  using apply = Data::Type::Equality::Refl<A, B>;
 };
 struct HTypeEqF {
   template <class A, class B>
-  using apply = Kern::HTypeEq<A, B>;
+  using apply = Data::Type::Equality::HRefl<A, B>;
 };
 
 template <>

@@ -63,12 +63,12 @@ TEST(SemigroupoidRows, CompositionOrder) {
 }
 
 TEST(SemigroupoidRows, WitnessesReportTheirOperandsInOrder) {
-  using E = Kern::TypeEq<int, int>;
-  using H = Kern::HTypeEq<int, int>;
+  using E = Data::Type::Equality::Refl<int, int>;
+  using H = Data::Type::Equality::HRefl<int, int>;
   EXPECT_EQ(KernTest::errorText([] { (void)S::o<S::TypeEqF>(failing<E>("f"), failing<E>("g")); }), "g");
   EXPECT_EQ(KernTest::errorText([] { (void)S::o<S::HTypeEqF>(failing<H>("f"), failing<H>("g")); }), "f");
-  EXPECT_EQ(S::o<S::TypeEqF>(Kern::refl<int>(), Kern::refl<int>()), Kern::refl<int>());
-  EXPECT_EQ(Data::Groupoid::inv<S::TypeEqF>(Kern::refl<int>()), Kern::refl<int>());
+  EXPECT_EQ(S::o<S::TypeEqF>(E{}, E{}), E{});
+  EXPECT_EQ(Data::Groupoid::inv<S::TypeEqF>(E{}), E{});
 }
 
 TEST(Groupoids, IsoAndDual) {
