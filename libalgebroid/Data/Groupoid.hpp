@@ -11,7 +11,7 @@
 
 namespace Data::Groupoid {
 
-using Data::Semigroupoid::forced;
+using ::Data::Semigroupoid::forced;
 
 template <class K>
 struct Groupoid;
@@ -22,7 +22,7 @@ template <class K, class F>
 }
 
 template <>
-struct Groupoid<Data::Semigroupoid::TypeEqF> {
+struct Groupoid<::Data::Semigroupoid::TypeEqF> {
   template <class F>
   static auto inv(const F& f) {
     return forced(f);
@@ -30,26 +30,26 @@ struct Groupoid<Data::Semigroupoid::TypeEqF> {
 };
 // :~~: looks at its argument before turning it round.
 template <>
-struct Groupoid<Data::Semigroupoid::HTypeEqF> {
+struct Groupoid<::Data::Semigroupoid::HTypeEqF> {
   template <class F>
   static auto inv(const F& f) {
     return forced(f);
   }
 };
 template <class K>
-struct Groupoid<Data::Semigroupoid::Dual::DualF<K>> {
+struct Groupoid<::Data::Semigroupoid::Dual::DualF<K>> {
   template <class A, class B>
-  static auto inv(const Data::Semigroupoid::Dual::Dual<K, A, B>& f) {
-    return Data::Semigroupoid::Dual::Dual<K, B, A>{Groupoid<K>::inv(f.value)};
+  static auto inv(const ::Data::Semigroupoid::Dual::Dual<K, A, B>& f) {
+    return ::Data::Semigroupoid::Dual::Dual<K, B, A>{Groupoid<K>::inv(f.value)};
   }
 };
 template <class K>
-struct Groupoid<Data::Isomorphism::IsoF<K>> {
+struct Groupoid<::Data::Isomorphism::IsoF<K>> {
   template <class F>
   static auto inv(const F& fx) {
     const auto& f = forced(fx);
     using I = std::remove_cvref_t<decltype(f)>;
-    return Data::Isomorphism::Iso<K, typename I::to, typename I::from>{f.project, f.embed};
+    return ::Data::Isomorphism::Iso<K, typename I::to, typename I::from>{f.project, f.embed};
   }
 };
 

@@ -28,7 +28,7 @@ struct IsoF {
 
 namespace Data::Semigroupoid {
 template <class K>
-struct Semigroupoid<Data::Isomorphism::IsoF<K>> {
+struct Semigroupoid<::Data::Isomorphism::IsoF<K>> {
   // Both Isos are looked at before either arrow is composed.
   template <class F, class G>
   static auto o(const F& fx, const G& gx) {
@@ -36,21 +36,21 @@ struct Semigroupoid<Data::Isomorphism::IsoF<K>> {
     const auto& g = forced(gx);
     using A = typename std::remove_cvref_t<decltype(g)>::from;
     using C = typename std::remove_cvref_t<decltype(f)>::to;
-    return Data::Isomorphism::Iso<K, A, C>{Semigroupoid<K>::o(f.embed, g.embed), Semigroupoid<K>::o(g.project, f.project)};
+    return ::Data::Isomorphism::Iso<K, A, C>{Semigroupoid<K>::o(f.embed, g.embed), Semigroupoid<K>::o(g.project, f.project)};
   }
 };
 }  // namespace Data::Semigroupoid
 
 namespace Kern {
 template <class K>
-struct Category<Data::Isomorphism::IsoF<K>> {
+struct Category<::Data::Isomorphism::IsoF<K>> {
   template <class B>
-  static Data::Isomorphism::Iso<K, B, B> id() {
+  static ::Data::Isomorphism::Iso<K, B, B> id() {
     return {Category<K>::template id<B>(), Category<K>::template id<B>()};
   }
   template <class A, class B, class C>
-  static Data::Isomorphism::Iso<K, A, C> compose(const Data::Isomorphism::Iso<K, B, C>& f,
-                                                 const Data::Isomorphism::Iso<K, A, B>& g) {
+  static ::Data::Isomorphism::Iso<K, A, C> compose(const ::Data::Isomorphism::Iso<K, B, C>& f,
+                                                 const ::Data::Isomorphism::Iso<K, A, B>& g) {
     return {Category<K>::compose(f.embed, g.embed), Category<K>::compose(g.project, f.project)};
   }
 };

@@ -33,7 +33,7 @@
 
 namespace Data::Semigroupoid {
 
-using Data::Functor::Bind::Class::forced;
+using ::Data::Functor::Bind::Class::forced;
 
 template <class K>
 struct Semigroupoid;
@@ -65,11 +65,11 @@ template <SemigroupoidTag K>
 // and HRefl (:~~:).
 struct TypeEqF {
   template <class A, class B>
-  using apply = Data::Type::Equality::Refl<A, B>;
+  using apply = ::Data::Type::Equality::Refl<A, B>;
 };
 struct HTypeEqF {
   template <class A, class B>
-  using apply = Data::Type::Equality::HRefl<A, B>;
+  using apply = ::Data::Type::Equality::HRefl<A, B>;
 };
 
 template <>
@@ -98,7 +98,7 @@ struct Semigroupoid<Kern::KleisliF<M>> {
   template <class B, class C, class D>
   static Kern::Kleisli<M, B, D> o(Kern::Kleisli<M, C, D> f, Kern::Kleisli<M, B, C> g) {
     return {[f = std::move(f), g = std::move(g)](B b) {
-      return Data::Functor::Bind::Class::Bind<M>::bind(g(b), f.runKleisli);
+      return ::Data::Functor::Bind::Class::Bind<M>::bind(g(b), f.runKleisli);
     }};
   }
 };
@@ -110,7 +110,7 @@ struct Semigroupoid<Control::Comonad::CokleisliF<W>> {
   static Control::Comonad::Cokleisli<W, A, C> o(Control::Comonad::Cokleisli<W, B, C> f,
                                                Control::Comonad::Cokleisli<W, A, B> g) {
     return {[f = std::move(f), g = std::move(g)](const typename W::template apply<A>& w) {
-      return f(Data::Functor::Extend::Extend<W>::extended(g.runCokleisli, w));
+      return f(::Data::Functor::Extend::Extend<W>::extended(g.runCokleisli, w));
     }};
   }
 };
@@ -210,27 +210,27 @@ struct Semigroupoid<SemiF<M>> {
 
 namespace Kern {
 template <class K>
-struct Category<Data::Semigroupoid::WrappedCategoryF<K>> {
+struct Category<::Data::Semigroupoid::WrappedCategoryF<K>> {
   template <class B>
-  static Data::Semigroupoid::WrappedCategory<K, B, B> id() {
+  static ::Data::Semigroupoid::WrappedCategory<K, B, B> id() {
     return {Category<K>::template id<B>()};
   }
   template <class F, class G>
   static auto compose(const F& f, const G& g) {
-    return Data::Semigroupoid::Semigroupoid<Data::Semigroupoid::WrappedCategoryF<K>>::o(f, g);
+    return ::Data::Semigroupoid::Semigroupoid<::Data::Semigroupoid::WrappedCategoryF<K>>::o(f, g);
   }
 };
 // Semi over a monoid: id is mempty, composition mappend.
 template <class M>
 requires MonoidT<M>
-struct Category<Data::Semigroupoid::SemiF<M>> {
+struct Category<::Data::Semigroupoid::SemiF<M>> {
   template <class B>
-  static Data::Semigroupoid::Semi<M, B, B> id() {
+  static ::Data::Semigroupoid::Semi<M, B, B> id() {
     return {Monoid<M>::mempty()};
   }
   template <class A, class B, class C>
-  static Data::Semigroupoid::Semi<M, A, C> compose(const Data::Semigroupoid::Semi<M, B, C>& f,
-                                                   const Data::Semigroupoid::Semi<M, A, B>& g) {
+  static ::Data::Semigroupoid::Semi<M, A, C> compose(const ::Data::Semigroupoid::Semi<M, B, C>& f,
+                                                   const ::Data::Semigroupoid::Semi<M, A, B>& g) {
     return {Monoid<M>::mappend(f.value, g.value)};
   }
 };

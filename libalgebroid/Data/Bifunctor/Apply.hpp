@@ -13,10 +13,10 @@
 
 namespace Data::Bifunctor::Apply {
 
-using Data::Functor::Bind::Class::Biapply;
-using Data::Functor::Bind::Class::biapF;
-using Data::Functor::Bind::Class::biapLeftF;
-using Data::Functor::Bind::Class::biapRightF;
+using ::Data::Functor::Bind::Class::Biapply;
+using ::Data::Functor::Bind::Class::biapF;
+using ::Data::Functor::Bind::Class::biapLeftF;
+using ::Data::Functor::Bind::Class::biapRightF;
 
 namespace detail {
 struct Flip {
@@ -35,7 +35,7 @@ template <class X, class Fs>
 // bilift2 f g a b = (bimap f g a) <<.>> b, f and g of two arguments.
 template <class Fn, class Gn, class X, class Y>
 [[nodiscard]] auto bilift2(Fn f, Gn g, const X& a, const Y& b) {
-  using Data::Functor::Bind::Class::detail::curry;
+  using ::Data::Functor::Bind::Class::detail::curry;
   return biapF(Kern::bimap(curry(std::move(f)), curry(std::move(g)), a), b);
 }
 // bilift3 f g a b c = ((bimap f g a) <<.>> b) <<.>> c.

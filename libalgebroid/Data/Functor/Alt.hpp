@@ -41,7 +41,7 @@
 
 namespace Data::Functor::Alt {
 
-using Data::Functor::Bind::Class::forced;
+using ::Data::Functor::Bind::Class::forced;
 
 template <class F>
 struct Alt;
@@ -52,7 +52,7 @@ concept AltTag = requires {
 };
 
 namespace detail {
-using Data::Functor::Bind::Class::detail::Plain;
+using ::Data::Functor::Bind::Class::detail::Plain;
 template <class X>
 using Arg = Kern::TyConArg<Plain<X>>;
 // The list cons for the repetitions: a in front of xs.
@@ -144,22 +144,22 @@ struct AltOwnRepetitions : AltBase<Self, F> {
 // x <!> y
 template <class F = void, class X, class Y>
 [[nodiscard]] auto alt(const X& x, const Y& y) {
-  return Alt<Data::Functor::Bind::Class::detail::Tag<F, X>>::alt(x, y);
+  return Alt<::Data::Functor::Bind::Class::detail::Tag<F, X>>::alt(x, y);
 }
 template <class F = void, class App = F, class V>
 [[nodiscard]] auto some(const V& v) {
-  using T = Data::Functor::Bind::Class::detail::Tag<F, V>;
+  using T = ::Data::Functor::Bind::Class::detail::Tag<F, V>;
   return Alt<T>::template some<std::conditional_t<std::is_void_v<App>, T, App>>(v);
 }
 template <class F = void, class App = F, class V>
 [[nodiscard]] auto many(const V& v) {
-  using T = Data::Functor::Bind::Class::detail::Tag<F, V>;
+  using T = ::Data::Functor::Bind::Class::detail::Tag<F, V>;
   return Alt<T>::template many<std::conditional_t<std::is_void_v<App>, T, App>>(v);
 }
 // optional v: (Just <$> v) <!> pure Nothing.
 template <class F = void, class App = F, class V>
 [[nodiscard]] auto optional(const V& v) {
-  using T = Data::Functor::Bind::Class::detail::Tag<F, V>;
+  using T = ::Data::Functor::Bind::Class::detail::Tag<F, V>;
   using G = std::conditional_t<std::is_void_v<App>, T, App>;
   using A = detail::Arg<V>;
   return Alt<T>::alt(Kern::Functor<T>::fmap([](const A& a) { return std::optional<A>(a); }, forced(v)),
@@ -373,9 +373,9 @@ struct Alt<Kern::LastF> : AltBase<Alt<Kern::LastF>, Kern::LastF> {
 // WrappedApplicative over a Kern::Alternative: <!> is its <|>; some and many
 // are the defaults over that <|>, not the Alternative's own.
 template <class F>
-struct Alt<Data::Functor::Bind::Class::WrappedApplicativeF<F>>
-    : AltBase<Alt<Data::Functor::Bind::Class::WrappedApplicativeF<F>>,
-              Data::Functor::Bind::Class::WrappedApplicativeF<F>> {
+struct Alt<::Data::Functor::Bind::Class::WrappedApplicativeF<F>>
+    : AltBase<Alt<::Data::Functor::Bind::Class::WrappedApplicativeF<F>>,
+              ::Data::Functor::Bind::Class::WrappedApplicativeF<F>> {
   template <class X, class Y>
   static detail::Plain<X> alt(const X& x, const Y& y) {
     return {Kern::Alternative<F>::orElse(forced(x).value, forced(y).value)};

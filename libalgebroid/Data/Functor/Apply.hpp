@@ -9,13 +9,13 @@
 
 namespace Data::Functor::Apply {
 
-using Data::Functor::Bind::Class::Apply;
-using Data::Functor::Bind::Class::apF;
-using Data::Functor::Bind::Class::apLeftF;
-using Data::Functor::Bind::Class::apRightF;
-using Data::Functor::Bind::Class::liftF2;
-using Data::Functor::Bind::Class::MaybeApply;
-using Data::Functor::Bind::Class::WrappedApplicative;
+using ::Data::Functor::Bind::Class::Apply;
+using ::Data::Functor::Bind::Class::apF;
+using ::Data::Functor::Bind::Class::apLeftF;
+using ::Data::Functor::Bind::Class::apRightF;
+using ::Data::Functor::Bind::Class::liftF2;
+using ::Data::Functor::Bind::Class::MaybeApply;
+using ::Data::Functor::Bind::Class::WrappedApplicative;
 
 // a <..> fs: the values handed to the functions, a's effects first.
 template <class F = void, class FA, class FF>

@@ -9,9 +9,9 @@
 
 namespace Data::Functor::Bind {
 
-using Data::Functor::Bind::Class::Bind;
-using Data::Functor::Bind::Class::bindF;
-using Data::Functor::Bind::Class::join;
+using ::Data::Functor::Bind::Class::Bind;
+using ::Data::Functor::Bind::Class::bindF;
+using ::Data::Functor::Bind::Class::join;
 
 // k -<< m = m >>- k.
 template <class M = void, class K, class MA>

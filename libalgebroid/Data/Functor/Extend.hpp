@@ -198,11 +198,11 @@ struct Extend<Kern::FunctionF<M>> : ExtendBase<Extend<Kern::FunctionF<M>>, Kern:
 
 // The sequence's non-empty suffixes, longest first.
 template <>
-struct Extend<Data::Sequence::SeqF> : ExtendBase<Extend<Data::Sequence::SeqF>, Data::Sequence::SeqF> {
+struct Extend<::Data::Sequence::SeqF> : ExtendBase<Extend<::Data::Sequence::SeqF>, ::Data::Sequence::SeqF> {
   static constexpr Gives gives = Gives::duplicated;
   template <class A>
-  static Data::Sequence::Seq<Data::Sequence::Seq<A>> duplicated(const Data::Sequence::Seq<A>& w) {
-    return Data::Sequence::take(static_cast<std::int64_t>(w.size()), Data::Sequence::tails(w));
+  static ::Data::Sequence::Seq<::Data::Sequence::Seq<A>> duplicated(const ::Data::Sequence::Seq<A>& w) {
+    return ::Data::Sequence::take(static_cast<std::int64_t>(w.size()), ::Data::Sequence::tails(w));
   }
 };
 
@@ -267,16 +267,16 @@ struct Extend<Kern::ProxyF> : ExtendBase<Extend<Kern::ProxyF>, Kern::ProxyF> {
 // MaybeApply over an Extend: a pure value is its own context; an effect is
 // extended with MaybeApply wrapped around every context.
 template <class F>
-struct Extend<Data::Functor::Bind::Class::MaybeApplyF<F>>
-    : ExtendBase<Extend<Data::Functor::Bind::Class::MaybeApplyF<F>>, Data::Functor::Bind::Class::MaybeApplyF<F>> {
+struct Extend<::Data::Functor::Bind::Class::MaybeApplyF<F>>
+    : ExtendBase<Extend<::Data::Functor::Bind::Class::MaybeApplyF<F>>, ::Data::Functor::Bind::Class::MaybeApplyF<F>> {
   static constexpr Gives gives = Gives::both;
   template <class A>
-  static auto duplicated(const Data::Functor::Bind::Class::MaybeApply<F, A>& w) {
+  static auto duplicated(const ::Data::Functor::Bind::Class::MaybeApply<F, A>& w) {
     return extended(detail::Id{}, w);
   }
   template <class H, class A>
-  static auto extended(H h, const Data::Functor::Bind::Class::MaybeApply<F, A>& w) {
-    namespace C = Data::Functor::Bind::Class;
+  static auto extended(H h, const ::Data::Functor::Bind::Class::MaybeApply<F, A>& w) {
+    namespace C = ::Data::Functor::Bind::Class;
     using MA = C::MaybeApply<F, A>;
     using B = std::remove_cvref_t<std::invoke_result_t<H&, const MA&>>;
     using R = C::MaybeApply<F, B>;

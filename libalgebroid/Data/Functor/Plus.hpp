@@ -29,7 +29,7 @@ template <class F>
 struct Plus;
 
 template <class F>
-concept PlusTag = Data::Functor::Alt::AltTag<F> && requires {
+concept PlusTag = ::Data::Functor::Alt::AltTag<F> && requires {
   sizeof(Plus<F>);
 };
 
@@ -51,7 +51,7 @@ template <class F, class A>
 
 template <class F, class Z = void>
 struct PlusTable {
-  Data::Functor::Alt::AltTable<F> alt{};
+  ::Data::Functor::Alt::AltTable<F> alt{};
   template <class A>
   [[nodiscard]] auto zero() const {
     return Plus<F>::template zero<A>();
@@ -67,14 +67,14 @@ template <PlusTag F>
 template <class F = void, class Xs>
 [[nodiscard]] auto psum(const Xs& xs) {
   using E = std::remove_cvref_t<decltype(*std::begin(xs))>;
-  using T = Data::Functor::Bind::Class::detail::Tag<F, E>;
+  using T = ::Data::Functor::Bind::Class::detail::Tag<F, E>;
   using A = typename detail::ElemOf<T, E>::type;
   using Z = decltype(Plus<T>::template zero<A>());
   using Acc = std::conditional_t<Kern::IsLazy<Z>::value, Z, E>;
   std::vector<const E*> items;
   for (const auto& e : xs) items.push_back(&e);
   Acc acc = Plus<T>::template zero<A>();
-  for (auto it = items.rbegin(); it != items.rend(); ++it) acc = Acc(E(Data::Functor::Alt::Alt<T>::alt(**it, acc)));
+  for (auto it = items.rbegin(); it != items.rend(); ++it) acc = Acc(E(::Data::Functor::Alt::Alt<T>::alt(**it, acc)));
   return acc;
 }
 
@@ -112,10 +112,10 @@ struct Plus<Kern::Layers::IO> {
 
 // WrappedApplicative's zero is the Alternative's empty.
 template <class F>
-struct Plus<Data::Functor::Bind::Class::WrappedApplicativeF<F>> {
+struct Plus<::Data::Functor::Bind::Class::WrappedApplicativeF<F>> {
   template <class A>
   static auto zero() {
-    return Data::Functor::Bind::Class::wrapApplicative<F, A>(Kern::Alternative<F>::template empty<A>());
+    return ::Data::Functor::Bind::Class::wrapApplicative<F, A>(Kern::Alternative<F>::template empty<A>());
   }
 };
 

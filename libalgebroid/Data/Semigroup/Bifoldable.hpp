@@ -13,7 +13,7 @@
 
 namespace Data::Semigroup::Bifoldable {
 
-using Data::Semigroup::Foldable::Act;
+using ::Data::Semigroup::Foldable::Act;
 
 template <class H, class K, class X>
 [[nodiscard]] auto bitraverse1_(H h, K k, const X& xs) {

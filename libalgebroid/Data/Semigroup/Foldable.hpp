@@ -40,24 +40,24 @@ struct JoinWith {
 
 namespace Kern {
 template <class F, class A>
-struct Semigroup<Data::Semigroup::Foldable::Act<F, A>> {
-  static Data::Semigroup::Foldable::Act<F, A> sappend(const Data::Semigroup::Foldable::Act<F, A>& x,
-                                                      const Data::Semigroup::Foldable::Act<F, A>& y) {
-    return {Data::Functor::Bind::Class::Apply<F>::apRight(x.getAct, y.getAct)};
+struct Semigroup<::Data::Semigroup::Foldable::Act<F, A>> {
+  static ::Data::Semigroup::Foldable::Act<F, A> sappend(const ::Data::Semigroup::Foldable::Act<F, A>& x,
+                                                      const ::Data::Semigroup::Foldable::Act<F, A>& y) {
+    return {::Data::Functor::Bind::Class::Apply<F>::apRight(x.getAct, y.getAct)};
   }
 };
 template <class F, class A>
-struct Semigroup<Data::Semigroup::Foldable::AltOf<F, A>> {
-  static Data::Semigroup::Foldable::AltOf<F, A> sappend(const Data::Semigroup::Foldable::AltOf<F, A>& x,
-                                                        const Data::Semigroup::Foldable::AltOf<F, A>& y) {
-    return {Data::Functor::Alt::Alt<F>::alt(x.getAlt_, y.getAlt_)};
+struct Semigroup<::Data::Semigroup::Foldable::AltOf<F, A>> {
+  static ::Data::Semigroup::Foldable::AltOf<F, A> sappend(const ::Data::Semigroup::Foldable::AltOf<F, A>& x,
+                                                        const ::Data::Semigroup::Foldable::AltOf<F, A>& y) {
+    return {::Data::Functor::Alt::Alt<F>::alt(x.getAlt_, y.getAlt_)};
   }
 };
 template <class A>
 requires SemigroupT<A>
-struct Semigroup<Data::Semigroup::Foldable::JoinWith<A>> {
-  static Data::Semigroup::Foldable::JoinWith<A> sappend(const Data::Semigroup::Foldable::JoinWith<A>& p,
-                                                        const Data::Semigroup::Foldable::JoinWith<A>& q) {
+struct Semigroup<::Data::Semigroup::Foldable::JoinWith<A>> {
+  static ::Data::Semigroup::Foldable::JoinWith<A> sappend(const ::Data::Semigroup::Foldable::JoinWith<A>& p,
+                                                        const ::Data::Semigroup::Foldable::JoinWith<A>& q) {
     return {[p = p.joinee, q = q.joinee](const A& j) {
       return Semigroup<A>::sappend(p(j), Semigroup<A>::sappend(j, q(j)));
     }};

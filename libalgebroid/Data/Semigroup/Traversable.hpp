@@ -12,12 +12,12 @@
 
 namespace Data::Semigroup::Traversable {
 
-using Data::Semigroup::Traversable::Class::bisequence1;
-using Data::Semigroup::Traversable::Class::bitraverse1;
-using Data::Semigroup::Traversable::Class::Bitraversable1;
-using Data::Semigroup::Traversable::Class::sequence1;
-using Data::Semigroup::Traversable::Class::traverse1;
-using Data::Semigroup::Traversable::Class::Traversable1;
+using ::Data::Semigroup::Traversable::Class::bisequence1;
+using ::Data::Semigroup::Traversable::Class::bitraverse1;
+using ::Data::Semigroup::Traversable::Class::Bitraversable1;
+using ::Data::Semigroup::Traversable::Class::sequence1;
+using ::Data::Semigroup::Traversable::Class::traverse1;
+using ::Data::Semigroup::Traversable::Class::Traversable1;
 
 template <class H, class X>
 [[nodiscard]] auto foldMap1Default(H h, const X& x) {

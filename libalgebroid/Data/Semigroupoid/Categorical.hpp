@@ -74,15 +74,15 @@ struct Semigroupoid<Categorical::CategoricalF<S>> {
 
 namespace Kern {
 template <class S>
-struct Category<Data::Semigroupoid::Categorical::CategoricalF<S>> {
+struct Category<::Data::Semigroupoid::Categorical::CategoricalF<S>> {
   template <class B>
-  static Data::Semigroupoid::Categorical::Categorical<S, B, B> id() {
+  static ::Data::Semigroupoid::Categorical::Categorical<S, B, B> id() {
     return {};
   }
   template <class A, class B, class C>
-  static auto compose(const Data::Semigroupoid::Categorical::Categorical<S, B, C>& f,
-                      const Data::Semigroupoid::Categorical::Categorical<S, A, B>& g) {
-    return Data::Semigroupoid::Categorical::detail::compose(f, g);
+  static auto compose(const ::Data::Semigroupoid::Categorical::Categorical<S, B, C>& f,
+                      const ::Data::Semigroupoid::Categorical::Categorical<S, A, B>& g) {
+    return ::Data::Semigroupoid::Categorical::detail::compose(f, g);
   }
 };
 }  // namespace Kern

@@ -35,14 +35,14 @@ struct Semigroupoid<Dual::DualF<K>> {
 
 namespace Kern {
 template <class K>
-struct Category<Data::Semigroupoid::Dual::DualF<K>> {
+struct Category<::Data::Semigroupoid::Dual::DualF<K>> {
   template <class B>
-  static Data::Semigroupoid::Dual::Dual<K, B, B> id() {
+  static ::Data::Semigroupoid::Dual::Dual<K, B, B> id() {
     return {Category<K>::template id<B>()};
   }
   template <class A, class B, class C>
-  static Data::Semigroupoid::Dual::Dual<K, A, C> compose(const Data::Semigroupoid::Dual::Dual<K, B, C>& f,
-                                                         const Data::Semigroupoid::Dual::Dual<K, A, B>& g) {
+  static ::Data::Semigroupoid::Dual::Dual<K, A, C> compose(const ::Data::Semigroupoid::Dual::Dual<K, B, C>& f,
+                                                         const ::Data::Semigroupoid::Dual::Dual<K, A, B>& g) {
     return {Category<K>::compose(g.value, f.value)};
   }
 };

@@ -154,90 +154,90 @@ struct Biapply<Kern::Tagged2F> : detail::WholeOperand<Biapply<Kern::Tagged2F>, K
 
 // libdyadic's one-sided wrappers: the wrapped functor's <.>.
 template <class F>
-struct Biapply<Data::Bifunctor::Clown::ClownF<F>>
-    : BiapplyBase<Biapply<Data::Bifunctor::Clown::ClownF<F>>, Data::Bifunctor::Clown::ClownF<F>> {
+struct Biapply<::Data::Bifunctor::Clown::ClownF<F>>
+    : BiapplyBase<Biapply<::Data::Bifunctor::Clown::ClownF<F>>, ::Data::Bifunctor::Clown::ClownF<F>> {
   template <class Fs, class Xs>
   static auto biap(const Fs& fs, const Xs& xs) {
-    return Data::Bifunctor::Clown::Clown<F, detail::BiResult1<Fs, Xs>, detail::BiResult2<Fs, Xs>>{
+    return ::Data::Bifunctor::Clown::Clown<F, detail::BiResult1<Fs, Xs>, detail::BiResult2<Fs, Xs>>{
         Apply<F>::ap(forced(fs).runClown, forced(xs).runClown)};
   }
 };
 template <class G>
-struct Biapply<Data::Bifunctor::Joker::JokerF<G>>
-    : BiapplyBase<Biapply<Data::Bifunctor::Joker::JokerF<G>>, Data::Bifunctor::Joker::JokerF<G>> {
+struct Biapply<::Data::Bifunctor::Joker::JokerF<G>>
+    : BiapplyBase<Biapply<::Data::Bifunctor::Joker::JokerF<G>>, ::Data::Bifunctor::Joker::JokerF<G>> {
   template <class Fs, class Xs>
   static auto biap(const Fs& fs, const Xs& xs) {
-    return Data::Bifunctor::Joker::Joker<G, detail::BiResult1<Fs, Xs>, detail::BiResult2<Fs, Xs>>{
+    return ::Data::Bifunctor::Joker::Joker<G, detail::BiResult1<Fs, Xs>, detail::BiResult2<Fs, Xs>>{
         Apply<G>::ap(forced(fs).runJoker, forced(xs).runJoker)};
   }
 };
 template <class P>
-struct Biapply<Data::Bifunctor::Flip::FlipF<P>>
-    : BiapplyBase<Biapply<Data::Bifunctor::Flip::FlipF<P>>, Data::Bifunctor::Flip::FlipF<P>> {
+struct Biapply<::Data::Bifunctor::Flip::FlipF<P>>
+    : BiapplyBase<Biapply<::Data::Bifunctor::Flip::FlipF<P>>, ::Data::Bifunctor::Flip::FlipF<P>> {
   template <class Fs, class Xs>
   static auto biap(const Fs& fs, const Xs& xs) {
-    return Data::Bifunctor::Flip::Flip<P, detail::BiResult1<Fs, Xs>, detail::BiResult2<Fs, Xs>>{
+    return ::Data::Bifunctor::Flip::Flip<P, detail::BiResult1<Fs, Xs>, detail::BiResult2<Fs, Xs>>{
         Biapply<P>::biap(forced(fs).runFlip, forced(xs).runFlip)};
   }
 };
 template <class P>
-struct Biapply<Data::Bifunctor::Wrapped::WrappedBifunctorF<P>>
-    : BiapplyBase<Biapply<Data::Bifunctor::Wrapped::WrappedBifunctorF<P>>,
-                  Data::Bifunctor::Wrapped::WrappedBifunctorF<P>> {
+struct Biapply<::Data::Bifunctor::Wrapped::WrappedBifunctorF<P>>
+    : BiapplyBase<Biapply<::Data::Bifunctor::Wrapped::WrappedBifunctorF<P>>,
+                  ::Data::Bifunctor::Wrapped::WrappedBifunctorF<P>> {
   template <class Fs, class Xs>
   static auto biap(const Fs& fs, const Xs& xs) {
-    return Data::Bifunctor::Wrapped::WrappedBifunctor<P, detail::BiResult1<Fs, Xs>, detail::BiResult2<Fs, Xs>>{
+    return ::Data::Bifunctor::Wrapped::WrappedBifunctor<P, detail::BiResult1<Fs, Xs>, detail::BiResult2<Fs, Xs>>{
         Biapply<P>::biap(forced(fs).unwrapBifunctor, forced(xs).unwrapBifunctor)};
   }
 };
 // Product: each component with its own Biapply, both deferred.
 template <class F, class G>
-struct Biapply<Data::Bifunctor::Product::ProductF<F, G>>
-    : BiapplyBase<Biapply<Data::Bifunctor::Product::ProductF<F, G>>, Data::Bifunctor::Product::ProductF<F, G>> {
+struct Biapply<::Data::Bifunctor::Product::ProductF<F, G>>
+    : BiapplyBase<Biapply<::Data::Bifunctor::Product::ProductF<F, G>>, ::Data::Bifunctor::Product::ProductF<F, G>> {
   template <class Fs, class Xs>
   static auto biap(const Fs& fsx, const Xs& xsx) {
     const auto& fs = forced(fsx);
     const auto& xs = forced(xsx);
-    using R = Data::Bifunctor::Product::Product<F, G, detail::BiResult1<Fs, Xs>, detail::BiResult2<Fs, Xs>>;
+    using R = ::Data::Bifunctor::Product::Product<F, G, detail::BiResult1<Fs, Xs>, detail::BiResult2<Fs, Xs>>;
     return R{decltype(R::first)::defer([a = fs.first, b = xs.first] { return Biapply<F>::biap(*a, *b); }),
              decltype(R::second)::defer([a = fs.second, b = xs.second] { return Biapply<G>::biap(*a, *b); })};
   }
 };
 // Biff: p's <<.>> over f's and g's <.>.
 template <class P, class F, class G>
-struct Biapply<Data::Bifunctor::Biff::BiffF<P, F, G>>
-    : BiapplyBase<Biapply<Data::Bifunctor::Biff::BiffF<P, F, G>>, Data::Bifunctor::Biff::BiffF<P, F, G>> {
+struct Biapply<::Data::Bifunctor::Biff::BiffF<P, F, G>>
+    : BiapplyBase<Biapply<::Data::Bifunctor::Biff::BiffF<P, F, G>>, ::Data::Bifunctor::Biff::BiffF<P, F, G>> {
   template <class Fs, class Xs>
   static auto biap(const Fs& fs, const Xs& xs) {
     auto lifted = Kern::Bifunctor<P>::bimap([](const auto& ff) { return [ff](const auto& fa) { return Apply<F>::ap(ff, fa); }; },
                                             [](const auto& gf) { return [gf](const auto& ga) { return Apply<G>::ap(gf, ga); }; },
                                             forced(fs).runBiff);
-    return Data::Bifunctor::Biff::Biff<P, F, G, detail::BiResult1<Fs, Xs>, detail::BiResult2<Fs, Xs>>{
+    return ::Data::Bifunctor::Biff::Biff<P, F, G, detail::BiResult1<Fs, Xs>, detail::BiResult2<Fs, Xs>>{
         Biapply<P>::biap(lifted, forced(xs).runBiff)};
   }
 };
 // Tannen: f's <.> of p's <<.>>.
 template <class F, class P>
-struct Biapply<Data::Bifunctor::Tannen::TannenF<F, P>>
-    : BiapplyBase<Biapply<Data::Bifunctor::Tannen::TannenF<F, P>>, Data::Bifunctor::Tannen::TannenF<F, P>> {
+struct Biapply<::Data::Bifunctor::Tannen::TannenF<F, P>>
+    : BiapplyBase<Biapply<::Data::Bifunctor::Tannen::TannenF<F, P>>, ::Data::Bifunctor::Tannen::TannenF<F, P>> {
   template <class Fs, class Xs>
   static auto biap(const Fs& fs, const Xs& xs) {
     auto lifted = Kern::Functor<F>::fmap([](const auto& pf) { return [pf](const auto& px) { return Biapply<P>::biap(pf, px); }; },
                                          forced(fs).runTannen);
-    return Data::Bifunctor::Tannen::Tannen<F, P, detail::BiResult1<Fs, Xs>, detail::BiResult2<Fs, Xs>>{
+    return ::Data::Bifunctor::Tannen::Tannen<F, P, detail::BiResult1<Fs, Xs>, detail::BiResult2<Fs, Xs>>{
         Apply<F>::ap(lifted, forced(xs).runTannen)};
   }
 };
 
 // Join's Apply is its bifunctor's Biapply on both sides at once.
 template <class P>
-struct Apply<Data::Bifunctor::Join::JoinF<P>>
-    : ApplyBase<Apply<Data::Bifunctor::Join::JoinF<P>>, Data::Bifunctor::Join::JoinF<P>> {
+struct Apply<::Data::Bifunctor::Join::JoinF<P>>
+    : ApplyBase<Apply<::Data::Bifunctor::Join::JoinF<P>>, ::Data::Bifunctor::Join::JoinF<P>> {
   static constexpr Gives gives = Gives::both;
   template <class FF, class FA>
   static auto ap(const FF& ff, const FA& fa) {
     auto r = Biapply<P>::biap(forced(ff).runJoin, forced(fa).runJoin);
-    return Data::Bifunctor::Join::Join<P, typename Kern::TyCon2<decltype(r)>::first>{std::move(r)};
+    return ::Data::Bifunctor::Join::Join<P, typename Kern::TyCon2<decltype(r)>::first>{std::move(r)};
   }
   template <class FA, class FB>
   static detail::Plain<FB> apRight(const FA& fa, const FB& fb) {
@@ -251,7 +251,7 @@ struct Apply<Data::Bifunctor::Join::JoinF<P>>
   static auto liftF2(Fn f, const FA& fa, const FB& fb) {
     auto c = detail::curry(std::move(f));
     auto r = Biapply<P>::biap(Kern::Bifunctor<P>::bimap(c, c, forced(fa).runJoin), forced(fb).runJoin);
-    return Data::Bifunctor::Join::Join<P, typename Kern::TyCon2<decltype(r)>::first>{std::move(r)};
+    return ::Data::Bifunctor::Join::Join<P, typename Kern::TyCon2<decltype(r)>::first>{std::move(r)};
   }
 };
 

@@ -451,30 +451,30 @@ template <class F, class A>
 
 namespace Kern {
 template <class F, class A>
-struct TyCon<Data::Functor::Bind::Class::MaybeApply<F, A>> {
-  using type = Data::Functor::Bind::Class::MaybeApplyF<F>;
+struct TyCon<::Data::Functor::Bind::Class::MaybeApply<F, A>> {
+  using type = ::Data::Functor::Bind::Class::MaybeApplyF<F>;
   using arg = A;
 };
 template <class F, class A>
-struct TyCon<Data::Functor::Bind::Class::WrappedApplicative<F, A>> {
-  using type = Data::Functor::Bind::Class::WrappedApplicativeF<F>;
+struct TyCon<::Data::Functor::Bind::Class::WrappedApplicative<F, A>> {
+  using type = ::Data::Functor::Bind::Class::WrappedApplicativeF<F>;
   using arg = A;
 };
 
 template <class F>
-struct Functor<Data::Functor::Bind::Class::MaybeApplyF<F>>
-    : FunctorBase<Functor<Data::Functor::Bind::Class::MaybeApplyF<F>>> {
+struct Functor<::Data::Functor::Bind::Class::MaybeApplyF<F>>
+    : FunctorBase<Functor<::Data::Functor::Bind::Class::MaybeApplyF<F>>> {
   template <class Fn, class X>
   static auto fmap(Fn&& f, const X& x) {
     using B = detail::ResultOf<Fn&, const TyConArg<X>&>;
-    using R = Data::Functor::Bind::Class::MaybeApply<F, B>;
+    using R = ::Data::Functor::Bind::Class::MaybeApply<F, B>;
     const auto& e = Kern::whnf(x).value;
     if (e.isLeft()) return R{Either<typename F::template apply<B>, B>::left(Functor<F>::fmap(f, e.fromLeft()))};
     return R{Either<typename F::template apply<B>, B>::right(std::invoke(f, e.fromRight()))};
   }
   template <class B, class X>
   static auto mapConst(const B& b, const X& x) {
-    using R = Data::Functor::Bind::Class::MaybeApply<F, B>;
+    using R = ::Data::Functor::Bind::Class::MaybeApply<F, B>;
     const auto& e = Kern::whnf(x).value;
     if (e.isLeft()) return R{Either<typename F::template apply<B>, B>::left(Functor<F>::mapConst(b, e.fromLeft()))};
     return R{Either<typename F::template apply<B>, B>::right(b)};
@@ -482,12 +482,12 @@ struct Functor<Data::Functor::Bind::Class::MaybeApplyF<F>>
 };
 
 template <class F>
-struct Functor<Data::Functor::Bind::Class::WrappedApplicativeF<F>>
-    : FunctorBase<Functor<Data::Functor::Bind::Class::WrappedApplicativeF<F>>> {
+struct Functor<::Data::Functor::Bind::Class::WrappedApplicativeF<F>>
+    : FunctorBase<Functor<::Data::Functor::Bind::Class::WrappedApplicativeF<F>>> {
   template <class Fn, class X>
   static auto fmap(Fn&& f, const X& x) {
     auto r = Functor<F>::fmap(std::forward<Fn>(f), x.value);
-    return Data::Functor::Bind::Class::WrappedApplicative<F, TyConArg<decltype(r)>>{std::move(r)};
+    return ::Data::Functor::Bind::Class::WrappedApplicative<F, TyConArg<decltype(r)>>{std::move(r)};
   }
 };
 }  // namespace Kern
@@ -587,32 +587,32 @@ template <class F, class G, class FA>
 namespace Kern {
 // MaybeApply's Applicative: pure is Right, the rest its Apply.
 template <class F>
-struct Applicative<Data::Functor::Bind::Class::MaybeApplyF<F>>
-    : ApplicativeBase<Applicative<Data::Functor::Bind::Class::MaybeApplyF<F>>> {
+struct Applicative<::Data::Functor::Bind::Class::MaybeApplyF<F>>
+    : ApplicativeBase<Applicative<::Data::Functor::Bind::Class::MaybeApplyF<F>>> {
   template <class A>
   static auto pure(A&& a) {
-    return Data::Functor::Bind::Class::pureMaybeApply<F>(std::forward<A>(a));
+    return ::Data::Functor::Bind::Class::pureMaybeApply<F>(std::forward<A>(a));
   }
   template <class Fn, class FA, class MkB>
   static auto liftA2(Fn&& f, const FA& fa, MkB&& mkb) {
-    namespace C = Data::Functor::Bind::Class;
+    namespace C = ::Data::Functor::Bind::Class;
     return C::Apply<C::MaybeApplyF<F>>::liftF2(std::forward<Fn>(f), fa, std::invoke(mkb));
   }
 };
 // WrappedApplicative's Applicative is the applicative's own.
 template <class F>
-struct Applicative<Data::Functor::Bind::Class::WrappedApplicativeF<F>>
-    : ApplicativeBase<Applicative<Data::Functor::Bind::Class::WrappedApplicativeF<F>>> {
+struct Applicative<::Data::Functor::Bind::Class::WrappedApplicativeF<F>>
+    : ApplicativeBase<Applicative<::Data::Functor::Bind::Class::WrappedApplicativeF<F>>> {
   template <class A>
   static auto pure(A&& a) {
     auto r = Applicative<F>::pure(std::forward<A>(a));
-    return Data::Functor::Bind::Class::WrappedApplicative<F, TyConArg<decltype(r)>>{std::move(r)};
+    return ::Data::Functor::Bind::Class::WrappedApplicative<F, TyConArg<decltype(r)>>{std::move(r)};
   }
   template <class Fn, class FA, class MkB>
   static auto liftA2(Fn&& f, const FA& fa, MkB&& mkb) {
     auto r = Applicative<F>::liftA2(std::forward<Fn>(f), fa.value,
                                     [&mkb]() -> decltype(auto) { return Kern::whnf(std::invoke(mkb)).value; });
-    return Data::Functor::Bind::Class::WrappedApplicative<F, TyConArg<decltype(r)>>{std::move(r)};
+    return ::Data::Functor::Bind::Class::WrappedApplicative<F, TyConArg<decltype(r)>>{std::move(r)};
   }
 };
 }  // namespace Kern

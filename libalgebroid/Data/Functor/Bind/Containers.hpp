@@ -80,11 +80,11 @@ struct MapOps {
   // Maps of like sizes meet in one merge walk and a balanced build, linear
   // in both; a much smaller map is looked up in the larger by splitting.
   template <class F, class K, class VA, class VB, class Cmp>
-  static auto intersectionWith(F&& f, const Data::Map::Map<K, VA, Cmp>& a, const Data::Map::Map<K, VB, Cmp>& b) {
+  static auto intersectionWith(F&& f, const ::Data::Map::Map<K, VA, Cmp>& a, const ::Data::Map::Map<K, VB, Cmp>& b) {
     using W = ResultOf<F&, const VA&, const VB&>;
-    using M = Data::Map::Map<K, W, Cmp>;
+    using M = ::Data::Map::Map<K, W, Cmp>;
     const std::size_t na = a.size(), nb = b.size();
-    if (na * 8 < nb || nb * 8 < na) return Data::Map::intersectionWith(std::forward<F>(f), a, b);
+    if (na * 8 < nb || nb * 8 < na) return ::Data::Map::intersectionWith(std::forward<F>(f), a, b);
     std::vector<std::pair<K, W>> kvs;
     kvs.reserve(std::min(na, nb));
     const Cmp less{};
@@ -107,53 +107,53 @@ struct MapOps {
   }
   template <class F, class M>
   static auto mapMaybeWithKey(F&& f, const M& m) {
-    return Data::Map::mapMaybeWithKey(std::forward<F>(f), m);
+    return ::Data::Map::mapMaybeWithKey(std::forward<F>(f), m);
   }
   template <class K, class M>
   static auto lookup(const K& k, const M& m) {
-    return Data::Map::lookup(k, m);
+    return ::Data::Map::lookup(k, m);
   }
 };
 struct IntMapOps {
   template <class F, class A, class B>
   static auto intersectionWith(F&& f, const A& a, const B& b) {
-    return Data::IntMap::intersectionWith(std::forward<F>(f), a, b);
+    return ::Data::IntMap::intersectionWith(std::forward<F>(f), a, b);
   }
   template <class F, class M>
   static auto mapMaybeWithKey(F&& f, const M& m) {
-    return Data::IntMap::mapMaybeWithKey(std::forward<F>(f), m);
+    return ::Data::IntMap::mapMaybeWithKey(std::forward<F>(f), m);
   }
   template <class K, class M>
   static auto lookup(const K& k, const M& m) {
-    return Data::IntMap::lookup(k, m);
+    return ::Data::IntMap::lookup(k, m);
   }
 };
 }  // namespace detail
 
 template <class K, class C>
-struct Apply<Data::Map::MapF<K, C>> : detail::KeyedApply<Data::Map::MapF<K, C>, detail::MapOps> {};
+struct Apply<::Data::Map::MapF<K, C>> : detail::KeyedApply<::Data::Map::MapF<K, C>, detail::MapOps> {};
 template <class K, class C>
-struct Bind<Data::Map::MapF<K, C>> : detail::KeyedBind<Data::Map::MapF<K, C>, detail::MapOps> {};
+struct Bind<::Data::Map::MapF<K, C>> : detail::KeyedBind<::Data::Map::MapF<K, C>, detail::MapOps> {};
 template <>
-struct Apply<Data::IntMap::IntMapF> : detail::KeyedApply<Data::IntMap::IntMapF, detail::IntMapOps> {};
+struct Apply<::Data::IntMap::IntMapF> : detail::KeyedApply<::Data::IntMap::IntMapF, detail::IntMapOps> {};
 template <>
-struct Bind<Data::IntMap::IntMapF> : detail::KeyedBind<Data::IntMap::IntMapF, detail::IntMapOps> {};
+struct Bind<::Data::IntMap::IntMapF> : detail::KeyedBind<::Data::IntMap::IntMapF, detail::IntMapOps> {};
 
 // Sequences: every combination, the first operand outer.
 template <>
-struct Apply<Data::Sequence::SeqF> : ApplyBase<Apply<Data::Sequence::SeqF>, Data::Sequence::SeqF> {
+struct Apply<::Data::Sequence::SeqF> : ApplyBase<Apply<::Data::Sequence::SeqF>, ::Data::Sequence::SeqF> {
   static constexpr Gives gives = Gives::liftF2;
   template <class Fn, class FA, class FB>
   static auto liftF2(Fn f, const FA& fa, const FB& fb) {
-    return Kern::Applicative<Data::Sequence::SeqF>::liftA2(f, forced(fa), [&fb]() -> decltype(auto) { return forced(fb); });
+    return Kern::Applicative<::Data::Sequence::SeqF>::liftA2(f, forced(fa), [&fb]() -> decltype(auto) { return forced(fb); });
   }
 };
 template <>
-struct Bind<Data::Sequence::SeqF> : BindBase<Bind<Data::Sequence::SeqF>, Data::Sequence::SeqF> {
+struct Bind<::Data::Sequence::SeqF> : BindBase<Bind<::Data::Sequence::SeqF>, ::Data::Sequence::SeqF> {
   static constexpr BindGives bindGives = BindGives::bind;
   template <class MA, class K>
   static auto bind(const MA& m, K k) {
-    return Data::Sequence::concatMap([&k](const auto& a) { return forced(std::invoke(k, a)); }, forced(m));
+    return ::Data::Sequence::concatMap([&k](const auto& a) { return forced(std::invoke(k, a)); }, forced(m));
   }
 };
 
@@ -162,24 +162,24 @@ struct Bind<Data::Sequence::SeqF> : BindBase<Bind<Data::Sequence::SeqF>, Data::S
 namespace Data::Functor::Alt {
 
 template <class K, class C>
-struct Alt<Data::Map::MapF<K, C>> : AltBase<Alt<Data::Map::MapF<K, C>>, Data::Map::MapF<K, C>> {
+struct Alt<::Data::Map::MapF<K, C>> : AltBase<Alt<::Data::Map::MapF<K, C>>, ::Data::Map::MapF<K, C>> {
   template <class X, class Y>
   static detail::Plain<X> alt(const X& x, const Y& y) {
-    return Data::Map::union_(forced(x), forced(y));
+    return ::Data::Map::union_(forced(x), forced(y));
   }
 };
 template <>
-struct Alt<Data::IntMap::IntMapF> : AltBase<Alt<Data::IntMap::IntMapF>, Data::IntMap::IntMapF> {
+struct Alt<::Data::IntMap::IntMapF> : AltBase<Alt<::Data::IntMap::IntMapF>, ::Data::IntMap::IntMapF> {
   template <class X, class Y>
   static detail::Plain<X> alt(const X& x, const Y& y) {
-    return Data::IntMap::union_(forced(x), forced(y));
+    return ::Data::IntMap::union_(forced(x), forced(y));
   }
 };
 template <>
-struct Alt<Data::Sequence::SeqF> : AltOwnRepetitions<Alt<Data::Sequence::SeqF>, Data::Sequence::SeqF> {
+struct Alt<::Data::Sequence::SeqF> : AltOwnRepetitions<Alt<::Data::Sequence::SeqF>, ::Data::Sequence::SeqF> {
   template <class X, class Y>
   static detail::Plain<X> alt(const X& x, const Y& y) {
-    return Data::Sequence::append(forced(x), forced(y));
+    return ::Data::Sequence::append(forced(x), forced(y));
   }
 };
 
@@ -188,23 +188,23 @@ struct Alt<Data::Sequence::SeqF> : AltOwnRepetitions<Alt<Data::Sequence::SeqF>, 
 namespace Data::Functor::Plus {
 
 template <class K, class C>
-struct Plus<Data::Map::MapF<K, C>> {
+struct Plus<::Data::Map::MapF<K, C>> {
   template <class A>
-  static Data::Map::Map<K, A, C> zero() {
+  static ::Data::Map::Map<K, A, C> zero() {
     return {};
   }
 };
 template <>
-struct Plus<Data::IntMap::IntMapF> {
+struct Plus<::Data::IntMap::IntMapF> {
   template <class A>
-  static Data::IntMap::IntMap<A> zero() {
+  static ::Data::IntMap::IntMap<A> zero() {
     return {};
   }
 };
 template <>
-struct Plus<Data::Sequence::SeqF> {
+struct Plus<::Data::Sequence::SeqF> {
   template <class A>
-  static Data::Sequence::Seq<A> zero() {
+  static ::Data::Sequence::Seq<A> zero() {
     return {};
   }
 };

@@ -16,8 +16,8 @@
 
 namespace Data::Functor::Contravariant::Conclude {
 
-using Data::Functor::Contravariant::Divise::WrappedDivisible;
-using Data::Functor::Contravariant::Divise::WrappedDivisibleF;
+using ::Data::Functor::Contravariant::Divise::WrappedDivisible;
+using ::Data::Functor::Contravariant::Divise::WrappedDivisibleF;
 
 template <class F>
 struct Conclude;
@@ -32,7 +32,7 @@ template <class F>
 }
 template <class P>
 [[nodiscard]] auto lazyFst(const P& p) {
-  return Data::Functor::Bind::Class::forced(p).first;
+  return ::Data::Functor::Bind::Class::forced(p).first;
 }
 
 template <class R>

@@ -19,21 +19,21 @@
 
 namespace Data::Functor::Contravariant::Decide {
 
-using Data::Functor::Bind::Class::forced;
-using Data::Functor::Contravariant::Divise::WrappedDivisible;
-using Data::Functor::Contravariant::Divise::WrappedDivisibleF;
+using ::Data::Functor::Bind::Class::forced;
+using ::Data::Functor::Contravariant::Divise::WrappedDivisible;
+using ::Data::Functor::Contravariant::Divise::WrappedDivisibleF;
 
 template <class F>
 struct Decide;
 
 template <class A, class Pick, class X, class Y>
 [[nodiscard]] auto decide(Pick pick, const X& x, const Y& y) {
-  return Decide<Kern::TyConOf<Data::Functor::Bind::Class::detail::Plain<X>>>::template decide<A>(std::move(pick), x, y);
+  return Decide<Kern::TyConOf<::Data::Functor::Bind::Class::detail::Plain<X>>>::template decide<A>(std::move(pick), x, y);
 }
 template <class X, class Y>
 [[nodiscard]] auto decided(const X& x, const Y& y) {
-  using B = Kern::TyConArg<Data::Functor::Bind::Class::detail::Plain<X>>;
-  using C = Kern::TyConArg<Data::Functor::Bind::Class::detail::Plain<Y>>;
+  using B = Kern::TyConArg<::Data::Functor::Bind::Class::detail::Plain<X>>;
+  using C = Kern::TyConArg<::Data::Functor::Bind::Class::detail::Plain<Y>>;
   return decide<Kern::Either<B, C>>([](const Kern::Either<B, C>& e) { return e; }, x, y);
 }
 

@@ -25,21 +25,21 @@
 
 namespace Data::Functor::Contravariant::Divise {
 
-using Data::Functor::Bind::Class::forced;
+using ::Data::Functor::Bind::Class::forced;
 
 template <class F>
 struct Divise;
 
 template <class A, class Split, class X, class Y>
 [[nodiscard]] auto divise(Split split, const X& x, const Y& y) {
-  return Divise<Kern::TyConOf<Data::Functor::Bind::Class::detail::Plain<X>>>::template divise<A>(std::move(split), x,
+  return Divise<Kern::TyConOf<::Data::Functor::Bind::Class::detail::Plain<X>>>::template divise<A>(std::move(split), x,
                                                                                               y);
 }
 // The consumer of pairs: the first component to x, the second to y.
 template <class X, class Y>
 [[nodiscard]] auto divised(const X& x, const Y& y) {
-  using B = Kern::TyConArg<Data::Functor::Bind::Class::detail::Plain<X>>;
-  using C = Kern::TyConArg<Data::Functor::Bind::Class::detail::Plain<Y>>;
+  using B = Kern::TyConArg<::Data::Functor::Bind::Class::detail::Plain<X>>;
+  using C = Kern::TyConArg<::Data::Functor::Bind::Class::detail::Plain<Y>>;
   return divise<std::pair<B, C>>([](const std::pair<B, C>& p) { return p; }, x, y);
 }
 
@@ -142,17 +142,17 @@ struct Divise<WrappedDivisibleF<F>> {
 
 namespace Kern {
 template <class F, class A>
-struct TyCon<Data::Functor::Contravariant::Divise::WrappedDivisible<F, A>> {
-  using type = Data::Functor::Contravariant::Divise::WrappedDivisibleF<F>;
+struct TyCon<::Data::Functor::Contravariant::Divise::WrappedDivisible<F, A>> {
+  using type = ::Data::Functor::Contravariant::Divise::WrappedDivisibleF<F>;
   using arg = A;
 };
 // Always through F's contramap, never F's own >$.
 template <class F>
-struct Contravariant<Data::Functor::Contravariant::Divise::WrappedDivisibleF<F>>
-    : ContravariantBase<Contravariant<Data::Functor::Contravariant::Divise::WrappedDivisibleF<F>>> {
+struct Contravariant<::Data::Functor::Contravariant::Divise::WrappedDivisibleF<F>>
+    : ContravariantBase<Contravariant<::Data::Functor::Contravariant::Divise::WrappedDivisibleF<F>>> {
   template <class A, class K, class B>
-  static auto contramap(K k, const Data::Functor::Contravariant::Divise::WrappedDivisible<F, B>& x) {
-    return Data::Functor::Contravariant::Divise::WrappedDivisible<F, A>{
+  static auto contramap(K k, const ::Data::Functor::Contravariant::Divise::WrappedDivisible<F, B>& x) {
+    return ::Data::Functor::Contravariant::Divise::WrappedDivisible<F, A>{
         Contravariant<F>::template contramap<A>(std::move(k), x.value)};
   }
 };

@@ -51,7 +51,7 @@ template <class P>
 struct Bitraversable1;
 
 namespace detail {
-using Data::Functor::Bind::Class::detail::ResultOf;
+using ::Data::Functor::Bind::Class::detail::ResultOf;
 template <class G, class R>
 struct PickTag {
   using type = G;
@@ -66,12 +66,12 @@ template <class H, class A>
 using Elem = Kern::TyConArg<ResultOf<H&, const A&>>;
 
 template <class G>
-using Ap = Data::Functor::Bind::Class::Apply<G>;
+using Ap = ::Data::Functor::Bind::Class::Apply<G>;
 
 // fmap k a <.> b with k of two arguments.
 template <class G, class K, class FA, class FB>
 auto lift2(K k, const FA& a, const FB& b) {
-  return Ap<G>::ap(Kern::Functor<G>::fmap(Data::Functor::Bind::Class::detail::curry(std::move(k)), a), b);
+  return Ap<G>::ap(Kern::Functor<G>::fmap(::Data::Functor::Bind::Class::detail::curry(std::move(k)), a), b);
 }
 
 // A persistent list built at its end: one shared node per element.
@@ -265,23 +265,23 @@ struct Traversable1<Kern::ReverseF<F>> {
 
 // libdyadic's Joker (the second side's elements) and Join (both sides).
 template <class F, class A0>
-struct Traversable1<Data::Bifunctor::Joker::JokerF1<F, A0>> {
+struct Traversable1<::Data::Bifunctor::Joker::JokerF1<F, A0>> {
   template <class G, class H, class X>
   static auto traverse1(H h, const X& x) {
     auto r = Traversable1<F>::template traverse1<G>(std::move(h), x.runJoker);
     using Inner = Kern::TyConArg<decltype(r)>;
     return Kern::Functor<G>::fmap(
-        [](const Inner& i) { return Data::Bifunctor::Joker::Joker<F, A0, Kern::TyConArg<Inner>>{i}; }, r);
+        [](const Inner& i) { return ::Data::Bifunctor::Joker::Joker<F, A0, Kern::TyConArg<Inner>>{i}; }, r);
   }
 };
 template <class P>
-struct Traversable1<Data::Bifunctor::Join::JoinF<P>> {
+struct Traversable1<::Data::Bifunctor::Join::JoinF<P>> {
   template <class G, class H, class X>
   static auto traverse1(H h, const X& x) {
     auto r = Bitraversable1<P>::template bitraverse1<G>(h, h, x.runJoin);
     using Inner = Kern::TyConArg<decltype(r)>;
     using B = typename Kern::TyCon2<Inner>::first;
-    return Kern::Functor<G>::fmap([](const Inner& i) { return Data::Bifunctor::Join::Join<P, B>{i}; }, r);
+    return Kern::Functor<G>::fmap([](const Inner& i) { return ::Data::Bifunctor::Join::Join<P, B>{i}; }, r);
   }
 };
 
@@ -336,37 +336,37 @@ struct Bitraversable1<Kern::Tagged2F> {
   }
 };
 template <class P>
-struct Bitraversable1<Data::Bifunctor::Flip::FlipF<P>> {
+struct Bitraversable1<::Data::Bifunctor::Flip::FlipF<P>> {
   template <class G, class F, class K, class X>
   static auto bitraverse1(F f, K k, const X& x) {
     auto r = Bitraversable1<P>::template bitraverse1<G>(std::move(k), std::move(f), x.runFlip);
     using Inner = Kern::TyConArg<decltype(r)>;
     using T2 = Kern::TyCon2<Inner>;
     return Kern::Functor<G>::fmap(
-        [](const Inner& i) { return Data::Bifunctor::Flip::Flip<P, typename T2::second, typename T2::first>{i}; }, r);
+        [](const Inner& i) { return ::Data::Bifunctor::Flip::Flip<P, typename T2::second, typename T2::first>{i}; }, r);
   }
 };
 template <class F0>
-struct Bitraversable1<Data::Bifunctor::Joker::JokerF<F0>> {
+struct Bitraversable1<::Data::Bifunctor::Joker::JokerF<F0>> {
   template <class G, class F, class K, class X>
   static auto bitraverse1(F, K k, const X& x) {
     using A = typename Kern::TyCon2<X>::first;
-    return Traversable1<Data::Bifunctor::Joker::JokerF1<F0, A>>::template traverse1<G>(std::move(k), x);
+    return Traversable1<::Data::Bifunctor::Joker::JokerF1<F0, A>>::template traverse1<G>(std::move(k), x);
   }
 };
 template <class F0>
-struct Bitraversable1<Data::Bifunctor::Clown::ClownF<F0>> {
+struct Bitraversable1<::Data::Bifunctor::Clown::ClownF<F0>> {
   template <class G, class F, class K, class X>
   static auto bitraverse1(F f, K, const X& x) {
     using C = typename Kern::TyCon2<X>::second;
     auto r = Traversable1<F0>::template traverse1<G>(std::move(f), x.runClown);
     using Inner = Kern::TyConArg<decltype(r)>;
     return Kern::Functor<G>::fmap(
-        [](const Inner& i) { return Data::Bifunctor::Clown::Clown<F0, Kern::TyConArg<Inner>, C>{i}; }, r);
+        [](const Inner& i) { return ::Data::Bifunctor::Clown::Clown<F0, Kern::TyConArg<Inner>, C>{i}; }, r);
   }
 };
 template <class P>
-struct Bitraversable1<Data::Bifunctor::Wrapped::WrappedBifunctorF<P>> {
+struct Bitraversable1<::Data::Bifunctor::Wrapped::WrappedBifunctorF<P>> {
   template <class G, class F, class K, class X>
   static auto bitraverse1(F f, K k, const X& x) {
     auto r = Bitraversable1<P>::template bitraverse1<G>(std::move(f), std::move(k), x.unwrapBifunctor);
@@ -374,7 +374,7 @@ struct Bitraversable1<Data::Bifunctor::Wrapped::WrappedBifunctorF<P>> {
     using T2 = Kern::TyCon2<Inner>;
     return Kern::Functor<G>::fmap(
         [](const Inner& i) {
-          return Data::Bifunctor::Wrapped::WrappedBifunctor<P, typename T2::first, typename T2::second>{i};
+          return ::Data::Bifunctor::Wrapped::WrappedBifunctor<P, typename T2::first, typename T2::second>{i};
         },
         r);
   }
