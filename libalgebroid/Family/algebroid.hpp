@@ -13,6 +13,7 @@
 #include <Data/Semigroupoid/Categorical.hpp>
 #include <Data/Semigroupoid/Dual.hpp>
 #include <Data/Semigroupoid/Ob.hpp>
+#include <Data/Semigroupoid/Static.hpp>
 #include <Data/Functor/Alt.hpp>
 #include <Data/Functor/Apply.hpp>
 #include <Data/Functor/Bind.hpp>

@@ -82,6 +82,8 @@ using Data::Semigroupoid::Categorical::Categorical;
 using Data::Semigroupoid::Categorical::runCategorical;
 using Data::Semigroupoid::Dual::Dual;
 using Data::Semigroupoid::Ob::semiid;
+using Data::Semigroupoid::Static::runStatic;
+using Data::Semigroupoid::Static::Static;
 using Data::Functor::Plus::psum;
 using Data::Functor::Plus::zero;
 }  // namespace face
