@@ -441,6 +441,7 @@ void lineEditor() {
   });
   line("key ctrl-meta-left:", *PK::Key::parseKey(U"ctrl-meta-left"));
   line("columns of \"a\u4e2d\":", PK::Backend::WCWidth::gsWidth(PK::LineState::stringToGraphemes(U"a\u4e2d")));
+  std::cout << "  to edit lines on your terminal: ./run demo repl (--vi for Vi keys)\n";
 }
 
 // Colours: a keyword, its sRGB text, a translucent layer over it, its hue
