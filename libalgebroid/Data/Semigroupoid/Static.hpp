@@ -202,7 +202,7 @@ struct Semigroupoid<Static::StaticF<F>> {
   static Static::Static<F, A, C> o(const Static::Static<F, B, C>& u, const Static::Static<F, A, B>& v) {
     return {Static::detail::combine<F, Static::Static<F, B, C>, Static::Static<F, A, B>, A, C>(
         u, v, [](const auto& g, const auto& k, const A& x) { return g(k(x)); },
-        [](const auto& mf, const auto& mx) { return Data::Functor::Bind::Class::Apply<F>::ap(mf, mx); })};
+        [](const auto& mf, const auto& mx) { return ::Data::Functor::Bind::Class::Apply<F>::ap(mf, mx); })};
   }
 };
 }  // namespace Data::Semigroupoid
