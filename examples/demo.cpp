@@ -16,6 +16,8 @@
 #include <Data/Distributive.hpp>
 #include <Data/Fix.hpp>
 #include <Data/Fix/Read.hpp>
+#include <Data/Functor/Alt.hpp>
+#include <Data/Functor/Bind/HashMap.hpp>
 #include <Data/Functor/WithIndex/Instances.hpp>
 #include <Language/Lumen/TH/Datatype.hpp>
 #include <Data/Hash.hpp>
@@ -594,6 +596,18 @@ void biapplicatives() {
        read ? Kern::showUtf8(Kern::bimap([](int v) { return v + 1; }, [](int v) { return -v; }, *read)) : "no parse");
 }
 
+// Two maps combined at their shared keys; a failing action and its fallback.
+void semigroupoids() {
+  section("interfaces without units (libalgebroid)");
+  namespace C = Data::Functor::Bind::Class;
+  const Data::HashMap::Internal::HashMap<std::string, int> price{{"tea", 3}, {"cake", 5}};
+  const Data::HashMap::Internal::HashMap<std::string, int> count{{"tea", 2}, {"jam", 1}};
+  const auto cost = C::liftF2([](int p, int n) { return p * n; }, price, count);
+  line("liftF2 (*) {tea:3,cake:5} {tea:2,jam:1}: tea ->", std::to_string(*cost.find("tea")));
+  auto offline = []() -> int { throw Kern::ErrorCall("offline"); };
+  line("offline <!> pure 42:", std::to_string(Data::Functor::Alt::alt<Kern::Layers::IO>(offline, [] { return 42; })()));
+}
+
 // The bimap that deriving writes for a two-parameter type registered in a
 // declaration environment.
 void bifunctorDeriving() {
@@ -688,6 +702,7 @@ int main() {
   comonads();
   biapplicatives();
   bifunctorDeriving();
+  semigroupoids();
   reification();
   lineEditor();
   return 0;

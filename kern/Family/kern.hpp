@@ -43,6 +43,7 @@
 #include <Kern/Compose.hpp>
 #include <Kern/Conc.hpp>
 #include <Kern/Const.hpp>
+#include <Kern/Contravariant.hpp>
 #include <Kern/DeepSeq.hpp>
 #include <Kern/Defer.hpp>
 #include <Kern/Either.hpp>
@@ -62,6 +63,7 @@
 #include <Kern/IndexIterator.hpp>
 #include <Kern/Int128.hpp>
 #include <Kern/Ix.hpp>
+#include <Kern/Kleisli.hpp>
 #include <Kern/Layers.hpp>
 #include <Kern/Layers/Bases.hpp>
 #include <Kern/Layers/STM.hpp>
