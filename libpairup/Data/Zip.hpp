@@ -5,7 +5,8 @@
 // apply pairwise. Wrapping costs nothing: getZippy is the container itself.
 //
 // Interfaces: Kern::Functor, Kern::Semigroup, Kern::Monoid (needs Repeat),
-// Kern::Applicative (needs Repeat) over the tag ZippyF<F>; ==, <=> and the
+// Kern::Applicative (needs Repeat), libalgebroid's Apply (needs Zip: <.>,
+// .>, <. and liftF2 pairwise) over the tag ZippyF<F>; ==, <=> and the
 // text form "Zippy {getZippy = [1,2]}" of the container. The reader is in
 // Data/Zip/Read.hpp.
 #pragma once
@@ -16,6 +17,7 @@
 #include <type_traits>
 #include <utility>
 
+#include <Data/Functor/Bind/Class.hpp>
 #include <Data/Semialign/Internal.hpp>
 #include <Kern/Applicative.hpp>
 #include <Kern/Functor.hpp>
@@ -114,6 +116,35 @@ struct Applicative<::Data::Zip::ZippyF<F>> : ApplicativeBase<Applicative<::Data:
         ::Data::Semialign::Internal::Zip<F>::zipWith(std::forward<Fn>(f), fa.getZippy, fb.getZippy));
   }
 };
+
+}  // namespace Kern
+
+// Position by position: at every common position the function applied, the
+// second value (.>), the first value (<.) or f of both (liftF2).
+template <class F>
+struct Data::Functor::Bind::Class::Apply<::Data::Zip::ZippyF<F>>
+    : ApplyBase<Apply<::Data::Zip::ZippyF<F>>, ::Data::Zip::ZippyF<F>> {
+  static constexpr Gives gives = Gives::both;
+  template <class FF, class FA>
+  static auto ap(const FF& ff, const FA& fa) {
+    return liftF2([](const auto& g, const auto& x) { return g(x); }, ff, fa);
+  }
+  template <class FA, class FB>
+  static auto apRight(const FA& fa, const FB& fb) {
+    return liftF2([](const auto&, const auto& y) { return y; }, fa, fb);
+  }
+  template <class FA, class FB>
+  static auto apLeft(const FA& fa, const FB& fb) {
+    return liftF2([](const auto& x, const auto&) { return x; }, fa, fb);
+  }
+  template <class Fn, class FA, class FB>
+  static auto liftF2(Fn f, const FA& fa, const FB& fb) {
+    return ::Data::Zip::detail::wrap<F>(
+        ::Data::Semialign::Internal::Zip<F>::zipWith(std::move(f), forced(fa).getZippy, forced(fb).getZippy));
+  }
+};
+
+namespace Kern {
 
 template <class F, class A>
 requires Showable<typename F::template apply<A>>

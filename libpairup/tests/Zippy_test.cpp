@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -59,4 +60,19 @@ TEST(Zippy, StreamsPrintTheTextForm) {
   Zippy<VectorF, I> z;
   is >> z;
   EXPECT_EQ(z.getZippy, (std::vector<I>{4, 5}));
+}
+
+TEST(Zippy, ApplyPairsPositions) {
+  namespace B = Data::Functor::Bind::Class;
+  using ZI = Zippy<VectorF, I>;
+  using Ap = B::Apply<Data::Zip::ZippyF<VectorF>>;
+  const Zippy<VectorF, std::function<I(I)>> fs{{[](I x) { return x + 1; }, [](I x) { return x * 2; }}};
+  const ZI xs{{10, 20, 30}}, ys{{1, 2}};
+  EXPECT_EQ(Ap::ap(fs, xs).getZippy, (std::vector<I>{11, 40}));
+  EXPECT_EQ(Ap::apRight(xs, ys).getZippy, (std::vector<I>{1, 2}));
+  EXPECT_EQ(Ap::apLeft(xs, ys).getZippy, (std::vector<I>{10, 20}));
+  EXPECT_EQ(Ap::liftF2([](I a, I b) { return a - b; }, xs, ys).getZippy, (std::vector<I>{9, 18}));
+  // The table holds the five slots in their order.
+  const auto table = B::applyTable<Data::Zip::ZippyF<VectorF>>();
+  EXPECT_EQ(table.liftF2([](I a, I b) { return a + b; }, xs, ys).getZippy, (std::vector<I>{11, 22}));
 }
