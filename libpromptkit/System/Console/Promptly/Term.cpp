@@ -100,6 +100,7 @@ void Kern::Show<T::Layout>::showsPrec(int d, const T::Layout& l, Kern::String& o
 void Kern::Show<T::Event>::showsPrec(int d, const T::Event& e, Kern::String& out) {
   using K = T::Event::Kind;
   if (e.kind() == K::WindowResize) return Kern::showString("WindowResize", out);
+  if (e.kind() == K::Redraw) return Kern::showString("Redraw", out);
   Kern::showParen(d > 10, out, [&] {
     switch (e.kind()) {
       case K::KeyInput:
