@@ -31,7 +31,10 @@ class TreeMap {
   TreeMap() = default;
   [[nodiscard]] bool empty() const noexcept { return entries_.empty(); }
   [[nodiscard]] const std::map<Kern::Char, Entry>& entries() const noexcept { return entries_; }
-  [[nodiscard]] const Entry* find(Kern::Char c) const;
+  [[nodiscard]] const Entry* find(Kern::Char c) const {
+    const auto it = entries_.find(c);
+    return it == entries_.end() ? nullptr : &it->second;
+  }
 
  private:
   friend TreeMap treeInsert(Kern::StringView s, const Key::Key& k, const TreeMap& t);
