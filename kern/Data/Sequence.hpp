@@ -11,8 +11,10 @@
 // pay the split once per branch). The length is O(1), walking front to back
 // O(n).
 //
-// Names: `|>` is snoc, `<|` is cons; the front and back of an empty
-// sequence raise ErrorCall ("Data.Sequence.front: empty sequence", ...).
+// Names: `|>` is snoc, `<|` is cons, `><` is append; the front and back of
+// an empty sequence raise ErrorCall ("Data.Sequence.front: empty
+// sequence", ...). Splitting, appending, zipping and mapping rebuild the
+// cells they return (O(n)); `tails` shares them, one dropFront per suffix.
 // The text form is "fromList [a,b,c]", in parentheses above precedence 10.
 #pragma once
 
@@ -23,10 +25,20 @@
 #include <initializer_list>
 #include <iterator>
 #include <memory>
+#include <optional>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
+#include <Kern/Applicative.hpp>
 #include <Kern/Char.hpp>
+#include <Kern/Foldable.hpp>
+#include <Kern/Functor.hpp>
+#include <Kern/Hashable.hpp>
+#include <Kern/Monad.hpp>
+#include <Kern/Traversable.hpp>
+#include <Kern/TyCon.hpp>
+#include <Kern/WithIndex.hpp>
 #include <Kern/Face.hpp>
 #include <Kern/Ref.hpp>
 #include <Kern/Show.hpp>
@@ -94,6 +106,18 @@ class Seq {
   template <std::input_iterator It, std::sentinel_for<It> S>
   Seq(It first, S last) {
     for (; first != last; ++first) *this = std::move(*this).snoc(*first);
+  }
+
+  // The elements of xs in order, both parts built at once.
+  [[nodiscard]] static Seq fromVector(std::vector<T> xs) {
+    Seq s;
+    const std::size_t n = xs.size();
+    if (n == 0) return s;
+    s.nf_ = n == 1 ? 1 : n - n / 2;
+    s.nr_ = n - s.nf_;
+    for (std::size_t i = s.nf_; i < n; ++i) s.rear_ = detail::push<T>(std::move(xs[i]), std::move(s.rear_));
+    for (std::size_t i = s.nf_; i-- > 0;) s.front_ = detail::push<T>(std::move(xs[i]), std::move(s.front_));
+    return s;
   }
 
   [[nodiscard]] static Seq singleton(T x) {
@@ -294,9 +318,252 @@ template <class T>
   return s.cons(std::move(x));
 }
 
+// a >< b
+template <class T>
+[[nodiscard]] Seq<T> append(const Seq<T>& a, const Seq<T>& b) {
+  if (a.empty()) return b;
+  if (b.empty()) return a;
+  std::vector<T> xs = a.toList();
+  xs.reserve(a.size() + b.size());
+  for (const T& x : b) xs.push_back(x);
+  return Seq<T>::fromVector(std::move(xs));
+}
+// The first i elements and the rest (i clamped to 0..size).
+template <class T>
+[[nodiscard]] std::pair<Seq<T>, Seq<T>> splitAt(std::int64_t i, const Seq<T>& s) {
+  if (i <= 0) return {Seq<T>(), s};
+  if (static_cast<std::size_t>(i) >= s.size()) return {s, Seq<T>()};
+  std::vector<T> xs = s.toList();
+  const auto cut = xs.begin() + i;
+  std::vector<T> back(std::make_move_iterator(cut), std::make_move_iterator(xs.end()));
+  xs.erase(cut, xs.end());
+  return {Seq<T>::fromVector(std::move(xs)), Seq<T>::fromVector(std::move(back))};
+}
+template <class T>
+[[nodiscard]] Seq<T> take(std::int64_t i, const Seq<T>& s) {
+  return splitAt(i, s).first;
+}
+template <class T>
+[[nodiscard]] Seq<T> drop(std::int64_t i, const Seq<T>& s) {
+  return splitAt(i, s).second;
+}
+// The element at i, if 0 <= i < size.
+template <class T>
+[[nodiscard]] std::optional<T> lookup(std::int64_t i, const Seq<T>& s) {
+  if (i < 0 || static_cast<std::size_t>(i) >= s.size()) return std::nullopt;
+  auto it = s.begin();
+  std::advance(it, i);
+  return *it;
+}
+template <class T>
+[[nodiscard]] Seq<T> reverse(const Seq<T>& s) {
+  std::vector<T> xs = s.toList();
+  std::reverse(xs.begin(), xs.end());
+  return Seq<T>::fromVector(std::move(xs));
+}
+// f over the elements in order.
+template <class F, class T, class B = std::remove_cvref_t<std::invoke_result_t<F&, const T&>>>
+[[nodiscard]] Seq<B> map(F&& f, const Seq<T>& s) {
+  std::vector<B> out;
+  out.reserve(s.size());
+  for (const T& x : s) out.push_back(std::invoke(f, x));
+  return Seq<B>::fromVector(std::move(out));
+}
+// f(i, x) with the index from 0.
+template <class F, class T, class B = std::remove_cvref_t<std::invoke_result_t<F&, std::int64_t, const T&>>>
+[[nodiscard]] Seq<B> mapWithIndex(F&& f, const Seq<T>& s) {
+  std::vector<B> out;
+  out.reserve(s.size());
+  std::int64_t i = 0;
+  for (const T& x : s) out.push_back(std::invoke(f, i++, x));
+  return Seq<B>::fromVector(std::move(out));
+}
+// Pairwise, as long as the shorter sequence, f applied front to back.
+template <class F, class A, class B, class C = std::remove_cvref_t<std::invoke_result_t<F&, const A&, const B&>>>
+[[nodiscard]] Seq<C> zipWith(F&& f, const Seq<A>& a, const Seq<B>& b) {
+  std::vector<C> out;
+  out.reserve(std::min(a.size(), b.size()));
+  auto j = b.begin();
+  for (auto i = a.begin(); i != a.end() && j != b.end(); ++i, ++j) out.push_back(std::invoke(f, *i, *j));
+  return Seq<C>::fromVector(std::move(out));
+}
+template <class A, class B>
+[[nodiscard]] Seq<std::pair<A, B>> zip(const Seq<A>& a, const Seq<B>& b) {
+  return zipWith([](const A& x, const B& y) { return std::pair<A, B>(x, y); }, a, b);
+}
+template <class F, class T, class P = std::remove_cvref_t<std::invoke_result_t<F&, const T&>>>
+[[nodiscard]] std::pair<Seq<typename P::first_type>, Seq<typename P::second_type>> unzipWith(F&& f, const Seq<T>& s) {
+  std::vector<typename P::first_type> xs;
+  std::vector<typename P::second_type> ys;
+  xs.reserve(s.size());
+  ys.reserve(s.size());
+  for (const T& e : s) {
+    P p = std::invoke(f, e);
+    xs.push_back(std::move(p.first));
+    ys.push_back(std::move(p.second));
+  }
+  return {Seq<typename P::first_type>::fromVector(std::move(xs)), Seq<typename P::second_type>::fromVector(std::move(ys))};
+}
+template <class A, class B>
+[[nodiscard]] std::pair<Seq<A>, Seq<B>> unzip(const Seq<std::pair<A, B>>& s) {
+  return unzipWith([](const std::pair<A, B>& p) -> const std::pair<A, B>& { return p; }, s);
+}
+// The suffixes, the whole sequence first and the empty one last; each
+// shares its cells with the one before.
+template <class T>
+[[nodiscard]] Seq<Seq<T>> tails(const Seq<T>& s) {
+  std::vector<Seq<T>> out;
+  out.reserve(s.size() + 1);
+  for (Seq<T> t = s;; t = t.dropFront()) {
+    out.push_back(t);
+    if (t.empty()) break;
+  }
+  return Seq<Seq<T>>::fromVector(std::move(out));
+}
+// The prefixes, the empty one first.
+template <class T>
+[[nodiscard]] Seq<Seq<T>> inits(const Seq<T>& s) {
+  std::vector<Seq<T>> out;
+  out.reserve(s.size() + 1);
+  Seq<T> t;
+  out.push_back(t);
+  for (const T& x : s) out.push_back(t = t.snoc(x));
+  return Seq<Seq<T>>::fromVector(std::move(out));
+}
+// The concatenation of f's sequences, in order (>>=).
+template <class F, class T, class R = std::remove_cvref_t<std::invoke_result_t<F&, const T&>>>
+[[nodiscard]] R concatMap(F&& f, const Seq<T>& s) {
+  std::vector<typename R::value_type> out;
+  for (const T& x : s)
+    for (const auto& y : std::invoke(f, x)) out.push_back(y);
+  return R::fromVector(std::move(out));
+}
+
+// The type constructor.
+struct SeqF {
+  template <class A>
+  using apply = Seq<A>;
+};
+
 }  // namespace Data::Sequence
 
 namespace Kern {
+
+template <class T>
+struct TyCon<Data::Sequence::Seq<T>> {
+  using type = Data::Sequence::SeqF;
+  using arg = T;
+};
+
+// As a list: each element, then the count.
+template <class T>
+requires HashableT<T>
+struct Hashable<Data::Sequence::Seq<T>> : HashableBase<Data::Sequence::Seq<T>, Hashable<Data::Sequence::Seq<T>>> {
+  static std::int64_t hashWithSalt(std::int64_t salt, const Data::Sequence::Seq<T>& s) {
+    for (const T& x : s) salt = Hashable<T>::hashWithSalt(salt, x);
+    return hashWord(salt, static_cast<std::uint64_t>(s.size()));
+  }
+};
+template <>
+struct Hashable1<Data::Sequence::SeqF> {
+  template <class H, class A>
+  static std::int64_t liftHashWithSalt(H&& h, std::int64_t salt, const Data::Sequence::Seq<A>& s) {
+    return detail::hashCounted(s.begin(), s.end(), h, salt);
+  }
+};
+
+template <>
+struct Functor<Data::Sequence::SeqF> : FunctorBase<Functor<Data::Sequence::SeqF>> {
+  template <class Fn, class X>
+  static auto fmap(Fn&& f, const X& s) {
+    return Data::Sequence::map(std::forward<Fn>(f), s);
+  }
+};
+
+template <>
+struct Foldable<Data::Sequence::SeqF> : FoldableBase<Foldable<Data::Sequence::SeqF>> {
+  template <class Fn, class Z, class A>
+  static std::decay_t<Z> foldr(Fn&& f, Z&& z, const Data::Sequence::Seq<A>& s) {
+    const std::vector<A> xs = s.toList();
+    return detail::foldrRange(xs.begin(), xs.end(), f, std::forward<Z>(z));
+  }
+  template <class Fn, class Z, class A>
+  static std::decay_t<Z> foldl(Fn&& f, Z&& z, const Data::Sequence::Seq<A>& s) {
+    return detail::foldlRange(s.begin(), s.end(), f, std::forward<Z>(z));
+  }
+  template <class P, class A>
+  static bool any(P&& p, const Data::Sequence::Seq<A>& s) {
+    return detail::anyRange(s.begin(), s.end(), p);
+  }
+  template <class A>
+  static std::size_t length(const Data::Sequence::Seq<A>& s) noexcept {
+    return s.size();
+  }
+  template <class A>
+  static std::vector<A> toList(const Data::Sequence::Seq<A>& s) {
+    return s.toList();
+  }
+};
+
+template <>
+struct Traversable<Data::Sequence::SeqF> : TraversableBase<Traversable<Data::Sequence::SeqF>> {
+  template <class G, class Fn, class X>
+  static auto traverse(Fn&& f, X&& s) {
+    using B = TyConArg<detail::ElemResult<Fn, const std::vector<TyConArg<X>>&>>;
+    return Functor<G>::fmap([](std::vector<B> bs) { return Data::Sequence::Seq<B>::fromVector(std::move(bs)); },
+                            Traversable<VectorF>::template traverse<G>(f, s.toList()));
+  }
+};
+
+// Every combination, the first operand's elements outermost.
+template <>
+struct Applicative<Data::Sequence::SeqF> : ApplicativeBase<Applicative<Data::Sequence::SeqF>> {
+  template <class A>
+  static Data::Sequence::Seq<std::decay_t<A>> pure(A&& a) {
+    return Data::Sequence::Seq<std::decay_t<A>>::singleton(std::forward<A>(a));
+  }
+  template <class Fn, class FA, class MkB>
+  static auto liftA2(Fn&& f, FA&& fa, MkB&& mkb) {
+    using C = detail::ResultOf<Fn&, const TyConArg<FA>&, const TyConArg<detail::Made<MkB>>&>;
+    if (fa.empty()) return Data::Sequence::Seq<C>();
+    auto&& fb = std::invoke(mkb);
+    std::vector<C> out;
+    out.reserve(fa.size() * fb.size());
+    for (const auto& a : fa)
+      for (const auto& b : fb) out.push_back(std::invoke(f, a, b));
+    return Data::Sequence::Seq<C>::fromVector(std::move(out));
+  }
+};
+
+template <>
+struct Monad<Data::Sequence::SeqF> {
+  template <class MA, class Fn>
+  static auto bind(MA&& ma, Fn&& f) {
+    return Data::Sequence::concatMap(std::forward<Fn>(f), ma);
+  }
+};
+
+template <>
+struct FunctorWithIndex<Data::Sequence::SeqF> {
+  using Index = std::size_t;
+  template <class Fn, class A>
+  static auto imap(Fn&& f, const Data::Sequence::Seq<A>& s) {
+    return Data::Sequence::mapWithIndex([&f](std::int64_t i, const A& x) { return f(static_cast<std::size_t>(i), x); },
+                                        s);
+  }
+};
+template <>
+struct FoldableWithIndex<Data::Sequence::SeqF> {
+  template <class Fn, class Z, class A>
+  static std::decay_t<Z> ifoldr(Fn&& f, Z&& z, const Data::Sequence::Seq<A>& s) {
+    const std::vector<A> xs = s.toList();
+    std::decay_t<Z> acc = std::forward<Z>(z);
+    for (std::size_t i = xs.size(); i-- > 0;) acc = f(i, xs[i], std::move(acc));
+    return acc;
+  }
+};
+template <>
+struct TraversableWithIndex<Data::Sequence::SeqF> : TraversableWithIndexThrough<Data::Sequence::SeqF> {};
 
 template <Showable T>
 struct Show<Data::Sequence::Seq<T>> : ShowDefaults<Data::Sequence::Seq<T>> {
@@ -316,6 +583,10 @@ std::ostream& operator<<(std::ostream& os, const Seq<T>& s) {
   return Kern::showTo(os, s);
 }
 }  // namespace Data::Sequence
+
+template <class T>
+requires Kern::HashableT<T>
+struct std::hash<Data::Sequence::Seq<T>> : Kern::StdHash<Data::Sequence::Seq<T>> {};
 
 #if defined(__cpp_lib_format)
 template <Kern::Showable T>

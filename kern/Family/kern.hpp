@@ -10,7 +10,10 @@
 #include <Data/ByteString/Short.hpp>
 #include <Data/Data.hpp>
 #include <Data/Data/Bool.hpp>
+#include <Data/IntMap.hpp>
+#include <Data/Map.hpp>
 #include <Data/Sequence.hpp>
+#include <Data/Set.hpp>
 #include <Data/Text.hpp>
 #include <Data/Text/CaseFold.hpp>
 #include <Data/Text/Lazy.hpp>
@@ -24,6 +27,7 @@
 #include <Data/Vector/Unboxed.hpp>
 #include <Data/Vector/Unboxed/Mutable.hpp>
 #include <Foreign/StablePtr.hpp>
+#include <Kern/Alternative.hpp>
 #include <Kern/Applicative.hpp>
 #include <Kern/Arg.hpp>
 #include <Kern/Arrow.hpp>
@@ -41,8 +45,10 @@
 #include <Kern/Exception.hpp>
 #include <Kern/Face.hpp>
 #include <Kern/Foldable.hpp>
+#include <Kern/Foldable1.hpp>
 #include <Kern/Function.hpp>
 #include <Kern/Functor.hpp>
+#include <Kern/Describe.hpp>
 #include <Kern/Generic.hpp>
 #include <Kern/Generic1.hpp>
 #include <Kern/Hashable.hpp>
@@ -76,6 +82,7 @@
 #include <Kern/Region/Compactable.hpp>
 #include <Kern/STM.hpp>
 #include <Kern/Semigroup.hpp>
+#include <Kern/Swap.hpp>
 #include <Kern/Show.hpp>
 #include <Kern/ShowMap.hpp>
 #include <Kern/TextCodec.hpp>
@@ -90,6 +97,7 @@
 #include <Kern/Weak.hpp>
 #include <Kern/WithIndex.hpp>
 #include <Kern/WrappedMonad.hpp>
+#include <Language/Lumen/TH/Describe.hpp>
 #include <Language/Lumen/TH/Ppr.hpp>
 #include <Language/Lumen/TH/Quasi.hpp>
 #include <Language/Lumen/TH/Syntax.hpp>

@@ -6,6 +6,8 @@
 //   ArrowApply<P>    app<B, C>()                     the arrow (f, b) -> f(b)
 //   ArrowChoice<P>   left<D>(f), right<D>(f), choose(f, g) (+++), fanin(f, g) (|||)
 //   ArrowLoop<P>     loop(f)                         f: (B, D) -> (C, D), its D fed back
+//   ArrowZero<P>     zeroArrow<B, C>()               the arrow that never gives a result
+//   ArrowPlus<P>     plusArrow(f, g) (<+>)           both, combined as P's monoid says
 //
 // ArrowBase<Self, P> gives first, second and fanout from split and arr, and
 // ArrowChoiceBase right, choose and fanin from left and arr. FunctionArrow is
@@ -33,6 +35,10 @@ template <class P>
 struct ArrowChoice;
 template <class P>
 struct ArrowLoop;
+template <class P>
+struct ArrowZero;
+template <class P>
+struct ArrowPlus;
 
 // A fed-back value must be made before the value it reads exists: a type
 // with a deferred maker, such as Lazy<T> or LazyList<T>.

@@ -9,6 +9,7 @@
 //   M1F<R, Meta>    R with a description                M1of<R, Meta, A>{unM1}
 //   ProdF<R, S>     both (the :*: of the pieces)        Prod1<R, S, A>{left, right}
 //   CompF<F, R>     an F of R-values (:.:)              Comp1<F, R, A>{unComp1}
+//   URecF<U>        an unboxed field U (Generic.hpp)    URec1<U, A>{unURec}
 //
 // Meta is a type with `static constexpr const char* name` (the datatype,
 // constructor or selector named). Generic1<G> gives `using Rep1 = tag;`,
@@ -53,6 +54,12 @@ struct Comp1 {
   friend bool operator==(const Comp1&, const Comp1&) = default;
 };
 
+template <class U, class A>
+struct URec1 {
+  U unURec;
+  friend bool operator==(const URec1&, const URec1&) = default;
+};
+
 struct U1F {
   template <class A>
   using apply = U1of<A>;
@@ -82,6 +89,12 @@ struct CompF {
   using apply = Comp1<F, R, A>;
 };
 
+template <class U>
+struct URecF {
+  template <class A>
+  using apply = URec1<U, A>;
+};
+
 // The argument a representation is applied to.
 template <class T>
 struct RepArg;
@@ -107,6 +120,10 @@ struct RepArg<Prod1<R, S, A>> {
 };
 template <class F, class R, class A>
 struct RepArg<Comp1<F, R, A>> {
+  using type = A;
+};
+template <class U, class A>
+struct RepArg<URec1<U, A>> {
   using type = A;
 };
 

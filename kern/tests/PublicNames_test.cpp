@@ -6,7 +6,10 @@
 #include <Data/ByteString/Builder.hpp>
 #include <Data/ByteString/Lazy.hpp>
 #include <Data/ByteString/Short.hpp>
+#include <Data/IntMap.hpp>
+#include <Data/Map.hpp>
 #include <Data/Sequence.hpp>
+#include <Data/Set.hpp>
 #include <Data/Text.hpp>
 #include <Data/Text/Lazy.hpp>
 #include <Data/Text/Lazy/Builder.hpp>
@@ -96,6 +99,25 @@ using Data::Text::Lazy::Builder::toLazyText;
 using Data::Text::Lazy::Builder::toStrictText;
 using Data::Text::Lazy::toStrict;
 }  // namespace face::text
+
+namespace face::containers {
+using Data::IntMap::IntMap;
+using Data::IntMap::IntMapF;
+using Data::IntMap::intersectionWithKey;
+using Data::IntMap::mapMaybeWithKey;
+using Data::Map::difference;
+using Data::Map::fromList;
+using Data::Map::intersectionWith;
+using Data::Map::link;
+using Data::Map::Map;
+using Data::Map::MapF;
+using Data::Map::splitLookup;
+using Data::Map::union_;
+using Data::Map::valid;
+using Data::Set::Set;
+using Data::Set::SetF;
+using Data::Set::splitMember;
+}  // namespace face::containers
 
 namespace {
 

@@ -148,8 +148,8 @@ template <>
 struct IsComposed<GenericRep::U1> : std::true_type {};
 template <class X>
 struct IsComposed<GenericRep::K1<X>> : std::true_type {};
-template <class F>
-struct IsComposed<GenericRep::M1<F>> : std::true_type {};
+template <class F, class Meta>
+struct IsComposed<GenericRep::M1<F, Meta>> : std::true_type {};
 template <class F, class G>
 struct IsComposed<GenericRep::Prod<F, G>> : std::true_type {};
 template <class F, class G>
@@ -853,8 +853,8 @@ struct WrapForm {
 
 template <CanCompact X>
 struct Compactable<GenericRep::K1<X>> : detail::WrapForm<GenericRep::K1<X>, X> {};
-template <CanCompact F>
-struct Compactable<GenericRep::M1<F>> : detail::WrapForm<GenericRep::M1<F>, F> {};
+template <CanCompact F, class Meta>
+struct Compactable<GenericRep::M1<F, Meta>> : detail::WrapForm<GenericRep::M1<F, Meta>, F> {};
 
 template <CanCompact F, CanCompact G>
 struct Compactable<GenericRep::Prod<F, G>> {

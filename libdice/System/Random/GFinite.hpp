@@ -145,11 +145,11 @@ struct GFinite<Kern::GenericRep::K1<T>> {
   static Kern::GenericRep::K1<T> toGFinite(const Kern::Num::Integer& i) { return {Finite<T>::toFinite(i)}; }
   static Kern::Num::Integer fromGFinite(const Kern::GenericRep::K1<T>& k) { return Finite<T>::fromFinite(k.unK1); }
 };
-template <class F>
-struct GFinite<Kern::GenericRep::M1<F>> {
+template <class F, class Meta>
+struct GFinite<Kern::GenericRep::M1<F, Meta>> {
   static Cardinality gcardinality() { return GFinite<F>::gcardinality(); }
-  static Kern::GenericRep::M1<F> toGFinite(const Kern::Num::Integer& i) { return {GFinite<F>::toGFinite(i)}; }
-  static Kern::Num::Integer fromGFinite(const Kern::GenericRep::M1<F>& m) { return GFinite<F>::fromGFinite(m.unM1); }
+  static Kern::GenericRep::M1<F, Meta> toGFinite(const Kern::Num::Integer& i) { return {GFinite<F>::toGFinite(i)}; }
+  static Kern::Num::Integer fromGFinite(const Kern::GenericRep::M1<F, Meta>& m) { return GFinite<F>::fromGFinite(m.unM1); }
 };
 // The left side's values first.
 template <class F, class G>

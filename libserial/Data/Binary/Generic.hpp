@@ -27,8 +27,8 @@ template <class R>
 struct IsSum : std::false_type {};
 template <class F, class G>
 struct IsSum<GR::Sum<F, G>> : std::true_type {};
-template <class F>
-struct IsSum<GR::M1<F>> : IsSum<F> {};
+template <class F, class Meta>
+struct IsSum<GR::M1<F, Meta>> : IsSum<F> {};
 
 // The number of constructors under a node: a choice adds its sides, anything
 // else is one constructor.
@@ -40,8 +40,8 @@ template <class F, class G>
 struct SumSize<GR::Sum<F, G>> {
   static constexpr std::uint64_t value = SumSize<F>::value + SumSize<G>::value;
 };
-template <class F>
-struct SumSize<GR::M1<F>> {
+template <class F, class Meta>
+struct SumSize<GR::M1<F, Meta>> {
   static constexpr std::uint64_t value = IsSum<F>::value ? SumSize<F>::value : 1;
 };
 
@@ -107,14 +107,14 @@ struct GSum {
   }
   static bool read(Cursor& c, R& out, std::uint64_t, std::uint64_t) { return GBinary<R>::read(c, out); }
 };
-template <class F, class Code>
-requires IsSum<F>::value struct GSum<GR::M1<F>, Code> {
-  static void write(BuildState& b, const GR::M1<F>& x, std::uint64_t code, std::uint64_t size) {
+template <class F, class Code, class Meta>
+requires IsSum<F>::value struct GSum<GR::M1<F, Meta>, Code> {
+  static void write(BuildState& b, const GR::M1<F, Meta>& x, std::uint64_t code, std::uint64_t size) {
     GSum<F, Code>::write(b, x.unM1, code, size);
   }
-  static bool read(Cursor& c, GR::M1<F>& out, std::uint64_t code, std::uint64_t size) {
+  static bool read(Cursor& c, GR::M1<F, Meta>& out, std::uint64_t code, std::uint64_t size) {
     if (GSum<F, Code>::read(c, out.unM1, code, size)) return true;
-    return afterStop<F, GR::M1<F>>(c, [](Cursor&, F&& x, GR::M1<F>& o, bool) {
+    return afterStop<F, GR::M1<F, Meta>>(c, [](Cursor&, F&& x, GR::M1<F, Meta>& o, bool) {
       o.unM1 = std::move(x);
       return true;
     });
@@ -172,12 +172,12 @@ struct GBinary<GR::Sum<F, G>> {
   }
 };
 
-template <class F>
-struct GBinary<GR::M1<F>> {
-  static void write(BuildState& b, const GR::M1<F>& x) { GBinary<F>::write(b, x.unM1); }
-  static bool read(Cursor& c, GR::M1<F>& out) {
+template <class F, class Meta>
+struct GBinary<GR::M1<F, Meta>> {
+  static void write(BuildState& b, const GR::M1<F, Meta>& x) { GBinary<F>::write(b, x.unM1); }
+  static bool read(Cursor& c, GR::M1<F, Meta>& out) {
     if (GBinary<F>::read(c, out.unM1)) return true;
-    return afterStop<F, GR::M1<F>>(c, [](Cursor&, F&& x, GR::M1<F>& o, bool) {
+    return afterStop<F, GR::M1<F, Meta>>(c, [](Cursor&, F&& x, GR::M1<F, Meta>& o, bool) {
       o.unM1 = std::move(x);
       return true;
     });

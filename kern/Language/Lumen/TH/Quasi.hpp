@@ -90,7 +90,7 @@ inline Q<Name> newName(String base) {
 }
 
 // A Quasi over registered declarations, for tests and for declarations
-// described in C++ (KERN_TH_DESCRIBE). Registering a data or newtype
+// described in C++ (KERN_DESCRIBE, addDescribed). Registering a data or newtype
 // declaration makes its type, its constructors (DataConI) and its record
 // selectors (VarI) reifiable; a data family registers FamilyI and each
 // instance joins it; a synonym or class reifies as TyConI or ClassI. Any

@@ -54,10 +54,10 @@ struct GUniform<Kern::GenericRep::U1> {
     return {};
   }
 };
-template <class F>
-struct GUniform<Kern::GenericRep::M1<F>> {
+template <class F, class Meta>
+struct GUniform<Kern::GenericRep::M1<F, Meta>> {
   template <StatefulGen H>
-  static Kern::GenericRep::M1<F> guniformM(H& h) {
+  static Kern::GenericRep::M1<F, Meta> guniformM(H& h) {
     return {GUniform<F>::guniformM(h)};
   }
 };

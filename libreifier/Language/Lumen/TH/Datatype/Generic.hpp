@@ -1,102 +1,97 @@
-// Generic representations of the description types: fields and
-// constructors nested balanced, the left half holding the first floor(n/2).
+// Generic representations of the description types, with their metadata
+// (module Language.Lumen.TH.Datatype, constructors in prefix form, the three
+// records with their field names): fields and constructors nested
+// balanced, the left half holding the first floor(n/2).
 #pragma once
 
-#include <Kern/Generic.hpp>
+#include <Kern/Describe.hpp>
 #include <Language/Lumen/TH/Datatype.hpp>
 
 namespace Language::Lumen::TH::Datatype::detail {
-
-namespace R = Kern::GenericRep;
-// (1 :+: (2 :+: 3)) for a three-constructor enumeration.
-template <class E>
-struct Enum3Generic {
-  using Inner = R::Sum<R::M1<R::U1>, R::M1<R::U1>>;
-  using Top = R::Sum<R::M1<R::U1>, Inner>;
-  using Rep = R::M1<Top>;
-  static Rep from(E e) {
-    if (static_cast<int>(e) == 0) return {Top::L1({})};
-    return {Top::R1(static_cast<int>(e) == 1 ? Inner::L1({}) : Inner::R1({}))};
-  }
-  static E to(const Rep& r) {
-    if (r.unM1.isL1()) return static_cast<E>(0);
-    return static_cast<E>(r.unM1.r1().isL1() ? 1 : 2);
-  }
-};
-// One field, and the product of two.
-template <class T>
-using Field = R::M1<R::K1<T>>;
-template <class T>
-Field<T> field(const T& v) {
-  return {{v}};
-}
-template <class A, class B>
-R::Prod<A, B> prod(A l, B r) {
-  return {std::move(l), std::move(r)};
-}
+template <Kern::GenericRep::MetaText Name>
+using Described = Kern::Describe::Data<Name, "Language.Lumen.TH.Datatype">;
 }  // namespace Language::Lumen::TH::Datatype::detail
+
+// (1 :+: (2 :+: 3)).
+template <>
+KERN_DESCRIBE(Language::Lumen::TH::Datatype::Strictness, Language::Lumen::TH::Datatype::detail::Described<"Strictness">,
+              Kern::Describe::EnumCon<Language::Lumen::TH::Datatype::Strictness::UnspecifiedStrictness,
+                                      "UnspecifiedStrictness">,
+              Kern::Describe::EnumCon<Language::Lumen::TH::Datatype::Strictness::Lazy, "Lazy">,
+              Kern::Describe::EnumCon<Language::Lumen::TH::Datatype::Strictness::Strict, "Strict">);
+template <>
+KERN_DESCRIBE(Language::Lumen::TH::Datatype::Unpackedness,
+              Language::Lumen::TH::Datatype::detail::Described<"Unpackedness">,
+              Kern::Describe::EnumCon<Language::Lumen::TH::Datatype::Unpackedness::UnspecifiedUnpackedness,
+                                      "UnspecifiedUnpackedness">,
+              Kern::Describe::EnumCon<Language::Lumen::TH::Datatype::Unpackedness::NoUnpack, "NoUnpack">,
+              Kern::Describe::EnumCon<Language::Lumen::TH::Datatype::Unpackedness::Unpack, "Unpack">);
+// ((Datatype :+: Newtype) :+: (DataInstance :+: (NewtypeInstance :+: TypeData))).
+template <>
+KERN_DESCRIBE(Language::Lumen::TH::Datatype::DatatypeVariant,
+              Language::Lumen::TH::Datatype::detail::Described<"DatatypeVariant">,
+              Kern::Describe::EnumCon<Language::Lumen::TH::Datatype::DatatypeVariant::Datatype, "Datatype">,
+              Kern::Describe::EnumCon<Language::Lumen::TH::Datatype::DatatypeVariant::Newtype, "Newtype">,
+              Kern::Describe::EnumCon<Language::Lumen::TH::Datatype::DatatypeVariant::DataInstance, "DataInstance">,
+              Kern::Describe::EnumCon<Language::Lumen::TH::Datatype::DatatypeVariant::NewtypeInstance,
+                                      "NewtypeInstance">,
+              Kern::Describe::EnumCon<Language::Lumen::TH::Datatype::DatatypeVariant::TypeData, "TypeData">);
+// (fieldUnpackedness :*: fieldStrictness).
+template <>
+KERN_DESCRIBE(Language::Lumen::TH::Datatype::FieldStrictness,
+              Language::Lumen::TH::Datatype::detail::Described<"FieldStrictness">,
+              Kern::Describe::Con<Language::Lumen::TH::Datatype::FieldStrictness, "FieldStrictness", Kern::Describe::Prefix,
+                                  Kern::Describe::Field<&Language::Lumen::TH::Datatype::FieldStrictness::fieldUnpackedness,
+                                                        "fieldUnpackedness">,
+                                  Kern::Describe::Field<&Language::Lumen::TH::Datatype::FieldStrictness::fieldStrictness,
+                                                        "fieldStrictness">>);
+// ((1 :*: (2 :*: 3)) :*: (4 :*: (5 :*: 6))).
+template <>
+KERN_DESCRIBE(
+    Language::Lumen::TH::Datatype::ConstructorInfo, Language::Lumen::TH::Datatype::detail::Described<"ConstructorInfo">,
+    Kern::Describe::Con<Language::Lumen::TH::Datatype::ConstructorInfo, "ConstructorInfo", Kern::Describe::Prefix,
+                        Kern::Describe::Field<&Language::Lumen::TH::Datatype::ConstructorInfo::constructorName,
+                                              "constructorName">,
+                        Kern::Describe::Field<&Language::Lumen::TH::Datatype::ConstructorInfo::constructorVars,
+                                              "constructorVars">,
+                        Kern::Describe::Field<&Language::Lumen::TH::Datatype::ConstructorInfo::constructorContext,
+                                              "constructorContext">,
+                        Kern::Describe::Field<&Language::Lumen::TH::Datatype::ConstructorInfo::constructorFields,
+                                              "constructorFields">,
+                        Kern::Describe::Field<&Language::Lumen::TH::Datatype::ConstructorInfo::constructorStrictness,
+                                              "constructorStrictness">,
+                        Kern::Describe::Field<&Language::Lumen::TH::Datatype::ConstructorInfo::constructorVariant,
+                                              "constructorVariant">>);
+// ((1 :*: (2 :*: 3)) :*: ((4 :*: 5) :*: (6 :*: 7))).
+template <>
+KERN_DESCRIBE(
+    Language::Lumen::TH::Datatype::DatatypeInfo, Language::Lumen::TH::Datatype::detail::Described<"DatatypeInfo">,
+    Kern::Describe::Con<
+        Language::Lumen::TH::Datatype::DatatypeInfo, "DatatypeInfo", Kern::Describe::Prefix,
+        Kern::Describe::Field<&Language::Lumen::TH::Datatype::DatatypeInfo::datatypeContext, "datatypeContext">,
+        Kern::Describe::Field<&Language::Lumen::TH::Datatype::DatatypeInfo::datatypeName, "datatypeName">,
+        Kern::Describe::Field<&Language::Lumen::TH::Datatype::DatatypeInfo::datatypeVars, "datatypeVars">,
+        Kern::Describe::Field<&Language::Lumen::TH::Datatype::DatatypeInfo::datatypeInstTypes, "datatypeInstTypes">,
+        Kern::Describe::Field<&Language::Lumen::TH::Datatype::DatatypeInfo::datatypeVariant, "datatypeVariant">,
+        Kern::Describe::Field<&Language::Lumen::TH::Datatype::DatatypeInfo::datatypeReturnKind, "datatypeReturnKind">,
+        Kern::Describe::Field<&Language::Lumen::TH::Datatype::DatatypeInfo::datatypeCons, "datatypeCons">>);
 
 namespace Kern {
 
-template <>
-struct Generic<Language::Lumen::TH::Datatype::Strictness>
-    : Language::Lumen::TH::Datatype::detail::Enum3Generic<Language::Lumen::TH::Datatype::Strictness> {
-  static constexpr const char* datatypeName = "Strictness";
-  static constexpr const char* moduleName = "Language.Lumen.TH.Datatype";
-};
-template <>
-struct Generic<Language::Lumen::TH::Datatype::Unpackedness>
-    : Language::Lumen::TH::Datatype::detail::Enum3Generic<Language::Lumen::TH::Datatype::Unpackedness> {
-  static constexpr const char* datatypeName = "Unpackedness";
-  static constexpr const char* moduleName = "Language.Lumen.TH.Datatype";
-};
-
-// ((Datatype :+: Newtype) :+: (DataInstance :+: (NewtypeInstance :+: TypeData))).
-template <>
-struct Generic<Language::Lumen::TH::Datatype::DatatypeVariant> {
-  using E = Language::Lumen::TH::Datatype::DatatypeVariant;
-  using C = GenericRep::M1<GenericRep::U1>;
-  using Left = GenericRep::Sum<C, C>;
-  using RightInner = GenericRep::Sum<C, C>;
-  using Right = GenericRep::Sum<C, RightInner>;
-  using Top = GenericRep::Sum<Left, Right>;
-  using Rep = GenericRep::M1<Top>;
-  static constexpr const char* datatypeName = "DatatypeVariant";
-  static constexpr const char* moduleName = "Language.Lumen.TH.Datatype";
-  static Rep from(E e) {
-    switch (e) {
-      case E::Datatype:
-        return {Top::L1(Left::L1({}))};
-      case E::Newtype:
-        return {Top::L1(Left::R1({}))};
-      case E::DataInstance:
-        return {Top::R1(Right::L1({}))};
-      case E::NewtypeInstance:
-        return {Top::R1(Right::R1(RightInner::L1({})))};
-      case E::TypeData:
-        break;
-    }
-    return {Top::R1(Right::R1(RightInner::R1({})))};
-  }
-  static E to(const Rep& r) {
-    if (r.unM1.isL1()) return r.unM1.l1().isL1() ? E::Datatype : E::Newtype;
-    const Right& rt = r.unM1.r1();
-    if (rt.isL1()) return E::DataInstance;
-    return rt.r1().isL1() ? E::NewtypeInstance : E::TypeData;
-  }
-};
-
-// (NormalConstructor :+: (InfixConstructor :+: RecordConstructor [Name])).
+// (NormalConstructor :+: (InfixConstructor :+: RecordConstructor [Name])),
+// the record constructor's one field unnamed. Written out because the
+// three constructors share one struct.
 template <>
 struct Generic<Language::Lumen::TH::Datatype::ConstructorVariant> {
   using X = Language::Lumen::TH::Datatype::ConstructorVariant;
-  using C = GenericRep::M1<GenericRep::U1>;
-  using Rec = GenericRep::M1<GenericRep::M1<GenericRep::K1<std::vector<Language::Lumen::TH::Syntax::Name>>>>;
-  using Inner = GenericRep::Sum<C, Rec>;
-  using Top = GenericRep::Sum<C, Inner>;
-  using Rep = GenericRep::M1<Top>;
-  static constexpr const char* datatypeName = "ConstructorVariant";
-  static constexpr const char* moduleName = "Language.Lumen.TH.Datatype";
+  template <GenericRep::MetaText Name>
+  using C = GenericRep::M1<GenericRep::U1, GenericRep::MetaCons<Name>>;
+  using Rec = GenericRep::M1<
+      GenericRep::M1<GenericRep::K1<std::vector<Language::Lumen::TH::Syntax::Name>>, GenericRep::MetaSel<>>,
+      GenericRep::MetaCons<"RecordConstructor">>;
+  using Inner = GenericRep::Sum<C<"InfixConstructor">, Rec>;
+  using Top = GenericRep::Sum<C<"NormalConstructor">, Inner>;
+  using Rep = GenericRep::M1<Top, GenericRep::MetaData<"ConstructorVariant", "Language.Lumen.TH.Datatype">>;
   static Rep from(const X& x) {
     switch (x.kind) {
       case X::Kind::NormalConstructor:
@@ -113,78 +108,6 @@ struct Generic<Language::Lumen::TH::Datatype::ConstructorVariant> {
     const Inner& in = r.unM1.r1();
     if (in.isL1()) return Language::Lumen::TH::Datatype::InfixConstructor;
     return Language::Lumen::TH::Datatype::RecordConstructor(in.r1().unM1.unM1.unK1);
-  }
-};
-
-// (fieldUnpackedness :*: fieldStrictness).
-template <>
-struct Generic<Language::Lumen::TH::Datatype::FieldStrictness> {
-  using X = Language::Lumen::TH::Datatype::FieldStrictness;
-  template <class T>
-  using F = GenericRep::M1<GenericRep::K1<T>>;
-  using Rep = GenericRep::M1<GenericRep::M1<
-      GenericRep::Prod<F<Language::Lumen::TH::Datatype::Unpackedness>, F<Language::Lumen::TH::Datatype::Strictness>>>>;
-  static constexpr const char* datatypeName = "FieldStrictness";
-  static constexpr const char* moduleName = "Language.Lumen.TH.Datatype";
-  static Rep from(const X& x) {
-    return Rep{{GenericRep::Prod<F<Language::Lumen::TH::Datatype::Unpackedness>, F<Language::Lumen::TH::Datatype::Strictness>>{
-        {{x.fieldUnpackedness}}, {{x.fieldStrictness}}}}};
-  }
-  static X to(const Rep& r) { return {r.unM1.unM1.left.unM1.unK1, r.unM1.unM1.right.unM1.unK1}; }
-};
-
-// ((1 :*: (2 :*: 3)) :*: (4 :*: (5 :*: 6))).
-template <>
-struct Generic<Language::Lumen::TH::Datatype::ConstructorInfo> {
-  using X = Language::Lumen::TH::Datatype::ConstructorInfo;
-  template <class T>
-  using F = Language::Lumen::TH::Datatype::detail::Field<T>;
-  template <class A, class B>
-  using P = GenericRep::Prod<A, B>;
-  using Rep = GenericRep::M1<GenericRep::M1<
-      P<P<F<Language::Lumen::TH::Syntax::Name>, P<F<decltype(X::constructorVars)>, F<Language::Lumen::TH::Syntax::Cxt>>>,
-        P<F<std::vector<Language::Lumen::TH::Syntax::Type>>,
-          P<F<std::vector<Language::Lumen::TH::Datatype::FieldStrictness>>,
-            F<Language::Lumen::TH::Datatype::ConstructorVariant>>>>>>;
-  static constexpr const char* datatypeName = "ConstructorInfo";
-  static constexpr const char* moduleName = "Language.Lumen.TH.Datatype";
-  static Rep from(const X& x) {
-    using Language::Lumen::TH::Datatype::detail::field, Language::Lumen::TH::Datatype::detail::prod;
-    return Rep{{prod(prod(field(x.constructorName), prod(field(x.constructorVars), field(x.constructorContext))),
-                prod(field(x.constructorFields), prod(field(x.constructorStrictness), field(x.constructorVariant))))}};
-  }
-  static X to(const Rep& r) {
-    const auto& p = r.unM1.unM1;
-    return {p.left.left.unM1.unK1,         p.left.right.left.unM1.unK1,  p.left.right.right.unM1.unK1,
-            p.right.left.unM1.unK1,        p.right.right.left.unM1.unK1, p.right.right.right.unM1.unK1};
-  }
-};
-
-// ((1 :*: (2 :*: 3)) :*: ((4 :*: 5) :*: (6 :*: 7))).
-template <>
-struct Generic<Language::Lumen::TH::Datatype::DatatypeInfo> {
-  using X = Language::Lumen::TH::Datatype::DatatypeInfo;
-  template <class T>
-  using F = Language::Lumen::TH::Datatype::detail::Field<T>;
-  template <class A, class B>
-  using P = GenericRep::Prod<A, B>;
-  using Types = std::vector<Language::Lumen::TH::Syntax::Type>;
-  using Rep = GenericRep::M1<GenericRep::M1<
-      P<P<F<Types>, P<F<Language::Lumen::TH::Syntax::Name>, F<decltype(X::datatypeVars)>>>,
-        P<P<F<Types>, F<Language::Lumen::TH::Datatype::DatatypeVariant>>,
-          P<F<Language::Lumen::TH::Syntax::Type>, F<std::vector<Language::Lumen::TH::Datatype::ConstructorInfo>>>>>>>;
-  static constexpr const char* datatypeName = "DatatypeInfo";
-  static constexpr const char* moduleName = "Language.Lumen.TH.Datatype";
-  static Rep from(const X& x) {
-    using Language::Lumen::TH::Datatype::detail::field, Language::Lumen::TH::Datatype::detail::prod;
-    return Rep{{prod(prod(field(x.datatypeContext), prod(field(x.datatypeName), field(x.datatypeVars))),
-                  prod(prod(field(x.datatypeInstTypes), field(x.datatypeVariant)), prod(field(x.datatypeReturnKind), field(x.datatypeCons))))}};
-  }
-  static X to(const Rep& r) {
-    const auto& p = r.unM1.unM1;
-    return {p.left.left.unM1.unK1,        p.left.right.left.unM1.unK1,  p.left.right.right.unM1.unK1,
-            p.right.left.left.unM1.unK1,  p.right.left.right.unM1.unK1, p.right.right.left.unM1.unK1,
-            p.right.right.right.unM1.unK1};
   }
 };
 

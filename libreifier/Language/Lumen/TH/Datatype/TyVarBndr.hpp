@@ -3,6 +3,10 @@
 // traversing name, flag and kind separately.
 #pragma once
 
+#include <type_traits>
+#include <utility>
+
+#include <Kern/Monad.hpp>
 #include <Language/Lumen/TH/Syntax/Dec.hpp>
 
 namespace Language::Lumen::TH::Datatype::TyVarBndr {
@@ -123,31 +127,75 @@ template <class Flag2, class Flag>
   return out;
 }
 
-// ---- effectful maps --------------------------------------------------------
-// In C++ the effect of a traversal is the calls themselves: the functions
-// run in the order name, flag, kind, and a binder without a kind returns
-// without calling fk.
+// ---- traversals ------------------------------------------------------------
+// The context is the applicative or monad of the functions' results (its
+// tag deduced from them, Kern/Applicative.hpp and Kern/Monad.hpp). Effects
+// come in the order name, flag, kind; a binder without a kind never calls
+// fk. Applicative combinations defer their second operand, so a context
+// that stops (an absent optional, a Left) calls nothing after the stop.
 
 template <class Flag, class FN, class FF, class FK>
-[[nodiscard]] auto mapMTV(FN&& fn, FF&& ff, FK&& fk, const TyVarBndr_<Flag>& b)
-    -> TyVarBndr_<std::decay_t<decltype(ff(b.flag))>> {
-  Name n = fn(b.name);
-  auto f = ff(b.flag);
-  if (!b.kind) return {std::move(n), std::move(f), std::nullopt};
-  Kind k = fk(*b.kind);
-  return {std::move(n), std::move(f), std::move(k)};
+[[nodiscard]] auto traverseTV(FN&& fn, FF&& ff, FK&& fk, const TyVarBndr_<Flag>& b) {
+  using Flag2 = Kern::TyConArg<std::remove_cvref_t<std::invoke_result_t<FF&, const Flag&>>>;
+  auto nameFlag = Kern::liftA2Lazy([](Name n, Flag2 f) { return std::pair<Name, Flag2>(std::move(n), std::move(f)); },
+                                   fn(b.name), [&] { return ff(b.flag); });
+  if (!b.kind)
+    return Kern::fmap([](std::pair<Name, Flag2> p) { return TyVarBndr_<Flag2>{std::move(p.first), std::move(p.second), std::nullopt}; },
+                      std::move(nameFlag));
+  return Kern::liftA2Lazy([](std::pair<Name, Flag2> p, Kind k) {
+                            return TyVarBndr_<Flag2>{std::move(p.first), std::move(p.second), std::move(k)};
+                          },
+                          std::move(nameFlag), [&] { return fk(*b.kind); });
 }
 template <class Flag, class FN>
-[[nodiscard]] TyVarBndr_<Flag> mapMTVName(FN&& fn, const TyVarBndr_<Flag>& b) {
-  return mapTVName(fn, b);
+[[nodiscard]] auto traverseTVName(FN&& fn, const TyVarBndr_<Flag>& b) {
+  return Kern::fmap([&b](Name n) { return TyVarBndr_<Flag>{std::move(n), b.flag, b.kind}; }, fn(b.name));
+}
+template <class Flag, class FF>
+[[nodiscard]] auto traverseTVFlag(FF&& ff, const TyVarBndr_<Flag>& b) {
+  using Flag2 = Kern::TyConArg<std::remove_cvref_t<std::invoke_result_t<FF&, const Flag&>>>;
+  return Kern::fmap([&b](Flag2 f) { return TyVarBndr_<Flag2>{b.name, std::move(f), b.kind}; }, ff(b.flag));
+}
+// A binder without a kind is given back through pure, fk not called.
+template <class Flag, class FK>
+[[nodiscard]] auto traverseTVKind(FK&& fk, const TyVarBndr_<Flag>& b) {
+  using FKind = std::remove_cvref_t<std::invoke_result_t<FK&, const Kind&>>;
+  if (!b.kind) return Kern::pure<Kern::TyConOf<FKind>>(b);
+  return Kern::fmap([&b](Kind k) { return TyVarBndr_<Flag>{b.name, b.flag, std::move(k)}; }, fk(*b.kind));
+}
+
+template <class Flag, class FN, class FF, class FK>
+[[nodiscard]] auto mapMTV(FN&& fn, FF&& ff, FK&& fk, const TyVarBndr_<Flag>& b) {
+  using M = Kern::TyConOf<std::remove_cvref_t<std::invoke_result_t<FN&, const Name&>>>;
+  using Flag2 = Kern::TyConArg<std::remove_cvref_t<std::invoke_result_t<FF&, const Flag&>>>;
+  return Kern::bind(fn(b.name), [&](Name n) {
+    return Kern::bind(ff(b.flag), [&](Flag2 f) {
+      using R = decltype(Kern::returnM<M>(TyVarBndr_<Flag2>{n, f, std::nullopt}));
+      if (!b.kind) return R(Kern::returnM<M>(TyVarBndr_<Flag2>{n, std::move(f), std::nullopt}));
+      return R(Kern::bind(fk(*b.kind), [&](Kind k) { return Kern::returnM<M>(TyVarBndr_<Flag2>{n, f, std::move(k)}); }));
+    });
+  });
+}
+template <class Flag, class FN>
+[[nodiscard]] auto mapMTVName(FN&& fn, const TyVarBndr_<Flag>& b) {
+  using M = Kern::TyConOf<std::remove_cvref_t<std::invoke_result_t<FN&, const Name&>>>;
+  return Kern::bind(fn(b.name), [&b](Name n) { return Kern::returnM<M>(TyVarBndr_<Flag>{std::move(n), b.flag, b.kind}); });
 }
 template <class Flag, class FF>
 [[nodiscard]] auto mapMTVFlag(FF&& ff, const TyVarBndr_<Flag>& b) {
-  return mapTVFlag(ff, b);
+  using FFlag = std::remove_cvref_t<std::invoke_result_t<FF&, const Flag&>>;
+  using Flag2 = Kern::TyConArg<FFlag>;
+  return Kern::bind(ff(b.flag), [&b](Flag2 f) {
+    return Kern::returnM<Kern::TyConOf<FFlag>>(TyVarBndr_<Flag2>{b.name, std::move(f), b.kind});
+  });
 }
+// A binder without a kind is returned as it is, fk not called.
 template <class Flag, class FK>
-[[nodiscard]] TyVarBndr_<Flag> mapMTVKind(FK&& fk, const TyVarBndr_<Flag>& b) {
-  return mapTVKind(fk, b);
+[[nodiscard]] auto mapMTVKind(FK&& fk, const TyVarBndr_<Flag>& b) {
+  using M = Kern::TyConOf<std::remove_cvref_t<std::invoke_result_t<FK&, const Kind&>>>;
+  using R = decltype(Kern::returnM<M>(b));
+  if (!b.kind) return R(Kern::returnM<M>(b));
+  return R(Kern::bind(fk(*b.kind), [&b](Kind k) { return Kern::returnM<M>(TyVarBndr_<Flag>{b.name, b.flag, std::move(k)}); }));
 }
 
 }  // namespace Language::Lumen::TH::Datatype::TyVarBndr
