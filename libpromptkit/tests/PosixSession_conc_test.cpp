@@ -10,6 +10,9 @@
 #include <chrono>
 #include <string>
 #include <thread>
+#include <vector>
+
+#include <Kern/Show.hpp>
 
 #include "support/Pty.hpp"
 
@@ -41,6 +44,7 @@ TEST(PosixSessionConc, NoTypedKeyIsLostWhileReadersAreStopped) {
     }
   });
   std::string got;
+  std::vector<Kern::String> errors;
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
   while (got.size() < typed.size() && std::chrono::steady_clock::now() < deadline) {
     // A few events a read, so that the modes are also set and put back often.
@@ -49,6 +53,7 @@ TEST(PosixSessionConc, NoTypedKeyIsLostWhileReadersAreStopped) {
         const T::Event e = next();
         if (e.kind() == T::Event::Kind::KeyInput)
           for (const auto& key : e.keys()) got += static_cast<char>(key.baseKey.keyCharValue());
+        if (e.kind() == T::Event::Kind::ErrorEvent) errors.push_back(Kern::show(e));
       }
     });
   }
@@ -56,6 +61,7 @@ TEST(PosixSessionConc, NoTypedKeyIsLostWhileReadersAreStopped) {
   typist.join();
   printer.join();
   EXPECT_EQ(got, typed);
+  EXPECT_EQ(errors, std::vector<Kern::String>{});
   EXPECT_EQ(pty.attrs().c_lflag, before.c_lflag);
   rt.closeTerm();
 }

@@ -25,7 +25,7 @@ Event keyEventLoop(const std::function<std::vector<Event>()>& read, const EventC
       do es = read();
       while (es.empty());
       Kern::STM::atomically([&](Kern::STM::Tx& tx) {
-        for (Event& e : es) STM::writeTChan(tx, chan, std::move(e));
+        for (const Event& e : es) STM::writeTChan(tx, chan, e);  // copied: the transaction may run again
       });
     } catch (const Kern::ThreadKilled&) {
     } catch (...) {

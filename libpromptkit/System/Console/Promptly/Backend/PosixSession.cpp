@@ -19,15 +19,17 @@ std::vector<Term::Event> postKeyBlock(const IO::Handle& in, const TreeMap& tree,
     Kern::String block(1, IO::hGetChar(in));
     Kern::Conc::uninterruptibleMask_([&] {
       while (IO::hWaitForInput(in, 0)) block += IO::hGetChar(in);
-      Term::Event e = Term::Event::KeyInput(decodeKeys(tree, block));
-      Kern::STM::atomically([&](Kern::STM::Tx& tx) { STM::writeTChan(tx, chan, std::move(e)); });
+      const Term::Event e = Term::Event::KeyInput(decodeKeys(tree, block));
+      // Copied, not moved, into the channel: a transaction that meets a
+      // concurrent writer runs again, and a moved event would then be empty.
+      Kern::STM::atomically([&](Kern::STM::Tx& tx) { STM::writeTChan(tx, chan, e); });
     });
   });
   return {};
 }
 
-void appendEvent(const Term::EventChan& chan, Term::Event e) {
-  Kern::STM::atomically([&](Kern::STM::Tx& tx) { STM::writeTChan(tx, chan, std::move(e)); });
+void appendEvent(const Term::EventChan& chan, const Term::Event& e) {
+  Kern::STM::atomically([&](Kern::STM::Tx& tx) { STM::writeTChan(tx, chan, e); });
 }
 
 }  // namespace
