@@ -253,7 +253,7 @@ const std::string& mixedInput() {
   static const std::string s = [] {
     std::mt19937_64 g(11);
     const char* pieces[] = {"a",         "b",        "x",       "caf\xc3\xa9", "\xe4\xb8\xad", "\x1b[A",
-                            "\x1b[D",    "\x1b[1;5C", "\x1b" "f","\x7f",        " ",            "\x1b[B"};
+                            "\x1b[D",    "\x1b[1;5C", ("\x1b" "f"), "\x7f",      " ",            "\x1b[B"};
     std::string out;
     while (out.size() < (1u << 16)) out += pieces[g() % std::size(pieces)];
     return out;
