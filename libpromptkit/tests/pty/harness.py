@@ -151,6 +151,12 @@ class Session:
             shutil.rmtree(self.dir, ignore_errors=True)
 
 
+def expect(s, what, f, want, seconds=5):
+    """Checks f(rows) once the screen shows want, or after the time is up."""
+    s.wait_screen(lambda rows: f(rows) == want, seconds)
+    check(what, f(s.rows()), want)
+
+
 def prompt_shown(text="> "):
     return lambda rows: any(r.startswith(text.rstrip()) for r in rows)
 
@@ -160,16 +166,16 @@ s = Session()
 s.wait_screen(prompt_shown())
 for keys in ["hello\r", "world", "\x1b[D\x1b[D", "X", "\x7f\b", "Y\r", "\x04"]:
     s.type(keys)
-check("emacs: rows", s.rows()[:2], ["> hello", "> woYld"])
+expect(s, "emacs: rows", lambda rows: rows[:2], ["> hello", "> woYld"])
 check("emacs: lines", s.finish("emacs"), ["hello", "woYld"])
 
 # A line wider than the screen scrolls sideways and is read whole.
 long = "".join(chr(ord("a") + i % 26) for i in range(100))
 s = Session()
 s.wait_screen(prompt_shown())
-s.type(long, 0.3)
+s.type(long)
+expect(s, "long: visible tail", lambda rows: long[-10:] in rows[0], True)
 check("long: last column unused", s.screen.display[0][79], " ")
-check("long: visible tail", long[-10:] in s.screen.display[0], True)
 s.type("\r\x04")
 check("long: lines", s.finish("long"), [long])
 
@@ -185,16 +191,19 @@ check("resize: lines", s.finish("resize"), ["abcd"])
 # The Vi mode: escape to command mode, go to the start, delete, insert.
 s = Session("vi")
 s.wait_screen(prompt_shown())
-for keys in ["abc", "\x1b", "0", "x", "A", "d", "\r", "\x04"]:
-    s.type(keys)
-check("vi: row", s.rows()[0], "> bcd")
+# Each key once the one before has shown: ESC and 0 in one block would be meta-0.
+for keys, x, row in [("abc", 5, "> abc"), ("\x1b", 4, "> abc"), ("0", 2, "> abc"), ("x", 2, "> bc"),
+                     ("A", 4, "> bc"), ("d", 5, "> bcd")]:
+    s.type(keys, 0)
+    expect(s, f"vi: after {keys!r}", lambda rows: (s.screen.cursor.x, rows[0]), (x, row))
+s.type("\r\x04")
 check("vi: lines", s.finish("vi"), ["bcd"])
 
 # A password is masked on the screen and read whole.
 s = Session("password")
 s.wait_screen(prompt_shown("pw:"))
 s.type("secret\r")
-check("password: row", s.rows()[0], "pw: ******")
+expect(s, "password: row", lambda rows: rows[0], "pw: ******")
 check("password: no clear text", any("secret" in r for r in s.rows()), False)
 s.type("\x04")
 check("password: lines", s.finish("password"), ["secret"])
@@ -205,11 +214,10 @@ for name in ["alpha.txt", "alpine", "beta"]:
     open(os.path.join(s.dir, name), "w").close()
 s.wait_screen(prompt_shown())
 s.type("cat al\t")
-check("completion: common part", s.rows()[0], "> cat alp")
-s.type("\t", 0.3)
-listed = s.rows()
-check("completion: listed", "alpha.txt" in listed[1] and "alpine" in listed[1], True)
-check("completion: line drawn below the list", listed[2], "> cat alp")
+expect(s, "completion: common part", lambda rows: rows[0], "> cat alp")
+s.type("\t")
+expect(s, "completion: listed", lambda rows: "alpha.txt" in rows[1] and "alpine" in rows[1], True)
+expect(s, "completion: line drawn below the list", lambda rows: rows[2], "> cat alp")
 s.type("h\t\r\x04")
 check("completion: lines", s.finish("completion"), ["cat alpha.txt "])
 
@@ -218,10 +226,7 @@ s = Session()
 s.wait_screen(prompt_shown())
 s.type("print\r")
 s.type("ab")
-check("print: shown", s.wait_screen(lambda rows: "from a thread" in rows), True)
-rows = s.rows()
-if "from a thread" in rows:
-    check("print: line below it", rows[rows.index("from a thread") + 1], "> ab")
+expect(s, "print: shown above the line", lambda rows: rows[1:3], ["from a thread", "> ab"])
 s.type("c\r\x04")
 check("print: lines", s.finish("print"), ["print", "abc"])
 
