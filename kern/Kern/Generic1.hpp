@@ -10,6 +10,8 @@
 //   ProdF<R, S>     both (the :*: of the pieces)        Prod1<R, S, A>{left, right}
 //   CompF<F, R>     an F of R-values (:.:)              Comp1<F, R, A>{unComp1}
 //   URecF<U>        an unboxed field U (Generic.hpp)    URec1<U, A>{unURec}
+//   K1F<T>          a field of type T, not the argument K1of<T, A>{unK1}
+//   SumF<R, S>      one or the other (the :+:)          Sum1<R, S, A>{L1 or R1}
 //
 // Meta is a type with `static constexpr const char* name` (the datatype,
 // constructor or selector named). Generic1<G> gives `using Rep1 = tag;`,
@@ -17,6 +19,7 @@
 #pragma once
 
 #include <utility>
+#include <variant>
 
 #include <Kern/Functor.hpp>
 #include <Kern/Generic.hpp>
@@ -58,6 +61,34 @@ template <class U, class A>
 struct URec1 {
   U unURec;
   friend bool operator==(const URec1&, const URec1&) = default;
+};
+
+template <class T, class A>
+struct K1of {
+  T unK1;
+  friend bool operator==(const K1of&, const K1of&) = default;
+};
+template <class R, class S, class A>
+struct Sum1 {
+  using Left = typename R::template apply<A>;
+  using Right = typename S::template apply<A>;
+  std::variant<Left, Right> v;  // index 0: L1, index 1: R1
+  [[nodiscard]] bool isL1() const noexcept { return v.index() == 0; }
+  [[nodiscard]] const Left& l1() const { return std::get<0>(v); }
+  [[nodiscard]] const Right& r1() const { return std::get<1>(v); }
+  [[nodiscard]] static Sum1 L1(Left l) { return Sum1{std::variant<Left, Right>(std::in_place_index<0>, std::move(l))}; }
+  [[nodiscard]] static Sum1 R1(Right r) { return Sum1{std::variant<Left, Right>(std::in_place_index<1>, std::move(r))}; }
+  friend bool operator==(const Sum1&, const Sum1&) = default;
+};
+template <class T>
+struct K1F {
+  template <class A>
+  using apply = K1of<T, A>;
+};
+template <class R, class S>
+struct SumF {
+  template <class A>
+  using apply = Sum1<R, S, A>;
 };
 
 struct U1F {
@@ -124,6 +155,14 @@ struct RepArg<Comp1<F, R, A>> {
 };
 template <class U, class A>
 struct RepArg<URec1<U, A>> {
+  using type = A;
+};
+template <class T, class A>
+struct RepArg<K1of<T, A>> {
+  using type = A;
+};
+template <class R, class S, class A>
+struct RepArg<Sum1<R, S, A>> {
   using type = A;
 };
 

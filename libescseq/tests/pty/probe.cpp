@@ -34,10 +34,6 @@ std::string colour(const std::optional<Data::Colour::RGB::RGB<std::uint16_t>>& c
   return std::to_string(c->channelRed) + " " + std::to_string(c->channelGreen) + " " + std::to_string(c->channelBlue);
 }
 
-// The terminal is still canonical here, so a typed line without its end is
-// not input yet: the harness types 0.1 s after the start.
-void waitForTypedInput() { std::this_thread::sleep_for(std::chrono::milliseconds(500)); }
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -71,7 +67,6 @@ int main(int argc, char** argv) {
   } else if (mode == "cursor") {
     out << pos(A::getCursorPosition());
   } else if (mode == "typed") {
-    waitForTypedInput();
     out << pos(A::getCursorPosition());
   } else if (mode == "fg" || mode == "bg") {
     out << colour(A::getLayerColor(mode == "fg" ? A::LayerForeground : A::LayerBackground));

@@ -37,6 +37,8 @@ class Quasi {
   virtual std::optional<Fixity> qReifyFixity(const Name& n) = 0;
   // The kind of a type constructor.
   virtual Type qReifyType(const Name& n) = 0;
+  // The roles of a type constructor's parameters, in order.
+  virtual std::vector<Role> qReifyRoles(const Name& n) = 0;
   // A name distinct from all others, with the given base text.
   virtual Name qNewName(const String& base) = 0;
 };
@@ -85,6 +87,9 @@ T qRecover(Quasi& q, const Q<T>& handler, const Q<T>& main) {
 inline Q<Info> reify(Name n) {
   return Q<Info>([n = std::move(n)](Quasi& q) { return q.qReify(n); });
 }
+inline Q<std::vector<Role>> reifyRoles(Name n) {
+  return Q<std::vector<Role>>([n = std::move(n)](Quasi& q) { return q.qReifyRoles(n); });
+}
 inline Q<Name> newName(String base) {
   return Q<Name>([base = std::move(base)](Quasi& q) { return q.qNewName(base); });
 }
@@ -96,6 +101,11 @@ inline Q<Name> newName(String base) {
 // instance joins it; a synonym or class reifies as TyConI or ClassI. Any
 // other information is registered by name with addInfo. Fresh names count
 // from 1 per environment.
+//
+// Roles: those given with addRoles; else, for a registered data or newtype
+// declaration, a parameter that no constructor mentions (in its fields,
+// context or result) is phantom and the others are representational; the
+// parameters of a data family are nominal. Any other name has no roles.
 class DecEnv : public Quasi {
  public:
   // Registers the declaration and what it defines. Returns *this.
@@ -103,16 +113,19 @@ class DecEnv : public Quasi {
   DecEnv& addInfo(const Name& n, Info i);
   DecEnv& addFixity(const Name& n, Fixity f);
   DecEnv& addKind(const Name& n, Type k);
+  DecEnv& addRoles(const Name& n, std::vector<Role> roles);
 
   Info qReify(const Name& n) override;
   std::optional<Fixity> qReifyFixity(const Name& n) override;
   Type qReifyType(const Name& n) override;
+  std::vector<Role> qReifyRoles(const Name& n) override;
   Name qNewName(const String& base) override;
 
  private:
   std::map<Name, Info> info_;
   std::map<Name, Fixity> fixity_;
   std::map<Name, Type> kinds_;
+  std::map<Name, std::vector<Role>> roles_;
   std::uint64_t counter_ = 0;
 };
 
