@@ -1,12 +1,12 @@
 // The editors on a pseudo-terminal, and key decoding, side by side.
 //
-// Editors: the family's line editor, GNU readline and libedit, each run by
-// this program itself (re-executed with --editor=NAME) on a pseudo-terminal
-// of one driver (forkpty, TERM=xterm, 80 by 24). Two scenes: typing 300
-// characters one by one at the end of the line, and inserting 50 characters
-// one by one in the middle of a pasted 300-character line. For each key:
-// the bytes the editor writes, and the time from the key's write to the last
-// byte of its answer (the screen is taken as settled when nothing more comes
+// Editors: the family's line editor (its default backend: terminfo), GNU
+// readline and libedit, each run by this program itself (re-executed with
+// --editor=NAME) on a pseudo-terminal of one driver (forkpty, TERM=xterm,
+// 80 by 24). Two scenes: typing 300 characters one by one at the end of the
+// line, and inserting 50 characters one by one in the middle of a pasted
+// 300-character line. For each key: the bytes the editor writes, and the
+// time from the key's write to the last byte of its answer (the screen is taken as settled when nothing more comes
 // for 5 ms). The benchmark's time is the median latency; the bytes per
 // keystroke are printed in a table of their own after it.
 //
@@ -15,7 +15,6 @@
 // family's UTF-8 decoding and decodeKeys, and by libtermkey
 // (termkey_push_bytes and termkey_getkey, its xterm keys); per byte.
 #include <System/Console/Promptly.hpp>
-#include <System/Console/Promptly/Backend/DumbTerm.hpp>
 #include <System/Console/Promptly/Backend/Posix.hpp>
 #include <System/Console/Promptly/InputT.hpp>
 
@@ -48,14 +47,11 @@ using Clock = std::chrono::steady_clock;
 
 // ---- the editors, each in a process of its own on the pseudo-terminal.
 
+// The backend a program gets by default: terminfo from TERM.
 int familyEditor() {
-  const auto handles = PK::Backend::Posix::stdinTTYHandles();
-  if (!handles) return 3;
-  const PK::Prefs::Prefs& prefs = PK::Prefs::defaultPrefs();
-  const PK::InputT::Behavior dumb{[&] { return PK::Backend::DumbTerm::runDumbTerm(*handles, [&] { return prefs; }); }};
   PK::InputT::Settings settings;
   settings.autoAddHistory = false;
-  PK::InputT::runInputTBehaviorWithPrefs(dumb, prefs, settings, [](const PK::InputT::InputT& in) {
+  PK::InputT::runInputT(settings, [](const PK::InputT::InputT& in) {
     while (PK::getInputLine(in, U"> ")) {
     }
   });
