@@ -54,6 +54,7 @@
 #include <Family/preludeshim.hpp>
 #include <Family/escseq.hpp>
 #include <Family/levenshtein.hpp>
+#include <Family/pairup.hpp>
 #include <Family/promptkit.hpp>
 #include <Family/textlayout.hpp>
 #include <Kern/Compact.hpp>
@@ -645,6 +646,17 @@ void indexedFolds() {
                                   std::int64_t{0}, m)));
 }
 
+// An outer join of two lists by position, and of two maps by key.
+void alignment() {
+  section("alignment and zipping (libpairup)");
+  namespace S = Data::Semialign;
+  const auto rows = Kern::toVector(S::align(Kern::fromVectorList(std::vector<std::int64_t>{1, 2, 3}),
+                                            Kern::fromVectorList(std::vector<std::int64_t>{10, 20})));
+  line("align [1,2,3] [10,20]:", Kern::showUtf8(rows));
+  const Data::IntMap::IntMap<std::int64_t> a{{1, 1}, {3, 3}}, b{{2, 20}, {3, 30}};
+  line("zip of two integer maps:", Kern::showUtf8(S::zip(a, b)));
+}
+
 // A substitution that would capture renames the binder; an infix chain
 // associated by fixity.
 void reification() {
@@ -680,6 +692,7 @@ int main() {
   transactions();
   inclusiveOr();
   indexedFolds();
+  alignment();
   exceptions();
   liftedControl();
   uris();
