@@ -10,6 +10,9 @@
 //   ProdF<R, S>     both (the :*: of the pieces)        Prod1<R, S, A>{left, right}
 //   CompF<F, R>     an F of R-values (:.:)              Comp1<F, R, A>{unComp1}
 //   URecF<U>        an unboxed field U (Generic.hpp)    URec1<U, A>{unURec}
+//   V1F             no constructors                     V1of<A> (no value)
+//   K1F<C>          a field of the fixed type C         K1of<C, A>{unK1}
+//   SumF<R, S>      a choice (the :+: of the pieces)    Sum1<R, S, A>: L1 an R-value, R1 an S-value
 //
 // Meta is a type with `static constexpr const char* name` (the datatype,
 // constructor or selector named). Generic1<G> gives `using Rep1 = tag;`,
@@ -17,6 +20,7 @@
 #pragma once
 
 #include <utility>
+#include <variant>
 
 #include <Kern/Functor.hpp>
 #include <Kern/Generic.hpp>
@@ -60,9 +64,43 @@ struct URec1 {
   friend bool operator==(const URec1&, const URec1&) = default;
 };
 
+template <class A>
+struct V1of {};
+template <class C, class A>
+struct K1of {
+  C unK1;
+  friend bool operator==(const K1of&, const K1of&) = default;
+};
+template <class R, class S, class A>
+struct Sum1 {
+  using Left = typename R::template apply<A>;
+  using Right = typename S::template apply<A>;
+  std::variant<Left, Right> v;  // index 0: L1, index 1: R1
+  [[nodiscard]] bool isL1() const noexcept { return v.index() == 0; }
+  [[nodiscard]] const Left& l1() const { return std::get<0>(v); }
+  [[nodiscard]] const Right& r1() const { return std::get<1>(v); }
+  [[nodiscard]] static Sum1 L1(Left x) { return Sum1{std::variant<Left, Right>(std::in_place_index<0>, std::move(x))}; }
+  [[nodiscard]] static Sum1 R1(Right x) { return Sum1{std::variant<Left, Right>(std::in_place_index<1>, std::move(x))}; }
+  friend bool operator==(const Sum1&, const Sum1&) = default;
+};
+
 struct U1F {
   template <class A>
   using apply = U1of<A>;
+};
+struct V1F {
+  template <class A>
+  using apply = V1of<A>;
+};
+template <class C>
+struct K1F {
+  template <class A>
+  using apply = K1of<C, A>;
+};
+template <class R, class S>
+struct SumF {
+  template <class A>
+  using apply = Sum1<R, S, A>;
 };
 struct Par1F {
   template <class A>
@@ -124,6 +162,18 @@ struct RepArg<Comp1<F, R, A>> {
 };
 template <class U, class A>
 struct RepArg<URec1<U, A>> {
+  using type = A;
+};
+template <class A>
+struct RepArg<V1of<A>> {
+  using type = A;
+};
+template <class C, class A>
+struct RepArg<K1of<C, A>> {
+  using type = A;
+};
+template <class R, class S, class A>
+struct RepArg<Sum1<R, S, A>> {
   using type = A;
 };
 
