@@ -46,6 +46,8 @@
 #include <Family/escseq.hpp>
 #include <Family/levenshtein.hpp>
 #include <Family/promptkit.hpp>
+#include <Family/shimclasses.hpp>
+#include <Kern/Describe.hpp>
 #include <Family/textlayout.hpp>
 #include <Kern/Compact.hpp>
 #include <Kern/Compact/Serialized.hpp>
@@ -74,6 +76,16 @@ namespace P = Data::Primitive;
 namespace T = Data::Vector::Rorariruzi;
 using Kern::Num::Integer;
 using Kern::Num::Natural;
+
+// A type described once, for the generic text forms (libshimclasses).
+struct DemoRatio {
+  long num;
+  long den;
+};
+template <>
+KERN_DESCRIBE(DemoRatio, Kern::Describe::Data<"DemoRatio", "Main">,
+              Kern::Describe::Con<DemoRatio, ":%", Kern::Describe::Infix(Kern::Describe::Associativity::LeftAssociative, 7),
+                                  Kern::Describe::Field<&DemoRatio::num>, Kern::Describe::Field<&DemoRatio::den>>);
 
 namespace {
 
@@ -406,6 +418,17 @@ void unaryNaturals() {
             << "; 7 / 2 = " << P::fromEnum(P::quot(P::Peano(7), P::Peano(2))) << '\n';
 }
 
+// Text forms and readers from a type's description alone.
+void genericClasses() {
+  section("generic text forms (libshimclasses)");
+  namespace G = Data::Functor::Classes::Generic::Internal;
+  Kern::String out;
+  G::showsPrecDefault(8, DemoRatio{1, -2}, out);
+  const auto back = G::readsPrecDefault<DemoRatio>(0, "3 :% 4");
+  std::cout << "  shown at 8: " << out << "; \"3 :% 4\" reads as " << back.size() << " value, den "
+            << back.at(0).first.den << '\n';
+}
+
 // A line editor read from a plain stream: the prompt is written whole, the
 // line comes back, and the history keeps it only on a terminal.
 void lineEditor() {
@@ -608,6 +631,7 @@ int main() {
   textBoxes();
   editDistances();
   unaryNaturals();
+  genericClasses();
   colours();
   terminalControl();
   utf8Text();

@@ -133,30 +133,23 @@ template <class A>
 struct Form<GR::U1of<A>> {
   static constexpr Kind kind = Kind::U1;
 };
-template <class F, class G>
-struct Form<GR::Sum<F, G>> {
-  static constexpr Kind kind = Kind::Sum;
-  using L = F;
-  using R = G;
-};
-template <class P, class Q, class A>
-struct Form<GR::Sum1<P, Q, A>> {
-  static constexpr Kind kind = Kind::Sum;
-  using L = typename P::template apply<A>;
-  using R = typename Q::template apply<A>;
+// A sum or a product: its two sides.
+template <Kind K, class Left, class Right>
+struct TwoSided {
+  static constexpr Kind kind = K;
+  using L = Left;
+  using R = Right;
 };
 template <class F, class G>
-struct Form<GR::Prod<F, G>> {
-  static constexpr Kind kind = Kind::Prod;
-  using L = F;
-  using R = G;
-};
+struct Form<GR::Sum<F, G>> : TwoSided<Kind::Sum, F, G> {};
 template <class P, class Q, class A>
-struct Form<GR::Prod1<P, Q, A>> {
-  static constexpr Kind kind = Kind::Prod;
-  using L = typename P::template apply<A>;
-  using R = typename Q::template apply<A>;
-};
+struct Form<GR::Sum1<P, Q, A>>
+    : TwoSided<Kind::Sum, typename P::template apply<A>, typename Q::template apply<A>> {};
+template <class F, class G>
+struct Form<GR::Prod<F, G>> : TwoSided<Kind::Prod, F, G> {};
+template <class P, class Q, class A>
+struct Form<GR::Prod1<P, Q, A>>
+    : TwoSided<Kind::Prod, typename P::template apply<A>, typename Q::template apply<A>> {};
 template <class F, class M>
 struct Form<GR::M1<F, M>> {
   static constexpr Kind kind = Kind::M1;
