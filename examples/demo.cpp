@@ -46,6 +46,7 @@
 #include <Family/escseq.hpp>
 #include <Family/levenshtein.hpp>
 #include <Family/promptkit.hpp>
+#include <Family/quoteshim.hpp>
 #include <Family/shimclasses.hpp>
 #include <Kern/Describe.hpp>
 #include <Family/textlayout.hpp>
@@ -86,6 +87,15 @@ template <>
 KERN_DESCRIBE(DemoRatio, Kern::Describe::Data<"DemoRatio", "Main">,
               Kern::Describe::Con<DemoRatio, ":%", Kern::Describe::Infix(Kern::Describe::Associativity::LeftAssociative, 7),
                                   Kern::Describe::Field<&DemoRatio::num>, Kern::Describe::Field<&DemoRatio::den>>);
+
+// A quotation context that only makes fresh names (libquoteshim).
+struct DemoNames {
+  std::uint64_t n = 0;
+};
+template <>
+struct Language::Lumen::TH::Syntax::Quote<DemoNames> {
+  static Name newName(DemoNames& c, const String& base) { return Name::U(OccName(base), ++c.n); }
+};
 
 namespace {
 
@@ -429,6 +439,21 @@ void genericClasses() {
             << back.at(0).first.den << '\n';
 }
 
+// A compile-time computation run where only fresh names can be made.
+void quotedCode() {
+  section("quoted code between contexts (libquoteshim)");
+  namespace S = Language::Lumen::TH::Syntax;
+  namespace C = Language::Lumen::TH::Syntax::Compat;
+  DemoNames names;
+  const S::Name x = C::unsafeQToQuote<DemoNames>(S::newName(U"x")).run(names);
+  std::cout << "  a fresh name, number " << x.unique() << "; ";
+  try {
+    (void)C::unsafeQToQuote<DemoNames>(S::reify(x)).run(names);
+  } catch (const Kern::ErrorCall& e) {
+    std::cout << e.what() << '\n';
+  }
+}
+
 // A line editor read from a plain stream: the prompt is written whole, the
 // line comes back, and the history keeps it only on a terminal.
 void lineEditor() {
@@ -632,6 +657,7 @@ int main() {
   editDistances();
   unaryNaturals();
   genericClasses();
+  quotedCode();
   colours();
   terminalControl();
   utf8Text();
