@@ -6,6 +6,8 @@
 #include <Control/Monad/Trans/Control.hpp>
 #include <Data/Array/Base.hpp>
 #include <Data/Biapplicative/Traverse.hpp>
+#include <Data/Bifunctor/TH.hpp>
+#include <Language/Lumen/TH/Ppr.hpp>
 #include <Data/Binary.hpp>
 #include <Data/Binary/Containers.hpp>
 #include <Data/Digest/Murmur32.hpp>
@@ -13,6 +15,7 @@
 #include <Data/Distributive.hpp>
 #include <Data/Fix.hpp>
 #include <Data/Fix/Read.hpp>
+#include <Data/Functor/WithIndex/Instances.hpp>
 #include <Language/Lumen/TH/Datatype.hpp>
 #include <Data/Hash.hpp>
 #include <Data/HashMap/Strict.hpp>
@@ -27,6 +30,8 @@
 #include <Data/Scientific.hpp>
 #include <Data/Scientific/Read.hpp>
 #include <Data/Stream/Monadic.hpp>
+#include <Data/These.hpp>
+#include <Data/These/Combinators.hpp>
 #include <Data/Time/Calendar/Easter.hpp>
 #include <Data/Time/Calendar/Gregorian.hpp>
 #include <Data/Time/Calendar/WeekDate.hpp>
@@ -43,6 +48,7 @@
 #include <Family/bytewriter.hpp>
 #include <Family/chroma.hpp>
 #include <Family/foldcase.hpp>
+#include <Family/preludeshim.hpp>
 #include <Family/escseq.hpp>
 #include <Family/levenshtein.hpp>
 #include <Family/promptkit.hpp>
@@ -481,6 +487,7 @@ void lineEditor() {
   });
   line("key ctrl-meta-left:", *PK::Key::parseKey(U"ctrl-meta-left"));
   line("columns of \"a\u4e2d\":", PK::Backend::WCWidth::gsWidth(PK::LineState::stringToGraphemes(U"a\u4e2d")));
+  std::cout << "  to edit lines on your terminal: ./run demo repl (--vi for Vi keys)\n";
 }
 
 // Colours: a keyword, its sRGB text, a translucent layer over it, its hue
@@ -533,6 +540,23 @@ void caseInsensitive() {
   std::cout << "  " << key << " == \"CONTENT-LENGTH\": " << std::boolalpha
             << (key == CI::mk(Data::Text::Text("CONTENT-LENGTH"))) << "; folded: " << key.foldedCase() << '\n';
   std::cout << "  " << Data::Text::pack(U"Straße") << " folds to " << CI::foldCase(Data::Text::pack(U"Straße")) << '\n';
+}
+
+// Core additions: safe indexing, the last element split off, permutations
+// in their fixed order, and type equality decided by structure.
+void preludeShim() {
+  section("List, permutation and type-equality additions (libpreludeshim)");
+  namespace LC = Data::List::Compat;
+  namespace NC = Data::List::NonEmpty::Compat;
+  const std::vector<int> xs{10, 20, 30};
+  std::cout << "  [10,20,30] !? 1 = " << LC::indexMaybe(xs, 1).value_or(-1) << ", !? 5 is "
+            << (LC::indexMaybe(xs, 5) ? "something" : "nothing") << ", last " << LC::unsnoc(xs)->second << '\n';
+  std::cout << "  permutations of 123:";
+  for (const auto& p : NC::permutations(std::vector<int>{1, 2, 3})) std::cout << ' ' << p[0] << p[1] << p[2];
+  std::cout << "\n  Int and Bool the same type: " << std::boolalpha
+            << Type::Reflection::Compat::sameTypeRep(Kern::Type::TypeRepOf<std::int64_t>::get(),
+                                                     Kern::Type::TypeRepOf<bool>::get())
+            << '\n';
 }
 
 // A builder stopped and resumed by its runner: numbers, escaped text and a
@@ -613,6 +637,43 @@ void biapplicatives() {
   line("traverseBia (\\x -> (x, 2x)) [1,2,3]:", Kern::showUtf8(std::pair(xs, doubles)));
 }
 
+// The bimap that deriving writes for a two-parameter type registered in a
+// declaration environment.
+void bifunctorDeriving() {
+  section("bifunctor deriving (libdyadic)");
+  namespace S = Language::Lumen::TH::Syntax;
+  const S::Name a = S::mkName("a"), b = S::mkName("b"), x = S::mkName("x");
+  S::DecEnv env;
+  env.add(S::DataD{{}, S::mkName("Maybe"), {S::PlainTV(x, S::Unit{})}, std::nullopt,
+                   {S::NormalC{S::mkName("Nothing"), {}}, S::NormalC{S::mkName("Just"), {{S::Bang{}, S::varT(x)}}}},
+                   {}});
+  env.add(S::DataD{{}, S::mkName("P"), {S::PlainTV(a, S::Unit{}), S::PlainTV(b, S::Unit{})}, std::nullopt,
+                   {S::NormalC{S::mkName("MkP"), {{S::Bang{}, S::varT(a)},
+                                                {S::Bang{}, S::appT(S::conT(S::mkName("Maybe")), S::varT(b))}}}},
+                   {}});
+  line("bimap for data P a b = MkP a (Maybe b):",
+       Language::Lumen::TH::Ppr::pprintUtf8(S::runQ(env, Data::Bifunctor::TH::makeBimap(S::mkName("P")))));
+}
+
+// Two sides joined by <>, and the right sides of an outer join.
+void inclusiveOr() {
+  section("inclusive-or values (libinclusive)");
+  using T = Data::These::These<std::vector<int>, std::string>;
+  const T joined = Kern::sappend(T(Data::These::This(std::vector<int>{1})), T(std::vector<int>{2}, "b"));
+  line("This [1] <> These [2] \"b\":", Kern::showUtf8(joined));
+  const std::vector<T> rows{Data::These::This(std::vector<int>{1}), Data::These::That(std::string("c")), joined};
+  line("catThere:", Kern::showUtf8(Data::These::Combinators::catThere(rows)));
+}
+
+// A map folded with its keys, in trie order.
+void indexedFolds() {
+  section("indexed folds (libkeyedfold)");
+  const Data::HashMap::Internal::HashMap<std::int64_t, std::int64_t> m{{1, 10}, {2, 20}, {3, 30}};
+  line("sum of key * value:", std::to_string(Kern::ifoldlPrime(
+                                  [](std::int64_t k, std::int64_t acc, std::int64_t v) { return acc + k * v; },
+                                  std::int64_t{0}, m)));
+}
+
 // A substitution that would capture renames the binder; an infix chain
 // associated by fixity.
 void reification() {
@@ -646,6 +707,8 @@ int main() {
   hashes();
   mixHashes();
   transactions();
+  inclusiveOr();
+  indexedFolds();
   exceptions();
   liftedControl();
   uris();
@@ -662,12 +725,14 @@ int main() {
   terminalControl();
   utf8Text();
   caseInsensitive();
+  preludeShim();
   byteWriter();
   compactRegions();
   fixedPoints();
   distributive();
   comonads();
   biapplicatives();
+  bifunctorDeriving();
   reification();
   lineEditor();
   return 0;

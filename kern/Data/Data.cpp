@@ -123,6 +123,11 @@ void badPrimGunfold(const Constr& c, const DataType& t) {
 
 void badListGunfold() { Kern::errorWithoutStackTrace("Data.Data.gunfold(List)"); }
 
+void gmapQiNoChild() {
+  static const Kern::CallStack site{Kern::CallSite{"fromJust", Kern::SrcLoc{"base", "Data.Data", "Data/Data", 369, 51, 369, 59}}};
+  Kern::error("Maybe.fromJust: Nothing", site);
+}
+
 }  // namespace detail
 
 }  // namespace Data::Data

@@ -25,15 +25,18 @@
 #include <initializer_list>
 #include <iterator>
 #include <optional>
+#include <string>
 #include <type_traits>
 #include <utility>
 #include <vector>
 
 #include <Data/Internal/StackWalk.hpp>
+#include <Kern/Exception.hpp>
 #include <Kern/Face.hpp>
 #include <Kern/Foldable.hpp>
 #include <Kern/Functor.hpp>
 #include <Kern/Hashable.hpp>
+#include <Kern/Monoid.hpp>
 #include <Kern/PtrEq.hpp>
 #include <Kern/Ref.hpp>
 #include <Kern/ShowMap.hpp>
@@ -415,6 +418,12 @@ class IntMap {
     return v ? std::optional<V>(*v) : std::nullopt;
   }
   [[nodiscard]] bool member(Key k) const noexcept { return find(k) != nullptr; }
+  // The value at k; raises the error of (!) when k is absent.
+  [[nodiscard]] const V& at(Key k) const {
+    const V* v = find(k);
+    if (!v) Kern::errorWithoutStackTrace("IntMap.!: key " + std::to_string(k) + " is not an element of the map");
+    return *v;
+  }
   [[nodiscard]] bool contains(Key k) const noexcept { return member(k); }
 
   // k with v, replacing k's value.
@@ -522,10 +531,6 @@ template <class V>
 [[nodiscard]] IntMap<V> union_(const IntMap<V>& a, const IntMap<V>& b) {
   auto left = [](Key, const V& x, const V&) -> const V& { return x; };
   return IntMap<V>::fromNode(detail::unionWithKey<V>(left, a.rootRef(), b.rootRef()));
-}
-template <class V>
-[[nodiscard]] IntMap<V> unite(const IntMap<V>& a, const IntMap<V>& b) {
-  return union_(a, b);
 }
 template <class F, class V>
 [[nodiscard]] IntMap<V> unionWithKey(F&& f, const IntMap<V>& a, const IntMap<V>& b) {
@@ -670,6 +675,15 @@ struct Hashable<::Data::IntMap::IntMap<V>> : HashableBase<::Data::IntMap::IntMap
     std::uint64_t n = 0;
     for (const auto& kv : m) salt = Hashable<V>::hashWithSalt(hashInt(salt, kv.first), kv.second), ++n;
     return hashWord(salt, n);
+  }
+};
+
+// The left-biased union, the empty map its unit.
+template <class V>
+struct Monoid<::Data::IntMap::IntMap<V>> {
+  static ::Data::IntMap::IntMap<V> mempty() { return {}; }
+  static ::Data::IntMap::IntMap<V> mappend(const ::Data::IntMap::IntMap<V>& a, const ::Data::IntMap::IntMap<V>& b) {
+    return ::Data::IntMap::union_(a, b);
   }
 };
 

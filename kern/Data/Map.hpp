@@ -30,10 +30,12 @@
 #include <vector>
 
 #include <Data/Internal/StackWalk.hpp>
+#include <Kern/Exception.hpp>
 #include <Kern/Face.hpp>
 #include <Kern/Foldable.hpp>
 #include <Kern/Functor.hpp>
 #include <Kern/Hashable.hpp>
+#include <Kern/Monoid.hpp>
 #include <Kern/PtrEq.hpp>
 #include <Kern/Ref.hpp>
 #include <Kern/ShowMap.hpp>
@@ -156,6 +158,34 @@ Tree<K, V> merge(const Tree<K, V>& l, const Tree<K, V>& r) {
   return glue<K, V>(l, r);
 }
 
+// In key order: the path of left descents, the top the current entry.
+template <class K, class V>
+struct InOrder {
+  static void descend(std::vector<const Node<K, V>*>& path, const Node<K, V>* n) {
+    for (; n; n = n->left.get()) path.push_back(n);
+  }
+  static void start(std::vector<const Node<K, V>*>& path, const Node<K, V>* root) { descend(path, root); }
+  static void advance(std::vector<const Node<K, V>*>& path) {
+    const Node<K, V>* n = path.back();
+    path.pop_back();
+    descend(path, n->right.get());
+  }
+  static const std::pair<const K, V>& at(const Node<K, V>* n) noexcept { return n->kv; }
+};
+template <class K, class V>
+using Iterator = ::Data::Internal::StackWalk<Node<K, V>, std::pair<const K, V>, InOrder<K, V>>;
+
+// A balanced tree of entries already in strictly ascending key order.
+template <class K, class V, class It>
+Tree<K, V> buildAscending(It first, std::size_t n) {
+  if (n == 0) return {};
+  const std::size_t half = n / 2;
+  auto l = buildAscending<K, V>(first, half);
+  It mid = first + static_cast<std::ptrdiff_t>(half);
+  auto r = buildAscending<K, V>(mid + 1, n - half - 1);
+  return Tree<K, V>(new Node<K, V>(n, std::move(*mid), std::move(l), std::move(r)), Kern::adoptRef);
+}
+
 template <class K, class V, class C>
 struct Ops {
   static bool lt(const K& a, const K& b) { return C{}(a, b); }
@@ -238,15 +268,37 @@ struct Ops {
 };
 
 // Keys present in both, f(k, a, b) on the first map's value before the
-// second's; the first map's key is kept.
+// second's, in key order; the first map's key is kept. Maps of comparable
+// sizes are merged in one walk of both and built balanced at once; a much
+// smaller side is looked up in the other by splitting.
 template <class K, class A, class B, class W, class C, class F>
-Tree<K, W> intersectionWithKey(F& f, const Tree<K, A>& t1, const Tree<K, B>& t2) {
+Tree<K, W> intersectionBySplit(F& f, const Tree<K, A>& t1, const Tree<K, B>& t2) {
   if (!t1 || !t2) return {};
   auto [l2, m, r2] = Ops<K, B, C>::splitLookup(t1->key(), t2);
-  auto l = intersectionWithKey<K, A, B, W, C>(f, t1->left, l2);
-  if (!m) return merge<K, W>(l, intersectionWithKey<K, A, B, W, C>(f, t1->right, r2));
+  auto l = intersectionBySplit<K, A, B, W, C>(f, t1->left, l2);
+  if (!m) return merge<K, W>(l, intersectionBySplit<K, A, B, W, C>(f, t1->right, r2));
   std::pair<const K, W> kv(t1->key(), std::invoke(f, t1->key(), t1->value(), m->value()));
-  return link<K, W>(std::move(kv), l, intersectionWithKey<K, A, B, W, C>(f, t1->right, r2));
+  return link<K, W>(std::move(kv), l, intersectionBySplit<K, A, B, W, C>(f, t1->right, r2));
+}
+template <class K, class A, class B, class W, class C, class F>
+Tree<K, W> intersectionWithKey(F& f, const Tree<K, A>& t1, const Tree<K, B>& t2) {
+  const std::size_t n1 = size(t1), n2 = size(t2);
+  if (n1 == 0 || n2 == 0) return {};
+  if (n1 / 16 > n2 || n2 / 16 > n1) return intersectionBySplit<K, A, B, W, C>(f, t1, t2);
+  std::vector<std::pair<const K, W>> out;
+  Iterator<K, A> i(t1.get()), ie;
+  Iterator<K, B> j(t2.get()), je;
+  while (i != ie && j != je) {
+    if (C{}(i->first, j->first)) {
+      ++i;
+    } else if (C{}(j->first, i->first)) {
+      ++j;
+    } else {
+      out.emplace_back(i->first, std::invoke(f, i->first, i->second, j->second));
+      ++i, ++j;
+    }
+  }
+  return buildAscending<K, W>(out.begin(), out.size());
 }
 
 // The same shape with f(k, v) for every value, applied in key order.
@@ -292,22 +344,6 @@ Tree<K, W> refill(const Tree<K, V>& t, It& vals) {
   return Tree<K, W>(new Node<K, W>(t->size, std::move(kv), std::move(l), std::move(r)), Kern::adoptRef);
 }
 
-// In key order: the path of left descents, the top the current entry.
-template <class K, class V>
-struct InOrder {
-  static void descend(std::vector<const Node<K, V>*>& path, const Node<K, V>* n) {
-    for (; n; n = n->left.get()) path.push_back(n);
-  }
-  static void start(std::vector<const Node<K, V>*>& path, const Node<K, V>* root) { descend(path, root); }
-  static void advance(std::vector<const Node<K, V>*>& path) {
-    const Node<K, V>* n = path.back();
-    path.pop_back();
-    descend(path, n->right.get());
-  }
-  static const std::pair<const K, V>& at(const Node<K, V>* n) noexcept { return n->kv; }
-};
-template <class K, class V>
-using Iterator = ::Data::Internal::StackWalk<Node<K, V>, std::pair<const K, V>, InOrder<K, V>>;
 
 }  // namespace detail
 
@@ -353,6 +389,12 @@ class Map {
     return v ? std::optional<V>(*v) : std::nullopt;
   }
   [[nodiscard]] bool member(const K& k) const { return find(k) != nullptr; }
+  // The value at k; raises the error of (!) when k is absent.
+  [[nodiscard]] const V& at(const K& k) const {
+    const V* v = find(k);
+    if (!v) Kern::errorWithoutStackTrace("Map.!: given key is not an element in the map");
+    return *v;
+  }
   [[nodiscard]] bool contains(const K& k) const { return member(k); }
 
   // k with v, replacing an equal key and its value.
@@ -411,6 +453,12 @@ template <class K, class V, class C = std::less<K>>
   Map<K, V, C> m;
   for (const auto& kv : xs) m = m.insert(kv.first, kv.second);
   return m;
+}
+// Pairs whose keys strictly ascend, built balanced in linear time.
+template <class K, class V, class C = std::less<K>>
+[[nodiscard]] Map<K, V, C> fromDistinctAscList(const std::vector<std::pair<K, V>>& xs) {
+  std::vector<std::pair<const K, V>> kvs(xs.begin(), xs.end());
+  return Map<K, V, C>::fromNode(detail::buildAscending<K, V>(kvs.begin(), kvs.size()));
 }
 template <class K, class V, class C>
 [[nodiscard]] std::vector<std::pair<K, V>> toList(const Map<K, V, C>& m) {
@@ -507,10 +555,6 @@ template <class K, class V, class C>
 template <class K, class V, class C>
 [[nodiscard]] Map<K, V, C> union_(const Map<K, V, C>& a, const Map<K, V, C>& b) {
   return Map<K, V, C>::fromNode(detail::Ops<K, V, C>::unionL(a.rootRef(), b.rootRef()));
-}
-template <class K, class V, class C>
-[[nodiscard]] Map<K, V, C> unite(const Map<K, V, C>& a, const Map<K, V, C>& b) {
-  return union_(a, b);
 }
 // f(k, a, b) where both hold k.
 template <class F, class K, class V, class C>
@@ -641,6 +685,15 @@ struct Hashable<::Data::Map::Map<K, V, C>> : HashableBase<::Data::Map::Map<K, V,
   static std::int64_t hashWithSalt(std::int64_t salt, const ::Data::Map::Map<K, V, C>& m) {
     for (const auto& kv : m) salt = Hashable<V>::hashWithSalt(Hashable<K>::hashWithSalt(salt, kv.first), kv.second);
     return hashWord(salt, static_cast<std::uint64_t>(m.size()));
+  }
+};
+
+// The left-biased union, the empty map its unit.
+template <class K, class V, class C>
+struct Monoid<::Data::Map::Map<K, V, C>> {
+  static ::Data::Map::Map<K, V, C> mempty() { return {}; }
+  static ::Data::Map::Map<K, V, C> mappend(const ::Data::Map::Map<K, V, C>& a, const ::Data::Map::Map<K, V, C>& b) {
+    return ::Data::Map::union_(a, b);
   }
 };
 

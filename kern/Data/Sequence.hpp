@@ -35,6 +35,7 @@
 #include <Kern/Foldable.hpp>
 #include <Kern/Functor.hpp>
 #include <Kern/Hashable.hpp>
+#include <Kern/Monoid.hpp>
 #include <Kern/Monad.hpp>
 #include <Kern/Traversable.hpp>
 #include <Kern/TyCon.hpp>
@@ -469,6 +470,15 @@ struct Hashable1<Data::Sequence::SeqF> {
   template <class H, class A>
   static std::int64_t liftHashWithSalt(H&& h, std::int64_t salt, const Data::Sequence::Seq<A>& s) {
     return detail::hashCounted(s.begin(), s.end(), h, salt);
+  }
+};
+
+// ><, the empty sequence its unit.
+template <class T>
+struct Monoid<Data::Sequence::Seq<T>> {
+  static Data::Sequence::Seq<T> mempty() { return {}; }
+  static Data::Sequence::Seq<T> mappend(const Data::Sequence::Seq<T>& a, const Data::Sequence::Seq<T>& b) {
+    return Data::Sequence::append(a, b);
   }
 };
 

@@ -149,10 +149,6 @@ template <class K, class C>
   return Set<K, C>::fromMap(::Data::Map::union_(a.asMap(), b.asMap()));
 }
 template <class K, class C>
-[[nodiscard]] Set<K, C> unite(const Set<K, C>& a, const Set<K, C>& b) {
-  return union_(a, b);
-}
-template <class K, class C>
 [[nodiscard]] Set<K, C> intersection(const Set<K, C>& a, const Set<K, C>& b) {
   return Set<K, C>::fromMap(::Data::Map::intersection(a.asMap(), b.asMap()));
 }
@@ -217,6 +213,14 @@ struct Hashable<::Data::Set::Set<K, C>> : HashableBase<::Data::Set::Set<K, C>, H
   static std::int64_t hashWithSalt(std::int64_t salt, const ::Data::Set::Set<K, C>& s) {
     for (const K& x : s) salt = Hashable<K>::hashWithSalt(salt, x);
     return hashWord(salt, static_cast<std::uint64_t>(s.size()));
+  }
+};
+
+template <class K, class C>
+struct Monoid<::Data::Set::Set<K, C>> {
+  static ::Data::Set::Set<K, C> mempty() { return {}; }
+  static ::Data::Set::Set<K, C> mappend(const ::Data::Set::Set<K, C>& a, const ::Data::Set::Set<K, C>& b) {
+    return ::Data::Set::union_(a, b);
   }
 };
 

@@ -10,8 +10,9 @@
 //
 // The type is one of:
 //   - a struct, with one Con naming the struct itself;
-//   - a std::variant of constructor structs (or a class derived from one),
-//     with one Con per alternative, in the variant's order;
+//   - a std::variant of constructor structs (or a class derived from one, or
+//     a handle whose node() is one and that is built from each struct), with
+//     one Con per alternative, in the variant's order;
 //   - an enumeration, with one EnumCon per described value;
 //   - any type, with no constructors at all (an empty type: Rep is V1).
 // A Con lists every member of its struct in declaration order (the value
@@ -115,6 +116,7 @@ struct Field {
   using owner = decltype(detail::classOf(Member));
   using type = decltype(detail::memberOf(Member));
   using how = How;
+  static constexpr auto member = Member;
   static constexpr std::string_view name = Name.view();
   static constexpr bool unboxed = std::is_same_v<How, Unboxed>;
   using leaf = typename detail::LeafOf<type, How>::type;
@@ -192,10 +194,19 @@ const auto& leafAt(const P& p) {
 
 template <class... A>
 std::variant<A...> variantBase(const std::variant<A...>&);
+// A variant, a class derived from one, or a handle whose node() is one.
 template <class T>
-concept VariantLike = requires(const T& x) { detail::variantBase(x); };
+concept VariantLike = requires(const T& x) { detail::variantBase(x); } ||
+                      requires(const T& x) { detail::variantBase(x.node()); };
 template <VariantLike T>
-using VariantOf = decltype(detail::variantBase(std::declval<const T&>()));
+const auto& variantOf(const T& x) {
+  if constexpr (requires { detail::variantBase(x); })
+    return static_cast<const decltype(detail::variantBase(x))&>(x);
+  else
+    return x.node();
+}
+template <VariantLike T>
+using VariantOf = std::remove_cvref_t<decltype(detail::variantOf(std::declval<const T&>()))>;
 
 template <class... F>
 constexpr bool allNamed() {
@@ -301,11 +312,12 @@ struct Datatype {
       return build<0, size>(r.unM1);
   }
 
- private:
+  // The position of x's constructor (from 0), the struct of constructor I
+  // in x, and the value of constructor I from its struct.
   static std::size_t index(const T& x) {
     if constexpr (isVariant) {
       static_assert(std::variant_size_v<detail::VariantOf<T>> == size, "one Con per alternative of the variant");
-      return static_cast<const detail::VariantOf<T>&>(x).index();
+      return detail::variantOf(x).index();
     } else if constexpr (isEnum) {
       std::size_t i = 0;
       if (!((Cons::value == x ? true : (++i, false)) || ...)) detail::noConstructor();
@@ -318,10 +330,19 @@ struct Datatype {
   template <std::size_t I>
   static decltype(auto) alternative(const T& x) {
     if constexpr (isVariant)
-      return std::get<I>(static_cast<const detail::VariantOf<T>&>(x));
+      return std::get<I>(detail::variantOf(x));
     else
       return (x);
   }
+  template <std::size_t I>
+  static T inject(typename std::tuple_element_t<I, cons>::type c) {
+    if constexpr (std::is_constructible_v<T, std::in_place_index_t<I>, decltype(c)>)
+      return T(std::in_place_index<I>, std::move(c));
+    else
+      return T(std::move(c));
+  }
+
+ private:
   template <std::size_t Lo, std::size_t Hi>
   static typename detail::SumTree<cons, Lo, Hi>::type sum(const T& x, std::size_t i) {
     using C = std::tuple_element_t<Lo, cons>;
@@ -329,6 +350,8 @@ struct Datatype {
       if constexpr (isVariant)
         static_assert(std::is_same_v<typename C::type, std::variant_alternative_t<Lo, detail::VariantOf<T>>>,
                       "the Cons follow the variant's alternatives");
+      else
+        static_assert(std::is_same_v<typename C::type, T>, "the Con of a struct or enumeration is of that type");
       return C::from(alternative<Lo>(x));
     } else {
       using S = typename detail::SumTree<cons, Lo, Hi>::type;
@@ -339,11 +362,7 @@ struct Datatype {
   template <std::size_t Lo, std::size_t Hi, class S>
   static T build(const S& s) {
     if constexpr (Hi - Lo == 1) {
-      using C = std::tuple_element_t<Lo, cons>;
-      if constexpr (isVariant)
-        return T(std::in_place_index<Lo>, C::to(s));
-      else
-        return C::to(s);
+      return inject<Lo>(std::tuple_element_t<Lo, cons>::to(s));
     } else {
       if (s.isL1()) return build<Lo, detail::mid(Lo, Hi)>(s.l1());
       return build<detail::mid(Lo, Hi), Hi>(s.r1());

@@ -10,9 +10,9 @@
 //   ProdF<R, S>     both (the :*: of the pieces)        Prod1<R, S, A>{left, right}
 //   CompF<F, R>     an F of R-values (:.:)              Comp1<F, R, A>{unComp1}
 //   URecF<U>        an unboxed field U (Generic.hpp)    URec1<U, A>{unURec}
+//   K1F<T>          a field of type T, not the argument K1of<T, A>{unK1}
+//   SumF<R, S>      one or the other (the :+:)          Sum1<R, S, A>{L1 or R1}
 //   V1F             no constructors                     V1of<A> (no value)
-//   K1F<C>          a field of the fixed type C         K1of<C, A>{unK1}
-//   SumF<R, S>      a choice (the :+: of the pieces)    Sum1<R, S, A>: L1 an R-value, R1 an S-value
 //
 // Meta is a type with `static constexpr const char* name` (the datatype,
 // constructor or selector named). Generic1<G> gives `using Rep1 = tag;`,
@@ -66,9 +66,9 @@ struct URec1 {
 
 template <class A>
 struct V1of {};
-template <class C, class A>
+template <class T, class A>
 struct K1of {
-  C unK1;
+  T unK1;
   friend bool operator==(const K1of&, const K1of&) = default;
 };
 template <class R, class S, class A>
@@ -79,28 +79,28 @@ struct Sum1 {
   [[nodiscard]] bool isL1() const noexcept { return v.index() == 0; }
   [[nodiscard]] const Left& l1() const { return std::get<0>(v); }
   [[nodiscard]] const Right& r1() const { return std::get<1>(v); }
-  [[nodiscard]] static Sum1 L1(Left x) { return Sum1{std::variant<Left, Right>(std::in_place_index<0>, std::move(x))}; }
-  [[nodiscard]] static Sum1 R1(Right x) { return Sum1{std::variant<Left, Right>(std::in_place_index<1>, std::move(x))}; }
+  [[nodiscard]] static Sum1 L1(Left l) { return Sum1{std::variant<Left, Right>(std::in_place_index<0>, std::move(l))}; }
+  [[nodiscard]] static Sum1 R1(Right r) { return Sum1{std::variant<Left, Right>(std::in_place_index<1>, std::move(r))}; }
   friend bool operator==(const Sum1&, const Sum1&) = default;
-};
-
-struct U1F {
-  template <class A>
-  using apply = U1of<A>;
 };
 struct V1F {
   template <class A>
   using apply = V1of<A>;
 };
-template <class C>
+template <class T>
 struct K1F {
   template <class A>
-  using apply = K1of<C, A>;
+  using apply = K1of<T, A>;
 };
 template <class R, class S>
 struct SumF {
   template <class A>
   using apply = Sum1<R, S, A>;
+};
+
+struct U1F {
+  template <class A>
+  using apply = U1of<A>;
 };
 struct Par1F {
   template <class A>
@@ -168,8 +168,8 @@ template <class A>
 struct RepArg<V1of<A>> {
   using type = A;
 };
-template <class C, class A>
-struct RepArg<K1of<C, A>> {
+template <class T, class A>
+struct RepArg<K1of<T, A>> {
   using type = A;
 };
 template <class R, class S, class A>

@@ -5,6 +5,11 @@
 //   FoldableWithIndex<F>     ifoldr(f, z, x)            f(i, a, acc), right to left
 //   TraversableWithIndex<F>  itraverse<G>(f, x)         f(i, a) -> G<b>, left to right
 //
+// An instance may also give the other indexed folds, which have front ends
+// here: ifoldMap(f, x) and ifoldMapPrime(f, x) (f(i, a) a monoid value),
+// ifoldl(f, z, x) and ifoldlPrime(f, z, x) (f(i, acc, a), left to right),
+// ifoldrPrime(f, z, x) (f(i, a, acc), the accumulator evaluated each step).
+//
 // Instances: VectorF (index std::size_t), MaybeF and IdentityF (the unit
 // index std::monostate), NonEmptyF (std::size_t, the head 0).
 #pragma once
@@ -114,6 +119,26 @@ template <class Fn, class X>
 template <class Fn, class Z, class X>
 [[nodiscard]] auto ifoldr(Fn&& f, Z&& z, const X& x) {
   return FoldableWithIndex<TyConOf<X>>::ifoldr(std::forward<Fn>(f), std::forward<Z>(z), x);
+}
+template <class Fn, class X>
+[[nodiscard]] auto ifoldMap(Fn&& f, const X& x) {
+  return FoldableWithIndex<TyConOf<X>>::ifoldMap(std::forward<Fn>(f), x);
+}
+template <class Fn, class X>
+[[nodiscard]] auto ifoldMapPrime(Fn&& f, const X& x) {
+  return FoldableWithIndex<TyConOf<X>>::ifoldMapPrime(std::forward<Fn>(f), x);
+}
+template <class Fn, class Z, class X>
+[[nodiscard]] auto ifoldl(Fn&& f, Z&& z, const X& x) {
+  return FoldableWithIndex<TyConOf<X>>::ifoldl(std::forward<Fn>(f), std::forward<Z>(z), x);
+}
+template <class Fn, class Z, class X>
+[[nodiscard]] auto ifoldrPrime(Fn&& f, Z&& z, const X& x) {
+  return FoldableWithIndex<TyConOf<X>>::ifoldrPrime(std::forward<Fn>(f), std::forward<Z>(z), x);
+}
+template <class Fn, class Z, class X>
+[[nodiscard]] auto ifoldlPrime(Fn&& f, Z&& z, const X& x) {
+  return FoldableWithIndex<TyConOf<X>>::ifoldlPrime(std::forward<Fn>(f), std::forward<Z>(z), x);
 }
 template <class G, class Fn, class X>
 [[nodiscard]] auto itraverse(Fn&& f, const X& x) {

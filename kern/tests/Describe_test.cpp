@@ -65,6 +65,7 @@ struct Wrap {
   long unWrap;
   friend bool operator==(const Wrap&, const Wrap&) = default;
 };
+struct Opaque {};
 struct Five : std::variant<Nil, P, R, Ratio, Tup> {
   using variant::variant;
 };
@@ -113,6 +114,12 @@ KERN_DESCRIBE(DT::Five, KD::Data<"Five", "Main">, KD::Con<DT::Nil, "N", KD::Pref
               KD::Con<DT::R, "R", KD::Prefix, KD::Field<&DT::R::rx, "rx">, KD::Field<&DT::R::op, "<+>">>,
               KD::Con<DT::Ratio, "Q", KD::Prefix, KD::Field<&DT::Ratio::num>, KD::Field<&DT::Ratio::den>>,
               KD::Con<DT::Tup, "T", KD::Prefix, KD::Field<&DT::Tup::a>, KD::Field<&DT::Tup::b>>);
+
+// A type the rules do not cover names its tree itself.
+template <>
+struct Language::Lumen::TH::Syntax::TypeTree<DT::Opaque> {
+  static Type type() { return ConT{mkName("Opaque")}; }
+};
 
 namespace {
 
@@ -266,6 +273,8 @@ TEST(Describe, DeclarationTrees) {
   EXPECT_EQ((typeTree<DT::Box<std::optional<DT::P>>>()),
             Type(AppT{ConT{tc("Box")}, AppT{core("base", "Kern.Maybe", "Maybe"), ConT{tc("P")}}}));
   EXPECT_EQ(typeTree<Kern::String>(), Type(AppT{core("kern-prim", "Kern.Types", "[]"), charT}));
+  EXPECT_EQ((typeTree<std::pair<DT::Opaque, KD::Var<0>>, std::tuple<KD::Param<KD::Var<0>, "b">>>()),
+            Type(AppT{AppT{core("kern-prim", "Kern.Tuple", "(,)"), ConT{mkName("Opaque")}}, VarT{mkName("b")}}));
 }
 
 TEST(Describe, ReifiesThroughADeclarationEnvironment) {

@@ -118,10 +118,10 @@ TEST(IntMap, RandomOperationsFollowAStdMapModel) {
         x.insert(x2.begin(), x2.end());
         break;
       case 4: {
-        m = Data::IntMap::intersectionWithKey([](Key, int a, int b) { return a * 1000 + b; }, m, m2);
+        m = Data::IntMap::intersectionWithKey([](Key, int a, int b) { return (a * 31 + b) % 100003; }, m, m2);
         Model y;
         for (auto [kk, a] : x)
-          if (auto it = x2.find(kk); it != x2.end()) y[kk] = a * 1000 + it->second;
+          if (auto it = x2.find(kk); it != x2.end()) y[kk] = (a * 31 + it->second) % 100003;
         x = y;
         break;
       }
@@ -151,6 +151,9 @@ TEST(IntMap, RandomOperationsFollowAStdMapModel) {
 TEST(IntMap, InterfacesTextFormsAndHashing) {
   const M m{{3, 30}, {-1, 10}, {2, 20}};
   EXPECT_EQ(KernTest::showAt(0, m), "fromList [(-1,10),(2,20),(3,30)]");
+  EXPECT_EQ(m.at(-1), 10);
+  EXPECT_EQ(Kern::Monoid<M>::mappend(m, M{{-1, 0}, {9, 9}}), (M{{-1, 10}, {2, 20}, {3, 30}, {9, 9}}));
+  EXPECT_EQ(KernTest::errorText([&] { (void)m.at(-7); }), "IntMap.!: key -7 is not an element of the map");
   EXPECT_EQ(KernTest::showAt(11, M()), "(fromList [])");
   std::ostringstream os;
   os << m;

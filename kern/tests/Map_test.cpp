@@ -59,25 +59,37 @@ TEST(Map, RandomOperationsFollowAStdMapModel) {
         x.insert(x2.begin(), x2.end());  // keeps x's entries for shared keys
         break;
       case 4: {
-        m = Data::Map::intersectionWith([](int a, int b) { return a * 1000 + b; }, m, m2);
+        m = Data::Map::intersectionWith([](int a, int b) { return (a * 31 + b) % 100003; }, m, m2);
         Model y;
         for (auto [key, a] : x)
-          if (auto it = x2.find(key); it != x2.end()) y[key] = a * 1000 + it->second;
+          if (auto it = x2.find(key); it != x2.end()) y[key] = (a * 31 + it->second) % 100003;
         x = y;
         break;
       }
       case 5:
+        if (rng() % 2) {
+          // A small side: looked up by splitting rather than merged.
+          M tiny;
+          Model y;
+          for (auto [key, a] : x2)
+            if (rng() % 20 == 0) tiny = tiny.insert(key, a);
+          m = Data::Map::intersection(m, tiny);
+          for (auto [key, a] : x)
+            if (tiny.member(key)) y[key] = a;
+          x = y;
+          break;
+        }
         m = Data::Map::difference(m, m2);
         for (const auto& kv : x2) x.erase(kv.first);
         break;
       case 6: {
-        m = Data::Map::unionWith([](int a, int b) { return a - b; }, m, m2);
+        m = Data::Map::unionWith([](int a, int b) { return (a - b) % 1000; }, m, m2);
         for (auto [key, b] : x2) {
           auto it = x.find(key);
           if (it == x.end())
             x[key] = b;
           else
-            it->second -= b;
+            it->second = (it->second - b) % 1000;
         }
         break;
       }
@@ -177,13 +189,24 @@ TEST(Map, MappingFilteringAndFoldsGoInKeyOrder) {
   EXPECT_EQ(Kern::foldr([](int v, int acc) { return v - acc; }, 0, m), 10 - (20 - 30));
   EXPECT_EQ(Kern::fmap([](int v) { return v + 1; }, m), (M{{1, 11}, {2, 21}, {3, 31}}));
   EXPECT_EQ(Kern::length(m), 3u);
+  EXPECT_EQ(Kern::Monoid<M>::mappend(m, M{{1, 0}, {9, 9}}), (M{{1, 10}, {2, 20}, {3, 30}, {9, 9}}));
+  EXPECT_EQ(Kern::fold(std::vector<Set<int>>{{1}, {3}, {1, 2}}), (Set<int>{1, 2, 3}));
   // Traversal in key order; a Nothing stops it.
   auto t = Kern::traverse([](int v) { return std::optional<int>(v / 10); }, m);
   ASSERT_TRUE(t);
   EXPECT_EQ(*t, (M{{1, 1}, {2, 2}, {3, 3}}));
   EXPECT_TRUE(Data::Map::valid(*t));
   EXPECT_FALSE(Kern::traverse([](int v) { return v == 20 ? std::nullopt : std::optional<int>(v); }, m));
+  EXPECT_EQ(m.at(2), 20);
+  EXPECT_EQ(KernTest::errorText([&] { (void)m.at(4); }), "Map.!: given key is not an element in the map");
   EXPECT_EQ(Data::Map::lookupMin(m), (std::pair<int, int>{1, 10}));
+  for (int n : {0, 1, 2, 7, 100}) {
+    std::vector<std::pair<int, int>> asc;
+    for (int i = 0; i < n; ++i) asc.emplace_back(i * 2, i);
+    const auto built = Data::Map::fromDistinctAscList(asc);
+    EXPECT_TRUE(Data::Map::valid(built));
+    EXPECT_EQ(Data::Map::toList(built), asc);
+  }
   EXPECT_EQ(Data::Map::lookupMax(m), (std::pair<int, int>{3, 30}));
   EXPECT_EQ(Kern::FunctorWithIndex<Data::Map::MapF<int>>::imap([](int k, int v) { return k + v; }, m),
             (M{{1, 11}, {2, 22}, {3, 33}}));

@@ -3,6 +3,7 @@
 #include <string>
 
 #include <Data/ByteString.hpp>
+#include <Data/Data/Described.hpp>
 #include <Data/ByteString/Builder.hpp>
 #include <Data/ByteString/Lazy.hpp>
 #include <Data/ByteString/Short.hpp>
@@ -14,11 +15,13 @@
 #include <Data/Text/Lazy.hpp>
 #include <Data/Text/Lazy/Builder.hpp>
 #include <Data/Vector.hpp>
+#include <Data/Vector/Fusion/Bundle.hpp>
 #include <Data/Vector/Mutable.hpp>
 #include <Data/Vector/Unboxed/Mutable.hpp>
 #include <Kern/Applicative.hpp>
 #include <Kern/Char.hpp>
 #include <Kern/Conc.hpp>
+#include <Kern/Describe.hpp>
 #include <Kern/Either.hpp>
 #include <Kern/Exception.hpp>
 #include <Kern/Functor.hpp>
@@ -31,6 +34,11 @@
 #include <Kern/Ref.hpp>
 #include <Kern/STM.hpp>
 #include <Kern/Show.hpp>
+#include <Kern/Solo.hpp>
+#include <Kern/Tree.hpp>
+#include <Kern/ZipList.hpp>
+#include <Language/Lumen/TH/Describe.hpp>
+#include <Language/Lumen/TH/Syntax/Data.hpp>
 #include <System/Directory.hpp>
 #include <System/Environment.hpp>
 #include <System/IO.hpp>
@@ -88,6 +96,33 @@ using System::IO::hWaitForInput;
 using System::IO::openFile;
 }  // namespace face
 
+namespace face::describe {
+using Data::Data::DescribedData;
+using Kern::Describe::Con;
+using Kern::Describe::Data;
+using Kern::Describe::Datatype;
+using Kern::Describe::Described;
+using Kern::Describe::EnumCon;
+using Kern::Describe::Field;
+using Kern::Describe::Newtype;
+using Kern::Describe::Param;
+using Kern::Describe::UnboxedField;
+using Kern::Describe::Var;
+using Kern::GenericRep::MetaCons;
+using Kern::GenericRep::MetaData;
+using Kern::GenericRep::MetaSel;
+using Kern::GenericRep::UAddr;
+using Kern::GenericRep::UChar;
+using Kern::GenericRep::UDouble;
+using Kern::GenericRep::UFloat;
+using Kern::GenericRep::UInt;
+using Kern::GenericRep::UWord;
+using Language::Lumen::TH::Syntax::addDescribed;
+using Language::Lumen::TH::Syntax::describedDec;
+using Language::Lumen::TH::Syntax::typeTree;
+using Language::Lumen::TH::Syntax::TypeTree;
+}  // namespace face::describe
+
 namespace face::text {
 using Data::Text::decodeUtf8;
 using Data::Text::encodeUtf8;
@@ -117,6 +152,22 @@ using Data::Map::valid;
 using Data::Set::Set;
 using Data::Set::SetF;
 using Data::Set::splitMember;
+using Data::Vector::Fusion::Bundle::Bundle;
+using Data::Vector::Fusion::Bundle::Chunk;
+using Data::Vector::Fusion::Bundle::Exact;
+using Data::Vector::Fusion::Bundle::larger;
+using Data::Vector::Fusion::Bundle::Size;
+using Data::Vector::Fusion::Bundle::smaller;
+using Kern::Forest;
+using Kern::MkSolo;
+using Kern::repeatList;
+using Kern::Solo;
+using Kern::SoloF;
+using Kern::Tree;
+using Kern::TreeF;
+using Kern::zipWithList;
+using Kern::ZipList;
+using Kern::ZipListF;
 }  // namespace face::containers
 
 namespace {
@@ -126,6 +177,7 @@ TEST(PublicNames, PlatformThroughThePublicModules) {
   const Kern::Lazy<int> v = Kern::Lazy<int>::defer([] { return 4; });
   EXPECT_EQ(Kern::whnf(v), 4);
   auto t = Kern::STM::newTVarIO(1);
+  EXPECT_EQ(Data::Data::showConstr(Data::Data::toConstr(Language::Lumen::TH::Syntax::mkName("a"))), "NameS");
   EXPECT_EQ(Kern::STM::atomically([&](Kern::STM::Tx& tx) { return Kern::STM::readTVar(tx, t) + 1; }), 2);
 }
 

@@ -154,6 +154,7 @@ TEST(Sequence, SuffixesPrefixesAndInterfaces) {
   const Seq<int> ab{10, 20};
   EXPECT_EQ(Kern::liftA2([](int a, int b) { return a + b; }, ab, s), (Seq<int>{11, 12, 13, 21, 22, 23}));
   EXPECT_EQ(Kern::pure<Data::Sequence::SeqF>(7), Seq<int>{7});
+  EXPECT_EQ(Kern::foldMap([](int x) { return Seq<int>{x, x}; }, s), (Seq<int>{1, 1, 2, 2, 3, 3}));
   EXPECT_EQ(Kern::bind(s, [](int x) { return Seq<int>{x, -x}; }), (Seq<int>{1, -1, 2, -2, 3, -3}));
   auto t = Kern::traverse([](int x) { return x > 0 ? std::optional<int>(x) : std::nullopt; }, s);
   ASSERT_TRUE(t);

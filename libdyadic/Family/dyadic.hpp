@@ -14,5 +14,8 @@
 #include <Data/Bifunctor/Product.hpp>
 #include <Data/Bifunctor/ProductArrow.hpp>
 #include <Data/Bifunctor/Sum.hpp>
+#include <Data/Bifunctor/TH.hpp>
+#include <Data/Bifunctor/TH/Internal.hpp>
+#include <Data/Bifunctor/TH/Read.hpp>
 #include <Data/Bifunctor/Tannen.hpp>
 #include <Data/Bifunctor/Wrapped.hpp>

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <Language/Lumen/TH/Datatype.hpp>
+#include <Language/Lumen/TH/Datatype/Data.hpp>
 #include <Language/Lumen/TH/Datatype/Generic.hpp>
 #include <Language/Lumen/TH/Datatype/Internal.hpp>
 #include <Language/Lumen/TH/Datatype/Read.hpp>

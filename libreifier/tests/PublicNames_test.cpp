@@ -1,6 +1,7 @@
 // The public modules give the names they export: a using-declaration below
 // fails to compile when a module stops exporting the name.
 #include <Language/Lumen/TH/Datatype.hpp>
+#include <Language/Lumen/TH/Datatype/Data.hpp>
 #include <Language/Lumen/TH/Datatype/Generic.hpp>
 #include <Language/Lumen/TH/Datatype/Internal.hpp>
 #include <Language/Lumen/TH/Datatype/Read.hpp>
@@ -85,9 +86,11 @@ using Language::Lumen::TH::Datatype::Unpackedness;
 using Language::Lumen::TH::Datatype::TyVarBndr::changeTVFlags;
 using Language::Lumen::TH::Datatype::TyVarBndr::elimTV;
 using Language::Lumen::TH::Datatype::TyVarBndr::kindedTVSpecified;
+using Language::Lumen::TH::Datatype::TyVarBndr::mapMTV;
 using Language::Lumen::TH::Datatype::TyVarBndr::mapTV;
 using Language::Lumen::TH::Datatype::TyVarBndr::plainTVReq;
 using Language::Lumen::TH::Datatype::TyVarBndr::tvKind;
+using Language::Lumen::TH::Datatype::TyVarBndr::traverseTV;
 using Language::Lumen::TH::Datatype::TyVarBndr::tvName;
 }  // namespace face
 
@@ -104,6 +107,7 @@ TEST(PublicNames, DescriptionsThroughThePublicModules) {
   EXPECT_EQ(Kern::Generic<D::DatatypeVariant>::to(Kern::Generic<D::DatatypeVariant>::from(D::DatatypeVariant::TypeData)),
             D::DatatypeVariant::TypeData);
   EXPECT_EQ(KernTest::streamRead("TypeData", D::DatatypeVariant::Datatype), "TypeData");
+  EXPECT_EQ(Data::Data::showConstr(Data::Data::toConstr(D::Strictness::Lazy)), "Lazy");
 }
 
 }  // namespace

@@ -4,7 +4,9 @@
 #include <Data/Array/Base.hpp>
 #include <Data/HashMap/Strict.hpp>
 #include <Data/HashSet.hpp>
+#include <Data/Functor/These.hpp>
 #include <Data/Primitive/Array.hpp>
+#include <Data/These.hpp>
 #include <Kern/Either.hpp>
 #include <Kern/NonEmpty.hpp>
 
@@ -15,7 +17,9 @@
 #include <Data/Array/Base/Read.hpp>
 #include <Data/HashMap/Read.hpp>
 #include <Data/HashSet/Read.hpp>
+#include <Data/Functor/These/Read.hpp>
 #include <Data/Primitive/Array/Read.hpp>
+#include <Data/These/Read.hpp>
 #include <Kern/ReadFace.hpp>
 #endif
 
@@ -31,6 +35,10 @@ using T = Data::Array::Base::Array<int, double>;
 using T = Kern::Either<int, double>;
 #elif READER_CASE == 6
 using T = Kern::NonEmpty<int>;
+#elif READER_CASE == 7
+using T = Data::These::These<int, double>;
+#elif READER_CASE == 8
+using T = Data::Functor::These::These1<Kern::VectorF, Kern::MaybeF, int>;
 #endif
 
 void readOne(std::istream& is, T& x) { is >> x; }

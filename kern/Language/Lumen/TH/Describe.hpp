@@ -205,24 +205,22 @@ Dec describedDec() {
     return DataD{{}, describedTypeName<D>(), std::move(binders), std::nullopt, std::move(cons), {}};
 }
 
+namespace detail {
+template <class D, class C>
+void addFixity(DecEnv& env) {
+  using M = typename D::data::meta;
+  if constexpr (C::fixity.infix)
+    env.addFixity(mkNameG_d(M::packageName, M::moduleName, C::name),
+                  Fixity{C::fixity.precedence, fixityDirection(C::fixity.associativity)});
+}
+}  // namespace detail
+
 // Registers the tree and the fixity of each infix constructor.
 template <Kern::Describe::Described T>
 DecEnv& addDescribed(DecEnv& env) {
   using D = typename Kern::Generic<T>::Description;
-  using M = typename D::data::meta;
   env.add(describedDec<T>());
-  std::apply(
-      [&](auto... cs) {
-        (
-            [&] {
-              using C = decltype(cs);
-              if constexpr (C::fixity.infix)
-                env.addFixity(mkNameG_d(M::packageName, M::moduleName, C::name),
-                              Fixity{C::fixity.precedence, detail::fixityDirection(C::fixity.associativity)});
-            }(),
-            ...);
-      },
-      typename D::cons{});
+  std::apply([&](auto... cs) { (detail::addFixity<D, decltype(cs)>(env), ...); }, typename D::cons{});
   return env;
 }
 

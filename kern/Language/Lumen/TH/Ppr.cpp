@@ -136,6 +136,33 @@ void pprExp(int prec, const Exp& e, String& out) {
       out.push_back(U']');
       break;
     }
+    case Exp::Kind::LamE: {
+      const S::LamE& l = *e.get_if<S::LamE>();
+      Kern::showParen(prec > noPrec, out, [&] {
+        out.push_back(U'\\');
+        for (std::size_t i = 0; i < l.pats.size(); ++i) {
+          if (i) out.push_back(U' ');
+          pprPat(appPrec, l.pats[i], out);
+        }
+        out.append(U" -> ");
+        pprExp(noPrec, l.body, out);
+      });
+      break;
+    }
+    case Exp::Kind::CaseE: {
+      const S::CaseE& c = *e.get_if<S::CaseE>();
+      Kern::showParen(prec > noPrec, out, [&] {
+        out.append(U"case ");
+        pprExp(noPrec, c.scrutinee, out);
+        out.append(U" of {");
+        for (std::size_t i = 0; i < c.matches.size(); ++i) {
+          if (i) out.append(U"; ");
+          pprMatch(c.matches[i], out);
+        }
+        out.push_back(U'}');
+      });
+      break;
+    }
     case Exp::Kind::TupE: {
       out.push_back(U'(');
       bool first = true;
@@ -151,6 +178,50 @@ void pprExp(int prec, const Exp& e, String& out) {
       break;
     }
   }
+}
+
+void pprPat(int prec, const Pat& p, String& out) {
+  switch (p.kind()) {
+    case Pat::Kind::VarP:
+      pprName(p.get_if<S::VarP>()->name, out);
+      break;
+    case Pat::Kind::ConP: {
+      const S::ConP& c = *p.get_if<S::ConP>();
+      Kern::showParen(prec >= appPrec && !c.args.empty(), out, [&] {
+        pprName(c.name, out);
+        for (const Pat& a : c.args) {
+          out.push_back(U' ');
+          pprPat(appPrec, a, out);
+        }
+      });
+      break;
+    }
+    case Pat::Kind::LitP:
+      pprLit(prec, p.get_if<S::LitP>()->lit, out);
+      break;
+    case Pat::Kind::TupP: {
+      out.push_back(U'(');
+      const auto& es = p.get_if<S::TupP>()->elems;
+      for (std::size_t i = 0; i < es.size(); ++i) {
+        if (i) out.append(U", ");
+        pprPat(noPrec, es[i], out);
+      }
+      out.push_back(U')');
+      break;
+    }
+  }
+}
+
+void pprMatch(const Syntax::Match& m, String& out) {
+  pprPat(noPrec, m.pat, out);
+  out.append(U" -> ");
+  pprExp(noPrec, m.body.body, out);
+}
+
+String pprint(const Pat& p) {
+  String out;
+  pprPat(noPrec, p, out);
+  return out;
 }
 
 String pprint(const Exp& e) {

@@ -69,6 +69,75 @@ std::optional<Name> headName(const Type& t) {
   return std::nullopt;
 }
 
+// Whether the variable occurs free in the type.
+bool mentions(const Name& v, const Type& t) {
+  auto bound = [&](const auto& bs) {
+    for (const auto& b : bs)
+      if (b.kind && mentions(v, *b.kind)) return std::optional<bool>(true);
+    for (const auto& b : bs)
+      if (b.name == v) return std::optional<bool>(false);
+    return std::optional<bool>();
+  };
+  return std::visit(
+      [&](const auto& n) -> bool {
+        using N = std::decay_t<decltype(n)>;
+        if constexpr (std::is_same_v<N, VarT>) {
+          return n.name == v;
+        } else if constexpr (std::is_same_v<N, ForallT>) {
+          if (auto r = bound(n.binders)) return *r;
+          for (const auto& p : n.context)
+            if (mentions(v, p)) return true;
+          return mentions(v, n.body);
+        } else if constexpr (std::is_same_v<N, ForallVisT>) {
+          if (auto r = bound(n.binders)) return *r;
+          return mentions(v, n.body);
+        } else if constexpr (std::is_same_v<N, AppT>) {
+          return mentions(v, n.fun) || mentions(v, n.arg);
+        } else if constexpr (std::is_same_v<N, AppKindT> || std::is_same_v<N, SigT>) {
+          return mentions(v, n.type) || mentions(v, n.kind);
+        } else if constexpr (std::is_same_v<N, InfixT> || std::is_same_v<N, UInfixT> ||
+                             std::is_same_v<N, PromotedInfixT> || std::is_same_v<N, PromotedUInfixT>) {
+          return mentions(v, n.left) || mentions(v, n.right);
+        } else if constexpr (std::is_same_v<N, ParensT> || std::is_same_v<N, ImplicitParamT>) {
+          return mentions(v, n.type);
+        } else {
+          return false;
+        }
+      },
+      t.node());
+}
+
+bool conMentions(const Name& v, const Con& c) {
+  auto any = [&](const auto& fs) {
+    for (const auto& f : fs)
+      if (mentions(v, f.type)) return true;
+    return false;
+  };
+  if (const auto* n = c.get_if<NormalC>()) return any(n->fields);
+  if (const auto* r = c.get_if<RecC>()) return any(r->fields);
+  if (const auto* i = c.get_if<InfixC>()) return mentions(v, i->left.type) || mentions(v, i->right.type);
+  if (const auto* f = c.get_if<ForallC>()) {
+    for (const auto& b : f->binders)
+      if (b.name == v) return false;
+    for (const auto& p : f->context)
+      if (mentions(v, p)) return true;
+    return conMentions(v, f->con);
+  }
+  if (const auto* g = c.get_if<GadtC>()) return any(g->fields) || mentions(v, g->result);
+  if (const auto* g = c.get_if<RecGadtC>()) return any(g->fields) || mentions(v, g->result);
+  return false;
+}
+
+std::vector<Role> inferredRoles(const std::vector<TyVarBndr<Unit>>& bs, const std::vector<Con>& cons) {
+  std::vector<Role> rs;
+  for (const auto& b : bs) {
+    bool used = false;
+    for (const auto& c : cons) used = used || conMentions(b.name, c);
+    rs.push_back(used ? Role::RepresentationalR : Role::PhantomR);
+  }
+  return rs;
+}
+
 }  // namespace
 
 DecEnv& DecEnv::add(const Dec& d) {
@@ -157,7 +226,6 @@ void Quasi::qRecover(const std::function<void(Quasi&)>& handler, const std::func
 }
 std::optional<Name> Quasi::qLookupName(bool, const std::string&) { unavailable("qLookupName"); }
 std::vector<Dec> Quasi::qReifyInstances(const Name&, const std::vector<Type>&) { unavailable("qReifyInstances"); }
-std::vector<Role> Quasi::qReifyRoles(const Name&) { unavailable("qReifyRoles"); }
 std::vector<std::any> Quasi::qReifyAnnotations(const std::type_info&, const AnnLookup&) {
   unavailable("qReifyAnnotations");
 }
@@ -178,6 +246,25 @@ bool Quasi::qIsExtEnabled(const Extension&) { unavailable("qIsExtEnabled"); }
 std::vector<Extension> Quasi::qExtsEnabled() { unavailable("qExtsEnabled"); }
 void Quasi::qPutDoc(const DocLoc&, const std::string&) { unavailable("qPutDoc"); }
 std::optional<std::string> Quasi::qGetDoc(const DocLoc&) { unavailable("qGetDoc"); }
+
+DecEnv& DecEnv::addRoles(const Name& n, std::vector<Role> roles) {
+  roles_.insert_or_assign(n, std::move(roles));
+  return *this;
+}
+
+std::vector<Role> DecEnv::qReifyRoles(const Name& n) {
+  if (auto it = roles_.find(n); it != roles_.end()) return it->second;
+  auto it = info_.find(n);
+  if (it == info_.end()) reportFail(quoted(n) + " is not in scope at a reifyRoles");
+  if (const auto* t = std::get_if<TyConI>(&it->second)) {
+    if (const auto* x = t->dec.get_if<DataD>()) return inferredRoles(x->binders, x->cons);
+    if (const auto* x = t->dec.get_if<NewtypeD>()) return inferredRoles(x->binders, {x->con});
+    if (const auto* x = t->dec.get_if<TypeDataD>()) return inferredRoles(x->binders, x->cons);
+  }
+  if (const auto* f = std::get_if<FamilyI>(&it->second))
+    if (const auto* x = f->dec.get_if<DataFamilyD>()) return std::vector<Role>(x->binders.size(), Role::NominalR);
+  reportFail("No roles associated with " + quoted(n));
+}
 
 Name DecEnv::qNewName(const String& base) { return Name::U(OccName(base), ++counter_); }
 

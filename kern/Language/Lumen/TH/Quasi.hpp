@@ -40,7 +40,6 @@ struct Loc {
   std::pair<int, int> start{0, 0}, end{0, 0};
   friend bool operator==(const Loc&, const Loc&) = default;
 };
-enum class Role : std::uint8_t { NominalR, RepresentationalR, PhantomR, InferR };
 struct Module {
   std::string package, name;
   friend bool operator==(const Module&, const Module&) = default;
@@ -88,7 +87,8 @@ class Quasi {
   // The kind of a type constructor.
   virtual Type qReifyType(const Name& n) = 0;
   virtual std::vector<Dec> qReifyInstances(const Name& cls, const std::vector<Type>& args);
-  virtual std::vector<Role> qReifyRoles(const Name& n);
+  // The roles of a type constructor's parameters, in order.
+  virtual std::vector<Role> qReifyRoles(const Name& n) = 0;
   // The annotations of the given type on the target.
   virtual std::vector<std::any> qReifyAnnotations(const std::type_info& type, const AnnLookup& target);
   virtual ModuleInfo qReifyModule(const Module& m);
@@ -153,6 +153,9 @@ T qRecover(Quasi& q, const Q<T>& handler, const Q<T>& main) {
 inline Q<Info> reify(Name n) {
   return Q<Info>([n = std::move(n)](Quasi& q) { return q.qReify(n); });
 }
+inline Q<std::vector<Role>> reifyRoles(Name n) {
+  return Q<std::vector<Role>>([n = std::move(n)](Quasi& q) { return q.qReifyRoles(n); });
+}
 inline Q<Name> newName(String base) {
   return Q<Name>([base = std::move(base)](Quasi& q) { return q.qNewName(base); });
 }
@@ -164,6 +167,11 @@ inline Q<Name> newName(String base) {
 // instance joins it; a synonym or class reifies as TyConI or ClassI. Any
 // other information is registered by name with addInfo. Fresh names count
 // from 1 per environment.
+//
+// Roles: those given with addRoles; else, for a registered data or newtype
+// declaration, a parameter that no constructor mentions (in its fields,
+// context or result) is phantom and the others are representational; the
+// parameters of a data family are nominal. Any other name has no roles.
 class DecEnv : public Quasi {
  public:
   // Registers the declaration and what it defines. Returns *this.
@@ -171,16 +179,19 @@ class DecEnv : public Quasi {
   DecEnv& addInfo(const Name& n, Info i);
   DecEnv& addFixity(const Name& n, Fixity f);
   DecEnv& addKind(const Name& n, Type k);
+  DecEnv& addRoles(const Name& n, std::vector<Role> roles);
 
   Info qReify(const Name& n) override;
   std::optional<Fixity> qReifyFixity(const Name& n) override;
   Type qReifyType(const Name& n) override;
+  std::vector<Role> qReifyRoles(const Name& n) override;
   Name qNewName(const String& base) override;
 
  private:
   std::map<Name, Info> info_;
   std::map<Name, Fixity> fixity_;
   std::map<Name, Type> kinds_;
+  std::map<Name, std::vector<Role>> roles_;
   std::uint64_t counter_ = 0;
 };
 

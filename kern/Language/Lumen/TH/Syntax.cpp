@@ -115,6 +115,57 @@ const Name& unitName() {
   return n;
 }
 
+namespace {
+// "(" n-1 commas ")" between the given brackets; the unit and the one-tuple
+// have their own texts.
+std::string tupleText(int n, const char* open, const char* close, const char* zero, const char* one) {
+  if (n == 0) return zero;
+  if (n == 1) return one;
+  return open + std::string(static_cast<std::size_t>(n - 1), ',') + close;
+}
+std::optional<int> arityOfText(const String& occ, std::u32string_view open, std::u32string_view close,
+                               std::u32string_view zero, std::u32string_view one1, std::u32string_view one2) {
+  std::u32string_view s(occ.data(), occ.size());
+  if (s == zero) return 0;
+  if (s == one1 || s == one2) return 1;
+  if (s.size() < open.size() + close.size() + 1 || s.substr(0, open.size()) != open ||
+      s.substr(s.size() - close.size()) != close)
+    return std::nullopt;
+  std::u32string_view commas = s.substr(open.size(), s.size() - open.size() - close.size());
+  for (char32_t c : commas)
+    if (c != U',') return std::nullopt;
+  return static_cast<int>(commas.size()) + 1;
+}
+bool globalIn(const Name& n, std::string_view mod) {
+  return n.flavour() == Name::Flavour::NameG && pkgString(n.pkgName()) == Kern::fromUtf8("kern-prim") &&
+         modString(n.modName()) == Kern::fromUtf8(mod);
+}
+}  // namespace
+
+Name tupleDataName(int n) { return mkNameG_d("kern-prim", "Kern.Tuple", tupleText(n, "(", ")", "()", "MkSolo")); }
+Name tupleTypeName(int n) { return mkNameG_tc("kern-prim", "Kern.Tuple", tupleText(n, "(", ")", "()", "Solo")); }
+Name unboxedTupleDataName(int n) {
+  return mkNameG_d("kern-prim", "Kern.Prim", tupleText(n, "(#", "#)", "(##)", "(# #)"));
+}
+Name unboxedTupleTypeName(int n) {
+  return mkNameG_tc("kern-prim", "Kern.Prim", tupleText(n, "(#", "#)", "(##)", "(# #)"));
+}
+std::optional<int> tupleNameArity(const Name& n) {
+  if (!globalIn(n, "Kern.Tuple")) return std::nullopt;
+  return arityOfText(n.occName().string(), U"(", U")", U"()", U"MkSolo", U"Solo");
+}
+std::optional<int> unboxedTupleNameArity(const Name& n) {
+  if (!globalIn(n, "Kern.Prim")) return std::nullopt;
+  return arityOfText(n.occName().string(), U"(#", U"#)", U"(##)", U"(# #)", U"(# #)");
+}
+
+Exp appsE(std::vector<Exp> es) {
+  if (es.empty()) throw Kern::ErrorCall("Language.Lumen.TH.Syntax.appsE: no expressions");
+  Exp e = std::move(es.front());
+  for (std::size_t i = 1; i < es.size(); ++i) e = AppE{std::move(e), std::move(es[i])};
+  return e;
+}
+
 // ---- literals --------------------------------------------------------------
 
 IntegerL IntegerL::fromDecimal(std::string_view text) {
@@ -225,7 +276,55 @@ void Show<S::Exp>::showsPrec(int d, const S::Exp& e, String& out) {
     case S::Exp::Kind::TupE:
       showConstructor(d, "TupE", out, e.get_if<S::TupE>()->elems);
       break;
+    case S::Exp::Kind::LamE: {
+      const S::LamE& l = *e.get_if<S::LamE>();
+      showConstructor(d, "LamE", out, l.pats, l.body);
+      break;
+    }
+    case S::Exp::Kind::CaseE: {
+      const S::CaseE& c = *e.get_if<S::CaseE>();
+      showConstructor(d, "CaseE", out, c.scrutinee, c.matches);
+      break;
+    }
   }
+}
+
+void Show<S::Pat>::showsPrec(int d, const S::Pat& p, String& out) {
+  switch (p.kind()) {
+    case S::Pat::Kind::VarP:
+      showConstructor(d, "VarP", out, p.get_if<S::VarP>()->name);
+      break;
+    case S::Pat::Kind::ConP: {
+      const S::ConP& c = *p.get_if<S::ConP>();
+      showParen(d > 10, out, [&] {
+        out.append(U"ConP ");
+        Show<S::Name>::showsPrec(11, c.name, out);
+        out.append(U" [] ");
+        Kern::showsPrec(11, c.args, out);
+      });
+      break;
+    }
+    case S::Pat::Kind::LitP:
+      showConstructor(d, "LitP", out, p.get_if<S::LitP>()->lit);
+      break;
+    case S::Pat::Kind::TupP:
+      showConstructor(d, "TupP", out, p.get_if<S::TupP>()->elems);
+      break;
+  }
+}
+
+void Show<S::NormalB>::showsPrec(int d, const S::NormalB& b, String& out) {
+  showConstructor(d, "NormalB", out, b.body);
+}
+
+void Show<S::Match>::showsPrec(int d, const S::Match& m, String& out) {
+  showParen(d > 10, out, [&] {
+    out.append(U"Match ");
+    Show<S::Pat>::showsPrec(11, m.pat, out);
+    out.push_back(U' ');
+    Show<S::NormalB>::showsPrec(11, m.body, out);
+    out.append(U" []");
+  });
 }
 
 }  // namespace Kern
@@ -234,4 +333,6 @@ namespace Language::Lumen::TH::Syntax {
 std::ostream& operator<<(std::ostream& os, const Name& n) { return Kern::showTo(os, n); }
 std::ostream& operator<<(std::ostream& os, const Lit& l) { return Kern::showTo(os, l); }
 std::ostream& operator<<(std::ostream& os, const Exp& e) { return Kern::showTo(os, e); }
+std::ostream& operator<<(std::ostream& os, const Pat& p) { return Kern::showTo(os, p); }
+std::ostream& operator<<(std::ostream& os, const Match& m) { return Kern::showTo(os, m); }
 }  // namespace Language::Lumen::TH::Syntax

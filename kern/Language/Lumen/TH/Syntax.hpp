@@ -177,6 +177,17 @@ const Name& leftName();     // Left   base Data.Either
 const Name& rightName();    // Right  base Data.Either
 const Name& unitName();     // ()     kern-prim Kern.Tuple
 
+// The data constructors and type constructors of tuples of n components:
+// boxed "()", "MkSolo" (type "Solo"), "(,)", "(,,)", ... of kern-prim
+// Kern.Tuple; unboxed "(##)", "(# #)", "(#,#)", ... of kern-prim Kern.Prim.
+Name tupleDataName(int n);
+Name tupleTypeName(int n);
+Name unboxedTupleDataName(int n);
+Name unboxedTupleTypeName(int n);
+// The arity of a boxed (unboxed) tuple's type or data constructor name.
+std::optional<int> tupleNameArity(const Name& n);
+std::optional<int> unboxedTupleNameArity(const Name& n);
+
 // ---- literals --------------------------------------------------------------
 
 namespace detail {
@@ -281,18 +292,47 @@ struct AppE;
 struct InfixE;
 struct ListE;
 struct TupE;
+struct LamE;
+struct CaseE;
+struct VarP;
+struct ConP;
+struct LitP;
+struct TupP;
 namespace detail {
 struct ExpNode;
+struct PatNode;
 }
+
+// A pattern: a handle to a shared immutable node, like Exp.
+class Pat {
+ public:
+  enum class Kind : std::uint8_t { VarP, ConP, LitP, TupP };
+  using Variant = std::variant<Syntax::VarP, Syntax::ConP, Syntax::LitP, Syntax::TupP>;
+
+  Pat(Syntax::VarP p);
+  Pat(Syntax::ConP p);
+  Pat(Syntax::LitP p);
+  Pat(Syntax::TupP p);
+
+  Kind kind() const noexcept;
+  const Variant& node() const noexcept;
+  template <class C>
+  const C* get_if() const noexcept;
+
+  friend bool operator==(const Pat& a, const Pat& b);
+
+ private:
+  Kern::Ref<const detail::PatNode> n_;
+};
 
 // An expression: a handle to a shared immutable node. Construct one from any
 // of the constructor structs below (Exp(AppE{f, x})) or with the builders.
 // A moved-from Exp may only be assigned to or destroyed.
 class Exp {
  public:
-  enum class Kind : std::uint8_t { VarE, ConE, LitE, AppE, InfixE, ListE, TupE };
-  using Variant =
-      std::variant<Syntax::VarE, Syntax::ConE, Syntax::LitE, Syntax::AppE, Syntax::InfixE, Syntax::ListE, Syntax::TupE>;
+  enum class Kind : std::uint8_t { VarE, ConE, LitE, AppE, InfixE, ListE, TupE, LamE, CaseE };
+  using Variant = std::variant<Syntax::VarE, Syntax::ConE, Syntax::LitE, Syntax::AppE, Syntax::InfixE, Syntax::ListE,
+                               Syntax::TupE, Syntax::LamE, Syntax::CaseE>;
 
   Exp(Syntax::VarE e);
   Exp(Syntax::ConE e);
@@ -301,6 +341,8 @@ class Exp {
   Exp(Syntax::InfixE e);
   Exp(Syntax::ListE e);
   Exp(Syntax::TupE e);
+  Exp(Syntax::LamE e);
+  Exp(Syntax::CaseE e);
   Exp(const Exp&) noexcept = default;
   Exp(Exp&&) noexcept = default;
   Exp& operator=(const Exp&) noexcept = default;
@@ -362,6 +404,74 @@ struct TupE {
   friend bool operator==(const TupE&, const TupE&) = default;
 };
 
+// Patterns: a variable, a data constructor with its argument patterns, a
+// literal, a tuple. Constructor patterns carry no visible type arguments
+// here; the text form writes their empty list.
+struct VarP {
+  Name name;
+  friend bool operator==(const VarP&, const VarP&) = default;
+};
+struct ConP {
+  Name name;
+  std::vector<Pat> args;
+  friend bool operator==(const ConP&, const ConP&) = default;
+};
+struct LitP {
+  Lit lit;
+  friend bool operator==(const LitP&, const LitP&) = default;
+};
+struct TupP {
+  std::vector<Pat> elems;
+  friend bool operator==(const TupP&, const TupP&) = default;
+};
+
+namespace detail {
+struct PatNode : Kern::RefCounted {
+  template <class C>
+  explicit PatNode(C&& c) : v(std::forward<C>(c)) {}
+  Pat::Variant v;
+};
+}  // namespace detail
+
+inline Pat::Pat(Syntax::VarP p) : n_(Kern::makeRef<detail::PatNode>(std::move(p))) {}
+inline Pat::Pat(Syntax::ConP p) : n_(Kern::makeRef<detail::PatNode>(std::move(p))) {}
+inline Pat::Pat(Syntax::LitP p) : n_(Kern::makeRef<detail::PatNode>(std::move(p))) {}
+inline Pat::Pat(Syntax::TupP p) : n_(Kern::makeRef<detail::PatNode>(std::move(p))) {}
+inline Pat::Kind Pat::kind() const noexcept { return static_cast<Kind>(n_->v.index()); }
+inline const Pat::Variant& Pat::node() const noexcept { return n_->v; }
+template <class C>
+const C* Pat::get_if() const noexcept {
+  return std::get_if<C>(&n_->v);
+}
+inline bool operator==(const Pat& a, const Pat& b) { return a.n_.get() == b.n_.get() || a.n_->v == b.n_->v; }
+
+// An unguarded right-hand side, "= e" or "-> e" (guarded ones are not
+// needed by anything here).
+struct NormalB {
+  Exp body;
+  friend bool operator==(const NormalB&, const NormalB&) = default;
+};
+using Body = NormalB;
+// One alternative of a case expression. Alternatives carry no local
+// declarations in these trees; the text form writes their empty list.
+struct Match {
+  Pat pat;
+  Body body;
+  friend bool operator==(const Match&, const Match&) = default;
+};
+// "\p1 p2 -> body".
+struct LamE {
+  std::vector<Pat> pats;
+  Exp body;
+  friend bool operator==(const LamE&, const LamE&) = default;
+};
+// "case e of {m1; m2}"; no alternatives is the empty case.
+struct CaseE {
+  Exp scrutinee;
+  std::vector<Match> matches;
+  friend bool operator==(const CaseE&, const CaseE&) = default;
+};
+
 namespace detail {
 struct ExpNode : Kern::RefCounted {
   template <class C>
@@ -377,6 +487,8 @@ inline Exp::Exp(Syntax::AppE e) : n_(Kern::makeRef<detail::ExpNode>(std::move(e)
 inline Exp::Exp(Syntax::InfixE e) : n_(Kern::makeRef<detail::ExpNode>(std::move(e))) {}
 inline Exp::Exp(Syntax::ListE e) : n_(Kern::makeRef<detail::ExpNode>(std::move(e))) {}
 inline Exp::Exp(Syntax::TupE e) : n_(Kern::makeRef<detail::ExpNode>(std::move(e))) {}
+inline Exp::Exp(Syntax::LamE e) : n_(Kern::makeRef<detail::ExpNode>(std::move(e))) {}
+inline Exp::Exp(Syntax::CaseE e) : n_(Kern::makeRef<detail::ExpNode>(std::move(e))) {}
 inline Exp::Kind Exp::kind() const noexcept { return static_cast<Kind>(n_->v.index()); }
 inline const Exp::Variant& Exp::node() const noexcept { return n_->v; }
 template <class C>
@@ -396,6 +508,17 @@ inline Exp infixE(std::optional<Exp> l, Exp op, std::optional<Exp> r) {
 // "l op r" with both operands present.
 inline Exp infixApp(Exp l, Exp op, Exp r) { return InfixE{std::move(l), std::move(op), std::move(r)}; }
 inline Exp listE(std::vector<Exp> es) { return ListE{std::move(es)}; }
+// f applied to each argument in turn, left-nested: appsE({f, x, y}) is
+// "f x y". Needs at least one expression.
+Exp appsE(std::vector<Exp> es);
+inline Exp lamE(std::vector<Pat> ps, Exp body) { return LamE{std::move(ps), std::move(body)}; }
+inline Exp caseE(Exp e, std::vector<Match> ms) { return CaseE{std::move(e), std::move(ms)}; }
+inline Body normalB(Exp e) { return NormalB{std::move(e)}; }
+inline Match match(Pat p, Body b) { return Match{std::move(p), std::move(b)}; }
+inline Pat varP(Name n) { return VarP{std::move(n)}; }
+inline Pat conP(Name n, std::vector<Pat> ps) { return ConP{std::move(n), std::move(ps)}; }
+inline Pat litP(Lit l) { return LitP{std::move(l)}; }
+inline Pat tupP(std::vector<Pat> ps) { return TupP{std::move(ps)}; }
 inline Exp tupE(std::vector<Exp> es) {
   std::vector<std::optional<Exp>> cs;
   cs.reserve(es.size());
@@ -558,10 +681,24 @@ struct Show<Language::Lumen::TH::Syntax::Lit> : ShowDefaults<Language::Lumen::TH
 };
 // "AppE (ConE Kern.Maybe.Just) (LitE (IntegerL 1))",
 // "InfixE (Just (VarE x)) (VarE Kern.Base.$!) Nothing", "ListE [...]",
-// "TupE [Just (...),Nothing]".
+// "TupE [Just (...),Nothing]", "LamE [VarP f_1] (VarE f_1)",
+// "CaseE (VarE x) [Match (ConP C [] [VarP a]) (NormalB (VarE a)) []]".
 template <>
 struct Show<Language::Lumen::TH::Syntax::Exp> : ShowDefaults<Language::Lumen::TH::Syntax::Exp> {
   static void showsPrec(int d, const Language::Lumen::TH::Syntax::Exp& e, String& out);
+};
+// "VarP x", "ConP Kern.Tuple.(,) [] [VarP a,VarP b]", "LitP (IntegerL 1)", "TupP [...]".
+template <>
+struct Show<Language::Lumen::TH::Syntax::Pat> : ShowDefaults<Language::Lumen::TH::Syntax::Pat> {
+  static void showsPrec(int d, const Language::Lumen::TH::Syntax::Pat& p, String& out);
+};
+template <>
+struct Show<Language::Lumen::TH::Syntax::NormalB> : ShowDefaults<Language::Lumen::TH::Syntax::NormalB> {
+  static void showsPrec(int d, const Language::Lumen::TH::Syntax::NormalB& b, String& out);
+};
+template <>
+struct Show<Language::Lumen::TH::Syntax::Match> : ShowDefaults<Language::Lumen::TH::Syntax::Match> {
+  static void showsPrec(int d, const Language::Lumen::TH::Syntax::Match& m, String& out);
 };
 
 }  // namespace Kern
@@ -571,7 +708,10 @@ namespace Language::Lumen::TH::Syntax {
 std::ostream& operator<<(std::ostream& os, const Name& n);
 std::ostream& operator<<(std::ostream& os, const Lit& l);
 std::ostream& operator<<(std::ostream& os, const Exp& e);
+std::ostream& operator<<(std::ostream& os, const Pat& p);
+std::ostream& operator<<(std::ostream& os, const Match& m);
 }  // namespace Language::Lumen::TH::Syntax
 KERN_STD_FORMATTER(Language::Lumen::TH::Syntax::Name);
 KERN_STD_FORMATTER(Language::Lumen::TH::Syntax::Lit);
 KERN_STD_FORMATTER(Language::Lumen::TH::Syntax::Exp);
+KERN_STD_FORMATTER(Language::Lumen::TH::Syntax::Pat);

@@ -145,6 +145,10 @@ void Show<S::Dec>::showsPrec(int d, const S::Dec& x, String& out) {
             });
           },
           [&](const S::ClassD& n) { showConstructor(d, "ClassD", out, n.context, n.name, n.binders, n.decs); },
+          [&](const S::InstanceD& n) {
+            showConstructor(d, "InstanceD", out, n.overlap, n.context, n.head, n.decs);
+          },
+          [&](const S::FunD& n) { showConstructor(d, "FunD", out, n.name, n.clauses); },
           [&](const S::PragmaD& n) {
             showParen(d > 10, out, [&] {
               out.append(U"PragmaD (LineP ");
@@ -184,6 +188,20 @@ void Show<S::Fixity>::showsPrec(int d, const S::Fixity& f, String& out) {
   showConstructor(d, "Fixity", out, f.precedence, f.direction);
 }
 
+void Show<S::Overlap>::showsPrec(int, const S::Overlap& o, String& out) {
+  static constexpr std::u32string_view names[] = {U"Overlappable", U"Overlapping", U"Overlaps", U"Incoherent"};
+  out.append(names[static_cast<int>(o)]);
+}
+
+void Show<S::Clause>::showsPrec(int d, const S::Clause& c, String& out) {
+  showConstructor(d, "Clause", out, c.pats, c.body, c.decs);
+}
+
+void Show<S::Role>::showsPrec(int, const S::Role& r, String& out) {
+  static constexpr std::u32string_view names[] = {U"NominalR", U"RepresentationalR", U"PhantomR", U"InferR"};
+  out.append(names[static_cast<int>(r)]);
+}
+
 }  // namespace Kern
 
 namespace Language::Lumen::TH::Syntax {
@@ -192,6 +210,7 @@ std::ostream& operator<<(std::ostream& os, const Con& c) { return Kern::showTo(o
 std::ostream& operator<<(std::ostream& os, const Dec& d) { return Kern::showTo(os, d); }
 std::ostream& operator<<(std::ostream& os, const Info& i) { return Kern::showTo(os, i); }
 std::ostream& operator<<(std::ostream& os, const Fixity& f) { return Kern::showTo(os, f); }
+std::ostream& operator<<(std::ostream& os, Role r) { return Kern::showTo(os, r); }
 }  // namespace Language::Lumen::TH::Syntax
 
 // ---- source text -----------------------------------------------------------
@@ -411,12 +430,51 @@ void dataBody(std::u32string_view keyword, const Syntax::Cxt& ctx, const std::fu
   deriving(ds, out);
 }
 
-void dec(const Syntax::Dec& d, String& out) {
+void dec(const Syntax::Dec& d, String& out, std::u32string_view indent = U"");
+
+// "f p1 p2 = e", one line per clause; local declarations follow in braces.
+void funClauses(const Syntax::FunD& f, String& out, std::u32string_view indent) {
+  for (std::size_t i = 0; i < f.clauses.size(); ++i) {
+    const Syntax::Clause& c = f.clauses[i];
+    if (i) {
+      out.push_back(U'\n');
+      out.append(indent);
+    }
+    pprName(f.name, out);
+    for (const auto& p : c.pats) {
+      out.push_back(U' ');
+      pprPat(appPrec, p, out);
+    }
+    out.append(U" = ");
+    pprExp(noPrec, c.body.body, out);
+    if (!c.decs.empty()) {
+      out.append(U" where {");
+      for (std::size_t j = 0; j < c.decs.size(); ++j) {
+        if (j) out.append(U"; ");
+        dec(c.decs[j], out, indent);
+      }
+      out.push_back(U'}');
+    }
+  }
+}
+
+void dec(const Syntax::Dec& d, String& out, std::u32string_view indent) {
   auto plainHead = [&](const Syntax::Name& n, const std::vector<Syntax::TyVarBndr<Syntax::Unit>>& bs) {
     return [&out, &n, &bs] {
       name(n, out);
       binders(bs, out);
     };
+  };
+  // Member declarations of a class or instance, one a line, indented by four more.
+  auto members = [&](const std::vector<Syntax::Dec>& ds) {
+    if (ds.empty()) return;
+    out.append(U" where");
+    const std::u32string inner = std::u32string(indent) + U"    ";
+    for (const auto& m : ds) {
+      out.push_back(U'\n');
+      out.append(inner);
+      dec(m, out, inner);
+    }
   };
   auto instHead = [&](const Syntax::Type& h) {
     return [&out, &h] {
@@ -471,12 +529,20 @@ void dec(const Syntax::Dec& d, String& out) {
                    out.append(U"class ");
                    if (!n.context.empty()) context(n.context, out);
                    plainHead(n.name, n.binders)();
-                   if (!n.decs.empty()) out.append(U" where");
-                   for (const auto& m : n.decs) {
-                     out.append(U"\n    ");
-                     dec(m, out);
-                   }
+                   members(n.decs);
                  },
+                 [&](const Syntax::InstanceD& n) {
+                   out.append(U"instance ");
+                   if (n.overlap) {
+                     static constexpr std::u32string_view words[] = {U"{-# OVERLAPPABLE #-} ", U"{-# OVERLAPPING #-} ",
+                                                                     U"{-# OVERLAPS #-} ", U"{-# INCOHERENT #-} "};
+                     out.append(words[static_cast<int>(*n.overlap)]);
+                   }
+                   if (!n.context.empty()) context(n.context, out);
+                   pprType(tyTop, n.head, out);
+                   members(n.decs);
+                 },
+                 [&](const Syntax::FunD& n) { funClauses(n, out, indent); },
                  [&](const Syntax::PragmaD& n) {
                    out.append(U"{-# LINE ");
                    out.append(Kern::fromUtf8(std::to_string(n.pragma.line)));
@@ -560,6 +626,12 @@ void pprType(int prec, const Syntax::Type& t, String& out) {
           },
           [&](const Syntax::VarT& v) { name(v.name, out); },
           [&](const Syntax::ConT& v) {
+            // Tuple, unit and list constructors are written as they are, like in expressions.
+            const String& occ = v.name.occName().string();
+            if (!occ.empty() && (occ.front() == U'(' || occ.front() == U'[')) {
+              out.append(occ);
+              return;
+            }
             bool op = isOperatorName(v.name);
             if (op) out.push_back(U'(');
             name(v.name, out);

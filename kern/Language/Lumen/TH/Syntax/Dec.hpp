@@ -356,16 +356,18 @@ struct TySynD;
 struct TySynInstD;
 struct ClassD;
 struct PragmaD;
+struct InstanceD;
+struct FunD;
 
 class Dec {
  public:
   enum class Kind : std::uint8_t {
     DataD, NewtypeD, TypeDataD, DataInstD, NewtypeInstD, DataFamilyD, OpenTypeFamilyD, TySynD, TySynInstD, ClassD,
-    PragmaD
+    PragmaD, InstanceD, FunD
   };
   using Variant = std::variant<Syntax::DataD, Syntax::NewtypeD, Syntax::TypeDataD, Syntax::DataInstD,
                                Syntax::NewtypeInstD, Syntax::DataFamilyD, Syntax::OpenTypeFamilyD, Syntax::TySynD,
-                               Syntax::TySynInstD, Syntax::ClassD, Syntax::PragmaD>;
+                               Syntax::TySynInstD, Syntax::ClassD, Syntax::PragmaD, Syntax::InstanceD, Syntax::FunD>;
 
   template <class C>
   requires(!std::is_same_v<std::decay_t<C>, Dec>) Dec(C c);
@@ -457,6 +459,28 @@ struct PragmaD {
   LineP pragma;
   friend bool operator==(const PragmaD&, const PragmaD&) = default;
 };
+// The overlap annotation of an instance.
+enum class Overlap : std::uint8_t { Overlappable, Overlapping, Overlaps, Incoherent };
+// "instance context => head where decs".
+struct InstanceD {
+  std::optional<Overlap> overlap;
+  Cxt context;
+  Type head;
+  std::vector<Dec> decs;
+  friend bool operator==(const InstanceD&, const InstanceD&) = default;
+};
+// One equation of a function, "f pats = body where decs".
+struct Clause {
+  std::vector<Pat> pats;
+  Body body;
+  std::vector<Dec> decs;
+  friend bool operator==(const Clause&, const Clause&) = default;
+};
+struct FunD {
+  Name name;
+  std::vector<Clause> clauses;
+  friend bool operator==(const FunD&, const FunD&) = default;
+};
 
 namespace detail {
 struct DecNode : Kern::RefCounted {
@@ -475,6 +499,15 @@ const C* Dec::get_if() const noexcept {
   return std::get_if<C>(&n_->v);
 }
 inline bool operator==(const Dec& a, const Dec& b) { return a.n_.get() == b.n_.get() || a.n_->v == b.n_->v; }
+
+// Builders of instances and functions.
+inline Clause clause(std::vector<Pat> ps, Body b, std::vector<Dec> ds) {
+  return Clause{std::move(ps), std::move(b), std::move(ds)};
+}
+inline Dec funD(Name n, std::vector<Clause> cs) { return FunD{std::move(n), std::move(cs)}; }
+inline Dec instanceD(Cxt context, Type head, std::vector<Dec> ds) {
+  return InstanceD{std::nullopt, std::move(context), std::move(head), std::move(ds)};
+}
 
 // ---- reified information ---------------------------------------------------
 
@@ -540,6 +573,9 @@ struct Fixity {
 // The fixity of an operator without a declaration: infixl 9.
 inline constexpr Fixity defaultFixity{9, FixityDirection::InfixL};
 
+// The role of a type constructor's parameter.
+enum class Role : std::uint8_t { NominalR, RepresentationalR, PhantomR, InferR };
+
 }  // namespace Language::Lumen::TH::Syntax
 
 // ---- text forms ------------------------------------------------------------
@@ -565,6 +601,10 @@ KERN_TH_SHOW(Dec);
 KERN_TH_SHOW(Info);
 KERN_TH_SHOW(FixityDirection);
 KERN_TH_SHOW(Fixity);
+// "Overlapping"; "Clause [] (NormalB (VarE x)) []"; "PhantomR".
+KERN_TH_SHOW(Overlap);
+KERN_TH_SHOW(Clause);
+KERN_TH_SHOW(Role);
 #undef KERN_TH_SHOW
 
 // "PlainTV a ()", "KindedTV a SpecifiedSpec StarT".
@@ -586,6 +626,7 @@ std::ostream& operator<<(std::ostream& os, const Con& c);
 std::ostream& operator<<(std::ostream& os, const Dec& d);
 std::ostream& operator<<(std::ostream& os, const Info& i);
 std::ostream& operator<<(std::ostream& os, const Fixity& f);
+std::ostream& operator<<(std::ostream& os, Role r);
 template <class Flag>
 std::ostream& operator<<(std::ostream& os, const TyVarBndr<Flag>& b) {
   return Kern::showTo(os, b);
