@@ -4,15 +4,14 @@ namespace Data::Functor::Classes::Generic::Internal {
 
 namespace {
 bool operatorChar(Kern::Char c) noexcept {
-  static constexpr std::u32string_view ops = U"!#$%&*+./<=>?@\\^|~-";
-  return ops.find(c) != std::u32string_view::npos || (c > 127 && Kern::isSymbol(c));
+  return c < 0x80 ? detail::asciiOperator(static_cast<char>(c)) : Kern::isSymbol(c);
 }
 }  // namespace
 
 bool isSymVar(Kern::StringView name) noexcept { return !name.empty() && operatorChar(name[0]); }
 bool isSymVar(std::string_view name) noexcept {
   if (name.empty()) return false;
-  if (static_cast<unsigned char>(name[0]) < 0x80) return operatorChar(static_cast<unsigned char>(name[0]));
+  if (static_cast<unsigned char>(name[0]) < 0x80) return detail::asciiOperator(name[0]);
   const Kern::String s = Kern::fromUtf8(name);
   return isSymVar(Kern::StringView(s));
 }

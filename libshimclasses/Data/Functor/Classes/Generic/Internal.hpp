@@ -113,6 +113,10 @@ template <class Meta>
 
 namespace detail {
 
+constexpr bool asciiOperator(char c) noexcept {
+  return std::string_view("!#$%&*+./<=>?@\\^|~-").find(c) != std::string_view::npos;
+}
+
 enum class Kind : std::uint8_t { V1, U1, Sum, Prod, M1, Field, Par1, Rec1, Comp, Unboxed };
 
 template <class X>
@@ -487,7 +491,7 @@ void s1ShowsPrec(const Field& field, int p, String& out) {
   if constexpr (name.empty()) {
     field(p, out);
   } else {
-    const bool op = isSymVar(name);
+    const bool op = static_cast<unsigned char>(name[0]) < 0x80 ? detail::asciiOperator(name[0]) : isSymVar(name);
     if (op) out.push_back(U'(');
     Kern::showString(name, out);
     if (op) out.push_back(U')');
@@ -636,6 +640,17 @@ Kern::ReadPrec<std::vector<A>> listReaderOf(const Args& args) {
     return listReader(args);
 }
 
+// A field's reader. One that may contain the type being read is made on
+// first use, so recursive types can be read, and counts towards kern's
+// nesting bound; numbers and text cannot.
+template <class C>
+Kern::ReadPrec<C> fieldReader() {
+  if constexpr (std::is_arithmetic_v<C> || std::is_same_v<C, Kern::String>)
+    return Kern::readPrec<C>();
+  else
+    return Kern::delayP([] { return Kern::readPrec<C>(); });
+}
+
 template <class X, class Args>
 Kern::ReadPrec<X> greadWalk(const Args& args, const ConType& t) {
   constexpr Kind k = kindOf<X>;
@@ -675,7 +690,14 @@ Kern::ReadPrec<X> greadWalk(const Args& args, const ConType& t) {
     }
   } else if constexpr (metaLevel<X>() == 3) {
     constexpr std::string_view name = Fm::Meta::selName;
-    auto r = greadWalk<typename Fm::Inner>(args, t).map([](typename Fm::Inner v) { return X{std::move(v)}; });
+    using Inner = typename Fm::Inner;
+    Kern::ReadPrec<X> r;
+    if constexpr (kindOf<Inner> == Kind::Field) {
+      using C = typename Form<Inner>::Type;
+      r = fieldReader<C>().map([](C c) { return X{Inner{std::move(c)}}; });
+    } else {
+      r = greadWalk<Inner>(args, t).map([](Inner v) { return X{std::move(v)}; });
+    }
     if constexpr (name.empty())
       return Kern::step(std::move(r));
     else
@@ -693,7 +715,7 @@ Kern::ReadPrec<X> greadWalk(const Args& args, const ConType& t) {
     return Kern::purePrec(X{});
   } else if constexpr (k == Kind::Field) {
     using C = typename Fm::Type;
-    return Kern::delayP([] { return Kern::readPrec<C>(); }).map([](C c) { return X{std::move(c)}; });
+    return fieldReader<C>().map([](C c) { return X{std::move(c)}; });
   } else if constexpr (k == Kind::Par1) {
     using A = typename Fm::Elem;
     return elementReaderOf<A>(args).map([](A a) { return X{std::move(a)}; });
