@@ -31,10 +31,10 @@ class QFailure : public Kern::SomeException {
   explicit QFailure(std::string message) : SomeException(std::move(message)) {}
 };
 
-// What the context's other operations speak of: a source location, the
-// roles of a type's parameters, modules, annotations' targets, the decided
-// strictness of fields, foreign source languages, language extensions by
-// name and the places documentation attaches to.
+// What the context's other operations speak of: a source location,
+// modules, annotations' targets, the decided strictness of fields, foreign
+// source languages, language extensions by name and the places
+// documentation attaches to.
 struct Loc {
   std::string filename, package, module;
   std::pair<int, int> start{0, 0}, end{0, 0};
