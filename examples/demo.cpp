@@ -6,6 +6,8 @@
 #include <Control/Monad/Trans/Control.hpp>
 #include <Data/Array/Base.hpp>
 #include <Data/Biapplicative/Traverse.hpp>
+#include <Data/Bifunctor/TH.hpp>
+#include <Language/Lumen/TH/Ppr.hpp>
 #include <Data/Binary.hpp>
 #include <Data/Binary/Containers.hpp>
 #include <Data/Digest/Murmur32.hpp>
@@ -46,6 +48,7 @@
 #include <Family/bytewriter.hpp>
 #include <Family/chroma.hpp>
 #include <Family/foldcase.hpp>
+#include <Family/preludeshim.hpp>
 #include <Family/escseq.hpp>
 #include <Family/levenshtein.hpp>
 #include <Family/promptkit.hpp>
@@ -436,6 +439,7 @@ void lineEditor() {
   });
   line("key ctrl-meta-left:", *PK::Key::parseKey(U"ctrl-meta-left"));
   line("columns of \"a\u4e2d\":", PK::Backend::WCWidth::gsWidth(PK::LineState::stringToGraphemes(U"a\u4e2d")));
+  std::cout << "  to edit lines on your terminal: ./run demo repl (--vi for Vi keys)\n";
 }
 
 // Colours: a keyword, its sRGB text, a translucent layer over it, its hue
@@ -488,6 +492,23 @@ void caseInsensitive() {
   std::cout << "  " << key << " == \"CONTENT-LENGTH\": " << std::boolalpha
             << (key == CI::mk(Data::Text::Text("CONTENT-LENGTH"))) << "; folded: " << key.foldedCase() << '\n';
   std::cout << "  " << Data::Text::pack(U"Straße") << " folds to " << CI::foldCase(Data::Text::pack(U"Straße")) << '\n';
+}
+
+// Core additions: safe indexing, the last element split off, permutations
+// in their fixed order, and type equality decided by structure.
+void preludeShim() {
+  section("List, permutation and type-equality additions (libpreludeshim)");
+  namespace LC = Data::List::Compat;
+  namespace NC = Data::List::NonEmpty::Compat;
+  const std::vector<int> xs{10, 20, 30};
+  std::cout << "  [10,20,30] !? 1 = " << LC::indexMaybe(xs, 1).value_or(-1) << ", !? 5 is "
+            << (LC::indexMaybe(xs, 5) ? "something" : "nothing") << ", last " << LC::unsnoc(xs)->second << '\n';
+  std::cout << "  permutations of 123:";
+  for (const auto& p : NC::permutations(std::vector<int>{1, 2, 3})) std::cout << ' ' << p[0] << p[1] << p[2];
+  std::cout << "\n  Int and Bool the same type: " << std::boolalpha
+            << Type::Reflection::Compat::sameTypeRep(Kern::Type::TypeRepOf<std::int64_t>::get(),
+                                                     Kern::Type::TypeRepOf<bool>::get())
+            << '\n';
 }
 
 // A builder stopped and resumed by its runner: numbers, escaped text and a
@@ -568,6 +589,24 @@ void biapplicatives() {
   line("traverseBia (\\x -> (x, 2x)) [1,2,3]:", Kern::showUtf8(std::pair(xs, doubles)));
 }
 
+// The bimap that deriving writes for a two-parameter type registered in a
+// declaration environment.
+void bifunctorDeriving() {
+  section("bifunctor deriving (libdyadic)");
+  namespace S = Language::Lumen::TH::Syntax;
+  const S::Name a = S::mkName("a"), b = S::mkName("b"), x = S::mkName("x");
+  S::DecEnv env;
+  env.add(S::DataD{{}, S::mkName("Maybe"), {S::PlainTV(x, S::Unit{})}, std::nullopt,
+                   {S::NormalC{S::mkName("Nothing"), {}}, S::NormalC{S::mkName("Just"), {{S::Bang{}, S::varT(x)}}}},
+                   {}});
+  env.add(S::DataD{{}, S::mkName("P"), {S::PlainTV(a, S::Unit{}), S::PlainTV(b, S::Unit{})}, std::nullopt,
+                   {S::NormalC{S::mkName("MkP"), {{S::Bang{}, S::varT(a)},
+                                                {S::Bang{}, S::appT(S::conT(S::mkName("Maybe")), S::varT(b))}}}},
+                   {}});
+  line("bimap for data P a b = MkP a (Maybe b):",
+       Language::Lumen::TH::Ppr::pprintUtf8(S::runQ(env, Data::Bifunctor::TH::makeBimap(S::mkName("P")))));
+}
+
 // Two sides joined by <>, and the right sides of an outer join.
 void inclusiveOr() {
   section("inclusive-or values (libinclusive)");
@@ -636,12 +675,14 @@ int main() {
   terminalControl();
   utf8Text();
   caseInsensitive();
+  preludeShim();
   byteWriter();
   compactRegions();
   fixedPoints();
   distributive();
   comonads();
   biapplicatives();
+  bifunctorDeriving();
   reification();
   lineEditor();
   return 0;

@@ -271,7 +271,10 @@ Standard& standards() {
     s->hs[0] = new Handle(Handle::fromFd(0, "<stdin>"));
     s->hs[1] = new Handle(Handle::fromFd(1, "<stdout>"));
     s->hs[2] = new Handle(Handle::fromFd(2, "<stderr>"));
-    hSetBuffering(*s->hs[2], NoBuffering);
+    // Set on the handle only: through hSetBuffering, a standard error that is
+    // a terminal opened for reading and writing would lose canonical mode
+    // before the program has asked for anything.
+    s->hs[2]->state().buffering = NoBuffering;
     std::atexit([] {
       try {
         hFlush(*standards().hs[1]);

@@ -198,3 +198,23 @@ TEST(TaggedWithIndex, NothingIsForced) {
   ASSERT_TRUE(r);
   EXPECT_EQ(r->value, 5);
 }
+
+TEST(SoloWithIndex, TheElementIsNotForced) {
+  using S = Kern::Solo<Lazy<I>>;
+  const S s{bottom<I>()};
+  // ifoldr that returns the accumulator never looks at the element.
+  EXPECT_EQ(Kern::ifoldr([](std::monostate, const Lazy<I>&, I z) { return z; }, I{0}, s), 0);
+  EXPECT_EQ(Kern::ifoldrPrime([](std::monostate, const Lazy<I>&, I z) { return z + 1; }, I{0}, s), 1);
+  // imap defers the application.
+  const auto m = Kern::imap([](std::monostate, const Lazy<I>& x) { return x.value() + 1; }, s);
+  EXPECT_EQ(KernTest::errorText([&] { (void)m.value.value(); }), "forced");
+  const Kern::Solo<I> one = Kern::MkSolo(I{1});
+  EXPECT_EQ(Kern::ifoldlPrime([](std::monostate, const Lazy<I>&, I x) { return Lazy<I>(x); }, bottom<I>(), one).value(), 1);
+  EXPECT_EQ(Kern::ifoldl([](std::monostate, I acc, I x) { return acc - x; }, I{10}, one), 9);
+  EXPECT_EQ(Kern::ifoldMap([](std::monostate, I x) { return std::vector<I>{x}; }, one), std::vector<I>{1});
+  EXPECT_EQ(Kern::ifoldMapPrime([](std::monostate, I x) { return std::vector<I>{x}; }, one), std::vector<I>{1});
+  const auto t = Kern::itraverse<Kern::MaybeF>([](std::monostate, I x) { return std::optional<I>(x * 3); }, one);
+  ASSERT_TRUE(t);
+  EXPECT_EQ(t->value, 3);
+  EXPECT_EQ(Kern::imap([](std::monostate, I x) { return x + 1; }, one).value, 2);
+}

@@ -17,5 +17,6 @@ TEST(PublicNames, TheInstancesExist) {
   EXPECT_EQ(Kern::ifoldlPrime([](I k, I acc, I x) { return acc + k + x; }, I{0}, m), 11);
   EXPECT_EQ((Kern::imap([](std::monostate, I x) { return x; }, Kern::Tagged<void, I>{3}).value), 3);
   EXPECT_TRUE((Kern::itraverse<Kern::MaybeF>([](I, I x) { return std::optional<I>(x); }, v)));
+  EXPECT_EQ(Kern::ifoldr([](std::monostate, I x, I z) { return x + z; }, I{1}, Kern::MkSolo(I{2})), 3);
   (void)sizeof(Kern::TraversableWithIndex<Data::HashMap::Internal::HashMapF<I>>);
 }

@@ -3,9 +3,12 @@
 #pragma once
 
 #include <System/Console/Promptly.hpp>
+#include <System/Console/Promptly/Backend.hpp>
 #include <System/Console/Promptly/Backend/DumbTerm.hpp>
 #include <System/Console/Promptly/Backend/Posix.hpp>
 #include <System/Console/Promptly/Backend/Posix/Encoder.hpp>
+#include <System/Console/Promptly/Backend/TermCaps.hpp>
+#include <System/Console/Promptly/Backend/Terminfo.hpp>
 #include <System/Console/Promptly/Backend/WCWidth.hpp>
 #include <System/Console/Promptly/Command.hpp>
 #include <System/Console/Promptly/Command/Completion.hpp>
@@ -26,4 +29,5 @@
 #include <System/Console/Promptly/RunCommand.hpp>
 #include <System/Console/Promptly/Term.hpp>
 #include <System/Console/Promptly/Vi.hpp>
+#include <promptly_terminfo.h>
 #include <promptly_wcwidth.h>

@@ -50,6 +50,18 @@ TEST_F(Walking, StepsBackAndForwardKeepEditsAndStopAtTheEnds) {
   EXPECT_EQ(screens(), (std::vector<std::string>{"> |", "> two|", "> |"}));
 }
 
+// An entry with control characters is drawn in caret form, and read back as
+// it was; the prompt's own escape sequence goes out as it is.
+TEST_F(Walking, RecalledEntriesAreDrawnInCaretForm) {
+  history({"a\x1b[31mb\x7f"});
+  term.type({simpleKey(PK::Key::UpKey)});
+  term.type(keys("\n"));
+  EXPECT_EQ(line("\x1b[1m\x02> "), Line(U"a\x1b[31mb\x7f"));
+  const std::vector<std::string> shown = screens();
+  ASSERT_GE(shown.size(), 2U);
+  EXPECT_EQ(shown[1], "\x1b[1m> a^[[31mb^?|");
+}
+
 TEST_F(Walking, PrefixSearch) {
   history({"other", "git status"});
   term.type(keys("gi"));

@@ -148,4 +148,17 @@ TEST(DisplayWidth, SplittingAtABudget) {
   EXPECT_EQ(gWidth(baseGrapheme(U'\t')), 0);
 }
 
+TEST(LineStateShown, ControlCharactersAfterThePromptInCaretForm) {
+  const Graphemes prompt = gs(U"\x1b[1m\x02> ");
+  const auto shown = [&](const char32_t* before, const char32_t* after) {
+    const LineChars l = visibleLine(prompt, {gs(before), gs(after)});
+    return graphemesToString(l.first) + U"|" + graphemesToString(l.second);
+  };
+  EXPECT_EQ(shown(U"\x1b[1m\x02> ab", U"c"), U"\x1b[1m> ab|c");
+  EXPECT_EQ(shown(U"\x1b[1m\x02> a\t", U"\x7f\u0085"), U"\x1b[1m> a^I|^?M-^E");
+  EXPECT_EQ(shown(U"(arg: 2) \x03", U""), U"(arg: 2) ^C|");
+  EXPECT_EQ(shown(U"\x1b[1m\x02> x\x1b[2m\x02", U""), U"\x1b[1m> x^[[2m|");
+  EXPECT_EQ(caretForm(U'a'), U"a");
+}
+
 }  // namespace

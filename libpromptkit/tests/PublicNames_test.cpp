@@ -30,7 +30,21 @@ using PK::Emacs::rotatePaste;
 using PK::History::History;
 using PK::History::readHistory;
 using PK::History::writeHistory;
+using PK::Backend::defaultRunTerm;
+using PK::Backend::terminalRunTerm;
+using PK::Backend::TermCaps::setupTerm;
+using PK::Backend::Terminfo::buildActions;
+using PK::Backend::Terminfo::runTerminfoDraw;
+using PK::Backend::Terminfo::TermPos;
+using PK::InputT::defaultBehavior;
 using PK::InputT::defaultSettings;
+using PK::InputT::preferTerm;
+using PK::InputT::runInputT;
+using PK::InputT::runInputTWithPrefs;
+using PK::InputT::useFile;
+using PK::InputT::useFileHandle;
+using PK::Internal::debugTerminalKeys;
+using PK::IO::initializeInput;
 using PK::InputT::runInputTBehavior;
 using PK::IO::closeInput;
 using PK::IO::queryInput;
@@ -52,6 +66,7 @@ namespace {
 
 TEST(PublicNames, TheUmbrellaReachesEveryModule) {
   EXPECT_EQ(promptly_mk_wcwidth(U'a'), 1);
+  EXPECT_NE(&promptly_ti_setup, nullptr);
   EXPECT_TRUE(face::parseKey(U"up").has_value());
 }
 

@@ -44,15 +44,16 @@ def run(mode, reply=None, rows=24, cols=80, typed=None, stdin_pipe=None):
     env = dict(os.environ, TERM="xterm-256color")
     env.pop("INSIDE_EMACS", None)
     stdin = subprocess.PIPE if stdin_pipe is not None else slave
+    if typed:
+        # Typed ahead of the program: pending in the terminal (a line not yet
+        # ended) and echoed before the program starts.
+        os.write(master, typed.encode())
     p = subprocess.Popen([PROBE, mode, result], stdin=stdin, stdout=slave, stderr=slave, env=env,
                          start_new_session=True)
     os.close(slave)
     if stdin_pipe is not None:
         p.stdin.write(stdin_pipe.encode())
         p.stdin.close()
-    if typed:
-        time.sleep(0.1)
-        os.write(master, typed.encode())
     seen = b""
     deadline = time.time() + 20
     while time.time() < deadline:

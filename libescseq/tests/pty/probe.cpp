@@ -34,11 +34,6 @@ std::string colour(const std::optional<Data::Colour::RGB::RGB<std::uint16_t>>& c
   return std::to_string(c->channelRed) + " " + std::to_string(c->channelGreen) + " " + std::to_string(c->channelBlue);
 }
 
-void waitForTypedInput() {
-  while (!System::IO::hWaitForInput(System::IO::stdinHandle(), 50)) {
-  }
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -72,7 +67,6 @@ int main(int argc, char** argv) {
   } else if (mode == "cursor") {
     out << pos(A::getCursorPosition());
   } else if (mode == "typed") {
-    waitForTypedInput();
     out << pos(A::getCursorPosition());
   } else if (mode == "fg" || mode == "bg") {
     out << colour(A::getLayerColor(mode == "fg" ? A::LayerForeground : A::LayerBackground));

@@ -1,7 +1,7 @@
 // The indexed map, fold and traversal instances (Kern/WithIndex.hpp) of
 // boxed vectors (index Data::Vector::Int, counted from 0 at the vector's
-// first element, also in a slice), hash maps (the key, in trie order) and
-// tagged values (the unit index std::monostate).
+// first element, also in a slice), hash maps (the key, in trie order),
+// tagged values and Solo (the unit index std::monostate).
 //
 //   imap(f, x)                  f(i, a); deferred where the elements are Lazy
 //   ifoldMap(f, x)              f(i, a) combined by their monoid, left to right
@@ -38,6 +38,7 @@
 #include <Kern/Lazy.hpp>
 #include <Kern/Monoid.hpp>
 #include <Kern/Proxy.hpp>
+#include <Kern/Solo.hpp>
 #include <Kern/TyCon.hpp>
 #include <Kern/WithIndex.hpp>
 
@@ -290,57 +291,90 @@ struct TraversableWithIndex<::Data::HashMap::Internal::HashMapF<K, H>> {
   }
 };
 
-// ---- tagged values -------------------------------------------------------------
-// No wrapper to evaluate: nothing is forced, the accumulator of ifoldlPrime
-// included.
+// ---- one-element wrappers: tagged values and Solo --------------------------------
+// Index (), the element handed on as stored, nothing forced: the
+// accumulator of ifoldlPrime is passed unevaluated too.
 
-template <class S>
-struct FunctorWithIndex<TaggedF<S>> {
+namespace detail {
+// W gives the element of a wrapper (at(x)) and wraps a new one (wrap<B>(b)).
+template <class W>
+struct OneElementWithIndex {
   using Index = std::monostate;
-  template <class Fn, class A>
-  static auto imap(Fn&& f, const Tagged<S, A>& t) {
+  template <class Fn, class X>
+  static auto imap(Fn&& f, const X& x) {
+    using A = std::remove_cvref_t<decltype(W::at(x))>;
     using B = DeferredOf<A, Fn&, std::monostate, const A&>;
-    return Tagged<S, B>{deferTo<B>(f, std::monostate{}, t.value)};
+    return W::template wrap<B>(deferTo<B>(f, std::monostate{}, W::at(x)));
+  }
+  template <class Fn, class X>
+  static auto ifoldMap(Fn&& f, const X& x) {
+    return std::invoke(f, std::monostate{}, W::at(x));
+  }
+  template <class Fn, class X>
+  static auto ifoldMapPrime(Fn&& f, const X& x) {
+    using M = std::remove_cvref_t<decltype(std::invoke(f, std::monostate{}, W::at(x)))>;
+    return Monoid<M>::mappend(Monoid<M>::mempty(), M(std::invoke(f, std::monostate{}, W::at(x))));
+  }
+  template <class Fn, class Z, class X>
+  static std::decay_t<Z> ifoldr(Fn&& f, Z&& z, const X& x) {
+    return std::invoke(f, std::monostate{}, W::at(x), std::forward<Z>(z));
+  }
+  template <class Fn, class Z, class X>
+  static std::decay_t<Z> ifoldrPrime(Fn&& f, Z&& z, const X& x) {
+    return std::invoke(f, std::monostate{}, W::at(x), std::forward<Z>(z));
+  }
+  template <class Fn, class Z, class X>
+  static std::decay_t<Z> ifoldl(Fn&& f, Z&& z, const X& x) {
+    return std::invoke(f, std::monostate{}, std::forward<Z>(z), W::at(x));
+  }
+  template <class Fn, class Z, class X>
+  static std::decay_t<Z> ifoldlPrime(Fn&& f, Z&& z, const X& x) {
+    return std::invoke(f, std::monostate{}, std::forward<Z>(z), W::at(x));
+  }
+  template <class G, class Fn, class X>
+  static auto itraverse(Fn&& f, const X& x) {
+    using A = std::remove_cvref_t<decltype(W::at(x))>;
+    using B = TyConArg<ResultOf<Fn&, std::monostate, const A&>>;
+    return Functor<G>::fmap([](auto&& b) { return W::template wrap<B>(B(std::forward<decltype(b)>(b))); },
+                            std::invoke(f, std::monostate{}, W::at(x)));
   }
 };
 
 template <class S>
-struct FoldableWithIndex<TaggedF<S>> {
-  template <class Fn, class A>
-  static auto ifoldMap(Fn&& f, const Tagged<S, A>& t) {
-    return std::invoke(f, std::monostate{}, t.value);
+struct TaggedElement {
+  template <class A>
+  static const A& at(const Tagged<S, A>& t) noexcept {
+    return t.value;
   }
-  template <class Fn, class A>
-  static auto ifoldMapPrime(Fn&& f, const Tagged<S, A>& t) {
-    using M = detail::ResultOf<Fn&, std::monostate, const A&>;
-    return Monoid<M>::mappend(Monoid<M>::mempty(), M(std::invoke(f, std::monostate{}, t.value)));
-  }
-  template <class Fn, class Z, class A>
-  static std::decay_t<Z> ifoldr(Fn&& f, Z&& z, const Tagged<S, A>& t) {
-    return std::invoke(f, std::monostate{}, t.value, std::forward<Z>(z));
-  }
-  template <class Fn, class Z, class A>
-  static std::decay_t<Z> ifoldrPrime(Fn&& f, Z&& z, const Tagged<S, A>& t) {
-    return std::invoke(f, std::monostate{}, t.value, std::forward<Z>(z));
-  }
-  template <class Fn, class Z, class A>
-  static std::decay_t<Z> ifoldl(Fn&& f, Z&& z, const Tagged<S, A>& t) {
-    return std::invoke(f, std::monostate{}, std::forward<Z>(z), t.value);
-  }
-  template <class Fn, class Z, class A>
-  static std::decay_t<Z> ifoldlPrime(Fn&& f, Z&& z, const Tagged<S, A>& t) {
-    return std::invoke(f, std::monostate{}, std::forward<Z>(z), t.value);
+  template <class B>
+  static Tagged<S, B> wrap(B b) {
+    return Tagged<S, B>{std::move(b)};
   }
 };
+struct SoloElement {
+  template <class A>
+  static const A& at(const Solo<A>& s) noexcept {
+    return s.value;
+  }
+  template <class B>
+  static Solo<B> wrap(B b) {
+    return Solo<B>{std::move(b)};
+  }
+};
+}  // namespace detail
 
 template <class S>
-struct TraversableWithIndex<TaggedF<S>> {
-  template <class G, class Fn, class A>
-  static auto itraverse(Fn&& f, const Tagged<S, A>& t) {
-    using B = TyConArg<detail::ResultOf<Fn&, std::monostate, const A&>>;
-    return Functor<G>::fmap([](auto&& b) { return Tagged<S, B>{B(std::forward<decltype(b)>(b))}; },
-                            std::invoke(f, std::monostate{}, t.value));
-  }
-};
+struct FunctorWithIndex<TaggedF<S>> : detail::OneElementWithIndex<detail::TaggedElement<S>> {};
+template <class S>
+struct FoldableWithIndex<TaggedF<S>> : detail::OneElementWithIndex<detail::TaggedElement<S>> {};
+template <class S>
+struct TraversableWithIndex<TaggedF<S>> : detail::OneElementWithIndex<detail::TaggedElement<S>> {};
+
+template <>
+struct FunctorWithIndex<SoloF> : detail::OneElementWithIndex<detail::SoloElement> {};
+template <>
+struct FoldableWithIndex<SoloF> : detail::OneElementWithIndex<detail::SoloElement> {};
+template <>
+struct TraversableWithIndex<SoloF> : detail::OneElementWithIndex<detail::SoloElement> {};
 
 }  // namespace Kern

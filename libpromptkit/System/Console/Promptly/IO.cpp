@@ -6,6 +6,10 @@ void detail::ended() {
   throw Kern::IOError(Kern::IOError::Kind::IllegalOperation, "queryInput", "the input context has ended");
 }
 
+InputState initializeInput(InputT::Settings settings) {
+  return initializeInputBehavior(InputT::defaultBehavior(), std::move(settings));
+}
+
 InputState initializeInputBehavior(InputT::Behavior behavior, InputT::Settings settings) {
   auto shared = std::make_shared<detail::Shared>();
   Kern::Conc::ThreadId t = Kern::Conc::forkIO([shared, behavior = std::move(behavior), settings = std::move(settings)] {

@@ -42,6 +42,8 @@ struct InputState {
 
 // Starts an input context on a new thread, opened by the behaviour.
 [[nodiscard]] InputState initializeInputBehavior(InputT::Behavior behavior, InputT::Settings settings);
+// With defaultBehavior.
+[[nodiscard]] InputState initializeInput(InputT::Settings settings);
 
 // Runs action(InputT&) on the context thread; its result or its exception.
 template <class F>

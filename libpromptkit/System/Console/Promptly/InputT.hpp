@@ -8,6 +8,8 @@
 // backend closed, also when the action raises.
 #pragma once
 
+#include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
@@ -21,6 +23,7 @@
 #include <System/Console/Promptly/Monads.hpp>
 #include <System/Console/Promptly/Prefs.hpp>
 #include <System/Console/Promptly/Term.hpp>
+#include <System/IO.hpp>
 
 namespace System::Console::Promptly::InputT {
 
@@ -39,10 +42,25 @@ struct Settings {
   return s;
 }
 
-// How an input context opens its backend; run when the context starts.
+// How an input context opens its backend; run when the context starts. A
+// backend that reads the preferences at each read is opened by
+// openReadingPrefs, given where to find the ones the context settles on.
 struct Behavior {
   std::function<RunTerm()> open;
+  std::function<RunTerm(std::function<Prefs()>)> openReadingPrefs;
+  Behavior() = default;
+  Behavior(std::function<RunTerm()> o, std::function<RunTerm(std::function<Prefs()>)> reading = nullptr)
+      : open(std::move(o)), openReadingPrefs(std::move(reading)) {}
 };
+// Standard input: a drawing backend when it is a terminal with echo on.
+[[nodiscard]] Behavior defaultBehavior();
+// The controlling terminal, else standard input as a file.
+[[nodiscard]] Behavior preferTerm();
+// The file backend on the handle, which stays open.
+[[nodiscard]] Behavior useFileHandle(System::IO::Handle h);
+// The file opened for reading in binary mode when the context starts, and
+// closed after the backend's own close.
+[[nodiscard]] Behavior useFile(Kern::String path);
 
 class InputT {
  public:
@@ -171,16 +189,24 @@ decltype(auto) runHistoryFromFile(const std::optional<Kern::String>& file, std::
 // so does an empty home directory (the current directory is nobody's home).
 [[nodiscard]] Prefs readPrefsFromHome();
 
+// f(RunTerm&, Prefs& cell): what f puts into the cell is what the backend
+// reads at each read.
 template <class F>
-decltype(auto) withBehavior(const Behavior& b, F&& f) {
-  RunTerm rt = b.open();
+decltype(auto) withBehaviorPrefs(const Behavior& b, F&& f) {
+  auto cell = std::make_shared<Prefs>(Promptly::Prefs::defaultPrefs());
+  RunTerm rt = b.openReadingPrefs ? b.openReadingPrefs([cell] { return *cell; }) : b.open();
   struct Close {
     RunTerm& rt;
     ~Close() {
       if (rt.closeTerm) rt.closeTerm();
     }
   } close{rt};
-  return std::forward<F>(f)(rt);
+  return std::forward<F>(f)(rt, *cell);
+}
+
+template <class F>
+decltype(auto) withBehavior(const Behavior& b, F&& f) {
+  return withBehaviorPrefs(b, [&](RunTerm& rt, Prefs&) -> decltype(auto) { return std::forward<F>(f)(rt); });
 }
 
 template <class F>
@@ -195,15 +221,28 @@ decltype(auto) execInputT(const Prefs& prefs, const Settings& settings, RunTerm&
 template <class F>
 decltype(auto) runInputTBehaviorWithPrefs(const Behavior& b, const Prefs& prefs, const Settings& settings,
                                           F&& action) {
-  return withBehavior(b, [&](RunTerm& rt) -> decltype(auto) { return execInputT(prefs, settings, rt, action); });
+  return withBehaviorPrefs(b, [&](RunTerm& rt, Prefs& cell) -> decltype(auto) {
+    cell = prefs;
+    return execInputT(prefs, settings, rt, action);
+  });
 }
 
 template <class F>
 decltype(auto) runInputTBehavior(const Behavior& b, const Settings& settings, F&& action) {
-  return withBehavior(b, [&](RunTerm& rt) -> decltype(auto) {
-    const Prefs prefs = Term::isTerminalStyle(rt) ? readPrefsFromHome() : Promptly::Prefs::defaultPrefs();
-    return execInputT(prefs, settings, rt, action);
+  return withBehaviorPrefs(b, [&](RunTerm& rt, Prefs& cell) -> decltype(auto) {
+    cell = Term::isTerminalStyle(rt) ? readPrefsFromHome() : Promptly::Prefs::defaultPrefs();
+    return execInputT(cell, settings, rt, action);
   });
+}
+
+template <class F>
+decltype(auto) runInputT(const Settings& settings, F&& action) {
+  return runInputTBehavior(defaultBehavior(), settings, std::forward<F>(action));
+}
+
+template <class F>
+decltype(auto) runInputTWithPrefs(const Prefs& prefs, const Settings& settings, F&& action) {
+  return runInputTBehaviorWithPrefs(defaultBehavior(), prefs, settings, std::forward<F>(action));
 }
 
 }  // namespace System::Console::Promptly::InputT

@@ -38,4 +38,6 @@ void debugTerminalKeysWith(const InputT::Behavior& behavior) {
   throw Kern::ErrorCall("debugTerminalKeys: the key loop ended");
 }
 
+void debugTerminalKeys() { debugTerminalKeysWith(InputT::defaultBehavior()); }
+
 }  // namespace System::Console::Promptly::Internal

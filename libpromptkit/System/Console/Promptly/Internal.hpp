@@ -10,5 +10,7 @@ namespace System::Console::Promptly::Internal {
 // With the input context opened by the behaviour; on a file backend it prints
 // its greeting and raises ErrorCall "debugTerminalKeys: not run in terminal mode".
 [[noreturn]] void debugTerminalKeysWith(const InputT::Behavior& behavior);
+// With defaultBehavior.
+[[noreturn]] void debugTerminalKeys();
 
 }  // namespace System::Console::Promptly::Internal

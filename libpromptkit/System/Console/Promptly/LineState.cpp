@@ -1,5 +1,6 @@
 #include <System/Console/Promptly/LineState.hpp>
 
+#include <algorithm>
 #include <ostream>
 
 #include <Kern/Unicode.hpp>
@@ -116,6 +117,54 @@ Graphemes beforeCursor(const Graphemes& prefix, const Password& s) {
   return out;
 }
 Graphemes beforeCursor(const Graphemes&, const Message& s) { return stringToGraphemes(s.messageText); }
+
+namespace {
+bool isControl(Char c) noexcept { return c < 0x20 || c == 0x7F || (c >= 0x80 && c < 0xA0); }
+
+bool hasControl(const Grapheme& g) {
+  if (isControl(g.gBaseChar)) return true;
+  for (Char c : g.combiningChars)
+    if (isControl(c)) return true;
+  return false;
+}
+
+void appendVisible(const Graphemes& gs, Graphemes& out) {
+  for (const Grapheme& g : gs) {
+    if (!hasControl(g)) {
+      out.push_back(g);
+      continue;
+    }
+    String shown;
+    for (Char c : String(1, g.gBaseChar) + g.combiningChars) shown += caretForm(c);
+    for (Grapheme& v : stringToGraphemes(shown)) out.push_back(std::move(v));
+  }
+}
+
+Graphemes visible(const Graphemes& gs) {
+  if (std::none_of(gs.begin(), gs.end(), hasControl)) return gs;
+  Graphemes out;
+  appendVisible(gs, out);
+  return out;
+}
+}  // namespace
+
+String caretForm(Char c) {
+  if (c < 0x20 || c == 0x7F) return String{U'^', static_cast<Char>(c ^ 0x40)};
+  if (c >= 0x80 && c < 0xA0) return String{U'M', U'-', U'^', static_cast<Char>((c - 0x80) ^ 0x40)};
+  return String(1, c);
+}
+
+LineChars visibleLine(const Graphemes& prompt, const LineChars& line) {
+  const Graphemes& first = line.first;
+  const bool prompted = first.size() >= prompt.size() && std::equal(prompt.begin(), prompt.end(), first.begin());
+  const auto cut = first.begin() + static_cast<std::ptrdiff_t>(prompted ? prompt.size() : 0);
+  const bool clean = std::none_of(cut, first.end(), hasControl) &&
+                     std::none_of(line.second.begin(), line.second.end(), hasControl);
+  if (clean) return line;
+  Graphemes before(first.begin(), cut);
+  appendVisible(Graphemes(cut, first.end()), before);
+  return {std::move(before), visible(line.second)};
+}
 
 Graphemes argPrefix(int n) {
   Graphemes out;

@@ -119,6 +119,16 @@ template <class S>
   return toResult(a.argState);
 }
 
+// The caret form of a control character ("^[" for escape, "^?" for DEL,
+// "M-^[" for C1 ones); any other character as it is.
+[[nodiscard]] Kern::String caretForm(Kern::Char c);
+// The line as it is shown: the control characters that follow the prompt
+// (recalled history entries, pasted text) in caret form, so that none goes
+// raw to the terminal. The prompt, which may carry escape sequences on
+// purpose, stays as it is; a line that does not start with it (a message, a
+// count prefix) is shown wholly in caret form.
+[[nodiscard]] LineChars visibleLine(const Graphemes& prompt, const LineChars& line);
+
 template <class S>
 [[nodiscard]] LineChars lineChars(const Graphemes& prefix, const S& s) {
   return {beforeCursor(prefix, s), afterCursor(s)};

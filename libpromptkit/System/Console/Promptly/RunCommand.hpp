@@ -37,13 +37,16 @@ concept CommandContext = requires(Ctx& c) {
 };
 
 void ringByStyle(const Term::Term& t, Prefs::BellStyle style);
+// The drawing operations showing every line as LineState::visibleLine does
+// with the prompt.
+[[nodiscard]] Term::Term showingVisibleLines(const Term::Term& t, const Graphemes& prompt);
 // The text split at its line feeds; a final line feed adds no empty line.
 [[nodiscard]] std::vector<Kern::String> splitLines(const Kern::String& s);
 
 template <CommandContext Ctx, class A>
 [[nodiscard]] A runSteps(Ctx& ctx, const TermOps& tops, const Graphemes& prefix, CmdM<Ctx, A> step, LineChars chars) {
   using M = CmdM<Ctx, A>;
-  const Term::Term& term = tops.evalTerm;
+  const Term::Term term = showingVisibleLines(tops.evalTerm, prefix);
   std::optional<A> result;
   tops.withGetEvent([&](const Term::EventWait& wait) {
     Term::drawLine(term, chars);

@@ -8,17 +8,7 @@ String visibleText(Kern::StringArg sArg) {
   const Kern::StringView s = sArg;
   String out;
   out.reserve(s.size());
-  for (Kern::Char c : s) {
-    if (c < 0x20 || c == 0x7F) {
-      out.push_back(U'^');
-      out.push_back(c ^ 0x40);
-    } else if (c >= 0x80 && c < 0xA0) {
-      out.append(U"M-^");
-      out.push_back((c - 0x80) ^ 0x40);
-    } else {
-      out.push_back(c);
-    }
-  }
+  for (Kern::Char c : s) out += LineState::caretForm(c);
   return out;
 }
 

@@ -1,0 +1,7 @@
+// Data.IORef.Compat: the same names whatever the platform's release.
+// kern has none of this module's entities yet, so it names none.
+#pragma once
+
+namespace Data::IORef::Compat {
+
+}  // namespace Data::IORef::Compat

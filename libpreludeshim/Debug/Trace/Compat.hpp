@@ -1,0 +1,7 @@
+// Debug.Trace.Compat: the same names whatever the platform's release.
+// kern has none of this module's entities yet, so it names none.
+#pragma once
+
+namespace Debug::Trace::Compat {
+
+}  // namespace Debug::Trace::Compat

@@ -1,0 +1,7 @@
+// Foreign.Marshal.Compat: the same names whatever the platform's release.
+// kern has none of this module's entities yet, so it names none.
+#pragma once
+
+namespace Foreign::Marshal::Compat {
+
+}  // namespace Foreign::Marshal::Compat

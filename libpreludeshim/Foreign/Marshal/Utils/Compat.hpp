@@ -1,0 +1,7 @@
+// Foreign.Marshal.Utils.Compat: the same names whatever the platform's release.
+// kern has none of this module's entities yet, so it names none.
+#pragma once
+
+namespace Foreign::Marshal::Utils::Compat {
+
+}  // namespace Foreign::Marshal::Utils::Compat

@@ -1,0 +1,7 @@
+// Numeric.Compat: the same names whatever the platform's release.
+// kern has none of this module's entities yet, so it names none.
+#pragma once
+
+namespace Numeric::Compat {
+
+}  // namespace Numeric::Compat

@@ -1,0 +1,7 @@
+// System.IO.Unsafe.Compat: the same names whatever the platform's release.
+// kern has none of this module's entities yet, so it names none.
+#pragma once
+
+namespace System::IO::Unsafe::Compat {
+
+}  // namespace System::IO::Unsafe::Compat

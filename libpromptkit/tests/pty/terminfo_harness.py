@@ -1,0 +1,184 @@
+#!/usr/bin/env python3
+"""Types into the terminfo probe on a pseudo-terminal with TERM=xterm; a
+pyte screen renders what it draws. Checks the lines read, the screen, the
+backend chosen, and that the terminal's modes are as they were once the
+probe has ended."""
+import fcntl
+import os
+import select
+import struct
+import subprocess
+import sys
+import tempfile
+import termios
+import time
+
+import pyte
+
+PROBE = sys.argv[1]
+failures = []
+
+
+def check(what, got, want):
+    if got != want:
+        failures.append(f"{what}: got {got!r}, want {want!r}")
+
+
+def pump(master, stream, seconds, raw):
+    end = time.time() + seconds
+    while time.time() < end:
+        r, _, _ = select.select([master], [], [], 0.05)
+        if r:
+            try:
+                data = os.read(master, 4096)
+            except OSError:
+                return
+            if not data:
+                return
+            raw.append(data)
+            stream.feed(data.decode("utf-8", "replace"))
+
+
+def session(keys, args=(), cols=80, rows=24, term="xterm", echo=True, cwd=None):
+    """Runs the probe, typing each chunk of keys in turn (("RESIZE", cols,
+    rows) resizes, ("WAIT", s) waits); gives the lines read, the screen, the
+    output bytes, whether the modes came back and the exit status."""
+    master, slave = os.openpty()
+    fcntl.ioctl(slave, termios.TIOCSWINSZ, struct.pack("HHHH", rows, cols, 0, 0))
+    if not echo:
+        attrs = termios.tcgetattr(slave)
+        attrs[3] = (attrs[3] & ~termios.ECHO) | termios.ICANON  # as after "stty -echo"
+        termios.tcsetattr(slave, termios.TCSANOW, attrs)
+    before = termios.tcgetattr(slave)
+    screen = pyte.Screen(cols, rows)
+    stream = pyte.Stream(screen)
+    raw = []
+    with tempfile.NamedTemporaryFile("r", delete=False) as f:
+        result = f.name
+    env = dict(os.environ, TERM=term, LC_ALL="C.UTF-8", HOME=cwd or tempfile.gettempdir())
+    env.pop("ROWS", None)
+    env.pop("COLUMNS", None)
+
+    def child_setup():
+        os.setsid()
+        fcntl.ioctl(0, termios.TIOCSCTTY, 0)
+
+    p = subprocess.Popen([PROBE, result, *args], stdin=slave, stdout=slave, stderr=slave, env=env,
+                         preexec_fn=child_setup, cwd=cwd)
+    pump(master, stream, 0.3, raw)
+    for chunk in keys:
+        if isinstance(chunk, tuple) and chunk[0] == "RESIZE":
+            _, cols, rows = chunk
+            fcntl.ioctl(slave, termios.TIOCSWINSZ, struct.pack("HHHH", rows, cols, 0, 0))
+            screen.resize(rows, cols)
+            os.killpg(p.pid, 28)  # SIGWINCH
+        elif isinstance(chunk, tuple) and chunk[0] == "WAIT":
+            pump(master, stream, chunk[1], raw)
+        else:
+            os.write(master, chunk.encode())
+        pump(master, stream, 0.15, raw)
+    try:
+        p.wait(timeout=10)
+    except subprocess.TimeoutExpired:
+        p.kill()
+        failures.append(f"probe did not end for {keys!r}")
+    pump(master, stream, 0.1, raw)
+    after = termios.tcgetattr(slave)
+    os.close(slave)
+    os.close(master)
+    with open(result) as f:
+        lines = f.read().splitlines()
+    os.unlink(result)
+    return lines, screen, b"".join(raw), before == after, p.returncode
+
+
+def rows_of(screen):
+    return [r.rstrip() for r in screen.display]
+
+
+LEFT = "\x1bOD"   # what xterm's keypad sends once smkx is on
+ENTER, EOF = "\r", "\x04"
+
+# Typing, moving left with the keypad and the plain arrow, inserting, deleting.
+lines, screen, raw, modes, code = session(["hello", ENTER, "world", LEFT, "\x1b[D", "X", "\x7f\x7f", "Y", ENTER, EOF],
+                                          args=["--choice"])
+check("lines", lines, ["terminal", "hello", "woYld"])
+check("modes restored", modes, True)
+check("exit status", code, 0)
+check("rows", rows_of(screen)[:2], ["> hello", "> woYld"])
+check("keypad on and off", (b"\x1b[?1h\x1b=" in raw, b"\x1b[?1l\x1b>" in raw), (True, True))
+check("no cursor queries", b"\x1b[6n" in raw, False)
+
+# A line wider than the screen wraps onto the next row; an insertion at its
+# start redraws both rows.
+long = "".join(chr(ord("a") + i % 26) for i in range(100))
+lines, screen, raw, modes, code = session([long, "\x01", "Z", ENTER, EOF])
+check("long line", lines, ["Z" + long])
+full = "> Z" + long
+check("wrapped rows", rows_of(screen)[:2], [full[:80], full[80:]])
+check("modes restored (long)", modes, True)
+
+# Exactly 80 columns: the cursor goes to the next row, and typing goes on there.
+exact = "x" * 78
+lines, screen, raw, modes, code = session([exact, "yz", ENTER, EOF])
+check("exact fill", lines, [exact + "yz"])
+check("exact rows", rows_of(screen)[:2], ["> " + exact, "yz"])
+
+# A resize while reading: the line is drawn again at the new width.
+lines, screen, raw, modes, code = session([long, ("RESIZE", 40, 24), "!", ENTER, EOF])
+check("after resize", lines, [long + "!"])
+shown = "".join(rows_of(screen))
+check("whole line shown after resize", ("> " + long + "!") in shown, True)
+check("modes restored (resize)", modes, True)
+
+# A line printed from another thread goes above the line being edited.
+lines, screen, raw, modes, code = session(["first", ENTER, "partial", ("WAIT", 0.8), " end", ENTER, EOF],
+                                          args=["--external"])
+check("external lines", lines, ["first", "partial end"])
+check("external rows", rows_of(screen)[:3], ["> first", "from a thread", "> partial end"])
+
+# Vi keys: escape to command mode, to the start, delete a character, insert.
+lines, screen, raw, modes, code = session(["abc", "\x1b", "0", "x", "iQ", ENTER, EOF], args=["--vi"])
+check("vi", lines, ["Qbc"])
+check("modes restored (vi)", modes, True)
+
+# A password is masked; the line read is what was typed.
+lines, screen, raw, modes, code = session(["secret", ENTER, EOF], args=["--password"])
+check("password", lines, ["secret"])
+check("password row", rows_of(screen)[0], "pw: ******")
+check("password not shown", b"secret" in raw, False)
+
+# File-name completion: the common prefix, then the list of candidates.
+with tempfile.TemporaryDirectory() as d:
+    for name in ("alpha1", "alpha2", "beta"):
+        open(os.path.join(d, name), "w").close()
+    lines, screen, raw, modes, code = session(["al\t", "\t", "1", ENTER, EOF], cwd=d)
+    check("completion", lines, ["alpha1"])
+    listing = [r for r in rows_of(screen) if "alpha1" in r and "alpha2" in r]
+    check("completion listing", len(listing), 1)
+    check("modes restored (completion)", modes, True)
+
+# The backend choice: echo off gives the file form; TERM=dumb the dumb
+# terminal, which sends no escape sequences.
+lines, screen, raw, modes, code = session(["plain\n", EOF], args=["--choice"], echo=False)
+check("echo off", lines, ["file", "plain"])
+lines, screen, raw, modes, code = session(["abc", "\x1b[D", "X", ENTER, EOF], args=["--choice"], term="dumb")
+check("dumb", lines, ["terminal", "abXc"])
+check("dumb sends no escapes", b"\x1b" in raw, False)
+lines, screen, raw, modes, code = session(["abc", ENTER, EOF], args=["--choice"], term="no-such-terminal")
+check("unknown terminal", lines, ["terminal", "abc"])
+
+# On a pipe the lines are read in the file form.
+with tempfile.NamedTemporaryFile("r", delete=False) as f:
+    result = f.name
+p = subprocess.run([PROBE, result, "--choice"], input=b"one\ntwo\n", capture_output=True, timeout=10,
+                   env=dict(os.environ, TERM="xterm"))
+with open(result) as f:
+    check("pipe", f.read().splitlines(), ["file", "one", "two"])
+os.unlink(result)
+check("pipe exit status", p.returncode, 0)
+
+if failures:
+    print("\n".join(failures))
+    sys.exit(1)
+print("ok")

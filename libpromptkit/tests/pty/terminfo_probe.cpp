@@ -1,0 +1,50 @@
+// Reads lines through the backend that the editor chooses for standard input
+// and writes each, one a line, to the file named by the first argument.
+// Options: --vi (Vi keys), --password (first a password masked by '*'),
+// --external (once the first line is read, another thread prints a line
+// above the one being edited), --choice (writes "terminal" or "file" first).
+#include <unistd.h>
+
+#include <fstream>
+#include <string>
+#include <thread>
+
+#include <System/Console/Promptly.hpp>
+#include <System/Console/Promptly/InputT.hpp>
+
+namespace PK = System::Console::Promptly;
+
+int main(int argc, char** argv) {
+  if (argc < 2) return 2;
+  bool vi = false, password = false, external = false, choice = false;
+  for (int i = 2; i < argc; ++i) {
+    const std::string a = argv[i];
+    vi |= a == "--vi";
+    password |= a == "--password";
+    external |= a == "--external";
+    choice |= a == "--choice";
+  }
+  PK::Prefs::Prefs prefs = PK::Prefs::defaultPrefs();
+  if (vi) prefs.editMode = PK::Prefs::EditMode::Vi;
+  std::ofstream out(argv[1]);
+  std::thread printer;
+  PK::InputT::runInputTWithPrefs(prefs, PK::InputT::defaultSettings(), [&](PK::InputT::InputT& in) {
+    if (choice) out << (PK::InputT::haveTerminalUI(in) ? "terminal" : "file") << '\n' << std::flush;
+    if (password)
+      if (const auto p = PK::getPassword(in, U'*', U"pw: ")) out << Kern::toUtf8(*p) << '\n' << std::flush;
+    bool first = true;
+    while (const auto line = PK::getInputLine(in, U"> ")) {
+      out << Kern::toUtf8(*line) << '\n' << std::flush;
+      if (first && external) {
+        const auto print = PK::getExternalPrint(in);
+        printer = std::thread([print] {
+          ::usleep(300000);
+          print(U"from a thread");
+        });
+      }
+      first = false;
+    }
+  });
+  if (printer.joinable()) printer.join();
+  return 0;
+}
