@@ -113,24 +113,18 @@ inline Rep sumOfMagnitudes(Rep x, Rep y, Kind k) {
 
 // The product of two limb forms; both magnitudes are at least 2^63, so the
 // product has at least two limbs and no operand is 0 or 1, and it has one
-// limb fewer than the operands together at most.
-[[gnu::noinline]] Rep productOfLongMagnitudes(const WordArrayBuffer* a, const WordArrayBuffer* b, Kind k) {
+// limb fewer than the operands together at most. Here GMP's basecase is as
+// fast as the carry loop at three limbs and faster at four, and a fresh array
+// is taken either way, so the product always goes there.
+inline Rep productOfMagnitudes(Rep x, Rep y) {
+  const WordArrayBuffer *a = bufferOf(x), *b = bufferOf(y);
+  if (a->count < b->count) std::swap(a, b);
   const std::size_t n = a->count + b->count;
   WordArrayBuffer* r = WordArrayBuffer::allocate(n);
   const mp_limb_t top =
       mpn_mul(mp(r->limbs()), mp(a->limbs()), mp_size_t(a->count), mp(b->limbs()), mp_size_t(b->count));
   r->count = n - (top == 0);
-  return repOf(r, k);
-}
-inline Rep productOfMagnitudes(Rep x, Rep y) {
-  const WordArrayBuffer *a = bufferOf(x), *b = bufferOf(y);
-  if (a->count < b->count) std::swap(a, b);
-  const Kind k = x.kind == y.kind ? Kind::IP : Kind::IN;
-  if (a->count > kShortLimbs) return productOfLongMagnitudes(a, b, k);
-  const std::size_t n = a->count + b->count;
-  WordArrayBuffer* r = WordArrayBuffer::allocate(n);
-  r->count = n - (mulShort(r->limbs(), a->limbs(), a->count, b->limbs(), b->count) == 0);
-  return repOf(r, k);
+  return repOf(r, x.kind == y.kind ? Kind::IP : Kind::IN);
 }
 
 // The steps whose operands mix forms, out of line so that the limb-form
