@@ -394,26 +394,43 @@ inline std::uint64_t integerToMutableByteArray(const Integer& x, void* mba, std:
 
 // ---- arithmetic ----
 
+namespace detail {
+// The inline operations' way out of the one-word path: cold, out of line,
+// and taking each tag as a whole word, so that the caller builds no Rep in
+// a register it must keep across the call and its loop's values (the
+// accumulator, the operands' addresses) stay in the registers left.
+[[gnu::cold, gnu::noinline]] inline Rep leaveAdd(std::uint64_t x, unsigned xk, std::uint64_t y, unsigned yk) {
+  return integerAddRep({x, Integer::Kind(xk)}, {y, Integer::Kind(yk)});
+}
+[[gnu::cold, gnu::noinline]] inline Rep leaveSub(std::uint64_t x, unsigned xk, std::uint64_t y, unsigned yk) {
+  return integerSubRep({x, Integer::Kind(xk)}, {y, Integer::Kind(yk)});
+}
+[[gnu::cold, gnu::noinline]] inline Rep leaveMul(std::uint64_t x, unsigned xk, std::uint64_t y, unsigned yk) {
+  return integerMulRep({x, Integer::Kind(xk)}, {y, Integer::Kind(yk)});
+}
+}  // namespace detail
+
+
 [[nodiscard]] inline Integer integerAdd(const Integer& x, const Integer& y) {
   if (detail::bothIS(x, y)) [[likely]] {
     std::int64_t r;
     if (!__builtin_add_overflow(x.smallValue(), y.smallValue(), &r)) return Integer::IS(r);
   }
-  return Integer::fromRep(detail::integerAddRep(x.rep(), y.rep()));
+  return Integer::fromRep(detail::leaveAdd(x.rep().bits, unsigned(x.kind()), y.rep().bits, unsigned(y.kind())));
 }
 [[nodiscard]] inline Integer integerSub(const Integer& x, const Integer& y) {
   if (detail::bothIS(x, y)) [[likely]] {
     std::int64_t r;
     if (!__builtin_sub_overflow(x.smallValue(), y.smallValue(), &r)) return Integer::IS(r);
   }
-  return Integer::fromRep(detail::integerSubRep(x.rep(), y.rep()));
+  return Integer::fromRep(detail::leaveSub(x.rep().bits, unsigned(x.kind()), y.rep().bits, unsigned(y.kind())));
 }
 [[nodiscard]] inline Integer integerMul(const Integer& x, const Integer& y) {
   if (detail::bothIS(x, y)) [[likely]] {
     std::int64_t r;
     if (!__builtin_mul_overflow(x.smallValue(), y.smallValue(), &r)) return Integer::IS(r);
   }
-  return Integer::fromRep(detail::integerMulRep(x.rep(), y.rep()));
+  return Integer::fromRep(detail::leaveMul(x.rep().bits, unsigned(x.kind()), y.rep().bits, unsigned(y.kind())));
 }
 [[nodiscard]] inline Integer integerSqr(const Integer& x) { return integerMul(x, x); }
 [[nodiscard]] inline Integer integerNegate(const Integer& x) {
