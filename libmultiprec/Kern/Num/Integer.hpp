@@ -496,18 +496,18 @@ inline constexpr std::size_t kShortLimbs = 4;
 // may be a or b (each limb is read before its place is written).
 inline std::uint64_t addShort(std::uint64_t* r, const std::uint64_t* a, std::size_t na, const std::uint64_t* b,
                               std::size_t nb) noexcept {
-  __extension__ using U128 = unsigned __int128;
-  std::uint64_t carry = 0;
+  bool carry = false;
   std::size_t i = 0;
   for (; i < nb; ++i) {
-    const U128 t = U128(a[i]) + b[i] + carry;
-    r[i] = std::uint64_t(t);
-    carry = std::uint64_t(t >> 64);
+    std::uint64_t t;
+    const bool o1 = __builtin_add_overflow(a[i], b[i], &t);
+    const bool o2 = __builtin_add_overflow(t, std::uint64_t(carry), &t);
+    r[i] = t;
+    carry = o1 | o2;
   }
   for (; i < na; ++i) {
-    const U128 t = U128(a[i]) + carry;
-    r[i] = std::uint64_t(t);
-    carry = std::uint64_t(t >> 64);
+    r[i] = a[i] + std::uint64_t(carry);
+    carry = carry && r[i] == 0;
   }
   return carry;
 }
