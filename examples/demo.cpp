@@ -6,6 +6,7 @@
 #include <Control/Monad/Trans/Control.hpp>
 #include <Data/Array/Base.hpp>
 #include <Data/Biapplicative/Traverse.hpp>
+#include <Data/Bifunctor/Read.hpp>
 #include <Data/Bifunctor/TH.hpp>
 #include <Language/Lumen/TH/Ppr.hpp>
 #include <Data/Binary.hpp>
@@ -15,6 +16,8 @@
 #include <Data/Distributive.hpp>
 #include <Data/Fix.hpp>
 #include <Data/Fix/Read.hpp>
+#include <Data/Functor/Alt.hpp>
+#include <Data/Functor/Bind/HashMap.hpp>
 #include <Data/Functor/WithIndex/Instances.hpp>
 #include <Language/Lumen/TH/Datatype.hpp>
 #include <Data/Hash.hpp>
@@ -587,6 +590,22 @@ void biapplicatives() {
   const auto [xs, doubles] =
       Data::Biapplicative::traverseBia([](int e) { return std::pair(e, 2 * e); }, std::vector<int>{1, 2, 3});
   line("traverseBia (\\x -> (x, 2x)) [1,2,3]:", Kern::showUtf8(std::pair(xs, doubles)));
+  using Fl = Data::Bifunctor::Flip::Flip<Kern::Either2F, int, int>;
+  const auto read = Kern::readMaybe<Fl>("((Flip {runFlip = Left 1}))");
+  line("bimap (+1) negate of Flip {runFlip = Left 1}, read back:",
+       read ? Kern::showUtf8(Kern::bimap([](int v) { return v + 1; }, [](int v) { return -v; }, *read)) : "no parse");
+}
+
+// Two maps combined at their shared keys; a failing action and its fallback.
+void semigroupoids() {
+  section("interfaces without units (libalgebroid)");
+  namespace C = Data::Functor::Bind::Class;
+  const Data::HashMap::Internal::HashMap<std::string, int> price{{"tea", 3}, {"cake", 5}};
+  const Data::HashMap::Internal::HashMap<std::string, int> count{{"tea", 2}, {"jam", 1}};
+  const auto cost = C::liftF2([](int p, int n) { return p * n; }, price, count);
+  line("liftF2 (*) {tea:3,cake:5} {tea:2,jam:1}: tea ->", std::to_string(*cost.find("tea")));
+  auto offline = []() -> int { throw Kern::ErrorCall("offline"); };
+  line("offline <!> pure 42:", std::to_string(Data::Functor::Alt::alt<Kern::Layers::IO>(offline, [] { return 42; })()));
 }
 
 // The bimap that deriving writes for a two-parameter type registered in a
@@ -683,6 +702,7 @@ int main() {
   comonads();
   biapplicatives();
   bifunctorDeriving();
+  semigroupoids();
   reification();
   lineEditor();
   return 0;

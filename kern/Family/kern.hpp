@@ -43,9 +43,11 @@
 #include <Kern/Compose.hpp>
 #include <Kern/Conc.hpp>
 #include <Kern/Const.hpp>
+#include <Kern/Contravariant.hpp>
 #include <Kern/DeepSeq.hpp>
 #include <Kern/Defer.hpp>
 #include <Kern/Either.hpp>
+#include <Kern/Enum.hpp>
 #include <Kern/Exception.hpp>
 #include <Kern/Face.hpp>
 #include <Kern/Foldable.hpp>
@@ -61,6 +63,7 @@
 #include <Kern/IndexIterator.hpp>
 #include <Kern/Int128.hpp>
 #include <Kern/Ix.hpp>
+#include <Kern/Kleisli.hpp>
 #include <Kern/Layers.hpp>
 #include <Kern/Layers/Bases.hpp>
 #include <Kern/Layers/STM.hpp>
@@ -68,6 +71,7 @@
 #include <Kern/LazyList.hpp>
 #include <Kern/LazyNonEmpty.hpp>
 #include <Kern/Lifted.hpp>
+#include <Kern/Lifted2.hpp>
 #include <Kern/Monad.hpp>
 #include <Kern/Monoid.hpp>
 #include <Kern/MonoidWrappers.hpp>
