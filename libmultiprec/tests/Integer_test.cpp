@@ -424,4 +424,81 @@ TEST(IntegerModel, AssignIntoReusesTheArrayItHolds) {
   EXPECT_EQ(t.smallValue(), INT64_MIN);
 }
 
+// The short operands that the inline paths sum and multiply: one to four
+// limbs each, limbs all ones (a carry through every limb), only the top bit
+// set (the smallest magnitude of that size) or random, of either sign. Into
+// an array held alone with room, both forms write there; into an array
+// another handle shares, or into an operand, they leave the other values as
+// they were; the operators' fresh results agree as well.
+TEST(IntegerModel, ShortOperandsSumAndMultiplyIntoTheirTarget) {
+  std::mt19937_64 g(433);
+  std::vector<Z> values;
+  for (std::size_t n = 1; n <= 4; ++n)
+    for (int pattern = 0; pattern < 3; ++pattern) {
+      Z m;
+      if (pattern == 0) {
+        mpz_ui_pow_ui(m, 2, 64 * n);
+        mpz_sub_ui(m, m, 1);
+      } else if (pattern == 1) {
+        mpz_ui_pow_ui(m, 2, 64 * n - 1);
+      } else {
+        m = model::randomZ(g, n, false);
+        mpz_setbit(m, 64 * n - 1);
+      }
+      values.push_back(m);
+      mpz_neg(m, m);
+      values.push_back(m);
+    }
+  // Nine limbs: room for every sum and product of these operands.
+  auto roomy = [&g] {
+    Z t = model::randomZ(g, 9, false);
+    mpz_setbit(t, 64 * 9 - 1);
+    return model::fromZ(t);
+  };
+  for (const Z& za : values)
+    for (const Z& zb : values) {
+      const Integer a = model::fromZ(za), b = model::fromZ(zb);
+      Z sum, product;
+      mpz_add(sum, za, zb);
+      mpz_mul(product, za, zb);
+      const std::string what = za.str() + ", " + zb.str();
+      ASSERT_TRUE(sameAs(a + b, sum)) << what;
+      ASSERT_TRUE(sameAs(a * b, product)) << what;
+
+      Integer s = roomy(), p = roomy();  // held alone
+      const WordArrayBuffer *mineS = s.magnitude().buffer(), *mineP = p.magnitude().buffer();
+      Kern::Num::assignSum(s, a, b);
+      ASSERT_TRUE(sameAs(s, sum)) << what;
+      const bool limbForms = !a.isIS() && !b.isIS();  // -2^63 is one word
+      if (limbForms && a.kind() == b.kind()) EXPECT_EQ(s.magnitude().buffer(), mineS) << what;
+      Kern::Num::assignProduct(p, a, b);
+      ASSERT_TRUE(sameAs(p, product)) << what;
+      if (limbForms) EXPECT_EQ(p.magnitude().buffer(), mineP) << what;
+
+      Integer shared = roomy();
+      Integer other = shared;
+      const Z otherWas = model::toZ(other);
+      Kern::Num::assignSum(shared, a, b);
+      ASSERT_TRUE(sameAs(shared, sum)) << what;
+      ASSERT_TRUE(sameAs(other, otherWas)) << what;
+      shared = other;
+      Kern::Num::assignProduct(shared, a, b);
+      ASSERT_TRUE(sameAs(shared, product)) << what;
+      ASSERT_TRUE(sameAs(other, otherWas)) << what;
+
+      Integer x = a, y = b;
+      Kern::Num::assignSum(x, x, y);
+      ASSERT_TRUE(sameAs(x, sum)) << what;
+      x = a;
+      Kern::Num::assignProduct(y, x, y);
+      ASSERT_TRUE(sameAs(y, product)) << what;
+      Kern::Num::assignProduct(x, x, x);
+      Z square;
+      mpz_mul(square, za, za);
+      ASSERT_TRUE(sameAs(x, square)) << what;
+      ASSERT_TRUE(sameAs(a, za));
+      ASSERT_TRUE(sameAs(b, zb));
+    }
+}
+
 }  // namespace

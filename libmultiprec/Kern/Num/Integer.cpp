@@ -13,6 +13,9 @@
 namespace Kern::Num {
 
 using detail::absWord;
+using detail::addShort;
+using detail::kShortLimbs;
+using detail::mulShort;
 using detail::Rep;
 // The selected backend's operations on whole values.
 namespace Sel = Kern::Num::Backend::Selected;
@@ -79,92 +82,72 @@ inline const WordArray& limbsOf(const Borrowed& b) noexcept {
   return static_cast<const Integer&>(b).magnitude().unBigNat();
 }
 
-// Two limb forms of one sign (or opposite signs for a difference): the sum
-// of the magnitudes goes straight into a fresh array, which needs no trim
-// since both tops are non-zero and stays outside the one-word range.
-Rep sumOfMagnitudes(Rep x, Rep y, Kind k) {
-  const Borrowed bx(x), by(y);
-  const WordArray &a = limbsOf(bx), &b = limbsOf(by);
-  MutableWordArray r((a.size() > b.size() ? a.size() : b.size()) + 1);
-  Sel::bignat_add(r, a, b);
-  return {std::uint64_t(reinterpret_cast<std::uintptr_t>(std::move(r).unsafeFreeze().release())), k};
-}
-
-// The product of two limb forms; both magnitudes are at least 2^63, so the
-// product has at least two limbs and no operand is 0 or 1.
-Rep productOfMagnitudes(Rep x, Rep y) {
-  const Borrowed bx(x), by(y);
-  const WordArray* a = &limbsOf(bx);
-  const WordArray* b = &limbsOf(by);
-  if (b->size() > a->size()) std::swap(a, b);
-  MutableWordArray r(a->size() + b->size());
-  Sel::bignat_mul(r, *a, *b);
-  mwaTrimZeroesRaw(r);
-  return {std::uint64_t(reinterpret_cast<std::uintptr_t>(std::move(r).unsafeFreeze().release())),
-          x.kind == y.kind ? Kind::IP : Kind::IN};
-}
-
-}  // namespace
-
-Rep detail::integerAddRep(Rep x, Rep y) {
-  if (x.kind == y.kind && isLimbForm(x.kind)) return sumOfMagnitudes(x, y, x.kind);
-  return give(integerAddBig(Borrowed(x), Borrowed(y)));
-}
-Rep detail::integerSubRep(Rep x, Rep y) {
-  if (isLimbForm(x.kind) && isLimbForm(y.kind) && x.kind != y.kind) return sumOfMagnitudes(x, y, x.kind);
-  return give(integerSubBig(Borrowed(x), Borrowed(y)));
-}
-Rep detail::integerMulRep(Rep x, Rep y) {
-  if (isLimbForm(x.kind) && isLimbForm(y.kind)) return productOfMagnitudes(x, y);
-  return give(integerMulBig(Borrowed(x), Borrowed(y)));
-}
-namespace {
-
 inline WordArrayBuffer* bufferOf(Rep r) noexcept { return reinterpret_cast<WordArrayBuffer*>(std::uintptr_t(r.bits)); }
 inline Rep repOf(WordArrayBuffer* p, Kind k) noexcept { return {std::uint64_t(reinterpret_cast<std::uintptr_t>(p)), k}; }
 inline mp_limb_t* mp(std::uint64_t* p) noexcept { return reinterpret_cast<mp_limb_t*>(p); }
 inline const mp_limb_t* mp(const std::uint64_t* p) noexcept { return reinterpret_cast<const mp_limb_t*>(p); }
 
-// Up to this many limbs sums and products run the carry loops below: a call
-// into GMP costs about as much as the whole work at these sizes.
-constexpr std::size_t kShortLimbs = 4;
-
-// {r, na} = {a, na} + {b, nb} with na >= nb >= 1, giving the carry out; r
-// may be a or b (each limb is read before its place is written).
-inline std::uint64_t addShort(std::uint64_t* r, const std::uint64_t* a, std::size_t na, const std::uint64_t* b,
-                              std::size_t nb) noexcept {
-  bool carry = false;
-  std::size_t i = 0;
-  for (; i < nb; ++i) {
-    std::uint64_t t;
-    const bool o1 = __builtin_add_overflow(a[i], b[i], &t);
-    const bool o2 = __builtin_add_overflow(t, std::uint64_t(carry), &t);
-    r[i] = t;
-    carry = o1 | o2;
-  }
-  for (; i < na; ++i) {
-    r[i] = a[i] + std::uint64_t(carry);
-    carry = carry && r[i] == 0;
-  }
-  return carry;
+// Two limb forms of one sign (or opposite signs for a difference): the sum
+// of the magnitudes goes straight into a fresh array, which needs no trim
+// since both tops are non-zero and stays outside the one-word range. Short
+// operands take the carry loop with no frame; longer ones go out of line.
+[[gnu::noinline]] Rep sumOfLongMagnitudes(const WordArrayBuffer* a, const WordArrayBuffer* b, Kind k) {
+  const std::size_t n = a->count;
+  WordArrayBuffer* r = WordArrayBuffer::allocate(n + 1);
+  const mp_limb_t c = mpn_add(mp(r->limbs()), mp(a->limbs()), mp_size_t(n), mp(b->limbs()), mp_size_t(b->count));
+  r->limbs()[n] = c;
+  r->count = n + c;
+  return repOf(r, k);
+}
+inline Rep sumOfMagnitudes(Rep x, Rep y, Kind k) {
+  const WordArrayBuffer *a = bufferOf(x), *b = bufferOf(y);
+  if (a->count < b->count) std::swap(a, b);
+  const std::size_t n = a->count;
+  if (n > kShortLimbs) return sumOfLongMagnitudes(a, b, k);
+  WordArrayBuffer* r = WordArrayBuffer::allocate(n + 1);
+  const std::uint64_t c = addShort(r->limbs(), a->limbs(), n, b->limbs(), b->count);
+  r->limbs()[n] = c;
+  r->count = n + c;
+  return repOf(r, k);
 }
 
-// {r, na + nb} = {a, na} * {b, nb}, schoolbook, giving the top limb; r is
-// neither operand.
-inline std::uint64_t mulShort(std::uint64_t* r, const std::uint64_t* a, std::size_t na, const std::uint64_t* b,
-                              std::size_t nb) noexcept {
-  using U128 = unsigned __int128;
-  for (std::size_t j = 0; j < nb; ++j) {
-    std::uint64_t carry = 0;
-    for (std::size_t i = 0; i < na; ++i) {
-      const U128 t = U128(a[i]) * b[j] + (j ? r[i + j] : 0) + carry;
-      r[i + j] = std::uint64_t(t);
-      carry = std::uint64_t(t >> 64);
-    }
-    r[na + j] = carry;
-  }
-  return r[na + nb - 1];
+// The product of two limb forms; both magnitudes are at least 2^63, so the
+// product has at least two limbs and no operand is 0 or 1, and it has one
+// limb fewer than the operands together at most. Here GMP's basecase is as
+// fast as the carry loop at three limbs and faster at four, and a fresh array
+// is taken either way, so the product always goes there.
+inline Rep productOfMagnitudes(Rep x, Rep y) {
+  const WordArrayBuffer *a = bufferOf(x), *b = bufferOf(y);
+  if (a->count < b->count) std::swap(a, b);
+  const std::size_t n = a->count + b->count;
+  WordArrayBuffer* r = WordArrayBuffer::allocate(n);
+  const mp_limb_t top =
+      mpn_mul(mp(r->limbs()), mp(a->limbs()), mp_size_t(a->count), mp(b->limbs()), mp_size_t(b->count));
+  r->count = n - (top == 0);
+  return repOf(r, x.kind == y.kind ? Kind::IP : Kind::IN);
 }
+
+// The steps whose operands mix forms, out of line so that the limb-form
+// paths above run without a frame.
+[[gnu::noinline]] Rep addMixed(Rep x, Rep y) { return give(detail::integerAddBig(Borrowed(x), Borrowed(y))); }
+[[gnu::noinline]] Rep subMixed(Rep x, Rep y) { return give(detail::integerSubBig(Borrowed(x), Borrowed(y))); }
+[[gnu::noinline]] Rep mulMixed(Rep x, Rep y) { return give(detail::integerMulBig(Borrowed(x), Borrowed(y))); }
+
+}  // namespace
+
+Rep detail::integerAddRep(Rep x, Rep y) {
+  if (x.kind == y.kind && isLimbForm(x.kind)) return sumOfMagnitudes(x, y, x.kind);
+  return addMixed(x, y);
+}
+Rep detail::integerSubRep(Rep x, Rep y) {
+  if (isLimbForm(x.kind) && isLimbForm(y.kind) && x.kind != y.kind) return sumOfMagnitudes(x, y, x.kind);
+  return subMixed(x, y);
+}
+Rep detail::integerMulRep(Rep x, Rep y) {
+  if (isLimbForm(x.kind) && isLimbForm(y.kind)) return productOfMagnitudes(x, y);
+  return mulMixed(x, y);
+}
+namespace {
 
 // A limb array that x alone holds, which an update may therefore write.
 inline bool heldAlone(Rep x) noexcept { return isLimbForm(x.kind) && bufferOf(x)->refCount() == 1; }

@@ -22,6 +22,7 @@
 #include <bit>
 #include <compare>
 #include <concepts>
+#include <cstddef>
 #include <cstdint>
 #include <limits>
 #include <new>
@@ -393,26 +394,43 @@ inline std::uint64_t integerToMutableByteArray(const Integer& x, void* mba, std:
 
 // ---- arithmetic ----
 
+namespace detail {
+// The inline operations' way out of the one-word path: cold, out of line,
+// and taking each tag as a whole word, so that the caller builds no Rep in
+// a register it must keep across the call and its loop's values (the
+// accumulator, the operands' addresses) stay in the registers left.
+[[gnu::cold, gnu::noinline]] inline Rep leaveAdd(std::uint64_t x, unsigned xk, std::uint64_t y, unsigned yk) {
+  return integerAddRep({x, Integer::Kind(xk)}, {y, Integer::Kind(yk)});
+}
+[[gnu::cold, gnu::noinline]] inline Rep leaveSub(std::uint64_t x, unsigned xk, std::uint64_t y, unsigned yk) {
+  return integerSubRep({x, Integer::Kind(xk)}, {y, Integer::Kind(yk)});
+}
+[[gnu::cold, gnu::noinline]] inline Rep leaveMul(std::uint64_t x, unsigned xk, std::uint64_t y, unsigned yk) {
+  return integerMulRep({x, Integer::Kind(xk)}, {y, Integer::Kind(yk)});
+}
+}  // namespace detail
+
+
 [[nodiscard]] inline Integer integerAdd(const Integer& x, const Integer& y) {
   if (detail::bothIS(x, y)) [[likely]] {
     std::int64_t r;
     if (!__builtin_add_overflow(x.smallValue(), y.smallValue(), &r)) return Integer::IS(r);
   }
-  return Integer::fromRep(detail::integerAddRep(x.rep(), y.rep()));
+  return Integer::fromRep(detail::leaveAdd(x.rep().bits, unsigned(x.kind()), y.rep().bits, unsigned(y.kind())));
 }
 [[nodiscard]] inline Integer integerSub(const Integer& x, const Integer& y) {
   if (detail::bothIS(x, y)) [[likely]] {
     std::int64_t r;
     if (!__builtin_sub_overflow(x.smallValue(), y.smallValue(), &r)) return Integer::IS(r);
   }
-  return Integer::fromRep(detail::integerSubRep(x.rep(), y.rep()));
+  return Integer::fromRep(detail::leaveSub(x.rep().bits, unsigned(x.kind()), y.rep().bits, unsigned(y.kind())));
 }
 [[nodiscard]] inline Integer integerMul(const Integer& x, const Integer& y) {
   if (detail::bothIS(x, y)) [[likely]] {
     std::int64_t r;
     if (!__builtin_mul_overflow(x.smallValue(), y.smallValue(), &r)) return Integer::IS(r);
   }
-  return Integer::fromRep(detail::integerMulRep(x.rep(), y.rep()));
+  return Integer::fromRep(detail::leaveMul(x.rep().bits, unsigned(x.kind()), y.rep().bits, unsigned(y.kind())));
 }
 [[nodiscard]] inline Integer integerSqr(const Integer& x) { return integerMul(x, x); }
 [[nodiscard]] inline Integer integerNegate(const Integer& x) {
@@ -468,11 +486,78 @@ inline Integer& Integer::operator*=(const Integer& o) {
   return *this = fromRep(detail::integerMulAssignRep(std::move(*this).releaseRep(), y));
 }
 
+namespace detail {
+// Up to this many limbs sums and products run the carry loops below, inline
+// in the caller: a call into GMP, or into the library at all, costs about as
+// much as the whole work at these sizes.
+inline constexpr std::size_t kShortLimbs = 4;
+
+// {r, na} = {a, na} + {b, nb} with na >= nb >= 1, giving the carry out; r
+// may be a or b (each limb is read before its place is written).
+inline std::uint64_t addShort(std::uint64_t* r, const std::uint64_t* a, std::size_t na, const std::uint64_t* b,
+                              std::size_t nb) noexcept {
+  bool carry = false;
+  std::size_t i = 0;
+  for (; i < nb; ++i) {
+    std::uint64_t t;
+    const bool o1 = __builtin_add_overflow(a[i], b[i], &t);
+    const bool o2 = __builtin_add_overflow(t, std::uint64_t(carry), &t);
+    r[i] = t;
+    carry = o1 | o2;
+  }
+  for (; i < na; ++i) {
+    r[i] = a[i] + std::uint64_t(carry);
+    carry = carry && r[i] == 0;
+  }
+  return carry;
+}
+
+// {r, na + nb} = {a, na} * {b, nb}, schoolbook, giving the top limb; r is
+// neither operand (said to the compiler, so that limbs stay in registers).
+inline std::uint64_t mulShort(std::uint64_t* __restrict r, const std::uint64_t* __restrict a, std::size_t na,
+                              const std::uint64_t* __restrict b, std::size_t nb) noexcept {
+  __extension__ using U128 = unsigned __int128;
+  std::uint64_t carry = 0;
+  for (std::size_t i = 0; i < na; ++i) {
+    const U128 t = U128(a[i]) * b[0] + carry;
+    r[i] = std::uint64_t(t);
+    carry = std::uint64_t(t >> 64);
+  }
+  r[na] = carry;
+  for (std::size_t j = 1; j < nb; ++j) {
+    const std::uint64_t bj = b[j];
+    carry = 0;
+    for (std::size_t i = 0; i < na; ++i) {
+      const U128 t = U128(a[i]) * bj + r[i + j] + carry;
+      r[i + j] = std::uint64_t(t);
+      carry = std::uint64_t(t >> 64);
+    }
+    r[na + j] = carry;
+  }
+  return r[na + nb - 1];
+}
+
+// The limb array s holds alone, when it has room for `need` limbs and is
+// neither operand's; s is a limb form.
+[[nodiscard]] inline WordArrayBuffer* ownRoom(const Integer& s, const WordArrayBuffer* a, const WordArrayBuffer* b,
+                                              std::size_t need) noexcept {
+  WordArrayBuffer* p = s.magnitude().buffer();
+  if (p->capacity < need || p == a || p == b || p->refCount() != 1) return nullptr;
+  return p;
+}
+// s takes the result written into its own array, with sign k.
+inline void settleInto(Integer& s, Integer::Kind k) noexcept {
+  const Integer::Rep r = std::move(s).releaseRep();
+  s = Integer::fromRep({r.bits, k});
+}
+}  // namespace detail
+
 // s = x + y and s = x * y, the result written into the limb array that s
 // holds alone when it has room and is neither operand's (a sum of two limb
 // forms of one sign; a product of two limb forms, or of a limb form and a
 // non-zero word), where the operator would allocate a fresh one. Otherwise
 // exactly the operator's assignment; the value is the operator's always.
+// Operands of up to four limbs are summed and multiplied here, inline.
 inline void assignSum(Integer& s, const Integer& x, const Integer& y) {
   if (detail::bothIS(x, y)) [[likely]] {
     std::int64_t r;
@@ -480,6 +565,18 @@ inline void assignSum(Integer& s, const Integer& x, const Integer& y) {
       s = Integer::IS(r);
       return;
     }
+  } else if (x.kind() == y.kind() && !s.isIS()) {
+    const WordArrayBuffer *a = x.magnitude().buffer(), *b = y.magnitude().buffer();
+    if (a->count < b->count) std::swap(a, b);
+    const std::size_t n = a->count;
+    if (n <= detail::kShortLimbs)
+      if (WordArrayBuffer* p = detail::ownRoom(s, a, b, n + 1)) {
+        const std::uint64_t c = detail::addShort(p->limbs(), a->limbs(), n, b->limbs(), b->count);
+        p->limbs()[n] = c;
+        p->count = n + c;
+        detail::settleInto(s, x.kind());
+        return;
+      }
   }
   detail::assignSumBig(s, x, y);
 }
@@ -490,6 +587,17 @@ inline void assignProduct(Integer& s, const Integer& x, const Integer& y) {
       s = Integer::IS(r);
       return;
     }
+  } else if (!x.isIS() && !y.isIS() && !s.isIS()) {
+    const WordArrayBuffer *a = x.magnitude().buffer(), *b = y.magnitude().buffer();
+    if (a->count < b->count) std::swap(a, b);
+    const std::size_t na = a->count, nb = b->count;
+    if (na <= detail::kShortLimbs)
+      if (WordArrayBuffer* p = detail::ownRoom(s, a, b, na + nb)) {
+        const std::uint64_t top = detail::mulShort(p->limbs(), a->limbs(), na, b->limbs(), nb);
+        p->count = na + nb - (top == 0);
+        detail::settleInto(s, x.kind() == y.kind() ? Integer::Kind::IP : Integer::Kind::IN);
+        return;
+      }
   }
   detail::assignProductBig(s, x, y);
 }

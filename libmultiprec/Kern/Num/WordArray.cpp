@@ -54,6 +54,7 @@ struct Drain {
   ~Drain() {
     FreeBuffers& f = freeBuffers;
     f.draining = true;
+    f.armed = false;  // every release now takes the slow path, which frees
     for (std::size_t k = 1; k <= kCachedLimbs; ++k)
       while (WordArrayBuffer* b = f.head[k]) {
         f.head[k] = nextOf(b);
@@ -68,34 +69,16 @@ thread_local Drain drain;
   (void)&drain;  // constructs the thread's Drain, whose destructor empties the lists
 }
 
-}  // namespace
-
-WordArrayBuffer* WordArrayBuffer::allocate(std::size_t k) {
-  if constexpr (kCache) {
-    if (k - 1 < kCachedLimbs) {
-      FreeBuffers& f = freeBuffers;
-      if (WordArrayBuffer* b = f.head[k]) {
-        f.head[k] = nextOf(b);
-        --f.count[k];
-        new (b) WordArrayBuffer();
-        b->count = k;
-        b->capacity = k;
-        return b;
-      }
-    }
-  }
+// The paths past the thread's lists, out of line so that allocate and
+// destroy stay small enough to be inlined into the library's arithmetic.
+[[gnu::noinline]] void* freshMemory(std::size_t k) {
   if (k > maxWordArrayLimbs) Kern::raiseOverflow();
   void* mem = std::malloc(sizeof(WordArrayBuffer) + k * 8);
   if (!mem) throw std::bad_alloc();
-  auto* b = new (mem) WordArrayBuffer();
-  b->count = k;
-  b->capacity = k;
-  return b;
+  return mem;
 }
 
-void WordArrayBuffer::destroy(WordArrayBuffer* p) noexcept {
-  const std::size_t k = p->capacity;
-  p->~WordArrayBuffer();
+[[gnu::noinline]] void keepOrFree(WordArrayBuffer* p, std::size_t k) noexcept {
   if constexpr (kCache) {
     FreeBuffers& f = freeBuffers;
     if (k - 1 < kCachedLimbs && f.count[k] < kPerCapacity && !f.draining) {
@@ -108,6 +91,52 @@ void WordArrayBuffer::destroy(WordArrayBuffer* p) noexcept {
   }
   std::free(p);
 }
+
+}  // namespace
+
+// Both are inlined into the library's arithmetic (link-time optimisation sees
+// them there); g++ warns that a function others may call could be left out
+// of line, which is what it is for callers outside.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wattributes"
+#endif
+[[gnu::always_inline]] WordArrayBuffer* WordArrayBuffer::allocate(std::size_t k) {
+  void* mem = nullptr;
+  if constexpr (kCache) {
+    if (k - 1 < kCachedLimbs) {
+      FreeBuffers& f = freeBuffers;
+      if (WordArrayBuffer* b = f.head[k]) {
+        f.head[k] = nextOf(b);
+        --f.count[k];
+        mem = b;
+      }
+    }
+  }
+  if (!mem) mem = freshMemory(k);
+  auto* b = new (mem) WordArrayBuffer();
+  b->count = k;
+  b->capacity = k;
+  return b;
+}
+
+[[gnu::always_inline]] void WordArrayBuffer::destroy(WordArrayBuffer* p) noexcept {
+  const std::size_t k = p->capacity;
+  p->~WordArrayBuffer();
+  if constexpr (kCache) {
+    FreeBuffers& f = freeBuffers;
+    if (k - 1 < kCachedLimbs && f.count[k] < kPerCapacity && f.armed) {
+      nextOf(p) = f.head[k];
+      f.head[k] = p;
+      ++f.count[k];
+      return;
+    }
+  }
+  keepOrFree(p, k);
+}
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
 
 WordArray wordArrayFromWordRaw(std::uint64_t w) {
   MutableWordArray m(1);
