@@ -21,6 +21,7 @@
 #include <Data/Functor/Bind/Containers.hpp>
 #include <Data/Functor/Bind/HashMap.hpp>
 #include <Data/Functor/Bind/Rows.hpp>
+#include <Data/Functor/Bind/StateLayers.hpp>
 #include <Data/Functor/Contravariant/Conclude.hpp>
 #include <Data/Functor/Contravariant/Decide.hpp>
 #include <Data/Functor/Contravariant/Divise.hpp>
