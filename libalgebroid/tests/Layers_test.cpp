@@ -1,7 +1,8 @@
-// Apply and Bind of the state and output layers: how state, environment and
-// output are threaded by each form, the order of effects, and what the lazy
-// forms leave unforced (failing cells stand for every value never demanded).
-#include <Data/Functor/Bind/StateLayers.hpp>
+// Apply and Bind of the layers: where MaybeT and ExceptT stop, how ContT
+// nests its continuations, how state, environment and output are threaded
+// by each form, the order of effects, and what the lazy forms leave
+// unforced (failing cells stand for every value never demanded).
+#include <Data/Functor/Bind/Layers.hpp>
 
 #include <gtest/gtest.h>
 
@@ -25,6 +26,62 @@ using Fn = std::function<int(int)>;
 template <class T>
 Lazy<T> failing() {
   return Lazy<T>::failing(Kern::ErrorCall("forced"));
+}
+
+TEST(ExceptTAndMaybeT, TheFirstFailureStopsTheSequence) {
+  using Ex = L::ExceptT<std::string, IO>;
+  using E = Kern::Either<std::string, int>;
+  using EF = Kern::Either<std::string, Fn>;
+  std::string log;
+  auto bad = [&log] { log += "l"; return EF::left("e"); };
+  auto good = [&log] { log += "g"; return EF::right([](int x) { return x * 2; }); };
+  auto right = [&log] { log += "r"; return E::right(4); };
+  auto wrong = [&log] { log += "w"; return E::left("e2"); };
+  EXPECT_EQ(C::apF<Ex>(bad, right)(), E::left("e"));
+  EXPECT_EQ(log, "l");
+  EXPECT_EQ(C::apF<Ex>(good, wrong)(), E::left("e2"));
+  EXPECT_EQ(C::apF<Ex>(good, right)(), E::right(8));
+  EXPECT_EQ(C::apRightF<Ex>(wrong, right)(), E::left("e2"));
+  EXPECT_EQ(C::liftF2<Ex>([](int x, int y) { return x - y; }, right, right)(), E::right(0));
+  log.clear();
+  auto k = [&log](int x) { return [&log, x] { log += "k"; return E::right(x + 1); }; };
+  EXPECT_EQ(C::bindF<Ex>(wrong, k)(), E::left("e2"));
+  EXPECT_EQ(C::bindF<Ex>(right, k)(), E::right(5));
+  EXPECT_EQ(log, "wrk");
+
+  using Mb = L::MaybeT<IO>;
+  bool ran = false;
+  auto none = [] { return std::optional<Fn>(); };
+  auto some = [&ran] { ran = true; return std::optional<int>(3); };
+  EXPECT_FALSE(C::apF<Mb>(none, some)().has_value());
+  EXPECT_FALSE(ran);
+  auto nested = [&some] { return std::optional(std::function<std::optional<int>()>(some)); };
+  EXPECT_EQ(C::join<Mb>(nested)(), std::optional<int>(3));
+}
+
+TEST(ContT, TheRightRunsInsideTheLeftContinuation) {
+  using Ct = L::ContT<int, IO>;
+  std::string log;
+  // a calls its continuation twice and adds the answers.
+  auto a = [&log](const auto& c) { log += "a"; return c(1) + c(2); };
+  auto b = [&log](const auto& c) { log += "b"; return c(10); };
+  auto done = [](int x) { return x; };
+  EXPECT_EQ(C::apRightF<Ct>(a, b)(done), 20);
+  EXPECT_EQ(log, "abb");
+  EXPECT_EQ(C::liftF2<Ct>([](int x, int y) { return x * y; }, a, b)(done), 30);
+  auto f = [](const auto& c) { return c(Fn([](int x) { return x + 1; })); };
+  EXPECT_EQ(C::apF<Ct>(f, b)(done), 11);
+  auto k = [](int x) { return [x](const auto& c) { return c(x * 100); }; };
+  EXPECT_EQ(C::bindF<Ct>(a, k)(done), 300);
+}
+
+TEST(ReaderTLayer, BothOperandsSeeTheEnvironment) {
+  using Rd = L::ReaderT<int, IO>;
+  auto f = [](const int& r) { return Fn([r](int x) { return x * r; }); };
+  auto x = [](const int& r) { return r + 1; };
+  EXPECT_EQ(C::apF<Rd>(f, x)(3), 12);
+  auto mm = [](const int& r) { return std::function<int(const int&)>([r](const int& e) { return r * 10 + e; }); };
+  EXPECT_EQ(C::join<Rd>(mm)(4), 44);
 }
 
 TEST(StrictStateT, StateRunsLeftToRightAndEffectsInOrder) {

@@ -1,11 +1,14 @@
-// Apply and Bind for the state and output layers of Kern/Layers.hpp, in
-// their strict, lazy and continuation-passing forms: StateT, LazyStateT,
-// WriterT, LazyWriterT, CPSWriterT, RWST, LazyRWST, CPSRWST, each over any
-// base context. Their Functor is here too (fmap through the layer).
+// Apply and Bind for the layers of Kern/Layers.hpp over any base context:
+// ReaderT, IdentityT, MaybeT, ExceptT, ContT, and the state and output
+// layers in their strict, lazy and continuation-passing forms (StateT,
+// LazyStateT, WriterT, LazyWriterT, CPSWriterT, RWST, LazyRWST, CPSRWST).
+// Their Functor is here too (fmap through the layer).
 //
 // Actions are callables, so the front ends take the tag:
 // apF<Kern::Layers::StateT<int, Kern::Layers::IO>>(mf, mx). The left
-// operand's effects run first; the state (and, in the continuation-passing
+// operand's effects run first (ContT: the right computation runs inside the
+// left one's continuation); MaybeT's Nothing and ExceptT's Left stop the
+// sequence, the right operand not run; the environment reaches both; the state (and, in the continuation-passing
 // forms, the output so far) runs from the left operand into the right one;
 // outputs meet as w1 <> w2, the left's first. <.> is the left's value
 // applied to the right's, sequenced by the layer's own bind, so the lazy
@@ -115,6 +118,16 @@ struct LayerBind : BindBase<Bind<T>, T> {
 }  // namespace Data::Functor::Bind::Class::detail
 
 namespace Kern {
+template <class R, class M>
+struct Functor<Layers::ReaderT<R, M>> : ::Data::Functor::Bind::Class::detail::LayerFunctor<Layers::ReaderT<R, M>> {};
+template <class M>
+struct Functor<Layers::IdentityT<M>> : ::Data::Functor::Bind::Class::detail::LayerFunctor<Layers::IdentityT<M>> {};
+template <class M>
+struct Functor<Layers::MaybeT<M>> : ::Data::Functor::Bind::Class::detail::LayerFunctor<Layers::MaybeT<M>> {};
+template <class E, class M>
+struct Functor<Layers::ExceptT<E, M>> : ::Data::Functor::Bind::Class::detail::LayerFunctor<Layers::ExceptT<E, M>> {};
+template <class R, class M>
+struct Functor<Layers::ContT<R, M>> : ::Data::Functor::Bind::Class::detail::LayerFunctor<Layers::ContT<R, M>> {};
 template <class S, class M>
 struct Functor<Layers::StateT<S, M>> : ::Data::Functor::Bind::Class::detail::LayerFunctor<Layers::StateT<S, M>> {};
 template <class S, class M>
@@ -134,6 +147,26 @@ struct Functor<Layers::CPSRWST<R, W, S, M>> : ::Data::Functor::Bind::Class::deta
 }  // namespace Kern
 
 namespace Data::Functor::Bind::Class {
+template <class R, class M>
+struct Apply<Kern::Layers::ReaderT<R, M>> : detail::LayerApply<Kern::Layers::ReaderT<R, M>> {};
+template <class R, class M>
+struct Bind<Kern::Layers::ReaderT<R, M>> : detail::LayerBind<Kern::Layers::ReaderT<R, M>> {};
+template <class M>
+struct Apply<Kern::Layers::IdentityT<M>> : detail::LayerApply<Kern::Layers::IdentityT<M>> {};
+template <class M>
+struct Bind<Kern::Layers::IdentityT<M>> : detail::LayerBind<Kern::Layers::IdentityT<M>> {};
+template <class M>
+struct Apply<Kern::Layers::MaybeT<M>> : detail::LayerApply<Kern::Layers::MaybeT<M>> {};
+template <class M>
+struct Bind<Kern::Layers::MaybeT<M>> : detail::LayerBind<Kern::Layers::MaybeT<M>> {};
+template <class E, class M>
+struct Apply<Kern::Layers::ExceptT<E, M>> : detail::LayerApply<Kern::Layers::ExceptT<E, M>> {};
+template <class E, class M>
+struct Bind<Kern::Layers::ExceptT<E, M>> : detail::LayerBind<Kern::Layers::ExceptT<E, M>> {};
+template <class R, class M>
+struct Apply<Kern::Layers::ContT<R, M>> : detail::LayerApply<Kern::Layers::ContT<R, M>> {};
+template <class R, class M>
+struct Bind<Kern::Layers::ContT<R, M>> : detail::LayerBind<Kern::Layers::ContT<R, M>> {};
 template <class S, class M>
 struct Apply<Kern::Layers::StateT<S, M>> : detail::LayerApply<Kern::Layers::StateT<S, M>> {};
 template <class S, class M>
