@@ -27,9 +27,9 @@ namespace detail {
 template <class X, class Get>
 auto fieldOf(const X& x, Get get) {
   if constexpr (Kern::IsLazy<X>::value)
-    return x.map([get](const auto& w) { return get(w); });
+    return x.map([get](const auto& w) { return std::invoke(get, w); });
   else
-    return get(x);
+    return std::invoke(get, x);
 }
 // A wrapper's Apply: the base's <.> on the wrapped values, rewrapped.
 template <class T, class Base, template <class, class> class Wrap, class Get>
