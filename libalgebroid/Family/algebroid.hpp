@@ -15,6 +15,7 @@
 #include <Data/Semigroupoid/Ob.hpp>
 #include <Data/Semigroupoid/Static.hpp>
 #include <Data/Functor/Alt.hpp>
+#include <Data/Functor/Alt/Transformers.hpp>
 #include <Data/Functor/Apply.hpp>
 #include <Data/Functor/Bind.hpp>
 #include <Data/Functor/Bind/Class.hpp>

@@ -41,18 +41,18 @@ struct WrapperApply : ApplyBase<Apply<T>, T> {
     return Wrap<Base, Kern::TyConArg<decltype(r)>>{std::move(r)};
   }
 };
-struct GetIdentityT {
-  template <class X>
-  const auto& operator()(const X& x) const {
-    return x.runIdentityT;
-  }
-};
-struct GetReverse {
-  template <class X>
-  const auto& operator()(const X& x) const {
-    return x.getReverse;
-  }
-};
+#define ALGEBROID_FIELD_GETTER(Name, field) \
+  struct Name {                             \
+    template <class X>                      \
+    const auto& operator()(const X& x) const { \
+      return x.field;                       \
+    }                                       \
+  };
+ALGEBROID_FIELD_GETTER(GetIdentityT, runIdentityT)
+ALGEBROID_FIELD_GETTER(GetReverse, getReverse)
+ALGEBROID_FIELD_GETTER(GetForwards, forwards)
+ALGEBROID_FIELD_GETTER(GetCompose, getCompose)
+#undef ALGEBROID_FIELD_GETTER
 // The function that applies G's <.> to a G of functions.
 template <class G>
 struct ApInner {
@@ -138,9 +138,8 @@ struct Apply<Kern::ComposeF<F, G>> : ApplyBase<Apply<Kern::ComposeF<F, G>>, Kern
   static constexpr Gives gives = Gives::ap;
   template <class MF, class MX>
   static auto ap(const MF& mf, const MX& mx) {
-    using P = detail::Plain<MX>;
     auto r = Apply<F>::ap(Kern::Functor<F>::fmap(detail::ApInner<G>{}, forced(mf).getCompose),
-                          detail::fieldOf(mx, &P::getCompose));
+                          detail::fieldOf(mx, detail::GetCompose{}));
     return Kern::Compose<F, G, Kern::TyConArg<Kern::TyConArg<decltype(r)>>>{std::move(r)};
   }
 };
