@@ -19,10 +19,13 @@
 #include <Data/Functor/Apply.hpp>
 #include <Data/Functor/Bind.hpp>
 #include <Data/Functor/Bind/Class.hpp>
+#include <Data/Functor/Bind/Comonads.hpp>
 #include <Data/Functor/Bind/Containers.hpp>
 #include <Data/Functor/Bind/HashMap.hpp>
 #include <Data/Functor/Bind/Rows.hpp>
-#include <Data/Functor/Bind/StateLayers.hpp>
+#include <Data/Functor/Bind/Layers.hpp>
+#include <Data/Functor/Bind/Trans.hpp>
+#include <Data/Functor/Bind/Transformers.hpp>
 #include <Data/Functor/Contravariant/Conclude.hpp>
 #include <Data/Functor/Contravariant/Decide.hpp>
 #include <Data/Functor/Contravariant/Divise.hpp>
