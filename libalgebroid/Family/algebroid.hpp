@@ -15,12 +15,14 @@
 #include <Data/Semigroupoid/Ob.hpp>
 #include <Data/Semigroupoid/Static.hpp>
 #include <Data/Functor/Alt.hpp>
+#include <Data/Functor/Alt/Generic.hpp>
 #include <Data/Functor/Alt/Transformers.hpp>
 #include <Data/Functor/Apply.hpp>
 #include <Data/Functor/Bind.hpp>
 #include <Data/Functor/Bind/Class.hpp>
 #include <Data/Functor/Bind/Comonads.hpp>
 #include <Data/Functor/Bind/Containers.hpp>
+#include <Data/Functor/Bind/Generic.hpp>
 #include <Data/Functor/Bind/HashMap.hpp>
 #include <Data/Functor/Bind/Rows.hpp>
 #include <Data/Functor/Bind/Layers.hpp>

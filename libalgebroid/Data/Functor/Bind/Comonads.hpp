@@ -92,26 +92,13 @@ struct Apply<Control::Comonad::Trans::Traced::TracedTF<M, W>>
 
 template <class W, class A>
 struct Apply<Control::Comonad::CokleisliResultF<W, A>>
-    : ApplyBase<Apply<Control::Comonad::CokleisliResultF<W, A>>, Control::Comonad::CokleisliResultF<W, A>> {
-  static constexpr Gives gives = Gives::both;
+    : detail::ProjectingApply<Apply<Control::Comonad::CokleisliResultF<W, A>>, Control::Comonad::CokleisliResultF<W, A>> {
   using Context = typename W::template apply<A>;
   template <class Fn, class FA, class FB>
   static auto liftF2(Fn h, const FA& a, const FB& b) {
     using C = detail::Lift2<Fn, FA, FB>;
     return Control::Comonad::Cokleisli<W, A, C>{
         [h = std::move(h), a = forced(a), b = forced(b)](const Context& w) { return std::invoke(h, a(w), b(w)); }};
-  }
-  template <class FF, class FA>
-  static auto ap(const FF& f, const FA& x) {
-    return liftF2(detail::ApplyTo{}, f, x);
-  }
-  template <class FA, class FB>
-  static detail::Plain<FB> apRight(const FA&, const FB& b) {
-    return forced(b);
-  }
-  template <class FA, class FB>
-  static detail::Plain<FA> apLeft(const FA& a, const FB&) {
-    return forced(a);
   }
 };
 
