@@ -6,6 +6,7 @@
 #include <Control/Monad/Trans/Control.hpp>
 #include <Data/Array/Base.hpp>
 #include <Data/Biapplicative/Traverse.hpp>
+#include <Data/Bifunctor/Read.hpp>
 #include <Data/Bifunctor/TH.hpp>
 #include <Language/Lumen/TH/Ppr.hpp>
 #include <Data/Binary.hpp>
@@ -589,6 +590,10 @@ void biapplicatives() {
   const auto [xs, doubles] =
       Data::Biapplicative::traverseBia([](int e) { return std::pair(e, 2 * e); }, std::vector<int>{1, 2, 3});
   line("traverseBia (\\x -> (x, 2x)) [1,2,3]:", Kern::showUtf8(std::pair(xs, doubles)));
+  using Fl = Data::Bifunctor::Flip::Flip<Kern::Either2F, int, int>;
+  const auto read = Kern::readMaybe<Fl>("((Flip {runFlip = Left 1}))");
+  line("bimap (+1) negate of Flip {runFlip = Left 1}, read back:",
+       read ? Kern::showUtf8(Kern::bimap([](int v) { return v + 1; }, [](int v) { return -v; }, *read)) : "no parse");
 }
 
 // Two maps combined at their shared keys; a failing action and its fallback.

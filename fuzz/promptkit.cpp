@@ -1,8 +1,11 @@
 // Line-editor input from outside: preference files, key names, history
-// files and key sequences fed to both edit modes. The first byte picks the
-// reader; none may crash or raise. A history read back from its file and
-// written again reads back the same entries. A line read ends with the text
-// last drawn, and no key sequence makes the editor loop.
+// files, key sequences fed to both edit modes, and terminal input decoded
+// into keys under custom sequences. The first byte picks the reader; none
+// may crash or raise. A history read back from its file and written again
+// reads back the same entries. A line read ends with the text last drawn,
+// and no key sequence makes the editor loop. A decoded block gives at most
+// one key a character, and a bound sequence that no other one begins alone
+// decodes to its own key.
 #include <stdlib.h>
 #include <unistd.h>
 
@@ -12,6 +15,7 @@
 #include <string>
 
 #include <Kern/TextCodec.hpp>
+#include <System/Console/Promptly/Backend/Posix.hpp>
 #include <System/Console/Promptly/Emacs.hpp>
 #include <System/Console/Promptly/History.hpp>
 #include <System/Console/Promptly/Key.hpp>
@@ -132,11 +136,56 @@ void keys(bool vi, const std::uint8_t* p, std::size_t n) {
   }
 }
 
+// Characters that sequences share, so that the custom ones meet the built-in
+// ones and each other.
+Kern::Char seqChar(std::uint8_t b) {
+  static constexpr Kern::Char alphabet[] = {0x1B, U'[', U'A', U'1', U';', U'5', U'O', U'D',
+                                            U'C',  U'x', 0x7F, U'\b', 0xE9, 0x1F600, U'~', U'3'};
+  return alphabet[b % std::size(alphabet)];
+}
+
+// Up to 7 custom sequences (a length below 6, its characters, a key), then
+// the block.
+void decode(const std::uint8_t* p, std::size_t n) {
+  namespace Posix = PK::Backend::Posix;
+  std::size_t i = 0;
+  const auto next = [&]() -> std::uint8_t { return i < n ? p[i++] : 0; };
+  std::vector<Posix::KeySequence> seqs = Posix::builtinKeySequences();
+  for (std::size_t c = next() % 8; c > 0 && i < n; --c) {
+    Kern::String s;
+    for (std::size_t len = next() % 6; len > 0; --len) s += seqChar(next());
+    const PK::Key::Key k = keyOf(next());
+    if (s.empty()) {
+      try {
+        (void)Posix::treeInsert(s, k, {});
+        check(false);
+      } catch (const Kern::ErrorCall&) {
+      }
+      continue;
+    }
+    seqs.emplace_back(std::move(s), k);
+  }
+  const Posix::TreeMap tree = Posix::treeFromSequences(seqs);
+  Kern::String block;
+  while (i < n) block += seqChar(next());
+  const std::vector<PK::Key::Key> got = Posix::decodeKeys(tree, block);
+  check(got.size() <= block.size() && got.empty() == block.empty());
+  for (std::size_t a = 0; a < seqs.size(); ++a) {
+    const auto& [s, k] = seqs[a];
+    bool begun = false, rebound = false;
+    for (std::size_t b = 0; b < seqs.size(); ++b) {
+      begun = begun || (b != a && seqs[b].first.size() < s.size() && s.starts_with(seqs[b].first));
+      rebound = rebound || (b > a && seqs[b].first == s);
+    }
+    if (!begun && !rebound) check(Posix::decodeKeys(tree, s) == std::vector<PK::Key::Key>{k});
+  }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size == 0) return 0;
-  const std::uint8_t which = data[0] % 5;
+  const std::uint8_t which = data[0] % 6;
   ++data;
   --size;
   if (which == 0) {
@@ -154,6 +203,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
   } else if (which == 2) {
     history(data, size);
+  } else if (which == 5) {
+    decode(data, size);
   } else {
     keys(which == 4, data, size);
   }

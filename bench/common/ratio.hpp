@@ -56,8 +56,8 @@ class Reporter : public benchmark::ConsoleReporter {
       Result res;
       res.impl = name.substr(0, colon);
       res.kase = name.substr(colon + 1);
-      const std::string rt = "/real_time";
-      if (const auto p = res.kase.find(rt); p != std::string::npos) res.kase.erase(p, rt.size());
+      for (const std::string rt : {"/real_time", "/manual_time"})
+        if (const auto p = res.kase.find(rt); p != std::string::npos) res.kase.erase(p, rt.size());
       res.seconds = r.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(r.time_unit);
       if (const auto it = r.counters.find("items_per_second"); it != r.counters.end() && it->second.value > 0)
         res.ops = itemsPerIteration(r, it->second.value);

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <array>
+#include <atomic>
 #include <cerrno>
 #include <mutex>
 #include <thread>
@@ -18,9 +19,12 @@ namespace {
 int wakeFds[2] = {-1, -1};
 std::mutex actionsLock;
 std::array<std::function<void()>, NSIG> actions;
+std::array<std::atomic<Immediate>, NSIG> immediates{};
+static_assert(std::atomic<Immediate>::is_always_lock_free, "the handler reads it");
 
 extern "C" void onSignal(int signo) {
   const int saved = errno;
+  if (const Immediate now = immediates[static_cast<std::size_t>(signo)].load(std::memory_order_acquire)) now(signo);
   const auto b = static_cast<unsigned char>(signo);
   [[maybe_unused]] const auto n = ::write(wakeFds[1], &b, 1);
   errno = saved;
@@ -56,15 +60,39 @@ Handler Handler::ignore() {
   h.kind_ = Kind::Ignore;
   return h;
 }
-Handler Handler::catching(std::function<void()> action) {
+Handler Handler::catching(std::function<void()> action, Immediate immediate) {
   Handler h;
   h.kind_ = Kind::Catch;
   h.action_ = std::move(action);
+  h.immediate_ = immediate;
   return h;
 }
 
+namespace {
+// Reads the kind of a raw disposition; ours carries its action and immediate part.
+void classify(int signal, Handler::Kind& kind, std::function<void()>& action, Immediate& immediate,
+              const struct sigaction& raw) {
+  const bool plain = (raw.sa_flags & SA_SIGINFO) == 0;
+  if (plain && raw.sa_handler == onSignal) {
+    kind = Handler::Kind::Catch;
+    action = actions[static_cast<std::size_t>(signal)];
+    immediate = immediates[static_cast<std::size_t>(signal)].load(std::memory_order_relaxed);
+  } else if (plain && raw.sa_handler == SIG_DFL) {
+    kind = Handler::Kind::Default;
+  } else if (plain && raw.sa_handler == SIG_IGN) {
+    kind = Handler::Kind::Ignore;
+  } else {
+    kind = Handler::Kind::Foreign;
+  }
+}
+
+void checkSignal(int signal, const char* where) {
+  if (signal <= 0 || signal >= NSIG) throw Kern::errnoToIOError(where, EINVAL);
+}
+}  // namespace
+
 Handler installHandler(int signal, const Handler& h) {
-  if (signal <= 0 || signal >= NSIG) throw Kern::errnoToIOError("installHandler", EINVAL);
+  checkSignal(signal, "installHandler");
   struct sigaction sa {};
   sigemptyset(&sa.sa_mask);
   switch (h.kind_) {
@@ -85,19 +113,47 @@ Handler installHandler(int signal, const Handler& h) {
   }
   Handler old;
   std::lock_guard<std::mutex> g(actionsLock);
-  if (::sigaction(signal, &sa, &old.raw_) != 0) throw Kern::errnoToIOError("installHandler", errno);
-  if (old.raw_.sa_handler == onSignal && (old.raw_.sa_flags & SA_SIGINFO) == 0) {
-    old.kind_ = Handler::Kind::Catch;
-    old.action_ = actions[static_cast<std::size_t>(signal)];
-  } else if ((old.raw_.sa_flags & SA_SIGINFO) == 0 && old.raw_.sa_handler == SIG_DFL) {
-    old.kind_ = Handler::Kind::Default;
-  } else if ((old.raw_.sa_flags & SA_SIGINFO) == 0 && old.raw_.sa_handler == SIG_IGN) {
-    old.kind_ = Handler::Kind::Ignore;
-  } else {
-    old.kind_ = Handler::Kind::Foreign;
+  const auto at = static_cast<std::size_t>(signal);
+  const Immediate oldImmediate = immediates[at].load(std::memory_order_relaxed);
+  // Set before the disposition, so that a delivery right after it finds it.
+  if (h.kind_ == Handler::Kind::Catch) immediates[at].store(h.immediate_, std::memory_order_release);
+  if (::sigaction(signal, &sa, &old.raw_) != 0) {
+    immediates[at].store(oldImmediate, std::memory_order_release);
+    throw Kern::errnoToIOError("installHandler", errno);
   }
-  actions[static_cast<std::size_t>(signal)] = h.kind_ == Handler::Kind::Catch ? h.action_ : nullptr;
+  classify(signal, old.kind_, old.action_, old.immediate_, old.raw_);
+  if (old.kind_ == Handler::Kind::Catch) old.immediate_ = oldImmediate;
+  actions[at] = h.kind_ == Handler::Kind::Catch ? h.action_ : nullptr;
+  if (h.kind_ != Handler::Kind::Catch) immediates[at].store(nullptr, std::memory_order_release);
   return old;
+}
+
+Handler currentHandler(int signal) {
+  checkSignal(signal, "currentHandler");
+  Handler h;
+  std::lock_guard<std::mutex> g(actionsLock);
+  if (::sigaction(signal, nullptr, &h.raw_) != 0) throw Kern::errnoToIOError("currentHandler", errno);
+  classify(signal, h.kind_, h.action_, h.immediate_, h.raw_);
+  return h;
+}
+
+void takeDefaultAction(int signal) noexcept {
+  // Only calls that are async-signal-safe. Inside the signal's own handler
+  // the signal is blocked, so raising it only makes it pending: it is taken
+  // when unblocked, with the default disposition then in force.
+  const int saved = errno;
+  struct sigaction dfl {}, old {};
+  dfl.sa_handler = SIG_DFL;
+  sigemptyset(&dfl.sa_mask);
+  if (::sigaction(signal, &dfl, &old) != 0) return;
+  sigset_t one, mask;
+  sigemptyset(&one);
+  sigaddset(&one, signal);
+  ::raise(signal);
+  ::sigprocmask(SIG_UNBLOCK, &one, &mask);
+  ::sigprocmask(SIG_SETMASK, &mask, nullptr);
+  ::sigaction(signal, &old, nullptr);
+  errno = saved;
 }
 
 }  // namespace System::Signals

@@ -3,6 +3,11 @@
 // may lock, allocate and throw to other threads. Installing gives back the
 // disposition it replaced, a program's own sigaction included, so that
 // installing that one again restores it exactly.
+//
+// A catching handler may also have an immediate part: a function run inside
+// the signal handler itself, before the action is handed to its thread. It
+// must be async-signal-safe (no locks, no allocation); it is for what cannot
+// wait for a thread, such as putting a terminal back before the process ends.
 #pragma once
 
 #include <signal.h>
@@ -11,23 +16,44 @@
 
 namespace System::Signals {
 
+using Immediate = void (*)(int signal) noexcept;
+
 class Handler {
  public:
   enum class Kind : unsigned char { Default, Ignore, Catch, Foreign };
   [[nodiscard]] static Handler defaultAction();
   [[nodiscard]] static Handler ignore();
-  [[nodiscard]] static Handler catching(std::function<void()> action);
+  [[nodiscard]] static Handler catching(std::function<void()> action, Immediate immediate = nullptr);
   [[nodiscard]] Kind kind() const noexcept { return kind_; }
+  [[nodiscard]] Immediate immediate() const noexcept { return immediate_; }
 
  private:
   friend Handler installHandler(int signal, const Handler& h);
+// The disposition in force, left as it is.
+[[nodiscard]] Handler currentHandler(int signal);
+
+// Takes the signal's default action at once in the calling thread, also
+// from inside a handler of that signal: the process ends, stops (and goes on
+// here when continued) or goes on. Whatever disposition was in force is back
+// when it returns. Async-signal-safe.
+void takeDefaultAction(int signal) noexcept;
+  friend Handler currentHandler(int signal);
   Kind kind_ = Kind::Default;
   std::function<void()> action_;
+  Immediate immediate_ = nullptr;
   struct sigaction raw_ {};
 };
 
 // Sets the disposition of the signal and returns the one it replaced.
 // Throws an IOError when the signal cannot be handled.
 Handler installHandler(int signal, const Handler& h);
+// The disposition in force, left as it is.
+[[nodiscard]] Handler currentHandler(int signal);
+
+// Takes the signal's default action at once in the calling thread, also
+// from inside a handler of that signal: the process ends, stops (and goes on
+// here when continued) or goes on. Whatever disposition was in force is back
+// when it returns. Async-signal-safe.
+void takeDefaultAction(int signal) noexcept;
 
 }  // namespace System::Signals

@@ -108,4 +108,30 @@ TEST(Biap, ForwardsToTheHeldValue) {
   EXPECT_NE((IP{{1, 2}}), (IP{{2, 2}}));
 }
 
+// The applicative, monad and enumeration are the held value's own.
+TEST(Biap, ForwardsApplicativeMonadAndEnum) {
+  using VP = PairBiap<V, int>;
+  EXPECT_EQ((Kern::pure<BP::BiapF1<Kern::Pair2F, V>>(3)), (VP{{V{}, 3}}));
+  EXPECT_EQ(Kern::liftA2(std::plus<>{}, VP{{V{1}, 2}}, VP{{V{3}, 4}}), (VP{{V{1, 3}, 6}}));
+  EXPECT_EQ(Kern::apRight(VP{{V{1}, 2}}, VP{{V{3}, 4}}), (VP{{V{1, 3}, 4}}));
+  using ES = Kern::Either<std::string, int>;
+  using EB = BP::Biap<Kern::Either2F, std::string, int>;
+  const auto half = [](int x) { return x % 2 ? EB{ES::left("odd")} : EB{ES::right(x / 2)}; };
+  EXPECT_EQ(Kern::bind(EB{ES::right(8)}, half), EB{ES::right(4)});
+  EXPECT_EQ(Kern::bind(EB{ES::right(3)}, half), EB{ES::left("odd")});
+  // Over Tagged, whose enumeration is its value's.
+  using TB = BP::Biap<Kern::Tagged2F, char, int>;
+  const TB one{{1}};
+  EXPECT_EQ(Kern::succ(one), TB{{2}});
+  EXPECT_EQ(Kern::pred(one), TB{{0}});
+  EXPECT_EQ(Kern::fromEnum(one), 1);
+  EXPECT_EQ(Kern::Enum<TB>::toEnum(7), TB{{7}});
+  EXPECT_EQ(Kern::toVector(Kern::enumFromThenTo(one, TB{{4}}, TB{{11}})), (std::vector<TB>{{{1}}, {{4}}, {{7}}, {{10}}}));
+  EXPECT_EQ(Kern::take(3, Kern::Enum<TB>::enumFrom(one)), (std::vector<TB>{{{1}}, {{2}}, {{3}}}));
+  EXPECT_EQ(Kern::take(2, Kern::Enum<TB>::enumFromThen(one, TB{{-1}})), (std::vector<TB>{{{1}}, {{-1}}}));
+  using MB = BP::Biap<Kern::Tagged2F, char, std::int8_t>;
+  EXPECT_EQ(Kern::toVector(Kern::Enum<MB>::enumFrom(MB{{125}})).size(), 3u);
+  EXPECT_EQ(KernTest::errorText([] { (void)Kern::succ(MB{{127}}); }), "succ: the largest value has no successor");
+}
+
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -131,6 +132,39 @@ using Data::Bifunctor::TH::Internal::newNameList;
 using Data::Bifunctor::TH::Internal::StarKindStatus;
 using Data::Bifunctor::TH::Internal::unapplyTy;
 using Data::Bifunctor::TH::Internal::varTToName;
+using Data::Bifunctor::Tables::Bifoldable1Table;
+using Data::Bifunctor::Tables::BifoldableTable;
+using Data::Bifunctor::Tables::BifunctorTable;
+using Data::Bifunctor::Tables::BitraversableTable;
+using Data::Bifunctor::Tables::Foldable1Table;
+using Data::Bifunctor::Tables::FoldableTable;
+using Data::Bifunctor::Tables::TraversableTable;
+using Data::Bifunctor::Tables::biffBifoldable1;
+using Data::Bifunctor::Tables::biffBifunctor;
+using Data::Bifunctor::Tables::biffBitraversable;
+using Data::Bifunctor::Tables::clownBifoldable1;
+using Data::Bifunctor::Tables::clownBifunctor;
+using Data::Bifunctor::Tables::clownBitraversable;
+using Data::Bifunctor::Tables::flipBifoldable1;
+using Data::Bifunctor::Tables::flipBifunctor;
+using Data::Bifunctor::Tables::flipBitraversable;
+using Data::Bifunctor::Tables::joinFoldable1;
+using Data::Bifunctor::Tables::joinFunctor;
+using Data::Bifunctor::Tables::joinTraversable;
+using Data::Bifunctor::Tables::jokerBifoldable1;
+using Data::Bifunctor::Tables::jokerBifunctor;
+using Data::Bifunctor::Tables::jokerBitraversable;
+using Data::Bifunctor::Tables::jokerFoldable1;
+using Data::Bifunctor::Tables::jokerTraversable;
+using Data::Bifunctor::Tables::productBifoldable1;
+using Data::Bifunctor::Tables::productBifunctor;
+using Data::Bifunctor::Tables::productBitraversable;
+using Data::Bifunctor::Tables::tannenBifoldable1;
+using Data::Bifunctor::Tables::tannenBifunctor;
+using Data::Bifunctor::Tables::tannenBitraversable;
+using Data::Bifunctor::Tables::wrappedBifoldable1;
+using Data::Bifunctor::Tables::wrappedBifunctor;
+using Data::Bifunctor::Tables::wrappedBitraversable;
 using Data::Bifunctor::Tannen::Tannen;
 using Data::Bifunctor::Tannen::TannenF;
 using Data::Bifunctor::Tannen::TannenF1;
@@ -156,6 +190,8 @@ TEST(PublicNames, BiapplicativesThroughThePublicModules) {
   EXPECT_EQ(B::traverseBia([](int x) { return std::pair(x, -x); }, V{1, 2}), std::pair(V{1, 2}, V{-1, -2}));
   EXPECT_EQ(Data::Bifunctor::TH::classMethods(Data::Bifunctor::TH::BiClass::Bifunctor).size(), 1U);
   EXPECT_EQ(Data::Bifunctor::TH::Internal::bimapConst(7, 0, 0, 0), 7);
+  using FI = Data::Bifunctor::Flip::Flip<Kern::Pair2F, int, int>;
+  EXPECT_EQ(Kern::readMaybe<FI>("Flip {runFlip = (2,1)}"), std::optional(FI{{2, 1}}));
 }
 
 }  // namespace

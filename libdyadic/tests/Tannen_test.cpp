@@ -107,4 +107,17 @@ TEST(Tannen, BifunctorLawsOverRandomValues) {
   }
 }
 
+// Over the environment comonad (a pair with the second component in focus).
+TEST(Tannen, IsAComonadOverBifunctorsWhenItsFunctorIsOne) {
+  using ET = TN::Tannen<Kern::PairF<std::string>, Kern::Pair2F, int, int>;
+  const ET w{{"env", P2(1, 2)}};
+  using C = F::BifunctorComonad<TN::TannenT<Kern::PairF<std::string>>>;
+  EXPECT_EQ(C::biextract(w), P2(1, 2));
+  const auto dup = C::biduplicate(w);
+  EXPECT_EQ(dup.runTannen.first, "env");
+  EXPECT_EQ(dup.runTannen.second, w);
+  const auto swapped = C::biextend([](const ET& v) { return std::pair(v.runTannen.second.second, v.runTannen.first); })(w);
+  EXPECT_EQ(swapped.runTannen, (std::pair<std::string, std::pair<int, std::string>>("env", {2, "env"})));
+}
+
 }  // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <type_traits>
 #include <random>
 #include <string>
 #include <tuple>
@@ -12,6 +13,46 @@
 #include <Kern/Exception.hpp>
 
 #include "KernTest.hpp"
+
+// A container whose traversal combines its elements' effects other than
+// left to right: Ahead<T, false> runs them in order but nests to the right
+// (each element before the rest), Ahead<T, true> runs them last element first.
+template <class T, bool Backwards>
+struct Ahead {
+  std::vector<T> xs;
+  auto begin() const { return xs.begin(); }
+  auto end() const { return xs.end(); }
+};
+template <bool Backwards>
+struct AheadF {
+  template <class T>
+  using apply = Ahead<T, Backwards>;
+};
+template <class T, bool Backwards>
+struct Kern::TyCon<Ahead<T, Backwards>> {
+  using type = AheadF<Backwards>;
+  using arg = T;
+};
+template <bool Backwards>
+struct Kern::Traversable<AheadF<Backwards>> : Kern::TraversableBase<Kern::Traversable<AheadF<Backwards>>> {
+  template <class G, class Fn, class X>
+  static auto traverse(Fn&& f, const X& c) {
+    using R = Kern::TyConArg<std::invoke_result_t<Fn&, const Kern::TyConArg<X>&>>;
+    const auto cons = [](R r, std::vector<R> v) {
+      v.insert(v.begin(), std::move(r));
+      return v;
+    };
+    auto acc = Kern::Applicative<G>::pure(std::vector<R>{});
+    for (std::size_t i = c.xs.size(); i-- > 0;) {
+      if constexpr (Backwards)
+        acc = Kern::Applicative<G>::liftA2([&cons](std::vector<R> v, R r) { return cons(std::move(r), std::move(v)); },
+                                           std::move(acc), [&] { return std::invoke(f, c.xs[i]); });
+      else
+        acc = Kern::Applicative<G>::liftA2(cons, std::invoke(f, c.xs[i]), [&acc] { return std::move(acc); });
+    }
+    return acc;
+  }
+};
 
 namespace {
 
@@ -131,6 +172,34 @@ TEST(TraverseBia, ActionsRunOnceInOrderOverRandomLists) {
     for (std::size_t i = 0; i < xs.size(); ++i) {
       EXPECT_EQ(firsts[i], xs[i] + 1);
       EXPECT_EQ(thirds[i], xs[i] * 3);
+    }
+  }
+}
+
+// traverseBia gives what replaying the recorded traversal gives, effects
+// in the traversal's order whatever its nesting, for vectors, non-empty
+// lists and the two kinds of container above.
+TEST(TraverseBia, AgreesWithTheRecordedTraversal) {
+  std::mt19937 gen(7);
+  std::uniform_int_distribution<int> len(0, 30), val(-50, 50);
+  const auto logged = [](int x) { return std::tuple<V, int, std::string>{V{x}, x * 2, std::to_string(x)}; };
+  const auto recorded = [&logged](const auto& c) {
+    using C = std::remove_cvref_t<decltype(c)>;
+    return B::traverseBiaWith<Kern::TupleF<V>>(
+        [](const auto& one, const C& cc) { return Kern::Traversable<Kern::TyConOf<C>>::template traverse<B::MagF<int>>(one, cc); },
+        logged, c);
+  };
+  for (int round = 0; round < 40; ++round) {
+    V xs(len(gen));
+    for (int& x : xs) x = val(gen);
+    EXPECT_EQ(B::traverseBia(logged, xs), recorded(xs));
+    EXPECT_EQ(B::traverseBia(logged, Ahead<int, false>{xs}), recorded(Ahead<int, false>{xs}));
+    EXPECT_EQ(B::traverseBia(logged, Ahead<int, true>{xs}), recorded(Ahead<int, true>{xs}));
+    const auto [log, doubled, named] = B::traverseBia(logged, Ahead<int, true>{xs});
+    EXPECT_EQ(log, V(xs.rbegin(), xs.rend()));
+    if (!xs.empty()) {
+      const Kern::NonEmpty<int> ne{xs[0], V(xs.begin() + 1, xs.end())};
+      EXPECT_EQ(B::traverseBia(logged, ne), recorded(ne));
     }
   }
 }

@@ -4,11 +4,16 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <stdlib.h>
+#include <sys/resource.h>
 #include <termios.h>
 #include <unistd.h>
 
 #include <Kern/Conc.hpp>
+#include <Kern/STM.hpp>
+#include <cstring>
 #include <thread>
+
+#include "support/Pty.hpp"
 
 namespace {
 
@@ -17,42 +22,7 @@ namespace T = System::Console::Promptly::Term;
 namespace IO = System::IO;
 using namespace System::Console::Promptly::Key;
 
-struct Pty {
-  int master = -1;
-  IO::Handle in, out;
-  Pty() : in(IO::Handle::withoutFd("none")), out(IO::Handle::withoutFd("none")) {
-    master = ::posix_openpt(O_RDWR | O_NOCTTY);
-    EXPECT_EQ(::grantpt(master), 0);
-    EXPECT_EQ(::unlockpt(master), 0);
-    in = IO::Handle::fromFd(::open(::ptsname(master), O_RDWR | O_NOCTTY), "pty-in");
-    out = IO::Handle::fromFd(::open(::ptsname(master), O_WRONLY | O_NOCTTY), "pty-out");
-  }
-  ~Pty() {
-    in.close();
-    out.close();
-    ::close(master);
-  }
-  P::Handles handles(bool* closed = nullptr) const {
-    return {P::Encoder::externalHandle(in), P::Encoder::externalHandle(out), [closed] {
-              if (closed) *closed = true;
-            }};
-  }
-  termios attrs() const {
-    termios t{};
-    EXPECT_EQ(::tcgetattr(in.fd(), &t), 0);
-    return t;
-  }
-  std::string drain() const {
-    std::string s;
-    char buf[256];
-    while (IO::awaitFdFor(master, POLLIN, 50)) {
-      const auto n = ::read(master, buf, sizeof buf);
-      if (n <= 0) break;
-      s.append(buf, static_cast<std::size_t>(n));
-    }
-    return s;
-  }
-};
+using promptkit_test::Pty;
 
 T::Term noDrawing(const P::Handles&) { return {}; }
 
@@ -122,6 +92,79 @@ TEST(PosixSession, CtrlCInsideWrapInterruptStopsTheWait) {
   ops.withGetEvent([](const T::EventWait& next) {
     EXPECT_EQ(next().keys(), std::vector<Key>{simpleChar(U'z')});
   });
+}
+
+}  // namespace
+
+namespace {
+
+namespace Sig = System::Signals;
+
+// Runs the action inside one read's scope on the pty, keypad strings given.
+void inScope(const Pty& pty, const std::function<void(const T::EventWait&)>& body) {
+  const T::EventChan chan = Kern::STM::atomically([](Kern::STM::Tx& tx) {
+    return Control::Concurrent::STM::newTChan<T::Event>(tx);
+  });
+  P::withPosixGetEvent(chan, pty.handles(), {}, {}, body, P::KeypadStrings{"<enter>", "<leave>"});
+}
+
+TEST(PosixSession, OnlyDefaultDispositionsAreTakenAndOnlyForTheRead) {
+  Pty pty;
+  struct sigaction own {};
+  own.sa_handler = [](int) {};
+  sigemptyset(&own.sa_mask);
+  struct sigaction hupBefore {};
+  ASSERT_EQ(::sigaction(SIGHUP, &own, &hupBefore), 0);
+  const Sig::Handler termBefore = Sig::installHandler(SIGTERM, Sig::Handler::ignore());
+  const Sig::Handler quitBefore = Sig::installHandler(SIGQUIT, Sig::Handler::defaultAction());
+  inScope(pty, [](const T::EventWait&) {
+    EXPECT_EQ(Sig::currentHandler(SIGTERM).kind(), Sig::Handler::Kind::Ignore);
+    EXPECT_EQ(Sig::currentHandler(SIGHUP).kind(), Sig::Handler::Kind::Foreign);
+    EXPECT_EQ(Sig::currentHandler(SIGQUIT).kind(), Sig::Handler::Kind::Catch);
+  });
+  EXPECT_EQ(Sig::currentHandler(SIGQUIT).kind(), Sig::Handler::Kind::Default);
+  EXPECT_EQ(Sig::currentHandler(SIGTERM).kind(), Sig::Handler::Kind::Ignore);
+  struct sigaction hupAfter {};
+  ASSERT_EQ(::sigaction(SIGHUP, &hupBefore, &hupAfter), 0);
+  EXPECT_EQ(hupAfter.sa_handler, own.sa_handler);
+  (void)Sig::installHandler(SIGTERM, termBefore);
+  (void)Sig::installHandler(SIGQUIT, quitBefore);
+}
+
+TEST(PosixSession, ContinuingSetsTheReadingModesAgainAndAsksForARedraw) {
+  Pty pty;
+  const termios before = pty.attrs();
+  inScope(pty, [&](const T::EventWait& next) {
+    const termios reading = pty.attrs();
+    ASSERT_EQ(::tcsetattr(pty.in.fd(), TCSANOW, &before), 0);  // as a shell would leave it
+    (void)pty.drain();
+    ::raise(SIGCONT);
+    EXPECT_EQ(next().kind(), T::Event::Kind::Redraw);
+    EXPECT_EQ(pty.attrs().c_lflag, reading.c_lflag);
+    EXPECT_EQ(pty.drain(), "<enter>");
+  });
+  EXPECT_EQ(pty.attrs().c_lflag, before.c_lflag);
+}
+
+// Each signal that ends a process, in a child that raises it during a read:
+// it ends by that signal, after the modes are back and the keypad left.
+TEST(PosixSessionDeathTest, EndingSignalsPutTheTerminalBackFirst) {
+  GTEST_FLAG_SET(death_test_style, "fast");
+  for (const int signal : {SIGTERM, SIGHUP, SIGQUIT, SIGINT}) {
+    Pty pty;
+    const termios before = pty.attrs();
+    const auto child = [&] {
+      const rlimit noCore{0, 0};
+      ::setrlimit(RLIMIT_CORE, &noCore);
+      inScope(pty, [&](const T::EventWait&) { ::raise(signal); });
+      std::_Exit(0);
+    };
+    EXPECT_EXIT(child(), testing::KilledBySignal(signal), "") << ::strsignal(signal);
+    const termios after = pty.attrs();
+    EXPECT_EQ(after.c_lflag, before.c_lflag) << ::strsignal(signal);
+    EXPECT_EQ(std::memcmp(after.c_cc, before.c_cc, sizeof before.c_cc), 0);
+    EXPECT_NE(pty.drain().find("<leave>"), std::string::npos) << ::strsignal(signal);
+  }
 }
 
 }  // namespace

@@ -317,7 +317,9 @@ TEST(Encoding, OtherModeHandleGetsItsOwnEncodingBack) {
 TEST(Handles, NoTerminalGivesNothing) {
   // Standard input of a test run is not a terminal; a child without a
   // controlling terminal cannot open "/dev/tty" either.
-  if (!IO::hIsTerminalDevice(IO::stdinHandle())) EXPECT_FALSE(P::stdinTTYHandles());
+  if (!IO::hIsTerminalDevice(IO::stdinHandle())) {
+    EXPECT_FALSE(P::stdinTTYHandles());
+  }
   const pid_t pid = ::fork();
   if (pid == 0) {
     ::setsid();

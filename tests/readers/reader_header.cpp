@@ -2,6 +2,8 @@
 // compiles; without it the static_assert names the header. READER_CASE picks
 // the type, WITH_HEADER includes the header.
 #include <Data/Array/Base.hpp>
+#include <Data/Bifunctor/Flip.hpp>
+#include <Data/Bifunctor/Product.hpp>
 #include <Data/HashMap/Strict.hpp>
 #include <Data/HashSet.hpp>
 #include <Data/Functor/These.hpp>
@@ -15,6 +17,7 @@
 
 #if WITH_HEADER
 #include <Data/Array/Base/Read.hpp>
+#include <Data/Bifunctor/Read.hpp>
 #include <Data/HashMap/Read.hpp>
 #include <Data/HashSet/Read.hpp>
 #include <Data/Functor/These/Read.hpp>
@@ -39,6 +42,10 @@ using T = Kern::NonEmpty<int>;
 using T = Data::These::These<int, double>;
 #elif READER_CASE == 8
 using T = Data::Functor::These::These1<Kern::VectorF, Kern::MaybeF, int>;
+#elif READER_CASE == 9
+using T = Data::Bifunctor::Flip::Flip<Kern::Either2F, int, double>;
+#elif READER_CASE == 10
+using T = Data::Bifunctor::Product::Product<Kern::Pair2F, Kern::Either2F, int, double>;
 #endif
 
 void readOne(std::istream& is, T& x) { is >> x; }

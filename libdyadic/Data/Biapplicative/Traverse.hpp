@@ -1,20 +1,29 @@
 // Traversal of any Kern::Traversable container with an action into a
 // biapplicative: traverseBia(f, xs) with f(a) a p b c gives one p (t b) (t c).
 //
-// The container's traversal only knows one-argument applicatives, so it is
-// run once in Mag, an applicative that records its pure, fmap, <*> and
-// liftA2 calls with the elements at the leaves, and smash rebuilds the
-// record with p's bipure, bimap, <<*>> and biliftA2, the action at each leaf.
-// The record has to be usable at both result types at once; C++ has no
-// such polymorphic value, so it is recorded once at the leaf type std::any
-// and both sides replay it over std::any, the side values cast back once at
-// the end. The container's own functions are therefore called once per side.
+// The container's traversal only knows one-argument applicatives. Mag is an
+// applicative that records its pure, fmap, <*> and liftA2 calls with the
+// elements at the leaves, and smash rebuilds the record with p's bipure,
+// bimap, <<*>> and biliftA2, the action at each leaf. The record has to be
+// usable at both result types at once; C++ has no such polymorphic value,
+// so it is recorded at the leaf type std::any and both sides replay it over
+// std::any, the side values cast back once at the end (traverseBiaWith,
+// smash, smashViews).
+//
+// traverseBia itself runs the traversal once in a typed record instead:
+// each leaf a numbered slot, the record the container's result holding the
+// slots and the order in which the leaves' effects combine. p's effects are
+// the actions at the leaves combined with biliftA2 in that order, and each
+// side's container is that result with its slots filled. For a vector the
+// order and the shape are the elements' own, and nothing is recorded.
 //
 // traverseBiaMaybe, traverseBiaEither, traverseBiaIdentity and
 // traverseBiaPair skip the record.
 #pragma once
 
 #include <any>
+#include <cstddef>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -167,6 +176,229 @@ struct Kern::Applicative<::Data::Biapplicative::MagF<A>>
   }
 };
 
+// ---- the typed record of traverseBia ------------------------------------------------------
+//
+// The container's traversal is run once in Collect, an applicative whose
+// leaves are numbered slots: its value is the container's result with a slot
+// where each element's result goes, and its effect is the order of the
+// leaves' effects (left operand before right, as every applicative combines
+// them). P's effects are then the leaves' actions combined with biliftA2 in
+// that order, and each side's container is the shape with its slots filled.
+// For a lawful traversal and biapplicative this is what replaying the record
+// with smash gives, at typed values and without a node per element.
+
+namespace Data::Biapplicative::detail {
+
+struct Slot {
+  std::size_t id;
+};
+
+// A sequence of slot numbers kept as runs of consecutive ones, so that the
+// usual traversals (each leaf after the previous one) keep one run. Two
+// sequences join by moving the one with fewer runs into the other.
+class Order {
+ public:
+  struct Run {
+    std::size_t lo, hi;
+  };
+  Order() = default;
+  static Order single(std::size_t id) {
+    Order o;
+    o.one_ = {id, id + 1};
+    return o;
+  }
+  // a's slots, then b's.
+  static Order join(Order&& a, Order&& b) {
+    if (a.empty()) return std::move(b);
+    if (b.empty()) return std::move(a);
+    if (a.runs() >= b.runs()) {
+      a.append(b);
+      return std::move(a);
+    }
+    b.prepend(a);
+    return std::move(b);
+  }
+  static Order join(const Order& a, const Order& b) { return join(Order(a), Order(b)); }
+  static Order join(Order&& a, const Order& b) { return join(std::move(a), Order(b)); }
+  static Order join(const Order& a, Order&& b) { return join(Order(a), std::move(b)); }
+
+  Order(const Order& o) : one_(o.one_), many_(o.many_ ? std::make_unique<std::deque<Run>>(*o.many_) : nullptr) {}
+  Order(Order&&) noexcept = default;
+  Order& operator=(Order o) noexcept {
+    one_ = o.one_;
+    many_ = std::move(o.many_);
+    return *this;
+  }
+
+  // f(id) for each slot, in order.
+  template <class F>
+  void forEach(F&& f) const {
+    auto run = [&f](const Run& r) {
+      for (std::size_t i = r.lo; i < r.hi; ++i) f(i);
+    };
+    if (!many_) return run(one_);
+    for (const Run& r : *many_) run(r);
+  }
+  // Whether the sequence is 0, 1, ..., n - 1.
+  [[nodiscard]] bool isPrefix(std::size_t n) const noexcept { return !many_ && one_.lo == 0 && one_.hi == n; }
+
+ private:
+  [[nodiscard]] bool empty() const noexcept { return !many_ && one_.lo == one_.hi; }
+  [[nodiscard]] std::size_t runs() const noexcept { return many_ ? many_->size() : 1; }
+  std::deque<Run>& spread() {
+    if (!many_) many_ = std::make_unique<std::deque<Run>>(1, one_);
+    return *many_;
+  }
+  void append(const Order& b) {
+    b.eachRun([this](const Run& r) {
+      Run& last = many_ ? many_->back() : one_;
+      if (last.hi == r.lo)
+        last.hi = r.hi;
+      else
+        spread().push_back(r);
+    });
+  }
+  void prepend(const Order& a) {
+    a.eachRunBackwards([this](const Run& r) {
+      Run& first = many_ ? many_->front() : one_;
+      if (r.hi == first.lo)
+        first.lo = r.lo;
+      else
+        spread().push_front(r);
+    });
+  }
+  template <class F>
+  void eachRun(F&& f) const {
+    if (!many_) return f(one_);
+    for (const Run& r : *many_) f(r);
+  }
+  template <class F>
+  void eachRunBackwards(F&& f) const {
+    if (!many_) return f(one_);
+    for (auto it = many_->rbegin(); it != many_->rend(); ++it) f(*it);
+  }
+
+  Run one_{0, 0};
+  std::unique_ptr<std::deque<Run>> many_;  // every run, when there is more than one
+};
+
+template <class T>
+struct Collected {
+  T value;
+  Order order;
+};
+struct CollectF {
+  template <class T>
+  using apply = Collected<T>;
+};
+
+}  // namespace Data::Biapplicative::detail
+
+template <class T>
+struct Kern::TyCon<::Data::Biapplicative::detail::Collected<T>> {
+  using type = ::Data::Biapplicative::detail::CollectF;
+  using arg = T;
+};
+
+template <>
+struct Kern::Functor<::Data::Biapplicative::detail::CollectF>
+    : Kern::FunctorBase<Kern::Functor<::Data::Biapplicative::detail::CollectF>> {
+  template <class Fn, class X>
+  static auto fmap(Fn&& f, X&& x) {
+    using R = std::decay_t<decltype(std::invoke(f, Kern::detail::fwdLike<X>(x.value)))>;
+    return ::Data::Biapplicative::detail::Collected<R>{std::invoke(f, Kern::detail::fwdLike<X>(x.value)),
+                                                       Kern::detail::fwdLike<X>(x.order)};
+  }
+};
+
+template <>
+struct Kern::Applicative<::Data::Biapplicative::detail::CollectF>
+    : Kern::ApplicativeBase<Kern::Applicative<::Data::Biapplicative::detail::CollectF>> {
+  template <class T>
+  static auto pure(T&& x) {
+    return ::Data::Biapplicative::detail::Collected<std::decay_t<T>>{std::forward<T>(x), {}};
+  }
+  template <class Fn, class FA, class MkB>
+  static auto liftA2(Fn&& f, FA&& fa, MkB&& mkb) {
+    namespace D = ::Data::Biapplicative::detail;
+    using Kern::detail::fwdLike;
+    auto&& fb = std::invoke(mkb);
+    using FB = decltype(fb);
+    using R = std::decay_t<decltype(std::invoke(f, fwdLike<FA>(fa.value), fwdLike<FB>(fb.value)))>;
+    return D::Collected<R>{std::invoke(f, fwdLike<FA>(fa.value), fwdLike<FB>(fb.value)),
+                           D::Order::join(fwdLike<FA>(fa.order), fwdLike<FB>(fb.order))};
+  }
+};
+
+namespace Data::Biapplicative::detail {
+
+// A side's container: the shape with each slot replaced by that leaf's result.
+// A vector whose slots are the leaves in the order of their effects is the
+// results themselves.
+template <class T, class V>
+auto fillSlots(const T& shape, V&& results, const std::vector<std::size_t>& pos) {
+  if constexpr (std::is_same_v<T, std::vector<Slot>>) {
+    bool same = shape.size() == results.size() && shape.size() == pos.size();
+    for (std::size_t i = 0; i < shape.size() && same; ++i) same = shape[i].id == i && pos[i] == i;
+    if (same) return std::forward<V>(results);
+  }
+  return Kern::Functor<Kern::TyConOf<T>>::fmap(
+      [&](const Slot& s) -> typename std::remove_cvref_t<V>::value_type {
+        if (s.id >= pos.size() || pos[s.id] == std::size_t(-1)) smashMismatch();
+        return results[pos[s.id]];
+      },
+      shape);
+}
+
+// P's effects of f at each leaf that walk(each) visits, combined with
+// biliftA2 in that order: both sides' results in visiting order.
+template <class P, class A, class Fn, class Walk>
+auto combineInOrder(const Fn& f, std::size_t n, Walk&& walk) {
+  using Side = std::remove_cvref_t<std::invoke_result_t<const Fn&, const A&>>;
+  using Bs = std::vector<typename Kern::TyCon2<Side>::first>;
+  using Cs = std::vector<typename Kern::TyCon2<Side>::second>;
+  const auto push = [](auto v, auto&& x) {
+    v.push_back(std::forward<decltype(x)>(x));
+    return v;
+  };
+  Bs bs;
+  Cs cs;
+  bs.reserve(n);
+  cs.reserve(n);
+  auto acc = Biapplicative<P>::bipure(std::move(bs), std::move(cs));
+  walk([&](const A& a) { acc = Biapplicative<P>::biliftA2(push, push, std::move(acc), std::invoke(f, a)); });
+  return acc;
+}
+
+// The container's traversal run in Collect, then P's effects in the order
+// of the leaves', each side's container the shape filled.
+template <class P, class Fn, class X>
+auto replayInOrder(const Fn& f, const X& xs) {
+  using A = Kern::TyConArg<X>;
+  std::vector<A> leaves;
+  auto shape = Kern::Traversable<Kern::TyConOf<X>>::template traverse<CollectF>(
+      [&leaves](const A& a) {
+        const std::size_t id = leaves.size();
+        leaves.push_back(a);
+        return Collected<Slot>{Slot{id}, Order::single(id)};
+      },
+      xs);
+  std::vector<std::size_t> pos(leaves.size(), std::size_t(-1));
+  std::size_t k = 0;
+  auto acc = combineInOrder<P, A>(f, leaves.size(), [&](auto&& each) {
+    shape.order.forEach([&](std::size_t id) {
+      pos[id] = k++;
+      each(leaves[id]);
+    });
+  });
+  using Acc = decltype(acc);
+  using Bs = typename Kern::TyCon2<Acc>::first;
+  using Cs = typename Kern::TyCon2<Acc>::second;
+  return Kern::Bifunctor<P>::bimap([&](Bs&& b) { return fillSlots(shape.value, std::move(b), pos); },
+                                   [&](Cs&& c) { return fillSlots(shape.value, std::move(c), pos); }, std::move(acc));
+}
+}  // namespace Data::Biapplicative::detail
+
 namespace Data::Biapplicative {
 
 namespace detail {
@@ -265,9 +497,16 @@ template <class Fn, class X>
 [[nodiscard]] auto traverseBia(const Fn& f, const X& xs) {
   using A = Kern::TyConArg<X>;
   using P = Kern::TyCon2Of<std::invoke_result_t<const Fn&, const A&>>;
-  auto m = Kern::Traversable<Kern::TyConOf<X>>::template traverse<MagF<A>>([](const A& a) { return one(a); }, xs);
-  return smash<P>(f, m);
+  // A vector's traversal is its elements' actions in order, its shape the
+  // results themselves: no traversal to run first.
+  if constexpr (std::is_same_v<Kern::TyConOf<X>, Kern::VectorF>)
+    return detail::combineInOrder<P, A>(f, xs.size(), [&xs](auto&& each) {
+      for (const A& x : xs) each(x);
+    });
+  else
+    return detail::replayInOrder<P>(f, xs);
 }
+
 template <class X>
 [[nodiscard]] auto sequenceBia(const X& xs) {
   return traverseBia([](const auto& p) { return p; }, xs);

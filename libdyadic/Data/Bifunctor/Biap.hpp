@@ -3,7 +3,8 @@
 // biapplicative: two values are combined with biliftA2 and the components'
 // own operation, a constant is bipure of it on both sides. Everything else
 // is the held value's own: ==, <=> and the functor, foldable and traversable
-// interfaces in B (tag BiapF1<Bi, A>), the bifunctor, biapplicative,
+// interfaces in B (tag BiapF1<Bi, A>) with its applicative, alternative and
+// monad interfaces, its enumeration, the bifunctor, biapplicative,
 // bifoldable and bitraversable ones (tag BiapF<Bi>). Shown in record form,
 // "Biap {getBiap = (1,2)}".
 #pragma once
@@ -14,9 +15,14 @@
 
 #include <Data/Biapplicative.hpp>
 #include <Data/Bifunctor/Internal/Record.hpp>
+#include <Kern/Alternative.hpp>
+#include <Kern/Applicative.hpp>
 #include <Kern/Bifunctor.hpp>
+#include <Kern/Enum.hpp>
 #include <Kern/Foldable.hpp>
 #include <Kern/Functor.hpp>
+#include <Kern/LazyList.hpp>
+#include <Kern/Monad.hpp>
 #include <Kern/Monoid.hpp>
 #include <Kern/Numeric.hpp>
 #include <Kern/Semigroup.hpp>
@@ -47,8 +53,14 @@ struct BiapF1 {
 using ::Data::Bifunctor::detail::operator==;
 using ::Data::Bifunctor::detail::operator<=>;
 using ::Data::Bifunctor::detail::operator<<;
+using ::Data::Bifunctor::detail::operator>>;
 
 namespace detail {
+// held a Bi A U, whatever Bi's type constructor.
+template <class Bi, class A, class X>
+auto wrapAt(X&& held) {
+  return Biap<Bi, A, Kern::TyConArg<std::remove_cvref_t<X>>>{std::forward<X>(held)};
+}
 template <class Bi, class X>
 auto wrap(X&& held) {
   using T = Kern::TyCon2<std::remove_cvref_t<X>>;
@@ -62,6 +74,7 @@ template <class Bi, class A, class B>
 struct Data::Bifunctor::detail::RecordForm<::Data::Bifunctor::Biap::Biap<Bi, A, B>> {
   static constexpr std::string_view con = "Biap";
   static constexpr std::string_view field = "getBiap";
+  using Meta = RecordMeta<"Biap", "Data.Bifunctor.Biap", "Biap", "getBiap">;
   static const auto& held(const ::Data::Bifunctor::Biap::Biap<Bi, A, B>& x) noexcept { return x.getBiap; }
 };
 
@@ -179,6 +192,123 @@ struct Traversable<::Data::Bifunctor::Biap::BiapF1<Bi, A>>
     return Functor<G>::fmap(
         [](auto&& h) { return ::Data::Bifunctor::Biap::detail::wrap<Bi>(std::forward<decltype(h)>(h)); },
         Traversable<TyConOf<Held>>::template traverse<G>(std::forward<Fn>(f), detail::fwdLike<X>(x.getBiap)));
+  }
+};
+
+// pure, <*>, liftA2, *> and <* of the held structure's applicative.
+template <class Bi, class A>
+struct Applicative<::Data::Bifunctor::Biap::BiapF1<Bi, A>> {
+  template <class U>
+  using Inner = Applicative<TyConOf<typename Bi::template apply<A, U>>>;
+  template <class X>
+  using Of = Inner<TyConArg<typename std::remove_cvref_t<X>::Held>>;
+  template <class V>
+  static auto pure(V&& v) {
+    return ::Data::Bifunctor::Biap::detail::wrap<Bi>(Inner<std::decay_t<V>>::pure(std::forward<V>(v)));
+  }
+  template <class Fn, class FA, class MkB>
+  static auto liftA2(Fn&& f, FA&& fa, MkB&& mkb) {
+    return ::Data::Bifunctor::Biap::detail::wrap<Bi>(Of<FA>::liftA2(std::forward<Fn>(f), detail::fwdLike<FA>(fa.getBiap),
+                                                                   [&mkb] { return std::invoke(mkb).getBiap; }));
+  }
+  template <class FF, class FA>
+  static auto ap(FF&& ff, FA&& fa) {
+    return ::Data::Bifunctor::Biap::detail::wrap<Bi>(
+        Of<FF>::ap(detail::fwdLike<FF>(ff.getBiap), detail::fwdLike<FA>(fa.getBiap)));
+  }
+  template <class FA, class FB>
+  static auto apRight(FA&& fa, FB&& fb) {
+    return ::Data::Bifunctor::Biap::detail::wrap<Bi>(
+        Of<FA>::apRight(detail::fwdLike<FA>(fa.getBiap), detail::fwdLike<FB>(fb.getBiap)));
+  }
+  template <class FA, class FB>
+  static auto apLeft(FA&& fa, FB&& fb) {
+    return ::Data::Bifunctor::Biap::detail::wrap<Bi>(
+        Of<FA>::apLeft(detail::fwdLike<FA>(fa.getBiap), detail::fwdLike<FB>(fb.getBiap)));
+  }
+};
+// >>= of the held structure's monad, the function's results unwrapped.
+template <class Bi, class A>
+struct Monad<::Data::Bifunctor::Biap::BiapF1<Bi, A>> {
+  template <class MA, class Fn>
+  static auto bind(MA&& ma, Fn&& f) {
+    using Held = typename std::remove_cvref_t<MA>::Held;
+    return ::Data::Bifunctor::Biap::detail::wrap<Bi>(
+        Monad<TyConOf<Held>>::bind(detail::fwdLike<MA>(ma.getBiap), [&f](auto&& a) {
+          return std::invoke(f, std::forward<decltype(a)>(a)).getBiap;
+        }));
+  }
+};
+
+// empty, <|>, some and many of the held structure's alternative; mzero and
+// mplus of its MonadPlus; fail of its MonadFail.
+template <class Bi, class A>
+struct Alternative<::Data::Bifunctor::Biap::BiapF1<Bi, A>> {
+  template <class U>
+  using Inner = TyConOf<typename Bi::template apply<A, U>>;
+  template <class X>
+  using Of = Inner<TyConArg<typename std::remove_cvref_t<X>::Held>>;
+  template <class U>
+  static auto empty() {
+    return ::Data::Bifunctor::Biap::detail::wrapAt<Bi, A>(Alternative<Inner<U>>::template empty<U>());
+  }
+  template <class X>
+  static auto orElse(X&& x, X&& y) {
+    return ::Data::Bifunctor::Biap::detail::wrapAt<Bi, A>(
+        Alternative<Of<X>>::orElse(detail::fwdLike<X>(x.getBiap), detail::fwdLike<X>(y.getBiap)));
+  }
+  template <class X>
+  static auto some(const X& x) {
+    return ::Data::Bifunctor::Biap::detail::wrapAt<Bi, A>(Alternative<Of<X>>::some(x.getBiap));
+  }
+  template <class X>
+  static auto many(const X& x) {
+    return ::Data::Bifunctor::Biap::detail::wrapAt<Bi, A>(Alternative<Of<X>>::many(x.getBiap));
+  }
+};
+template <class Bi, class A>
+struct MonadPlus<::Data::Bifunctor::Biap::BiapF1<Bi, A>> {
+  template <class U>
+  static auto mzero() {
+    using Inner = TyConOf<typename Bi::template apply<A, U>>;
+    return ::Data::Bifunctor::Biap::detail::wrapAt<Bi, A>(MonadPlus<Inner>::template mzero<U>());
+  }
+  template <class X>
+  static auto mplus(X&& x, X&& y) {
+    using Inner = TyConOf<typename std::remove_cvref_t<X>::Held>;
+    return ::Data::Bifunctor::Biap::detail::wrapAt<Bi, A>(
+        MonadPlus<Inner>::mplus(detail::fwdLike<X>(x.getBiap), detail::fwdLike<X>(y.getBiap)));
+  }
+};
+template <class Bi, class A>
+struct MonadFail<::Data::Bifunctor::Biap::BiapF1<Bi, A>> {
+  template <class U>
+  static auto fail(const String& message) {
+    using Inner = TyConOf<typename Bi::template apply<A, U>>;
+    return ::Data::Bifunctor::Biap::detail::wrapAt<Bi, A>(MonadFail<Inner>::template fail<U>(message));
+  }
+};
+
+// Every slot the held type's own.
+template <class Bi, class A, class B>
+requires EnumT<typename Bi::template apply<A, B>>
+struct Enum<::Data::Bifunctor::Biap::Biap<Bi, A, B>> {
+  using T = ::Data::Bifunctor::Biap::Biap<Bi, A, B>;
+  using E = Enum<typename T::Held>;
+  static T succ(const T& x) { return {E::succ(x.getBiap)}; }
+  static T pred(const T& x) { return {E::pred(x.getBiap)}; }
+  static T toEnum(std::int64_t n) { return {E::toEnum(n)}; }
+  static std::int64_t fromEnum(const T& x) { return E::fromEnum(x.getBiap); }
+  static LazyList<T> enumFrom(const T& x) { return wrapped(E::enumFrom(x.getBiap)); }
+  static LazyList<T> enumFromThen(const T& x, const T& y) { return wrapped(E::enumFromThen(x.getBiap, y.getBiap)); }
+  static LazyList<T> enumFromTo(const T& x, const T& z) { return wrapped(E::enumFromTo(x.getBiap, z.getBiap)); }
+  static LazyList<T> enumFromThenTo(const T& x, const T& y, const T& z) {
+    return wrapped(E::enumFromThenTo(x.getBiap, y.getBiap, z.getBiap));
+  }
+
+ private:
+  static LazyList<T> wrapped(LazyList<typename T::Held> xs) {
+    return mapList([](const typename T::Held& h) { return T{h}; }, std::move(xs));
   }
 };
 

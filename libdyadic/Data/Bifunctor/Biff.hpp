@@ -16,7 +16,9 @@
 #include <Kern/Applicative.hpp>
 #include <Kern/Bifunctor.hpp>
 #include <Kern/Foldable.hpp>
+#include <Kern/Foldable1.hpp>
 #include <Kern/Functor.hpp>
+#include <Kern/Swap.hpp>
 #include <Kern/Traversable.hpp>
 #include <Kern/TyCon.hpp>
 
@@ -42,6 +44,7 @@ struct BiffF1 {
 using ::Data::Bifunctor::detail::operator==;
 using ::Data::Bifunctor::detail::operator<=>;
 using ::Data::Bifunctor::detail::operator<<;
+using ::Data::Bifunctor::detail::operator>>;
 
 namespace detail {
 template <class P, class F, class G>
@@ -104,6 +107,7 @@ template <class P, class F, class G, class A, class B>
 struct Data::Bifunctor::detail::RecordForm<::Data::Bifunctor::Biff::Biff<P, F, G, A, B>> {
   static constexpr std::string_view con = "Biff";
   static constexpr std::string_view field = "runBiff";
+  using Meta = RecordMeta<"Biff", "Data.Bifunctor.Biff", "Biff", "runBiff">;
   static const auto& held(const ::Data::Bifunctor::Biff::Biff<P, F, G, A, B>& x) noexcept { return x.runBiff; }
 };
 
@@ -227,5 +231,25 @@ struct Data::Biapplicative::Biapplicative<::Data::Bifunctor::Biff::BiffF<P, F, G
     return D::Form<P, F, G>::wrap(Biapplicative<P>::biap(
         Kern::Bifunctor<P>::bimap(D::Applying<F>{}, D::Applying<G>{}, std::forward<Fs>(fs).runBiff),
         std::forward<Xs>(xs).runBiff));
+  }
+};
+
+// bifoldMap1 f g: P's bifoldMap1 of F's foldMap1 f and G's foldMap1 g.
+template <class P, class F, class G>
+struct Kern::Bifoldable1<::Data::Bifunctor::Biff::BiffF<P, F, G>>
+    : Kern::Bifoldable1Base<Kern::Bifoldable1<::Data::Bifunctor::Biff::BiffF<P, F, G>>> {
+  template <class Fn, class Gn, class X>
+  static auto bifoldMap1(Fn&& f, Gn&& g, const X& x) {
+    return Bifoldable1<P>::bifoldMap1([&f](const auto& fa) { return Foldable1<F>::foldMap1(f, fa); },
+                                      [&g](const auto& gb) { return Foldable1<G>::foldMap1(g, gb); }, x.runBiff);
+  }
+};
+// With one functor on both sides, swap is P's: P (F A) (F B) to P (F B) (F A).
+template <class P, class F>
+struct Kern::Swap<::Data::Bifunctor::Biff::BiffF<P, F, F>> {
+  template <class X>
+  static auto swap(const X& x) {
+    using T = Kern::TyCon2<X>;
+    return ::Data::Bifunctor::Biff::Biff<P, F, F, typename T::second, typename T::first>{Swap<P>::swap(x.runBiff)};
   }
 };

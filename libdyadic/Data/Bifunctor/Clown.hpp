@@ -14,6 +14,7 @@
 #include <Kern/Applicative.hpp>
 #include <Kern/Bifunctor.hpp>
 #include <Kern/Foldable.hpp>
+#include <Kern/Foldable1.hpp>
 #include <Kern/Functor.hpp>
 #include <Kern/Traversable.hpp>
 #include <Kern/TyCon.hpp>
@@ -40,6 +41,7 @@ struct ClownF1 {
 using ::Data::Bifunctor::detail::operator==;
 using ::Data::Bifunctor::detail::operator<=>;
 using ::Data::Bifunctor::detail::operator<<;
+using ::Data::Bifunctor::detail::operator>>;
 
 namespace detail {
 // An F value held as a Clown with second argument B.
@@ -58,6 +60,7 @@ template <class F, class A, class B>
 struct Data::Bifunctor::detail::RecordForm<::Data::Bifunctor::Clown::Clown<F, A, B>> {
   static constexpr std::string_view con = "Clown";
   static constexpr std::string_view field = "runClown";
+  using Meta = RecordMeta<"Clown", "Data.Bifunctor.Clown", "Clown", "runClown">;
   static const auto& held(const ::Data::Bifunctor::Clown::Clown<F, A, B>& x) noexcept { return x.runClown; }
 };
 
@@ -167,5 +170,15 @@ struct Data::Biapplicative::Biapplicative<::Data::Bifunctor::Clown::ClownF<F>>
         std::invoke_result_t<Gn&, const typename Kern::TyCon2<X>::second&, const typename Kern::TyCon2<Y>::second&>>;
     return ::Data::Bifunctor::Clown::detail::wrap<F, D>(Kern::Applicative<F>::liftA2(
         std::forward<Fn>(h), x.runClown, [&y]() -> const auto& { return y.runClown; }));
+  }
+};
+
+// bifoldMap1 f g: F's foldMap1 f; g is never called.
+template <class F>
+struct Kern::Bifoldable1<::Data::Bifunctor::Clown::ClownF<F>>
+    : Kern::Bifoldable1Base<Kern::Bifoldable1<::Data::Bifunctor::Clown::ClownF<F>>> {
+  template <class Fn, class Gn, class X>
+  static auto bifoldMap1(Fn&& f, Gn&&, const X& x) {
+    return Foldable1<F>::foldMap1(f, x.runClown);
   }
 };

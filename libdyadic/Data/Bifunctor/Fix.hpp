@@ -24,6 +24,7 @@
 #include <Kern/Foldable.hpp>
 #include <Kern/Functor.hpp>
 #include <Kern/Lazy.hpp>
+#include <Kern/ReadDecl.hpp>
 #include <Kern/Show.hpp>
 #include <Kern/Traversable.hpp>
 #include <Kern/TyCon.hpp>
@@ -111,6 +112,11 @@ std::weak_ordering operator<=>(const Fix<P, A>& x, const Fix<P, A>& y) {
 template <class P, class A>
 std::ostream& operator<<(std::ostream& os, const Fix<P, A>& x) {
   return Kern::showTo(os, x);
+}
+template <class P, class A>
+std::istream& operator>>(std::istream& is, Fix<P, A>& x) {
+  static_assert(Kern::detail::hasReader<Fix<P, A>>, "reading a Fix needs #include <Data/Bifunctor/Read.hpp>");
+  return Kern::detail::readThrough(is, x);
 }
 
 }  // namespace Data::Bifunctor::Fix

@@ -10,13 +10,15 @@
 #include <utility>
 
 #include <Data/Biapplicative.hpp>
-#include <Data/Bifunctor/Internal/Record.hpp>
-#include <Data/Bifunctor/Internal/Forward.hpp>
 #include <Data/Bifunctor/Functor.hpp>
+#include <Data/Bifunctor/Internal/Forward.hpp>
+#include <Data/Bifunctor/Internal/Record.hpp>
 #include <Kern/Bifunctor.hpp>
 #include <Kern/Foldable.hpp>
+#include <Kern/Foldable1.hpp>
 #include <Kern/Functor.hpp>
 #include <Kern/Show.hpp>
+#include <Kern/Swap.hpp>
 #include <Kern/Traversable.hpp>
 #include <Kern/TyCon.hpp>
 
@@ -44,6 +46,7 @@ struct FlipT {};
 using ::Data::Bifunctor::detail::operator==;
 using ::Data::Bifunctor::detail::operator<=>;
 using ::Data::Bifunctor::detail::operator<<;
+using ::Data::Bifunctor::detail::operator>>;
 
 namespace detail {
 template <class P>
@@ -67,6 +70,7 @@ template <class P, class A, class B>
 struct Data::Bifunctor::detail::RecordForm<::Data::Bifunctor::Flip::Flip<P, A, B>> {
   static constexpr std::string_view con = "Flip";
   static constexpr std::string_view field = "runFlip";
+  using Meta = RecordMeta<"Flip", "Data.Bifunctor.Flip", "Flip", "runFlip">;
   static const auto& held(const ::Data::Bifunctor::Flip::Flip<P, A, B>& x) noexcept { return x.runFlip; }
 };
 
@@ -123,5 +127,35 @@ struct Data::Bifunctor::Functor::BifunctorFunctor<::Data::Bifunctor::Flip::FlipT
       using Q = Kern::TyCon2Of<decltype(t(x.runFlip))>;
       return ::Data::Bifunctor::Flip::detail::Form<Q>::wrap(t(x.runFlip));
     };
+  }
+};
+
+// bifoldMap1 h k: P's bifoldMap1 k h.
+template <class P>
+struct Kern::Bifoldable1<::Data::Bifunctor::Flip::FlipF<P>>
+    : ::Data::Bifunctor::detail::ForwardBifoldable1<Kern::Bifoldable1<::Data::Bifunctor::Flip::FlipF<P>>, P, ::Data::Bifunctor::Flip::detail::Form<P>, true> {};
+// swap is P's on the held value.
+template <class P>
+struct Kern::Swap<::Data::Bifunctor::Flip::FlipF<P>> {
+  template <class X>
+  static auto swap(const X& x) {
+    return ::Data::Bifunctor::Flip::detail::Form<P>::wrap(Swap<P>::swap(x.runFlip));
+  }
+};
+// assoc is built on P's unassoc and unassoc on P's assoc, the Flip layers
+// taken off and put back with P's second and first.
+template <class P>
+struct Kern::Assoc<::Data::Bifunctor::Flip::FlipF<P>> {
+  template <class X>
+  static auto assoc(const X& x) {
+    using Form = ::Data::Bifunctor::Flip::detail::Form<P>;
+    const auto inner = Bifunctor<P>::second([](const auto& f) { return f.runFlip; }, x.runFlip);
+    return Form::wrap(Bifunctor<P>::first([](const auto& q) { return Form::wrap(q); }, Assoc<P>::unassoc(inner)));
+  }
+  template <class X>
+  static auto unassoc(const X& x) {
+    using Form = ::Data::Bifunctor::Flip::detail::Form<P>;
+    const auto inner = Bifunctor<P>::first([](const auto& f) { return f.runFlip; }, x.runFlip);
+    return Form::wrap(Bifunctor<P>::second([](const auto& q) { return Form::wrap(q); }, Assoc<P>::assoc(inner)));
   }
 };

@@ -13,6 +13,7 @@
 #include <Kern/Applicative.hpp>
 #include <Kern/Bifunctor.hpp>
 #include <Kern/Foldable.hpp>
+#include <Kern/Foldable1.hpp>
 #include <Kern/Functor.hpp>
 #include <Kern/Traversable.hpp>
 #include <Kern/TyCon.hpp>
@@ -34,6 +35,7 @@ struct JoinF {
 using ::Data::Bifunctor::detail::operator==;
 using ::Data::Bifunctor::detail::operator<=>;
 using ::Data::Bifunctor::detail::operator<<;
+using ::Data::Bifunctor::detail::operator>>;
 
 namespace detail {
 template <class P, class H>
@@ -48,6 +50,7 @@ template <class P, class A>
 struct Data::Bifunctor::detail::RecordForm<::Data::Bifunctor::Join::Join<P, A>> {
   static constexpr std::string_view con = "Join";
   static constexpr std::string_view field = "runJoin";
+  using Meta = RecordMeta<"Join", "Data.Bifunctor.Join", "Join", "runJoin">;
   static const auto& held(const ::Data::Bifunctor::Join::Join<P, A>& x) noexcept { return x.runJoin; }
 };
 
@@ -132,3 +135,13 @@ struct Traversable<::Data::Bifunctor::Join::JoinF<P>>
 };
 
 }  // namespace Kern
+
+// foldMap1 k: P's bifoldMap1 with k on both sides.
+template <class P>
+struct Kern::Foldable1<::Data::Bifunctor::Join::JoinF<P>>
+    : Kern::Foldable1Base<Kern::Foldable1<::Data::Bifunctor::Join::JoinF<P>>> {
+  template <class Fn, class X>
+  static auto foldMap1(Fn&& k, const X& x) {
+    return Bifoldable1<P>::bifoldMap1(k, k, x.runJoin);
+  }
+};

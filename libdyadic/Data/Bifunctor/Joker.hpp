@@ -14,6 +14,7 @@
 #include <Kern/Applicative.hpp>
 #include <Kern/Bifunctor.hpp>
 #include <Kern/Foldable.hpp>
+#include <Kern/Foldable1.hpp>
 #include <Kern/Functor.hpp>
 #include <Kern/Traversable.hpp>
 #include <Kern/TyCon.hpp>
@@ -40,6 +41,7 @@ struct JokerF1 {
 using ::Data::Bifunctor::detail::operator==;
 using ::Data::Bifunctor::detail::operator<=>;
 using ::Data::Bifunctor::detail::operator<<;
+using ::Data::Bifunctor::detail::operator>>;
 
 namespace detail {
 // A G value held as a Joker with first argument A.
@@ -57,6 +59,7 @@ template <class G, class A, class B>
 struct Data::Bifunctor::detail::RecordForm<::Data::Bifunctor::Joker::Joker<G, A, B>> {
   static constexpr std::string_view con = "Joker";
   static constexpr std::string_view field = "runJoker";
+  using Meta = RecordMeta<"Joker", "Data.Bifunctor.Joker", "Joker", "runJoker">;
   static const auto& held(const ::Data::Bifunctor::Joker::Joker<G, A, B>& x) noexcept { return x.runJoker; }
 };
 
@@ -164,5 +167,23 @@ struct Data::Biapplicative::Biapplicative<::Data::Bifunctor::Joker::JokerF<G>>
         ::Data::Bifunctor::Joker::detail::Phantom<Fn, typename Kern::TyCon2<X>::first, typename Kern::TyCon2<Y>::first>;
     return ::Data::Bifunctor::Joker::detail::wrap<G, C>(Kern::Applicative<G>::liftA2(
         std::forward<Gn>(k), x.runJoker, [&y]() -> const auto& { return y.runJoker; }));
+  }
+};
+
+// bifoldMap1 f g and foldMap1 g: G's foldMap1 g; f is never called.
+template <class G>
+struct Kern::Bifoldable1<::Data::Bifunctor::Joker::JokerF<G>>
+    : Kern::Bifoldable1Base<Kern::Bifoldable1<::Data::Bifunctor::Joker::JokerF<G>>> {
+  template <class Fn, class Gn, class X>
+  static auto bifoldMap1(Fn&&, Gn&& g, const X& x) {
+    return Foldable1<G>::foldMap1(g, x.runJoker);
+  }
+};
+template <class G, class A>
+struct Kern::Foldable1<::Data::Bifunctor::Joker::JokerF1<G, A>>
+    : Kern::Foldable1Base<Kern::Foldable1<::Data::Bifunctor::Joker::JokerF1<G, A>>> {
+  template <class Fn, class X>
+  static auto foldMap1(Fn&& g, const X& x) {
+    return Foldable1<G>::foldMap1(g, x.runJoker);
   }
 };

@@ -20,10 +20,14 @@
 #include <Kern/Bifunctor.hpp>
 #include <Kern/Face.hpp>
 #include <Kern/Foldable.hpp>
+#include <Kern/Foldable1.hpp>
 #include <Kern/Functor.hpp>
 #include <Kern/Lazy.hpp>
 #include <Kern/Monoid.hpp>
+#include <Kern/ReadDecl.hpp>
+#include <Kern/Semigroup.hpp>
 #include <Kern/Show.hpp>
+#include <Kern/Swap.hpp>
 #include <Kern/Traversable.hpp>
 #include <Kern/TyCon.hpp>
 
@@ -79,6 +83,11 @@ auto operator<=>(const Product<F, G, A, B>& x, const Product<F, G, A, B>& y) {
 template <class F, class G, class A, class B>
 std::ostream& operator<<(std::ostream& os, const Product<F, G, A, B>& x) {
   return Kern::showTo(os, x);
+}
+template <class F, class G, class A, class B>
+std::istream& operator>>(std::istream& is, Product<F, G, A, B>& x) {
+  static_assert(Kern::detail::hasReader<Product<F, G, A, B>>, "reading a Product needs #include <Data/Bifunctor/Read.hpp>");
+  return Kern::detail::readThrough(is, x);
 }
 
 }  // namespace Data::Bifunctor::Product
@@ -249,5 +258,25 @@ struct Data::Bifunctor::Functor::BifunctorComonad<::Data::Bifunctor::Product::Pr
   template <class W>
   static auto biduplicate(const W& w) {
     return ::Data::Bifunctor::Product::Pair(w.first, w);
+  }
+};
+
+// The first component's bifoldMap1, then the second's, combined.
+template <class F, class G>
+struct Kern::Bifoldable1<::Data::Bifunctor::Product::ProductF<F, G>>
+    : Kern::Bifoldable1Base<Kern::Bifoldable1<::Data::Bifunctor::Product::ProductF<F, G>>> {
+  template <class Fn, class Gn, class X>
+  static auto bifoldMap1(Fn&& f, Gn&& g, const X& x) {
+    auto a = Bifoldable1<F>::bifoldMap1(f, g, *x.first);
+    return Semigroup<decltype(a)>::sappend(a, Bifoldable1<G>::bifoldMap1(f, g, *x.second));
+  }
+};
+// swap (Pair x y): Pair (swap x) (swap y), each when demanded.
+template <class F, class G>
+struct Kern::Swap<::Data::Bifunctor::Product::ProductF<F, G>> {
+  template <class X>
+  static auto swap(const X& x) {
+    return ::Data::Bifunctor::Product::Pair(x.first.map([](const auto& v) { return Swap<F>::swap(v); }),
+                                            x.second.map([](const auto& v) { return Swap<G>::swap(v); }));
   }
 };

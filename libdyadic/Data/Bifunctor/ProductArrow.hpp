@@ -1,4 +1,5 @@
-// Product<F, G, B, C> of two categories or arrows F and G (kern's Arrow.hpp):
+// Product<F, G, B, C> of two categories or arrows F and G (kern's Arrow.hpp,
+// the zero and plus arrows included):
 // a morphism from B to C is a pair of F's and G's. Every operation is each
 // side's own on that side's components; the result's components are
 // computed when demanded, so a failing component shows only there.
@@ -112,6 +113,26 @@ struct ArrowLoop<::Data::Bifunctor::Product::ProductF<F, G>> {
     return ::Data::Bifunctor::Product::detail::later<F, G, B, C>(
         [x = w.first] { return ArrowLoop<F>::template loop<B, C, D>(*x); },
         [y = w.second] { return ArrowLoop<G>::template loop<B, C, D>(*y); });
+  }
+};
+
+template <class F, class G>
+struct ArrowZero<::Data::Bifunctor::Product::ProductF<F, G>> {
+  template <class B, class C>
+  static auto zeroArrow() {
+    return ::Data::Bifunctor::Product::detail::later<F, G, B, C>([] { return ArrowZero<F>::template zeroArrow<B, C>(); },
+                                                                 [] { return ArrowZero<G>::template zeroArrow<B, C>(); });
+  }
+};
+
+template <class F, class G>
+struct ArrowPlus<::Data::Bifunctor::Product::ProductF<F, G>> {
+  template <class B, class C>
+  static auto plusArrow(const ::Data::Bifunctor::Product::Product<F, G, B, C>& u,
+                        const ::Data::Bifunctor::Product::Product<F, G, B, C>& v) {
+    return ::Data::Bifunctor::Product::detail::later<F, G, B, C>(
+        [x = u.first, y = v.first] { return ArrowPlus<F>::plusArrow(*x, *y); },
+        [x = u.second, y = v.second] { return ArrowPlus<G>::plusArrow(*x, *y); });
   }
 };
 

@@ -20,7 +20,9 @@
 #include <Kern/Foldable.hpp>
 #include <Kern/Functor.hpp>
 #include <Kern/Lazy.hpp>
+#include <Kern/ReadDecl.hpp>
 #include <Kern/Show.hpp>
+#include <Kern/Swap.hpp>
 #include <Kern/Traversable.hpp>
 #include <Kern/TyCon.hpp>
 
@@ -85,6 +87,11 @@ std::weak_ordering operator<=>(const Sum<P, Q, A, B>& x, const Sum<P, Q, A, B>& 
 template <class P, class Q, class A, class B>
 std::ostream& operator<<(std::ostream& os, const Sum<P, Q, A, B>& x) {
   return Kern::showTo(os, x);
+}
+template <class P, class Q, class A, class B>
+std::istream& operator>>(std::istream& is, Sum<P, Q, A, B>& x) {
+  static_assert(Kern::detail::hasReader<Sum<P, Q, A, B>>, "reading a Sum needs #include <Data/Bifunctor/Read.hpp>");
+  return Kern::detail::readThrough(is, x);
 }
 
 namespace detail {
@@ -281,5 +288,16 @@ struct Data::Bifunctor::Functor::BifunctorMonad<::Data::Bifunctor::Sum::SumT<P>>
     using Out = std::remove_cvref_t<decltype(*w.r2())>;
     if (w.isL2()) return Out{decltype(Out::alt)(std::in_place_index<0>, w.l2())};
     return *w.r2();
+  }
+};
+
+// swap inside the constructor, the field swapped when demanded.
+template <class P, class Q>
+struct Kern::Swap<::Data::Bifunctor::Sum::SumF<P, Q>> {
+  template <class X>
+  static auto swap(const X& x) {
+    return ::Data::Bifunctor::Sum::detail::keep<P, Q>(
+        x, [](const auto& l) { return l.map([](const auto& v) { return Swap<P>::swap(v); }); },
+        [](const auto& r) { return r.map([](const auto& v) { return Swap<Q>::swap(v); }); });
   }
 };

@@ -4,13 +4,14 @@
 // foldMap, traverse, pure and <*>); F's structure and effects are outside,
 // P's inside. Tags TannenF<F, P>, TannenF1<F, P, A>; Tannen F itself (tag
 // TannenT<F>) is a BifunctorFunctor, and a BifunctorMonad when F is a
-// Kern::Monad. Shown "Tannen {runTannen = Just (1,2)}".
+// Kern::Monad and a BifunctorComonad when F is a comonad (libcoalg). Shown "Tannen {runTannen = Just (1,2)}".
 #pragma once
 
 #include <functional>
 #include <type_traits>
 #include <utility>
 
+#include <Control/Comonad.hpp>
 #include <Data/Biapplicative.hpp>
 #include <Data/Bifunctor/Functor.hpp>
 #include <Data/Bifunctor/Internal/Record.hpp>
@@ -18,9 +19,11 @@
 #include <Kern/Applicative.hpp>
 #include <Kern/Bifunctor.hpp>
 #include <Kern/Foldable.hpp>
+#include <Kern/Foldable1.hpp>
 #include <Kern/Functor.hpp>
 #include <Kern/Monad.hpp>
 #include <Kern/Monoid.hpp>
+#include <Kern/Swap.hpp>
 #include <Kern/Traversable.hpp>
 #include <Kern/TyCon.hpp>
 
@@ -49,6 +52,7 @@ struct TannenT {};
 using ::Data::Bifunctor::detail::operator==;
 using ::Data::Bifunctor::detail::operator<=>;
 using ::Data::Bifunctor::detail::operator<<;
+using ::Data::Bifunctor::detail::operator>>;
 
 namespace detail {
 // An F (Q A B) held as a Tannen again.
@@ -79,6 +83,7 @@ template <class F, class P, class A, class B>
 struct Data::Bifunctor::detail::RecordForm<::Data::Bifunctor::Tannen::Tannen<F, P, A, B>> {
   static constexpr std::string_view con = "Tannen";
   static constexpr std::string_view field = "runTannen";
+  using Meta = RecordMeta<"Tannen", "Data.Bifunctor.Tannen", "Tannen", "runTannen">;
   static const auto& held(const ::Data::Bifunctor::Tannen::Tannen<F, P, A, B>& x) noexcept { return x.runTannen; }
 };
 
@@ -232,5 +237,49 @@ struct Data::Bifunctor::Functor::BifunctorMonad<::Data::Bifunctor::Tannen::Tanne
   static auto bijoin(const W& w) {
     return ::Data::Bifunctor::Tannen::detail::wrap<F>(
         Kern::Monad<F>::bind(w.runTannen, [](const auto& inner) { return inner.runTannen; }));
+  }
+};
+// biextract is F's extract; biextend k is F's extend with k over each
+// position's view wrapped as a Tannen; biduplicate holds at each position
+// the whole value seen from there.
+template <class F>
+requires Control::Comonad::ComonadTag<F>
+struct Data::Bifunctor::Functor::BifunctorComonad<::Data::Bifunctor::Tannen::TannenT<F>> {
+  static constexpr ComonadGives gives = ComonadGives::both;
+  template <class W>
+  static decltype(auto) biextract(const W& w) {
+    return Control::Comonad::Comonad<F>::extract(w.runTannen);
+  }
+  template <class Fn>
+  static auto biextend(Fn k) {
+    return [k = std::move(k)](const auto& w) {
+      using Wr = std::remove_cvref_t<decltype(w)>;
+      return ::Data::Bifunctor::Tannen::detail::wrap<F>(Control::Comonad::Comonad<F>::extend(
+          [&k](const typename Wr::Held& view) { return k(Wr{view}); }, w.runTannen));
+    };
+  }
+  template <class W>
+  static auto biduplicate(const W& w) {
+    return ::Data::Bifunctor::Tannen::detail::wrap<F>(
+        Control::Comonad::Comonad<F>::extend([](const typename W::Held& view) { return W{view}; }, w.runTannen));
+  }
+};
+
+// F's foldMap1 of P's bifoldMap1 over each P value.
+template <class F, class P>
+struct Kern::Bifoldable1<::Data::Bifunctor::Tannen::TannenF<F, P>>
+    : Kern::Bifoldable1Base<Kern::Bifoldable1<::Data::Bifunctor::Tannen::TannenF<F, P>>> {
+  template <class Fn, class Gn, class X>
+  static auto bifoldMap1(Fn&& f, Gn&& g, const X& x) {
+    return Foldable1<F>::foldMap1([&](const auto& p) { return Bifoldable1<P>::bifoldMap1(f, g, p); }, x.runTannen);
+  }
+};
+// swap maps P's swap through F.
+template <class F, class P>
+struct Kern::Swap<::Data::Bifunctor::Tannen::TannenF<F, P>> {
+  template <class X>
+  static auto swap(const X& x) {
+    return ::Data::Bifunctor::Tannen::detail::wrap<F>(
+        Kern::Functor<F>::fmap([](const auto& p) { return Swap<P>::swap(p); }, x.runTannen));
   }
 };

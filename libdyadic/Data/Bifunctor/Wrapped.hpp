@@ -9,11 +9,12 @@
 #include <utility>
 
 #include <Data/Biapplicative.hpp>
-#include <Data/Bifunctor/Internal/Record.hpp>
 #include <Data/Bifunctor/Internal/Forward.hpp>
+#include <Data/Bifunctor/Internal/Record.hpp>
 #include <Kern/Applicative.hpp>
 #include <Kern/Bifunctor.hpp>
 #include <Kern/Foldable.hpp>
+#include <Kern/Foldable1.hpp>
 #include <Kern/Functor.hpp>
 #include <Kern/Traversable.hpp>
 #include <Kern/TyCon.hpp>
@@ -40,6 +41,7 @@ struct WrappedBifunctorF1 {
 using ::Data::Bifunctor::detail::operator==;
 using ::Data::Bifunctor::detail::operator<=>;
 using ::Data::Bifunctor::detail::operator<<;
+using ::Data::Bifunctor::detail::operator>>;
 
 namespace detail {
 template <class P>
@@ -63,6 +65,7 @@ template <class P, class A, class B>
 struct Data::Bifunctor::detail::RecordForm<::Data::Bifunctor::Wrapped::WrappedBifunctor<P, A, B>> {
   static constexpr std::string_view con = "WrapBifunctor";
   static constexpr std::string_view field = "unwrapBifunctor";
+  using Meta = RecordMeta<"WrappedBifunctor", "Data.Bifunctor.Wrapped", "WrapBifunctor", "unwrapBifunctor">;
   static const auto& held(const ::Data::Bifunctor::Wrapped::WrappedBifunctor<P, A, B>& x) noexcept {
     return x.unwrapBifunctor;
   }
@@ -110,3 +113,8 @@ template <class P>
 struct Data::Biapplicative::Biapplicative<::Data::Bifunctor::Wrapped::WrappedBifunctorF<P>>
     : ::Data::Bifunctor::detail::ForwardBiapplicative<Biapplicative<::Data::Bifunctor::Wrapped::WrappedBifunctorF<P>>,
                                                       P, ::Data::Bifunctor::Wrapped::detail::Form<P>, false> {};
+
+// P's own bifoldMap1.
+template <class P>
+struct Kern::Bifoldable1<::Data::Bifunctor::Wrapped::WrappedBifunctorF<P>>
+    : ::Data::Bifunctor::detail::ForwardBifoldable1<Kern::Bifoldable1<::Data::Bifunctor::Wrapped::WrappedBifunctorF<P>>, P, ::Data::Bifunctor::Wrapped::detail::Form<P>, false> {};

@@ -5,6 +5,7 @@ backend chosen, and that the terminal's modes are as they were once the
 probe has ended."""
 import fcntl
 import os
+import signal
 import select
 import struct
 import subprocess
@@ -74,6 +75,8 @@ def session(keys, args=(), cols=80, rows=24, term="xterm", echo=True, cwd=None):
             os.killpg(p.pid, 28)  # SIGWINCH
         elif isinstance(chunk, tuple) and chunk[0] == "WAIT":
             pump(master, stream, chunk[1], raw)
+        elif isinstance(chunk, tuple) and chunk[0] == "SIGNAL":
+            os.kill(p.pid, chunk[1])
         else:
             os.write(master, chunk.encode())
         pump(master, stream, 0.15, raw)
@@ -167,6 +170,13 @@ check("dumb", lines, ["terminal", "abXc"])
 check("dumb sends no escapes", b"\x1b" in raw, False)
 lines, screen, raw, modes, code = session(["abc", ENTER, EOF], args=["--choice"], term="no-such-terminal")
 check("unknown terminal", lines, ["terminal", "abc"])
+
+# A signal that ends the process in the middle of a read: the modes come
+# back and the keypad is left (xterm's rmkx after its smkx) before it dies.
+lines, screen, raw, modes, code = session(["abc", ("WAIT", 0.3), ("SIGNAL", signal.SIGTERM)])
+check("sigterm: killed by it", code, -signal.SIGTERM)
+check("sigterm: modes restored", modes, True)
+check("sigterm: keypad left last", raw.rfind(b"\x1b[?1l") > raw.rfind(b"\x1b[?1h") >= 0, True)
 
 # On a pipe the lines are read in the file form.
 with tempfile.NamedTemporaryFile("r", delete=False) as f:

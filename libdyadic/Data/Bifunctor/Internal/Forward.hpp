@@ -15,6 +15,7 @@
 #include <Kern/Applicative.hpp>
 #include <Kern/Bifunctor.hpp>
 #include <Kern/Foldable.hpp>
+#include <Kern/Foldable1.hpp>
 #include <Kern/Functor.hpp>
 #include <Kern/Traversable.hpp>
 
@@ -72,6 +73,15 @@ struct ForwardBifoldable {
   static auto bifoldMap(Fn&& f, Gn&& g, const X& x) {
     return inOrder<Swap>(std::forward<Fn>(f), std::forward<Gn>(g),
                          [&](auto&& p, auto&& q) { return Kern::Bifoldable<P>::bifoldMap(p, q, Form::unwrap(x)); });
+  }
+};
+
+template <class Self, class P, class Form, bool Swap>
+struct ForwardBifoldable1 : Kern::Bifoldable1Base<Self> {
+  template <class Fn, class Gn, class X>
+  static auto bifoldMap1(Fn&& f, Gn&& g, const X& x) {
+    return inOrder<Swap>(std::forward<Fn>(f), std::forward<Gn>(g),
+                         [&](auto&& p, auto&& q) { return Kern::Bifoldable1<P>::bifoldMap1(p, q, Form::unwrap(x)); });
   }
 };
 

@@ -1,6 +1,8 @@
 // The record form shared by the one-field wrappers: a wrapper W says its
-// constructor, its field's name and the field itself in RecordForm<W>, and
-// gets ==, <=> and << of the held value and the text "Con {field = x}" (the
+// constructor, its field's name and the field itself in RecordForm<W> (and
+// its generic representation's descriptions in Meta, a RecordMeta), and
+// gets ==, <=> and << of the held value, >> (its reader in
+// Data/Bifunctor/Read.hpp) and the text "Con {field = x}" (the
 // held value at precedence 0, parentheses at 11 and above). Its namespace
 // brings the operators in with `using ::Data::Bifunctor::detail::operator==`
 // and the like, so that argument-dependent lookup finds them.
@@ -12,12 +14,24 @@
 #include <string_view>
 #include <type_traits>
 
+#include <Kern/Generic.hpp>
+#include <Kern/ReadDecl.hpp>
 #include <Kern/Show.hpp>
 
 namespace Data::Bifunctor::detail {
 
 template <class W>
 struct RecordForm;
+
+// The descriptions of a one-field wrapper: its datatype (of the deliverable
+// "dyadic", a newtype), its record constructor and its selector.
+template <Kern::GenericRep::MetaText Datatype, Kern::GenericRep::MetaText Module, Kern::GenericRep::MetaText Con,
+          Kern::GenericRep::MetaText Field>
+struct RecordMeta {
+  using Data = Kern::GenericRep::MetaData<Datatype, Module, "dyadic", true>;
+  using Cons = Kern::GenericRep::MetaCons<Con, Kern::GenericRep::Prefix, true>;
+  using Sel = Kern::GenericRep::MetaSel<Field>;
+};
 
 template <class W>
 concept Record = requires(const W& w) {
@@ -38,6 +52,11 @@ auto operator<=>(const W& x, const W& y) { return RecordForm<W>::held(x) <=> Rec
 template <Record W>
 requires Kern::Showable<HeldOf<W>> std::ostream& operator<<(std::ostream& os, const W& x) {
   return Kern::showTo(os, x);
+}
+template <Record W>
+std::istream& operator>>(std::istream& is, W& x) {
+  static_assert(Kern::detail::hasReader<W>, "reading a wrapper needs #include <Data/Bifunctor/Read.hpp>");
+  return Kern::detail::readThrough(is, x);
 }
 
 }  // namespace Data::Bifunctor::detail

@@ -91,6 +91,10 @@ template <CommandContext Ctx, class A>
                 term.printLines(splitLines(ev->text()));
                 Term::drawLine(term, chars);
                 break;
+              case Event::Kind::Redraw:
+                Term::clearLine(term, chars);
+                Term::drawLine(term, chars);
+                break;
             }
             continue;
           }

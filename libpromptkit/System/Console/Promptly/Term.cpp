@@ -25,7 +25,7 @@ Event keyEventLoop(const std::function<std::vector<Event>()>& read, const EventC
       do es = read();
       while (es.empty());
       Kern::STM::atomically([&](Kern::STM::Tx& tx) {
-        for (Event& e : es) STM::writeTChan(tx, chan, std::move(e));
+        for (const Event& e : es) STM::writeTChan(tx, chan, e);  // copied: the transaction may run again
       });
     } catch (const Kern::ThreadKilled&) {
     } catch (...) {
@@ -100,6 +100,7 @@ void Kern::Show<T::Layout>::showsPrec(int d, const T::Layout& l, Kern::String& o
 void Kern::Show<T::Event>::showsPrec(int d, const T::Event& e, Kern::String& out) {
   using K = T::Event::Kind;
   if (e.kind() == K::WindowResize) return Kern::showString("WindowResize", out);
+  if (e.kind() == K::Redraw) return Kern::showString("Redraw", out);
   Kern::showParen(d > 10, out, [&] {
     switch (e.kind()) {
       case K::KeyInput:

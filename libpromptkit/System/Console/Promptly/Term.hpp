@@ -40,8 +40,11 @@ struct Layout {
 
 class Event {
  public:
-  enum class Kind : std::uint8_t { WindowResize, KeyInput, ErrorEvent, ExternalPrint };
+  // Redraw: the screen may have been written by others (the process was
+  // stopped and goes on): the line is drawn afresh where the cursor is.
+  enum class Kind : std::uint8_t { WindowResize, KeyInput, ErrorEvent, ExternalPrint, Redraw };
   [[nodiscard]] static Event WindowResize() { return Event(Kind::WindowResize); }
+  [[nodiscard]] static Event Redraw() { return Event(Kind::Redraw); }
   [[nodiscard]] static Event KeyInput(std::vector<Key> ks) {
     Event e(Kind::KeyInput);
     e.keys_ = std::move(ks);

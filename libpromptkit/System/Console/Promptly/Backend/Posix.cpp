@@ -57,11 +57,6 @@ void appendNonEmpty(std::vector<KeySequence>& to, const std::vector<KeySequence>
 
 }  // namespace
 
-const TreeMap::Entry* TreeMap::find(Kern::Char c) const {
-  const auto it = entries_.find(c);
-  return it == entries_.end() ? nullptr : &it->second;
-}
-
 TreeMap treeInsert(Kern::StringView s, const Key::Key& k, const TreeMap& t) {
   if (s.empty()) throw Kern::ErrorCall("Can't insert empty list into a treemap!");
   TreeMap r = t;
@@ -103,6 +98,7 @@ std::optional<std::pair<Key::Key, std::size_t>> matchSequence(const TreeMap& t, 
 std::vector<Key::Key> decodeKeys(const TreeMap& t, Kern::StringView cs) {
   // Unmatched ESCs before a key all fold into one meta flag on that key.
   std::vector<Key::Key> keys;
+  keys.reserve(cs.size());
   bool meta = false;
   const auto emit = [&](Key::Key k) {
     keys.push_back(meta ? Key::metaKey(k) : k);
@@ -110,6 +106,12 @@ std::vector<Key::Key> decodeKeys(const TreeMap& t, Kern::StringView cs) {
   };
   std::size_t i = 0;
   while (i < cs.size()) {
+    // Most characters begin no sequence: one look at the root decides.
+    if (cs[i] != esc && t.find(cs[i]) == nullptr) {
+      emit(Key::simpleChar(cs[i]));
+      ++i;
+      continue;
+    }
     const Kern::StringView rest = cs.substr(i);
     if (auto m = matchSequence(t, rest)) {
       emit(m->first);

@@ -6,6 +6,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -30,7 +31,10 @@ class TreeMap {
   TreeMap() = default;
   [[nodiscard]] bool empty() const noexcept { return entries_.empty(); }
   [[nodiscard]] const std::map<Kern::Char, Entry>& entries() const noexcept { return entries_; }
-  [[nodiscard]] const Entry* find(Kern::Char c) const;
+  [[nodiscard]] const Entry* find(Kern::Char c) const {
+    const auto it = entries_.find(c);
+    return it == entries_.end() ? nullptr : &it->second;
+  }
 
  private:
   friend TreeMap treeInsert(Kern::StringView s, const Key::Key& k, const TreeMap& t);
@@ -91,6 +95,15 @@ inline constexpr Term::Layout fallbackLayout{80, 24};
 // The first answer above 2 by 2, else 80 by 24.
 [[nodiscard]] Term::Layout tryGetLayouts(const std::vector<SizeSource>& sources);
 
+// The terminal's keypad strings as bytes (terminfo's smkx and rmkx): the
+// backend's scope wrapper sends them around each read, and a signal that
+// stops or ends the process during a read sends `leave` (and `enter` when it
+// goes on). Empty where the terminal has none.
+struct KeypadStrings {
+  std::string enter;
+  std::string leave;
+};
+
 // The session. The terminal modes, encodings, key tree and SIGWINCH handler
 // of a read hold only while its event scope runs, and are undone in reverse
 // order on every way out.
@@ -115,14 +128,19 @@ void withInterruptSignal(const std::function<void()>& action);
 [[nodiscard]] Term::RunTerm posixFileRunTerm(Handles h);
 // The given input, standard output; closing closes nothing.
 [[nodiscard]] Term::RunTerm fileRunTerm(const System::IO::Handle& in);
-// The event scope of one read: the body gets the event wait.
+// The event scope of one read: the body gets the event wait. While the body
+// runs, a signal that ends or stops the process and whose disposition is the
+// default one first puts the terminal back as the scope found it (see
+// Internal/SignalRestore.hpp); a SIGCONT queues Redraw.
 void withPosixGetEvent(const Term::EventChan& chan, const Handles& h, const std::vector<KeySequence>& terminalKeys,
-                       const Prefs::Prefs& prefs, const std::function<void(const Term::EventWait&)>& body);
+                       const Prefs::Prefs& prefs, const std::function<void(const Term::EventWait&)>& body,
+                       const KeypadStrings& keypad = {});
 // An interactive session; the backend's drawing operations are made for the
 // handles, and the preferences are read at each read's start.
 [[nodiscard]] Term::RunTerm posixRunTerm(Handles h, std::vector<SizeSource> layouts,
                                          std::vector<KeySequence> terminalKeys, ScopeWrapper wrapper,
-                                         const std::function<Term::Term(const Handles&)>& backend, PrefsSource prefs);
+                                         const std::function<Term::Term(const Handles&)>& backend, PrefsSource prefs,
+                                         KeypadStrings keypad = {});
 
 std::ostream& operator<<(std::ostream& os, const TreeMap& t);
 

@@ -2,6 +2,7 @@
 
 #include <Kern/Conc.hpp>
 #include <Kern/STM.hpp>
+#include <System/Console/Promptly/Backend/Posix/Internal/SignalRestore.hpp>
 
 namespace System::Console::Promptly::Backend::Posix {
 
@@ -18,15 +19,17 @@ std::vector<Term::Event> postKeyBlock(const IO::Handle& in, const TreeMap& tree,
     Kern::String block(1, IO::hGetChar(in));
     Kern::Conc::uninterruptibleMask_([&] {
       while (IO::hWaitForInput(in, 0)) block += IO::hGetChar(in);
-      Term::Event e = Term::Event::KeyInput(decodeKeys(tree, block));
-      Kern::STM::atomically([&](Kern::STM::Tx& tx) { STM::writeTChan(tx, chan, std::move(e)); });
+      const Term::Event e = Term::Event::KeyInput(decodeKeys(tree, block));
+      // Copied, not moved, into the channel: a transaction that meets a
+      // concurrent writer runs again, and a moved event would then be empty.
+      Kern::STM::atomically([&](Kern::STM::Tx& tx) { STM::writeTChan(tx, chan, e); });
     });
   });
   return {};
 }
 
-void appendEvent(const Term::EventChan& chan, Term::Event e) {
-  Kern::STM::atomically([&](Kern::STM::Tx& tx) { STM::writeTChan(tx, chan, std::move(e)); });
+void appendEvent(const Term::EventChan& chan, const Term::Event& e) {
+  Kern::STM::atomically([&](Kern::STM::Tx& tx) { STM::writeTChan(tx, chan, e); });
 }
 
 }  // namespace
@@ -76,9 +79,12 @@ Term::RunTerm fileRunTerm(const IO::Handle& in) {
 }
 
 void withPosixGetEvent(const Term::EventChan& chan, const Handles& h, const std::vector<KeySequence>& terminalKeys,
-                       const Prefs::Prefs& prefs, const std::function<void(const Term::EventWait&)>& body) {
+                       const Prefs::Prefs& prefs, const std::function<void(const Term::EventWait&)>& body,
+                       const KeypadStrings& keypad) {
   const IO::Handle& in = h.ehIn();
   const IO::Handle& out = h.ehOut();
+  // The modes to put back are the ones found here, before any step changes them.
+  Internal::SignalRestore restore(in.fd(), out.fd(), keypad, [chan] { appendEvent(chan, Term::Event::Redraw()); });
   const auto buffering = [](const IO::Handle& x) {
     return std::pair{[p = &x] { return IO::hGetBuffering(*p); }, [p = &x](IO::BufferMode m) { IO::hSetBuffering(*p, m); }};
   };
@@ -96,6 +102,7 @@ void withPosixGetEvent(const Term::EventChan& chan, const Handles& h, const std:
               const Term::EventWait next = [&] {
                 return Term::keyEventLoop([&in, &tree, &chan] { return postKeyBlock(in, tree, chan); }, chan);
               };
+              restore.arm();
               body(next);
             });
           });
@@ -107,15 +114,16 @@ void withPosixGetEvent(const Term::EventChan& chan, const Handles& h, const std:
 
 Term::RunTerm posixRunTerm(Handles h, std::vector<SizeSource> layouts, std::vector<KeySequence> terminalKeys,
                            ScopeWrapper wrapper, const std::function<Term::Term(const Handles&)>& backend,
-                           PrefsSource prefs) {
+                           PrefsSource prefs, KeypadStrings keypad) {
   const Term::EventChan chan = Kern::STM::atomically([](Kern::STM::Tx& tx) { return STM::newTChan<Term::Event>(tx); });
   Term::RunTerm file = posixFileRunTerm(h);
   auto hs = std::make_shared<const Handles>(std::move(h));
   Term::TermOps ops;
   ops.getLayout = [layouts = std::move(layouts)] { return tryGetLayouts(layouts); };
   ops.withGetEvent = [chan, hs, keys = std::move(terminalKeys), wrapper = std::move(wrapper),
-                      prefs = std::move(prefs)](const std::function<void(const Term::EventWait&)>& body) {
-    wrapper([&] { withPosixGetEvent(chan, *hs, keys, prefs ? prefs() : Prefs::Prefs{}, body); });
+                      prefs = std::move(prefs),
+                      keypad = std::move(keypad)](const std::function<void(const Term::EventWait&)>& body) {
+    wrapper([&] { withPosixGetEvent(chan, *hs, keys, prefs ? prefs() : Prefs::Prefs{}, body, keypad); });
   };
   ops.evalTerm = backend(*hs);
   ops.saveUnusedKeys = [chan](const std::vector<Key::Key>& keys) { Term::saveKeys(chan, keys); };

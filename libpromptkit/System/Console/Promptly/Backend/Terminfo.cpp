@@ -336,8 +336,15 @@ std::optional<Term::RunTerm> runTerminfoDraw(Posix::Handles h, Posix::PrefsSourc
   };
   const auto backend = [draw](const Posix::Handles&) { return drawTerm(draw); };
   std::vector<Posix::KeySequence> keys = terminalKeySequences(*t);
+  // The same strings as bytes, for a signal that ends or stops the process
+  // in the middle of a read.
+  const auto bytes = [&](const char* cap) {
+    const auto o = TermCaps::stringOutput(*t, cap);
+    return o ? TermCaps::renderTermOutput(h.ehOut(), *t, *o) : std::string();
+  };
+  Posix::KeypadStrings keypadBytes{bytes("smkx"), bytes("rmkx")};
   return Posix::posixRunTerm(std::move(h), std::move(layouts), std::move(keys), std::move(wrapper), backend,
-                             std::move(prefs));
+                             std::move(prefs), std::move(keypadBytes));
 }
 
 std::ostream& operator<<(std::ostream& os, const TermPos& p) { return Kern::showTo(os, p); }
