@@ -54,7 +54,11 @@
 #include <Family/preludeshim.hpp>
 #include <Family/escseq.hpp>
 #include <Family/levenshtein.hpp>
+#include <Family/pairup.hpp>
 #include <Family/promptkit.hpp>
+#include <Family/quoteshim.hpp>
+#include <Family/shimclasses.hpp>
+#include <Kern/Describe.hpp>
 #include <Family/textlayout.hpp>
 #include <Kern/Compact.hpp>
 #include <Kern/Compact/Serialized.hpp>
@@ -83,6 +87,25 @@ namespace P = Data::Primitive;
 namespace T = Data::Vector::Rorariruzi;
 using Kern::Num::Integer;
 using Kern::Num::Natural;
+
+// A type described once, for the generic text forms (libshimclasses).
+struct DemoRatio {
+  long num;
+  long den;
+};
+template <>
+KERN_DESCRIBE(DemoRatio, Kern::Describe::Data<"DemoRatio", "Main">,
+              Kern::Describe::Con<DemoRatio, ":%", Kern::Describe::Infix(Kern::Describe::Associativity::LeftAssociative, 7),
+                                  Kern::Describe::Field<&DemoRatio::num>, Kern::Describe::Field<&DemoRatio::den>>);
+
+// A quotation context that only makes fresh names (libquoteshim).
+struct DemoNames {
+  std::uint64_t n = 0;
+};
+template <>
+struct Language::Lumen::TH::Syntax::Quote<DemoNames> {
+  static Name newName(DemoNames& c, const String& base) { return Name::U(OccName(base), ++c.n); }
+};
 
 namespace {
 
@@ -415,6 +438,32 @@ void unaryNaturals() {
             << "; 7 / 2 = " << P::fromEnum(P::quot(P::Peano(7), P::Peano(2))) << '\n';
 }
 
+// Text forms and readers from a type's description alone.
+void genericClasses() {
+  section("generic text forms (libshimclasses)");
+  namespace G = Data::Functor::Classes::Generic::Internal;
+  Kern::String out;
+  G::showsPrecDefault(8, DemoRatio{1, -2}, out);
+  const auto back = G::readsPrecDefault<DemoRatio>(0, "3 :% 4");
+  std::cout << "  shown at 8: " << out << "; \"3 :% 4\" reads as " << back.size() << " value, den "
+            << back.at(0).first.den << '\n';
+}
+
+// A compile-time computation run where only fresh names can be made.
+void quotedCode() {
+  section("quoted code between contexts (libquoteshim)");
+  namespace S = Language::Lumen::TH::Syntax;
+  namespace C = Language::Lumen::TH::Syntax::Compat;
+  DemoNames names;
+  const S::Name x = C::unsafeQToQuote<DemoNames>(S::newName(U"x")).run(names);
+  std::cout << "  a fresh name, number " << x.unique() << "; ";
+  try {
+    (void)C::unsafeQToQuote<DemoNames>(S::reify(x)).run(names);
+  } catch (const Kern::ErrorCall& e) {
+    std::cout << e.what() << '\n';
+  }
+}
+
 // A line editor read from a plain stream: the prompt is written whole, the
 // line comes back, and the history keeps it only on a terminal.
 void lineEditor() {
@@ -645,6 +694,17 @@ void indexedFolds() {
                                   std::int64_t{0}, m)));
 }
 
+// An outer join of two lists by position, and of two maps by key.
+void alignment() {
+  section("alignment and zipping (libpairup)");
+  namespace S = Data::Semialign;
+  const auto rows = Kern::toVector(S::align(Kern::fromVectorList(std::vector<std::int64_t>{1, 2, 3}),
+                                            Kern::fromVectorList(std::vector<std::int64_t>{10, 20})));
+  line("align [1,2,3] [10,20]:", Kern::showUtf8(rows));
+  const Data::IntMap::IntMap<std::int64_t> a{{1, 1}, {3, 3}}, b{{2, 20}, {3, 30}};
+  line("zip of two integer maps:", Kern::showUtf8(S::zip(a, b)));
+}
+
 // A substitution that would capture renames the binder; an infix chain
 // associated by fixity.
 void reification() {
@@ -680,6 +740,7 @@ int main() {
   transactions();
   inclusiveOr();
   indexedFolds();
+  alignment();
   exceptions();
   liftedControl();
   uris();
@@ -690,6 +751,8 @@ int main() {
   textBoxes();
   editDistances();
   unaryNaturals();
+  genericClasses();
+  quotedCode();
   colours();
   terminalControl();
   utf8Text();

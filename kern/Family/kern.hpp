@@ -55,6 +55,7 @@
 #include <Kern/Function.hpp>
 #include <Kern/Functor.hpp>
 #include <Kern/Describe.hpp>
+#include <Kern/Describe1.hpp>
 #include <Kern/Generic.hpp>
 #include <Kern/Generic1.hpp>
 #include <Kern/Hashable.hpp>
@@ -110,6 +111,7 @@
 #include <Language/Lumen/TH/Describe.hpp>
 #include <Language/Lumen/TH/Ppr.hpp>
 #include <Language/Lumen/TH/Quasi.hpp>
+#include <Language/Lumen/TH/Quote.hpp>
 #include <Language/Lumen/TH/Syntax.hpp>
 #include <Language/Lumen/TH/Syntax/Data.hpp>
 #include <Language/Lumen/TH/Syntax/Dec.hpp>

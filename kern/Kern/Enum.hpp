@@ -6,7 +6,7 @@
 // The four enumerations are on-demand lists (Kern/LazyList.hpp), so a long
 // one costs only what is walked. Instances: the integral types and bool
 // (succ of the largest value and pred of the smallest raise ErrorCall), and
-// Tagged<S, A> through A's. mapList(f, xs) maps an on-demand list lazily,
+// Tagged<S, A> through A's. mapList(f, xs) (Kern/LazyNonEmpty.hpp) maps an on-demand list lazily,
 // for instances that wrap another type's enumeration.
 #pragma once
 
@@ -17,6 +17,7 @@
 
 #include <Kern/Exception.hpp>
 #include <Kern/LazyList.hpp>
+#include <Kern/LazyNonEmpty.hpp>
 #include <Kern/Proxy.hpp>
 
 namespace Kern {
@@ -29,15 +30,6 @@ concept EnumT = requires(const T& x) {
   { Enum<T>::fromEnum(x) } -> std::convertible_to<std::int64_t>;
   { Enum<T>::succ(x) } -> std::convertible_to<T>;
 };
-
-// f applied to each element of xs, each cell and element made when looked at.
-template <class F, class T, class U = std::decay_t<std::invoke_result_t<const F&, const T&>>>
-[[nodiscard]] LazyList<U> mapList(F f, LazyList<T> xs) {
-  return LazyList<U>::defer([f = std::move(f), xs = std::move(xs)]() -> LazyList<U> {
-    if (xs.null()) return LazyList<U>::nil();
-    return LazyList<U>::cons(Lazy<U>::defer([f, h = xs.headCell()] { return f(*h); }), mapList(f, xs.tail()));
-  });
-}
 
 namespace detail {
 // count values from x on, each inc further (modulo 2^64: T's own arithmetic

@@ -12,7 +12,7 @@
 //   URecF<U>        an unboxed field U (Generic.hpp)    URec1<U, A>{unURec}
 //   K1F<T>          a field of type T, not the argument K1of<T, A>{unK1}
 //   SumF<R, S>      one or the other (the :+:)          Sum1<R, S, A>{L1 or R1}
-//   V1F             no constructor at all               V1of<A> (no value)
+//   V1F             no constructors                     V1of<A> (no value)
 //
 // Each piece's value type names its tag (Kern::TyCon), and every piece but
 // the sum and the unboxed field has its Functor: fmap maps the argument
@@ -70,6 +70,8 @@ struct URec1 {
   friend bool operator==(const URec1&, const URec1&) = default;
 };
 
+template <class A>
+struct V1of {};
 template <class T, class A>
 struct K1of {
   T unK1;
@@ -86,6 +88,10 @@ struct Sum1 {
   [[nodiscard]] static Sum1 L1(Left l) { return Sum1{std::variant<Left, Right>(std::in_place_index<0>, std::move(l))}; }
   [[nodiscard]] static Sum1 R1(Right r) { return Sum1{std::variant<Left, Right>(std::in_place_index<1>, std::move(r))}; }
   friend bool operator==(const Sum1&, const Sum1&) = default;
+};
+struct V1F {
+  template <class A>
+  using apply = V1of<A>;
 };
 template <class T>
 struct K1F {
@@ -133,16 +139,6 @@ struct URecF {
   using apply = URec1<U, A>;
 };
 
-// A representation without constructors: no value can be made.
-template <class A>
-struct V1of {
-  V1of() = delete;
-};
-struct V1F {
-  template <class A>
-  using apply = V1of<A>;
-};
-
 // The argument a representation is applied to.
 template <class T>
 struct RepArg;
@@ -172,6 +168,10 @@ struct RepArg<Comp1<F, R, A>> {
 };
 template <class U, class A>
 struct RepArg<URec1<U, A>> {
+  using type = A;
+};
+template <class A>
+struct RepArg<V1of<A>> {
   using type = A;
 };
 template <class T, class A>

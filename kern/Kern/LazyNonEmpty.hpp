@@ -1,10 +1,11 @@
 // A non-empty list whose head and rest are deferred: a deferred head before
 // a Kern::LazyList, so that it may be endless and is built only as far as it
 // is walked. Tag LazyNonEmptyF; its fmap maps each element when that element
-// is looked at, and mapList does the same for a LazyList.
+// is looked at, and mapList does the same for a LazyList (tag LazyListF).
 #pragma once
 
 #include <cstddef>
+#include <utility>
 #include <vector>
 
 #include <Kern/Functor.hpp>
@@ -38,6 +39,17 @@ struct TyCon<LazyNonEmpty<A>> {
   using arg = A;
 };
 
+// On-demand lists as a type constructor, for the interfaces over them.
+struct LazyListF {
+  template <class A>
+  using apply = LazyList<A>;
+};
+template <class A>
+struct TyCon<LazyList<A>> {
+  using type = LazyListF;
+  using arg = A;
+};
+
 // f over every element, each mapped when it is looked at.
 template <class Fn, class A, class B = detail::ResultOf<Fn&, const A&>>
 [[nodiscard]] LazyList<B> mapList(Fn f, const LazyList<A>& xs) {
@@ -53,6 +65,14 @@ LazyNonEmpty<T> LazyNonEmpty<T>::fromVector(const std::vector<T>& xs) {
   for (std::size_t i = xs.size(); i-- > 1;) rest = LazyList<T>::cons(xs[i], rest);
   return LazyNonEmpty{Lazy<T>(xs.at(0)), rest};
 }
+
+template <>
+struct Functor<LazyListF> : FunctorBase<Functor<LazyListF>> {
+  template <class Fn, class X>
+  static auto fmap(Fn&& f, const X& xs) {
+    return mapList(std::forward<Fn>(f), xs);
+  }
+};
 
 template <>
 struct Functor<LazyNonEmptyF> : FunctorBase<Functor<LazyNonEmptyF>> {

@@ -205,6 +205,48 @@ Type DecEnv::qReifyType(const Name& n) {
   return it->second;
 }
 
+namespace {
+[[noreturn]] void unavailable(const char* op) {
+  throw QFailure(std::string("Language.Lumen.TH.Syntax.") + op + ": not available in this context");
+}
+}  // namespace
+
+void Quasi::liftIO(const std::function<void()>& action) { action(); }
+void Quasi::fail(const std::string& message) { throw QFailure(message); }
+// An error ends the computation; a warning has nowhere to go.
+void Quasi::qReport(bool isError, const std::string& message) {
+  if (isError) throw QFailure(message);
+}
+void Quasi::qRecover(const std::function<void(Quasi&)>& handler, const std::function<void(Quasi&)>& main) {
+  try {
+    main(*this);
+  } catch (const QFailure&) {
+    handler(*this);
+  }
+}
+std::optional<Name> Quasi::qLookupName(bool, const std::string&) { unavailable("qLookupName"); }
+std::vector<Dec> Quasi::qReifyInstances(const Name&, const std::vector<Type>&) { unavailable("qReifyInstances"); }
+std::vector<std::any> Quasi::qReifyAnnotations(const std::type_info&, const AnnLookup&) {
+  unavailable("qReifyAnnotations");
+}
+ModuleInfo Quasi::qReifyModule(const Module&) { unavailable("qReifyModule"); }
+std::vector<DecidedStrictness> Quasi::qReifyConStrictness(const Name&) { unavailable("qReifyConStrictness"); }
+Loc Quasi::qLocation() { unavailable("qLocation"); }
+void Quasi::qRunIO(const std::function<void()>& action) { action(); }
+std::string Quasi::qGetPackageRoot() { unavailable("qGetPackageRoot"); }
+void Quasi::qAddDependentFile(const std::string&) { unavailable("qAddDependentFile"); }
+std::string Quasi::qAddTempFile(const std::string&) { unavailable("qAddTempFile"); }
+void Quasi::qAddTopDecls(const std::vector<Dec>&) { unavailable("qAddTopDecls"); }
+void Quasi::qAddForeignFilePath(ForeignSrcLang, const std::string&) { unavailable("qAddForeignFilePath"); }
+void Quasi::qAddModFinalizer(const std::function<void(Quasi&)>&) { unavailable("qAddModFinalizer"); }
+void Quasi::qAddCorePlugin(const std::string&) { unavailable("qAddCorePlugin"); }
+std::optional<std::any> Quasi::qGetQ(const std::type_info&) { unavailable("qGetQ"); }
+void Quasi::qPutQ(std::any) { unavailable("qPutQ"); }
+bool Quasi::qIsExtEnabled(const Extension&) { unavailable("qIsExtEnabled"); }
+std::vector<Extension> Quasi::qExtsEnabled() { unavailable("qExtsEnabled"); }
+void Quasi::qPutDoc(const DocLoc&, const std::string&) { unavailable("qPutDoc"); }
+std::optional<std::string> Quasi::qGetDoc(const DocLoc&) { unavailable("qGetDoc"); }
+
 DecEnv& DecEnv::addRoles(const Name& n, std::vector<Role> roles) {
   roles_.insert_or_assign(n, std::move(roles));
   return *this;

@@ -9,7 +9,10 @@
 // which the computation's code calls run().
 #pragma once
 
+#include <any>
 #include <cstdint>
+#include <typeinfo>
+#include <variant>
 #include <functional>
 #include <map>
 #include <optional>
@@ -28,19 +31,84 @@ class QFailure : public Kern::SomeException {
   explicit QFailure(std::string message) : SomeException(std::move(message)) {}
 };
 
+// What the context's other operations speak of: a source location,
+// modules, annotations' targets, the decided strictness of fields, foreign
+// source languages, language extensions by name and the places
+// documentation attaches to.
+struct Loc {
+  std::string filename, package, module;
+  std::pair<int, int> start{0, 0}, end{0, 0};
+  friend bool operator==(const Loc&, const Loc&) = default;
+};
+struct Module {
+  std::string package, name;
+  friend bool operator==(const Module&, const Module&) = default;
+};
+struct ModuleInfo {
+  std::vector<Module> imports;
+};
+using AnnLookup = std::variant<Module, Name>;
+enum class DecidedStrictness : std::uint8_t { DecidedLazy, DecidedStrict, DecidedUnpack };
+enum class ForeignSrcLang : std::uint8_t { LangC, LangCxx, LangObjc, LangObjcxx, LangAsm, LangJs, RawObject };
+struct Extension {
+  std::string name;
+  friend bool operator==(const Extension&, const Extension&) = default;
+};
+struct DocLoc {
+  enum class Kind : std::uint8_t { ModuleDoc, DeclDoc, ArgDoc, InstDoc };
+  Kind kind = Kind::ModuleDoc;
+  std::optional<Name> name;
+  int argument = 0;
+};
+
+// The operations in the order of the interface: the two of the monad
+// beneath (running an action, failing), fresh names, then reports, recovery,
+// lookups and reification, the location, actions, added files and
+// declarations, state and extensions, documentation. Fresh names and the
+// three reifications are for an implementation to give; the others do what
+// a context without a compiler behind it can (run the action, throw
+// QFailure for fail and report, recover from a QFailure) or throw QFailure
+// naming themselves.
 class Quasi {
  public:
   virtual ~Quasi() = default;
+  virtual void liftIO(const std::function<void()>& action);
+  [[noreturn]] virtual void fail(const std::string& message);
+  // A name distinct from all others, with the given base text.
+  virtual Name qNewName(const String& base) = 0;
+  virtual void qReport(bool isError, const std::string& message);
+  // main, or handler when main fails.
+  virtual void qRecover(const std::function<void(Quasi&)>& handler, const std::function<void(Quasi&)>& main);
+  virtual std::optional<Name> qLookupName(bool isType, const std::string& name);
   // The information of a name; fails for a name that is not in scope.
   virtual Info qReify(const Name& n) = 0;
   // The declared fixity of a name, nothing when none is declared.
   virtual std::optional<Fixity> qReifyFixity(const Name& n) = 0;
   // The kind of a type constructor.
   virtual Type qReifyType(const Name& n) = 0;
+  virtual std::vector<Dec> qReifyInstances(const Name& cls, const std::vector<Type>& args);
   // The roles of a type constructor's parameters, in order.
   virtual std::vector<Role> qReifyRoles(const Name& n) = 0;
-  // A name distinct from all others, with the given base text.
-  virtual Name qNewName(const String& base) = 0;
+  // The annotations of the given type on the target.
+  virtual std::vector<std::any> qReifyAnnotations(const std::type_info& type, const AnnLookup& target);
+  virtual ModuleInfo qReifyModule(const Module& m);
+  virtual std::vector<DecidedStrictness> qReifyConStrictness(const Name& n);
+  virtual Loc qLocation();
+  virtual void qRunIO(const std::function<void()>& action);
+  virtual std::string qGetPackageRoot();
+  virtual void qAddDependentFile(const std::string& path);
+  virtual std::string qAddTempFile(const std::string& suffix);
+  virtual void qAddTopDecls(const std::vector<Dec>& decs);
+  virtual void qAddForeignFilePath(ForeignSrcLang lang, const std::string& path);
+  virtual void qAddModFinalizer(const std::function<void(Quasi&)>& finalizer);
+  virtual void qAddCorePlugin(const std::string& plugin);
+  // The state value of the given type, if one was put.
+  virtual std::optional<std::any> qGetQ(const std::type_info& type);
+  virtual void qPutQ(std::any value);
+  virtual bool qIsExtEnabled(const Extension& e);
+  virtual std::vector<Extension> qExtsEnabled();
+  virtual void qPutDoc(const DocLoc& at, const std::string& doc);
+  virtual std::optional<std::string> qGetDoc(const DocLoc& at);
 };
 
 template <class T>
@@ -77,11 +145,9 @@ Q<T> failQ(std::string message) {
 // The main computation; the handler if it fails.
 template <class T>
 T qRecover(Quasi& q, const Q<T>& handler, const Q<T>& main) {
-  try {
-    return main.run(q);
-  } catch (const QFailure&) {
-    return handler.run(q);
-  }
+  std::optional<T> result;
+  q.qRecover([&](Quasi& h) { result.emplace(handler.run(h)); }, [&](Quasi& m) { result.emplace(main.run(m)); });
+  return std::move(*result);
 }
 
 inline Q<Info> reify(Name n) {
