@@ -14,14 +14,20 @@
 //   SumF<R, S>      one or the other (the :+:)          Sum1<R, S, A>{L1 or R1}
 //   V1F             no constructors                     V1of<A> (no value)
 //
+// Each piece's value type names its tag (Kern::TyCon), and every piece but
+// the sum and the unboxed field has its Functor: fmap maps the argument
+// wherever it occurs, K1 and U1 only retag.
+//
 // Meta is a type with `static constexpr const char* name` (the datatype,
 // constructor or selector named). Generic1<G> gives `using Rep1 = tag;`,
 // `from1(G<A>)` and `to1(Rep1<A>)`.
 #pragma once
 
+#include <functional>
 #include <utility>
 #include <variant>
 
+#include <Kern/Exception.hpp>
 #include <Kern/Functor.hpp>
 #include <Kern/Generic.hpp>
 
@@ -189,4 +195,88 @@ concept HasGeneric1 = requires {
   typename Generic1<G>::Rep1;
 };
 
+}  // namespace Kern
+
+namespace Kern {
+#define KERN_GENERIC1_TYCON(Params, Value, Tag) \
+  template <Params>                             \
+  struct TyCon<GenericRep::Value> {             \
+    using type = GenericRep::Tag;               \
+    using arg = A;                              \
+  };
+#define KERN_COMMA ,
+KERN_GENERIC1_TYCON(class A, U1of<A>, U1F)
+KERN_GENERIC1_TYCON(class A, V1of<A>, V1F)
+KERN_GENERIC1_TYCON(class A, Par1<A>, Par1F)
+KERN_GENERIC1_TYCON(class F KERN_COMMA class A, Rec1<F KERN_COMMA A>, Rec1F<F>)
+KERN_GENERIC1_TYCON(class R KERN_COMMA class Meta KERN_COMMA class A, M1of<R KERN_COMMA Meta KERN_COMMA A>,
+                    M1F<R KERN_COMMA Meta>)
+KERN_GENERIC1_TYCON(class R KERN_COMMA class S KERN_COMMA class A, Prod1<R KERN_COMMA S KERN_COMMA A>,
+                    ProdF<R KERN_COMMA S>)
+KERN_GENERIC1_TYCON(class F KERN_COMMA class R KERN_COMMA class A, Comp1<F KERN_COMMA R KERN_COMMA A>,
+                    CompF<F KERN_COMMA R>)
+KERN_GENERIC1_TYCON(class T KERN_COMMA class A, K1of<T KERN_COMMA A>, K1F<T>)
+KERN_GENERIC1_TYCON(class R KERN_COMMA class S KERN_COMMA class A, Sum1<R KERN_COMMA S KERN_COMMA A>,
+                    SumF<R KERN_COMMA S>)
+#undef KERN_COMMA
+#undef KERN_GENERIC1_TYCON
+
+template <>
+struct Functor<GenericRep::U1F> : FunctorBase<Functor<GenericRep::U1F>> {
+  template <class Fn, class X>
+  static auto fmap(Fn&&, const X&) {
+    return GenericRep::U1of<detail::ResultOf<Fn&, const TyConArg<X>&>>{};
+  }
+};
+template <>
+struct Functor<GenericRep::V1F> : FunctorBase<Functor<GenericRep::V1F>> {
+  template <class Fn, class X>
+  [[noreturn]] static GenericRep::V1of<detail::ResultOf<Fn&, const TyConArg<X>&>> fmap(Fn&&, const X&) {
+    throw ErrorCall("V1: a value of a type without constructors");
+  }
+};
+template <>
+struct Functor<GenericRep::Par1F> : FunctorBase<Functor<GenericRep::Par1F>> {
+  template <class Fn, class X>
+  static auto fmap(Fn&& f, const X& x) {
+    return GenericRep::Par1<detail::ResultOf<Fn&, const TyConArg<X>&>>{std::invoke(f, x.unPar1)};
+  }
+};
+template <class F>
+struct Functor<GenericRep::Rec1F<F>> : FunctorBase<Functor<GenericRep::Rec1F<F>>> {
+  template <class Fn, class X>
+  static auto fmap(Fn&& f, const X& x) {
+    return GenericRep::Rec1<F, detail::ResultOf<Fn&, const TyConArg<X>&>>{Functor<F>::fmap(f, x.unRec1)};
+  }
+};
+template <class R, class Meta>
+struct Functor<GenericRep::M1F<R, Meta>> : FunctorBase<Functor<GenericRep::M1F<R, Meta>>> {
+  template <class Fn, class X>
+  static auto fmap(Fn&& f, const X& x) {
+    return GenericRep::M1of<R, Meta, detail::ResultOf<Fn&, const TyConArg<X>&>>{Functor<R>::fmap(f, x.unM1)};
+  }
+};
+template <class R, class S>
+struct Functor<GenericRep::ProdF<R, S>> : FunctorBase<Functor<GenericRep::ProdF<R, S>>> {
+  template <class Fn, class X>
+  static auto fmap(Fn&& f, const X& x) {
+    return GenericRep::Prod1<R, S, detail::ResultOf<Fn&, const TyConArg<X>&>>{Functor<R>::fmap(f, x.left),
+                                                                               Functor<S>::fmap(f, x.right)};
+  }
+};
+template <class F, class R>
+struct Functor<GenericRep::CompF<F, R>> : FunctorBase<Functor<GenericRep::CompF<F, R>>> {
+  template <class Fn, class X>
+  static auto fmap(Fn&& f, const X& x) {
+    return GenericRep::Comp1<F, R, detail::ResultOf<Fn&, const TyConArg<X>&>>{
+        Functor<F>::fmap([&f](const auto& r) { return Functor<R>::fmap(f, r); }, x.unComp1)};
+  }
+};
+template <class T>
+struct Functor<GenericRep::K1F<T>> : FunctorBase<Functor<GenericRep::K1F<T>>> {
+  template <class Fn, class X>
+  static auto fmap(Fn&&, const X& x) {
+    return GenericRep::K1of<T, detail::ResultOf<Fn&, const TyConArg<X>&>>{x.unK1};
+  }
+};
 }  // namespace Kern

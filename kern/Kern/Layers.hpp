@@ -16,6 +16,11 @@
 //   ExceptT<E, M>            M's                    M's result of Either<E, A>
 //   IdentityT<M>             M's                    M's result of A
 //   ContT<R, M>              k, then M's            M's result of R
+//   LazyStateT<S, M>         Lazy<S>, then M's      M's result of pair<Lazy<A>, Lazy<S>>
+//   LazyWriterT<W, M>        M's                    M's result of pair<Lazy<A>, Lazy<W>>
+//   LazyRWST<R, W, S, M>     const R&, Lazy<S>, M's M's result of tuple<Lazy<A>, Lazy<S>, Lazy<W>>
+//   CPSWriterT<W, M>         W so far, then M's     M's result of pair<A, W>
+//   CPSRWST<R, W, S, M>      const R&, S, W, M's    M's result of tuple<A, S, W>
 //
 // A function "from x to an action" is a callable taking x and then the
 // context's inputs, so `[](int r, int s) { return std::pair{r + s, s}; }` is
@@ -23,8 +28,12 @@
 // they can be stored (in a std::function of that signature, or as they
 // are), copied and run any number of times. Running is calling.
 //
-// C++ is strict, so the lazy and the strict forms of StateT, WriterT and
-// RWST are one form each.
+// StateT, WriterT and RWST are the strict forms. The lazy forms are tags of
+// their own whose result tuples hold deferred components: sequencing passes
+// the handles on without forcing them, so a value nobody demands is never
+// computed, and continuations receive the value as a Lazy<A>. The
+// continuation-passing forms thread the output so far like a state and
+// never append outputs themselves.
 #pragma once
 
 #include <concepts>
@@ -38,6 +47,7 @@
 
 #include <Kern/Either.hpp>
 #include <Kern/Identity.hpp>
+#include <Kern/Lazy.hpp>
 #include <Kern/Monoid.hpp>
 #include <Kern/TyCon.hpp>
 
@@ -68,13 +78,16 @@ struct IdentityT {};
 template <class R, class M>
 struct ContT {};
 
-// The lazy forms are the strict ones here.
 template <class S, class M>
-using LazyStateT = StateT<S, M>;
+struct LazyStateT {};
 template <class W, class M>
-using LazyWriterT = WriterT<W, M>;
+struct LazyWriterT {};
 template <class R, class W, class S, class M>
-using LazyRWST = RWST<R, W, S, M>;
+struct LazyRWST {};
+template <class W, class M>
+struct CPSWriterT {};
+template <class R, class W, class S, class M>
+struct CPSRWST {};
 
 namespace detail {
 // Calls f; a void result counts as Unit.
@@ -297,6 +310,127 @@ struct Ctx<RWST<R, W, S, M>> {
   }
 };
 
+namespace detail {
+// A value as a deferred one; a deferred one as it is.
+template <class A>
+auto deferred(A&& a) {
+  if constexpr (IsLazy<Plain<A>>::value)
+    return Plain<A>(std::forward<A>(a));
+  else
+    return Lazy<Plain<A>>(std::forward<A>(a));
+}
+template <class A>
+using Deferred = decltype(deferred(std::declval<A>()));
+}  // namespace detail
+
+template <class S, class M>
+struct Ctx<LazyStateT<S, M>> {
+  template <class A>
+  using Out = typename Ctx<M>::template Out<std::pair<Lazy<A>, Lazy<S>>>;
+  template <class O>
+  using Val = typename Ctx<M>::template Val<O>::first_type;
+  template <class A, class... In>
+  static decltype(auto) ret(A&& a, Lazy<S> s, In&&... ins) {
+    using V = detail::Deferred<A>;
+    return Ctx<M>::ret(std::pair<V, Lazy<S>>(detail::deferred(std::forward<A>(a)), std::move(s)),
+                       std::forward<In>(ins)...);
+  }
+  template <class Mv, class K, class... In>
+  static decltype(auto) bindRun(Mv&& m, K&& k, Lazy<S> s, In&&... ins) {
+    return Ctx<M>::bindRun([&](auto&&... i) -> decltype(auto) { return m(std::move(s), i...); },
+                           [&](auto&& p, auto&&... i) -> decltype(auto) { return k(p.first, p.second, i...); },
+                           std::forward<In>(ins)...);
+  }
+};
+
+template <class W, class M>
+struct Ctx<LazyWriterT<W, M>> {
+  template <class A>
+  using Out = typename Ctx<M>::template Out<std::pair<Lazy<A>, Lazy<W>>>;
+  template <class O>
+  using Val = typename Ctx<M>::template Val<O>::first_type;
+  template <class A, class... In>
+  static decltype(auto) ret(A&& a, In&&... ins) {
+    using V = detail::Deferred<A>;
+    return Ctx<M>::ret(std::pair<V, Lazy<W>>(detail::deferred(std::forward<A>(a)), Lazy<W>::defer(&Monoid<W>::mempty)),
+                       std::forward<In>(ins)...);
+  }
+  // The outputs meet in a deferred <>, the earlier one on the left.
+  template <class Mv, class K, class... In>
+  static decltype(auto) bindRun(Mv&& m, K&& k, In&&... ins) {
+    return Ctx<M>::bindRun(
+        m,
+        [&](auto&& p, auto&&... i) -> decltype(auto) {
+          return mapRun<M>([&](auto&&... j) -> decltype(auto) { return k(p.first, j...); },
+                           [&](auto&& q) {
+                             using B = detail::Plain<decltype(q.first)>;
+                             return std::pair<B, Lazy<W>>(
+                                 q.first, Lazy<W>::defer([w1 = p.second, w2 = q.second] { return Monoid<W>::mappend(*w1, *w2); }));
+                           },
+                           i...);
+        },
+        std::forward<In>(ins)...);
+  }
+};
+
+template <class R, class W, class S, class M>
+struct Ctx<LazyRWST<R, W, S, M>> {
+  template <class A>
+  using Out = typename Ctx<M>::template Out<std::tuple<Lazy<A>, Lazy<S>, Lazy<W>>>;
+  template <class O>
+  using Val = std::tuple_element_t<0, typename Ctx<M>::template Val<O>>;
+  template <class A, class... In>
+  static decltype(auto) ret(A&& a, const R&, Lazy<S> s, In&&... ins) {
+    using V = detail::Deferred<A>;
+    return Ctx<M>::ret(std::tuple<V, Lazy<S>, Lazy<W>>(detail::deferred(std::forward<A>(a)), std::move(s),
+                                                       Lazy<W>::defer(&Monoid<W>::mempty)),
+                       std::forward<In>(ins)...);
+  }
+  template <class Mv, class K, class... In>
+  static decltype(auto) bindRun(Mv&& m, K&& k, const R& r, Lazy<S> s, In&&... ins) {
+    return Ctx<M>::bindRun(
+        [&](auto&&... i) -> decltype(auto) { return m(r, std::move(s), i...); },
+        [&](auto&& t, auto&&... i) -> decltype(auto) {
+          return mapRun<M>(
+              [&](auto&&... j) -> decltype(auto) { return k(std::get<0>(t), r, std::get<1>(t), j...); },
+              [&](auto&& q) {
+                using B = detail::Plain<std::tuple_element_t<0, detail::Plain<decltype(q)>>>;
+                return std::tuple<B, Lazy<S>, Lazy<W>>(
+                    std::get<0>(q), std::get<1>(q),
+                    Lazy<W>::defer([w1 = std::get<2>(t), w2 = std::get<2>(q)] { return Monoid<W>::mappend(*w1, *w2); }));
+              },
+              i...);
+        },
+        std::forward<In>(ins)...);
+  }
+};
+
+// The continuation-passing forms: the output so far is one more state.
+template <class W, class M>
+struct Ctx<CPSWriterT<W, M>> : Ctx<StateT<W, M>> {};
+
+template <class R, class W, class S, class M>
+struct Ctx<CPSRWST<R, W, S, M>> {
+  template <class A>
+  using Out = typename Ctx<M>::template Out<std::tuple<A, S, W>>;
+  template <class O>
+  using Val = std::tuple_element_t<0, typename Ctx<M>::template Val<O>>;
+  template <class A, class... In>
+  static decltype(auto) ret(A&& a, const R&, S s, W w, In&&... ins) {
+    return Ctx<M>::ret(std::tuple<detail::Plain<A>, S, W>(std::forward<A>(a), std::move(s), std::move(w)),
+                       std::forward<In>(ins)...);
+  }
+  template <class Mv, class K, class... In>
+  static decltype(auto) bindRun(Mv&& m, K&& k, const R& r, S s, W w, In&&... ins) {
+    return Ctx<M>::bindRun([&](auto&&... i) -> decltype(auto) { return m(r, std::move(s), std::move(w), i...); },
+                           [&](auto&& t, auto&&... i) -> decltype(auto) {
+                             return k(std::move(std::get<0>(t)), r, std::move(std::get<1>(t)), std::move(std::get<2>(t)),
+                                      i...);
+                           },
+                           std::forward<In>(ins)...);
+  }
+};
+
 template <class M>
 struct Ctx<MaybeT<M>> {
   template <class A>
@@ -437,6 +571,56 @@ struct Lift<RWST<R, W, S, M>> {
           m,
           [&](auto&& a) { return std::tuple<detail::Plain<decltype(a)>, S, W>(std::move(a), s, Monoid<W>::mempty()); },
           ins...);
+    };
+  }
+};
+template <class S, class M>
+struct Lift<LazyStateT<S, M>> {
+  template <class Mv>
+  [[nodiscard]] static auto lift(Mv m) {
+    return [m = std::move(m)](Lazy<S> s, auto&&... ins) -> decltype(auto) {
+      return mapRun<M>(
+          m, [&](auto&& a) { return std::pair<Lazy<detail::Plain<decltype(a)>>, Lazy<S>>(std::move(a), s); }, ins...);
+    };
+  }
+};
+template <class W, class M>
+struct Lift<LazyWriterT<W, M>> {
+  template <class Mv>
+  [[nodiscard]] static auto lift(Mv m) {
+    return [m = std::move(m)](auto&&... ins) -> decltype(auto) {
+      return mapRun<M>(m,
+                       [](auto&& a) {
+                         return std::pair<Lazy<detail::Plain<decltype(a)>>, Lazy<W>>(std::move(a),
+                                                                                     Lazy<W>::defer(&Monoid<W>::mempty));
+                       },
+                       ins...);
+    };
+  }
+};
+template <class R, class W, class S, class M>
+struct Lift<LazyRWST<R, W, S, M>> {
+  template <class Mv>
+  [[nodiscard]] static auto lift(Mv m) {
+    return [m = std::move(m)](const R&, Lazy<S> s, auto&&... ins) -> decltype(auto) {
+      return mapRun<M>(m,
+                       [&](auto&& a) {
+                         return std::tuple<Lazy<detail::Plain<decltype(a)>>, Lazy<S>, Lazy<W>>(
+                             std::move(a), s, Lazy<W>::defer(&Monoid<W>::mempty));
+                       },
+                       ins...);
+    };
+  }
+};
+template <class W, class M>
+struct Lift<CPSWriterT<W, M>> : Lift<StateT<W, M>> {};
+template <class R, class W, class S, class M>
+struct Lift<CPSRWST<R, W, S, M>> {
+  template <class Mv>
+  [[nodiscard]] static auto lift(Mv m) {
+    return [m = std::move(m)](const R&, S s, W w, auto&&... ins) -> decltype(auto) {
+      return mapRun<M>(
+          m, [&](auto&& a) { return std::tuple<detail::Plain<decltype(a)>, S, W>(std::move(a), s, w); }, ins...);
     };
   }
 };

@@ -1,5 +1,6 @@
 // The ordered map, integer map and sequence rows: maps against a std::map
-// model with the containers' own invariant checks, sequences by example.
+// model with the containers' own invariant checks, sequences and trees by
+// example.
 #include <Data/Functor/Bind/Containers.hpp>
 
 #include <gtest/gtest.h>
@@ -83,6 +84,18 @@ TEST(ContainerRows, Sequences) {
   EXPECT_TRUE((P::zero<Data::Sequence::SeqF, int>()).empty());
   EXPECT_EQ(A::many(S()).toList().size(), 1u);
   EXPECT_TRUE(A::some(S()).empty());
+}
+
+TEST(TreeRows, ApplyAndBindAreTheTreesOwn) {
+  using T = Kern::Tree<int>;
+  const T x{1, {T{2, {}}}};
+  const T y{10, {T{20, {}}}};
+  const auto sum = [](int a, int b) { return a + b; };
+  EXPECT_EQ(C::liftF2(sum, x, y), Kern::Applicative<Kern::TreeF>::liftA2(sum, x, [&y]() -> const T& { return y; }));
+  EXPECT_EQ(C::apRightF(x, y), (T{10, {T{20, {}}, T{10, {T{20, {}}}}}}));
+  const auto k = [](int a) { return T{a, {T{-a, {}}}}; };
+  EXPECT_EQ(C::bindF(x, k), Kern::Monad<Kern::TreeF>::bind(x, k));
+  EXPECT_EQ(C::join(Kern::Tree<T>{x, {}}), x);
 }
 
 }  // namespace

@@ -114,13 +114,15 @@ struct Id {
     return std::forward<A>(a);
   }
 };
-// h(a) as a function waiting for h's second argument.
+// h(a) as a function waiting for h's second argument. One closure type per
+// argument type, however the argument is passed, so a functor that stores
+// the result as a std::function of its deduced type can build it.
 template <class Fn>
 struct Curry {
   Fn h;
   template <class A>
-  auto operator()(A&& a) const {
-    return [h = h, a = std::remove_cvref_t<A>(std::forward<A>(a))](auto&& b) {
+  auto operator()(const A& a) const {
+    return [h = h, a](auto&& b) {
       return std::invoke(h, a, std::forward<decltype(b)>(b));
     };
   }

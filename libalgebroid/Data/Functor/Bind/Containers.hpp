@@ -1,6 +1,7 @@
 // Apply, Bind, Alt and Plus of kern's containers: the ordered map
 // (Data::Map::MapF<K, C>), the integer map (Data::IntMap::IntMapF) and the
-// sequence (Data::Sequence::SeqF).
+// sequence (Data::Sequence::SeqF); Apply and Bind of the rose tree
+// (Kern::TreeF), which are kern's applicative and monad.
 //
 //   maps      <.>, .>, <., liftF2: the keys in both maps, the function given
 //             the first map's value, then the second's; >>-: a key kept only
@@ -22,6 +23,7 @@
 #include <Data/Sequence.hpp>
 #include <Kern/Applicative.hpp>
 #include <Kern/Monad.hpp>
+#include <Kern/Tree.hpp>
 
 #include <Data/Functor/Alt.hpp>
 #include <Data/Functor/Bind/Class.hpp>
@@ -154,6 +156,24 @@ struct Bind<::Data::Sequence::SeqF> : BindBase<Bind<::Data::Sequence::SeqF>, ::D
   template <class MA, class K>
   static auto bind(const MA& m, K k) {
     return ::Data::Sequence::concatMap([&k](const auto& a) { return forced(std::invoke(k, a)); }, forced(m));
+  }
+};
+
+// The rose tree: kern's applicative and monad, which build iteratively.
+template <>
+struct Apply<Kern::TreeF> : ApplyBase<Apply<Kern::TreeF>, Kern::TreeF> {
+  static constexpr Gives gives = Gives::liftF2;
+  template <class Fn, class FA, class FB>
+  static auto liftF2(Fn f, const FA& fa, const FB& fb) {
+    return Kern::Applicative<Kern::TreeF>::liftA2(f, forced(fa), [&fb]() -> decltype(auto) { return forced(fb); });
+  }
+};
+template <>
+struct Bind<Kern::TreeF> : BindBase<Bind<Kern::TreeF>, Kern::TreeF> {
+  static constexpr BindGives bindGives = BindGives::bind;
+  template <class MA, class K>
+  static auto bind(const MA& m, K k) {
+    return Kern::Monad<Kern::TreeF>::bind(forced(m), k);
   }
 };
 

@@ -42,6 +42,47 @@ template <class Fn, class X, class Y>
 using Lift2 = ResultOf<const Fn&, const Kern::TyConArg<Plain<X>>&, const Kern::TyConArg<Plain<Y>>&>;
 template <class X>
 using Arg = Kern::TyConArg<Plain<X>>;
+
+// A row with no values at all (Proxy, the generic U1): every result is the
+// empty structure of the right type, nothing looked at.
+template <class Self, class F>
+struct NoValueApply : ApplyBase<Self, F> {
+  static constexpr Gives gives = Gives::both;
+  template <class FF, class FA>
+  static auto ap(const FF&, const FA&) {
+    return typename F::template apply<ResultOf<const Arg<FF>&, const Arg<FA>&>>{};
+  }
+  template <class Fn, class FA, class FB>
+  static auto liftF2(Fn, const FA&, const FB&) {
+    return typename F::template apply<Lift2<Fn, FA, FB>>{};
+  }
+  template <class FA, class FB>
+  static Plain<FB> apRight(const FA&, const FB&) {
+    return {};
+  }
+  template <class FA, class FB>
+  static Plain<FA> apLeft(const FA&, const FB&) {
+    return {};
+  }
+};
+// A row whose .> is its second operand and <. its first, the other never
+// looked at; <.> is liftF2 of application.
+template <class Self, class F>
+struct ProjectingApply : ApplyBase<Self, F> {
+  static constexpr Gives gives = Gives::both;
+  template <class FF, class FA>
+  static auto ap(const FF& f, const FA& x) {
+    return Self::liftF2(ApplyTo{}, f, x);
+  }
+  template <class FA, class FB>
+  static Plain<FB> apRight(const FA&, const FB& b) {
+    return forced(b);
+  }
+  template <class FA, class FB>
+  static Plain<FA> apLeft(const FA& a, const FB&) {
+    return forced(a);
+  }
+};
 }  // namespace detail
 
 // Optional values: the second operand is looked at only after a present first.
@@ -423,27 +464,7 @@ struct Bind<Kern::ComplexF> : BindBase<Bind<Kern::ComplexF>, Kern::ComplexF> {
 
 // Proxy: nothing is looked at.
 template <>
-struct Apply<Kern::ProxyF> : ApplyBase<Apply<Kern::ProxyF>, Kern::ProxyF> {
-  static constexpr Gives gives = Gives::both;
-  template <class FF, class FA>
-  static auto ap(const FF&, const FA&) {
-    using G = detail::Arg<FF>;
-    using A = detail::Arg<FA>;
-    return Kern::Proxy<detail::ResultOf<const G&, const A&>>{};
-  }
-  template <class Fn, class FA, class FB>
-  static auto liftF2(Fn, const FA&, const FB&) {
-    return Kern::Proxy<detail::Lift2<Fn, FA, FB>>{};
-  }
-  template <class FA, class FB>
-  static detail::Plain<FB> apRight(const FA&, const FB&) {
-    return {};
-  }
-  template <class FA, class FB>
-  static detail::Plain<FA> apLeft(const FA&, const FB&) {
-    return {};
-  }
-};
+struct Apply<Kern::ProxyF> : detail::NoValueApply<Apply<Kern::ProxyF>, Kern::ProxyF> {};
 template <>
 struct Bind<Kern::ProxyF> : BindBase<Bind<Kern::ProxyF>, Kern::ProxyF> {
   static constexpr BindGives bindGives = BindGives::both;

@@ -1,0 +1,171 @@
+// Apply and Bind for kern's functor transformers and compositions as values:
+// ReaderT (Kern/Transformers.hpp), IdentityT, Reverse, Lift, Compose and the
+// functor Product (Kern/Compose.hpp); Constant is Const, whose row is in Rows.hpp. Backwards' Apply is in
+// Data/Semigroup/Traversable/Class.hpp; the layers' in Data/Functor/Bind/Layers.hpp.
+//
+// Of the base only <.>, >>- and fmap are used, the left operand's effects
+// first. A wrapped second operand given as a Kern::Lazy reaches the base
+// still deferred, so the base decides whether to look at it (Nothing <.> y
+// through IdentityT never forces y).
+#pragma once
+
+#include <functional>
+#include <type_traits>
+#include <utility>
+
+#include <Kern/Compose.hpp>
+#include <Kern/IdentityT.hpp>
+#include <Kern/Lazy.hpp>
+#include <Kern/Transformers.hpp>
+
+#include <Data/Functor/Bind/Class.hpp>
+
+namespace Data::Functor::Bind::Class {
+
+namespace detail {
+// The field of a wrapper; of a deferred wrapper, the field deferred.
+template <class X, class Get>
+auto fieldOf(const X& x, Get get) {
+  if constexpr (Kern::IsLazy<X>::value)
+    return x.map([get](const auto& w) { return std::invoke(get, w); });
+  else
+    return std::invoke(get, x);
+}
+// A wrapper's Apply: the base's <.> on the wrapped values, rewrapped.
+template <class T, class Base, template <class, class> class Wrap, class Get>
+struct WrapperApply : ApplyBase<Apply<T>, T> {
+  static constexpr Gives gives = Gives::ap;
+  template <class MF, class MX>
+  static auto ap(const MF& mf, const MX& mx) {
+    auto r = Apply<Base>::ap(Get{}(forced(mf)), fieldOf(mx, Get{}));
+    return Wrap<Base, Kern::TyConArg<decltype(r)>>{std::move(r)};
+  }
+};
+#define ALGEBROID_FIELD_GETTER(Name, field) \
+  struct Name {                             \
+    template <class X>                      \
+    const auto& operator()(const X& x) const { \
+      return x.field;                       \
+    }                                       \
+  };
+ALGEBROID_FIELD_GETTER(GetIdentityT, runIdentityT)
+ALGEBROID_FIELD_GETTER(GetReverse, getReverse)
+ALGEBROID_FIELD_GETTER(GetForwards, forwards)
+ALGEBROID_FIELD_GETTER(GetCompose, getCompose)
+#undef ALGEBROID_FIELD_GETTER
+// The function that applies G's <.> to a G of functions.
+template <class G>
+struct ApInner {
+  template <class GF>
+  auto operator()(const GF& gf) const {
+    return [gf](const auto& gx) { return Apply<G>::ap(gf, gx); };
+  }
+};
+}  // namespace detail
+
+// ReaderT: both operands run with the one environment; the right one is
+// handed to the base deferred.
+template <class E, class G>
+struct Apply<Kern::ReaderTF<E, G>> : ApplyBase<Apply<Kern::ReaderTF<E, G>>, Kern::ReaderTF<E, G>> {
+  static constexpr Gives gives = Gives::ap;
+  template <class MF, class MX>
+  static auto ap(const MF& mf0, const MX& mx0) {
+    auto run = [mf = forced(mf0), mx = forced(mx0)](E e) {
+      auto gf = mf.runReaderT(e);
+      return Apply<G>::ap(gf, Kern::delay([mx, e = std::move(e)] { return mx.runReaderT(e); }));
+    };
+    return Kern::ReaderT<E, G, Kern::TyConArg<std::invoke_result_t<decltype(run)&, E>>>{std::move(run)};
+  }
+};
+template <class E, class G>
+struct Bind<Kern::ReaderTF<E, G>> : BindBase<Bind<Kern::ReaderTF<E, G>>, Kern::ReaderTF<E, G>> {
+  static constexpr BindGives bindGives = BindGives::both;
+  template <class MA, class K>
+  static auto bind(const MA& m0, K k) {
+    auto run = [m = forced(m0), k = std::move(k)](E e) {
+      return Bind<G>::bind(m.runReaderT(e), [&k, &e](const auto& a) { return std::invoke(k, a).runReaderT(e); });
+    };
+    return Kern::ReaderT<E, G, Kern::TyConArg<std::invoke_result_t<decltype(run)&, E>>>{std::move(run)};
+  }
+  // The outer reader, then the inner one with the same environment.
+  template <class MM>
+  static auto join(const MM& mm) {
+    return bind(mm, detail::Id{});
+  }
+};
+
+// IdentityT and Reverse: the base's operations on the wrapped values.
+template <class W>
+struct Apply<Kern::IdentityTF<W>> : detail::WrapperApply<Kern::IdentityTF<W>, W, Kern::IdentityT, detail::GetIdentityT> {};
+template <class W>
+struct Bind<Kern::IdentityTF<W>> : BindBase<Bind<Kern::IdentityTF<W>>, Kern::IdentityTF<W>> {
+  static constexpr BindGives bindGives = BindGives::bind;
+  template <class MA, class K>
+  static auto bind(const MA& m, K k) {
+    auto r = Bind<W>::bind(forced(m).runIdentityT, [k = std::move(k)](const auto& a) { return std::invoke(k, a).runIdentityT; });
+    return Kern::IdentityT<W, Kern::TyConArg<decltype(r)>>{std::move(r)};
+  }
+};
+template <class F>
+struct Apply<Kern::ReverseF<F>> : detail::WrapperApply<Kern::ReverseF<F>, F, Kern::Reverse, detail::GetReverse> {};
+
+// Lift: pure values combine without F; both operands are looked at, the first first.
+template <class F>
+struct Apply<Kern::LiftF<F>> : ApplyBase<Apply<Kern::LiftF<F>>, Kern::LiftF<F>> {
+  static constexpr Gives gives = Gives::ap;
+  template <class MF, class MX>
+  static auto ap(const MF& mf0, const MX& mx0) {
+    const auto& mf = forced(mf0);
+    const auto& mx = forced(mx0);
+    using G = detail::Arg<MF>;
+    using A = detail::Arg<MX>;
+    using R = Kern::Lift<F, detail::ResultOf<const G&, const A&>>;
+    if (mf.isPure()) {
+      if (mx.isPure()) return R::pure(std::invoke(mf.fromPure(), mx.fromPure()));
+      return R::other(Kern::Functor<F>::fmap(mf.fromPure(), mx.fromOther()));
+    }
+    if (mx.isPure()) {
+      const A& a = mx.fromPure();
+      return R::other(Kern::Functor<F>::fmap([&a](const G& g) { return std::invoke(g, a); }, mf.fromOther()));
+    }
+    return R::other(Apply<F>::ap(mf.fromOther(), mx.fromOther()));
+  }
+};
+
+// Compose: G's <.> mapped over the outer F, then F's <.>.
+template <class F, class G>
+struct Apply<Kern::ComposeF<F, G>> : ApplyBase<Apply<Kern::ComposeF<F, G>>, Kern::ComposeF<F, G>> {
+  static constexpr Gives gives = Gives::ap;
+  template <class MF, class MX>
+  static auto ap(const MF& mf, const MX& mx) {
+    auto r = Apply<F>::ap(Kern::Functor<F>::fmap(detail::ApInner<G>{}, forced(mf).getCompose),
+                          detail::fieldOf(mx, detail::GetCompose{}));
+    return Kern::Compose<F, G, Kern::TyConArg<Kern::TyConArg<decltype(r)>>>{std::move(r)};
+  }
+};
+
+// Product: each side with its own operations; both operands forced, the first first.
+template <class F, class G>
+struct Apply<Kern::ProductF<F, G>> : ApplyBase<Apply<Kern::ProductF<F, G>>, Kern::ProductF<F, G>> {
+  static constexpr Gives gives = Gives::ap;
+  template <class MF, class MX>
+  static auto ap(const MF& mf0, const MX& mx0) {
+    const auto& mf = forced(mf0);
+    const auto& mx = forced(mx0);
+    auto l = Apply<F>::ap(mf.first, mx.first);
+    return Kern::Product<F, G, Kern::TyConArg<decltype(l)>>{std::move(l), Apply<G>::ap(mf.second, mx.second)};
+  }
+};
+template <class F, class G>
+struct Bind<Kern::ProductF<F, G>> : BindBase<Bind<Kern::ProductF<F, G>>, Kern::ProductF<F, G>> {
+  static constexpr BindGives bindGives = BindGives::bind;
+  template <class MA, class K>
+  static auto bind(const MA& m0, K k) {
+    const auto& m = forced(m0);
+    auto l = Bind<F>::bind(m.first, [&k](const auto& x) { return forced(std::invoke(k, x)).first; });
+    auto r = Bind<G>::bind(m.second, [&k](const auto& x) { return forced(std::invoke(k, x)).second; });
+    return Kern::Product<F, G, Kern::TyConArg<decltype(l)>>{std::move(l), std::move(r)};
+  }
+};
+
+}  // namespace Data::Functor::Bind::Class
