@@ -168,34 +168,34 @@ class QuasiOver final : public Quasi {
   void qRecover(const std::function<void(Quasi&)>&, const std::function<void(Quasi&)>&) override {
     refuse("qRecover");
   }
-  std::optional<Name> qLookupName(bool t, const std::string& s) override { O::qLookupName(t, s); }
-  Info qReify(const Name& n) override { O::qReify(n); }
-  std::optional<Fixity> qReifyFixity(const Name& n) override { O::qReifyFixity(n); }
-  Type qReifyType(const Name& n) override { O::qReifyType(n); }
-  std::vector<Dec> qReifyInstances(const Name& n, const std::vector<Type>& ts) override {
+  [[noreturn]] std::optional<Name> qLookupName(bool t, const std::string& s) override { O::qLookupName(t, s); }
+  [[noreturn]] Info qReify(const Name& n) override { O::qReify(n); }
+  [[noreturn]] std::optional<Fixity> qReifyFixity(const Name& n) override { O::qReifyFixity(n); }
+  [[noreturn]] Type qReifyType(const Name& n) override { O::qReifyType(n); }
+  [[noreturn]] std::vector<Dec> qReifyInstances(const Name& n, const std::vector<Type>& ts) override {
     O::qReifyInstances(n, ts);
   }
-  std::vector<Role> qReifyRoles(const Name& n) override { O::qReifyRoles(n); }
-  std::vector<std::any> qReifyAnnotations(const std::type_info&, const AnnLookup& a) override {
+  [[noreturn]] std::vector<Role> qReifyRoles(const Name& n) override { O::qReifyRoles(n); }
+  [[noreturn]] std::vector<std::any> qReifyAnnotations(const std::type_info&, const AnnLookup& a) override {
     O::template qReifyAnnotations<std::any>(a);
   }
-  ModuleInfo qReifyModule(const Module& m) override { O::qReifyModule(m); }
+  [[noreturn]] ModuleInfo qReifyModule(const Module& m) override { O::qReifyModule(m); }
   std::vector<DecidedStrictness> qReifyConStrictness(const Name& n) override { return O::qReifyConStrictness(n).unQTQ.run(m_); }
   Loc qLocation() override { return O::qLocation().unQTQ.run(m_); }
   void qRunIO(const std::function<void()>& f) override { O::template qRunIO<std::monostate>(f); }
   std::string qGetPackageRoot() override { return O::qGetPackageRoot().unQTQ.run(m_); }
   void qAddDependentFile(const std::string& s) override { O::qAddDependentFile(s); }
-  std::string qAddTempFile(const std::string& s) override { O::qAddTempFile(s); }
+  [[noreturn]] std::string qAddTempFile(const std::string& s) override { O::qAddTempFile(s); }
   void qAddTopDecls(const std::vector<Dec>& ds) override { O::qAddTopDecls(ds); }
   void qAddForeignFilePath(ForeignSrcLang l, const std::string& s) override { O::qAddForeignFilePath(l, s); }
   void qAddModFinalizer(const std::function<void(Quasi&)>&) override { refuse("qAddModFinalizer"); }
   void qAddCorePlugin(const std::string& s) override { O::qAddCorePlugin(s); }
-  std::optional<std::any> qGetQ(const std::type_info&) override { O::template qGetQ<std::any>(); }
+  [[noreturn]] std::optional<std::any> qGetQ(const std::type_info&) override { O::template qGetQ<std::any>(); }
   void qPutQ(std::any v) override { O::qPutQ(v); }
-  bool qIsExtEnabled(const Extension& e) override { O::qIsExtEnabled(e); }
+  [[noreturn]] bool qIsExtEnabled(const Extension& e) override { O::qIsExtEnabled(e); }
   std::vector<Extension> qExtsEnabled() override { return O::qExtsEnabled().unQTQ.run(m_); }
   void qPutDoc(const DocLoc& d, const std::string& s) override { O::qPutDoc(d, s); }
-  std::optional<std::string> qGetDoc(const DocLoc& d) override { O::qGetDoc(d); }
+  [[noreturn]] std::optional<std::string> qGetDoc(const DocLoc& d) override { O::qGetDoc(d); }
 
  private:
   M& m_;
