@@ -89,6 +89,23 @@ struct Collected {
 template <class X>
 using Foldable1Elem = std::remove_cvref_t<TyConArg<X>>;
 
+// k on the first element, then m(acc, y) for each later y.
+template <class K, class M, class A>
+auto foldlNonEmpty(K& k, M& m, const NonEmpty<A>& xs) {
+  std::decay_t<std::invoke_result_t<K&, const A&>> acc = std::invoke(k, xs.head);
+  for (const A& y : xs.tail) acc = std::invoke(m, std::move(acc), y);
+  return acc;
+}
+// k on the last element, then m(x, acc) for each earlier x.
+template <class K, class M, class A>
+auto foldrNonEmpty(K& k, M& m, const NonEmpty<A>& xs) {
+  using B = std::decay_t<std::invoke_result_t<K&, const A&>>;
+  if (xs.tail.empty()) return B(std::invoke(k, xs.head));
+  B acc = std::invoke(k, xs.tail.back());
+  for (std::size_t i = xs.tail.size() - 1; i-- > 0;) acc = std::invoke(m, xs.tail[i], std::move(acc));
+  return B(std::invoke(m, xs.head, std::move(acc)));
+}
+
 }  // namespace detail
 
 template <class A>
@@ -113,11 +130,7 @@ struct Foldable1Base {
   // k on the first element, then m(acc, y) for each later y, left to right.
   template <class K, class M, class X>
   static auto foldlMap1(K&& k, M&& m, const X& x) {
-    auto xs = Self::toNonEmpty(x);
-    using B = std::decay_t<std::invoke_result_t<K&, const detail::Foldable1Elem<X>&>>;
-    B acc = std::invoke(k, xs.head);
-    for (const auto& y : xs.tail) acc = std::invoke(m, std::move(acc), y);
-    return acc;
+    return detail::foldlNonEmpty(k, m, Self::toNonEmpty(x));
   }
   template <class K, class M, class X>
   static auto foldlMap1Prime(K&& k, M&& m, const X& x) {
@@ -126,12 +139,7 @@ struct Foldable1Base {
   // k on the last element, then m(x, acc) for each earlier x, right to left.
   template <class K, class M, class X>
   static auto foldrMap1(K&& k, M&& m, const X& x) {
-    auto xs = Self::toNonEmpty(x);
-    using B = std::decay_t<std::invoke_result_t<K&, const detail::Foldable1Elem<X>&>>;
-    if (xs.tail.empty()) return B(std::invoke(k, xs.head));
-    B acc = std::invoke(k, xs.tail.back());
-    for (std::size_t i = xs.tail.size() - 1; i-- > 0;) acc = std::invoke(m, xs.tail[i], std::move(acc));
-    return B(std::invoke(m, xs.head, std::move(acc)));
+    return detail::foldrNonEmpty(k, m, Self::toNonEmpty(x));
   }
   template <class K, class M, class X>
   static auto foldrMap1Prime(K&& k, M&& m, const X& x) {
@@ -253,6 +261,24 @@ struct Foldable1<NonEmptyF> : Foldable1Base<Foldable1<NonEmptyF>> {
   template <class A>
   static NonEmpty<A> toNonEmpty(const NonEmpty<A>& xs) {
     return xs;
+  }
+  // The elements are at hand: the folds walk them in place instead of
+  // gathering a copy first.
+  template <class K, class M, class A>
+  static auto foldlMap1(K&& k, M&& m, const NonEmpty<A>& xs) {
+    return detail::foldlNonEmpty(k, m, xs);
+  }
+  template <class K, class M, class A>
+  static auto foldrMap1(K&& k, M&& m, const NonEmpty<A>& xs) {
+    return detail::foldrNonEmpty(k, m, xs);
+  }
+  template <class A>
+  static A head(const NonEmpty<A>& xs) {
+    return xs.head;
+  }
+  template <class A>
+  static A last(const NonEmpty<A>& xs) {
+    return xs.tail.empty() ? xs.head : xs.tail.back();
   }
 };
 

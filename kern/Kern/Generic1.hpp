@@ -24,6 +24,7 @@
 #pragma once
 
 #include <functional>
+#include <tuple>
 #include <utility>
 #include <variant>
 
@@ -139,48 +140,12 @@ struct URecF {
   using apply = URec1<U, A>;
 };
 
-// The argument a representation is applied to.
+// The argument a representation is applied to: every piece takes it last.
 template <class T>
 struct RepArg;
-template <class A>
-struct RepArg<U1of<A>> {
-  using type = A;
-};
-template <class A>
-struct RepArg<Par1<A>> {
-  using type = A;
-};
-template <class F, class A>
-struct RepArg<Rec1<F, A>> {
-  using type = A;
-};
-template <class R, class Meta, class A>
-struct RepArg<M1of<R, Meta, A>> {
-  using type = A;
-};
-template <class R, class S, class A>
-struct RepArg<Prod1<R, S, A>> {
-  using type = A;
-};
-template <class F, class R, class A>
-struct RepArg<Comp1<F, R, A>> {
-  using type = A;
-};
-template <class U, class A>
-struct RepArg<URec1<U, A>> {
-  using type = A;
-};
-template <class A>
-struct RepArg<V1of<A>> {
-  using type = A;
-};
-template <class T, class A>
-struct RepArg<K1of<T, A>> {
-  using type = A;
-};
-template <class R, class S, class A>
-struct RepArg<Sum1<R, S, A>> {
-  using type = A;
+template <template <class...> class Piece, class... Ts>
+struct RepArg<Piece<Ts...>> {
+  using type = std::tuple_element_t<sizeof...(Ts) - 1, std::tuple<Ts...>>;
 };
 
 }  // namespace Kern::GenericRep
