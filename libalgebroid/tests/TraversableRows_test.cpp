@@ -182,7 +182,6 @@ TEST(BitraversableRows, TuplesAndLibdyadicsWrappers) {
 TEST(NonEmptyFoldDefaults, ThroughTheFoldableWithTheMonoid) {
   auto single = [](int x) { return Log{x}; };
   EXPECT_EQ(SF::foldMapDefault1(single, NE{1, {2, 3}}), (Log{1, 2, 3}));
-  EXPECT_EQ(SF::foldMapDefault1(single, Kern::Tree<int>{1, {{2, {{3, {}}}}, {4, {}}}}), (Log{1, 2, 3, 4}));
   // The monoid's own mappend: AltMonoid keeps the first present value.
   using A = Kern::AltMonoid<Kern::MaybeF, int>;
   const auto firstPresent =

@@ -184,12 +184,10 @@ template <detail::TabledBifunctor P>
   return makeBiapplyTable<P>(Biapply<P>::bifunctor(), slots::Biap<P>{}, slots::BiapRight<P>{}, slots::BiapLeft<P>{});
 }
 
-namespace Tables = ::Data::Bifunctor::Tables;
-
 // The one-sided wrappers: the wrapped functor's <.>.
 template <class F>
 struct Biapply<::Data::Bifunctor::Clown::ClownF<F>> : detail::TabledBiapply<Biapply<::Data::Bifunctor::Clown::ClownF<F>>> {
-  static constexpr auto bifunctor() { return Tables::clownBifunctor<F>(); }
+  static constexpr auto bifunctor() { return ::Data::Bifunctor::Tables::clownBifunctor<F>(); }
   template <class Fs, class Xs>
   static auto biap(const Fs& fs, const Xs& xs) {
     return ::Data::Bifunctor::Clown::Clown<F, detail::BiResult1<Fs, Xs>, detail::BiResult2<Fs, Xs>>{
@@ -198,7 +196,7 @@ struct Biapply<::Data::Bifunctor::Clown::ClownF<F>> : detail::TabledBiapply<Biap
 };
 template <class G>
 struct Biapply<::Data::Bifunctor::Joker::JokerF<G>> : detail::TabledBiapply<Biapply<::Data::Bifunctor::Joker::JokerF<G>>> {
-  static constexpr auto bifunctor() { return Tables::jokerBifunctor<G>(); }
+  static constexpr auto bifunctor() { return ::Data::Bifunctor::Tables::jokerBifunctor<G>(); }
   template <class Fs, class Xs>
   static auto biap(const Fs& fs, const Xs& xs) {
     return ::Data::Bifunctor::Joker::Joker<G, detail::BiResult1<Fs, Xs>, detail::BiResult2<Fs, Xs>>{
@@ -207,7 +205,7 @@ struct Biapply<::Data::Bifunctor::Joker::JokerF<G>> : detail::TabledBiapply<Biap
 };
 template <class P>
 struct Biapply<::Data::Bifunctor::Flip::FlipF<P>> : detail::TabledBiapply<Biapply<::Data::Bifunctor::Flip::FlipF<P>>> {
-  static constexpr auto bifunctor() { return Tables::flipBifunctor<P>(); }
+  static constexpr auto bifunctor() { return ::Data::Bifunctor::Tables::flipBifunctor<P>(); }
   template <class Fs, class Xs>
   static auto biap(const Fs& fs, const Xs& xs) {
     return ::Data::Bifunctor::Flip::Flip<P, detail::BiResult1<Fs, Xs>, detail::BiResult2<Fs, Xs>>{
@@ -217,7 +215,7 @@ struct Biapply<::Data::Bifunctor::Flip::FlipF<P>> : detail::TabledBiapply<Biappl
 template <class P>
 struct Biapply<::Data::Bifunctor::Wrapped::WrappedBifunctorF<P>>
     : detail::TabledBiapply<Biapply<::Data::Bifunctor::Wrapped::WrappedBifunctorF<P>>> {
-  static constexpr auto bifunctor() { return Tables::wrappedBifunctor<P>(); }
+  static constexpr auto bifunctor() { return ::Data::Bifunctor::Tables::wrappedBifunctor<P>(); }
   template <class Fs, class Xs>
   static auto biap(const Fs& fs, const Xs& xs) {
     return ::Data::Bifunctor::Wrapped::WrappedBifunctor<P, detail::BiResult1<Fs, Xs>, detail::BiResult2<Fs, Xs>>{
@@ -228,7 +226,7 @@ struct Biapply<::Data::Bifunctor::Wrapped::WrappedBifunctorF<P>>
 template <class F, class G>
 struct Biapply<::Data::Bifunctor::Product::ProductF<F, G>>
     : detail::TabledBiapply<Biapply<::Data::Bifunctor::Product::ProductF<F, G>>> {
-  static constexpr auto bifunctor() { return Tables::productBifunctor<F, G>(); }
+  static constexpr auto bifunctor() { return ::Data::Bifunctor::Tables::productBifunctor<F, G>(); }
   template <class Fs, class Xs>
   static auto biap(const Fs& fsx, const Xs& xsx) {
     const auto& fs = forced(fsx);
@@ -242,7 +240,7 @@ struct Biapply<::Data::Bifunctor::Product::ProductF<F, G>>
 template <class P, class F, class G>
 struct Biapply<::Data::Bifunctor::Biff::BiffF<P, F, G>>
     : detail::TabledBiapply<Biapply<::Data::Bifunctor::Biff::BiffF<P, F, G>>> {
-  static constexpr auto bifunctor() { return Tables::biffBifunctor<P, F, G>(); }
+  static constexpr auto bifunctor() { return ::Data::Bifunctor::Tables::biffBifunctor<P, F, G>(); }
   template <class Fs, class Xs>
   static auto biap(const Fs& fs, const Xs& xs) {
     constexpr auto p = biapplyTable<P>();
@@ -257,7 +255,7 @@ struct Biapply<::Data::Bifunctor::Biff::BiffF<P, F, G>>
 template <class F, class P>
 struct Biapply<::Data::Bifunctor::Tannen::TannenF<F, P>>
     : detail::TabledBiapply<Biapply<::Data::Bifunctor::Tannen::TannenF<F, P>>> {
-  static constexpr auto bifunctor() { return Tables::tannenBifunctor<F, P>(); }
+  static constexpr auto bifunctor() { return ::Data::Bifunctor::Tables::tannenBifunctor<F, P>(); }
   template <class Fs, class Xs>
   static auto biap(const Fs& fs, const Xs& xs) {
     constexpr auto f = applyTable<F>();
