@@ -20,7 +20,9 @@
 
 #include <Kern/Arg.hpp>
 #include <Kern/Either.hpp>
+#include <Kern/Exception.hpp>
 #include <Kern/Foldable.hpp>
+#include <Kern/Generic1.hpp>
 #include <Kern/Identity.hpp>
 #include <Kern/NonEmpty.hpp>
 #include <Kern/Semigroup.hpp>
@@ -316,6 +318,61 @@ struct Foldable1<TreeF> : Foldable1Base<Foldable1<TreeF>> {
       for (auto it = n->subForest.rbegin(); it != n->subForest.rend(); ++it) todo.push_back(&*it);
     }
     return acc;
+  }
+};
+
+// The generic representation pieces that hold an element (U1 and K1 hold
+// none): the wrapped values, a product's left side before its right.
+template <>
+struct Foldable1<GenericRep::Par1F> : Foldable1Base<Foldable1<GenericRep::Par1F>> {
+  template <class Fn, class A>
+  static auto foldMap1(Fn&& f, const GenericRep::Par1<A>& x) {
+    return std::invoke(f, x.unPar1);
+  }
+};
+template <class F>
+struct Foldable1<GenericRep::Rec1F<F>> : Foldable1Base<Foldable1<GenericRep::Rec1F<F>>> {
+  template <class Fn, class X>
+  static auto foldMap1(Fn&& f, const X& x) {
+    return Foldable1<F>::foldMap1(std::forward<Fn>(f), x.unRec1);
+  }
+};
+template <class R, class Meta>
+struct Foldable1<GenericRep::M1F<R, Meta>> : Foldable1Base<Foldable1<GenericRep::M1F<R, Meta>>> {
+  template <class Fn, class X>
+  static auto foldMap1(Fn&& f, const X& x) {
+    return Foldable1<R>::foldMap1(std::forward<Fn>(f), x.unM1);
+  }
+};
+template <class R, class S>
+struct Foldable1<GenericRep::ProdF<R, S>> : Foldable1Base<Foldable1<GenericRep::ProdF<R, S>>> {
+  template <class Fn, class X>
+  static auto foldMap1(Fn&& f, const X& x) {
+    auto l = Foldable1<R>::foldMap1(f, x.left);
+    return Semigroup<decltype(l)>::sappend(l, Foldable1<S>::foldMap1(f, x.right));
+  }
+};
+template <class R, class S>
+struct Foldable1<GenericRep::SumF<R, S>> : Foldable1Base<Foldable1<GenericRep::SumF<R, S>>> {
+  template <class Fn, class X>
+  static auto foldMap1(Fn&& f, const X& x) {
+    using M = std::decay_t<decltype(Foldable1<R>::foldMap1(f, x.l1()))>;
+    return x.isL1() ? Foldable1<R>::foldMap1(f, x.l1()) : M(Foldable1<S>::foldMap1(f, x.r1()));
+  }
+};
+template <class F, class R>
+struct Foldable1<GenericRep::CompF<F, R>> : Foldable1Base<Foldable1<GenericRep::CompF<F, R>>> {
+  template <class Fn, class X>
+  static auto foldMap1(Fn&& f, const X& x) {
+    return Foldable1<F>::foldMap1([&f](const auto& inner) { return Foldable1<R>::foldMap1(f, inner); }, x.unComp1);
+  }
+};
+// V1 has no values: reaching one is an error.
+template <>
+struct Foldable1<GenericRep::V1F> : Foldable1Base<Foldable1<GenericRep::V1F>> {
+  template <class Fn, class A>
+  [[noreturn]] static std::invoke_result_t<Fn&, const A&> foldMap1(Fn&&, const GenericRep::V1of<A>&) {
+    throw ErrorCall("V1: a value of a type without constructors");
   }
 };
 

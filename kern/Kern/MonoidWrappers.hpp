@@ -6,7 +6,8 @@
 //   Max<A>     the greater (a semigroup)          MaxF
 //   First<A>   the first (a semigroup)            FirstF
 //   Last<A>    the last (a semigroup)             LastF
-// Each holds its value in `value`.
+// Each holds its value in `value`. AltMonoid<F, A> (tag AltMonoidF<F>) holds
+// an F<A> in `getAlt`: F's Alternative as a monoid, <|> and empty.
 #pragma once
 
 #include <compare>
@@ -91,6 +92,38 @@ struct Semigroup<First<A>> {
 template <class A>
 struct Semigroup<Last<A>> {
   static Last<A> sappend(const Last<A>&, const Last<A>& b) { return b; }
+};
+
+template <class F>
+struct Alternative;
+template <class F, class A>
+struct AltMonoid {
+  typename F::template apply<A> getAlt;
+  friend bool operator==(const AltMonoid&, const AltMonoid&) = default;
+};
+template <class F>
+struct AltMonoidF {
+  template <class A>
+  using apply = AltMonoid<F, A>;
+};
+template <class F, class A>
+struct TyCon<AltMonoid<F, A>> {
+  using type = AltMonoidF<F>;
+  using arg = A;
+};
+template <class F>
+struct Functor<AltMonoidF<F>> : FunctorBase<Functor<AltMonoidF<F>>> {
+  template <class Fn, class X>
+  static auto fmap(Fn&& f, const X& x) {
+    return AltMonoid<F, detail::ResultOf<Fn&, const TyConArg<X>&>>{Functor<F>::fmap(std::forward<Fn>(f), x.getAlt)};
+  }
+};
+template <class F, class A>
+struct Monoid<AltMonoid<F, A>> {
+  static AltMonoid<F, A> mempty() { return {Alternative<F>::template empty<A>()}; }
+  static AltMonoid<F, A> mappend(const AltMonoid<F, A>& a, const AltMonoid<F, A>& b) {
+    return {Alternative<F>::orElse(a.getAlt, b.getAlt)};
+  }
 };
 
 }  // namespace Kern

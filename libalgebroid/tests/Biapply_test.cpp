@@ -75,3 +75,59 @@ TEST(BiapplyRows, JoinIsAnApply) {
 }
 
 }  // namespace
+
+namespace {
+
+namespace Tb = Data::Bifunctor::Tables;
+
+// The wrapper rows' tables: libdyadic's Bifunctor table in the first slot,
+// and the same results through the table's slots as through the traits.
+TEST(BiapplyRows, WrapperTablesCarryLibdyadicsBifunctor) {
+  using P2 = Kern::Pair2F;
+  using Ne = Kern::NonEmptyF;
+  namespace Bf = Data::Bifunctor::Biff;
+  namespace Tn = Data::Bifunctor::Tannen;
+  namespace Cl = Data::Bifunctor::Clown;
+  namespace Pr = Data::Bifunctor::Product;
+  namespace J = Data::Bifunctor::Join;
+  static_assert(std::is_same_v<decltype(C::biapplyTable<Bf::BiffF<P2, Ne, Ne>>().bifunctor),
+                               decltype(Tb::biffBifunctor<P2, Ne, Ne>())>);
+  static_assert(std::is_same_v<decltype(C::biapplyTable<Tn::TannenF<Ne, P2>>().bifunctor),
+                               decltype(Tb::tannenBifunctor<Ne, P2>())>);
+  static_assert(std::is_same_v<decltype(C::biapplyTable<Pr::ProductF<P2, P2>>().bifunctor),
+                               decltype(Tb::productBifunctor<P2, P2>())>);
+  static_assert(std::is_same_v<decltype(C::applyTable<J::JoinF<P2>>().functor), decltype(Tb::joinFunctor<P2>())>);
+  // Pairs keep the core table.
+  static_assert(std::is_same_v<decltype(C::biapplyTable<P2>().bifunctor), C::slots::BifunctorTable<P2>>);
+
+  using NeFn = Kern::NonEmpty<Fn>;
+  using NeI = Kern::NonEmpty<int>;
+  const Bf::Biff<P2, Ne, Ne, Fn, Fn> fs{{NeFn{inc, {dbl}}, NeFn{dbl, {}}}};
+  const Bf::Biff<P2, Ne, Ne, int, int> xs{{NeI{1, {2}}, NeI{5, {}}}};
+  constexpr auto biff = C::biapplyTable<Bf::BiffF<P2, Ne, Ne>>();
+  const auto r = biff.biap(fs, xs);
+  EXPECT_EQ(r.runBiff, (std::pair<NeI, NeI>{NeI{2, {3, 2, 4}}, NeI{10, {}}}));
+  EXPECT_EQ(r.runBiff, C::biapF(fs, xs).runBiff);
+  // The defaults: the one side's elements kept, the other's effects shaped.
+  EXPECT_EQ(biff.biapRight(fs, xs).runBiff, (std::pair<NeI, NeI>{NeI{1, {2, 1, 2}}, NeI{5, {}}}));
+  EXPECT_EQ(biff.biapLeft(xs, fs).runBiff, (std::pair<NeI, NeI>{NeI{1, {1, 2, 2}}, NeI{5, {}}}));
+  EXPECT_EQ(biff.bifunctor.bimap(inc, dbl, xs).runBiff, (std::pair<NeI, NeI>{NeI{2, {3}}, NeI{10, {}}}));
+
+  using Tt = Tn::Tannen<Ne, P2, int, int>;
+  const Tn::Tannen<Ne, P2, Fn, Fn> tfs{{std::pair(inc, dbl), {}}};
+  constexpr auto tannen = C::biapplyTable<Tn::TannenF<Ne, P2>>();
+  EXPECT_EQ(tannen.biap(tfs, Tt{{{1, 2}, {{3, 4}}}}).runTannen, (Kern::NonEmpty<std::pair<int, int>>{{2, 4}, {{4, 8}}}));
+  EXPECT_EQ(tannen.biapLeft(Tt{{{1, 2}, {}}}, Tt{{{3, 4}, {{5, 6}}}}).runTannen,
+            (Kern::NonEmpty<std::pair<int, int>>{{1, 2}, {{1, 2}}}));
+  // Clown's .>> never reads the first operand's elements.
+  using Cv = Cl::Clown<Kern::VectorF, int, int>;
+  EXPECT_EQ(C::biapplyTable<Cl::ClownF<Kern::VectorF>>().biapRight(Cv{{1, 2}}, Cv{{7}}).runClown, (std::vector<int>{7, 7}));
+  // Product's defaults stay deferred: a failing component is never forced
+  // until read.
+  const auto pr = C::biapRightF(Pr::Pair(failing<std::pair<int, int>>(), std::pair(1, 2)),
+                                Pr::Pair(std::pair(3, 4), std::pair(5, 6)));
+  EXPECT_EQ(*pr.second, (std::pair<int, int>{5, 6}));
+  EXPECT_EQ(KernTest::errorText([&] { (void)*pr.first; }), "forced");
+}
+
+}  // namespace

@@ -1,12 +1,14 @@
 // Folds over kern's Bifoldable1 that run effects without a unit: each
 // element's effect (either side's), combined with the Apply's .> through
-// Act, every result replaced by () before combining.
+// Act, every result replaced by () before combining; bifoldMapDefault1 (the
+// bifoldMap of the structure's Bifoldable, so m's Monoid combines).
 #pragma once
 
 #include <functional>
 #include <type_traits>
 #include <utility>
 
+#include <Kern/Bifoldable.hpp>
 #include <Kern/Foldable1.hpp>
 
 #include <Data/Semigroup/Foldable.hpp>
@@ -29,6 +31,13 @@ template <class H, class K, class X>
 template <class X, class H, class K>
 [[nodiscard]] auto bifor1_(const X& xs, H h, K k) {
   return bitraverse1_(std::move(h), std::move(k), xs);
+}
+// A bifoldMap for an implementer of Bifoldable1: the Bifoldable's, with
+// mappend.
+template <class H, class K, class X>
+[[nodiscard]] auto bifoldMapDefault1(H h, K k, const X& xs) {
+  using P = Kern::TyCon2<std::remove_cvref_t<X>>;
+  return Kern::Bifoldable<typename P::type>::bifoldMap(std::move(h), std::move(k), xs);
 }
 template <class X>
 [[nodiscard]] auto bisequenceA1_(const X& xs) {

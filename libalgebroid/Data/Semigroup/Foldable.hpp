@@ -13,8 +13,10 @@
 #include <type_traits>
 #include <utility>
 
+#include <Kern/Foldable.hpp>
 #include <Kern/Foldable1.hpp>
 #include <Kern/Functor.hpp>
+#include <Kern/Generic1.hpp>
 #include <Kern/Layers.hpp>
 #include <Kern/Semigroup.hpp>
 
@@ -110,6 +112,28 @@ template <class M, class H, class X>
 template <class M, class X>
 [[nodiscard]] M intercalate1(const M& j, const X& xs) {
   return intercalateMap1(j, [](const M& m) { return m; }, xs);
+}
+
+// A foldMap for an implementer of Foldable1: the Foldable's, with mappend.
+template <class H, class X>
+[[nodiscard]] auto foldMapDefault1(H h, const X& xs) {
+  return Kern::Foldable<Kern::TyConOf<X>>::foldMap(std::move(h), xs);
+}
+
+// The folds of T's generic description, for a T without a Foldable1.
+template <class T, class H, class X>
+[[nodiscard]] auto gfoldMap1(H h, const X& x) {
+  using Rep = typename Kern::Generic1<T>::Rep1;
+  return Kern::Foldable1<Rep>::foldMap1(std::move(h), Kern::Generic1<T>::from1(x));
+}
+template <class T, class X>
+[[nodiscard]] auto gfold1(const X& x) {
+  return gfoldMap1<T>([](const auto& m) { return m; }, x);
+}
+template <class T, class X>
+[[nodiscard]] auto gtoNonEmpty(const X& x) {
+  using Rep = typename Kern::Generic1<T>::Rep1;
+  return Kern::Foldable1<Rep>::toNonEmpty(Kern::Generic1<T>::from1(x));
 }
 
 }  // namespace Data::Semigroup::Foldable

@@ -7,6 +7,12 @@
 //
 // Pairs' .>> returns the second operand and never looks at the first; <<.
 // looks only at the second. Arg looks at both.
+//
+// The wrapper rows are built from the tables of what they wrap (the Apply
+// or Biapply tables of the parts, as applyTable and biapplyTable give them),
+// and their Bifunctor slot is libdyadic's table for the wrapper
+// (Data/Bifunctor/Tables.hpp): biapplyTable<BiffF<P, F, G>>().bifunctor is
+// biffBifunctor<P, F, G>(), and the defaults .>> and <<. map with its bimap.
 #pragma once
 
 #include <functional>
@@ -19,6 +25,7 @@
 #include <Data/Bifunctor/Join.hpp>
 #include <Data/Bifunctor/Joker.hpp>
 #include <Data/Bifunctor/Product.hpp>
+#include <Data/Bifunctor/Tables.hpp>
 #include <Data/Bifunctor/Tannen.hpp>
 #include <Data/Bifunctor/Wrapped.hpp>
 #include <Kern/Arg.hpp>
@@ -152,105 +159,138 @@ struct Biapply<Kern::Tagged2F> : detail::WholeOperand<Biapply<Kern::Tagged2F>, K
   }
 };
 
-// libdyadic's one-sided wrappers: the wrapped functor's <.>.
-template <class F>
-struct Biapply<::Data::Bifunctor::Clown::ClownF<F>>
-    : BiapplyBase<Biapply<::Data::Bifunctor::Clown::ClownF<F>>, ::Data::Bifunctor::Clown::ClownF<F>> {
-  template <class Fs, class Xs>
-  static auto biap(const Fs& fs, const Xs& xs) {
-    return ::Data::Bifunctor::Clown::Clown<F, detail::BiResult1<Fs, Xs>, detail::BiResult2<Fs, Xs>>{
-        Apply<F>::ap(forced(fs).runClown, forced(xs).runClown)};
+namespace detail {
+// A row of one of libdyadic's wrappers, built from the tables it needs: its
+// Bifunctor slot is libdyadic's table for the wrapper (Self::bifunctor()),
+// and .>> and <<. map with that table's bimap before the row's <<.>>.
+template <class Self>
+struct TabledBiapply {
+  template <class X, class Y>
+  static auto biapRight(const X& x, const Y& y) {
+    return Self::biap(Self::bifunctor().bimap(ConstId{}, ConstId{}, forced(x)), y);
   }
-};
-template <class G>
-struct Biapply<::Data::Bifunctor::Joker::JokerF<G>>
-    : BiapplyBase<Biapply<::Data::Bifunctor::Joker::JokerF<G>>, ::Data::Bifunctor::Joker::JokerF<G>> {
-  template <class Fs, class Xs>
-  static auto biap(const Fs& fs, const Xs& xs) {
-    return ::Data::Bifunctor::Joker::Joker<G, detail::BiResult1<Fs, Xs>, detail::BiResult2<Fs, Xs>>{
-        Apply<G>::ap(forced(fs).runJoker, forced(xs).runJoker)};
+  template <class X, class Y>
+  static auto biapLeft(const X& x, const Y& y) {
+    return Self::biap(Self::bifunctor().bimap(ConstOf{}, ConstOf{}, forced(x)), y);
   }
 };
 template <class P>
-struct Biapply<::Data::Bifunctor::Flip::FlipF<P>>
-    : BiapplyBase<Biapply<::Data::Bifunctor::Flip::FlipF<P>>, ::Data::Bifunctor::Flip::FlipF<P>> {
+concept TabledBifunctor = BiapplyTag<P> && requires { Biapply<P>::bifunctor(); };
+}  // namespace detail
+
+// The table of such a row: libdyadic's Bifunctor table first.
+template <detail::TabledBifunctor P>
+[[nodiscard]] constexpr auto biapplyTable() {
+  return makeBiapplyTable<P>(Biapply<P>::bifunctor(), slots::Biap<P>{}, slots::BiapRight<P>{}, slots::BiapLeft<P>{});
+}
+
+// The one-sided wrappers: the wrapped functor's <.>.
+template <class F>
+struct Biapply<::Data::Bifunctor::Clown::ClownF<F>> : detail::TabledBiapply<Biapply<::Data::Bifunctor::Clown::ClownF<F>>> {
+  static constexpr auto bifunctor() { return ::Data::Bifunctor::Tables::clownBifunctor<F>(); }
+  template <class Fs, class Xs>
+  static auto biap(const Fs& fs, const Xs& xs) {
+    return ::Data::Bifunctor::Clown::Clown<F, detail::BiResult1<Fs, Xs>, detail::BiResult2<Fs, Xs>>{
+        applyTable<F>().ap(forced(fs).runClown, forced(xs).runClown)};
+  }
+};
+template <class G>
+struct Biapply<::Data::Bifunctor::Joker::JokerF<G>> : detail::TabledBiapply<Biapply<::Data::Bifunctor::Joker::JokerF<G>>> {
+  static constexpr auto bifunctor() { return ::Data::Bifunctor::Tables::jokerBifunctor<G>(); }
+  template <class Fs, class Xs>
+  static auto biap(const Fs& fs, const Xs& xs) {
+    return ::Data::Bifunctor::Joker::Joker<G, detail::BiResult1<Fs, Xs>, detail::BiResult2<Fs, Xs>>{
+        applyTable<G>().ap(forced(fs).runJoker, forced(xs).runJoker)};
+  }
+};
+template <class P>
+struct Biapply<::Data::Bifunctor::Flip::FlipF<P>> : detail::TabledBiapply<Biapply<::Data::Bifunctor::Flip::FlipF<P>>> {
+  static constexpr auto bifunctor() { return ::Data::Bifunctor::Tables::flipBifunctor<P>(); }
   template <class Fs, class Xs>
   static auto biap(const Fs& fs, const Xs& xs) {
     return ::Data::Bifunctor::Flip::Flip<P, detail::BiResult1<Fs, Xs>, detail::BiResult2<Fs, Xs>>{
-        Biapply<P>::biap(forced(fs).runFlip, forced(xs).runFlip)};
+        biapplyTable<P>().biap(forced(fs).runFlip, forced(xs).runFlip)};
   }
 };
 template <class P>
 struct Biapply<::Data::Bifunctor::Wrapped::WrappedBifunctorF<P>>
-    : BiapplyBase<Biapply<::Data::Bifunctor::Wrapped::WrappedBifunctorF<P>>,
-                  ::Data::Bifunctor::Wrapped::WrappedBifunctorF<P>> {
+    : detail::TabledBiapply<Biapply<::Data::Bifunctor::Wrapped::WrappedBifunctorF<P>>> {
+  static constexpr auto bifunctor() { return ::Data::Bifunctor::Tables::wrappedBifunctor<P>(); }
   template <class Fs, class Xs>
   static auto biap(const Fs& fs, const Xs& xs) {
     return ::Data::Bifunctor::Wrapped::WrappedBifunctor<P, detail::BiResult1<Fs, Xs>, detail::BiResult2<Fs, Xs>>{
-        Biapply<P>::biap(forced(fs).unwrapBifunctor, forced(xs).unwrapBifunctor)};
+        biapplyTable<P>().biap(forced(fs).unwrapBifunctor, forced(xs).unwrapBifunctor)};
   }
 };
 // Product: each component with its own Biapply, both deferred.
 template <class F, class G>
 struct Biapply<::Data::Bifunctor::Product::ProductF<F, G>>
-    : BiapplyBase<Biapply<::Data::Bifunctor::Product::ProductF<F, G>>, ::Data::Bifunctor::Product::ProductF<F, G>> {
+    : detail::TabledBiapply<Biapply<::Data::Bifunctor::Product::ProductF<F, G>>> {
+  static constexpr auto bifunctor() { return ::Data::Bifunctor::Tables::productBifunctor<F, G>(); }
   template <class Fs, class Xs>
   static auto biap(const Fs& fsx, const Xs& xsx) {
     const auto& fs = forced(fsx);
     const auto& xs = forced(xsx);
     using R = ::Data::Bifunctor::Product::Product<F, G, detail::BiResult1<Fs, Xs>, detail::BiResult2<Fs, Xs>>;
-    return R{decltype(R::first)::defer([a = fs.first, b = xs.first] { return Biapply<F>::biap(*a, *b); }),
-             decltype(R::second)::defer([a = fs.second, b = xs.second] { return Biapply<G>::biap(*a, *b); })};
+    return R{decltype(R::first)::defer([a = fs.first, b = xs.first] { return biapplyTable<F>().biap(*a, *b); }),
+             decltype(R::second)::defer([a = fs.second, b = xs.second] { return biapplyTable<G>().biap(*a, *b); })};
   }
 };
-// Biff: p's <<.>> over f's and g's <.>.
+// Biff: p's <<.>> over f's and g's <.>, mapped in with p's bimap.
 template <class P, class F, class G>
 struct Biapply<::Data::Bifunctor::Biff::BiffF<P, F, G>>
-    : BiapplyBase<Biapply<::Data::Bifunctor::Biff::BiffF<P, F, G>>, ::Data::Bifunctor::Biff::BiffF<P, F, G>> {
+    : detail::TabledBiapply<Biapply<::Data::Bifunctor::Biff::BiffF<P, F, G>>> {
+  static constexpr auto bifunctor() { return ::Data::Bifunctor::Tables::biffBifunctor<P, F, G>(); }
   template <class Fs, class Xs>
   static auto biap(const Fs& fs, const Xs& xs) {
-    auto lifted = Kern::Bifunctor<P>::bimap([](const auto& ff) { return [ff](const auto& fa) { return Apply<F>::ap(ff, fa); }; },
-                                            [](const auto& gf) { return [gf](const auto& ga) { return Apply<G>::ap(gf, ga); }; },
-                                            forced(fs).runBiff);
+    constexpr auto p = biapplyTable<P>();
+    auto lifted = p.bifunctor.bimap(
+        [](const auto& ff) { return [ff](const auto& fa) { return applyTable<F>().ap(ff, fa); }; },
+        [](const auto& gf) { return [gf](const auto& ga) { return applyTable<G>().ap(gf, ga); }; }, forced(fs).runBiff);
     return ::Data::Bifunctor::Biff::Biff<P, F, G, detail::BiResult1<Fs, Xs>, detail::BiResult2<Fs, Xs>>{
-        Biapply<P>::biap(lifted, forced(xs).runBiff)};
+        p.biap(lifted, forced(xs).runBiff)};
   }
 };
 // Tannen: f's <.> of p's <<.>>.
 template <class F, class P>
 struct Biapply<::Data::Bifunctor::Tannen::TannenF<F, P>>
-    : BiapplyBase<Biapply<::Data::Bifunctor::Tannen::TannenF<F, P>>, ::Data::Bifunctor::Tannen::TannenF<F, P>> {
+    : detail::TabledBiapply<Biapply<::Data::Bifunctor::Tannen::TannenF<F, P>>> {
+  static constexpr auto bifunctor() { return ::Data::Bifunctor::Tables::tannenBifunctor<F, P>(); }
   template <class Fs, class Xs>
   static auto biap(const Fs& fs, const Xs& xs) {
-    auto lifted = Kern::Functor<F>::fmap([](const auto& pf) { return [pf](const auto& px) { return Biapply<P>::biap(pf, px); }; },
-                                         forced(fs).runTannen);
+    constexpr auto f = applyTable<F>();
+    auto lifted = f.functor.fmap(
+        [](const auto& pf) { return [pf](const auto& px) { return biapplyTable<P>().biap(pf, px); }; },
+        forced(fs).runTannen);
     return ::Data::Bifunctor::Tannen::Tannen<F, P, detail::BiResult1<Fs, Xs>, detail::BiResult2<Fs, Xs>>{
-        Apply<F>::ap(lifted, forced(xs).runTannen)};
+        f.ap(lifted, forced(xs).runTannen)};
   }
 };
 
-// Join's Apply is its bifunctor's Biapply on both sides at once.
+// Join's Apply is its bifunctor's Biapply on both sides at once; its Functor
+// slot (kern's FunctorTable of JoinF) is what libdyadic's joinFunctor gives.
 template <class P>
 struct Apply<::Data::Bifunctor::Join::JoinF<P>>
     : ApplyBase<Apply<::Data::Bifunctor::Join::JoinF<P>>, ::Data::Bifunctor::Join::JoinF<P>> {
   static constexpr Gives gives = Gives::both;
   template <class FF, class FA>
   static auto ap(const FF& ff, const FA& fa) {
-    auto r = Biapply<P>::biap(forced(ff).runJoin, forced(fa).runJoin);
+    auto r = biapplyTable<P>().biap(forced(ff).runJoin, forced(fa).runJoin);
     return ::Data::Bifunctor::Join::Join<P, typename Kern::TyCon2<decltype(r)>::first>{std::move(r)};
   }
   template <class FA, class FB>
   static detail::Plain<FB> apRight(const FA& fa, const FB& fb) {
-    return {Biapply<P>::biapRight(forced(fa).runJoin, forced(fb).runJoin)};
+    return {biapplyTable<P>().biapRight(forced(fa).runJoin, forced(fb).runJoin)};
   }
   template <class FA, class FB>
   static detail::Plain<FA> apLeft(const FA& fa, const FB& fb) {
-    return {Biapply<P>::biapLeft(forced(fa).runJoin, forced(fb).runJoin)};
+    return {biapplyTable<P>().biapLeft(forced(fa).runJoin, forced(fb).runJoin)};
   }
   template <class Fn, class FA, class FB>
   static auto liftF2(Fn f, const FA& fa, const FB& fb) {
+    constexpr auto p = biapplyTable<P>();
     auto c = detail::curry(std::move(f));
-    auto r = Biapply<P>::biap(Kern::Bifunctor<P>::bimap(c, c, forced(fa).runJoin), forced(fb).runJoin);
+    auto r = p.biap(p.bifunctor.bimap(c, c, forced(fa).runJoin), forced(fb).runJoin);
     return ::Data::Bifunctor::Join::Join<P, typename Kern::TyCon2<decltype(r)>::first>{std::move(r)};
   }
 };

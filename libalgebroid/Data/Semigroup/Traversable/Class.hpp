@@ -10,9 +10,17 @@
 // Traversable1: Identity, Tagged, the one-value wrappers, pairs (the first
 // component kept), Complex, NonEmpty, kern's rose tree (preorder),
 // Backwards (the same order as the wrapped traversal), Reverse (last
-// element first), libdyadic's Joker and Join. Rows of Bitraversable1:
-// Either, pairs, Arg, Const, Tagged, libdyadic's Flip, Joker, Clown and
-// WrappedBifunctor.
+// element first), Lift, IdentityT, Compose (the outer traversal, each
+// element traversed with the inner one), the functor Product and Sum,
+// the monoid wrapper AltMonoid, libdyadic's Joker and Join, and the generic
+// pieces Par1, Rec1, M1, :*:, :+:, :.: and V1 (which forces its operand).
+// Rows of Bitraversable1: Either, pairs, tuples of three to five (the
+// leading components kept), Arg, Const, Tagged, libdyadic's Flip, Joker,
+// Clown, WrappedBifunctor, Product, Biff and Tannen.
+//
+// Where a constructor has two traversed parts (the products), the second
+// part's traversal is handed to <.> as a Kern::Lazy: an Apply that stops at
+// the first part (an absent optional, a Left) never walks the second.
 //
 // A non-empty list or forest is built into a shared snoc list, one O(1)
 // step per element, and turned into its container once at the end, so a
@@ -24,17 +32,26 @@
 #include <utility>
 #include <vector>
 
+#include <Data/Bifunctor/Biff.hpp>
 #include <Data/Bifunctor/Clown.hpp>
 #include <Data/Bifunctor/Flip.hpp>
 #include <Data/Bifunctor/Join.hpp>
 #include <Data/Bifunctor/Joker.hpp>
+#include <Data/Bifunctor/Product.hpp>
+#include <Data/Bifunctor/Tannen.hpp>
 #include <Data/Bifunctor/Wrapped.hpp>
 #include <Kern/Arg.hpp>
 #include <Kern/Complex.hpp>
+#include <Kern/Compose.hpp>
 #include <Kern/Const.hpp>
 #include <Kern/Either.hpp>
+#include <Kern/Exception.hpp>
+#include <Kern/Generic1.hpp>
 #include <Kern/Identity.hpp>
+#include <Kern/IdentityT.hpp>
+#include <Kern/Lazy.hpp>
 #include <Kern/MonoidWrappers.hpp>
+#include <Kern/Tuple.hpp>
 #include <Kern/NonEmpty.hpp>
 #include <Kern/Proxy.hpp>
 #include <Kern/Ref.hpp>
@@ -72,6 +89,18 @@ using Ap = ::Data::Functor::Bind::Class::Apply<G>;
 template <class G, class K, class FA, class FB>
 auto lift2(K k, const FA& a, const FB& b) {
   return Ap<G>::ap(Kern::Functor<G>::fmap(::Data::Functor::Bind::Class::detail::curry(std::move(k)), a), b);
+}
+
+// fmap k a <.> b, b computed only when the Apply demands it.
+template <class G, class K, class FA, class Later>
+auto lift2Later(K k, const FA& a, Later later) {
+  return lift2<G>(std::move(k), a, Kern::delay(std::move(later)));
+}
+// fmap wrap over a traversal's result: re-wrapping after the wrapped
+// value's traversal.
+template <class G, class Wrap, class R>
+auto rewrap(Wrap wrap, const R& r) {
+  return Kern::Functor<G>::fmap([wrap = std::move(wrap)](const Kern::TyConArg<R>& i) { return wrap(i); }, r);
 }
 
 // A persistent list built at its end: one shared node per element.
@@ -285,6 +314,158 @@ struct Traversable1<::Data::Bifunctor::Join::JoinF<P>> {
   }
 };
 
+namespace detail {
+// The element types of f's and k's results over a two-argument X.
+template <class F, class K, class X>
+struct BiElems {
+  using first = Elem<F, typename Kern::TyCon2<X>::first>;
+  using second = Elem<K, typename Kern::TyCon2<X>::second>;
+};
+// F's traversal of the wrapped y, each result re-wrapped.
+template <class G, class F, class Wrap, class H, class Y>
+auto inside(Wrap wrap, H h, const Y& y) {
+  return rewrap<G>(std::move(wrap), Traversable1<F>::template traverse1<G>(std::move(h), y));
+}
+// A one-field wrapper (tag T, elements A) around y, an F-structure: F's
+// traversal, each result re-wrapped in T.
+template <class G, class T, class F, class A, class H, class Y>
+auto wrapped(H h, const Y& y) {
+  using B = Elem<H, A>;
+  return inside<G, F>([](const auto& fb) { return typename T::template apply<B>{fb}; }, std::move(h), y);
+}
+// fmap k (F's traversal of x) <.> (S's traversal of y), the latter deferred.
+template <class G, class F, class S, class K, class H, class X, class Y>
+auto both(K k, H h, const X& x, const Y& y) {
+  auto first = Traversable1<F>::template traverse1<G>(h, x);
+  return lift2Later<G>(std::move(k), first,
+                       [h = std::move(h), y] { return Traversable1<S>::template traverse1<G>(h, y); });
+}
+// F's traversal of an F of S-structures, each traversed with S's.
+template <class G, class F, class S, class Wrap, class H, class Y>
+auto nested(Wrap wrap, H h, const Y& y) {
+  auto each = [h = std::move(h)](const auto& s) { return Traversable1<S>::template traverse1<G>(h, s); };
+  return inside<G, F>(std::move(wrap), std::move(each), y);
+}
+}  // namespace detail
+
+// Lift: a pure value through h alone, an Other through F's traversal.
+template <class F>
+struct Traversable1<Kern::LiftF<F>> {
+  template <class G, class H, class X>
+  static auto traverse1(H h, const X& x) {
+    using R = Kern::Lift<F, detail::Elem<H, Kern::TyConArg<X>>>;
+    if (x.isPure()) return detail::rewrap<G>([](const auto& b) { return R::pure(b); }, std::invoke(h, x.fromPure()));
+    return detail::inside<G, F>([](const auto& fb) { return R::other(fb); }, std::move(h), x.fromOther());
+  }
+};
+template <class W>
+struct Traversable1<Kern::IdentityTF<W>> {
+  template <class G, class H, class X>
+  static auto traverse1(H h, const X& x) {
+    return detail::wrapped<G, Kern::IdentityTF<W>, W, Kern::TyConArg<X>>(std::move(h), x.runIdentityT);
+  }
+};
+template <class F>
+struct Traversable1<Kern::AltMonoidF<F>> {
+  template <class G, class H, class X>
+  static auto traverse1(H h, const X& x) {
+    return detail::wrapped<G, Kern::AltMonoidF<F>, F, Kern::TyConArg<X>>(std::move(h), x.getAlt);
+  }
+};
+// Compose: the outer traversal, each inner structure traversed whole.
+template <class F, class S>
+struct Traversable1<Kern::ComposeF<F, S>> {
+  template <class G, class H, class X>
+  static auto traverse1(H h, const X& x) {
+    using B = detail::Elem<H, Kern::TyConArg<X>>;
+    return detail::nested<G, F, S>([](const auto& fsb) { return Kern::Compose<F, S, B>{fsb}; }, std::move(h),
+                                   x.getCompose);
+  }
+};
+// The functor product: the first component's effects, then the second's.
+template <class F, class S>
+struct Traversable1<Kern::ProductF<F, S>> {
+  template <class G, class H, class X>
+  static auto traverse1(H h, const X& x) {
+    using B = detail::Elem<H, Kern::TyConArg<X>>;
+    using FB = typename F::template apply<B>;
+    using SB = typename S::template apply<B>;
+    return detail::both<G, F, S>([](const FB& a, const SB& b) { return Kern::Product<F, S, B>{a, b}; }, std::move(h),
+                                 x.first, x.second);
+  }
+};
+template <class F, class S>
+struct Traversable1<Kern::SumF<F, S>> {
+  template <class G, class H, class X>
+  static auto traverse1(H h, const X& x) {
+    using R = Kern::FunctorSum<F, S, detail::Elem<H, Kern::TyConArg<X>>>;
+    if (x.isInL()) return detail::inside<G, F>([](const auto& l) { return R::inL(l); }, std::move(h), x.fromInL());
+    return detail::inside<G, S>([](const auto& r) { return R::inR(r); }, std::move(h), x.fromInR());
+  }
+};
+
+// The generic representation pieces (U1 and K1 hold no element).
+template <>
+struct Traversable1<Kern::GenericRep::Par1F> {
+  template <class G, class H, class A>
+  static auto traverse1(H h, const Kern::GenericRep::Par1<A>& x) {
+    using B = detail::Elem<H, A>;
+    return detail::rewrap<G>([](const B& b) { return Kern::GenericRep::Par1<B>{b}; }, std::invoke(h, x.unPar1));
+  }
+};
+template <class F>
+struct Traversable1<Kern::GenericRep::Rec1F<F>> {
+  template <class G, class H, class X>
+  static auto traverse1(H h, const X& x) {
+    return detail::wrapped<G, Kern::GenericRep::Rec1F<F>, F, Kern::TyConArg<X>>(std::move(h), x.unRec1);
+  }
+};
+template <class R, class Meta>
+struct Traversable1<Kern::GenericRep::M1F<R, Meta>> {
+  template <class G, class H, class X>
+  static auto traverse1(H h, const X& x) {
+    return detail::wrapped<G, Kern::GenericRep::M1F<R, Meta>, R, Kern::TyConArg<X>>(std::move(h), x.unM1);
+  }
+};
+template <class R, class S>
+struct Traversable1<Kern::GenericRep::ProdF<R, S>> {
+  template <class G, class H, class X>
+  static auto traverse1(H h, const X& x) {
+    using B = detail::Elem<H, Kern::TyConArg<X>>;
+    using RB = typename R::template apply<B>;
+    using SB = typename S::template apply<B>;
+    return detail::both<G, R, S>([](const RB& a, const SB& b) { return Kern::GenericRep::Prod1<R, S, B>{a, b}; },
+                                 std::move(h), x.left, x.right);
+  }
+};
+template <class R, class S>
+struct Traversable1<Kern::GenericRep::SumF<R, S>> {
+  template <class G, class H, class X>
+  static auto traverse1(H h, const X& x) {
+    using T = Kern::GenericRep::Sum1<R, S, detail::Elem<H, Kern::TyConArg<X>>>;
+    if (x.isL1()) return detail::inside<G, R>([](const auto& l) { return T::L1(l); }, std::move(h), x.l1());
+    return detail::inside<G, S>([](const auto& r) { return T::R1(r); }, std::move(h), x.r1());
+  }
+};
+template <class F, class R>
+struct Traversable1<Kern::GenericRep::CompF<F, R>> {
+  template <class G, class H, class X>
+  static auto traverse1(H h, const X& x) {
+    using B = detail::Elem<H, Kern::TyConArg<X>>;
+    return detail::nested<G, F, R>([](const auto& frb) { return Kern::GenericRep::Comp1<F, R, B>{frb}; }, std::move(h),
+                                   x.unComp1);
+  }
+};
+// V1 has no values: reaching one is an error.
+template <>
+struct Traversable1<Kern::GenericRep::V1F> {
+  template <class G, class H, class A>
+  [[noreturn]] static typename G::template apply<Kern::GenericRep::V1of<detail::Elem<H, A>>> traverse1(
+      H, const Kern::GenericRep::V1of<A>&) {
+    throw Kern::ErrorCall("V1: a value of a type without constructors");
+  }
+};
+
 // ---- Bitraversable1 rows ---------------------------------------------------------------
 
 template <>
@@ -377,6 +558,71 @@ struct Bitraversable1<::Data::Bifunctor::Wrapped::WrappedBifunctorF<P>> {
           return ::Data::Bifunctor::Wrapped::WrappedBifunctor<P, typename T2::first, typename T2::second>{i};
         },
         r);
+  }
+};
+
+// Tuples of three to five: the leading components kept.
+template <class... Lead>
+requires(sizeof...(Lead) >= 1 && sizeof...(Lead) <= 3)
+struct Bitraversable1<Kern::TupleF<Lead...>> {
+  template <class G, class F, class K, class X>
+  static auto bitraverse1(F f, K k, const X& x) {
+    constexpr std::size_t n = sizeof...(Lead);
+    using B = typename detail::BiElems<F, K, X>::first;
+    using D = typename detail::BiElems<F, K, X>::second;
+    auto leads = [&x]<std::size_t... I>(std::index_sequence<I...>) {
+      return std::tuple<Lead...>(std::get<I>(x)...);
+    }(std::make_index_sequence<n>{});
+    return detail::lift2<G>(
+        [leads = std::move(leads)](const B& b, const D& d) { return std::tuple_cat(leads, std::tuple<B, D>(b, d)); },
+        std::invoke(f, std::get<n>(x)), std::invoke(k, std::get<n + 1>(x)));
+  }
+};
+// libdyadic's Product: the first component's effects, then the second's
+// (deferred).
+template <class P, class Q>
+struct Bitraversable1<::Data::Bifunctor::Product::ProductF<P, Q>> {
+  template <class G, class F, class K, class X>
+  static auto bitraverse1(F f, K k, const X& x) {
+    using B = typename detail::BiElems<F, K, X>::first;
+    using D = typename detail::BiElems<F, K, X>::second;
+    using PB = typename P::template apply<B, D>;
+    using QB = typename Q::template apply<B, D>;
+    auto first = Bitraversable1<P>::template bitraverse1<G>(f, k, *x.first);
+    return detail::lift2Later<G>(
+        [](const PB& a, const QB& b) {
+          return ::Data::Bifunctor::Product::Product<P, Q, B, D>{Kern::Lazy<PB>(a), Kern::Lazy<QB>(b)};
+        },
+        first, [f = std::move(f), k = std::move(k), y = x.second] {
+          return Bitraversable1<Q>::template bitraverse1<G>(f, k, *y);
+        });
+  }
+};
+// Biff: P's traversal, each side's structures traversed whole.
+template <class P, class F0, class K0>
+struct Bitraversable1<::Data::Bifunctor::Biff::BiffF<P, F0, K0>> {
+  template <class G, class F, class K, class X>
+  static auto bitraverse1(F f, K k, const X& x) {
+    using B = typename detail::BiElems<F, K, X>::first;
+    using D = typename detail::BiElems<F, K, X>::second;
+    auto r = Bitraversable1<P>::template bitraverse1<G>(
+        [f = std::move(f)](const auto& fa) { return Traversable1<F0>::template traverse1<G>(f, fa); },
+        [k = std::move(k)](const auto& ka) { return Traversable1<K0>::template traverse1<G>(k, ka); }, x.runBiff);
+    return detail::rewrap<G>([](const auto& i) { return ::Data::Bifunctor::Biff::Biff<P, F0, K0, B, D>{i}; }, r);
+  }
+};
+// Tannen: F's traversal, each P value traversed with P's.
+template <class F0, class P>
+struct Bitraversable1<::Data::Bifunctor::Tannen::TannenF<F0, P>> {
+  template <class G, class F, class K, class X>
+  static auto bitraverse1(F f, K k, const X& x) {
+    using B = typename detail::BiElems<F, K, X>::first;
+    using D = typename detail::BiElems<F, K, X>::second;
+    auto each = [f = std::move(f), k = std::move(k)](const auto& p) {
+      return Bitraversable1<P>::template bitraverse1<G>(f, k, p);
+    };
+    return detail::inside<G, F0>([](const auto& i) { return ::Data::Bifunctor::Tannen::Tannen<F0, P, B, D>{i}; },
+                                 std::move(each), x.runTannen);
   }
 };
 
