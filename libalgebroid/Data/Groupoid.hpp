@@ -1,6 +1,6 @@
 // Groupoid<K>: a semigroupoid whose arrows turn round. Slots, in order: the
-// Semigroupoid of K, inv(f). Rows: the type-equality witnesses, Dual over a
-// groupoid, Iso (its two arrows swapped).
+// Semigroupoid of K, inv(f). Rows: the type-equality witnesses, the coercion
+// witness (sym), Dual over a groupoid, Iso (its two arrows swapped).
 #pragma once
 
 #include <utility>
@@ -34,6 +34,13 @@ struct Groupoid<::Data::Semigroupoid::HTypeEqF> {
   template <class F>
   static auto inv(const F& f) {
     return forced(f);
+  }
+};
+template <>
+struct Groupoid<::Data::Semigroupoid::CoercionF> {
+  template <class F>
+  static auto inv(const F& f) {
+    return ::Data::Type::Coercion::sym(forced(f));
   }
 };
 template <class K>

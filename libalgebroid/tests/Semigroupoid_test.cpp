@@ -16,6 +16,12 @@
 
 #include "KernTest.hpp"
 
+struct Meters {
+  int value;
+};
+template <>
+inline constexpr bool Kern::Coercible<Meters, int> = true;
+
 namespace {
 
 namespace S = Data::Semigroupoid;
@@ -69,6 +75,17 @@ TEST(SemigroupoidRows, WitnessesReportTheirOperandsInOrder) {
   EXPECT_EQ(KernTest::errorText([] { (void)S::o<S::HTypeEqF>(failing<H>("f"), failing<H>("g")); }), "f");
   EXPECT_EQ(S::o<S::TypeEqF>(E{}, E{}), E{});
   EXPECT_EQ(Data::Groupoid::inv<S::TypeEqF>(E{}), E{});
+  // Coercion: trans looks at g first; evidence chained and turned round
+  // needs no declaration of its own.
+  using Co = Data::Type::Coercion::Coercion<int, int>;
+  EXPECT_EQ(KernTest::errorText([] { (void)S::o<S::CoercionF>(failing<Co>("f"), failing<Co>("g")); }), "g");
+  const Data::Type::Coercion::Coercion<Meters, int> m;
+  const Data::Type::Coercion::Coercion<int, int> i;
+  const Data::Type::Coercion::Coercion<Meters, int> mi = S::o<S::CoercionF>(i, m);
+  const Data::Type::Coercion::Coercion<int, Meters> back = Data::Groupoid::inv<S::CoercionF>(mi);
+  EXPECT_EQ(Kern::showUtf8(back), "Coercion");
+  static_assert(!std::is_default_constructible_v<Data::Type::Coercion::Coercion<int, long>>);
+  static_assert(std::is_default_constructible_v<Data::Type::Coercion::Coercion<int, Meters>>);
 }
 
 TEST(Groupoids, IsoAndDual) {
