@@ -339,4 +339,44 @@ TEST(ConcludeRows, LayersIgnoreTheirInputsAndMaybeIsConquer) {
   EXPECT_EQ(b.forwards(21), 42);
 }
 
+TEST(ContravariantRows, ContramapReachesOnlyTheValue) {
+  const Pr pos{[](int v) { return v > 0; }};
+  auto neg = [](int v) { return -v; };
+  // Layers: the value mapped, state, output and failures passed on.
+  auto posState = [pos](int) { return Kern::contramap<P>([](const P& p) { return p.first * p.second; }, pos); };
+  const auto st = Kern::Contravariant<L::StateT<int, Kern::PredicateF>>::contramap<int>(neg, posState)(0);
+  EXPECT_TRUE(st(P{-2, 1}));
+  EXPECT_FALSE(st(P{2, 1}));
+  using Cell = std::pair<Lazy<int>, Lazy<int>>;
+  auto firstCell = [pos](const Lazy<int>&) { return Kern::contramap<Cell>([](const Cell& c) { return *c.first; }, pos); };
+  const auto lz = Kern::Contravariant<L::LazyStateT<int, Kern::PredicateF>>::contramap<int>(neg, firstCell)(Lazy<int>(0));
+  EXPECT_TRUE(lz(Cell(Lazy<int>(-1), failing<int>("state"))));
+  auto justPos = [pos] {
+    return Kern::Predicate<std::optional<int>>{[pos](const std::optional<int>& o) { return o && pos(*o); }};
+  };
+  const auto mb = Kern::Contravariant<L::MaybeT<Kern::PredicateF>>::contramap<int>(neg, justPos)();
+  EXPECT_TRUE(mb(std::optional<int>(-1)));
+  EXPECT_FALSE(mb(std::nullopt));
+  using Ei = Kern::Either<std::string, int>;
+  auto rightPos = [pos] { return Kern::Predicate<Ei>{[pos](const Ei& e) { return e.isRight() && pos(e.fromRight()); }}; };
+  const auto ex = Kern::Contravariant<L::ExceptT<std::string, Kern::PredicateF>>::contramap<int>(neg, rightPos)();
+  EXPECT_TRUE(ex(Ei::right(-1)));
+  EXPECT_FALSE(ex(Ei::left("e")));
+  auto envPos = [pos](const char&) { return pos; };
+  EXPECT_TRUE((Kern::Contravariant<L::ReaderT<char, Kern::PredicateF>>::contramap<int>(neg, envPos)('r')(-1)));
+  // Values and pieces: every consumer inside mapped.
+  using Cv = Kern::Compose<Kern::VectorF, Kern::PredicateF, int>;
+  const auto cv = Kern::contramap<int>(neg, Cv{{pos, pos}});
+  EXPECT_TRUE(cv.getCompose.at(1)(-1));
+  using Pd = Kern::Product<Kern::PredicateF, Kern::BackwardsF<Kern::PredicateF>, int>;
+  const auto pd = Kern::contramap<int>(neg, Pd{pos, {pos}});
+  EXPECT_TRUE(pd.first(-1) && pd.second.forwards(-1));
+  namespace GR = Kern::GenericRep;
+  using Pc = GR::Prod1<GR::Rec1F<Kern::PredicateF>, GR::CompF<Kern::MaybeF, Kern::PredicateF>, int>;
+  const auto pc = Kern::contramap<int>(neg, Pc{{pos}, {pos}});
+  EXPECT_TRUE(pc.left.unRec1(-1) && (*pc.right.unComp1)(-1));
+  EXPECT_EQ(KernTest::errorText([] { (void)Kern::contramap<int>([](int v) { return v; }, GR::V1of<int>{}); }),
+            "V1: a value of a type without constructors");
+}
+
 }  // namespace

@@ -131,6 +131,12 @@ TEST(Categorical, IdentitiesNeverReachTheSemigroupoid) {
 
 TEST(Ob, Identities) {
   namespace O = Data::Semigroupoid::Ob;
+  // The tables as values, the semigroupoid slot first.
+  const auto ob = O::obTable<Kern::FunctionArrow, int>();
+  EXPECT_EQ(ob.semigroupoid(Fn([](int x) { return x + 1; }), ob.semiid())(1), 2);
+  using Co = Data::Type::Coercion::Coercion<int, int>;
+  const auto g = Data::Groupoid::groupoidTable<S::CoercionF>();
+  EXPECT_EQ(g.semigroupoid(g.inv(Co{}), Co{}), Co{});
   EXPECT_EQ((O::semiid<Kern::FunctionArrow, int>())(7), 7);
   EXPECT_EQ((O::semiid<Kern::KleisliF<Kern::MaybeF>, int>())(7), std::optional<int>(7));
   EXPECT_EQ((O::semiid<Control::Comonad::CokleisliF<Kern::NonEmptyF>, int>())(Kern::NonEmpty<int>{3, {4}}), 3);

@@ -7,7 +7,7 @@
 // called), Comparison (every input sent left orders before every one sent
 // right), Equivalence (inputs sent to different sides never equivalent),
 // Proxy, WrappedDivisible over a Kern::Decidable. decided(x, y) consumes
-// an Either.
+// an Either. The interface as a value: DecideTable<F> (decideTable<F>()).
 #pragma once
 
 #include <utility>
@@ -25,6 +25,25 @@ using ::Data::Functor::Contravariant::Divise::WrappedDivisibleF;
 
 template <class F>
 struct Decide;
+
+template <class F>
+concept DecideTag = requires {
+  sizeof(Decide<F>);
+};
+
+// Decide as a value, its two slots in order.
+template <class F>
+struct DecideTable {
+  ::Data::Functor::Contravariant::Divise::ContravariantTable<F> contravariant{};
+  template <class A, class Pick, class X, class Y>
+  [[nodiscard]] auto decide(Pick pick, const X& x, const Y& y) const {
+    return Decide<F>::template decide<A>(std::move(pick), x, y);
+  }
+};
+template <DecideTag F>
+[[nodiscard]] constexpr DecideTable<F> decideTable() {
+  return {};
+}
 
 // A is the input of the result; T the tag where x carries none.
 template <class A, class T = void, class Pick, class X, class Y>

@@ -12,6 +12,9 @@
 // p) turn a split of A into one of pair<A, S> that hands S to both halves:
 // the lazy one forces nothing and runs split at most once, when a half is
 // looked at; the strict one forces p and split's result at once.
+//
+// The interface as a value: DiviseTable<F> (diviseTable<F>()), its
+// Contravariant slot a ContravariantTable<F>.
 #pragma once
 
 #include <functional>
@@ -29,6 +32,37 @@ using ::Data::Functor::Bind::Class::forced;
 
 template <class F>
 struct Divise;
+
+template <class F>
+concept DiviseTag = requires {
+  sizeof(Divise<F>);
+};
+
+// The Kern::Contravariant of F as a value: contramap, then >$.
+template <class F>
+struct ContravariantTable {
+  template <class A, class K, class X>
+  [[nodiscard]] auto contramap(K k, const X& x) const {
+    return Kern::Contravariant<F>::template contramap<A>(std::move(k), x);
+  }
+  template <class A, class B, class X>
+  [[nodiscard]] auto contramapConst(const B& b, const X& x) const {
+    return Kern::Contravariant<F>::template contramapConst<A>(b, x);
+  }
+};
+// Divise as a value, its two slots in order.
+template <class F>
+struct DiviseTable {
+  ContravariantTable<F> contravariant{};
+  template <class A, class Split, class X, class Y>
+  [[nodiscard]] auto divise(Split split, const X& x, const Y& y) const {
+    return Divise<F>::template divise<A>(std::move(split), x, y);
+  }
+};
+template <DiviseTag F>
+[[nodiscard]] constexpr DiviseTable<F> diviseTable() {
+  return {};
+}
 
 // A is the input of the result; T the tag, named where x carries none (kern's
 // layers: `divise<A, Kern::Layers::StateT<S, M>>(split, x, y)`).
