@@ -80,7 +80,10 @@ TEST(DiviseRows, ProductForcesBothAndComposeCombinesThroughTheOuterApply) {
   EXPECT_EQ(both.second(P{1, 2}), "12");
   // Compose over vectors: one consumer per pair, in the vectors' order.
   using Cv = Kern::Compose<Kern::VectorF, Kern::OpF<std::string>, int>;
-  const Kern::Op<std::string, int> a{[](int v) { return "a" + num(v); }}, b{[](int v) { return "b" + num(v); }};
+  auto tagged = [](char t) {
+    return Kern::Op<std::string, int>{[t](int v) { return std::string(1, t).append(num(v)); }};
+  };
+  const auto a = tagged('a'), b = tagged('b');
   const auto c = Dv::divise<P>(idSplit, Cv{{a, b}}, Cv{{a, b}});
   std::vector<std::string> out;
   for (const auto& op : c.getCompose) out.push_back(op(P{1, 2}));
