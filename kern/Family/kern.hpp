@@ -16,6 +16,7 @@
 #include <Data/Sequence.hpp>
 #include <Data/Set.hpp>
 #include <Data/Text.hpp>
+#include <Data/Type/Coercion.hpp>
 #include <Data/Type/Equality.hpp>
 #include <Data/Text/CaseFold.hpp>
 #include <Data/Text/Lazy.hpp>

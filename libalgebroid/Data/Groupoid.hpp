@@ -1,6 +1,7 @@
 // Groupoid<K>: a semigroupoid whose arrows turn round. Slots, in order: the
-// Semigroupoid of K, inv(f). Rows: the type-equality witnesses, Dual over a
-// groupoid, Iso (its two arrows swapped).
+// Semigroupoid of K, inv(f). Rows: the type-equality witnesses, the coercion
+// witness (sym), Dual over a groupoid, Iso (its two arrows swapped). The
+// interface as a value: GroupoidTable<K> (groupoidTable<K>()).
 #pragma once
 
 #include <utility>
@@ -16,9 +17,28 @@ using ::Data::Semigroupoid::forced;
 template <class K>
 struct Groupoid;
 
+template <class K>
+concept GroupoidTag = requires {
+  sizeof(Groupoid<K>);
+};
+
 template <class K, class F>
 [[nodiscard]] auto inv(const F& f) {
   return Groupoid<K>::inv(f);
+}
+
+// Groupoid as a value, its two slots in order.
+template <class K>
+struct GroupoidTable {
+  ::Data::Semigroupoid::O<K> semigroupoid{};
+  template <class F>
+  [[nodiscard]] auto inv(const F& f) const {
+    return Groupoid<K>::inv(f);
+  }
+};
+template <GroupoidTag K>
+[[nodiscard]] constexpr GroupoidTable<K> groupoidTable() {
+  return {};
 }
 
 template <>
@@ -34,6 +54,13 @@ struct Groupoid<::Data::Semigroupoid::HTypeEqF> {
   template <class F>
   static auto inv(const F& f) {
     return forced(f);
+  }
+};
+template <>
+struct Groupoid<::Data::Semigroupoid::CoercionF> {
+  template <class F>
+  static auto inv(const F& f) {
+    return ::Data::Type::Coercion::sym(forced(f));
   }
 };
 template <class K>

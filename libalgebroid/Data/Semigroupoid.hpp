@@ -9,7 +9,8 @@
 // first), co-Kleisli arrows over an Extend (libcoalg's CokleisliF<W>),
 // Kern::Op (Op2F: f's function first), Kern::Const (g itself) and
 // Kern::Tagged (f itself), the type-equality
-// witnesses (TypeEqF, HTypeEqF), WrappedCategory over a Kern::Category and
+// witnesses (TypeEqF, HTypeEqF), the coercion witness (CoercionF: trans
+// of g, then f), WrappedCategory over a Kern::Category and
 // Semi over a Kern::Semigroup (one object; o is <>).
 #pragma once
 
@@ -18,6 +19,7 @@
 #include <utility>
 
 #include <Control/Comonad/Cokleisli.hpp>
+#include <Data/Type/Coercion.hpp>
 #include <Data/Type/Equality.hpp>
 #include <Kern/Arrow.hpp>
 #include <Kern/Const.hpp>
@@ -70,6 +72,10 @@ struct TypeEqF {
 struct HTypeEqF {
   template <class A, class B>
   using apply = ::Data::Type::Equality::HRefl<A, B>;
+};
+struct CoercionF {
+  template <class A, class B>
+  using apply = ::Data::Type::Coercion::Coercion<A, B>;
 };
 
 template <>
@@ -163,6 +169,16 @@ struct Semigroupoid<HTypeEqF> {
     auto r = forced(f);
     (void)forced(g);
     return r;
+  }
+};
+
+// trans of g and f: g looked at first.
+template <>
+struct Semigroupoid<CoercionF> {
+  template <class F, class G>
+  static auto o(const F& f, const G& g) {
+    const auto eg = forced(g);
+    return ::Data::Type::Coercion::trans(eg, forced(f));
   }
 };
 

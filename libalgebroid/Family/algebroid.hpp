@@ -31,5 +31,7 @@
 #include <Data/Functor/Contravariant/Conclude.hpp>
 #include <Data/Functor/Contravariant/Decide.hpp>
 #include <Data/Functor/Contravariant/Divise.hpp>
+#include <Data/Functor/Contravariant/Generic.hpp>
+#include <Data/Functor/Contravariant/Transformers.hpp>
 #include <Data/Functor/Extend.hpp>
 #include <Data/Functor/Plus.hpp>

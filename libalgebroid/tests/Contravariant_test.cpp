@@ -90,4 +90,26 @@ TEST(Conclude, NeverReachedWhenEverythingGoesLeft) {
   EXPECT_EQ(Cl::lazyFst(std::pair(1, 'x')), 1);
 }
 
+// The tables as values: a consumer built through tables passed in.
+template <class DT, class CT>
+auto evensOnly(DT decideT, CT concludeT, const Kern::Predicate<int>& p) {
+  auto none = concludeT.template conclude<Kern::Void>([](const Kern::Void& v) { return v; });
+  auto pick = [](int x) {
+    return x % 2 ? Kern::Either<int, Kern::Void>::left(x) : Kern::Either<int, Kern::Void>::left(x / 2);
+  };
+  return decideT.contravariant.template contramap<int>([](int x) { return x + 1; },
+                                                       decideT.template decide<int>(pick, p, none));
+}
+
+TEST(Tables, SlotsInOrderAsValues) {
+  const Kern::Predicate<int> small{[](int x) { return x < 5; }};
+  const auto t = Cl::concludeTable<Kern::PredicateF>();
+  const auto p = evensOnly(t.decide, t, small);
+  EXPECT_TRUE(p(3));   // 4 halved
+  EXPECT_FALSE(p(8));  // 9
+  const auto d = Dv::diviseTable<Kern::PredicateF>();
+  EXPECT_FALSE((d.divise<P>(byFirst, small, small))(P{1, 7}));
+  EXPECT_TRUE((d.contravariant.contramapConst<std::string>(1, small))("anything"));
+}
+
 }  // namespace

@@ -16,6 +16,12 @@
 
 #include "KernTest.hpp"
 
+struct Meters {
+  int value;
+};
+template <>
+inline constexpr bool Kern::Coercible<Meters, int> = true;
+
 namespace {
 
 namespace S = Data::Semigroupoid;
@@ -69,6 +75,17 @@ TEST(SemigroupoidRows, WitnessesReportTheirOperandsInOrder) {
   EXPECT_EQ(KernTest::errorText([] { (void)S::o<S::HTypeEqF>(failing<H>("f"), failing<H>("g")); }), "f");
   EXPECT_EQ(S::o<S::TypeEqF>(E{}, E{}), E{});
   EXPECT_EQ(Data::Groupoid::inv<S::TypeEqF>(E{}), E{});
+  // Coercion: trans looks at g first; evidence chained and turned round
+  // needs no declaration of its own.
+  using Co = Data::Type::Coercion::Coercion<int, int>;
+  EXPECT_EQ(KernTest::errorText([] { (void)S::o<S::CoercionF>(failing<Co>("f"), failing<Co>("g")); }), "g");
+  const Data::Type::Coercion::Coercion<Meters, int> m;
+  const Data::Type::Coercion::Coercion<int, int> i;
+  const Data::Type::Coercion::Coercion<Meters, int> mi = S::o<S::CoercionF>(i, m);
+  const Data::Type::Coercion::Coercion<int, Meters> back = Data::Groupoid::inv<S::CoercionF>(mi);
+  EXPECT_EQ(Kern::showUtf8(back), "Coercion");
+  static_assert(!std::is_default_constructible_v<Data::Type::Coercion::Coercion<int, long>>);
+  static_assert(std::is_default_constructible_v<Data::Type::Coercion::Coercion<int, Meters>>);
 }
 
 TEST(Groupoids, IsoAndDual) {
@@ -114,6 +131,12 @@ TEST(Categorical, IdentitiesNeverReachTheSemigroupoid) {
 
 TEST(Ob, Identities) {
   namespace O = Data::Semigroupoid::Ob;
+  // The tables as values, the semigroupoid slot first.
+  const auto ob = O::obTable<Kern::FunctionArrow, int>();
+  EXPECT_EQ(ob.semigroupoid(Fn([](int x) { return x + 1; }), ob.semiid())(1), 2);
+  using Co = Data::Type::Coercion::Coercion<int, int>;
+  const auto g = Data::Groupoid::groupoidTable<S::CoercionF>();
+  EXPECT_EQ(g.semigroupoid(g.inv(Co{}), Co{}), Co{});
   EXPECT_EQ((O::semiid<Kern::FunctionArrow, int>())(7), 7);
   EXPECT_EQ((O::semiid<Kern::KleisliF<Kern::MaybeF>, int>())(7), std::optional<int>(7));
   EXPECT_EQ((O::semiid<Control::Comonad::CokleisliF<Kern::NonEmptyF>, int>())(Kern::NonEmpty<int>{3, {4}}), 3);

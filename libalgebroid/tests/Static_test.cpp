@@ -67,4 +67,37 @@ TEST(StaticArrows, ExtendShiftsEveryInput) {
   EXPECT_EQ(e.runStatic.value("n"), "<nx>");
 }
 
+TEST(StaticArrows, ComonadPassesMemptyAndShiftsByMappend) {
+  using SS = St::Static<Kern::IdentityF, std::string, std::string>;
+  std::vector<std::string> seen;
+  const SS w{{[&seen](const std::string& x) {
+    seen.push_back(x);
+    return "<" + x + ">";
+  }}};
+  EXPECT_EQ(Control::Comonad::extract(w), "<>");
+  EXPECT_EQ(seen, std::vector<std::string>{""});
+  const auto e = Control::Comonad::extend([](const SS& s) { return s.runStatic.value("x"); }, w);
+  EXPECT_EQ(e.runStatic.value("n"), "<nx>");
+  EXPECT_EQ(Control::Comonad::extract(Control::Comonad::duplicate(w)).runStatic.value("y"), "<y>");
+}
+
+TEST(StaticArrows, ChoiceMapsEachSideInTheVectorsOrder) {
+  using A = Kern::ArrowChoice<St::StaticF<Kern::VectorF>>;
+  using E = Kern::Either<int, int>;
+  const auto l = A::left<char>(u);
+  ASSERT_EQ(l.runStatic.size(), 2u);
+  EXPECT_EQ(l.runStatic[1](Kern::Either<int, char>::left(3)).fromLeft(), 30);
+  EXPECT_EQ(l.runStatic[0](Kern::Either<int, char>::right('c')).fromRight(), 'c');
+  EXPECT_EQ(A::right<char>(u).runStatic[0](Kern::Either<char, int>::right(3)).fromRight(), 4);
+  // +++ and |||: one function per pair, u's functions outer.
+  const auto both = A::choose(u, v);
+  ASSERT_EQ(both.runStatic.size(), 4u);
+  EXPECT_EQ(both.runStatic[1](E::right(3)).fromRight(), 9);
+  EXPECT_EQ(both.runStatic[2](E::left(3)).fromLeft(), 30);
+  const auto either = A::fanin(u, v);
+  std::vector<int> out;
+  for (const auto& g : either.runStatic) out.push_back(g(E::left(3)) + g(E::right(3)));
+  EXPECT_EQ(out, (std::vector<int>{4 + 2, 4 + 9, 30 + 2, 30 + 9}));
+}
+
 }  // namespace

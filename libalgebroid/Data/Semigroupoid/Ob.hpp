@@ -1,7 +1,7 @@
 // Ob<K, A>: an identity arrow at the object A (semiid). Slots, in order: the
 // Semigroupoid of K, semiid. Rows: plain functions (the identity), Kleisli
 // arrows over a monad (its pure), co-Kleisli arrows over a comonad (its
-// extract).
+// extract). The interface as a value: ObTable<K, A> (obTable<K, A>()).
 #pragma once
 
 #include <functional>
@@ -19,8 +19,25 @@ template <class K, class A>
 struct Ob;
 
 template <class K, class A>
+concept ObTag = requires {
+  sizeof(Ob<K, A>);
+};
+
+template <class K, class A>
 [[nodiscard]] auto semiid() {
   return Ob<K, A>::semiid();
+}
+
+// Ob as a value, its two slots in order.
+template <class K, class A>
+struct ObTable {
+  O<K> semigroupoid{};
+  [[nodiscard]] auto semiid() const { return Ob<K, A>::semiid(); }
+};
+template <class K, class A>
+requires ObTag<K, A>
+[[nodiscard]] constexpr ObTable<K, A> obTable() {
+  return {};
 }
 
 template <class A>

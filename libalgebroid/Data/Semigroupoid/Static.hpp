@@ -5,10 +5,12 @@
 // functions mapped after), Apply (F's <.>: the functions applied pointwise,
 // g x (k x)), Kern::Applicative (F's pure and <*>), Alt (F's <!>), Plus
 // (F's zero), Extend over a Kern::Semigroup input (each function's input
-// shifted to n <> x). Static f as an arrow (tag StaticF<F>): Semigroupoid
-// (F's <.>, the left operand's function applied last), Kern::Category and
-// Kern::Arrow through F's Kern::Applicative, Kern::ArrowZero and
-// Kern::ArrowPlus through F's Kern::Alternative.
+// shifted to n <> x), libcoalg's Comonad over a Kern::Monoid input (extract
+// passes mempty; extend shifts to mappend n x). Static f as an arrow (tag
+// StaticF<F>): Semigroupoid (F's <.>, the left operand's function applied
+// last), Kern::Category, Kern::Arrow and Kern::ArrowChoice through F's
+// Kern::Applicative, Kern::ArrowZero and Kern::ArrowPlus through F's
+// Kern::Alternative.
 //
 // Every two-operand operation maps the first operand's functions with F's
 // fmap and hands the result with the second operand to F's <.> (or <*>),
@@ -24,7 +26,10 @@
 #include <Kern/Arrow.hpp>
 #include <Kern/Either.hpp>
 #include <Kern/Functor.hpp>
+#include <Kern/Monoid.hpp>
 #include <Kern/Semigroup.hpp>
+
+#include <Control/Comonad.hpp>
 
 #include <Data/Functor/Alt.hpp>
 #include <Data/Functor/Bind/Class.hpp>
@@ -171,6 +176,25 @@ struct Plus<::Data::Semigroupoid::Static::StaticF1<F, A>> {
 };
 }  // namespace Data::Functor::Plus
 
+namespace Data::Semigroupoid::Static::detail {
+// extended / extend of F applied to the function that hands q each context
+// with its functions' inputs shifted from x to join(n, x).
+template <class F, class A, class Q, class U, class Ext, class Join>
+auto extendShifted(Q q, const U& u, Ext ext, Join join) {
+  using Fn = typename U::Fn;
+  using C = std::remove_cvref_t<std::invoke_result_t<Q&, const U&>>;
+  auto t = [q = std::move(q), join](const auto& wf) {
+    return std::function<C(A)>([q, join, wf](const A& n) {
+      auto shifted =
+          Kern::Functor<F>::fmap([n, join](const Fn& g) { return Fn([g, n, join](const A& x) { return g(join(n, x)); }); },
+                                 wf);
+      return q(U{std::move(shifted)});
+    });
+  };
+  return Static<F, A, C>{ext(std::move(t), u.runStatic)};
+}
+}  // namespace Data::Semigroupoid::Static::detail
+
 namespace Data::Functor::Extend {
 // extended q u: F's extended, each context's functions reading n <> x.
 template <class F, class A>
@@ -180,19 +204,32 @@ struct Extend<::Data::Semigroupoid::Static::StaticF1<F, A>>
   static constexpr Gives gives = Gives::extended;
   template <class Q, class U>
   static auto extended(Q q, const U& u) {
-    using Fn = typename U::Fn;
-    using C = std::remove_cvref_t<std::invoke_result_t<Q&, const U&>>;
-    auto t = [q = std::move(q)](const auto& wf) {
-      return std::function<C(A)>([q, wf](const A& n) {
-        auto shifted = Kern::Functor<F>::fmap(
-            [n](const Fn& g) { return Fn([g, n](const A& x) { return g(Kern::Semigroup<A>::sappend(n, x)); }); }, wf);
-        return q(U{std::move(shifted)});
-      });
-    };
-    return ::Data::Semigroupoid::Static::Static<F, A, C>{Extend<F>::extended(t, u.runStatic)};
+    return ::Data::Semigroupoid::Static::detail::extendShifted<F, A>(
+        std::move(q), u, [](auto t, const auto& w) { return Extend<F>::extended(std::move(t), w); },
+        [](const A& n, const A& x) { return Kern::Semigroup<A>::sappend(n, x); });
   }
 };
 }  // namespace Data::Functor::Extend
+
+namespace Control::Comonad {
+// extract hands the extracted function mempty; extend shifts the inputs to
+// mappend n x.
+template <class F, class A>
+requires Kern::MonoidT<A>
+struct Comonad<::Data::Semigroupoid::Static::StaticF1<F, A>>
+    : ComonadBase<Comonad<::Data::Semigroupoid::Static::StaticF1<F, A>>, ::Data::Semigroupoid::Static::StaticF1<F, A>> {
+  template <class U>
+  static auto extract(const U& u) {
+    return Comonad<F>::extract(u.runStatic)(Kern::Monoid<A>::mempty());
+  }
+  template <class Q, class U>
+  static auto extend(Q q, const U& u) {
+    return ::Data::Semigroupoid::Static::detail::extendShifted<F, A>(
+        std::move(q), u, [](auto t, const auto& w) { return Comonad<F>::extend(std::move(t), w); },
+        [](const A& n, const A& x) { return Kern::Monoid<A>::mappend(n, x); });
+  }
+};
+}  // namespace Control::Comonad
 
 namespace Data::Semigroupoid {
 // o u v: v's function first, then u's; u's effect is <.>'s left operand.
@@ -245,6 +282,48 @@ struct Arrow<::Data::Semigroupoid::Static::StaticF<F>>
         },
         u.runStatic);
     return ::Data::Semigroupoid::Static::Static<F, In, Out>{Applicative<F>::ap(mapped, v.runStatic)};
+  }
+};
+// left and right map F's functions; +++ and ||| map u's functions to the
+// plain functions' operation waiting for v's, then F's <*>.
+template <class F>
+struct ArrowChoice<::Data::Semigroupoid::Static::StaticF<F>> {
+  template <class D, class B, class C>
+  static ::Data::Semigroupoid::Static::Static<F, Either<B, D>, Either<C, D>> left(
+      const ::Data::Semigroupoid::Static::Static<F, B, C>& u) {
+    return {Functor<F>::fmap([](const std::function<C(B)>& g) { return ArrowChoice<FunctionArrow>::left<D>(g); },
+                             u.runStatic)};
+  }
+  template <class D, class B, class C>
+  static ::Data::Semigroupoid::Static::Static<F, Either<D, B>, Either<D, C>> right(
+      const ::Data::Semigroupoid::Static::Static<F, B, C>& u) {
+    return {Functor<F>::fmap([](const std::function<C(B)>& g) { return ArrowChoice<FunctionArrow>::right<D>(g); },
+                             u.runStatic)};
+  }
+  template <class B, class C, class B2, class C2>
+  static auto choose(const ::Data::Semigroupoid::Static::Static<F, B, C>& u,
+                     const ::Data::Semigroupoid::Static::Static<F, B2, C2>& v) {
+    return withBoth<Either<B, B2>, Either<C, C2>>(
+        u, v, [](const auto& g, const auto& k) { return ArrowChoice<FunctionArrow>::choose<B, C, B2, C2>(g, k); });
+  }
+  template <class B, class C, class B2>
+  static auto fanin(const ::Data::Semigroupoid::Static::Static<F, B, C>& u,
+                    const ::Data::Semigroupoid::Static::Static<F, B2, C>& v) {
+    return withBoth<Either<B, B2>, C>(
+        u, v, [](const auto& g, const auto& k) { return ArrowChoice<FunctionArrow>::fanin<B, C, B2>(g, k); });
+  }
+
+ private:
+  template <class In, class Out, class U, class V, class Op>
+  static ::Data::Semigroupoid::Static::Static<F, In, Out> withBoth(const U& u, const V& v, Op op) {
+    using G = typename U::Fn;
+    using K = typename V::Fn;
+    auto mapped = Functor<F>::fmap(
+        [op](const G& g) {
+          return std::function<std::function<Out(In)>(K)>([op, g](const K& k) { return std::function<Out(In)>(op(g, k)); });
+        },
+        u.runStatic);
+    return {Applicative<F>::ap(mapped, v.runStatic)};
   }
 };
 template <class F>

@@ -4,7 +4,8 @@
 // sends it one). Rows: Op, Predicate, Equivalence (v applied to the first
 // input), Comparison (the second input never looked at), Proxy,
 // WrappedDivisible over a Kern::Decidable. concluded<F>() is conclude of the
-// identity; lazyFst(p) is p's first component.
+// identity; lazyFst(p) is p's first component. The interface as a value:
+// ConcludeTable<F> (concludeTable<F>()), its first slot a DecideTable<F>.
 #pragma once
 
 #include <utility>
@@ -21,6 +22,25 @@ using ::Data::Functor::Contravariant::Divise::WrappedDivisibleF;
 
 template <class F>
 struct Conclude;
+
+template <class F>
+concept ConcludeTag = requires {
+  sizeof(Conclude<F>);
+};
+
+// Conclude as a value, its two slots in order.
+template <class F>
+struct ConcludeTable {
+  ::Data::Functor::Contravariant::Decide::DecideTable<F> decide{};
+  template <class A, class V>
+  [[nodiscard]] auto conclude(V v) const {
+    return Conclude<F>::template conclude<A>(std::move(v));
+  }
+};
+template <ConcludeTag F>
+[[nodiscard]] constexpr ConcludeTable<F> concludeTable() {
+  return {};
+}
 
 template <class F, class A, class V>
 [[nodiscard]] auto conclude(V v) {
