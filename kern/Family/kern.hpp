@@ -106,6 +106,7 @@
 #include <Kern/Void.hpp>
 #include <Kern/Weak.hpp>
 #include <Kern/WithIndex.hpp>
+#include <Kern/WrappedArrow.hpp>
 #include <Kern/WrappedMonad.hpp>
 #include <Kern/ZipList.hpp>
 #include <Language/Lumen/TH/Describe.hpp>

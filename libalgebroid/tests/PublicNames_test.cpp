@@ -86,6 +86,17 @@ using Data::Semigroupoid::Static::runStatic;
 using Data::Semigroupoid::Static::Static;
 using Data::Functor::Plus::psum;
 using Data::Functor::Plus::zero;
+using Data::Functor::Plus::gzero;
+using Semigroupoids::Do::ap;
+using Semigroupoids::Do::apLeft;
+using Semigroupoids::Do::apRight;
+using Semigroupoids::Do::bind;
+using Semigroupoids::Do::fail;
+using Semigroupoids::Do::then;
+using Semigroupoids::Internal::mkRWST;
+using Semigroupoids::Internal::mkWriterT;
+using Semigroupoids::Internal::unRWST;
+using Semigroupoids::Internal::unWriterT;
 }  // namespace face
 
 namespace {
