@@ -66,6 +66,7 @@
 #include <Kern/Ix.hpp>
 #include <Kern/Kleisli.hpp>
 #include <Kern/Layers.hpp>
+#include <Kern/Layers/Applicative.hpp>
 #include <Kern/Layers/Bases.hpp>
 #include <Kern/Layers/STM.hpp>
 #include <Kern/Lazy.hpp>
