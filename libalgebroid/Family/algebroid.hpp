@@ -27,6 +27,7 @@
 #include <Data/Functor/Bind/HashMap.hpp>
 #include <Data/Functor/Bind/Rows.hpp>
 #include <Data/Functor/Bind/Layers.hpp>
+#include <Data/Functor/Bind/OverBind.hpp>
 #include <Data/Functor/Bind/Trans.hpp>
 #include <Data/Functor/Bind/Transformers.hpp>
 #include <Data/Functor/Bind/Wrapped.hpp>

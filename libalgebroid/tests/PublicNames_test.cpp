@@ -34,6 +34,8 @@ using Data::Functor::Bind::Class::liftF2;
 using Data::Functor::Bind::Class::makeApplyTable;
 using Data::Functor::Bind::Class::MaybeApply;
 using Data::Functor::Bind::Class::maybeApplyAp;
+using Data::Functor::Bind::Class::OverBind;
+using Data::Functor::Bind::Class::PureResult;
 using Data::Functor::Bind::Class::returning;
 using Data::Functor::Bind::Class::traverse1Maybe;
 using Data::Functor::Bind::Class::WrappedApplicative;
