@@ -236,15 +236,23 @@ struct Alt<Kern::LiftF<F>> : AltBase<Alt<Kern::LiftF<F>>, Kern::LiftF<F>> {
   }
 };
 
-// Product: both operands forced, the left first; each side chooses alone.
-template <class F, class G>
-struct Alt<Kern::ProductF<F, G>> : AltBase<Alt<Kern::ProductF<F, G>>, Kern::ProductF<F, G>> {
+namespace detail {
+// The two-sided products (the functor Product, the generic :*:): both
+// operands forced, the left first; each side chooses alone.
+template <class T, class F, class G, class Make, class L, class R>
+struct SideBySideAlt : AltBase<Alt<T>, T> {
   template <class X, class Y>
-  static detail::Plain<X> alt(const X& x0, const Y& y0) {
+  static Plain<X> alt(const X& x0, const Y& y0) {
     const auto& x = forced(x0);
     const auto& y = forced(y0);
-    return {Alt<F>::alt(x.first, y.first), Alt<G>::alt(x.second, y.second)};
+    return Make{}(Alt<F>::alt(L{}(x), L{}(y)), Alt<G>::alt(R{}(x), R{}(y)));
   }
 };
+namespace C = ::Data::Functor::Bind::Class::detail;
+}  // namespace detail
+
+template <class F, class G>
+struct Alt<Kern::ProductF<F, G>>
+    : detail::SideBySideAlt<Kern::ProductF<F, G>, F, G, detail::C::MakeProduct<F, G>, detail::C::GetFirst, detail::C::GetSecond> {};
 
 }  // namespace Data::Functor::Alt
