@@ -108,6 +108,30 @@ bool runsWithoutSyncFailure(Body&& body) {
 }
 }  // namespace detail
 
+namespace detail {
+// The step of the repetitions: (\x xs -> x : xs) <$> v <*> rest.
+template <class F, class App, class V, class Rest>
+auto repeatStep(const V& v, Rest&& rest) {
+  using A = typename Repeated<F, V>::A;
+  return Kern::Applicative<App>::liftA2([](const auto& g, const std::vector<A>& xs) { return g(xs); },
+                                        Kern::Functor<F>::fmap(Cons{}, forced(v)), std::forward<Rest>(rest));
+}
+// A layer's many as an action: each run builds S and M = S <!> pure []
+// afresh around a copy of itself. Cells of actions that refer to each
+// other would form a cycle that reference counting never frees.
+template <class Self, class F, class App, class V>
+struct ManyRun {
+  using A = typename Repeated<F, V>::A;
+  using List = typename Repeated<F, V>::List;
+  V v;
+  template <class... In>
+  typename Kern::Layers::Ctx<F>::template Out<std::vector<A>> operator()(In&&... ins) const {
+    auto s = repeatStep<F, App>(v, [this] { return List(*this); });
+    return Self::alt(std::move(s), Kern::Applicative<App>::pure(std::vector<A>{}))(std::forward<In>(ins)...);
+  }
+};
+}  // namespace detail
+
 template <class Self, class F>
 struct AltBase {
   // The default repetitions: S and M, each computed at most once.
@@ -115,23 +139,20 @@ struct AltBase {
   static auto defaultMany(const V& v) {
     using A = typename detail::Repeated<F, V>::A;
     using FL = typename detail::Repeated<F, V>::List;
-    return Kern::Lazy<FL>::fix([v](const Kern::Lazy<FL>& m) -> FL {
-      auto s = Kern::Lazy<FL>::defer([v, m]() -> FL {
-        return Kern::Applicative<App>::liftA2([](const auto& g, const std::vector<A>& xs) { return g(xs); },
-                                              Kern::Functor<F>::fmap(detail::Cons{}, forced(v)),
-                                              [&m]() -> const FL& { return *m; });
+    if constexpr (detail::HasApply<F>) {
+      return Kern::Lazy<FL>::fix([v](const Kern::Lazy<FL>& m) -> FL {
+        auto s = Kern::Lazy<FL>::defer([v, m]() -> FL { return detail::repeatStep<F, App>(v, [&m]() -> const FL& { return *m; }); });
+        return Self::alt(s, Kern::Applicative<App>::pure(std::vector<A>{}));
       });
-      return Self::alt(s, Kern::Applicative<App>::pure(std::vector<A>{}));
-    });
+    } else {
+      return Kern::Lazy<FL>(FL(detail::ManyRun<Self, F, App, V>{v}));
+    }
   }
   template <class App, class V>
   static auto defaultSome(const V& v) {
-    using A = typename detail::Repeated<F, V>::A;
     using FL = typename detail::Repeated<F, V>::List;
     auto m = defaultMany<App>(v);
-    return Kern::Applicative<App>::liftA2([](const auto& g, const std::vector<A>& xs) { return g(xs); },
-                                          Kern::Functor<F>::fmap(detail::Cons{}, forced(v)),
-                                          [&m]() -> const FL& { return *m; });
+    return detail::repeatStep<F, App>(v, [&m]() -> const FL& { return *m; });
   }
   template <class App = F, class V>
   static auto some(const V& v) {
