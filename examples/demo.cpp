@@ -17,6 +17,7 @@
 #include <Data/Fix.hpp>
 #include <Data/Fix/Read.hpp>
 #include <Data/Functor/Alt.hpp>
+#include <Data/Functor/Alt/Transformers.hpp>
 #include <Data/Functor/Bind/HashMap.hpp>
 #include <Data/Functor/WithIndex/Instances.hpp>
 #include <Language/Lumen/TH/Datatype.hpp>
@@ -655,6 +656,12 @@ void semigroupoids() {
   line("liftF2 (*) {tea:3,cake:5} {tea:2,jam:1}: tea ->", std::to_string(*cost.find("tea")));
   auto offline = []() -> int { throw Kern::ErrorCall("offline"); };
   line("offline <!> pure 42:", std::to_string(Data::Functor::Alt::alt<Kern::Layers::IO>(offline, [] { return 42; })()));
+  auto next = [](int s) {
+    if (s == 3) throw Kern::ErrorCall("end of input");
+    return std::pair(s * 10, s + 1);
+  };
+  line("many (read a number) from state 0:",
+       Kern::showUtf8(Data::Functor::Alt::many<Kern::Layers::StateT<int, Kern::Layers::IO>>(next)(0)));
 }
 
 // The bimap that deriving writes for a two-parameter type registered in a

@@ -67,6 +67,7 @@
 #include <Kern/Ix.hpp>
 #include <Kern/Kleisli.hpp>
 #include <Kern/Layers.hpp>
+#include <Kern/Layers/Applicative.hpp>
 #include <Kern/Layers/Bases.hpp>
 #include <Kern/Layers/STM.hpp>
 #include <Kern/Lazy.hpp>
@@ -107,6 +108,7 @@
 #include <Kern/Void.hpp>
 #include <Kern/Weak.hpp>
 #include <Kern/WithIndex.hpp>
+#include <Kern/WrappedArrow.hpp>
 #include <Kern/WrappedMonad.hpp>
 #include <Kern/ZipList.hpp>
 #include <Language/Lumen/TH/Describe.hpp>

@@ -6,13 +6,19 @@
 //   Max<A>     the greater (a semigroup)          MaxF
 //   First<A>   the first (a semigroup)            FirstF
 //   Last<A>    the last (a semigroup)             LastF
-// Each holds its value in `value`. AltMonoid<F, A> (tag AltMonoidF<F>) holds
-// an F<A> in `getAlt`: F's Alternative as a monoid, <|> and empty.
+//   FirstMonoid<A>  the first present value       FirstMonoidF (over std::optional<A>)
+//   LastMonoid<A>   the last present value        LastMonoidF
+// Each holds its value in `value`; the two monoid ones an optional value,
+// their unit the absent one, their Applicative that of optional values.
+// AltMonoid<F, A> (tag AltMonoidF<F>) holds an F<A> in `getAlt`: F's
+// Alternative as a monoid, <|> and empty.
 #pragma once
 
 #include <compare>
+#include <optional>
 #include <utility>
 
+#include <Kern/Applicative.hpp>
 #include <Kern/Functor.hpp>
 #include <Kern/Monoid.hpp>
 #include <Kern/Semigroup.hpp>
@@ -20,10 +26,12 @@
 
 namespace Kern {
 
-#define KERN_ONE_VALUE_WRAPPER(Name, Tag)                                              \
+// The wrapper type holding `value` of type Field (written over A), its tag
+// and TyCon.
+#define KERN_WRAPPER_TYPE(Name, Tag, Field)                                            \
   template <class A>                                                                   \
   struct Name {                                                                        \
-    A value;                                                                           \
+    Field value;                                                                       \
     friend bool operator==(const Name&, const Name&) = default;                        \
     friend auto operator<=>(const Name&, const Name&) = default;                       \
   };                                                                                   \
@@ -35,7 +43,10 @@ namespace Kern {
   struct TyCon<Name<A>> {                                                              \
     using type = Tag;                                                                  \
     using arg = A;                                                                     \
-  };                                                                                   \
+  };
+
+#define KERN_ONE_VALUE_WRAPPER(Name, Tag)                                              \
+  KERN_WRAPPER_TYPE(Name, Tag, A)                                                      \
   template <>                                                                          \
   struct Functor<Tag> : FunctorBase<Functor<Tag>> {                                    \
     template <class Fn, class X>                                                       \
@@ -94,6 +105,58 @@ struct Semigroup<Last<A>> {
   static Last<A> sappend(const Last<A>&, const Last<A>& b) { return b; }
 };
 
+// The monoid First and Last: an optional value; the unit is the absent one.
+#define KERN_OPTIONAL_WRAPPER(Name, Tag)                                                        \
+  KERN_WRAPPER_TYPE(Name, Tag, std::optional<A>)                                                \
+  template <>                                                                                   \
+  struct Functor<Tag> : FunctorBase<Functor<Tag>> {                                             \
+    template <class Fn, class X>                                                                \
+    static auto fmap(Fn&& f, const X& x) {                                                      \
+      using B = detail::ResultOf<Fn&, const TyConArg<X>&>;                                      \
+      if (!x.value) return Name<B>{};                                                           \
+      return Name<B>{std::optional<B>(std::invoke(f, *x.value))};                               \
+    }                                                                                           \
+  };                                                                                            \
+  template <>                                                                                   \
+  struct Applicative<Tag> : ApplicativeBase<Applicative<Tag>> {                                 \
+    template <class A>                                                                          \
+    static Name<std::decay_t<A>> pure(A&& a) {                                                  \
+      return {std::optional<std::decay_t<A>>(std::forward<A>(a))};                              \
+    }                                                                                           \
+    /* the second operand is made only after a present first */                                 \
+    template <class Fn, class FA, class MkB>                                                    \
+    static auto liftA2(Fn&& f, const FA& fa, MkB&& mkb) {                                       \
+      using B = TyConArg<detail::Made<MkB>>;                                                    \
+      using C = detail::ResultOf<Fn&, const TyConArg<FA>&, const B&>;                           \
+      if (!fa.value) return Name<C>{};                                                          \
+      const auto& fb = std::invoke(mkb);                                                        \
+      if (!fb.value) return Name<C>{};                                                          \
+      return Name<C>{std::optional<C>(std::invoke(f, *fa.value, *fb.value))};                   \
+    }                                                                                           \
+  };
+KERN_OPTIONAL_WRAPPER(FirstMonoid, FirstMonoidF)
+KERN_OPTIONAL_WRAPPER(LastMonoid, LastMonoidF)
+#undef KERN_OPTIONAL_WRAPPER
+#undef KERN_WRAPPER_TYPE
+
+template <class A>
+struct Semigroup<FirstMonoid<A>> {
+  static FirstMonoid<A> sappend(const FirstMonoid<A>& a, const FirstMonoid<A>& b) { return a.value ? a : b; }
+};
+template <class A>
+struct Monoid<FirstMonoid<A>> {
+  static FirstMonoid<A> mempty() { return {}; }
+  static FirstMonoid<A> mappend(const FirstMonoid<A>& a, const FirstMonoid<A>& b) { return a.value ? a : b; }
+};
+template <class A>
+struct Semigroup<LastMonoid<A>> {
+  static LastMonoid<A> sappend(const LastMonoid<A>& a, const LastMonoid<A>& b) { return b.value ? b : a; }
+};
+template <class A>
+struct Monoid<LastMonoid<A>> {
+  static LastMonoid<A> mempty() { return {}; }
+  static LastMonoid<A> mappend(const LastMonoid<A>& a, const LastMonoid<A>& b) { return b.value ? b : a; }
+};
 template <class F>
 struct Alternative;
 template <class F, class A>

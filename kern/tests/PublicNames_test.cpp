@@ -36,6 +36,8 @@
 #include <Kern/Show.hpp>
 #include <Kern/Solo.hpp>
 #include <Kern/Tree.hpp>
+#include <Kern/MonoidWrappers.hpp>
+#include <Kern/WrappedArrow.hpp>
 #include <Kern/ZipList.hpp>
 #include <Language/Lumen/TH/Describe.hpp>
 #include <Language/Lumen/TH/Syntax/Data.hpp>
@@ -168,6 +170,12 @@ using Kern::TreeF;
 using Kern::zipWithList;
 using Kern::ZipList;
 using Kern::ZipListF;
+using Kern::FirstMonoid;
+using Kern::FirstMonoidF;
+using Kern::LastMonoid;
+using Kern::LastMonoidF;
+using Kern::WrappedArrow;
+using Kern::WrappedArrowF;
 }  // namespace face::containers
 
 namespace {

@@ -17,6 +17,7 @@
 #include <Data/Functor/Alt.hpp>
 #include <Data/Functor/Alt/Generic.hpp>
 #include <Data/Functor/Alt/Transformers.hpp>
+#include <Data/Functor/Alt/Wrapped.hpp>
 #include <Data/Functor/Apply.hpp>
 #include <Data/Functor/Bind.hpp>
 #include <Data/Functor/Bind/Class.hpp>
@@ -26,8 +27,10 @@
 #include <Data/Functor/Bind/HashMap.hpp>
 #include <Data/Functor/Bind/Rows.hpp>
 #include <Data/Functor/Bind/Layers.hpp>
+#include <Data/Functor/Bind/OverBind.hpp>
 #include <Data/Functor/Bind/Trans.hpp>
 #include <Data/Functor/Bind/Transformers.hpp>
+#include <Data/Functor/Bind/Wrapped.hpp>
 #include <Data/Functor/Contravariant/Conclude.hpp>
 #include <Data/Functor/Contravariant/Decide.hpp>
 #include <Data/Functor/Contravariant/Divise.hpp>
@@ -35,3 +38,6 @@
 #include <Data/Functor/Contravariant/Transformers.hpp>
 #include <Data/Functor/Extend.hpp>
 #include <Data/Functor/Plus.hpp>
+#include <Data/Functor/Plus/Rows.hpp>
+#include <Semigroupoids/Do.hpp>
+#include <Semigroupoids/Internal.hpp>

@@ -34,6 +34,8 @@ using Data::Functor::Bind::Class::liftF2;
 using Data::Functor::Bind::Class::makeApplyTable;
 using Data::Functor::Bind::Class::MaybeApply;
 using Data::Functor::Bind::Class::maybeApplyAp;
+using Data::Functor::Bind::Class::OverBind;
+using Data::Functor::Bind::Class::PureResult;
 using Data::Functor::Bind::Class::returning;
 using Data::Functor::Bind::Class::traverse1Maybe;
 using Data::Functor::Bind::Class::WrappedApplicative;
@@ -111,6 +113,17 @@ using Data::Semigroupoid::Static::runStatic;
 using Data::Semigroupoid::Static::Static;
 using Data::Functor::Plus::psum;
 using Data::Functor::Plus::zero;
+using Data::Functor::Plus::gzero;
+using Semigroupoids::Do::ap;
+using Semigroupoids::Do::apLeft;
+using Semigroupoids::Do::apRight;
+using Semigroupoids::Do::bind;
+using Semigroupoids::Do::fail;
+using Semigroupoids::Do::then;
+using Semigroupoids::Internal::mkRWST;
+using Semigroupoids::Internal::mkWriterT;
+using Semigroupoids::Internal::unRWST;
+using Semigroupoids::Internal::unWriterT;
 }  // namespace face
 
 namespace {

@@ -31,6 +31,7 @@
 #include <Kern/Exception.hpp>
 #include <Kern/Identity.hpp>
 #include <Kern/Layers.hpp>
+#include <Kern/Layers/Applicative.hpp>
 #include <Kern/Lazy.hpp>
 #include <Kern/LazyList.hpp>
 #include <Kern/MonoidWrappers.hpp>
@@ -73,6 +74,22 @@ template <class A>
 Kern::LazyList<A> repeat(A a) {
   return Kern::LazyList<A>::defer([a] { return Kern::LazyList<A>::cons(a, repeat(a)); });
 }
+// What the repetitions of v hold and how F [A] is stored: a structure's own
+// type; for a layer, whose actions are callables of their own types, the
+// layer's std::function (Kern::Layers::Action).
+template <class F>
+concept HasApply = requires { typename F::template apply<int>; };
+template <class F, class V>
+struct Repeated {
+  using A = Arg<V>;
+  using List = typename F::template apply<std::vector<A>>;
+};
+template <class F, class V>
+requires(!HasApply<F>)
+struct Repeated<F, V> {
+  using A = Kern::Forced<Kern::Layers::ValueOf<F, Plain<V>>>;
+  using List = Kern::Layers::Action<F, std::vector<A>>;
+};
 // Runs body; false when it failed synchronously. What must never be
 // swallowed passes through: kern's asynchronous exceptions and the unwinding
 // of a cancelled thread.
@@ -91,30 +108,51 @@ bool runsWithoutSyncFailure(Body&& body) {
 }
 }  // namespace detail
 
+namespace detail {
+// The step of the repetitions: (\x xs -> x : xs) <$> v <*> rest.
+template <class F, class App, class V, class Rest>
+auto repeatStep(const V& v, Rest&& rest) {
+  using A = typename Repeated<F, V>::A;
+  return Kern::Applicative<App>::liftA2([](const auto& g, const std::vector<A>& xs) { return g(xs); },
+                                        Kern::Functor<F>::fmap(Cons{}, forced(v)), std::forward<Rest>(rest));
+}
+// A layer's many as an action: each run builds S and M = S <!> pure []
+// afresh around a copy of itself. Cells of actions that refer to each
+// other would form a cycle that reference counting never frees.
+template <class Self, class F, class App, class V>
+struct ManyRun {
+  using A = typename Repeated<F, V>::A;
+  using List = typename Repeated<F, V>::List;
+  V v;
+  template <class... In>
+  typename Kern::Layers::Ctx<F>::template Out<std::vector<A>> operator()(In&&... ins) const {
+    auto s = repeatStep<F, App>(v, [this] { return List(*this); });
+    return Self::alt(std::move(s), Kern::Applicative<App>::pure(std::vector<A>{}))(std::forward<In>(ins)...);
+  }
+};
+}  // namespace detail
+
 template <class Self, class F>
 struct AltBase {
   // The default repetitions: S and M, each computed at most once.
   template <class App, class V>
   static auto defaultMany(const V& v) {
-    using A = detail::Arg<V>;
-    using FL = typename F::template apply<std::vector<A>>;
-    return Kern::Lazy<FL>::fix([v](const Kern::Lazy<FL>& m) -> FL {
-      auto s = Kern::Lazy<FL>::defer([v, m] {
-        return Kern::Applicative<App>::liftA2([](const auto& g, const std::vector<A>& xs) { return g(xs); },
-                                              Kern::Functor<F>::fmap(detail::Cons{}, forced(v)),
-                                              [&m]() -> const FL& { return *m; });
+    using A = typename detail::Repeated<F, V>::A;
+    using FL = typename detail::Repeated<F, V>::List;
+    if constexpr (detail::HasApply<F>) {
+      return Kern::Lazy<FL>::fix([v](const Kern::Lazy<FL>& m) -> FL {
+        auto s = Kern::Lazy<FL>::defer([v, m]() -> FL { return detail::repeatStep<F, App>(v, [&m]() -> const FL& { return *m; }); });
+        return Self::alt(s, Kern::Applicative<App>::pure(std::vector<A>{}));
       });
-      return Self::alt(s, Kern::Applicative<App>::pure(std::vector<A>{}));
-    });
+    } else {
+      return Kern::Lazy<FL>(FL(detail::ManyRun<Self, F, App, V>{v}));
+    }
   }
   template <class App, class V>
   static auto defaultSome(const V& v) {
-    using A = detail::Arg<V>;
-    using FL = typename F::template apply<std::vector<A>>;
+    using FL = typename detail::Repeated<F, V>::List;
     auto m = defaultMany<App>(v);
-    return Kern::Applicative<App>::liftA2([](const auto& g, const std::vector<A>& xs) { return g(xs); },
-                                          Kern::Functor<F>::fmap(detail::Cons{}, forced(v)),
-                                          [&m]() -> const FL& { return *m; });
+    return detail::repeatStep<F, App>(v, [&m]() -> const FL& { return *m; });
   }
   template <class App = F, class V>
   static auto some(const V& v) {
@@ -161,7 +199,7 @@ template <class F = void, class App = F, class V>
 [[nodiscard]] auto optional(const V& v) {
   using T = ::Data::Functor::Bind::Class::detail::Tag<F, V>;
   using G = std::conditional_t<std::is_void_v<App>, T, App>;
-  using A = detail::Arg<V>;
+  using A = typename detail::Repeated<T, V>::A;
   return Alt<T>::alt(Kern::Functor<T>::fmap([](const A& a) { return std::optional<A>(a); }, forced(v)),
                      Kern::Applicative<G>::pure(std::optional<A>()));
 }

@@ -21,6 +21,8 @@
 #include <vector>
 
 #include <Kern/Exception.hpp>
+#include <Kern/Functor.hpp>
+#include <Kern/TyCon.hpp>
 #include <Language/Lumen/TH/Syntax/Dec.hpp>
 
 namespace Language::Lumen::TH::Syntax {
@@ -125,6 +127,12 @@ class Q {
   std::function<T(Quasi&)> f_;
 };
 
+// Q's tag, and its fmap: the computation, then f on its value.
+struct QF {
+  template <class T>
+  using apply = Q<T>;
+};
+
 template <class T>
 T runQ(Quasi& q, const Q<T>& m) {
   return m.run(q);
@@ -196,3 +204,20 @@ class DecEnv : public Quasi {
 };
 
 }  // namespace Language::Lumen::TH::Syntax
+
+namespace Kern {
+template <class T>
+struct TyCon<::Language::Lumen::TH::Syntax::Q<T>> {
+  using type = ::Language::Lumen::TH::Syntax::QF;
+  using arg = T;
+};
+template <>
+struct Functor<::Language::Lumen::TH::Syntax::QF> : FunctorBase<Functor<::Language::Lumen::TH::Syntax::QF>> {
+  template <class Fn, class X>
+  static auto fmap(Fn f, const X& m) {
+    using B = detail::ResultOf<Fn&, const TyConArg<X>&>;
+    return ::Language::Lumen::TH::Syntax::Q<B>(
+        [f = std::move(f), m](::Language::Lumen::TH::Syntax::Quasi& q) -> B { return std::invoke(f, m.run(q)); });
+  }
+};
+}  // namespace Kern

@@ -1,7 +1,8 @@
 // Alt for kern's one-argument generic representation pieces: U1 (neither
 // operand looked at), V1 (forces its operand: no values), K1 (the constants
 // appended, left first), M1 and Rec1 (the wrapped type's <!>, some and
-// many), :*: (side by side, both operands forced, the first first) and :.:
+// many), :*: (side by side, both operands forced, the first first: the
+// routine of the functor Product) and :.:
 // (the outer <!>). galt chooses through a type's Generic1 description.
 #pragma once
 
@@ -11,6 +12,7 @@
 #include <Kern/Semigroup.hpp>
 
 #include <Data/Functor/Alt.hpp>
+#include <Data/Functor/Alt/Transformers.hpp>
 #include <Data/Functor/Bind/Generic.hpp>
 
 namespace Data::Functor::Alt {
@@ -75,14 +77,9 @@ struct Alt<Kern::GenericRep::Rec1F<F>>
                                 ::Data::Functor::Bind::Class::detail::GetRec1> {};
 
 template <class R, class S>
-struct Alt<Kern::GenericRep::ProdF<R, S>> : AltBase<Alt<Kern::GenericRep::ProdF<R, S>>, Kern::GenericRep::ProdF<R, S>> {
-  template <class X, class Y>
-  static detail::Plain<X> alt(const X& x0, const Y& y0) {
-    const auto& x = forced(x0);
-    const auto& y = forced(y0);
-    return {Alt<R>::alt(x.left, y.left), Alt<S>::alt(x.right, y.right)};
-  }
-};
+struct Alt<Kern::GenericRep::ProdF<R, S>>
+    : detail::SideBySideAlt<Kern::GenericRep::ProdF<R, S>, R, S, detail::C::MakeProd1<R, S>, detail::C::GetLeft,
+                            detail::C::GetRight> {};
 template <class F, class R>
 struct Alt<Kern::GenericRep::CompF<F, R>> : AltBase<Alt<Kern::GenericRep::CompF<F, R>>, Kern::GenericRep::CompF<F, R>> {
   template <class X, class Y>

@@ -11,8 +11,12 @@
 // is handed to the structure's <!> deferred, run only if it looks at it.
 // MaybeT and ExceptT decide by the left's result: Nothing, or Left e1, runs
 // the right action, and two failures join as Left (e1 <> e2), the left's
-// error first. The layers' some and many are not provided (kern gives the
-// layers no Applicative).
+// error first. An operand may be a Kern::Lazy of an action, forced when it
+// runs. some and many are the defaults over the layer's Applicative
+// (Kern/Layers/Applicative.hpp), stored as the layer's std::function: over
+// IO they end at the first synchronous failure, over optional values and
+// Either at the first Nothing or Left; over a base that never fails they do
+// not end.
 //
 // Values: IdentityT, Backwards and Reverse (no reversal of the choice),
 // Compose (the outer <!>) and ReaderT are the wrapped type's <!>; Lift keeps
@@ -52,11 +56,16 @@ inline constexpr bool structureBase<Kern::IdentityF> = true;
 template <class E>
 inline constexpr bool structureBase<Kern::EitherF<E>> = true;
 
+// An operand as an action to run: a deferred one is forced when it runs.
+template <class X>
+auto runs(const X& x) {
+  return [&x](auto&&... i) -> decltype(auto) { return forced(x)(std::forward<decltype(i)>(i)...); };
+}
 // The base's <!> of two base actions, as a base action.
 template <class M, class X, class Y>
 auto baseAlt(X x, Y y) {
   if constexpr (structureBase<M>)
-    return [x = std::move(x), y = std::move(y)] { return Alt<M>::alt(x(), Kern::delay(y)); };
+    return [x = std::move(x), y = std::move(y)] { return Alt<M>::alt(forced(x)(), Kern::delay([y] { return forced(y)(); })); };
   else
     return Alt<M>::alt(std::move(x), std::move(y));
 }
@@ -64,8 +73,8 @@ auto baseAlt(X x, Y y) {
 template <class M, class X, class Y, class... Front>
 decltype(auto) altWith(const X& x, const Y& y, const Front&... front) {
   return [&x, &y, front...](auto&&... ins) -> decltype(auto) {
-    return baseAlt<M>([&x, front...](auto&&... i) -> decltype(auto) { return x(front..., i...); },
-                      [&y, front...](auto&&... i) -> decltype(auto) { return y(front..., i...); })(ins...);
+    return baseAlt<M>([&x, front...](auto&&... i) -> decltype(auto) { return forced(x)(front..., i...); },
+                      [&y, front...](auto&&... i) -> decltype(auto) { return forced(y)(front..., i...); })(ins...);
   };
 }
 
@@ -108,25 +117,25 @@ struct SameActions {
 }  // namespace detail
 
 template <class R, class M>
-struct Alt<Kern::Layers::ReaderT<R, M>> : detail::FrontInputs<Kern::Layers::ReaderT<R, M>> {};
+struct Alt<Kern::Layers::ReaderT<R, M>> : detail::FrontInputs<Kern::Layers::ReaderT<R, M>> , AltBase<Alt<Kern::Layers::ReaderT<R, M>>, Kern::Layers::ReaderT<R, M>> {};
 template <class S, class M>
-struct Alt<Kern::Layers::StateT<S, M>> : detail::StateLike<S, M> {};
+struct Alt<Kern::Layers::StateT<S, M>> : detail::StateLike<S, M> , AltBase<Alt<Kern::Layers::StateT<S, M>>, Kern::Layers::StateT<S, M>> {};
 template <class S, class M>
-struct Alt<Kern::Layers::LazyStateT<S, M>> : detail::StateLike<Kern::Lazy<S>, M> {};
+struct Alt<Kern::Layers::LazyStateT<S, M>> : detail::StateLike<Kern::Lazy<S>, M> , AltBase<Alt<Kern::Layers::LazyStateT<S, M>>, Kern::Layers::LazyStateT<S, M>> {};
 template <class W, class M>
-struct Alt<Kern::Layers::CPSWriterT<W, M>> : detail::StateLike<W, M> {};
+struct Alt<Kern::Layers::CPSWriterT<W, M>> : detail::StateLike<W, M> , AltBase<Alt<Kern::Layers::CPSWriterT<W, M>>, Kern::Layers::CPSWriterT<W, M>> {};
 template <class W, class M>
-struct Alt<Kern::Layers::WriterT<W, M>> : detail::SameActions<M> {};
+struct Alt<Kern::Layers::WriterT<W, M>> : detail::SameActions<M> , AltBase<Alt<Kern::Layers::WriterT<W, M>>, Kern::Layers::WriterT<W, M>> {};
 template <class W, class M>
-struct Alt<Kern::Layers::LazyWriterT<W, M>> : detail::SameActions<M> {};
+struct Alt<Kern::Layers::LazyWriterT<W, M>> : detail::SameActions<M> , AltBase<Alt<Kern::Layers::LazyWriterT<W, M>>, Kern::Layers::LazyWriterT<W, M>> {};
 template <class M>
-struct Alt<Kern::Layers::IdentityT<M>> : detail::SameActions<M> {};
+struct Alt<Kern::Layers::IdentityT<M>> : detail::SameActions<M> , AltBase<Alt<Kern::Layers::IdentityT<M>>, Kern::Layers::IdentityT<M>> {};
 template <class R, class W, class S, class M>
-struct Alt<Kern::Layers::RWST<R, W, S, M>> : detail::EnvStateLike<R, S, M> {};
+struct Alt<Kern::Layers::RWST<R, W, S, M>> : detail::EnvStateLike<R, S, M> , AltBase<Alt<Kern::Layers::RWST<R, W, S, M>>, Kern::Layers::RWST<R, W, S, M>> {};
 template <class R, class W, class S, class M>
-struct Alt<Kern::Layers::LazyRWST<R, W, S, M>> : detail::EnvStateLike<R, Kern::Lazy<S>, M> {};
+struct Alt<Kern::Layers::LazyRWST<R, W, S, M>> : detail::EnvStateLike<R, Kern::Lazy<S>, M> , AltBase<Alt<Kern::Layers::LazyRWST<R, W, S, M>>, Kern::Layers::LazyRWST<R, W, S, M>> {};
 template <class R, class W, class S, class M>
-struct Alt<Kern::Layers::CPSRWST<R, W, S, M>> {
+struct Alt<Kern::Layers::CPSRWST<R, W, S, M>> : AltBase<Alt<Kern::Layers::CPSRWST<R, W, S, M>>, Kern::Layers::CPSRWST<R, W, S, M>> {
   template <class X, class Y>
   static auto alt(X x, Y y) {
     return [x = std::move(x), y = std::move(y)](const R& r, S s0, W w0, auto&&... ins) -> decltype(auto) {
@@ -137,15 +146,15 @@ struct Alt<Kern::Layers::CPSRWST<R, W, S, M>> {
 
 // MaybeT: the right action runs only after the left gave Nothing.
 template <class M>
-struct Alt<Kern::Layers::MaybeT<M>> {
+struct Alt<Kern::Layers::MaybeT<M>> : AltBase<Alt<Kern::Layers::MaybeT<M>>, Kern::Layers::MaybeT<M>> {
   template <class X, class Y>
   static auto alt(X x, Y y) {
     return [x = std::move(x), y = std::move(y)](auto&&... ins) -> decltype(auto) {
       return Kern::Layers::Ctx<M>::bindRun(
-          x,
+          detail::runs(x),
           [&y](auto&& r, auto&&... i) {
             if (r) return Kern::Layers::Ctx<M>::ret(std::forward<decltype(r)>(r), i...);
-            return y(i...);
+            return forced(y)(i...);
           },
           ins...);
     };
@@ -154,17 +163,17 @@ struct Alt<Kern::Layers::MaybeT<M>> {
 
 // ExceptT: after Left e1 the right action runs; its Left e2 becomes Left (e1 <> e2).
 template <class E, class M>
-struct Alt<Kern::Layers::ExceptT<E, M>> {
+struct Alt<Kern::Layers::ExceptT<E, M>> : AltBase<Alt<Kern::Layers::ExceptT<E, M>>, Kern::Layers::ExceptT<E, M>> {
   template <class X, class Y>
   static auto alt(X x, Y y) {
     return [x = std::move(x), y = std::move(y)](auto&&... ins) -> decltype(auto) {
       return Kern::Layers::Ctx<M>::bindRun(
-          x,
+          detail::runs(x),
           [&y](auto&& r, auto&&... i) {
             using Ei = std::remove_cvref_t<decltype(r)>;
             if (r.isRight()) return Kern::Layers::Ctx<M>::ret(std::forward<decltype(r)>(r), i...);
             return Kern::Layers::mapRun<M>(
-                y,
+                detail::runs(y),
                 [&r](auto&& r2) {
                   if (r2.isRight()) return Ei(std::forward<decltype(r2)>(r2));
                   return Ei::left(Kern::Semigroup<E>::sappend(r.fromLeft(), r2.fromLeft()));
@@ -227,15 +236,23 @@ struct Alt<Kern::LiftF<F>> : AltBase<Alt<Kern::LiftF<F>>, Kern::LiftF<F>> {
   }
 };
 
-// Product: both operands forced, the left first; each side chooses alone.
-template <class F, class G>
-struct Alt<Kern::ProductF<F, G>> : AltBase<Alt<Kern::ProductF<F, G>>, Kern::ProductF<F, G>> {
+namespace detail {
+// The two-sided products (the functor Product, the generic :*:): both
+// operands forced, the left first; each side chooses alone.
+template <class T, class F, class G, class Make, class L, class R>
+struct SideBySideAlt : AltBase<Alt<T>, T> {
   template <class X, class Y>
-  static detail::Plain<X> alt(const X& x0, const Y& y0) {
+  static Plain<X> alt(const X& x0, const Y& y0) {
     const auto& x = forced(x0);
     const auto& y = forced(y0);
-    return {Alt<F>::alt(x.first, y.first), Alt<G>::alt(x.second, y.second)};
+    return Make{}(Alt<F>::alt(L{}(x), L{}(y)), Alt<G>::alt(R{}(x), R{}(y)));
   }
 };
+namespace C = ::Data::Functor::Bind::Class::detail;
+}  // namespace detail
+
+template <class F, class G>
+struct Alt<Kern::ProductF<F, G>>
+    : detail::SideBySideAlt<Kern::ProductF<F, G>, F, G, detail::C::MakeProduct<F, G>, detail::C::GetFirst, detail::C::GetSecond> {};
 
 }  // namespace Data::Functor::Alt

@@ -204,30 +204,22 @@ template <class F>
 struct Bind<Kern::GenericRep::Rec1F<F>>
     : detail::GenericWrapperBind<Kern::GenericRep::Rec1F<F>, F, detail::RewrapRec1<F>, detail::GetRec1> {};
 
-// :*: side by side, each side with its own table; both operands forced, the first first.
+// :*: side by side, each side with its own table (the routine of the functor Product).
+namespace detail {
 template <class R, class S>
-struct Apply<Kern::GenericRep::ProdF<R, S>> : ApplyBase<Apply<Kern::GenericRep::ProdF<R, S>>, Kern::GenericRep::ProdF<R, S>> {
-  static constexpr Gives gives = Gives::ap;
-  template <class MF, class MX>
-  static auto ap(const MF& mf0, const MX& mx0) {
-    const auto& mf = forced(mf0);
-    const auto& mx = forced(mx0);
-    auto l = Apply<R>::ap(mf.left, mx.left);
-    return Kern::GenericRep::Prod1<R, S, Kern::TyConArg<decltype(l)>>{std::move(l), Apply<S>::ap(mf.right, mx.right)};
+struct MakeProd1 {
+  template <class RA, class SA>
+  auto operator()(RA ra, SA sa) const {
+    return GR::Prod1<R, S, Kern::TyConArg<RA>>{std::move(ra), std::move(sa)};
   }
 };
+}  // namespace detail
 template <class R, class S>
-struct Bind<Kern::GenericRep::ProdF<R, S>> : BindBase<Bind<Kern::GenericRep::ProdF<R, S>>, Kern::GenericRep::ProdF<R, S>> {
-  static constexpr BindGives bindGives = BindGives::bind;
-  // k is applied on each side separately, once per value that side passes on.
-  template <class MA, class K>
-  static auto bind(const MA& m0, K k) {
-    const auto& m = forced(m0);
-    auto l = Bind<R>::bind(m.left, [&k](const auto& x) { return forced(std::invoke(k, x)).left; });
-    auto r = Bind<S>::bind(m.right, [&k](const auto& x) { return forced(std::invoke(k, x)).right; });
-    return Kern::GenericRep::Prod1<R, S, Kern::TyConArg<decltype(l)>>{std::move(l), std::move(r)};
-  }
-};
+struct Apply<Kern::GenericRep::ProdF<R, S>>
+    : detail::SideBySideApply<Kern::GenericRep::ProdF<R, S>, R, S, detail::MakeProd1<R, S>, detail::GetLeft, detail::GetRight> {};
+template <class R, class S>
+struct Bind<Kern::GenericRep::ProdF<R, S>>
+    : detail::SideBySideBind<Kern::GenericRep::ProdF<R, S>, R, S, detail::MakeProd1<R, S>, detail::GetLeft, detail::GetRight> {};
 
 // :.: the inner <.> mapped over the outer structure, then the outer <.>.
 template <class F, class R>

@@ -52,7 +52,65 @@ ALGEBROID_FIELD_GETTER(GetIdentityT, runIdentityT)
 ALGEBROID_FIELD_GETTER(GetReverse, getReverse)
 ALGEBROID_FIELD_GETTER(GetForwards, forwards)
 ALGEBROID_FIELD_GETTER(GetCompose, getCompose)
+ALGEBROID_FIELD_GETTER(GetFirst, first)
+ALGEBROID_FIELD_GETTER(GetSecond, second)
+ALGEBROID_FIELD_GETTER(GetLeft, left)
+ALGEBROID_FIELD_GETTER(GetRight, right)
 #undef ALGEBROID_FIELD_GETTER
+// The two-sided products (the functor Product, the generic :*:): both
+// operands forced, the first first; each side computed with its own table
+// only, .> and <. through that side's fmap and <.>, never its own .> or <..
+// Make builds the product from the two sides; L and R read them.
+template <class T, class F, class G, class Make, class L, class R>
+struct SideBySideApply : ApplyBase<Apply<T>, T> {
+  static constexpr Gives gives = Gives::both;
+  template <class MF, class MX>
+  static auto ap(const MF& mf0, const MX& mx0) {
+    const auto& mf = forced(mf0);
+    const auto& mx = forced(mx0);
+    return Make{}(Apply<F>::ap(L{}(mf), L{}(mx)), Apply<G>::ap(R{}(mf), R{}(mx)));
+  }
+  template <class Fn, class MA, class MB>
+  static auto liftF2(Fn h, const MA& a, const MB& b) {
+    return sides(curry(std::move(h)), a, b);
+  }
+  template <class MA, class MB>
+  static Plain<MB> apRight(const MA& a, const MB& b) {
+    return sides(ConstId{}, a, b);
+  }
+  template <class MA, class MB>
+  static Plain<MA> apLeft(const MA& a, const MB& b) {
+    return sides(ConstOf{}, a, b);
+  }
+
+ private:
+  // (fmap_F h a1 <.>_F b1, fmap_G h a2 <.>_G b2).
+  template <class H, class MA, class MB>
+  static auto sides(const H& h, const MA& a0, const MB& b0) {
+    const auto& a = forced(a0);
+    const auto& b = forced(b0);
+    return Make{}(Apply<F>::ap(Kern::Functor<F>::fmap(h, L{}(a)), L{}(b)),
+                  Apply<G>::ap(Kern::Functor<G>::fmap(h, R{}(a)), R{}(b)));
+  }
+};
+// k is applied on each side separately, once per value that side passes on.
+template <class T, class F, class G, class Make, class L, class R>
+struct SideBySideBind : BindBase<Bind<T>, T> {
+  static constexpr BindGives bindGives = BindGives::bind;
+  template <class MA, class K>
+  static auto bind(const MA& m0, K k) {
+    const auto& m = forced(m0);
+    return Make{}(Bind<F>::bind(L{}(m), [&k](const auto& x) { return L{}(forced(std::invoke(k, x))); }),
+                  Bind<G>::bind(R{}(m), [&k](const auto& x) { return R{}(forced(std::invoke(k, x))); }));
+  }
+};
+template <class F, class G>
+struct MakeProduct {
+  template <class FA, class GA>
+  auto operator()(FA fa, GA ga) const {
+    return Kern::Product<F, G, Kern::TyConArg<FA>>{std::move(fa), std::move(ga)};
+  }
+};
 // The function that applies G's <.> to a G of functions.
 template <class G>
 struct ApInner {
@@ -144,28 +202,13 @@ struct Apply<Kern::ComposeF<F, G>> : ApplyBase<Apply<Kern::ComposeF<F, G>>, Kern
   }
 };
 
-// Product: each side with its own operations; both operands forced, the first first.
+// Product: each side with its own operations (the routine below, shared
+// with the generic :*:).
 template <class F, class G>
-struct Apply<Kern::ProductF<F, G>> : ApplyBase<Apply<Kern::ProductF<F, G>>, Kern::ProductF<F, G>> {
-  static constexpr Gives gives = Gives::ap;
-  template <class MF, class MX>
-  static auto ap(const MF& mf0, const MX& mx0) {
-    const auto& mf = forced(mf0);
-    const auto& mx = forced(mx0);
-    auto l = Apply<F>::ap(mf.first, mx.first);
-    return Kern::Product<F, G, Kern::TyConArg<decltype(l)>>{std::move(l), Apply<G>::ap(mf.second, mx.second)};
-  }
-};
+struct Apply<Kern::ProductF<F, G>>
+    : detail::SideBySideApply<Kern::ProductF<F, G>, F, G, detail::MakeProduct<F, G>, detail::GetFirst, detail::GetSecond> {};
 template <class F, class G>
-struct Bind<Kern::ProductF<F, G>> : BindBase<Bind<Kern::ProductF<F, G>>, Kern::ProductF<F, G>> {
-  static constexpr BindGives bindGives = BindGives::bind;
-  template <class MA, class K>
-  static auto bind(const MA& m0, K k) {
-    const auto& m = forced(m0);
-    auto l = Bind<F>::bind(m.first, [&k](const auto& x) { return forced(std::invoke(k, x)).first; });
-    auto r = Bind<G>::bind(m.second, [&k](const auto& x) { return forced(std::invoke(k, x)).second; });
-    return Kern::Product<F, G, Kern::TyConArg<decltype(l)>>{std::move(l), std::move(r)};
-  }
-};
+struct Bind<Kern::ProductF<F, G>>
+    : detail::SideBySideBind<Kern::ProductF<F, G>, F, G, detail::MakeProduct<F, G>, detail::GetFirst, detail::GetSecond> {};
 
 }  // namespace Data::Functor::Bind::Class
