@@ -147,6 +147,7 @@ struct ListFrame final : Frame<Out> {
     owned = owned && this->refCount() == 1;
     ListFrame* const mine = owned ? const_cast<ListFrame*>(this) : nullptr;
     Out a = takeKept(acc, owned);
+    if (!elem) return listLoop<T>(c, n, zeros, std::move(a), out, push, mine);
     T x = blank<T>();
     if (!elem->resume(c, x, owned)) {
       if (c.suspended()) c.frame = waitWith(mine, c.takeFrame<T>(), n, zeros, std::move(a), push);
@@ -155,7 +156,8 @@ struct ListFrame final : Frame<Out> {
     push(a, std::move(x));
     return listLoop<T>(c, n < 0 ? n : n - 1, zeros, std::move(a), out, push, mine);
   }
-  // The frame of a list loop that waits for its element's frame e.
+  // The frame of a list loop that waits for its element's frame e (none:
+  // for the next chunk, between elements).
   static Kern::Ref<const Frame<Out>> waitWith(ListFrame* reuse, Kern::Ref<const Frame<T>> e, std::int64_t n,
                                               std::int64_t zeros, Out&& acc, const Push& push) {
     if (!reuse) return makeFrame<Out, ListFrame>(std::move(e), n, zeros, std::move(acc), push);
@@ -248,6 +250,11 @@ bool listLoop(Cursor& c, std::int64_t n, std::int64_t zeros, Out&& acc, Out& out
     acc.insert(acc.end(), BigEndianRun<T>{c.p}, BigEndianRun<T>{c.p + k * sizeof(T)});
     c.p += k * sizeof(T);
     if (n > 0) n -= static_cast<std::int64_t>(k);
+    // A chunk that ends between elements: the list waits for the next one
+    // itself (an element's read would wait in a frame of its own).
+    if (n != 0 && c.avail() == 0 && !c.eof) {
+      return c.suspend<Out>(ListFrame<T, Out, Push>::waitWith(reuse, nullptr, n, zeros, std::move(acc), push));
+    }
   }
   while (n != 0) {
     const std::uint8_t* const before = c.p;
