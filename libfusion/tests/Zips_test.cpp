@@ -82,14 +82,14 @@ TEST(StreamZips, ZippedRangesGiveWhatSteppingGives) {
   };
   const Case cases[] = {{1, 5, 10, 12}, {1, 3, 10, 20}, {7, 7, 1, 9},         {5, 4, 1, 3},
                         {1, 3, 5, 4},   {top - 2, top, bottom, bottom + 9}, {0, 0, 0, 0}};
-  auto minus = [](Int x, Int y) { return x - y; };
+  auto mix = [](Int x, Int y) { return x ^ y; };
   for (const Case& c : cases) {
-    auto z = SM::zipWith(minus, SM::enumFromTo_int<IO>(c.a0, c.a1), SM::enumFromTo_int<IO>(c.b0, c.b1));
+    auto z = SM::zipWith(mix, SM::enumFromTo_int<IO>(c.a0, c.a1), SM::enumFromTo_int<IO>(c.b0, c.b1));
     EXPECT_EQ(consumed(z), stepped(z)) << c.a0 << ".." << c.a1 << " with " << c.b0 << ".." << c.b1;
     const Int n = SM::length(z);
     EXPECT_EQ(n, std::max<Int>(0, std::min(c.a1 - c.a0, c.b1 - c.b0) + 1));
     if (n == 0) continue;
-    EXPECT_EQ(SM::at({}, z, n - 1), (c.a0 + n - 1) - (c.b0 + n - 1));  // the last, stopping there
+    EXPECT_EQ(SM::at({}, z, n - 1), (c.a0 + (n - 1)) ^ (c.b0 + (n - 1)));  // the last, stopping there
     auto st = z.state;
     st = z.step(st).skip().state;  // the first input's element pending
     EXPECT_EQ(SM::toList(SM::makeStream<IO>(z.step, st)), SM::toList(z));
