@@ -1,6 +1,10 @@
 #include <Data/Stream/Monadic.hpp>
 #include <gtest/gtest.h>
 
+#include <limits>
+#include <string>
+#include <vector>
+
 #include "StreamTest.hpp"
 
 using namespace StreamTest;
@@ -118,6 +122,33 @@ TEST(StreamFilter, ConsumersOfConcatMapSeeTheEffectsOfSteppingIt) {
     st = o.isYield() ? o.yield().state : o.skip().state;
   }
   EXPECT_EQ(SM::toList(SM::makeStream<IO>(s.step, st)), (std::vector<Int>{2, 2}));
+}
+
+// Ranges nested in a range run as counted loops; inner ranges of no, one
+// and several elements, consumers that stop inside one and a stream
+// resumed inside one give what stepping gives.
+TEST(StreamFilter, ConcatMapOfRangesGivesWhatSteppingGives) {
+  const Int top = std::numeric_limits<Int>::max();
+  for (Int outer : {0, 1, 5}) {
+    for (Int width : {0, 1, 4}) {
+      auto s = SM::concatMap([width](Int x) { return SM::enumFromTo_int<IO>(x * 10, x * 10 + width - 1); },
+                             SM::enumFromTo_int<IO>(1, outer));
+      EXPECT_EQ(consumed(s), stepped(s)) << outer << " of " << width;
+      if (outer * width < 3) continue;
+      EXPECT_EQ(SM::at({}, s, 2), width == 1 ? 30 : 12);
+      if (outer > 1) EXPECT_EQ(*SM::findIndex([](Int x) { return x % 10 == 0 && x > 10; }, s), width);
+      const std::vector<Int> all = SM::toList(s);
+      auto st = s.state;
+      for (int i = 0; i < 2; ++i) {  // into the first inner stream, then its first element
+        auto o = s.step(st);
+        st = o.isYield() ? o.yield().state : o.skip().state;
+      }
+      EXPECT_EQ(SM::toList(SM::makeStream<IO>(s.step, st)), std::vector<Int>(all.begin() + 1, all.end()));
+    }
+  }
+  // Inner ranges up to the top of the type.
+  auto high = SM::concatMap([top](Int x) { return SM::enumFromTo_int<IO>(top - x, top); }, SM::enumFromTo_int<IO>(0, 2));
+  EXPECT_EQ(SM::toList(high), (std::vector<Int>{top, top - 1, top, top - 2, top - 1, top}));
 }
 
 TEST(StreamFilter, FlattenForcesEachInnerStateAtTheStepThatMakesIt) {

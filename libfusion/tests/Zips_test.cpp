@@ -2,6 +2,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <limits>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "StreamTest.hpp"
 
@@ -64,6 +69,44 @@ TEST(StreamZips, ConsumersSeeTheEffectsOfSteppingTheZip) {
     st = o.skip().state;
   }
   EXPECT_EQ(SM::toList(SM::makeStream<IO>(z.step, st)), (std::vector<Int>{11, 22}));
+}
+
+// Zipped ranges are run by a consumer as one counted loop up to the shorter
+// range's last element, then stepped: each end, an empty side, the top of
+// the type, a zip resumed with an element pending and one stopped early
+// give what stepping the zip gives.
+TEST(StreamZips, ZippedRangesGiveWhatSteppingGives) {
+  const Int top = std::numeric_limits<Int>::max(), bottom = std::numeric_limits<Int>::min();
+  struct Case {
+    Int a0, a1, b0, b1;
+  };
+  const Case cases[] = {{1, 5, 10, 12}, {1, 3, 10, 20}, {7, 7, 1, 9},         {5, 4, 1, 3},
+                        {1, 3, 5, 4},   {top - 2, top, bottom, bottom + 9}, {0, 0, 0, 0}};
+  auto mix = [](Int x, Int y) { return x ^ y; };
+  for (const Case& c : cases) {
+    auto z = SM::zipWith(mix, SM::enumFromTo_int<IO>(c.a0, c.a1), SM::enumFromTo_int<IO>(c.b0, c.b1));
+    EXPECT_EQ(consumed(z), stepped(z)) << c.a0 << ".." << c.a1 << " with " << c.b0 << ".." << c.b1;
+    const Int n = SM::length(z);
+    EXPECT_EQ(n, std::max<Int>(0, std::min(c.a1 - c.a0, c.b1 - c.b0) + 1));
+    if (n == 0) continue;
+    EXPECT_EQ(SM::at({}, z, n - 1), (c.a0 + (n - 1)) ^ (c.b0 + (n - 1)));  // the last, stopping there
+    auto st = z.state;
+    st = z.step(st).skip().state;  // the first input's element pending
+    EXPECT_EQ(SM::toList(SM::makeStream<IO>(z.step, st)), SM::toList(z));
+  }
+  // The whole range of a type: the count of sure steps is one short of it.
+  auto all = SM::zip(SM::enumFromTo_int<IO>(bottom, top), SM::enumFromTo_small<IO, std::uint8_t>(0, 255));
+  EXPECT_EQ(SM::length(all), 256);
+  EXPECT_EQ(SM::at({}, all, 255), std::pair(bottom + 255, std::uint8_t{255}));
+  EXPECT_EQ(*SM::findIndex([](const auto& p) { return p.second == 3; }, all), 3);
+  auto signedBytes = SM::zip(SM::enumFromTo_small<IO, std::int8_t>(-128, 127), SM::enumFromTo_int<IO>(0, top));
+  EXPECT_EQ(SM::length(signedBytes), 256);
+  EXPECT_EQ(SM::at({}, signedBytes, 255), std::pair(std::int8_t{127}, Int{255}));
+  // A range beside a stream that skips is stepped as before.
+  auto mixed = SM::zip(SM::enumFromTo_int<IO>(1, 4), scripted({S, Y(10), S, Y(20), Y(30)}));
+  EXPECT_EQ(consumed(mixed), stepped(mixed));
+  auto mixed2 = SM::zip(scripted({Y(10), S, Y(20)}), SM::enumFromTo_int<IO>(1, 4));
+  EXPECT_EQ(consumed(mixed2), stepped(mixed2));
 }
 
 TEST(StreamZips, WiderZipsPassTheElementsInArgumentOrder) {

@@ -94,3 +94,61 @@ TEST(Containers, ElementsWithoutADefaultValue) {
   failsWith<std::pair<std::int8_t, Kern::Void>>({4}, 1, "Data.Binary.Get(Alternative).empty");
   EXPECT_TRUE(everySplit<std::vector<Kern::Void>>(count(0)).ok);
 }
+
+namespace {
+// A byte that counts the copies made of any value of its type.
+struct Counted {
+  static inline int copies = 0;
+  std::uint8_t v = 0;
+  Counted() = default;
+  explicit Counted(std::uint8_t x) : v(x) {}
+  Counted(const Counted& o) : v(o.v) { ++copies; }
+  Counted(Counted&&) noexcept = default;
+  Counted& operator=(const Counted& o) {
+    v = o.v;
+    ++copies;
+    return *this;
+  }
+  Counted& operator=(Counted&&) noexcept = default;
+  friend bool operator<(const Counted& a, const Counted& b) { return a.v < b.v; }
+};
+}  // namespace
+
+template <>
+struct Data::Binary::Binary<Counted> {
+  static void write(BuildState& b, const Counted& x) { Binary<std::uint8_t>::write(b, x.v); }
+  static bool read(detail::Cursor& c, Counted& out) {
+    return detail::readThen<std::uint8_t>(c, out, [](detail::Cursor&, std::uint8_t&& x, Counted& o, bool) {
+      o.v = x;
+      return true;
+    });
+  }
+};
+
+// A decoder fed chunk after chunk, each time as an rvalue that nobody else
+// holds, moves what it has read into the next state: a list or map read
+// over many chunks copies none of its elements (copying them at every chunk
+// made such reads quadratic in the chunks).
+TEST(Containers, ReadsOverManyChunksCopyNoElement) {
+  auto copiesFeeding = [](const Bytes& b, auto d) {
+    Counted::copies = 0;
+    for (std::size_t i = 0; i < b.size(); i += 3)
+      d = DB::pushChunk(std::move(d), strict(Bytes(b.begin() + i, b.begin() + std::min(b.size(), i + 3))));
+    d = DB::pushEndOfInput(std::move(d));
+    EXPECT_TRUE(d.isDone());
+    return std::pair(Counted::copies, std::move(d).takeValue());
+  };
+  Bytes list = count(600), map = count(300);
+  for (int i = 0; i < 600; ++i) list.push_back(static_cast<std::uint8_t>(i));
+  for (int i = 0; i < 300; ++i) map.insert(map.end(), {static_cast<std::uint8_t>(i), static_cast<std::uint8_t>(i / 256)});
+  const auto [listCopies, xs] = copiesFeeding(list, DB::runGetIncremental(DB::get<std::vector<Counted>>()));
+  EXPECT_EQ(listCopies, 0);
+  ASSERT_EQ(xs.size(), 600u);
+  EXPECT_EQ(xs[599].v, 599 % 256);
+  // Keys past 255 repeat: the later value wins, as when read in one chunk.
+  const auto [mapCopies, m] = copiesFeeding(map, DB::runGetIncremental(DB::get<std::map<std::uint8_t, Counted>>()));
+  EXPECT_EQ(mapCopies, 0);
+  ASSERT_EQ(m.size(), 256u);
+  EXPECT_EQ(m.at(0).v, 1);
+  EXPECT_EQ(m.at(255).v, 0);
+}

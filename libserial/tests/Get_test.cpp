@@ -222,6 +222,13 @@ TEST(Get, FixedWidthListsAcrossChunks) {
   EXPECT_EQ(f.message, "not enough bytes");
   EXPECT_EQ(f.offset, 8 + 4 * 39);
   EXPECT_EQ(f.rest, Bytes(b.end() - 4, b.end() - 2));
+  // Cut between elements: the list waits there itself, and fails where the
+  // missing element begins, with nothing left over.
+  const auto between = everySplit<std::vector<std::int32_t>>(Bytes(b.begin(), b.end() - 8));
+  EXPECT_FALSE(between.ok);
+  EXPECT_EQ(between.message, "not enough bytes");
+  EXPECT_EQ(between.offset, 8 + 4 * 38);
+  EXPECT_TRUE(between.rest.empty());
   // Pairs of two widths: each element's read straddles chunks in turn.
   std::vector<std::pair<std::int16_t, std::int64_t>> ps;
   for (int i = 0; i < 12; ++i) ps.emplace_back(static_cast<std::int16_t>(i * 3001), std::int64_t(i) << 40);

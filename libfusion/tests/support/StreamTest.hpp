@@ -92,6 +92,23 @@ std::vector<std::string> trace(const Str& s, bool show = true, int limit = 64) {
   return out;
 }
 
+// The elements a consumer (toList) reads, and those that stepping gives
+// (the trace without its skips).
+template <class Str>
+std::vector<std::string> consumed(const Str& s) {
+  std::vector<std::string> out;
+  for (const auto& x : SM::toList(s)) out.push_back("Y " + text(x));
+  out.push_back("D");
+  return out;
+}
+template <class Str>
+std::vector<std::string> stepped(const Str& s) {
+  std::vector<std::string> out;
+  for (std::string& t : trace(s, true, 1000))
+    if (t != "S") out.push_back(std::move(t));
+  return out;
+}
+
 // The elements of a pure or direct stream, read.
 template <class Str>
 auto elems(const Str& s) {

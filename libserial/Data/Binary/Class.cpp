@@ -150,7 +150,7 @@ namespace {
 struct ByteListFrame final : Frame<std::vector<std::uint8_t>> {
   ByteListFrame(std::vector<std::uint8_t> a, std::int64_t m) : acc(std::move(a)), missing(m) {}
   bool resume(Cursor& c, std::vector<std::uint8_t>& out, bool owned) const override {
-    std::vector<std::uint8_t> a = owned && refCount() == 1 ? std::move(const_cast<ByteListFrame*>(this)->acc) : acc;
+    std::vector<std::uint8_t> a = takeKept(acc, owned && refCount() == 1);
     return step(c, missing, std::move(a), out);
   }
   // Consumes what the chunk holds of the bytes still missing.

@@ -19,8 +19,11 @@
 
 #include <algorithm>
 #include <array>
+#include <compare>
 #include <concepts>
+#include <cstddef>
 #include <cstdint>
+#include <iterator>
 #include <limits>
 #include <optional>
 #include <span>
@@ -143,7 +146,8 @@ struct ListFrame final : Frame<Out> {
   bool resume(Cursor& c, Out& out, bool owned) const override {
     owned = owned && this->refCount() == 1;
     ListFrame* const mine = owned ? const_cast<ListFrame*>(this) : nullptr;
-    Out a = owned ? std::move(mine->acc) : acc;
+    Out a = takeKept(acc, owned);
+    if (!elem) return listLoop<T>(c, n, zeros, std::move(a), out, push, mine);
     T x = blank<T>();
     if (!elem->resume(c, x, owned)) {
       if (c.suspended()) c.frame = waitWith(mine, c.takeFrame<T>(), n, zeros, std::move(a), push);
@@ -152,7 +156,8 @@ struct ListFrame final : Frame<Out> {
     push(a, std::move(x));
     return listLoop<T>(c, n < 0 ? n : n - 1, zeros, std::move(a), out, push, mine);
   }
-  // The frame of a list loop that waits for its element's frame e.
+  // The frame of a list loop that waits for its element's frame e (none:
+  // for the next chunk, between elements).
   static Kern::Ref<const Frame<Out>> waitWith(ListFrame* reuse, Kern::Ref<const Frame<T>> e, std::int64_t n,
                                               std::int64_t zeros, Out&& acc, const Push& push) {
     if (!reuse) return makeFrame<Out, ListFrame>(std::move(e), n, zeros, std::move(acc), push);
@@ -172,6 +177,53 @@ template <class T>
 concept FixedWidth = std::is_integral_v<T> && !std::is_same_v<T, bool> && !std::is_same_v<T, char> &&
                      !std::is_same_v<T, char8_t> && !std::is_same_v<T, char16_t> && !std::is_same_v<T, char32_t> &&
                      !std::is_same_v<T, wchar_t>;
+
+// The fixed-width values stored big-endian from p on, as a random-access
+// iterator (a vector's range insert takes its length first, then copies).
+template <class T>
+struct BigEndianRun {
+  using iterator_category = std::random_access_iterator_tag;
+  using value_type = T;
+  using difference_type = std::ptrdiff_t;
+  using pointer = const T*;
+  using reference = T;
+
+  const std::uint8_t* p;
+
+  T operator*() const noexcept { return static_cast<T>(loadBE<std::make_unsigned_t<T>>(p)); }
+  T operator[](difference_type i) const noexcept { return *(*this + i); }
+  BigEndianRun& operator++() noexcept {
+    p += sizeof(T);
+    return *this;
+  }
+  BigEndianRun operator++(int) noexcept {
+    BigEndianRun r = *this;
+    ++*this;
+    return r;
+  }
+  BigEndianRun& operator--() noexcept {
+    p -= sizeof(T);
+    return *this;
+  }
+  BigEndianRun operator--(int) noexcept {
+    BigEndianRun r = *this;
+    --*this;
+    return r;
+  }
+  BigEndianRun& operator+=(difference_type n) noexcept {
+    p += n * static_cast<difference_type>(sizeof(T));
+    return *this;
+  }
+  BigEndianRun& operator-=(difference_type n) noexcept { return *this += -n; }
+  friend BigEndianRun operator+(BigEndianRun a, difference_type n) noexcept { return a += n; }
+  friend BigEndianRun operator+(difference_type n, BigEndianRun a) noexcept { return a += n; }
+  friend BigEndianRun operator-(BigEndianRun a, difference_type n) noexcept { return a -= n; }
+  friend difference_type operator-(BigEndianRun a, BigEndianRun b) noexcept {
+    return (a.p - b.p) / static_cast<difference_type>(sizeof(T));
+  }
+  friend bool operator==(BigEndianRun a, BigEndianRun b) noexcept { return a.p == b.p; }
+  friend auto operator<=>(BigEndianRun a, BigEndianRun b) noexcept { return a.p <=> b.p; }
+};
 
 template <class Out>
 concept Reservable = requires(Out& o) { o.reserve(std::size_t(1)); o.capacity(); };
@@ -193,14 +245,16 @@ bool listLoop(Cursor& c, std::int64_t n, std::int64_t zeros, Out&& acc, Out& out
   if constexpr (bulk) {
     // Whole runs of fixed-width elements straight out of the chunk.
     const std::size_t k = static_cast<std::size_t>(std::min<std::int64_t>(left, static_cast<std::int64_t>(c.avail() / sizeof(T))));
-    // Sized first and filled through a pointer, so that the loop vectorises.
-    const std::size_t old = acc.size();
-    acc.resize(old + k);
-    T* const d = acc.data() + old;
-    const std::uint8_t* const src = c.p;
-    for (std::size_t i = 0; i < k; ++i) d[i] = static_cast<T>(loadBE<std::make_unsigned_t<T>>(src + i * sizeof(T)));
+    // Appended from an iterator of the decoded values: the storage is
+    // written once (resizing first would zero it, then overwrite it).
+    acc.insert(acc.end(), BigEndianRun<T>{c.p}, BigEndianRun<T>{c.p + k * sizeof(T)});
     c.p += k * sizeof(T);
     if (n > 0) n -= static_cast<std::int64_t>(k);
+    // A chunk that ends between elements: the list waits for the next one
+    // itself (an element's read would wait in a frame of its own).
+    if (n != 0 && c.avail() == 0 && !c.eof) {
+      return c.suspend<Out>(ListFrame<T, Out, Push>::waitWith(reuse, nullptr, n, zeros, std::move(acc), push));
+    }
   }
   while (n != 0) {
     const std::uint8_t* const before = c.p;

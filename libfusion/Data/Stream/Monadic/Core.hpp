@@ -26,6 +26,7 @@
 #include <functional>
 #include <iterator>
 #include <memory>
+#include <concepts>
 #include <optional>
 #include <type_traits>
 #include <utility>
@@ -598,6 +599,35 @@ class Cursor<S, false> {
   std::optional<S> s_;
 };
 
+// A step function may know that the steps ahead of a state yield: then
+// sureYields(s) is a number of steps from s (at most as many as there are)
+// that each yield, with no effect, and yieldAt(s), for s with sureYields(s)
+// > 0, is the Yield of that step, whose state has at most one fewer ahead.
+// A consumer runs those steps as a counted loop that tests nothing per
+// element, which compilers treat as they treat a hand loop (merging the
+// ends of zipped inputs, vectorising a short inner stream), and steps the
+// rest as usual.
+template <class F, class S>
+concept SureYields = requires(const F& f, const S& s) {
+  { f.sureYields(s) } -> std::same_as<std::uint64_t>;
+  f.yieldAt(s);
+};
+
+// Runs the sure yields of str from s through onYield; s moves past them.
+// Gives the result when onYield gives one.
+template <class R, class Str, class OnYield>
+[[gnu::always_inline]] inline std::optional<Act<typename Str::monad_type, R>> runSure(
+    const Str& str, Cursor<typename Str::state_type>& s, OnYield& onYield) {
+  if constexpr (SureYields<typename Str::step_type, typename Str::state_type>) {
+    for (std::uint64_t k = str.step.sureYields(s.get()); k > 0; --k) {
+      auto y = str.step.yieldAt(s.get());
+      if (auto r = onYield(std::move(y.element))) return r;
+      s.set(std::move(y.state));
+    }
+  }
+  return std::nullopt;
+}
+
 // The driving loop from state s0: gives the result action when onYield(x)
 // returns one (or the context exits early), nothing when the stream ends.
 // onYield returns std::optional of the result action: empty to go on.
@@ -616,6 +646,7 @@ template <class R, class Str, class OnYield>
     return str.step.template run<R>(s0, onYield);
   } else {
     Cursor<typename Str::state_type> s(s0);
+    if (auto r = runSure<R>(str, s, onYield)) return r;
     for (;;) {
       auto a = str.step(s.get());
       if constexpr (!C::alwaysOk) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <concepts>
+#include <cstdint>
 #include <limits>
 #include <optional>
 #include <type_traits>
@@ -50,19 +51,37 @@ constexpr T successorBelow(T z) noexcept {
 // (a conditional move would lengthen the loop's chain from one value to the
 // next).
 template <class M, class T>
+struct EnumIntegralStep {
+  using St = Held<T>;
+  using Out = Step<T, St>;
+  T y;
+
+  Act<M, Out> operator()(const St& st) const {
+    if (!st) return ret<M>(Out(Done{}));
+    const T z = *st;
+    if constexpr (std::is_integral_v<T>)
+      return ret<M>(Out(Yield<T, St>{z, St(z < y, successorBelow(z))}));
+    else
+      return ret<M>(Out(Yield<T, St>{z, z < y ? St(successorBelow(z)) : St()}));
+  }
+
+  // Every step before the one that yields y yields (and forms a successor
+  // of at most y, so the increment cannot overflow: the compiler may rely on
+  // it, as on a hand loop's counter).
+  std::uint64_t sureYields(const St& st) const noexcept requires std::is_integral_v<T> {
+    using U = std::make_unsigned_t<T>;
+    return st ? static_cast<std::uint64_t>(static_cast<U>(static_cast<U>(y) - static_cast<U>(*st))) : 0;
+  }
+  Yield<T, St> yieldAt(const St& st) const noexcept requires std::is_integral_v<T> {
+    const T z = *st;
+    return {z, St(true, static_cast<T>(z + 1))};
+  }
+};
+
+template <class M, class T>
 auto enumIntegral(T x, T y) {
   using St = detail::Held<T>;
-  using Out = Step<T, St>;
-  return makeStream<M>(
-      [y](const St& st) {
-        if (!st) return ret<M>(Out(Done{}));
-        const T z = *st;
-        if constexpr (std::is_integral_v<T>)
-          return ret<M>(Out(Yield<T, St>{z, St(z < y, successorBelow(z))}));
-        else
-          return ret<M>(Out(Yield<T, St>{z, z < y ? St(successorBelow(z)) : St()}));
-      },
-      y < x ? St() : St(x));
+  return makeStream<M>(EnumIntegralStep<M, T>{y}, y < x ? St() : St(x));
 }
 
 // x + k for k = 0, 1, 2, ... while the value is at most the limit. Each

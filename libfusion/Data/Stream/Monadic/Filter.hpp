@@ -4,6 +4,7 @@
 // comments give).
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <type_traits>
 #include <utility>
@@ -265,6 +266,15 @@ struct ConcatMapStep {
       if (auto r = runFrom<R>(*st.in, st.in->state, onYield)) return r;
     }
     Cursor<S> t(st.outer);
+    if constexpr (SureYields<OuterStep, S>) {
+      for (std::uint64_t k = outerStep.sureYields(t.get()); k > 0; --k) {
+        auto y = outerStep.yieldAt(t.get());
+        auto made = f(std::move(y.element));
+        t.set(std::move(y.state));
+        const In& in = C::get(made);
+        if (auto r = runFrom<R>(in, in.state, onYield)) return r;
+      }
+    }
     for (;;) {
       auto a = outerStep(t.get());
       auto& o = C::get(a);

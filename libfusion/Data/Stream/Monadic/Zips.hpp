@@ -4,6 +4,8 @@
 // The first Done of any input ends the zip, dropping what is pending.
 #pragma once
 
+#include <algorithm>
+#include <cstdint>
 #include <optional>
 #include <tuple>
 #include <type_traits>
@@ -96,6 +98,20 @@ struct ZipWithStep {
     Cursor<S1> a(st.a);
     Cursor<S2> b(st.b);
     Held<T1> x = st.x;
+    if constexpr (SureYields<Step1, S1> && SureYields<Step2, S2>) {
+      // Both inputs yield for as many steps as the smaller count: one
+      // counted loop, no test of either input's end.
+      if (!x) {
+        for (std::uint64_t k = std::min(step1.sureYields(a.get()), step2.sureYields(b.get())); k > 0; --k) {
+          auto y1 = step1.yieldAt(a.get());
+          auto y2 = step2.yieldAt(b.get());
+          auto z = f(y1.element, std::move(y2.element));
+          a.set(std::move(y1.state));
+          b.set(std::move(y2.state));
+          if (auto out = onYield(std::move(C::get(z)))) return out;
+        }
+      }
+    }
     for (;;) {
       while (!x) {
         auto r = step1(a.get());

@@ -218,7 +218,7 @@ struct ManyFrame final : Frame<std::vector<A>> {
     owned = owned && this->refCount() == 1;
     std::vector<Strict> r = rec;
     if (c.avail() > 0) r.push_back(c.rest());
-    std::vector<A> a = owned ? std::move(const_cast<ManyFrame*>(this)->acc) : acc;
+    std::vector<A> a = takeKept(acc, owned);
     A x = blank<A>();
     if (inner->resume(c, x, owned)) {
       a.push_back(std::move(x));

@@ -23,7 +23,7 @@ struct IsEmptyFrame final : Frame<bool> {
 struct RemainingFrame final : Frame<std::int64_t> {
   explicit RemainingFrame(std::vector<Strict> ps) : pieces(std::move(ps)) {}
   bool resume(Cursor& c, std::int64_t& out, bool owned) const override {
-    std::vector<Strict> ps = owned && refCount() == 1 ? std::move(const_cast<RemainingFrame*>(this)->pieces) : pieces;
+    std::vector<Strict> ps = takeKept(pieces, owned && refCount() == 1);
     if (c.avail() > 0) ps.push_back(c.rest());
     c.p = c.e;
     if (!c.eof) return c.suspend<std::int64_t>(makeFrame<std::int64_t, RemainingFrame>(std::move(ps)));

@@ -169,6 +169,16 @@ Kern::Ref<const Frame<T>> self(const Frame<T>* f) noexcept {
   return Kern::Ref<const Frame<T>>::retainRaw(f);
 }
 
+// What a resumed frame kept, moved out when the resume owns the frame alone
+// and copied otherwise. (Not a conditional expression: with a moved member
+// and a const member as its operands, a compiler may bind both as const
+// lvalues and copy either way.)
+template <class T>
+[[nodiscard]] T takeKept(const T& kept, bool owned) {
+  if (owned) return std::move(const_cast<T&>(kept));
+  return kept;
+}
+
 // ---- continuing after an inner step ----
 
 // The frame of "run the inner frame, then k": k(c, value, out, owned)
@@ -208,7 +218,7 @@ struct GatherFrame final : Frame<T> {
   bool resume(Cursor& c, T& out, bool owned) const override {
     // The end of input may come with bytes (the end of an isolated region).
     if (c.avail() == 0 && !c.eof) return c.suspend<T>(self<T>(this));
-    std::vector<Strict> ps = owned && this->refCount() == 1 ? std::move(const_cast<GatherFrame*>(this)->pieces) : pieces;
+    std::vector<Strict> ps = takeKept(pieces, owned && this->refCount() == 1);
     if (c.avail() < missing) {
       if (c.avail() > 0) ps.push_back(c.rest());
       if (c.eof) {
