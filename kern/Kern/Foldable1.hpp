@@ -159,13 +159,19 @@ struct Foldable1Base {
   static auto maximum(const X& x) {
     using A = detail::Foldable1Elem<X>;
     return Self::foldlMap1Prime([](const A& a) { return a; },
-                                [](A acc, const A& y) { return acc <= y ? y : std::move(acc); }, x);
+                                [](A acc, const A& y) -> A {
+                                  if (acc <= y) return y;
+                                  return acc;
+                                }, x);
   }
   template <class X>
   static auto minimum(const X& x) {
     using A = detail::Foldable1Elem<X>;
     return Self::foldlMap1Prime([](const A& a) { return a; },
-                                [](A acc, const A& y) { return acc <= y ? std::move(acc) : y; }, x);
+                                [](A acc, const A& y) -> A {
+                                  if (acc <= y) return acc;
+                                  return y;
+                                }, x);
   }
   template <class X>
   static auto head(const X& x) {
