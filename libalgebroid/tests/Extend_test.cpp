@@ -97,6 +97,24 @@ TEST(ExtendRows, MaybeApply) {
   EXPECT_EQ(X::extended(count, C::effect<F, int>(V{1, 2, 3})).value.fromLeft(), (V{3, 2, 1}));
 }
 
+TEST(ExtendRows, MaybeApplyOverAComonad) {
+  namespace C = Data::Functor::Bind::Class;
+  using N = Kern::NonEmpty<int>;
+  using M = C::MaybeApply<Kern::NonEmptyF, int>;
+  EXPECT_EQ(Control::Comonad::extract(C::pureMaybeApply<Kern::NonEmptyF>(5)), 5);
+  const M e = C::effect<Kern::NonEmptyF, int>(N{3, {4, 5}});
+  EXPECT_EQ(Control::Comonad::extract(e), 3);
+  // Every context the function sees is the effect again, refocused.
+  auto focusTimesSize = [](const M& m) {
+    return Control::Comonad::extract(m) * static_cast<int>(m.value.fromLeft().size());
+  };
+  EXPECT_EQ(Control::Comonad::extend(focusTimesSize, e).value.fromLeft(), (N{9, {8, 5}}));
+  EXPECT_EQ(Control::Comonad::extend([](const M& m) { return m.value.isRight(); }, C::pureMaybeApply<Kern::NonEmptyF>(1))
+                .value.fromRight(),
+            true);
+  EXPECT_EQ(Control::Comonad::extract(Control::Comonad::duplicate(e)), e);
+}
+
 TEST(ExtendRows, ComonadTransformersKeepEnvironmentAndPosition) {
   namespace E = Control::Comonad::Trans::Env;
   namespace S = Control::Comonad::Trans::Store;

@@ -8,9 +8,9 @@
 // values, Either (a Left comes back unchanged), pairs (the first component
 // kept), std::function out of a Kern::Semigroup (the argument combined on
 // the left), the sequence, kern's rose tree, Identity, Tagged and the
-// one-value wrappers, Proxy, MaybeApply over an Extend, libcoalg's EnvT,
-// StoreT and TracedT, kern's IdentityT, the monoid Alt wrapper and the
-// functor Sum, and the generic pieces U1, V1 (raises), K1, Par1, Rec1, M1
+// one-value wrappers, Proxy, MaybeApply over an Extend (and its Comonad
+// over a comonad), libcoalg's EnvT, StoreT and TracedT, kern's IdentityT,
+// the monoid Alt wrapper and the functor Sum, and the generic pieces U1, V1 (raises), K1, Par1, Rec1, M1
 // and :+:. gduplicated<T> and gextended<T> go through T's description.
 #pragma once
 
@@ -272,26 +272,30 @@ struct Extend<Kern::ProxyF> : ExtendBase<Extend<Kern::ProxyF>, Kern::ProxyF> {
   }
 };
 
-// MaybeApply over an Extend: a pure value is its own context; an effect is
-// extended with MaybeApply wrapped around every context.
+namespace detail {
+// MaybeApply's extension through F's (Extend's extended or Comonad's
+// extend, ext): a pure value is its own context; an effect is extended with
+// MaybeApply wrapped around every context.
+template <class F, class H, class A, class Ext>
+auto maybeApplyExtended(H h, const ::Data::Functor::Bind::Class::MaybeApply<F, A>& w, Ext ext) {
+  namespace C = ::Data::Functor::Bind::Class;
+  using MA = C::MaybeApply<F, A>;
+  using B = std::remove_cvref_t<std::invoke_result_t<H&, const MA&>>;
+  using R = C::MaybeApply<F, B>;
+  using E = Kern::Either<typename F::template apply<B>, B>;
+  if (w.value.isRight()) return R{E::right(std::invoke(h, w))};
+  auto wrapped = ext([](const auto& x) { return C::effect<F, A>(x); }, w.value.fromLeft());
+  return R{E::left(Kern::Functor<F>::fmap(std::move(h), wrapped))};
+}
+}  // namespace detail
 template <class F>
 struct Extend<::Data::Functor::Bind::Class::MaybeApplyF<F>>
     : ExtendBase<Extend<::Data::Functor::Bind::Class::MaybeApplyF<F>>, ::Data::Functor::Bind::Class::MaybeApplyF<F>> {
-  static constexpr Gives gives = Gives::both;
-  template <class A>
-  static auto duplicated(const ::Data::Functor::Bind::Class::MaybeApply<F, A>& w) {
-    return extended(detail::Id{}, w);
-  }
+  static constexpr Gives gives = Gives::extended;
   template <class H, class A>
   static auto extended(H h, const ::Data::Functor::Bind::Class::MaybeApply<F, A>& w) {
-    namespace C = ::Data::Functor::Bind::Class;
-    using MA = C::MaybeApply<F, A>;
-    using B = std::remove_cvref_t<std::invoke_result_t<H&, const MA&>>;
-    using R = C::MaybeApply<F, B>;
-    using E = Kern::Either<typename F::template apply<B>, B>;
-    if (w.value.isRight()) return R{E::right(std::invoke(h, w))};
-    auto wrapped = Extend<F>::extended([](const auto& x) { return C::effect<F, A>(x); }, w.value.fromLeft());
-    return R{E::left(Kern::Functor<F>::fmap(std::move(h), wrapped))};
+    return detail::maybeApplyExtended(std::move(h), w,
+                                      [](auto k, const auto& fa) { return Extend<F>::extended(std::move(k), fa); });
   }
 };
 
@@ -494,3 +498,22 @@ template <class T, class H, class X>
 }
 
 }  // namespace Data::Functor::Extend
+
+namespace Control::Comonad {
+// MaybeApply over a comonad: extract reads the effect's focus or the pure
+// value; extend as Extend's extended, with F's extend.
+template <class F>
+struct Comonad<::Data::Functor::Bind::Class::MaybeApplyF<F>>
+    : ComonadBase<Comonad<::Data::Functor::Bind::Class::MaybeApplyF<F>>, ::Data::Functor::Bind::Class::MaybeApplyF<F>> {
+  template <class A>
+  static A extract(const ::Data::Functor::Bind::Class::MaybeApply<F, A>& w) {
+    if (w.value.isRight()) return w.value.fromRight();
+    return Comonad<F>::extract(w.value.fromLeft());
+  }
+  template <class H, class A>
+  static auto extend(H h, const ::Data::Functor::Bind::Class::MaybeApply<F, A>& w) {
+    return ::Data::Functor::Extend::detail::maybeApplyExtended(
+        std::move(h), w, [](auto k, const auto& fa) { return Comonad<F>::extend(std::move(k), fa); });
+  }
+};
+}  // namespace Control::Comonad
