@@ -113,9 +113,24 @@ class Forest {
   [[nodiscard]] static Forest defer(F&& f) {
     return Forest(List::defer(std::forward<F>(f)));
   }
-  Forest(const Forest&) = default;
+  // Copies the vectors level by level, sharing the lists.
+  Forest(const Forest& o) : lazy_(o.lazy_) {
+    std::vector<std::pair<const Forest*, Forest*>> todo{{&o, this}};
+    while (!todo.empty()) {
+      auto [src, dst] = todo.back();
+      todo.pop_back();
+      dst->v_.reserve(src->v_.size());
+      for (const Tree<A>& t : src->v_) {
+        dst->v_.push_back(Tree<A>{t.rootLabel, Forest(t.subForest.lazy_)});
+        todo.push_back({&t.subForest, &dst->v_.back().subForest});
+      }
+    }
+  }
   Forest(Forest&&) noexcept = default;
-  Forest& operator=(const Forest&) = default;
+  Forest& operator=(const Forest& o) {
+    if (this != &o) *this = Forest(o);
+    return *this;
+  }
   Forest& operator=(Forest&&) noexcept = default;
   ~Forest() {
     bool deep = false;
@@ -199,6 +214,7 @@ class Forest {
   }
 
  private:
+  explicit Forest(const std::optional<List>& xs) : lazy_(xs) {}
   // Whether anything hangs below, without looking at the list.
   [[nodiscard]] bool holdsTrees() const noexcept { return lazy_ || !v_.empty(); }
   // Moves trees from the list to the vector until it holds n (or the list ends).
@@ -359,7 +375,7 @@ Tree<B> rebuildTree(const Tree<A>& t, Label& label) {
     n.first.subForest.reserve(knownSize(c.subForest));
     return n;
   };
-  Tree<B> out = make(t).first;
+  Tree<B> out = std::move(make(t).first);
   buildBelow(t, out, make);
   return out;
 }
@@ -400,9 +416,9 @@ Tree<B> mapTree(F& f, std::shared_ptr<G>& held, const Tree<A>& t) {
     n.first.subForest.reserve(knownSize(src.subForest));
     return n;
   };
-  auto [out, below] = make(t);
-  if (below) buildBelow(t, out, make);
-  return out;
+  std::pair<Tree<B>, bool> out = make(t);
+  if (out.second) buildBelow(t, out.first, make);
+  return std::move(out.first);
 }
 
 // Below each node made for a node src of t (out for t itself), start(c)

@@ -94,6 +94,10 @@ TEST(Tree, AMillionDeepPathWalksInBoundedStack) {
   const auto mapped = Kern::fmap([](int x) { return x + 1; }, path);
   EXPECT_EQ(Kern::foldl([](long acc, int x) { return acc + x; }, 0L, mapped), n * (n + 1) / 2);
   EXPECT_EQ(mapped <=> mapped, std::strong_ordering::equal);
+  T copy = path;
+  EXPECT_EQ(copy, path);
+  copy = mapped;
+  EXPECT_EQ(copy, mapped);
   EXPECT_FALSE(mapped == path);
   EXPECT_EQ(Kern::hash(mapped), Kern::hash(Kern::fmap([](int x) { return x + 1; }, path)));
   auto t = Kern::traverse([](int x) { return std::optional<int>(x); }, path);

@@ -181,7 +181,7 @@ TEST(TreeAlign, WithAnEndlessTree) {
   // Zipping with it keeps the finite tree's shape; the function is held by the result.
   const auto z = [&x] {
     const TI s = small;
-    const I k = 10;
+    I k = 10;
     return S::zipWith([k](I v, char32_t c) { return v * k + (c == U'x'); }, s, x);
   }();
   EXPECT_EQ(z, (TI{11, {TI{21, {}}, TI{31, {TI{41, {}}}}}}));
