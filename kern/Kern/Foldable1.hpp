@@ -313,16 +313,9 @@ struct Foldable1<TreeF> : Foldable1Base<Foldable1<TreeF>> {
   template <class Fn, class A>
   static auto foldMap1(Fn&& f, const Tree<A>& t) {
     using S = std::decay_t<std::invoke_result_t<Fn&, const A&>>;
-    S acc = std::invoke(f, t.rootLabel);
-    // Preorder with an explicit stack: deep trees must not exhaust the call stack.
-    std::vector<const Tree<A>*> todo;
-    for (auto it = t.subForest.rbegin(); it != t.subForest.rend(); ++it) todo.push_back(&*it);
-    while (!todo.empty()) {
-      const Tree<A>* n = todo.back();
-      todo.pop_back();
-      acc = Semigroup<S>::sappend(acc, std::invoke(f, n->rootLabel));
-      for (auto it = n->subForest.rbegin(); it != n->subForest.rend(); ++it) todo.push_back(&*it);
-    }
+    auto it = t.begin();
+    S acc = std::invoke(f, *it);
+    for (++it; it != t.end(); ++it) acc = Semigroup<S>::sappend(acc, std::invoke(f, *it));
     return acc;
   }
 };

@@ -1,30 +1,41 @@
-// Rose trees: a root label and a list of subtrees (`Forest<A>`, a vector of
-// trees), with the tag TreeF and its Functor, Foldable, Traversable,
-// Applicative and Monad, the text form "Node {rootLabel = 1, subForest =
-// []}", comparison, hashing and iteration, all in preorder: the root, then
-// each subtree in turn.
+// Rose trees: a root label and a forest of subtrees (`Forest<A>`), with the
+// tag TreeF and its Functor, Foldable, Traversable, Applicative and Monad,
+// the text form "Node {rootLabel = 1, subForest = []}", comparison, hashing
+// and iteration, all in preorder: the root, then each subtree in turn.
+//
+// A forest is a vector of trees, or an on-demand list of trees (a
+// Kern::LazyList, each cell and tree made when a walk reaches it), so a tree
+// may be endlessly deep or wide. Reading looks only as far as it must;
+// changing an on-demand forest first moves the trees it reaches into its
+// vector (push_back reaches its end).
 //
 // Every walk here keeps its own stack, so a path a million nodes deep maps,
 // folds, compares, prints and frees without deep recursion (a Forest takes
-// its descendants apart one after another when it goes).
+// its descendants apart one after another when it goes). fmap keeps an
+// on-demand forest on demand; the other walks go as far as they must, so
+// over an endless tree they do not end.
 #pragma once
 
 #include <compare>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <iterator>
+#include <memory>
+#include <optional>
 #include <type_traits>
 #include <utility>
 #include <vector>
 
-#include <Data/Internal/StackWalk.hpp>
 #include <Kern/Applicative.hpp>
 #include <Kern/Face.hpp>
 #include <Kern/Foldable.hpp>
 #include <Kern/Functor.hpp>
 #include <Kern/Hashable.hpp>
+#include <Kern/LazyList.hpp>
 #include <Kern/Monad.hpp>
+#include <Kern/PtrEq.hpp>
 #include <Kern/Show.hpp>
 #include <Kern/Traversable.hpp>
 #include <Kern/TyCon.hpp>
@@ -34,37 +45,192 @@ namespace Kern {
 template <class A>
 struct Tree;
 
-// The subtrees of a node: a std::vector of trees that frees its descendants
-// iteratively.
+// The subtrees of a node: a vector of trees, then (for an on-demand forest)
+// an on-demand list of the rest. Reading through a non-const forest moves the
+// trees it reaches from the list to the vector, so that they can be changed.
 template <class A>
-class Forest : public std::vector<Tree<A>> {
-  using Base = std::vector<Tree<A>>;
-
+class Forest {
  public:
-  using Base::Base;
+  using value_type = Tree<A>;
+  using size_type = std::size_t;
+  using List = LazyList<Tree<A>>;
+
+  // A position in the vector, or past it in the list. A list position is
+  // forced only when it is read or tested for the end, so stepping past a
+  // tree looks at nothing.
+  class const_iterator {
+   public:
+    using iterator_category = std::forward_iterator_tag;
+    using value_type = Tree<A>;
+    using difference_type = std::ptrdiff_t;
+    using pointer = const Tree<A>*;
+    using reference = const Tree<A>&;
+
+    const_iterator() = default;
+    reference operator*() const { return p_ != e_ ? *p_ : xs_->head(); }
+    pointer operator->() const { return &**this; }
+    const_iterator& operator++() {
+      if (p_ != e_)
+        ++p_;
+      else
+        xs_ = xs_->tail();
+      return *this;
+    }
+    const_iterator operator++(int) {
+      const_iterator t = *this;
+      ++*this;
+      return t;
+    }
+    // True at the end; forces a list cell.
+    [[nodiscard]] bool done() const { return p_ == e_ && (!xs_ || xs_->null()); }
+    friend bool operator==(const const_iterator& a, const const_iterator& b) {
+      const bool ad = a.done(), bd = b.done();
+      if (ad || bd) return ad == bd;
+      if (a.p_ != b.p_) return false;
+      return a.p_ != a.e_ || ptrEq(a.xs_->cell(), b.xs_->cell());
+    }
+
+   private:
+    friend class Forest;
+    const_iterator(const Tree<A>* p, const Tree<A>* e, std::optional<List> xs) noexcept
+        : p_(p), e_(e), xs_(std::move(xs)) {}
+    const Tree<A>* p_ = nullptr;
+    const Tree<A>* e_ = nullptr;
+    std::optional<List> xs_;
+  };
+  // Iteration never changes a forest, so both are read-only.
+  using iterator = const_iterator;
+
   Forest() noexcept = default;
-  Forest(Base v) noexcept : Base(std::move(v)) {}
-  Forest(const Forest&) = default;
+  Forest(std::initializer_list<Tree<A>> ts) : v_(ts) {}
+  Forest(std::vector<Tree<A>> v) noexcept : v_(std::move(v)) {}
+  template <std::input_iterator It>
+  Forest(It first, It last) : v_(first, last) {}
+  // The on-demand forest of the trees of xs.
+  explicit Forest(List xs) : lazy_(std::move(xs)) {}
+  // The on-demand forest f() gives (a LazyList of trees), made on the first look.
+  template <class F>
+  [[nodiscard]] static Forest defer(F&& f) {
+    return Forest(List::defer(std::forward<F>(f)));
+  }
+  // Copies the vectors level by level, sharing the lists.
+  Forest(const Forest& o) : lazy_(o.lazy_) {
+    std::vector<std::pair<const Forest*, Forest*>> todo{{&o, this}};
+    while (!todo.empty()) {
+      auto [src, dst] = todo.back();
+      todo.pop_back();
+      dst->v_.reserve(src->v_.size());
+      for (const Tree<A>& t : src->v_) {
+        dst->v_.push_back(Tree<A>{t.rootLabel, Forest(t.subForest.lazy_)});
+        todo.push_back({&t.subForest, &dst->v_.back().subForest});
+      }
+    }
+  }
   Forest(Forest&&) noexcept = default;
-  Forest& operator=(const Forest&) = default;
+  Forest& operator=(const Forest& o) {
+    if (this != &o) *this = Forest(o);
+    return *this;
+  }
   Forest& operator=(Forest&&) noexcept = default;
   ~Forest() {
     bool deep = false;
-    for (const Tree<A>& t : *this) deep = deep || !t.subForest.empty();
+    for (const Tree<A>& t : v_) deep = deep || t.subForest.holdsTrees();
     if (!deep) return;
-    Base pending;
-    auto takeChildren = [&pending](Base& f) {
+    std::vector<Tree<A>> pending;
+    auto takeChildren = [&pending](std::vector<Tree<A>>& f) {
       for (Tree<A>& c : f)
-        if (!c.subForest.empty()) pending.push_back(std::move(c));
+        if (c.subForest.holdsTrees()) pending.push_back(std::move(c));
       f.clear();
     };
-    takeChildren(*this);
+    takeChildren(v_);
+    // A list goes with its tree: kern's release frees its cells one after another.
     while (!pending.empty()) {
       Tree<A> t = std::move(pending.back());
       pending.pop_back();
-      takeChildren(t.subForest);
+      takeChildren(t.subForest.v_);
     }
   }
+
+  // True while part of the forest is an on-demand list.
+  [[nodiscard]] bool onDemand() const noexcept { return lazy_.has_value(); }
+  // The trees as an on-demand list (the vector's copied in front of the list).
+  [[nodiscard]] List list() const {
+    List out = lazy_ ? *lazy_ : List::nil();
+    for (std::size_t i = v_.size(); i-- > 0;) out = List::cons(v_[i], out);
+    return out;
+  }
+
+  [[nodiscard]] const_iterator begin() const { return const_iterator(v_.data(), v_.data() + v_.size(), lazy_); }
+  [[nodiscard]] const_iterator end() const {
+    return const_iterator(v_.data() + v_.size(), v_.data() + v_.size(), std::nullopt);
+  }
+  // Looks at the list's first cell.
+  [[nodiscard]] bool empty() const { return begin().done(); }
+  // Walks the list to its end.
+  [[nodiscard]] size_type size() const {
+    size_type n = v_.size();
+    if (lazy_)
+      for (List xs = *lazy_; !xs.null(); xs = xs.tail()) ++n;
+    return n;
+  }
+  // Walks the list as far as the tree asked for.
+  [[nodiscard]] const Tree<A>& operator[](size_type i) const {
+    if (i < v_.size()) return v_[i];
+    const_iterator it = begin();
+    for (size_type k = 0; k < i; ++k) ++it;
+    return *it;
+  }
+  [[nodiscard]] const Tree<A>& front() const { return (*this)[0]; }
+  [[nodiscard]] const Tree<A>& back() const {
+    if (!lazy_) return v_.back();
+    const Tree<A>* last = nullptr;
+    for (const Tree<A>& t : *this) last = &t;
+    return *last;
+  }
+
+  // Changing a forest moves the trees it reaches into the vector (all of
+  // them for back, push_back and vector, which never end on an endless
+  // forest); references into the forest may then change, as a vector's.
+  [[nodiscard]] std::vector<Tree<A>>& vector() {
+    reach(static_cast<size_type>(-1));
+    return v_;
+  }
+  [[nodiscard]] Tree<A>& operator[](size_type i) {
+    reach(i + 1);
+    return v_[i];
+  }
+  [[nodiscard]] Tree<A>& front() { return (*this)[0]; }
+  [[nodiscard]] Tree<A>& back() { return vector().back(); }
+  void push_back(const Tree<A>& t) { vector().push_back(t); }
+  void push_back(Tree<A>&& t) { vector().push_back(std::move(t)); }
+  template <class... X>
+  Tree<A>& emplace_back(X&&... x) {
+    return vector().emplace_back(std::forward<X>(x)...);
+  }
+  void reserve(size_type n) { v_.reserve(n); }
+  void clear() noexcept {
+    lazy_.reset();
+    v_.clear();
+  }
+
+ private:
+  explicit Forest(const std::optional<List>& xs) : lazy_(xs) {}
+  // Whether anything hangs below, without looking at the list.
+  [[nodiscard]] bool holdsTrees() const noexcept { return lazy_ || !v_.empty(); }
+  // Moves trees from the list to the vector until it holds n (or the list ends).
+  void reach(size_type n) {
+    while (lazy_ && v_.size() < n) {
+      if (lazy_->null()) {
+        lazy_.reset();
+        break;
+      }
+      v_.push_back(lazy_->head());
+      *lazy_ = lazy_->tail();
+    }
+  }
+
+  std::vector<Tree<A>> v_;
+  std::optional<List> lazy_;
 };
 
 template <class A>
@@ -72,28 +238,66 @@ struct Tree {
   A rootLabel;
   Forest<A> subForest;
 
-  // Preorder: a stack of the nodes still to visit, the current one on top.
-  struct Preorder {
-    static void start(std::vector<const Tree*>& todo, const Tree* root) { todo.push_back(root); }
-    static void advance(std::vector<const Tree*>& todo) {
-      const Tree* n = todo.back();
-      todo.pop_back();
-      for (auto i = n->subForest.rbegin(); i != n->subForest.rend(); ++i) todo.push_back(&*i);
+  // Preorder: the current node and, for each level above it, the position
+  // of the next sibling still to visit.
+  class iterator {
+   public:
+    using iterator_category = std::forward_iterator_tag;
+    using value_type = A;
+    using difference_type = std::ptrdiff_t;
+    using pointer = const A*;
+    using reference = const A&;
+
+    iterator() = default;
+    explicit iterator(const Tree* root) : cur_(root) {}
+    reference operator*() const { return cur_->rootLabel; }
+    pointer operator->() const { return &cur_->rootLabel; }
+    iterator& operator++() {
+      path_.push_back(cur_->subForest.begin());
+      while (!path_.empty()) {
+        auto& next = path_.back();
+        if (next.done()) {
+          path_.pop_back();
+          continue;
+        }
+        cur_ = &*next;
+        ++next;
+        return *this;
+      }
+      cur_ = nullptr;
+      return *this;
     }
-    static const A& at(const Tree* n) noexcept { return n->rootLabel; }
+    iterator operator++(int) {
+      iterator t = *this;
+      ++*this;
+      return t;
+    }
+    friend bool operator==(const iterator& a, const iterator& b) noexcept { return a.cur_ == b.cur_; }
+
+   private:
+    const Tree* cur_ = nullptr;
+    std::vector<typename Forest<A>::const_iterator> path_;
   };
-  using iterator = ::Data::Internal::StackWalk<Tree, A, Preorder>;
   using const_iterator = iterator;
   [[nodiscard]] iterator begin() const { return iterator(this); }
   [[nodiscard]] iterator end() const { return iterator(); }
 
   friend bool operator==(const Tree& a, const Tree& b) {
-    std::vector<std::pair<const Tree*, const Tree*>> todo{{&a, &b}};
+    using It = typename Forest<A>::const_iterator;
+    if (!(a.rootLabel == b.rootLabel)) return false;
+    std::vector<std::pair<It, It>> todo{{a.subForest.begin(), b.subForest.begin()}};
     while (!todo.empty()) {
-      auto [x, y] = todo.back();
-      todo.pop_back();
-      if (!(x->rootLabel == y->rootLabel) || x->subForest.size() != y->subForest.size()) return false;
-      for (std::size_t i = x->subForest.size(); i-- > 0;) todo.push_back({&x->subForest[i], &y->subForest[i]});
+      auto& [x, y] = todo.back();
+      const bool xd = x.done(), yd = y.done();
+      if (xd || yd) {
+        if (xd != yd) return false;
+        todo.pop_back();
+        continue;
+      }
+      const Tree& cx = *x++;
+      const Tree& cy = *y++;
+      if (!(cx.rootLabel == cy.rootLabel)) return false;
+      todo.push_back({cx.subForest.begin(), cy.subForest.begin()});
     }
     return true;
   }
@@ -101,25 +305,21 @@ struct Tree {
   // of a forest is smaller).
   friend auto operator<=>(const Tree& a, const Tree& b) requires std::three_way_comparable<A> {
     using R = std::compare_three_way_result_t<A>;
-    struct Level {
-      const Tree *x, *y;
-      std::size_t i;
-    };
+    using It = typename Forest<A>::const_iterator;
     if (R c = a.rootLabel <=> b.rootLabel; c != 0) return c;
-    std::vector<Level> path{{&a, &b, 0}};
+    std::vector<std::pair<It, It>> path{{a.subForest.begin(), b.subForest.begin()}};
     while (!path.empty()) {
-      Level& l = path.back();
-      const std::size_t nx = l.x->subForest.size(), ny = l.y->subForest.size();
-      if (l.i == nx || l.i == ny) {
-        if (nx != ny) return R(nx <=> ny);
+      auto& [x, y] = path.back();
+      const bool xd = x.done(), yd = y.done();
+      if (xd || yd) {
+        if (xd != yd) return R(xd ? std::strong_ordering::less : std::strong_ordering::greater);
         path.pop_back();
         continue;
       }
-      const Tree* cx = &l.x->subForest[l.i];
-      const Tree* cy = &l.y->subForest[l.i];
-      ++l.i;
-      if (R c = cx->rootLabel <=> cy->rootLabel; c != 0) return c;
-      path.push_back({cx, cy, 0});
+      const Tree& cx = *x++;
+      const Tree& cy = *y++;
+      if (R c = cx.rootLabel <=> cy.rootLabel; c != 0) return c;
+      path.push_back({cx.subForest.begin(), cy.subForest.begin()});
     }
     return R(std::strong_ordering::equal);
   }
@@ -137,35 +337,93 @@ struct TyCon<Tree<A>> {
 
 namespace detail {
 
-// A tree of t's shape whose labels are label(node), called in preorder.
-template <class B, class A, class Label>
-Tree<B> rebuildTree(const Tree<A>& t, Label& label) {
-  Tree<B> out{label(t), {}};
+// What a vector forest holds; nothing for an on-demand one, which is not walked twice.
+template <class A>
+std::size_t knownSize(const Forest<A>& f) {
+  return f.onDemand() ? 0 : f.size();
+}
+
+// Builds below out for the trees under t, in preorder: make(c) gives the
+// node for a tree c and whether to build below it here as well.
+template <class B, class A, class Make>
+void buildBelow(const Tree<A>& t, Tree<B>& out, Make& make) {
   struct Frame {
-    const Tree<A>* src;
+    typename Forest<A>::const_iterator next;
     Tree<B>* dst;
-    std::size_t i;
   };
-  out.subForest.reserve(t.subForest.size());
-  std::vector<Frame> stack{{&t, &out, 0}};
+  std::vector<Frame> stack{{t.subForest.begin(), &out}};
   while (!stack.empty()) {
     Frame& fr = stack.back();
-    if (fr.i == fr.src->subForest.size()) {
+    if (fr.next.done()) {
       stack.pop_back();
       continue;
     }
-    const Tree<A>& c = fr.src->subForest[fr.i++];
+    const Tree<A>& c = *fr.next++;
     Tree<B>* parent = fr.dst;
-    parent->subForest.push_back(Tree<B>{label(c), {}});
-    Tree<B>* d = &parent->subForest.back();
-    d->subForest.reserve(c.subForest.size());
-    stack.push_back({&c, d, 0});
+    auto [node, below] = make(c);
+    parent->subForest.push_back(std::move(node));
+    if (below) stack.push_back({c.subForest.begin(), &parent->subForest.back()});
   }
+}
+
+// A tree of t's shape whose labels are label(node), called in preorder; the
+// whole tree is walked and built as vectors.
+template <class B, class A, class Label>
+Tree<B> rebuildTree(const Tree<A>& t, Label& label) {
+  auto make = [&label](const Tree<A>& c) {
+    std::pair<Tree<B>, bool> n{Tree<B>{label(c), {}}, true};
+    n.first.subForest.reserve(knownSize(c.subForest));
+    return n;
+  };
+  Tree<B> out = std::move(make(t).first);
+  buildBelow(t, out, make);
   return out;
 }
 
+template <class B, class A, class F, class G>
+Tree<B> mapTree(F& f, std::shared_ptr<G>& held, const Tree<A>& t);
+
+// The trees of xs mapped by *g, each when it is looked at.
+template <class B, class A, class G>
+LazyList<Tree<B>> mapForest(std::shared_ptr<G> g, LazyList<Tree<A>> xs) {
+  using L = LazyList<Tree<B>>;
+  return L::defer([g, xs]() -> L {
+    if (xs.null()) return L::nil();
+    auto head = xs.headCell().map([g](const Tree<A>& x) {
+      std::shared_ptr<G> h = g;
+      return mapTree<B>(*h, h, x);
+    });
+    return L::cons(std::move(head), mapForest<B>(g, xs.tail()));
+  });
+}
+
+// fmap's walk: labels mapped in preorder as far as the forests are vectors;
+// an on-demand forest becomes one of its trees mapped on demand, sharing one
+// copy of f (held, made at the first such forest). A function that cannot be
+// copied maps everything at once.
+template <class B, class A, class F, class G>
+Tree<B> mapTree(F& f, std::shared_ptr<G>& held, const Tree<A>& t) {
+  auto make = [&f, &held](const Tree<A>& src) {
+    std::pair<Tree<B>, bool> n{Tree<B>{std::invoke(f, src.rootLabel), {}}, true};
+    if constexpr (std::is_copy_constructible_v<G>) {
+      if (src.subForest.onDemand()) {
+        if (!held) held = std::make_shared<G>(f);
+        n.first.subForest = Forest<B>(mapForest<B>(held, src.subForest.list()));
+        n.second = false;
+        return n;
+      }
+    }
+    n.first.subForest.reserve(knownSize(src.subForest));
+    return n;
+  };
+  std::pair<Tree<B>, bool> out = make(t);
+  if (out.second) buildBelow(t, out.first, make);
+  return std::move(out.first);
+}
+
 // Below each node made for a node src of t (out for t itself), start(c)
-// for every subtree c of src in order, each grown the same way.
+// for every subtree c of src in order, each grown the same way. start
+// reserves room for all of them, so the nodes stay where they are.
 template <class A, class B, class Start>
 void growTree(const Tree<A>& t, Tree<B>& out, Start& start) {
   std::vector<std::pair<const Tree<A>*, Tree<B>*>> todo{{&t, &out}};
@@ -207,16 +465,16 @@ template <class Out, class F, class A>
 [[nodiscard]] Out foldTree(F&& f, const Tree<A>& t) {
   struct Frame {
     const Tree<A>* t;
-    std::size_t i;
+    typename Forest<A>::const_iterator next;
     std::vector<Out> done;
   };
   std::vector<Frame> stack;
-  stack.push_back({&t, 0, {}});
+  stack.push_back({&t, t.subForest.begin(), {}});
   for (;;) {
     Frame& fr = stack.back();
-    if (fr.i < fr.t->subForest.size()) {
-      const Tree<A>* c = &fr.t->subForest[fr.i++];
-      stack.push_back({c, 0, {}});
+    if (!fr.next.done()) {
+      const Tree<A>* c = &*fr.next++;
+      stack.push_back({c, c->subForest.begin(), {}});
       continue;
     }
     Out r = std::invoke(f, fr.t->rootLabel, std::move(fr.done));
@@ -250,8 +508,8 @@ template <>
 struct Functor<TreeF> : FunctorBase<Functor<TreeF>> {
   template <class Fn, class X, class B = detail::ResultOf<Fn&, const TyConArg<X>&>>
   static Tree<B> fmap(Fn&& f, const X& t) {
-    auto label = [&f](const auto& n) -> B { return std::invoke(f, n.rootLabel); };
-    return detail::rebuildTree<B>(t, label);
+    std::shared_ptr<std::decay_t<Fn>> held;
+    return detail::mapTree<B>(f, held, static_cast<const Tree<TyConArg<X>>&>(t));
   }
 };
 
@@ -347,18 +605,19 @@ template <class A>
 requires HashableT<A>
 struct Hashable<Tree<A>> : HashableBase<Tree<A>, Hashable<Tree<A>>> {
   static std::int64_t hashWithSalt(std::int64_t salt, const Tree<A>& t) {
-    std::vector<std::pair<const Tree<A>*, std::size_t>> path{{&t, 0}};
+    std::vector<std::pair<typename Forest<A>::const_iterator, std::uint64_t>> path{{t.subForest.begin(), 0}};
     salt = Hashable<A>::hashWithSalt(salt, t.rootLabel);
     while (!path.empty()) {
-      auto& [n, i] = path.back();
-      if (i == n->subForest.size()) {
-        salt = hashWord(salt, static_cast<std::uint64_t>(n->subForest.size()));
+      auto& [next, count] = path.back();
+      if (next.done()) {
+        salt = hashWord(salt, count);
         path.pop_back();
         continue;
       }
-      const Tree<A>* c = &n->subForest[i++];
-      salt = Hashable<A>::hashWithSalt(salt, c->rootLabel);
-      path.push_back({c, 0});
+      const Tree<A>& c = *next++;
+      ++count;
+      salt = Hashable<A>::hashWithSalt(salt, c.rootLabel);
+      path.push_back({c.subForest.begin(), 0});
     }
     return salt;
   }
@@ -369,23 +628,24 @@ template <Showable A>
 struct Show<Tree<A>> : ShowDefaults<Tree<A>> {
   static void showsPrec(int d, const Tree<A>& t, String& out) {
     if (d >= 11) out.push_back(U'(');
-    std::vector<std::pair<const Tree<A>*, std::size_t>> path;
+    std::vector<std::pair<typename Forest<A>::const_iterator, bool>> path;
     auto open = [&](const Tree<A>& n) {
       showString("Node {rootLabel = ", out);
       Show<A>::showsPrec(0, n.rootLabel, out);
       showString(", subForest = [", out);
-      path.push_back({&n, 0});
+      path.push_back({n.subForest.begin(), true});
     };
     open(t);
     while (!path.empty()) {
-      auto& [n, i] = path.back();
-      if (i == n->subForest.size()) {
+      auto& [next, first] = path.back();
+      if (next.done()) {
         showString("]}", out);
         path.pop_back();
         continue;
       }
-      if (i != 0) out.push_back(U',');
-      open(n->subForest[i++]);
+      if (!first) out.push_back(U',');
+      first = false;
+      open(*next++);
     }
     if (d >= 11) out.push_back(U')');
   }

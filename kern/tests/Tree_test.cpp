@@ -3,6 +3,10 @@
 
 #include "KernTest.hpp"
 
+#include <Kern/Foldable1.hpp>
+#include <Kern/MonoidWrappers.hpp>
+#include <Kern/ZipList.hpp>
+
 #include <optional>
 #include <ranges>
 #include <sstream>
@@ -90,6 +94,10 @@ TEST(Tree, AMillionDeepPathWalksInBoundedStack) {
   const auto mapped = Kern::fmap([](int x) { return x + 1; }, path);
   EXPECT_EQ(Kern::foldl([](long acc, int x) { return acc + x; }, 0L, mapped), n * (n + 1) / 2);
   EXPECT_EQ(mapped <=> mapped, std::strong_ordering::equal);
+  T copy = path;
+  EXPECT_EQ(copy, path);
+  copy = mapped;
+  EXPECT_EQ(copy, mapped);
   EXPECT_FALSE(mapped == path);
   EXPECT_EQ(Kern::hash(mapped), Kern::hash(Kern::fmap([](int x) { return x + 1; }, path)));
   auto t = Kern::traverse([](int x) { return std::optional<int>(x); }, path);
@@ -99,6 +107,114 @@ TEST(Tree, AMillionDeepPathWalksInBoundedStack) {
   EXPECT_EQ(bound, path);
   EXPECT_EQ(Kern::liftA2([](int a, int) { return a; }, path, T{0, {}}), path);
   EXPECT_EQ(KernTest::showAt(0, Kern::fmap([](int) { return 0; }, path)).size(), static_cast<std::size_t>(n) * 36);
+}
+
+// The same tree with every forest on demand, each made when first looked at.
+T onDemand(const T& t) {
+  return T{t.rootLabel, Kern::Forest<int>::defer([t] {
+             std::vector<T> kids;
+             for (const T& c : t.subForest) kids.push_back(onDemand(c));
+             return Kern::fromVectorList(kids);
+           })};
+}
+Kern::LazyList<T> one(T t) { return Kern::LazyList<T>::cons(std::move(t), Kern::LazyList<T>::nil()); }
+// k above k + 1 above ..., down to n - 1 (endless for n < 0), a level made when reached.
+T chain(long k, long n) {
+  return T{static_cast<int>(k), Kern::Forest<int>::defer([k, n] {
+             return k + 1 == n ? Kern::LazyList<T>::nil() : one(chain(k + 1, n));
+           })};
+}
+// The leaves k, k + 1, ... without end.
+Kern::LazyList<T> leavesFrom(int k) {
+  return Kern::LazyList<T>::defer([k] { return Kern::LazyList<T>::cons(T{k, {}}, leavesFrom(k + 1)); });
+}
+std::vector<int> firstLabels(const T& t, std::size_t n) {
+  std::vector<int> out;
+  for (auto it = t.begin(); out.size() < n && it != t.end(); ++it) out.push_back(*it);
+  return out;
+}
+
+TEST(Tree, OnDemandForestsReadAsVectorsDo) {
+  const T lazy = onDemand(sample);
+  EXPECT_TRUE(lazy.subForest.onDemand());
+  EXPECT_EQ(Kern::flatten(lazy), (std::vector<int>{1, 2, 4, 3}));
+  EXPECT_EQ(Kern::levels(lazy), Kern::levels(sample));
+  EXPECT_EQ(lazy.subForest.size(), 2u);
+  EXPECT_EQ(lazy.subForest[1].rootLabel, 3);
+  EXPECT_EQ(lazy.subForest.back().rootLabel, 3);
+  EXPECT_EQ(KernTest::showAt(0, lazy), KernTest::showAt(0, sample));
+  EXPECT_EQ(Kern::hash(lazy), Kern::hash(sample));
+  EXPECT_EQ(Kern::foldTree<int>([](int x, std::vector<int> rs) { return x + 10 * static_cast<int>(rs.size()); }, lazy),
+            21);
+  EXPECT_EQ(Kern::foldMap1([](int a) { return Kern::Max<int>{a}; }, lazy).value, 4);
+  auto t = Kern::traverse([](int x) { return std::optional<int>(x + 1); }, lazy);
+  ASSERT_TRUE(t);
+  EXPECT_EQ(*t, (T{2, {{3, {{5, {}}}}, {4, {}}}}));
+  // fmap keeps the forests on demand.
+  const auto doubled = Kern::fmap([](int x) { return x * 2; }, lazy);
+  EXPECT_TRUE(doubled.subForest.onDemand());
+  EXPECT_EQ(doubled, (T{2, {{4, {{8, {}}}}, {6, {}}}}));
+  // Comparison across the two forms, either side on demand.
+  struct Case {
+    T a, b;
+    std::strong_ordering want;
+  };
+  for (const Case& c : {Case{T{1, {}}, T{1, {{0, {}}}}, std::strong_ordering::less},
+                        Case{T{1, {{5, {}}}}, T{1, {{4, {{9, {}}}}}}, std::strong_ordering::greater},
+                        Case{T{1, {{4, {}}, {1, {}}}}, T{1, {{4, {{0, {}}}}}}, std::strong_ordering::less},
+                        Case{sample, sample, std::strong_ordering::equal}}) {
+    for (const auto& [a, b] : {std::pair(onDemand(c.a), c.b), std::pair(c.a, onDemand(c.b))}) {
+      EXPECT_EQ(a <=> b, c.want) << KernTest::showAt(0, a) << " vs " << KernTest::showAt(0, b);
+      EXPECT_EQ(a == b, c.want == 0);
+    }
+  }
+  // Changing a copy forces its forest into a vector; the original is untouched.
+  T changed = lazy;
+  changed.subForest.push_back(T{9, {}});
+  EXPECT_FALSE(changed.subForest.onDemand());
+  EXPECT_EQ(changed, (T{1, {{2, {{4, {}}}}, {3, {}}, {9, {}}}}));
+  EXPECT_EQ(lazy, sample);
+}
+
+TEST(Tree, EndlessTreesAreWalkedOnlyAsFarAsAsked) {
+  const T deep = chain(0, -1);
+  EXPECT_EQ(firstLabels(deep, 5), (std::vector<int>{0, 1, 2, 3, 4}));
+  EXPECT_EQ(firstLabels(Kern::fmap([](int x) { return x * 2; }, deep), 4), (std::vector<int>{0, 2, 4, 6}));
+  const T wide{0, Kern::Forest<int>(leavesFrom(1))};
+  EXPECT_EQ(wide.subForest[1000].rootLabel, 1001);
+  EXPECT_EQ(Kern::fmap([](int x) { return -x; }, wide).subForest[10].rootLabel, -11);
+  EXPECT_NE(wide, (T{0, {{1, {}}, {2, {}}}}));  // decided at the third child
+  // Changing an endless forest reaches only as far as the change.
+  T changed = wide;
+  changed.subForest[3].rootLabel = 99;
+  EXPECT_TRUE(changed.subForest.onDemand());
+  EXPECT_EQ(firstLabels(changed, 6), (std::vector<int>{0, 1, 2, 3, 99, 5}));
+  EXPECT_EQ(std::as_const(changed).subForest[6].rootLabel, 7);
+  EXPECT_EQ(wide.subForest[3].rootLabel, 4);
+  // A failing cell fails when the walk reaches it, not before.
+  const T broken{1, Kern::Forest<int>::defer([] {
+                   return Kern::LazyList<T>::cons(T{2, {}}, Kern::LazyList<T>::defer([]() -> Kern::LazyList<T> {
+                                                    Kern::error("boom");
+                                                  }));
+                 })};
+  auto it = broken.begin();
+  ++it;
+  EXPECT_EQ(*it, 2);
+  EXPECT_THROW(++it, Kern::ErrorCall);
+  const auto mapped = Kern::fmap([](int x) { return x + 1; }, broken);
+  EXPECT_EQ(mapped.subForest.front().rootLabel, 3);
+  EXPECT_THROW((void)KernTest::showAt(0, mapped), Kern::ErrorCall);
+}
+
+TEST(Tree, AMillionDeepOnDemandPathWalksAndFreesInBoundedStack) {
+  const long n = KernTest::stackDepth(1000000, 100000);
+  const T path = chain(0, n);
+  const auto mapped = Kern::fmap([](int x) { return x + 1; }, path);
+  EXPECT_EQ(Kern::foldl([](long acc, int x) { return acc + x; }, 0L, mapped), n * (n + 1) / 2);
+  EXPECT_EQ(Kern::length(path), static_cast<std::size_t>(n));
+  EXPECT_FALSE(mapped == path);
+  EXPECT_EQ(Kern::hash(mapped), Kern::hash(Kern::fmap([](int x) { return x + 1; }, path)));
+  EXPECT_EQ(Kern::foldTree<long>([](int, std::vector<long> rs) { return rs.empty() ? 1L : rs[0] + 1; }, path), n);
 }
 
 }  // namespace

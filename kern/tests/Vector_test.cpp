@@ -123,6 +123,35 @@ TEST(Vector, BoxedGrowMovesOnlyWhenItIsTheSoleHolder) {
   EXPECT_NO_THROW((void)l.basicUnsafeGrow(4));
 }
 
+// Slots of a plain element type are freed without a destructor call only
+// while none holds a failure; a failure written, copied or grown over is
+// kept and released (the leak checker sees one that is not).
+TEST(Vector, BoxedFailuresOfPlainElementsAreKeptAndFreed) {
+  using PM = Data::Vector::Mutable::MVector<S, Int>;
+  auto p = PM::basicUnsafeNew(3);
+  p.basicUnsafeWrite(0, Int{1});
+  p.basicUnsafeWriteBottom(1, std::make_exception_ptr(Kern::ErrorCall(std::string(64, 'f'))));
+  auto copy = PM::basicUnsafeNew(3);
+  PM::basicUnsafeCopy(copy, p);
+  const auto grown = copy.basicUnsafeGrow(2);
+  for (const PM* v : std::initializer_list<const PM*>{&p, &copy, &grown}) {
+    EXPECT_EQ(v->basicUnsafeRead(0), 1);
+    EXPECT_THROW(v->basicUnsafeRead(1), Kern::ErrorCall);
+    EXPECT_THROW(v->basicUnsafeRead(2), Kern::ErrorCall);
+  }
+  // Generating makes each slot once, first to last; a throwing fill frees what it made.
+  std::vector<Int> order;
+  const auto g = PM::basicUnsafeGenerate(3, [&order](Int i) { return order.push_back(i), i * 10; });
+  EXPECT_EQ(order, (std::vector<Int>{0, 1, 2}));
+  EXPECT_EQ(g.basicUnsafeRead(2), 20);
+  EXPECT_THROW((void)BM::basicUnsafeGenerate(3,
+                                             [](Int i) {
+                                               if (i == 2) throw Kern::ErrorCall("fill");
+                                               return std::string(64, 'a');
+                                             }),
+               Kern::ErrorCall);
+}
+
 TEST(Vector, OverflowingLengthsRaise) {
   EXPECT_THROW((void)UM::basicUnsafeNew(std::numeric_limits<Int>::max() / 4), Kern::ArithException);
   EXPECT_THROW((void)UM::basicUnsafeNew(-1), std::bad_alloc);

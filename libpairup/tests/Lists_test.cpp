@@ -130,3 +130,115 @@ TEST(TreeAlign, ChildrenOnOneSideKeepTheirSubtree) {
   EXPECT_EQ(x, (Kern::Tree<I>{10, {Kern::Tree<I>{20, {Kern::Tree<I>{30, {}}}}}}));
   EXPECT_EQ(y.rootLabel, U'a');
 }
+
+namespace {
+using TI = Kern::Tree<I>;
+using TC = Kern::Tree<char32_t>;
+// The same tree with every forest on demand.
+template <class A>
+Kern::Tree<A> onDemand(const Kern::Tree<A>& t) {
+  return Kern::Tree<A>{t.rootLabel, Kern::Forest<A>::defer([t] {
+                         std::vector<Kern::Tree<A>> kids;
+                         for (const auto& c : t.subForest) kids.push_back(onDemand(c));
+                         return Kern::fromVectorList(kids);
+                       })};
+}
+template <class A>
+Kern::Tree<A> failingForest(A x) {
+  return Kern::Tree<A>{x, Kern::Forest<A>::defer([]() -> Kern::LazyList<Kern::Tree<A>> { Kern::error("boom"); })};
+}
+// 1 over 2 and 3, 3 over 4.
+const TI small{1, {TI{2, {}}, TI{3, {TI{4, {}}}}}};
+}  // namespace
+
+TEST(TreeRepeat, EndlessTreeOnDemand) {
+  const auto r = S::repeat<Kern::TreeF>(I{7});
+  EXPECT_EQ(r.rootLabel, 7);
+  EXPECT_EQ(r.subForest[99].rootLabel, 7);
+  EXPECT_EQ(r.subForest[99].subForest[0].rootLabel, 7);
+  const TI* n = &r;
+  for (int depth = 0; depth < 10000; ++depth) n = &n->subForest.front();
+  EXPECT_EQ(n->rootLabel, 7);
+}
+
+TEST(TreeAlign, WithAnEndlessTree) {
+  using T = These<I, char32_t>;
+  const auto x = S::repeat<Kern::TreeF>(U'x');
+  // The finite tree goes before its end is reached; past it, the endless side alone.
+  const auto a = [&x] {
+    const TI s = small;
+    return S::align(s, x);
+  }();
+  EXPECT_EQ(a.rootLabel, T(1, U'x'));
+  EXPECT_EQ(a.subForest[0].rootLabel, T(2, U'x'));
+  EXPECT_EQ(a.subForest[0].subForest[5].rootLabel, T::mkThat(U'x'));
+  EXPECT_EQ(a.subForest[1].subForest[0].rootLabel, T(4, U'x'));
+  EXPECT_EQ(a.subForest[1].subForest[1].subForest[3].rootLabel, T::mkThat(U'x'));
+  EXPECT_EQ(a.subForest[2].subForest[3].subForest[1].rootLabel, T::mkThat(U'x'));
+  const auto b = S::align(x, small);
+  EXPECT_EQ(b.subForest[1].subForest[0].rootLabel, (These<char32_t, I>(U'x', 4)));
+  EXPECT_EQ(b.subForest[4].rootLabel, (These<char32_t, I>::mkThis(U'x')));
+  // Zipping with it keeps the finite tree's shape; the function is held by the result.
+  const auto z = [&x] {
+    const TI s = small;
+    I k = 10;
+    return S::zipWith([k](I v, char32_t c) { return v * k + (c == U'x'); }, s, x);
+  }();
+  EXPECT_EQ(z, (TI{11, {TI{21, {}}, TI{31, {TI{41, {}}}}}}));
+  EXPECT_EQ(S::zip(x, small), Kern::fmap([](I v) { return std::pair(U'x', v); }, small));
+}
+
+TEST(TreeAlign, OnDemandForestsAreLookedAtInOrder) {
+  using T = These<I, char32_t>;
+  // align looks at the second forest first, zip at the first forest first.
+  EXPECT_TRUE(S::zip(TI{1, {}}, failingForest(U'a')).subForest.empty());
+  EXPECT_THROW((void)S::align(TI{1, {}}, failingForest(U'a')).subForest.empty(), Kern::ErrorCall);
+  EXPECT_THROW((void)S::zip(failingForest(I{1}), TC{U'a', {}}).subForest.empty(), Kern::ErrorCall);
+  // Nothing below the root is looked at before it is asked for.
+  const auto a = S::align(failingForest(I{1}), failingForest(U'a'));
+  EXPECT_EQ(a.rootLabel, T(1, U'a'));
+  // On-demand inputs give the same trees as vector ones.
+  const TC t{U'a', {TC{U'b', {TC{U'c', {}}}}, TC{U'd', {}}, TC{U'e', {}}}};
+  EXPECT_EQ(S::align(onDemand(small), t), S::align(small, t));
+  EXPECT_EQ(S::align(small, onDemand(t)), S::align(small, t));
+  EXPECT_EQ(S::zip(onDemand(small), onDemand(t)), S::zip(small, t));
+}
+
+TEST(TreeUnzip, SharedSplitOfOnDemandTrees) {
+  const auto [l, r] = S::unzip(S::repeat<Kern::TreeF>(std::pair(I{1}, U'a')));
+  EXPECT_EQ(l.subForest[3].subForest[2].rootLabel, 1);
+  EXPECT_EQ(r.subForest[3].subForest[2].rootLabel, U'a');
+  // Each node's pair is made once for both halves.
+  int calls = 0;
+  const auto [ls, rs] = S::unzipWith([&calls](I v) { ++calls; return std::pair(v, -v); }, onDemand(small));
+  EXPECT_EQ(ls, small);
+  EXPECT_EQ(rs, Kern::fmap([](I v) { return -v; }, small));
+  EXPECT_EQ(calls, 4);
+}
+
+TEST(NonEmptyAlign, FiniteRowsGiveTheOnDemandResults) {
+  using T = These<I, char32_t>;
+  const auto fin = S::align(Kern::NonEmpty<I>{1, {2}}, Kern::NonEmpty<char32_t>{U'a', {}});
+  EXPECT_EQ(fin, (Kern::NonEmpty<T>{T(1, U'a'), {T::mkThis(2)}}));
+  struct Case {
+    std::vector<I> xs;
+    std::vector<char32_t> ys;
+  };
+  for (const Case& c : {Case{{1, 2}, {U'a'}}, Case{{1}, {U'a', U'b', U'c'}}, Case{{1}, {U'a'}},
+                        Case{{1, 2, 3}, {U'a', U'b', U'c'}}}) {
+    const auto fx = *Kern::NonEmpty<I>::fromList(c.xs);
+    const auto fy = *Kern::NonEmpty<char32_t>::fromList(c.ys);
+    const auto lx = Kern::LazyNonEmpty<I>::fromVector(c.xs);
+    const auto ly = Kern::LazyNonEmpty<char32_t>::fromVector(c.ys);
+    EXPECT_EQ(S::align(fx, fy).toList(), S::align(lx, ly).take(10));
+    EXPECT_EQ(S::zip(fx, fy).toList(), S::zip(lx, ly).take(10));
+    const auto fi = S::ialignWith([](std::size_t k, const T& t) { return std::pair(static_cast<I>(k), t); }, fx, fy);
+    EXPECT_EQ(fi.toList(), S::ialignWith([](I k, const T& t) { return std::pair(k, t); }, lx, ly).take(10));
+    const auto fz = S::izipWith([](std::size_t k, I v, char32_t y) { return static_cast<I>(k) * 100 + v + y; }, fx, fy);
+    EXPECT_EQ(fz.toList(), S::izipWith([](I k, I v, char32_t y) { return k * 100 + v + y; }, lx, ly).take(10));
+    const auto [us, vs] = S::unzip(S::zip(fx, fy));
+    const std::size_t n = std::min(c.xs.size(), c.ys.size());
+    EXPECT_EQ(us.toList(), std::vector<I>(c.xs.begin(), c.xs.begin() + static_cast<std::ptrdiff_t>(n)));
+    EXPECT_EQ(vs.toList(), std::vector<char32_t>(c.ys.begin(), c.ys.begin() + static_cast<std::ptrdiff_t>(n)));
+  }
+}

@@ -55,7 +55,16 @@ class MVector {
   MVector() : v_(View::fresh(0)) {}
   explicit MVector(View v) noexcept : v_(std::move(v)) {}
 
-  [[nodiscard]] static MVector basicUnsafeNew(Int n) { return MVector(View::fresh(n)); }
+  [[nodiscard]] static MVector basicUnsafeNew(Int n) { return plainWhenFresh(View::fresh(n)); }
+  // A new vector whose slot i holds fill(i), called first to last: each
+  // slot is made once, holding its value.
+  template <class Fill>
+  [[nodiscard]] static MVector basicUnsafeGenerate(Int n, Fill&& fill) {
+    auto construct = [&fill](void* at, Int i) { ::new (at) Slot(std::in_place_index<1>, fill(i)); };
+    auto b = Generic::Mutable::detail::Buffer<Slot>::makeWith(n, construct);
+    Slot* p = b->data();
+    return plainWhenFresh(View(std::move(b), p, n));
+  }
   [[nodiscard]] Int basicLength() const noexcept { return v_.len; }
   const T& basicUnsafeRead(Int i) const { return detail::slotValue(v_.ptr[i]); }
   // A hint that slot i is about to be read; reads nothing itself.
@@ -81,23 +90,25 @@ class MVector {
     if constexpr (Kern::IsLazy<T>::value)
       basicUnsafeWrite(i, T::failing(e));
     else
-      v_.ptr[i].template emplace<0>(detail::Bottom{e});
+      mayFail(v_).ptr[i].template emplace<0>(detail::Bottom{e});
   }
   // New boxed slots already hold their bottom.
   void basicInitialize() const noexcept {}
   [[nodiscard]] MVector basicUnsafeSlice(Int off, Int n) const noexcept { return MVector(v_.slice(off, n)); }
   static void basicUnsafeCopy(const MVector& dst, const MVector& src) {
+    if (!src.v_.buf->plain) mayFail(dst.v_);
     for (Int i = 0; i < src.v_.len; ++i) dst.v_.ptr[i] = src.v_.ptr[i];
   }
   static void basicUnsafeMove(const MVector& dst,
                               const MVector& src) noexcept(std::is_nothrow_move_assignable_v<Slot>) {
+    if (!src.v_.buf->plain) mayFail(dst.v_);
     for (Int i = 0; i < src.v_.len; ++i) dst.v_.ptr[i] = std::move(src.v_.ptr[i]);
   }
   // A new vector by more elements. When this view is the only holder of its
   // storage the elements are moved over and this vector must not be read
   // again (basicUnsafeMove puts them back); otherwise they are copied.
   [[nodiscard]] MVector basicUnsafeGrow(Int by) const {
-    MVector r(View::fresh(v_.len + by));
+    MVector r = basicUnsafeNew(v_.len + by);
     if (v_.sole() && std::is_nothrow_move_constructible_v<Slot> && std::is_nothrow_move_assignable_v<Slot>)
       basicUnsafeMove(r.basicUnsafeSlice(0, v_.len), *this);
     else
@@ -110,6 +121,17 @@ class MVector {
   [[nodiscard]] const View& view() const noexcept { return v_; }
 
  private:
+  // Fresh slots hold values or the unwritten bottom, neither of which needs
+  // destroying when the value type needs none; a stored failure does.
+  static MVector plainWhenFresh(View v) noexcept {
+    v.buf->plain = std::is_trivially_destructible_v<T>;
+    return MVector(std::move(v));
+  }
+  static const View& mayFail(const View& v) noexcept {
+    v.buf->plain = false;
+    return v;
+  }
+
   View v_;
 };
 

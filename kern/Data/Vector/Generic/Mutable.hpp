@@ -54,37 +54,55 @@ class Buffer : public Kern::RefCounted {
   static constexpr bool kFlat = std::is_trivially_copyable_v<E>;
 
   static Kern::Ref<Buffer> make(Int n) {
-    if (n < 0) throw std::bad_alloc();
-    if (static_cast<std::uint64_t>(n) > (static_cast<std::uint64_t>(INT64_MAX) - header()) / sizeof(E))
-      Kern::raiseOverflow();
-    void* mem = ::operator new(header() + static_cast<std::size_t>(n) * sizeof(E), std::align_val_t(kAlign));
-    Buffer* b = ::new (mem) Buffer(n);
-    if constexpr (!kFlat) {
-      Int i = 0;
-      try {
-        for (; i < n; ++i) ::new (static_cast<void*>(b->data() + i)) E();
-      } catch (...) {
-        for (Int j = 0; j < i; ++j) b->data()[j].~E();
-        b->~Buffer();
-        ::operator delete(mem, std::align_val_t(kAlign));
-        throw;
-      }
+    if constexpr (kFlat) {
+      return Kern::Ref<Buffer>(allocate(n), Kern::adoptRef);
+    } else {
+      auto valueInit = [](void* at, Int) { ::new (at) E(); };
+      return makeWith(n, valueInit);
+    }
+  }
+  // Element i made in place by construct(address, i), first to last; when
+  // one throws, those made go and so does the buffer.
+  template <class Construct>
+  static Kern::Ref<Buffer> makeWith(Int n, Construct& construct) {
+    Buffer* b = allocate(n);
+    Int i = 0;
+    try {
+      for (; i < n; ++i) construct(static_cast<void*>(b->data() + i), i);
+    } catch (...) {
+      for (Int j = 0; j < i; ++j) b->data()[j].~E();
+      b->~Buffer();
+      ::operator delete(static_cast<void*>(b), std::align_val_t(kAlign));
+      throw;
     }
     return Kern::Ref<Buffer>(b, Kern::adoptRef);
   }
 
   static void destroy(Buffer* b) noexcept {
     if constexpr (!kFlat)
-      for (Int i = 0; i < b->n_; ++i) b->data()[i].~E();
+      if (!b->plain)
+        for (Int i = 0; i < b->n_; ++i) b->data()[i].~E();
     b->~Buffer();
     ::operator delete(static_cast<void*>(b), std::align_val_t(kAlign));
   }
+
+  // Set by a vector kind that knows none of the elements needs its
+  // destructor run (boxed slots of a trivially destructible type while none
+  // holds a failure), so that freeing skips them.
+  bool plain = false;
 
   E* data() noexcept { return reinterpret_cast<E*>(reinterpret_cast<char*>(this) + header()); }
   Int size() const noexcept { return n_; }
 
  private:
   explicit Buffer(Int n) noexcept : n_(n) {}
+  static Buffer* allocate(Int n) {
+    if (n < 0) throw std::bad_alloc();
+    if (static_cast<std::uint64_t>(n) > (static_cast<std::uint64_t>(INT64_MAX) - header()) / sizeof(E))
+      Kern::raiseOverflow();
+    void* mem = ::operator new(header() + static_cast<std::size_t>(n) * sizeof(E), std::align_val_t(kAlign));
+    return ::new (mem) Buffer(n);
+  }
   static constexpr std::size_t header() { return (sizeof(Buffer) + kAlign - 1) / kAlign * kAlign; }
   Int n_;
 };

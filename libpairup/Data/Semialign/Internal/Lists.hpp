@@ -1,6 +1,6 @@
 // Alignment of optional values, lists (on-demand Kern::LazyList and finite
-// std::vector), on-demand non-empty lists, zip lists and rose trees, and the
-// list padding zips.
+// std::vector), non-empty lists (on-demand and finite), zip lists and rose
+// trees, and the list padding zips.
 //
 // On-demand lists give every result cell and element when it is looked at,
 // so endless lists align and zip; the list index is std::int64_t from 0.
@@ -11,6 +11,8 @@
 #include <cstddef>
 #include <algorithm>
 #include <cstdint>
+#include <iterator>
+#include <memory>
 #include <optional>
 #include <utility>
 #include <variant>
@@ -20,6 +22,7 @@
 #include <Kern/Lazy.hpp>
 #include <Kern/LazyList.hpp>
 #include <Kern/LazyNonEmpty.hpp>
+#include <Kern/NonEmpty.hpp>
 #include <Kern/Tree.hpp>
 #include <Kern/ZipList.hpp>
 
@@ -261,6 +264,46 @@ struct SemialignWithIndex<Kern::VectorF> : SemialignWithIndexBase<Kern::VectorF>
 template <>
 struct ZipWithIndex<Kern::VectorF> : ZipWithIndexBase<Kern::VectorF> {};
 
+// ---- finite non-empty lists -----------------------------------------------
+//
+// The heads, then the tails as finite lists; numbered as kern numbers them
+// (the head 0, the tail from 1). Finite, so no repeat.
+
+template <>
+struct Semialign<Kern::NonEmptyF> : SemialignBase<Kern::NonEmptyF, Semialign<Kern::NonEmptyF>> {
+  template <class Fn, class A, class B>
+  static auto alignWith(Fn f, const Kern::NonEmpty<A>& a, const Kern::NonEmpty<B>& b) {
+    using C = std::remove_cvref_t<std::invoke_result_t<Fn&, These<A, B>>>;
+    C h = f(These<A, B>(a.head, b.head));
+    return Kern::NonEmpty<C>{std::move(h), Semialign<Kern::VectorF>::alignWith(f, a.tail, b.tail)};
+  }
+};
+template <>
+struct Zip<Kern::NonEmptyF> : ZipBase<Kern::NonEmptyF, Zip<Kern::NonEmptyF>> {
+  template <class Fn, class A, class B>
+  static auto zipWith(Fn f, const Kern::NonEmpty<A>& a, const Kern::NonEmpty<B>& b) {
+    using C = std::remove_cvref_t<std::invoke_result_t<Fn&, const A&, const B&>>;
+    C h = f(a.head, b.head);
+    return Kern::NonEmpty<C>{std::move(h), Zip<Kern::VectorF>::zipWith(f, a.tail, b.tail)};
+  }
+};
+template <>
+struct Unzip<Kern::NonEmptyF> : UnzipBase<Kern::NonEmptyF, Unzip<Kern::NonEmptyF>> {
+  template <class Fn, class C>
+  static auto unzipWith(Fn f, const Kern::NonEmpty<C>& a) {
+    auto h = f(a.head);
+    auto t = Unzip<Kern::VectorF>::unzipWith(f, a.tail);
+    using A = typename decltype(h)::first_type;
+    using B = typename decltype(h)::second_type;
+    return std::pair(Kern::NonEmpty<A>{std::move(h.first), std::move(t.first)},
+                     Kern::NonEmpty<B>{std::move(h.second), std::move(t.second)});
+  }
+};
+template <>
+struct SemialignWithIndex<Kern::NonEmptyF> : SemialignWithIndexBase<Kern::NonEmptyF> {};
+template <>
+struct ZipWithIndex<Kern::NonEmptyF> : ZipWithIndexBase<Kern::NonEmptyF> {};
+
 // ---- on-demand non-empty lists --------------------------------------------
 
 template <>
@@ -411,33 +454,237 @@ struct RepeatWithIndex<Kern::ZipListF> {
 
 // ---- rose trees -----------------------------------------------------------
 //
-// Trees are finite (the forest is a vector), so they have no repeat.
+// Where both forests at a node are vectors, the result's forest is built at
+// once as a vector; where either is on demand, so is the result's, made as
+// far as it is walked. The on-demand parts hold one copy of the subtrees
+// they still read (and of the function), taken at the first such node.
+
+namespace detail {
+
+template <class X>
+using TreeWalk = typename Kern::Forest<X>::const_iterator;
+
+template <class A, class B>
+bool vectorForests(const Kern::Tree<A>& u, const Kern::Tree<B>& v) noexcept {
+  return !u.subForest.onDemand() && !v.subForest.onDemand();
+}
+
+// Below out, while both forests at a pair of nodes are vectors:
+// each(xs, ys, forest, more) fills the forest of the node made for them,
+// reserving room for all its trees first (the pairs left to do point at
+// them), and calls more(u, v, node) for each pair of children made.
+template <class A, class B, class C, class Each>
+void buildPairs(const Kern::Tree<A>& s, const Kern::Tree<B>& t, Kern::Tree<C>& out, Each each) {
+  struct Frame {
+    const Kern::Tree<A>* u;
+    const Kern::Tree<B>* v;
+    Kern::Tree<C>* dst;
+  };
+  std::vector<Frame> todo;
+  auto more = [&todo](const Kern::Tree<A>& u, const Kern::Tree<B>& v, Kern::Tree<C>& d) {
+    if (vectorForests(u, v)) todo.push_back({&u, &v, &d});
+  };
+  more(s, t, out);
+  while (!todo.empty()) {
+    const Frame fr = todo.back();
+    todo.pop_back();
+    each(fr.u->subForest, fr.v->subForest, fr.dst->subForest, more);
+  }
+}
+
+template <class A, class B>
+struct AlignTree {
+  using T = These<A, B>;
+  using Out = Kern::Tree<T>;
+  using L = Kern::LazyList<Out>;
+  // Owns what the pointers of the on-demand parts point into.
+  using Keep = std::shared_ptr<const void>;
+
+  static Out build(const Keep& keep, const Kern::Tree<A>& s, const Kern::Tree<B>& t) {
+    Out out = node(keep, s, t);
+    buildPairs(s, t, out, [&keep](const auto& xs, const auto& ys, auto& dst, auto& more) {
+      const std::size_t n = std::min(xs.size(), ys.size());
+      dst.reserve(std::max(xs.size(), ys.size()));
+      for (std::size_t i = 0; i < n; ++i) {
+        dst.push_back(node(keep, xs[i], ys[i]));
+        more(xs[i], ys[i], dst.back());
+      }
+      for (std::size_t i = n; i < xs.size(); ++i) dst.push_back(Kern::fmap(This{}, xs[i]));
+      for (std::size_t i = n; i < ys.size(); ++i) dst.push_back(Kern::fmap(That{}, ys[i]));
+    });
+    return out;
+  }
+
+ private:
+  struct This {
+    T operator()(const A& x) const { return T::mkThis(x); }
+  };
+  struct That {
+    T operator()(const B& y) const { return T::mkThat(y); }
+  };
+
+  static Out node(const Keep& keep, const Kern::Tree<A>& u, const Kern::Tree<B>& v) {
+    Out n{T(u.rootLabel, v.rootLabel), {}};
+    if (vectorForests(u, v)) return n;
+    if (keep) {
+      n.subForest = Kern::Forest<T>(children(keep, u.subForest.begin(), v.subForest.begin()));
+    } else {
+      auto own = std::make_shared<const std::pair<Kern::Tree<A>, Kern::Tree<B>>>(u, v);
+      n.subForest = Kern::Forest<T>(children(own, own->first.subForest.begin(), own->second.subForest.begin()));
+    }
+    return n;
+  }
+  // The second forest's cell is looked at first, as the list union does.
+  static L children(Keep keep, TreeWalk<A> xs, TreeWalk<B> ys) {
+    return L::defer([keep, xs, ys]() -> L {
+      if (ys.done()) return rest(keep, xs, This{});
+      if (xs.done()) return rest(keep, ys, That{});
+      const Kern::Tree<A>* u = &*xs;
+      const Kern::Tree<B>* v = &*ys;
+      auto head = Kern::Lazy<Out>::defer([keep, u, v] { return build(keep, *u, *v); });
+      return L::cons(std::move(head), children(keep, std::next(xs), std::next(ys)));
+    });
+  }
+  // The trees of one side only, each with every label wrapped.
+  template <class Walk, class Wrap>
+  static L rest(Keep keep, Walk xs, Wrap wrap) {
+    return L::defer([keep, xs, wrap]() -> L {
+      if (xs.done()) return L::nil();
+      const auto* u = &*xs;
+      auto head = Kern::Lazy<Out>::defer([keep, u, wrap] { return Kern::fmap(wrap, *u); });
+      return L::cons(std::move(head), rest(keep, std::next(xs), wrap));
+    });
+  }
+};
+
+template <class Fn, class A, class B, class C>
+struct ZipTree {
+  using Out = Kern::Tree<C>;
+  using L = Kern::LazyList<Out>;
+  struct Held {
+    Fn f;
+    Kern::Tree<A> s;
+    Kern::Tree<B> t;
+  };
+  using Keep = std::shared_ptr<Held>;
+
+  // f is keep's own once keep is set.
+  static Out build(Fn& f, const Keep& keep, const Kern::Tree<A>& s, const Kern::Tree<B>& t) {
+    Out out = node(f, keep, s, t);
+    buildPairs(s, t, out, [&f, &keep](const auto& xs, const auto& ys, auto& dst, auto& more) {
+      const std::size_t n = std::min(xs.size(), ys.size());
+      dst.reserve(n);
+      for (std::size_t i = 0; i < n; ++i) {
+        dst.push_back(node(f, keep, xs[i], ys[i]));
+        more(xs[i], ys[i], dst.back());
+      }
+    });
+    return out;
+  }
+
+ private:
+  static Out node(Fn& f, const Keep& keep, const Kern::Tree<A>& u, const Kern::Tree<B>& v) {
+    Out n{f(u.rootLabel, v.rootLabel), {}};
+    if (vectorForests(u, v)) return n;
+    if (keep) {
+      n.subForest = Kern::Forest<C>(children(keep, u.subForest.begin(), v.subForest.begin()));
+    } else {
+      auto own = std::make_shared<Held>(Held{f, u, v});
+      n.subForest = Kern::Forest<C>(children(own, own->s.subForest.begin(), own->t.subForest.begin()));
+    }
+    return n;
+  }
+  // In step: the first forest's next cell, and only if there is one the second's.
+  static L children(Keep keep, TreeWalk<A> xs, TreeWalk<B> ys) {
+    return L::defer([keep, xs, ys]() -> L {
+      if (xs.done() || ys.done()) return L::nil();
+      const Kern::Tree<A>* u = &*xs;
+      const Kern::Tree<B>* v = &*ys;
+      auto head = Kern::Lazy<Out>::defer([keep, u, v] { return build(keep->f, keep, *u, *v); });
+      return L::cons(std::move(head), children(keep, std::next(xs), std::next(ys)));
+    });
+  }
+};
+
+template <class Fn, class C, class A, class B>
+struct UnzipTree {
+  using Halves = std::pair<Kern::Tree<A>, Kern::Tree<B>>;
+
+  // held: the copy of f that on-demand splits share, made at the first one.
+  static Halves build(Fn& f, std::shared_ptr<Fn>& held, const Kern::Tree<C>& t) {
+    struct Frame {
+      const Kern::Tree<C>* src;
+      Kern::Tree<A>* l;
+      Kern::Tree<B>* r;
+    };
+    Halves out = node(f, held, t);
+    std::vector<Frame> todo;
+    if (!t.subForest.onDemand()) todo.push_back({&t, &out.first, &out.second});
+    while (!todo.empty()) {
+      const Frame fr = todo.back();
+      todo.pop_back();
+      const auto& cs = fr.src->subForest;
+      fr.l->subForest.reserve(cs.size());
+      fr.r->subForest.reserve(cs.size());
+      for (const Kern::Tree<C>& c : cs) {
+        Halves h = node(f, held, c);
+        fr.l->subForest.push_back(std::move(h.first));
+        fr.r->subForest.push_back(std::move(h.second));
+        if (!c.subForest.onDemand()) todo.push_back({&c, &fr.l->subForest.back(), &fr.r->subForest.back()});
+      }
+    }
+    return out;
+  }
+
+ private:
+  // An on-demand forest is split once per child, that split shared by both halves.
+  static Halves node(Fn& f, std::shared_ptr<Fn>& held, const Kern::Tree<C>& t) {
+    auto p = f(t.rootLabel);
+    Halves out{Kern::Tree<A>{std::move(p.first), {}}, Kern::Tree<B>{std::move(p.second), {}}};
+    if (t.subForest.onDemand()) {
+      if (!held) held = std::make_shared<Fn>(f);
+      auto split = Kern::mapList(
+          [held](const Kern::Tree<C>& c) {
+            std::shared_ptr<Fn> h = held;
+            return build(*h, h, c);
+          },
+          t.subForest.list());
+      out.first.subForest = Kern::Forest<A>(Kern::mapList([](const Halves& h) { return h.first; }, split));
+      out.second.subForest = Kern::Forest<B>(Kern::mapList([](const Halves& h) { return h.second; }, split));
+    }
+    return out;
+  }
+};
+
+// x at every node: the trees of one level are one node, made when a walk
+// first goes below the level above.
+template <class A>
+Kern::Tree<A> repeatTree(const A& x) {
+  auto below = Kern::Lazy<Kern::Tree<A>>::defer([x] { return repeatTree(x); });
+  return Kern::Tree<A>{x, Kern::Forest<A>(Kern::repeatList(std::move(below)))};
+}
+
+}  // namespace detail
 
 template <>
 struct Semialign<Kern::TreeF> : SemialignBase<Kern::TreeF, Semialign<Kern::TreeF>> {
   template <class A, class B>
   static Kern::Tree<These<A, B>> align(const Kern::Tree<A>& s, const Kern::Tree<B>& t) {
-    using T = These<A, B>;
-    Kern::Tree<T> out{T(s.rootLabel, t.rootLabel), {}};
-    const std::size_t n = std::min(s.subForest.size(), t.subForest.size());
-    out.subForest.reserve(std::max(s.subForest.size(), t.subForest.size()));
-    for (std::size_t i = 0; i < n; ++i) out.subForest.push_back(align(s.subForest[i], t.subForest[i]));
-    for (std::size_t i = n; i < s.subForest.size(); ++i)
-      out.subForest.push_back(Kern::fmap([](const A& x) { return T::mkThis(x); }, s.subForest[i]));
-    for (std::size_t i = n; i < t.subForest.size(); ++i)
-      out.subForest.push_back(Kern::fmap([](const B& y) { return T::mkThat(y); }, t.subForest[i]));
-    return out;
+    return detail::AlignTree<A, B>::build(nullptr, s, t);
   }
 };
 template <>
 struct Zip<Kern::TreeF> : ZipBase<Kern::TreeF, Zip<Kern::TreeF>> {
   template <class Fn, class A, class B, class C = std::remove_cvref_t<std::invoke_result_t<Fn&, const A&, const B&>>>
   static Kern::Tree<C> zipWith(Fn f, const Kern::Tree<A>& s, const Kern::Tree<B>& t) {
-    Kern::Tree<C> out{f(s.rootLabel, t.rootLabel), {}};
-    const std::size_t n = std::min(s.subForest.size(), t.subForest.size());
-    out.subForest.reserve(n);
-    for (std::size_t i = 0; i < n; ++i) out.subForest.push_back(zipWith(f, s.subForest[i], t.subForest[i]));
-    return out;
+    return detail::ZipTree<Fn, A, B, C>::build(f, nullptr, s, t);
+  }
+};
+template <>
+struct Repeat<Kern::TreeF> {
+  template <class A>
+  static Kern::Tree<std::decay_t<A>> repeat(A&& x) {
+    return detail::repeatTree<std::decay_t<A>>(std::forward<A>(x));
   }
 };
 template <>
@@ -445,15 +692,8 @@ struct Unzip<Kern::TreeF> : UnzipBase<Kern::TreeF, Unzip<Kern::TreeF>> {
   template <class Fn, class C, class P = std::remove_cvref_t<std::invoke_result_t<Fn&, const C&>>,
             class A = typename P::first_type, class B = typename P::second_type>
   static std::pair<Kern::Tree<A>, Kern::Tree<B>> unzipWith(Fn f, const Kern::Tree<C>& t) {
-    P p = f(t.rootLabel);
-    std::pair<Kern::Tree<A>, Kern::Tree<B>> out{Kern::Tree<A>{std::move(p.first), {}},
-                                                 Kern::Tree<B>{std::move(p.second), {}}};
-    for (const auto& c : t.subForest) {
-      auto [l, r] = unzipWith(f, c);
-      out.first.subForest.push_back(std::move(l));
-      out.second.subForest.push_back(std::move(r));
-    }
-    return out;
+    std::shared_ptr<Fn> held;
+    return detail::UnzipTree<Fn, C, A, B>::build(f, held, t);
   }
 };
 

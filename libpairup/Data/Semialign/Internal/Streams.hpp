@@ -149,10 +149,7 @@ auto chunksOf(const Str& s) {
 struct Building {};
 template <class C, class Fill>
 ::Data::Vector::Vector<C> buildVector(::Data::Vector::Int n, Fill fill) {
-  using MV = ::Data::Vector::Mutable::MVector<Building, C>;
-  const MV m = MV::basicUnsafeNew(n);
-  for (::Data::Vector::Int i = 0; i < n; ++i) m.basicUnsafeWrite(i, fill(i));
-  return m.basicUnsafeFreeze();
+  return ::Data::Vector::Mutable::MVector<Building, C>::basicUnsafeGenerate(n, fill).basicUnsafeFreeze();
 }
 
 template <class Str>
