@@ -57,6 +57,7 @@
 #include <Kern/Functor.hpp>
 #include <Kern/Describe.hpp>
 #include <Kern/Describe1.hpp>
+#include <Kern/Down.hpp>
 #include <Kern/Generic.hpp>
 #include <Kern/Generic1.hpp>
 #include <Kern/Hashable.hpp>

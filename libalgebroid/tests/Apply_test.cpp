@@ -205,6 +205,12 @@ TEST(ApplyRows, WrappersAndConstants) {
   EXPECT_EQ(C::apF(failing<Kern::Proxy<std::function<int(int)>>>(), failing<Kern::Proxy<int>>()), Kern::Proxy<int>{});
   EXPECT_EQ(C::liftF2([](int a, int b) { return a + b; }, Kern::Min<int>{1}, Kern::Min<int>{2}).value, 3);
   EXPECT_EQ(C::join(Kern::Tagged<char, Kern::Tagged<char, int>>{{9}}).value, 9);
+  // Down combines the values it holds; only its order is turned round.
+  using D = Kern::Down<int>;
+  EXPECT_EQ(C::liftF2([](int a, int b) { return a * 10 + b; }, D{1}, D{2}), D{12});
+  EXPECT_EQ(C::apLeftF(D{1}, failing<D>()), D{1});
+  EXPECT_EQ(C::bindF(D{4}, [](int x) { return D{x + 1}; }), D{5});
+  EXPECT_TRUE(D{2} < D{1});
 }
 
 TEST(MaybeApply, PureSidesNeverTouchTheEffect) {

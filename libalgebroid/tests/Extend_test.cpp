@@ -1,11 +1,44 @@
 // Extend: every row's contexts, the defaults, and the comonad transformers'
-// environment, position and trace order.
+// environment, position and trace order; the wrappers, the sums and the
+// generic pieces, and a type extended through its description.
 #include <Data/Functor/Extend.hpp>
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
 #include <string>
 #include <vector>
+
+namespace GR = Kern::GenericRep;
+
+// A run of values or one value alone, described as Rec1 vector :+: Par1.
+template <class A>
+struct Stretch {
+  bool many;
+  std::vector<A> items;  // the run, or the value alone
+  friend bool operator==(const Stretch&, const Stretch&) = default;
+};
+struct StretchF {
+  template <class A>
+  using apply = Stretch<A>;
+};
+template <>
+struct Kern::Generic1<StretchF> {
+  using Rep1 = GR::SumF<GR::Rec1F<Kern::VectorF>, GR::Par1F>;
+  template <class A>
+  using R = GR::Sum1<GR::Rec1F<Kern::VectorF>, GR::Par1F, A>;
+  template <class A>
+  static R<A> from1(const Stretch<A>& r) {
+    if (r.many) return R<A>::L1({r.items});
+    return R<A>::R1({r.items.at(0)});
+  }
+  template <class A>
+  static Stretch<A> to1(const R<A>& r) {
+    if (r.isL1()) return {true, r.l1().unRec1};
+    return {false, {r.r1().unPar1}};
+  }
+};
 
 namespace {
 
@@ -64,6 +97,24 @@ TEST(ExtendRows, MaybeApply) {
   EXPECT_EQ(X::extended(count, C::effect<F, int>(V{1, 2, 3})).value.fromLeft(), (V{3, 2, 1}));
 }
 
+TEST(ExtendRows, MaybeApplyOverAComonad) {
+  namespace C = Data::Functor::Bind::Class;
+  using N = Kern::NonEmpty<int>;
+  using M = C::MaybeApply<Kern::NonEmptyF, int>;
+  EXPECT_EQ(Control::Comonad::extract(C::pureMaybeApply<Kern::NonEmptyF>(5)), 5);
+  const M e = C::effect<Kern::NonEmptyF, int>(N{3, {4, 5}});
+  EXPECT_EQ(Control::Comonad::extract(e), 3);
+  // Every context the function sees is the effect again, refocused.
+  auto focusTimesSize = [](const M& m) {
+    return Control::Comonad::extract(m) * static_cast<int>(m.value.fromLeft().size());
+  };
+  EXPECT_EQ(Control::Comonad::extend(focusTimesSize, e).value.fromLeft(), (N{9, {8, 5}}));
+  EXPECT_EQ(Control::Comonad::extend([](const M& m) { return m.value.isRight(); }, C::pureMaybeApply<Kern::NonEmptyF>(1))
+                .value.fromRight(),
+            true);
+  EXPECT_EQ(Control::Comonad::extract(Control::Comonad::duplicate(e)), e);
+}
+
 TEST(ExtendRows, ComonadTransformersKeepEnvironmentAndPosition) {
   namespace E = Control::Comonad::Trans::Env;
   namespace S = Control::Comonad::Trans::Store;
@@ -79,6 +130,73 @@ TEST(ExtendRows, ComonadTransformersKeepEnvironmentAndPosition) {
   const auto tr = T::traced<std::string>([](const std::string& m) { return m; });
   const auto tx = X::extended([](const auto& v) { return T::trace(std::string("2"), v); }, tr);
   EXPECT_EQ(T::trace(std::string("1"), tx), "12");
+}
+
+TEST(ExtendRows, WrappersExtendTheWrappedStructure) {
+  auto total = [](const auto& w) {
+    int n = 0;
+    for (int x : w) n += x;
+    return n;
+  };
+  using IT = Kern::IdentityT<Kern::VectorF, int>;
+  auto viaIdentityT = [&](const IT& w) { return total(w.runIdentityT); };
+  EXPECT_EQ(X::extended(viaIdentityT, IT{{1, 2, 3}}).runIdentityT, (V{6, 5, 3}));
+  const auto d = X::duplicated(IT{{1, 2}}).runIdentityT;
+  ASSERT_EQ(d.size(), 2u);
+  EXPECT_EQ(d[1].runIdentityT, V{2});
+  using AM = Kern::AltMonoid<Kern::VectorF, int>;
+  EXPECT_EQ(X::extended([&](const AM& w) { return total(w.getAlt); }, AM{{1, 2, 3}}).getAlt, (V{6, 5, 3}));
+  EXPECT_TRUE(X::duplicated(AM{{}}).getAlt.empty());
+  using R1 = GR::Rec1<Kern::VectorF, int>;
+  using M1 = GR::M1of<GR::Rec1F<Kern::VectorF>, void, int>;
+  EXPECT_EQ(X::extended([&](const M1& w) { return total(w.unM1.unRec1); }, M1{R1{{4, 5}}}).unM1.unRec1, (V{9, 5}));
+  EXPECT_EQ(X::duplicated(GR::Par1<int>{3}).unPar1.unPar1, 3);
+}
+
+TEST(ExtendRows, SumsKeepTheirSideAndRebuildIt) {
+  using S = Kern::FunctorSum<Kern::VectorF, Kern::MaybeF, int>;
+  // h sees the whole structure, rebuilt with the argument's constructor.
+  auto side = [](const S& s) { return s.isInL() ? static_cast<int>(s.fromInL().size()) : -*s.fromInR(); };
+  const auto l = X::extended(side, S::inL({1, 2, 3}));
+  ASSERT_TRUE(l.isInL());
+  EXPECT_EQ(l.fromInL(), (V{3, 2, 1}));
+  const auto r = X::extended(side, S::inR(4));
+  ASSERT_FALSE(r.isInL());
+  EXPECT_EQ(r.fromInR(), std::optional<int>(-4));
+  EXPECT_FALSE(X::extended(side, S::inR(std::nullopt)).isInL());
+  EXPECT_TRUE(X::duplicated(S::inL({5})).fromInL().at(0).isInL());
+
+  using G = GR::Sum1<GR::Par1F, GR::Rec1F<Kern::VectorF>, int>;
+  auto gside = [](const G& g) { return g.isL1() ? g.l1().unPar1 : static_cast<int>(g.r1().unRec1.size()); };
+  EXPECT_EQ(X::extended(gside, G::L1({7})).l1().unPar1, 7);
+  EXPECT_EQ(X::extended(gside, G::R1({{1, 1}})).r1().unRec1, (V{2, 1}));
+}
+
+TEST(ExtendRows, FieldlessAndConstantPieces) {
+  auto never = [](const auto&) -> int { throw Kern::ErrorCall("called"); };
+  using K = GR::K1of<std::string, int>;
+  const auto k = X::extended(never, K{"c"});
+  EXPECT_EQ(k.unK1, "c");
+  EXPECT_EQ(X::duplicated(K{"d"}).unK1, "d");
+  EXPECT_EQ(X::extended(never, GR::U1of<int>{}), GR::U1of<int>{});
+  EXPECT_EQ(X::duplicated(GR::U1of<int>{}), GR::U1of<GR::U1of<int>>{});
+  EXPECT_THROW((void)X::extended(never, GR::V1of<int>{}), Kern::ErrorCall);
+  EXPECT_THROW((void)X::duplicated(GR::V1of<int>{}), Kern::ErrorCall);
+}
+
+TEST(ExtendGeneric, ThroughTheDescription) {
+  auto total = [](const Stretch<int>& r) {
+    int n = 0;
+    for (int x : r.items) n += x;
+    return r.many ? n : -n;
+  };
+  EXPECT_EQ(X::gextended<StretchF>(total, Stretch<int>{true, {1, 2, 3}}), (Stretch<int>{true, {6, 5, 3}}));
+  EXPECT_EQ(X::gextended<StretchF>(total, Stretch<int>{false, {4}}), (Stretch<int>{false, {-4}}));
+  const auto d = X::gduplicated<StretchF>(Stretch<int>{true, {1, 2}});
+  ASSERT_TRUE(d.many);
+  ASSERT_EQ(d.items.size(), 2u);
+  EXPECT_EQ(d.items[1], (Stretch<int>{true, {2}}));
+  EXPECT_EQ(X::gduplicated<StretchF>(Stretch<int>{false, {9}}).items.at(0), (Stretch<int>{false, {9}}));
 }
 
 }  // namespace

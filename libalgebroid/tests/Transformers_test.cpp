@@ -1,6 +1,7 @@
 // Apply and Bind of kern's transformers and compositions as values: whose
 // effects come first, what Lift does without the base, that Constant never
-// makes a value, and what the wrappers leave for the base to force.
+// makes a value, what the wrappers leave for the base to force, and that
+// the monoid Alt wrapper uses each of its base's own operations.
 #include <Data/Functor/Bind/Transformers.hpp>
 #include <Data/Semigroup/Traversable/Class.hpp>
 
@@ -14,6 +15,62 @@
 #include <vector>
 
 #include "KernTest.hpp"
+
+// A box that records which of its own operations built it.
+template <class A>
+struct Marked {
+  A value;
+  std::string via;
+};
+struct MarkedF {
+  template <class A>
+  using apply = Marked<A>;
+};
+template <class A>
+struct Kern::TyCon<Marked<A>> {
+  using type = MarkedF;
+  using arg = A;
+};
+template <>
+struct Kern::Functor<MarkedF> : Kern::FunctorBase<Kern::Functor<MarkedF>> {
+  template <class Fn, class X>
+  static auto fmap(Fn f, const X& x) {
+    return Marked<decltype(f(x.value))>{f(x.value), "fmap"};
+  }
+};
+template <>
+struct Data::Functor::Bind::Class::Apply<MarkedF>
+    : Data::Functor::Bind::Class::ApplyBase<Data::Functor::Bind::Class::Apply<MarkedF>, MarkedF> {
+  static constexpr Gives gives = Gives::both;
+  template <class FF, class FA>
+  static auto ap(const FF& ff, const FA& fa) {
+    const auto& a = forced(fa);
+    return Marked<decltype(ff.value(a.value))>{ff.value(a.value), "ap"};
+  }
+  template <class Fn, class FA, class FB>
+  static auto liftF2(Fn f, const FA& fa, const FB& fb) {
+    return Marked<decltype(f(fa.value, forced(fb).value))>{f(fa.value, forced(fb).value), "liftF2"};
+  }
+  template <class FA, class FB>
+  static auto apRight(const FA&, const FB& fb) {
+    return Marked<decltype(forced(fb).value)>{forced(fb).value, "apRight"};
+  }
+  template <class FA, class FB>
+  static auto apLeft(const FA& fa, const FB&) {
+    return Marked<decltype(fa.value)>{fa.value, "apLeft"};
+  }
+};
+template <>
+struct Data::Functor::Bind::Class::Bind<MarkedF>
+    : Data::Functor::Bind::Class::BindBase<Data::Functor::Bind::Class::Bind<MarkedF>, MarkedF> {
+  static constexpr BindGives bindGives = BindGives::bind;
+  template <class MA, class K>
+  static auto bind(const MA& m, K k) {
+    auto r = k(m.value);
+    r.via += " after bind";
+    return r;
+  }
+};
 
 namespace {
 
@@ -96,6 +153,33 @@ TEST(Transformers, ComposeAndProduct) {
   EXPECT_EQ(p, (PI{O(6), {11, 12}}));
   const auto bound = C::bindF(PI{O(1), {1, 2}}, [](int x) { return PI{O(x + 1), V(static_cast<std::size_t>(x), x)}; });
   EXPECT_EQ(bound, (PI{O(2), {1, 2, 2}}));
+}
+
+TEST(Transformers, AltMonoidTakesEachOperationFromItsBase) {
+  using AF = Kern::AltMonoid<MarkedF, Fn>;
+  using AI = Kern::AltMonoid<MarkedF, int>;
+  const AF f{{plus(1), ""}};
+  const AI x{{4, ""}};
+  const AI y{{7, ""}};
+  // A default built over the base's <.> would report "ap" for every one.
+  EXPECT_EQ(C::apF(f, x).getAlt.via, "ap");
+  EXPECT_EQ(C::apRightF(x, y).getAlt.via, "apRight");
+  EXPECT_EQ(C::apLeftF(x, y).getAlt.via, "apLeft");
+  const auto sum = C::liftF2([](int a, int b) { return a + b; }, x, y).getAlt;
+  EXPECT_EQ(sum.value, 11);
+  EXPECT_EQ(sum.via, "liftF2");
+  EXPECT_EQ(C::bindF(x, [](int a) { return AI{{a * 3, "k"}}; }).getAlt.via, "k after bind");
+  EXPECT_EQ(C::join(Kern::AltMonoid<MarkedF, AI>{{AI{{2, "inner"}}, ""}}).getAlt.via, "inner after bind");
+
+  // The second operand reaches the base deferred.
+  using E = Kern::Either<std::string, int>;
+  using AE = Kern::AltMonoid<Kern::EitherF<std::string>, int>;
+  const auto failing = Lazy<AE>::failing(Kern::ErrorCall("forced"));
+  EXPECT_EQ(C::apRightF(AE{E::left("e")}, failing).getAlt, E::left("e"));
+  EXPECT_EQ(C::liftF2([](int a, int b) { return a + b; }, AE{E::left("e")}, failing).getAlt, E::left("e"));
+  using AV = Kern::AltMonoid<Kern::VectorF, int>;
+  EXPECT_EQ(C::liftF2([](int a, int b) { return a * 10 + b; }, AV{{1, 2}}, AV{{3, 4}}).getAlt, (V{13, 14, 23, 24}));
+  EXPECT_EQ(C::bindF(AV{{1, 2}}, [](int a) { return AV{V(static_cast<std::size_t>(a), a)}; }).getAlt, (V{1, 2, 2}));
 }
 
 }  // namespace

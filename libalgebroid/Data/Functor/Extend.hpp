@@ -8,8 +8,10 @@
 // values, Either (a Left comes back unchanged), pairs (the first component
 // kept), std::function out of a Kern::Semigroup (the argument combined on
 // the left), the sequence, kern's rose tree, Identity, Tagged and the
-// one-value wrappers, Proxy, MaybeApply over an Extend, and libcoalg's
-// EnvT, StoreT and TracedT.
+// one-value wrappers, Proxy, MaybeApply over an Extend (and its Comonad
+// over a comonad), libcoalg's EnvT, StoreT and TracedT, kern's IdentityT,
+// the monoid Alt wrapper and the functor Sum, and the generic pieces U1, V1 (raises), K1, Par1, Rec1, M1
+// and :+:. gduplicated<T> and gextended<T> go through T's description.
 #pragma once
 
 #include <functional>
@@ -23,10 +25,14 @@
 #include <Control/Comonad/Trans/Store.hpp>
 #include <Control/Comonad/Trans/Traced.hpp>
 #include <Data/Sequence.hpp>
+#include <Kern/Compose.hpp>
 #include <Kern/Either.hpp>
+#include <Kern/Exception.hpp>
 #include <Kern/Function.hpp>
 #include <Kern/Functor.hpp>
+#include <Kern/Generic1.hpp>
 #include <Kern/Identity.hpp>
+#include <Kern/IdentityT.hpp>
 #include <Kern/MonoidWrappers.hpp>
 #include <Kern/NonEmpty.hpp>
 #include <Kern/Proxy.hpp>
@@ -34,6 +40,7 @@
 #include <Kern/Tree.hpp>
 
 #include <Data/Functor/Bind/Class.hpp>
+#include <Data/Functor/Bind/Transformers.hpp>
 
 namespace Data::Functor::Extend {
 
@@ -249,6 +256,7 @@ ALGEBROID_ONE_VALUE_EXTEND(MinF)
 ALGEBROID_ONE_VALUE_EXTEND(MaxF)
 ALGEBROID_ONE_VALUE_EXTEND(FirstF)
 ALGEBROID_ONE_VALUE_EXTEND(LastF)
+ALGEBROID_ONE_VALUE_EXTEND(GenericRep::Par1F)
 #undef ALGEBROID_ONE_VALUE_EXTEND
 
 template <>
@@ -264,26 +272,30 @@ struct Extend<Kern::ProxyF> : ExtendBase<Extend<Kern::ProxyF>, Kern::ProxyF> {
   }
 };
 
-// MaybeApply over an Extend: a pure value is its own context; an effect is
-// extended with MaybeApply wrapped around every context.
+namespace detail {
+// MaybeApply's extension through F's (Extend's extended or Comonad's
+// extend, ext): a pure value is its own context; an effect is extended with
+// MaybeApply wrapped around every context.
+template <class F, class H, class A, class Ext>
+auto maybeApplyExtended(H h, const ::Data::Functor::Bind::Class::MaybeApply<F, A>& w, Ext ext) {
+  namespace C = ::Data::Functor::Bind::Class;
+  using MA = C::MaybeApply<F, A>;
+  using B = std::remove_cvref_t<std::invoke_result_t<H&, const MA&>>;
+  using R = C::MaybeApply<F, B>;
+  using E = Kern::Either<typename F::template apply<B>, B>;
+  if (w.value.isRight()) return R{E::right(std::invoke(h, w))};
+  auto wrapped = ext([](const auto& x) { return C::effect<F, A>(x); }, w.value.fromLeft());
+  return R{E::left(Kern::Functor<F>::fmap(std::move(h), wrapped))};
+}
+}  // namespace detail
 template <class F>
 struct Extend<::Data::Functor::Bind::Class::MaybeApplyF<F>>
     : ExtendBase<Extend<::Data::Functor::Bind::Class::MaybeApplyF<F>>, ::Data::Functor::Bind::Class::MaybeApplyF<F>> {
-  static constexpr Gives gives = Gives::both;
-  template <class A>
-  static auto duplicated(const ::Data::Functor::Bind::Class::MaybeApply<F, A>& w) {
-    return extended(detail::Id{}, w);
-  }
+  static constexpr Gives gives = Gives::extended;
   template <class H, class A>
   static auto extended(H h, const ::Data::Functor::Bind::Class::MaybeApply<F, A>& w) {
-    namespace C = ::Data::Functor::Bind::Class;
-    using MA = C::MaybeApply<F, A>;
-    using B = std::remove_cvref_t<std::invoke_result_t<H&, const MA&>>;
-    using R = C::MaybeApply<F, B>;
-    using E = Kern::Either<typename F::template apply<B>, B>;
-    if (w.value.isRight()) return R{E::right(std::invoke(h, w))};
-    auto wrapped = Extend<F>::extended([](const auto& x) { return C::effect<F, A>(x); }, w.value.fromLeft());
-    return R{E::left(Kern::Functor<F>::fmap(std::move(h), wrapped))};
+    return detail::maybeApplyExtended(std::move(h), w,
+                                      [](auto k, const auto& fa) { return Extend<F>::extended(std::move(k), fa); });
   }
 };
 
@@ -366,4 +378,142 @@ struct Extend<Control::Comonad::Trans::Traced::TracedTF<M, W>>
   }
 };
 
+namespace detail {
+// A one-field wrapper T around an F-structure: F's extended, with the
+// wrapper put back around each context h (or the identity) receives.
+template <class T, class F, class Get>
+struct WrapperExtend : ExtendBase<Extend<T>, T> {
+  static constexpr Gives gives = Gives::extended;  // duplicated: extended of the identity
+  template <class H, class X>
+  static auto extended(H h, const X& w) {
+    auto r = Extend<F>::extended([&h](const auto& fa) { return std::invoke(h, wrap(fa)); }, Get{}(w));
+    return wrap(std::move(r));
+  }
+
+ private:
+  template <class FA>
+  static auto wrap(FA fa) {
+    return typename T::template apply<Kern::TyConArg<FA>>{std::move(fa)};
+  }
+};
+
+// A two-way sum (the generic :+: and the functor Sum both hold a variant v,
+// index 0 the left side): the side w holds, extended with that side's
+// table, the same constructor around the result and around each context h
+// receives.
+template <class T, class F, class G>
+struct SumExtend : ExtendBase<Extend<T>, T> {
+  static constexpr Gives gives = Gives::extended;
+  template <class H, class X>
+  static auto extended(H h, const X& w) {
+    using R = typename T::template apply<std::remove_cvref_t<std::invoke_result_t<H&, const X&>>>;
+    if (w.v.index() == 0) return side<R, 0, F>(h, std::get<0>(w.v), [](const auto& x) { return make<X, 0>(x); });
+    return side<R, 1, G>(h, std::get<1>(w.v), [](const auto& y) { return make<X, 1>(y); });
+  }
+
+ private:
+  template <class S, std::size_t I, class Y>
+  static S make(Y y) {
+    return S{decltype(S::v)(std::in_place_index<I>, std::move(y))};
+  }
+  template <class R, std::size_t I, class Side, class H, class Y, class Rebuild>
+  static R side(H& h, const Y& y, Rebuild rebuild) {
+    return make<R, I>(Extend<Side>::extended([&h, &rebuild](const auto& c) { return std::invoke(h, rebuild(c)); }, y));
+  }
+};
+}  // namespace detail
+
+template <class F>
+struct Extend<Kern::GenericRep::Rec1F<F>>
+    : detail::WrapperExtend<Kern::GenericRep::Rec1F<F>, F, ::Data::Functor::Bind::Class::detail::GetUnRec1> {};
+template <class R, class Meta>
+struct Extend<Kern::GenericRep::M1F<R, Meta>>
+    : detail::WrapperExtend<Kern::GenericRep::M1F<R, Meta>, R, ::Data::Functor::Bind::Class::detail::GetUnM1> {};
+template <class F>
+struct Extend<Kern::AltMonoidF<F>> : detail::WrapperExtend<Kern::AltMonoidF<F>, F, ::Data::Functor::Bind::Class::detail::GetAlt> {};
+template <class W>
+struct Extend<Kern::IdentityTF<W>> : detail::WrapperExtend<Kern::IdentityTF<W>, W, ::Data::Functor::Bind::Class::detail::GetIdentityT> {};
+template <class R, class S>
+struct Extend<Kern::GenericRep::SumF<R, S>>
+    : detail::SumExtend<Kern::GenericRep::SumF<R, S>, R, S> {};
+template <class F, class G>
+struct Extend<Kern::SumF<F, G>> : detail::SumExtend<Kern::SumF<F, G>, F, G> {};
+
+template <>
+struct Extend<Kern::GenericRep::U1F> : ExtendBase<Extend<Kern::GenericRep::U1F>, Kern::GenericRep::U1F> {
+  static constexpr Gives gives = Gives::both;
+  template <class A>
+  static Kern::GenericRep::U1of<Kern::GenericRep::U1of<A>> duplicated(const Kern::GenericRep::U1of<A>&) {
+    return {};
+  }
+  template <class H, class A>
+  static auto extended(H, const Kern::GenericRep::U1of<A>&) {
+    return Kern::GenericRep::U1of<std::remove_cvref_t<std::invoke_result_t<H&, const Kern::GenericRep::U1of<A>&>>>{};
+  }
+};
+// V1 has no values: reaching one is an error.
+template <>
+struct Extend<Kern::GenericRep::V1F> : ExtendBase<Extend<Kern::GenericRep::V1F>, Kern::GenericRep::V1F> {
+  static constexpr Gives gives = Gives::both;
+  template <class A>
+  [[noreturn]] static Kern::GenericRep::V1of<Kern::GenericRep::V1of<A>> duplicated(const Kern::GenericRep::V1of<A>&) {
+    throw Kern::ErrorCall("V1: a value of a type without constructors");
+  }
+  template <class H, class A>
+  [[noreturn]] static Kern::GenericRep::V1of<std::remove_cvref_t<std::invoke_result_t<H&, const Kern::GenericRep::V1of<A>&>>>
+  extended(H, const Kern::GenericRep::V1of<A>&) {
+    throw Kern::ErrorCall("V1: a value of a type without constructors");
+  }
+};
+// K1 holds no argument: the field comes back retagged, h is never applied.
+template <class T>
+struct Extend<Kern::GenericRep::K1F<T>> : ExtendBase<Extend<Kern::GenericRep::K1F<T>>, Kern::GenericRep::K1F<T>> {
+  static constexpr Gives gives = Gives::both;
+  template <class A>
+  static Kern::GenericRep::K1of<T, Kern::GenericRep::K1of<T, A>> duplicated(const Kern::GenericRep::K1of<T, A>& w) {
+    return {w.unK1};
+  }
+  template <class H, class A>
+  static auto extended(H, const Kern::GenericRep::K1of<T, A>& w) {
+    return Kern::GenericRep::K1of<T, std::remove_cvref_t<std::invoke_result_t<H&, const Kern::GenericRep::K1of<T, A>&>>>{
+        w.unK1};
+  }
+};
+
+// The generic front ends, T named: T's description extended and turned
+// back. gduplicated is extended to1 rather than fmap to1 over duplicated
+// (the same value), so that a description whose pieces have no Functor
+// (the :+:) still serves.
+template <class T, class X>
+[[nodiscard]] auto gduplicated(const X& x) {
+  using Rep = typename Kern::Generic1<T>::Rep1;
+  auto to1 = [](const auto& r) { return Kern::Generic1<T>::to1(r); };
+  return Kern::Generic1<T>::to1(Extend<Rep>::extended(to1, Kern::Generic1<T>::from1(x)));
+}
+template <class T, class H, class X>
+[[nodiscard]] auto gextended(H g, const X& x) {
+  using Rep = typename Kern::Generic1<T>::Rep1;
+  auto k = [&g](const auto& r) { return std::invoke(g, Kern::Generic1<T>::to1(r)); };
+  return Kern::Generic1<T>::to1(Extend<Rep>::extended(k, Kern::Generic1<T>::from1(x)));
+}
+
 }  // namespace Data::Functor::Extend
+
+namespace Control::Comonad {
+// MaybeApply over a comonad: extract reads the effect's focus or the pure
+// value; extend as Extend's extended, with F's extend.
+template <class F>
+struct Comonad<::Data::Functor::Bind::Class::MaybeApplyF<F>>
+    : ComonadBase<Comonad<::Data::Functor::Bind::Class::MaybeApplyF<F>>, ::Data::Functor::Bind::Class::MaybeApplyF<F>> {
+  template <class A>
+  static A extract(const ::Data::Functor::Bind::Class::MaybeApply<F, A>& w) {
+    if (w.value.isRight()) return w.value.fromRight();
+    return Comonad<F>::extract(w.value.fromLeft());
+  }
+  template <class H, class A>
+  static auto extend(H h, const ::Data::Functor::Bind::Class::MaybeApply<F, A>& w) {
+    return ::Data::Functor::Extend::detail::maybeApplyExtended(
+        std::move(h), w, [](auto k, const auto& fa) { return Comonad<F>::extend(std::move(k), fa); });
+  }
+};
+}  // namespace Control::Comonad

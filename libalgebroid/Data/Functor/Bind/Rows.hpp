@@ -1,7 +1,7 @@
 // Apply and Bind for kern's types: optional values, vectors, NonEmpty,
 // Either, pairs over a semigroup, std::function, IO actions, Identity,
-// Complex, Proxy, Const over a semigroup, Tagged and the one-value monoid
-// and semigroup wrappers. Part of Data/Functor/Bind/Class.hpp.
+// Complex, Proxy, Const over a semigroup, Tagged, Down and the one-value
+// monoid and semigroup wrappers. Part of Data/Functor/Bind/Class.hpp.
 #pragma once
 
 #include <functional>
@@ -12,6 +12,7 @@
 
 #include <Kern/Complex.hpp>
 #include <Kern/Const.hpp>
+#include <Kern/Down.hpp>
 #include <Kern/Either.hpp>
 #include <Kern/Function.hpp>
 #include <Kern/Identity.hpp>
@@ -418,6 +419,7 @@ ALGEBROID_ONE_VALUE_ROWS(MinF)
 ALGEBROID_ONE_VALUE_ROWS(MaxF)
 ALGEBROID_ONE_VALUE_ROWS(FirstF)
 ALGEBROID_ONE_VALUE_ROWS(LastF)
+ALGEBROID_ONE_VALUE_ROWS(DownF)
 #undef ALGEBROID_ONE_VALUE_ROWS
 
 // Complex: the real parts, then the imaginary parts.

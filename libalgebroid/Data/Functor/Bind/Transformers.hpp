@@ -1,6 +1,6 @@
 // Apply and Bind for kern's functor transformers and compositions as values:
 // ReaderT (Kern/Transformers.hpp), IdentityT, Reverse, Lift, Compose and the
-// functor Product (Kern/Compose.hpp); Constant is Const, whose row is in Rows.hpp. Backwards' Apply is in
+// functor Product (Kern/Compose.hpp), the monoid Alt wrapper (every slot F's); Constant is Const, whose row is in Rows.hpp. Backwards' Apply is in
 // Data/Semigroup/Traversable/Class.hpp; the layers' in Data/Functor/Bind/Layers.hpp.
 //
 // Of the base only <.>, >>- and fmap are used, the left operand's effects
@@ -16,6 +16,7 @@
 #include <Kern/Compose.hpp>
 #include <Kern/IdentityT.hpp>
 #include <Kern/Lazy.hpp>
+#include <Kern/MonoidWrappers.hpp>
 #include <Kern/Transformers.hpp>
 
 #include <Data/Functor/Bind/Class.hpp>
@@ -56,6 +57,9 @@ ALGEBROID_FIELD_GETTER(GetFirst, first)
 ALGEBROID_FIELD_GETTER(GetSecond, second)
 ALGEBROID_FIELD_GETTER(GetLeft, left)
 ALGEBROID_FIELD_GETTER(GetRight, right)
+ALGEBROID_FIELD_GETTER(GetAlt, getAlt)
+ALGEBROID_FIELD_GETTER(GetUnRec1, unRec1)
+ALGEBROID_FIELD_GETTER(GetUnM1, unM1)
 #undef ALGEBROID_FIELD_GETTER
 // The two-sided products (the functor Product, the generic :*:): both
 // operands forced, the first first; each side computed with its own table
@@ -162,6 +166,43 @@ struct Bind<Kern::IdentityTF<W>> : BindBase<Bind<Kern::IdentityTF<W>>, Kern::Ide
   static auto bind(const MA& m, K k) {
     auto r = Bind<W>::bind(forced(m).runIdentityT, [k = std::move(k)](const auto& a) { return std::invoke(k, a).runIdentityT; });
     return Kern::IdentityT<W, Kern::TyConArg<decltype(r)>>{std::move(r)};
+  }
+};
+// The monoid Alt wrapper: each of the four operations is F's own, not a
+// default built over F's <.>, so F's .>, <. and liftF2 keep their forcing.
+template <class F>
+struct Apply<Kern::AltMonoidF<F>> : ApplyBase<Apply<Kern::AltMonoidF<F>>, Kern::AltMonoidF<F>> {
+  static constexpr Gives gives = Gives::both;
+  template <class MF, class MX>
+  static auto ap(const MF& mf, const MX& mx) {
+    return wrap(Apply<F>::ap(forced(mf).getAlt, detail::fieldOf(mx, detail::GetAlt{})));
+  }
+  template <class Fn, class MA, class MB>
+  static auto liftF2(Fn h, const MA& a, const MB& b) {
+    return wrap(Apply<F>::liftF2(std::move(h), forced(a).getAlt, detail::fieldOf(b, detail::GetAlt{})));
+  }
+  template <class MA, class MB>
+  static auto apRight(const MA& a, const MB& b) {
+    return wrap(Apply<F>::apRight(forced(a).getAlt, detail::fieldOf(b, detail::GetAlt{})));
+  }
+  template <class MA, class MB>
+  static auto apLeft(const MA& a, const MB& b) {
+    return wrap(Apply<F>::apLeft(forced(a).getAlt, detail::fieldOf(b, detail::GetAlt{})));
+  }
+
+ private:
+  template <class FA>
+  static auto wrap(FA fa) {
+    return Kern::AltMonoid<F, Kern::TyConArg<FA>>{std::move(fa)};
+  }
+};
+template <class F>
+struct Bind<Kern::AltMonoidF<F>> : BindBase<Bind<Kern::AltMonoidF<F>>, Kern::AltMonoidF<F>> {
+  static constexpr BindGives bindGives = BindGives::bind;
+  template <class MA, class K>
+  static auto bind(const MA& m, K k) {
+    auto r = Bind<F>::bind(forced(m).getAlt, [k = std::move(k)](const auto& a) { return forced(std::invoke(k, a)).getAlt; });
+    return Kern::AltMonoid<F, Kern::TyConArg<decltype(r)>>{std::move(r)};
   }
 };
 template <class F>
