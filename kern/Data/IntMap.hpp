@@ -80,7 +80,14 @@ template <class V>
 struct Node : Kern::RefCounted {
   explicit Node(bool b) noexcept : isBin(b) {}
   bool isBin;
-  static void destroy(Node* p) noexcept;
+  // Ref's release: the subtrees only this node holds are freed at once,
+  // without a trip through Ref's queue per node, down to a depth past any
+  // valid tree's; below it (hand-built shapes) the queue takes over.
+  static void destroy(Node* p) noexcept { destroyAt(p, 0); }
+
+ private:
+  static constexpr unsigned directDepth = 80;
+  static void destroyAt(Node* p, unsigned depth) noexcept;
 };
 template <class V>
 struct TipNode : Node<V> {
@@ -96,11 +103,18 @@ struct BinNode : Node<V> {
   Kern::Ref<const Node<V>> left, right;
 };
 template <class V>
-void Node<V>::destroy(Node* p) noexcept {
-  if (p->isBin)
-    delete static_cast<BinNode<V>*>(p);
-  else
+void Node<V>::destroyAt(Node* p, unsigned depth) noexcept {
+  if (!p->isBin) {
     delete static_cast<TipNode<V>*>(p);
+    return;
+  }
+  auto* b = static_cast<BinNode<V>*>(p);
+  if (depth < directDepth) {
+    auto free = [depth](Node* q) { destroyAt(q, depth + 1); };
+    Kern::releaseInto(b->left, free);
+    Kern::releaseInto(b->right, free);
+  }
+  delete b;
 }
 
 namespace detail {
