@@ -37,6 +37,7 @@
 #include <Kern/Functor.hpp>
 #include <Kern/Hashable.hpp>
 #include <Kern/Monoid.hpp>
+#include <Kern/NodePool.hpp>
 #include <Kern/PtrEq.hpp>
 #include <Kern/Ref.hpp>
 #include <Kern/ShowMap.hpp>
@@ -90,13 +91,13 @@ struct Node : Kern::RefCounted {
   static void destroyAt(Node* p, unsigned depth) noexcept;
 };
 template <class V>
-struct TipNode : Node<V> {
+struct TipNode : Node<V>, Kern::NodePool::Pooled<TipNode<V>> {
   template <class U>
   TipNode(Key k, U&& v) : Node<V>(false), kv(k, std::forward<U>(v)) {}
   std::pair<const Key, V> kv;
 };
 template <class V>
-struct BinNode : Node<V> {
+struct BinNode : Node<V>, Kern::NodePool::Pooled<BinNode<V>> {
   BinNode(Key p, Key m, Kern::Ref<const Node<V>> l, Kern::Ref<const Node<V>> r) noexcept
       : Node<V>(true), prefix(p), mask(m), left(std::move(l)), right(std::move(r)) {}
   Key prefix, mask;

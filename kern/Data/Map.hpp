@@ -36,6 +36,7 @@
 #include <Kern/Functor.hpp>
 #include <Kern/Hashable.hpp>
 #include <Kern/Monoid.hpp>
+#include <Kern/NodePool.hpp>
 #include <Kern/PtrEq.hpp>
 #include <Kern/Ref.hpp>
 #include <Kern/ShowMap.hpp>
@@ -46,7 +47,7 @@
 namespace Data::Map {
 
 template <class K, class V>
-struct Node : Kern::RefCounted {
+struct Node : Kern::RefCounted, Kern::NodePool::Pooled<Node<K, V>> {
   template <class KV>
   Node(std::size_t n, KV&& p, Kern::Ref<const Node> l, Kern::Ref<const Node> r)
       : size(n), kv(std::forward<KV>(p)), left(std::move(l)), right(std::move(r)) {}
