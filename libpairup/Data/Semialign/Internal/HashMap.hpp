@@ -163,7 +163,8 @@ struct HashAlign {
           const PB c2 = t2.childAt(i2);
           const HM::Hash h1 = c1.hash(), h2 = c2.hash();
           if (c1.record() && c2.record() && (h1 != h2 || H::equal(c1.leaf().key, c2.leaf().key))) {
-            const auto &l1 = c1.leaf(), &l2 = c2.leaf();
+            const auto& l1 = c1.leaf();
+            const auto& l2 = c2.leaf();
             if (h1 == h2) {
               parts[j] = Part{nullptr, fresh.make(h1, LeafT{l1.key, T(l1.value, l2.value)}), nullptr};
             } else {

@@ -112,7 +112,8 @@ struct IntMerge {
     if (!m) return as<false>(n);
     if (!m->isBin) return place<true>(tipOf(m).first, tipOf(m).second, n);
     if (!n->isBin) return place<false>(tipOf(n).first, tipOf(n).second, m);
-    const auto &bm = binOf(m), &bn = binOf(n);
+    const auto& bm = binOf(m);
+    const auto& bn = binOf(n);
     const IM::Key p1 = bm.prefix, m1 = bm.mask, p2 = bn.prefix, m2 = bn.mask;
     auto bin = [](IM::Key p, IM::Key k, Tree<V> l, Tree<V> r) { return IM::detail::mkBin<V>(p, k, std::move(l), std::move(r)); };
     if (IM::shorter(m1, m2)) {

@@ -457,7 +457,8 @@ struct Intersect {
         const M1 c1 = t1.childAt(i1++);
         const M2 c2 = t2.childAt(i2++);
         if (c1.record() && c2.record()) {
-          const auto &l1 = c1.leaf(), &l2 = c2.leaf();
+          const auto& l1 = c1.leaf();
+          const auto& l2 = c2.leaf();
           if (c1.hash() != c2.hash() || !H::equal(l1.key, l2.key)) {
             bF &= ~m;
           } else if constexpr (Rule::keepFirst) {
