@@ -618,10 +618,12 @@ class HashMap {
   // reference (node set; its record, or its Leaf node's, is copied in, any
   // other node takes a reference), a handle given up (own; moved in), or a
   // record of the builder's own (only rec; moved in).
+  // No member initialisers: the walks keep arrays of 64 parts on the
+  // stack and fill only those they use.
   struct Part {
-    const NodeT* node = nullptr;
-    const RecT* rec = nullptr;
-    HashMap* own = nullptr;
+    const NodeT* node;
+    const RecT* rec;
+    HashMap* own;
     [[nodiscard]] bool isRecord() const noexcept {
       return own ? own->kind() == Kind::Leaf : node ? rec || node->kind == Kind::Leaf : rec != nullptr;
     }
