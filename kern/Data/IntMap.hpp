@@ -37,6 +37,7 @@
 #include <Kern/Functor.hpp>
 #include <Kern/Hashable.hpp>
 #include <Kern/Monoid.hpp>
+#include <Kern/NodePool.hpp>
 #include <Kern/PtrEq.hpp>
 #include <Kern/Ref.hpp>
 #include <Kern/ShowMap.hpp>
@@ -80,27 +81,41 @@ template <class V>
 struct Node : Kern::RefCounted {
   explicit Node(bool b) noexcept : isBin(b) {}
   bool isBin;
-  static void destroy(Node* p) noexcept;
+  // Ref's release: the subtrees only this node holds are freed at once,
+  // without a trip through Ref's queue per node, down to a depth past any
+  // valid tree's; below it (hand-built shapes) the queue takes over.
+  static void destroy(Node* p) noexcept { destroyAt(p, 0); }
+
+ private:
+  static constexpr unsigned directDepth = 80;
+  static void destroyAt(Node* p, unsigned depth) noexcept;
 };
 template <class V>
-struct TipNode : Node<V> {
+struct TipNode : Node<V>, Kern::NodePool::Pooled<TipNode<V>> {
   template <class U>
   TipNode(Key k, U&& v) : Node<V>(false), kv(k, std::forward<U>(v)) {}
   std::pair<const Key, V> kv;
 };
 template <class V>
-struct BinNode : Node<V> {
+struct BinNode : Node<V>, Kern::NodePool::Pooled<BinNode<V>> {
   BinNode(Key p, Key m, Kern::Ref<const Node<V>> l, Kern::Ref<const Node<V>> r) noexcept
       : Node<V>(true), prefix(p), mask(m), left(std::move(l)), right(std::move(r)) {}
   Key prefix, mask;
   Kern::Ref<const Node<V>> left, right;
 };
 template <class V>
-void Node<V>::destroy(Node* p) noexcept {
-  if (p->isBin)
-    delete static_cast<BinNode<V>*>(p);
-  else
+void Node<V>::destroyAt(Node* p, unsigned depth) noexcept {
+  if (!p->isBin) {
     delete static_cast<TipNode<V>*>(p);
+    return;
+  }
+  auto* b = static_cast<BinNode<V>*>(p);
+  if (depth < directDepth) {
+    auto free = [depth](Node* q) { destroyAt(q, depth + 1); };
+    Kern::releaseInto(b->left, free);
+    Kern::releaseInto(b->right, free);
+  }
+  delete b;
 }
 
 namespace detail {

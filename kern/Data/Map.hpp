@@ -36,6 +36,7 @@
 #include <Kern/Functor.hpp>
 #include <Kern/Hashable.hpp>
 #include <Kern/Monoid.hpp>
+#include <Kern/NodePool.hpp>
 #include <Kern/PtrEq.hpp>
 #include <Kern/Ref.hpp>
 #include <Kern/ShowMap.hpp>
@@ -46,7 +47,7 @@
 namespace Data::Map {
 
 template <class K, class V>
-struct Node : Kern::RefCounted {
+struct Node : Kern::RefCounted, Kern::NodePool::Pooled<Node<K, V>> {
   template <class KV>
   Node(std::size_t n, KV&& p, Kern::Ref<const Node> l, Kern::Ref<const Node> r)
       : size(n), kv(std::forward<KV>(p)), left(std::move(l)), right(std::move(r)) {}
@@ -55,6 +56,23 @@ struct Node : Kern::RefCounted {
   Kern::Ref<const Node> left, right;
   [[nodiscard]] const K& key() const noexcept { return kv.first; }
   [[nodiscard]] const V& value() const noexcept { return kv.second; }
+
+  // Ref's release: the subtrees only this node holds are freed at once,
+  // without a trip through Ref's queue per node, down to a depth that no
+  // balanced tree of a storable size reaches; below it (only hand-built
+  // shapes go there) the queue takes over, so nothing recurses unbounded.
+  static void destroy(Node* p) noexcept { destroyAt(p, 0); }
+
+ private:
+  static constexpr unsigned directDepth = 160;
+  static void destroyAt(Node* p, unsigned depth) noexcept {
+    if (depth < directDepth) {
+      auto free = [depth](Node* q) { destroyAt(q, depth + 1); };
+      Kern::releaseInto(p->left, free);
+      Kern::releaseInto(p->right, free);
+    }
+    delete p;
+  }
 };
 
 template <class K, class V, class C = std::less<K>>
@@ -280,25 +298,75 @@ Tree<K, W> intersectionBySplit(F& f, const Tree<K, A>& t1, const Tree<K, B>& t2)
   std::pair<const K, W> kv(t1->key(), std::invoke(f, t1->key(), t1->value(), m->value()));
   return link<K, W>(std::move(kv), l, intersectionBySplit<K, A, B, W, C>(f, t1->right, r2));
 }
+// Nodes built in key order, childless, linked into the balanced tree that
+// buildAscending lays out over a sorted run: the middle one at the root.
+template <class K, class V>
+Tree<K, V> linkAscending(Node<K, V>* const* ns, std::size_t n) {
+  if (n == 0) return {};
+  const std::size_t half = n / 2;
+  Node<K, V>* root = ns[half];
+  root->left = linkAscending<K, V>(ns, half);
+  root->right = linkAscending<K, V>(ns + half + 1, n - half - 1);
+  root->size = n;
+  return Tree<K, V>(root, Kern::adoptRef);
+}
+
+// One merge walk of two trees in key order building the nodes of the
+// result as keys are met: both(k, a, b) for a key of both (the first tree's
+// key kept) and, when Outer, left(k, a) and right(k, b) for a key of one;
+// the nodes are then linked balanced. No run of entries is gathered to be
+// copied again.
+template <class K, class W, class C, bool Outer, class A, class B, class FL, class FR, class FB>
+Tree<K, W> mergeBuild(const Tree<K, A>& t1, const Tree<K, B>& t2, FL& left, FR& right, FB& both) {
+  const C less{};
+  std::vector<Node<K, W>*> ns;
+  ns.reserve(Outer ? size(t1) + size(t2) : std::min(size(t1), size(t2)));
+  // Nodes not yet linked are freed if a function or an allocation fails.
+  struct Drop {
+    std::vector<Node<K, W>*>& ns;
+    bool linked = false;
+    ~Drop() {
+      if (!linked)
+        for (Node<K, W>* p : ns) delete p;
+    }
+  } drop{ns};
+  auto add = [&ns](const K& k, auto&& w) {
+    ns.push_back(new Node<K, W>(1, std::pair<const K, W>(k, std::forward<decltype(w)>(w)), nullptr, nullptr));
+  };
+  Iterator<K, A> i(t1.get()), ie;
+  Iterator<K, B> j(t2.get()), je;
+  while (i != ie && j != je) {
+    if (less(i->first, j->first)) {
+      if constexpr (Outer) add(i->first, std::invoke(left, i->first, i->second));
+      ++i;
+    } else if (less(j->first, i->first)) {
+      if constexpr (Outer) add(j->first, std::invoke(right, j->first, j->second));
+      ++j;
+    } else {
+      add(i->first, std::invoke(both, i->first, i->second, j->second));
+      ++i, ++j;
+    }
+  }
+  if constexpr (Outer) {
+    for (; i != ie; ++i) add(i->first, std::invoke(left, i->first, i->second));
+    for (; j != je; ++j) add(j->first, std::invoke(right, j->first, j->second));
+  }
+  drop.linked = true;
+  return linkAscending<K, W>(ns.data(), ns.size());
+}
+
+// The keys of both, f(k, a, b) applied in key order.
+template <class K, class A, class B, class W, class C, class F>
+Tree<K, W> intersectionMerge(F& f, const Tree<K, A>& t1, const Tree<K, B>& t2) {
+  return mergeBuild<K, W, C, false>(t1, t2, f, f, f);
+}
+
 template <class K, class A, class B, class W, class C, class F>
 Tree<K, W> intersectionWithKey(F& f, const Tree<K, A>& t1, const Tree<K, B>& t2) {
   const std::size_t n1 = size(t1), n2 = size(t2);
   if (n1 == 0 || n2 == 0) return {};
   if (n1 / 16 > n2 || n2 / 16 > n1) return intersectionBySplit<K, A, B, W, C>(f, t1, t2);
-  std::vector<std::pair<const K, W>> out;
-  Iterator<K, A> i(t1.get()), ie;
-  Iterator<K, B> j(t2.get()), je;
-  while (i != ie && j != je) {
-    if (C{}(i->first, j->first)) {
-      ++i;
-    } else if (C{}(j->first, i->first)) {
-      ++j;
-    } else {
-      out.emplace_back(i->first, std::invoke(f, i->first, i->second, j->second));
-      ++i, ++j;
-    }
-  }
-  return buildAscending<K, W>(out.begin(), out.size());
+  return intersectionMerge<K, A, B, W, C>(f, t1, t2);
 }
 
 // The same shape with f(k, v) for every value, applied in key order.

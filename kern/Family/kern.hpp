@@ -79,6 +79,7 @@
 #include <Kern/Monad.hpp>
 #include <Kern/Monoid.hpp>
 #include <Kern/MonoidWrappers.hpp>
+#include <Kern/NodePool.hpp>
 #include <Kern/NonEmpty.hpp>
 #include <Kern/Numeric.hpp>
 #include <Kern/Ordering.hpp>

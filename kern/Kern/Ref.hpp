@@ -133,6 +133,15 @@ class Ref {
   T* p_ = nullptr;
 };
 
+// For a node type's destroy: gives up the reference c holds, handing a node
+// that it held alone to freeNow (which frees it at once) rather than to the
+// queue.
+template <class T, class Free>
+void releaseInto(Ref<T>& c, Free&& freeNow) noexcept {
+  if (T* q = c.release())
+    if (q->releaseRef()) freeNow(const_cast<std::remove_const_t<T>*>(q));
+}
+
 template <class T, class... Args>
 [[nodiscard]] Ref<T> makeRef(Args&&... args) {
   return Ref<T>(new T(std::forward<Args>(args)...), adoptRef);

@@ -196,4 +196,24 @@ TEST(IntMap, AMillionKeysBuildWalkAndFreeInBoundedStack) {
   EXPECT_EQ(Data::IntMap::difference(m, m).isNil(), true);
 }
 
+// A hand-built spine deeper than any valid tree is freed in bounded stack;
+// a subtree two maps share survives the first.
+TEST(IntMap, DeepSpinesAndSharedSubtreesAreFreedSafely) {
+  const Key n = KernTest::stackDepth(200000, 50000);
+  {
+    M spine = M::tip(0, 0);
+    for (Key i = 1; i < n; ++i) spine = M::bin(0, 1, spine, M::tip(i, 0));  // unchecked: only the depth matters
+    EXPECT_TRUE(spine.isBin());
+  }
+  M shared;
+  for (Key i = 0; i < 1000; ++i) shared = shared.insert(i, static_cast<int>(i));
+  {
+    const M a = Data::IntMap::link(Key{1} << 40, M::tip(Key{1} << 40, 1), 0, shared);
+    const M b = Data::IntMap::link(-5, M::tip(-5, 1), 0, shared);
+    EXPECT_EQ(a.size() + b.size(), 2002u);
+  }
+  EXPECT_TRUE(Data::IntMap::valid(shared));
+  EXPECT_EQ(shared.size(), 1000u);
+}
+
 }  // namespace

@@ -10,6 +10,7 @@
 #include <ranges>
 #include <set>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <unordered_set>
 #include <vector>
@@ -245,6 +246,48 @@ TEST(Map, AMillionEntriesBuildWalkAndFreeInBoundedStack) {
   EXPECT_EQ(sum, static_cast<long long>(n) * (n - 1) / 2);
   auto halves = Data::Map::split(n / 2, m);
   EXPECT_EQ(Data::Map::union_(halves.second, halves.first).size(), static_cast<std::size_t>(n - 1));
+}
+
+// Freeing frees the subtrees a node alone holds at once: a hand-built spine
+// far deeper than any balanced tree must still be freed in bounded stack,
+// and a subtree another map shares must survive its first owner.
+TEST(Map, DeepSpinesAndSharedSubtreesAreFreedSafely) {
+  const int n = static_cast<int>(KernTest::stackDepth(200000, 50000));
+  {
+    M spine;
+    for (int i = n; i > 0; --i) spine = M::bin(i, i, M(), spine);  // each node the right child of the next
+    EXPECT_EQ(spine.size(), static_cast<std::size_t>(n));
+  }
+  M shared;
+  for (int i = 0; i < 1000; ++i) shared = shared.insert(i, i);
+  {
+    const M a = M::bin(-1, -1, M(), shared);
+    const M b = M::bin(5000, 5000, shared, M());
+    EXPECT_EQ(a.size() + b.size(), 2002u);
+  }
+  EXPECT_TRUE(Data::Map::valid(shared));
+  EXPECT_EQ(model(shared).size(), 1000u);
+}
+
+// The merge builds its result's nodes before it links them: a function that
+// fails part of the way gives the failure and leaves both maps as they were
+// (the sanitizer build sees any node left behind).
+TEST(Map, AFailingFunctionMidMergeLeavesBothMapsAsTheyWere) {
+  M a, b;
+  for (int i = 0; i < 300; ++i) a = a.insert(i, i), b = b.insert(2 * i, -i);
+  int calls = 0;
+  auto f = [&calls](int x, int y) {
+    if (++calls == 50) throw std::runtime_error("stop");
+    return x + y;
+  };
+  EXPECT_THROW((void)Data::Map::intersectionWith(f, a, b), std::runtime_error);
+  EXPECT_EQ(calls, 50);
+  EXPECT_TRUE(Data::Map::valid(a) && Data::Map::valid(b));
+  EXPECT_EQ(a.size(), 300u);
+  const auto z = Data::Map::intersectionWith([](int x, int y) { return x + y; }, a, b);
+  ASSERT_TRUE(Data::Map::valid(z));
+  EXPECT_EQ(z.size(), 150u);
+  EXPECT_EQ(*z.find(298), 298 - 149);
 }
 
 }  // namespace

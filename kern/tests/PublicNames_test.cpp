@@ -27,6 +27,7 @@
 #include <Kern/Functor.hpp>
 #include <Kern/Hashable.hpp>
 #include <Kern/Lazy.hpp>
+#include <Kern/NodePool.hpp>
 #include <Kern/NonEmpty.hpp>
 #include <Kern/Ordering.hpp>
 #include <Kern/PtrEq.hpp>
@@ -72,6 +73,9 @@ using Kern::pure;
 using Kern::read;
 using Kern::readMaybe;
 using Kern::Ref;
+using Kern::releaseInto;
+using Kern::NodePool::Pooled;
+using Kern::NodePool::stats;
 using Kern::Right;
 using Kern::show;
 using Kern::SomeException;

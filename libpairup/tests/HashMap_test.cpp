@@ -144,3 +144,39 @@ TEST(HashMapAlign, ValuesAreNotLookedAt) {
   EXPECT_EQ(S::ialignWith([](I k, const These<L, L>&) { return k; }, a, b).at(2).value(), 2);
   EXPECT_TRUE(S::zip(LM{{1, bad}}, LM{{2, bad}}).empty());
 }
+
+TEST(HashMapAlign, SpreadHashesMatchTheTaggedUnion) {
+  // Many distinct hashes: records meet records, sub-tries only one side
+  // holds, and branches meet leaves at every depth. The walk must give the
+  // union of the two tagged maps, node for node.
+  using P = HM::HashMap<I, I>;
+  struct Case {
+    I left, right, stepL, stepR;
+  };
+  const Case cases[] = {{3000, 3000, 2, 3}, {1, 2000, 1, 1}, {2000, 1, 7, 1}, {500, 4000, 1, 5}, {0, 100, 1, 1}};
+  for (const auto& c : cases) {
+    P a, b;
+    std::map<I, T> outer;
+    for (I i = 0; i < c.left; ++i) a = a.insert(i * c.stepL, i);
+    for (I i = 0; i < c.right; ++i) b = b.insert(i * c.stepR, -i);
+    for (const auto& [k, v] : a) outer.emplace(k, b.contains(k) ? T(v, *b.find(k)) : T::mkThis(v));
+    for (const auto& [k, v] : b)
+      if (!a.contains(k)) outer.emplace(k, T::mkThat(v));
+    const auto m = S::align(a, b);
+    ASSERT_TRUE(HM::Debug::isValid(m)) << c.left << ' ' << c.right;
+    const auto tagged = HM::unionWith([](const T& x, const T& y) { return T(x.left(), y.right()); },
+                                      HM::map([](I v) { return T::mkThis(v); }, a),
+                                      HM::map([](I v) { return T::mkThat(v); }, b));
+    EXPECT_TRUE(m == tagged) << c.left << ' ' << c.right;
+    std::map<I, T> got;
+    for (const auto& [k, v] : m) got.emplace(k, v);
+    EXPECT_EQ(got, outer);
+    const auto z = S::zip(a, b);
+    ASSERT_TRUE(HM::Debug::isValid(z));
+    std::size_t both = 0;
+    for (const auto& [k, v] : z) both += outer.at(k) == T(v.first, v.second);
+    EXPECT_EQ(both, z.size());
+    EXPECT_EQ(z.size(), static_cast<std::size_t>(std::count_if(outer.begin(), outer.end(),
+                                                                [](const auto& kv) { return kv.second.hasLeft() && kv.second.hasRight(); })));
+  }
+}

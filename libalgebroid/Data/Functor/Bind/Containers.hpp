@@ -68,16 +68,6 @@ struct KeyedBind : BindBase<Bind<T>, T> {
                                 forced(mm));
   }
 };
-// The balanced tree of the sorted entries [lo, hi): the middle one at the
-// root, so every node is as balanced as weights allow.
-template <class M, class KV>
-M balancedFrom(std::vector<KV>& kvs, std::size_t lo, std::size_t hi) {
-  if (lo == hi) return M();
-  const std::size_t mid = lo + (hi - lo) / 2;
-  M l = balancedFrom<M>(kvs, lo, mid);
-  M r = balancedFrom<M>(kvs, mid + 1, hi);
-  return M::bin(std::move(kvs[mid].first), std::move(kvs[mid].second), l, r);
-}
 struct MapOps {
   // Maps of like sizes meet in one merge walk and a balanced build, linear
   // in both; a much smaller map is looked up in the larger by splitting.
@@ -87,25 +77,8 @@ struct MapOps {
     using M = ::Data::Map::Map<K, W, Cmp>;
     const std::size_t na = a.size(), nb = b.size();
     if (na * 8 < nb || nb * 8 < na) return ::Data::Map::intersectionWith(std::forward<F>(f), a, b);
-    std::vector<std::pair<K, W>> kvs;
-    kvs.reserve(std::min(na, nb));
-    const Cmp less{};
-    auto i = a.begin(), ie = a.end();
-    auto j = b.begin(), je = b.end();
-    while (i != ie && j != je) {
-      const auto& [ka, va] = *i;
-      const auto& [kb, vb] = *j;
-      if (less(ka, kb)) {
-        ++i;
-      } else if (less(kb, ka)) {
-        ++j;
-      } else {
-        kvs.emplace_back(ka, std::invoke(f, va, vb));
-        ++i;
-        ++j;
-      }
-    }
-    return balancedFrom<M>(kvs, 0, kvs.size());
+    auto g = [&f](const K&, const VA& x, const VB& y) { return std::invoke(f, x, y); };
+    return M::fromNode(::Data::Map::detail::intersectionMerge<K, VA, VB, W, Cmp>(g, a.rootRef(), b.rootRef()));
   }
   template <class F, class M>
   static auto mapMaybeWithKey(F&& f, const M& m) {

@@ -1,9 +1,10 @@
 // Alignment of libtriemap's hash maps by key, by one walk over both tries.
 //
-// align tags each map's values (This, That) in a pass that keeps its shape,
-// then merges the two tagged tries: a sub-trie only one side holds goes into
-// the result as it is, and nodes are built anew only where both sides meet,
-// from the stored hashes (no key is hashed). Inside a collision node the
+// align walks both tries at once, reading them without references, and
+// tags each map's values (This, That) as it meets them: a sub-trie only one
+// side holds is copied in its own shape with its values tagged, and the
+// branches where both sides meet are laid out once from their parts, from
+// the stored hashes (no key is hashed). Inside a collision node the
 // left map's entries keep their order and the right map's new ones follow.
 // For keys equal under == but distinguishable, the left key is kept, except
 // where a left collision node meets a right leaf: there the right map's key
@@ -95,44 +96,131 @@ struct HashAlign {
     return collisionOf(h, out);
   }
 
-  static M go(HM::Shift s, const M& t1, const M& t2) {
+  using MA = HM::HashMap<K, A, H>;
+  using MB = HM::HashMap<K, B, H>;
+  using PA = HM::detail::Borrowed<MA>;
+  using PB = HM::detail::Borrowed<MB>;
+  using Part = typename M::Part;
+  using RecT = typename M::RecT;
+
+  static T tagL(const K&, const A& a) { return T::mkThis(a); }
+  static T tagR(const K&, const B& b) { return T::mkThat(b); }
+  // A sub-trie only one side holds, its values tagged in its own shape.
+  template <bool Left, class P>
+  static M tagged(const P& t) {
+    if constexpr (Left) {
+      auto f = &HashAlign::tagL;
+      return HM::detail::mapShape<T>(f, t);
+    } else {
+      auto f = &HashAlign::tagR;
+      return HM::detail::mapShape<T>(f, t);
+    }
+  }
+  // A child of a branch being built, tagged: a record straight into the
+  // branch, a node through its own tagged copy.
+  template <bool Left, class P>
+  static Part taggedPart(const P& c, HM::detail::Scratch<M>& built, HM::detail::Scratch<RecT>& fresh) {
+    if (c.record()) {
+      const auto& l = c.leaf();
+      if constexpr (Left)
+        return Part{nullptr, fresh.make(c.hash(), LeafT{l.key, T::mkThis(l.value)}), nullptr};
+      else
+        return Part{nullptr, fresh.make(c.hash(), LeafT{l.key, T::mkThat(l.value)}), nullptr};
+    }
+    return Part{nullptr, nullptr, built.make(tagged<Left>(c))};
+  }
+  // Two parts of different hashes h1 and h2 (first is the left map's), from
+  // shift s: split's shape.
+  static M splitParts(HM::Shift s, HM::Hash h1, const Part& p1, HM::Hash h2, const Part& p2) {
+    const HM::Bitmap m1 = HM::mask(h1, s), m2 = HM::mask(h2, s);
+    if (m1 == m2) return HM::detail::wrap(m1, splitParts(HM::nextShift(s), h1, p1, h2, p2));
+    const Part two[2] = {m1 < m2 ? p1 : p2, m1 < m2 ? p2 : p1};
+    return M::branchOf(HM::Kind::BitmapIndexed, m1 | m2, two);
+  }
+
+  // One walk over both maps, read without references: values are tagged
+  // as they are met, so neither map is copied into a tagged one first.
+  static M go(HM::Shift s, const PA& t1, const PB& t2) {
     const HM::Kind k1 = t1.kind(), k2 = t2.kind();
-    if (k2 == HM::Kind::Empty) return t1;
-    if (k1 == HM::Kind::Empty) return t2;
+    if (k2 == HM::Kind::Empty) return tagged<true>(t1);
+    if (k1 == HM::Kind::Empty) return tagged<false>(t2);
     const bool leafy1 = leafLike(k1), leafy2 = leafLike(k2);
-    if (leafy1 && leafy2) return t1.hash() == t2.hash() ? leaves(t1, t2) : split(s, t1, t2);
+    if (leafy1 && leafy2) return t1.hash() == t2.hash() ? leaves(tagged<true>(t1), tagged<false>(t2))
+                                          : split(s, tagged<true>(t1), tagged<false>(t2));
+    HM::detail::Scratch<M> built;
+    HM::detail::Scratch<RecT> fresh;
+    Part parts[HM::detail::partsMax];
     if (!leafy1 && !leafy2) {
       const HM::Bitmap b1 = t1.bitmap(), b2 = t2.bitmap(), b = b1 | b2;
-      const auto c1 = t1.children(), c2 = t2.children();
-      M out[32];
+      HM::detail::prefetchNodes(t1.node());
+      HM::detail::prefetchNodes(t2.node());
       std::size_t j = 0, i1 = 0, i2 = 0;
       for (HM::Bitmap rest = b; rest; rest &= rest - 1, ++j) {
         const HM::Bitmap m = rest & (~rest + 1);
         const bool in1 = b1 & m, in2 = b2 & m;
-        out[j] = in1 && in2 ? go(HM::nextShift(s), c1[i1], c2[i2]) : in1 ? M(c1[i1]) : M(c2[i2]);
+        if (in1 && in2) {
+          const PA c1 = t1.childAt(i1);
+          const PB c2 = t2.childAt(i2);
+          const HM::Hash h1 = c1.hash(), h2 = c2.hash();
+          if (c1.record() && c2.record() && (h1 != h2 || H::equal(c1.leaf().key, c2.leaf().key))) {
+            const auto& l1 = c1.leaf();
+            const auto& l2 = c2.leaf();
+            if (h1 == h2) {
+              parts[j] = Part{nullptr, fresh.make(h1, LeafT{l1.key, T(l1.value, l2.value)}), nullptr};
+            } else {
+              const Part p1{nullptr, fresh.make(h1, LeafT{l1.key, T::mkThis(l1.value)}), nullptr};
+              const Part p2{nullptr, fresh.make(h2, LeafT{l2.key, T::mkThat(l2.value)}), nullptr};
+              parts[j] = Part{nullptr, nullptr, built.make(splitParts(HM::nextShift(s), h1, p1, h2, p2))};
+            }
+          } else {
+            parts[j] = Part{nullptr, nullptr, built.make(go(HM::nextShift(s), c1, c2))};
+          }
+        } else {
+          parts[j] = in1 ? taggedPart<true>(t1.childAt(i1), built, fresh) : taggedPart<false>(t2.childAt(i2), built, fresh);
+        }
         i1 += in1;
         i2 += in2;
       }
-      const std::span<const M> cs(out, j);
-      return b == HM::fullBitmap ? M::Full(cs) : M::BitmapIndexed(b, cs);
+      return M::branchOf(b == HM::fullBitmap ? HM::Kind::Full : HM::Kind::BitmapIndexed, b, std::span<const Part>(parts, j));
     }
-    // A branch against a leaf-like node: its slot is filled or merged.
-    const M& branch = leafy1 ? t2 : t1;
-    const M& node = leafy1 ? t1 : t2;
-    const HM::Bitmap b = branch.bitmap(), m = HM::mask(node.hash(), s);
-    const auto i = static_cast<std::size_t>(HM::sparseIndex(b, m));
-    const auto cs = branch.children();
-    if (!(b & m)) return HM::detail::insertChild(b | m, cs, i, node);
-    return HM::detail::withChild(branch, i, leafy1 ? go(HM::nextShift(s), node, cs[i]) : go(HM::nextShift(s), cs[i], node));
+    // A branch against a leaf-like node: its slot is filled or merged, the
+    // branch's other children tagged.
+    auto rest = [&](auto nodeIsLeft, const auto& branch, const auto& node) {
+      constexpr bool nodeLeft = decltype(nodeIsLeft)::value;
+      const HM::Bitmap b = branch.bitmap(), m = HM::mask(node.hash(), s);
+      const auto i = static_cast<std::size_t>(HM::sparseIndex(b, m));
+      const std::size_t n = branch.count();
+      const bool fill = !(b & m);
+      const HM::Kind k = fill ? ((b | m) == HM::fullBitmap ? HM::Kind::Full : HM::Kind::BitmapIndexed) : branch.kind();
+      auto merged = [&](const auto& c) {
+        if constexpr (nodeLeft)
+          return go(HM::nextShift(s), node, c);
+        else
+          return go(HM::nextShift(s), c, node);
+      };
+      if (n + fill > HM::detail::partsMax) {
+        const M whole = tagged<!nodeLeft>(branch);
+        if (fill) return HM::detail::insertChild(b | m, whole.children(), i, tagged<nodeLeft>(node));
+        return HM::detail::withChild(whole, i, merged(branch.childAt(i)));
+      }
+      std::size_t j = 0;
+      for (std::size_t c = 0; c < n; ++c) {
+        if (c == i) {
+          if (!fill) {
+            parts[j++] = Part{nullptr, nullptr, built.make(merged(branch.childAt(c)))};
+            continue;
+          }
+          parts[j++] = Part{nullptr, nullptr, built.make(tagged<nodeLeft>(node))};
+        }
+        parts[j++] = taggedPart<!nodeLeft>(branch.childAt(c), built, fresh);
+      }
+      if (fill && i == n) parts[j++] = Part{nullptr, nullptr, built.make(tagged<nodeLeft>(node))};
+      return M::branchOf(k, fill ? b | m : b, std::span<const Part>(parts, j));
+    };
+    return leafy1 ? rest(std::true_type{}, t2, t1) : rest(std::false_type{}, t1, t2);
   }
 
-  static M align(const HM::HashMap<K, A, H>& m, const HM::HashMap<K, B, H>& n) {
-    auto tagL = [](const K&, const A& a) { return T::mkThis(a); };
-    auto tagR = [](const K&, const B& b) { return T::mkThat(b); };
-    const M t2 = HM::detail::mapShape<T>(tagR, n);
-    const M t1 = HM::detail::mapShape<T>(tagL, m);
-    return go(0, t1, t2);
-  }
+  static M align(const HM::HashMap<K, A, H>& m, const HM::HashMap<K, B, H>& n) { return go(0, PA(m), PB(n)); }
 };
 
 // One side of an aligned map: the entries whose These has it.

@@ -1,8 +1,9 @@
 // Alignment of kern's ordered maps (Data::Map::Map) and integer maps
 // (Data::IntMap::IntMap) by key.
 //
-// The ordered merge walks the left map, splits the right one at each key
-// and joins with `link`, so a key on both sides keeps the left map's key.
+// The ordered merge walks both maps in key order once, building each
+// entry's node as it is met, and links the nodes balanced; a key on both
+// sides keeps the left map's key.
 // The integer merge walks both Patricia trees at once and converts a
 // subtree only one side holds in one pass; its result has the shape of the
 // integer map of the union of the keys. A combined value is deferred when
@@ -29,33 +30,34 @@ template <class K, class Cmp, class Fn, class A, class B, class V = AlignedSlot<
 ::Data::Map::Map<K, V, Cmp> mergeMaps(const Fn& f, const ::Data::Map::Map<K, A, Cmp>& m,
                                       const ::Data::Map::Map<K, B, Cmp>& n) {
   using T = These<A, B>;
-  using MA = ::Data::Map::Map<K, A, Cmp>;
-  if (n.empty()) return ::Data::Map::mapWithKey([&f](const K&, const A& a) { return alignedValue(f, T::mkThis(a)); }, m);
-  if (m.empty()) return ::Data::Map::mapWithKey([&f](const K&, const B& b) { return alignedValue(f, T::mkThat(b)); }, n);
-  const auto* r = m.root();
-  auto split = ::Data::Map::splitLookup(r->key(), n);
-  auto greater = mergeMaps(f, MA::fromNode(r->right), std::get<2>(split));
-  auto smaller = mergeMaps(f, MA::fromNode(r->left), std::get<0>(split));
-  const std::optional<B>& b = std::get<1>(split);
-  V v = b ? alignedValue(f, T(r->value(), *b)) : alignedValue(f, T::mkThis(r->value()));
-  return ::Data::Map::link(r->key(), std::move(v), smaller, greater);
+  auto left = [&f](const K&, const A& a) { return alignedValue(f, T::mkThis(a)); };
+  auto right = [&f](const K&, const B& b) { return alignedValue(f, T::mkThat(b)); };
+  auto both = [&f](const K&, const A& a, const B& b) { return alignedValue(f, T(a, b)); };
+  if (n.empty()) return ::Data::Map::mapWithKey(left, m);
+  if (m.empty()) return ::Data::Map::mapWithKey(right, n);
+  return ::Data::Map::Map<K, V, Cmp>::fromNode(
+      ::Data::Map::detail::mergeBuild<K, V, Cmp, true>(m.rootRef(), n.rootRef(), left, right, both));
 }
 
 namespace IM = ::Data::IntMap;
 
+// The walk reads both trees through the child slots of their nodes (no
+// handle, so no reference count, per node read) and builds the result's
+// nodes directly.
 template <class Fn, class A, class B, class V = AlignedSlot<Fn, A, B>>
 struct IntMerge {
   using T = These<A, B>;
+  template <class X>
+  using Tree = IM::detail::Tree<X>;
   const Fn& f;
 
-  IM::IntMap<V> asThis(const IM::IntMap<A>& t) const {
-    return IM::mapWithKey([this](IM::Key, const A& a) { return alignedValue(f, T::mkThis(a)); }, t);
+  template <class X>
+  static const IM::BinNode<X>& binOf(const Tree<X>& t) noexcept {
+    return IM::detail::bin(t);
   }
-  IM::IntMap<V> asThat(const IM::IntMap<B>& t) const {
-    return IM::mapWithKey([this](IM::Key, const B& b) { return alignedValue(f, T::mkThat(b)); }, t);
-  }
-  IM::IntMap<V> linked(const IM::IntMap<A>& m, const IM::IntMap<B>& n) const {
-    return IM::link(m.representative(), asThis(m), n.representative(), asThat(n));
+  template <class X>
+  static const std::pair<const IM::Key, X>& tipOf(const Tree<X>& t) noexcept {
+    return IM::detail::tip(t).kv;
   }
 
   // One side's value alone, and the two values of a key on both sides, the
@@ -74,49 +76,73 @@ struct IntMerge {
     else
       return alignedValue(f, T(y, x));
   }
-  template <bool Left, class Y>
-  IM::IntMap<V> asOther(const IM::IntMap<Y>& t) const {
-    if constexpr (Left)
-      return asThat(t);
-    else
-      return asThis(t);
+  // A subtree only one side holds, in its own shape; Left: the left map's.
+  template <bool Left, class X>
+  Tree<V> as(const Tree<X>& t) const {
+    auto g = [this](IM::Key, const X& x) { return alone<Left>(x); };
+    return IM::detail::mapWithKey<X, V>(g, t);
+  }
+  Tree<V> linked(const Tree<A>& m, const Tree<B>& n) const {
+    return IM::detail::link<V>(IM::detail::rep(m), as<true>(m), IM::detail::rep(n), as<false>(n));
   }
 
   // The lone key k (value x) of one map put into the other map's tree t;
   // Left says k is the left map's. Its entry is made only where it is
   // linked in, never when it meets its own key.
   template <bool Left, class X, class Y>
-  IM::IntMap<V> place(IM::Key k, const X& x, const IM::IntMap<Y>& t) const {
-    if (t.isTip()) {
-      if (t.key() == k) return IM::IntMap<V>::tip(k, both<Left>(x, t.value()));
-      return IM::link(t.key(), IM::IntMap<V>::tip(t.key(), alone<!Left>(t.value())), k,
-                      IM::IntMap<V>::tip(k, alone<Left>(x)));
+  Tree<V> place(IM::Key k, const X& x, const Tree<Y>& t) const {
+    if (!t->isBin) {
+      const auto& [tk, tv] = tipOf(t);
+      if (tk == k) return IM::detail::mkTip<V>(k, both<Left>(x, tv));
+      return IM::detail::link<V>(tk, IM::detail::mkTip<V>(tk, alone<!Left>(tv)), k, IM::detail::mkTip<V>(k, alone<Left>(x)));
     }
-    if (!IM::matches(k, t.prefix(), t.mask()))
-      return IM::link(k, IM::IntMap<V>::tip(k, alone<Left>(x)), t.prefix(), asOther<Left>(t));
-    if (IM::zeroBit(k, t.mask()))
-      return IM::IntMap<V>::bin(t.prefix(), t.mask(), place<Left>(k, x, t.left()), asOther<Left>(t.right()));
-    return IM::IntMap<V>::bin(t.prefix(), t.mask(), asOther<Left>(t.left()), place<Left>(k, x, t.right()));
+    const auto& b = binOf(t);
+    if (!IM::matches(k, b.prefix, b.mask))
+      return IM::detail::link<V>(k, IM::detail::mkTip<V>(k, alone<Left>(x)), b.prefix, as<!Left>(t));
+    if (IM::zeroBit(k, b.mask)) {
+      auto l = place<Left>(k, x, b.left);
+      return IM::detail::mkBin<V>(b.prefix, b.mask, std::move(l), as<!Left>(b.right));
+    }
+    auto l = as<!Left>(b.left);
+    return IM::detail::mkBin<V>(b.prefix, b.mask, std::move(l), place<Left>(k, x, b.right));
   }
 
-  IM::IntMap<V> operator()(const IM::IntMap<A>& m, const IM::IntMap<B>& n) const {
-    if (n.isNil()) return asThis(m);
-    if (m.isNil()) return asThat(n);
-    if (m.isTip()) return place<true>(m.key(), m.value(), n);
-    if (n.isTip()) return place<false>(n.key(), n.value(), m);
-    const IM::Key p1 = m.prefix(), m1 = m.mask(), p2 = n.prefix(), m2 = n.mask();
+  Tree<V> go(const Tree<A>& m, const Tree<B>& n) const {
+    if (!n) return as<true>(m);
+    if (!m) return as<false>(n);
+    if (!m->isBin) return place<true>(tipOf(m).first, tipOf(m).second, n);
+    if (!n->isBin) return place<false>(tipOf(n).first, tipOf(n).second, m);
+    const auto& bm = binOf(m);
+    const auto& bn = binOf(n);
+    const IM::Key p1 = bm.prefix, m1 = bm.mask, p2 = bn.prefix, m2 = bn.mask;
+    auto bin = [](IM::Key p, IM::Key k, Tree<V> l, Tree<V> r) { return IM::detail::mkBin<V>(p, k, std::move(l), std::move(r)); };
     if (IM::shorter(m1, m2)) {
       if (!IM::matches(p2, p1, m1)) return linked(m, n);
-      if (IM::zeroBit(p2, m1)) return IM::IntMap<V>::bin(p1, m1, (*this)(m.left(), n), asThis(m.right()));
-      return IM::IntMap<V>::bin(p1, m1, asThis(m.left()), (*this)(m.right(), n));
+      if (IM::zeroBit(p2, m1)) {
+        auto l = go(bm.left, n);
+        return bin(p1, m1, std::move(l), as<true>(bm.right));
+      }
+      auto l = as<true>(bm.left);
+      return bin(p1, m1, std::move(l), go(bm.right, n));
     }
     if (IM::shorter(m2, m1)) {
       if (!IM::matches(p1, p2, m2)) return linked(m, n);
-      if (IM::zeroBit(p1, m2)) return IM::IntMap<V>::bin(p2, m2, (*this)(m, n.left()), asThat(n.right()));
-      return IM::IntMap<V>::bin(p2, m2, asThat(n.left()), (*this)(m, n.right()));
+      if (IM::zeroBit(p1, m2)) {
+        auto l = go(m, bn.left);
+        return bin(p2, m2, std::move(l), as<false>(bn.right));
+      }
+      auto l = as<false>(bn.left);
+      return bin(p2, m2, std::move(l), go(m, bn.right));
     }
-    if (p1 == p2) return IM::IntMap<V>::bin(p1, m1, (*this)(m.left(), n.left()), (*this)(m.right(), n.right()));
+    if (p1 == p2) {
+      auto l = go(bm.left, bn.left);
+      return bin(p1, m1, std::move(l), go(bm.right, bn.right));
+    }
     return linked(m, n);
+  }
+
+  IM::IntMap<V> operator()(const IM::IntMap<A>& m, const IM::IntMap<B>& n) const {
+    return IM::IntMap<V>::fromNode(go(m.rootRef(), n.rootRef()));
   }
 };
 

@@ -30,13 +30,17 @@ namespace Data::HashMap::Internal {
 
 namespace detail {
 
-// How a key held by both maps is combined: leaf(h, l1, l2) for two Leaf
-// nodes, g(k, a, b) and gSwapped(k, a, b) for the bucket rules.
+// How a key held by both maps is combined: leaf(t1, t2) for two Leaf
+// positions, record(t1, t2, fresh) for two records met in a merge (the part
+// the branch takes), g(k, a, b) and gSwapped(k, a, b) for the bucket rules.
 template <class M>
 struct UnionKeep {
   using V = typename M::mapped_type;
   using K = typename M::key_type;
-  M leaf(const M& t1, const M&) const { return t1; }
+  M leaf(const Borrowed<M>& t1, const Borrowed<M>&) const { return t1.own(); }
+  typename M::Part record(const Borrowed<M>& t1, const Borrowed<M>&, Scratch<typename M::RecT>&) const {
+    return t1.part();
+  }
   V g(const K&, const V& a, const V&) const { return a; }
   V gSwapped(const K&, const V&, const V& b) const { return b; }
 };
@@ -46,9 +50,14 @@ struct UnionWithKey {
   using K = typename M::key_type;
   F& f;
   V comb(const K& k, const V& a, const V& b) const { return Kern::deferTo<V>(f, k, a, b); }
-  M leaf(const M& t1, const M& t2) const {
+  M leaf(const Borrowed<M>& t1, const Borrowed<M>& t2) const {
     const auto& l1 = t1.leaf();
     return M::Leaf(t1.hash(), Leaf<K, V>{l1.key, comb(l1.key, l1.value, t2.leaf().value)});
+  }
+  typename M::Part record(const Borrowed<M>& t1, const Borrowed<M>& t2, Scratch<typename M::RecT>& fresh) const {
+    const auto& l1 = t1.leaf();
+    return typename M::Part{nullptr, fresh.make(t1.hash(), Leaf<K, V>{l1.key, comb(l1.key, l1.value, t2.leaf().value)}),
+                            nullptr};
   }
   V g(const K& k, const V& a, const V& b) const { return comb(k, a, b); }
   V gSwapped(const K& k, const V& a, const V& b) const { return comb(k, b, a); }
@@ -80,17 +89,55 @@ M mergeChildren(Kind kind, Bitmap b1, const R1& a1, Bitmap b2, const R2& a2, C&&
   });
 }
 
+// The union walk reads both maps without taking references (Borrowed) and
+// lays each new branch out once from its parts: a child only one map has
+// is its record copied in or its node shared, and a key both maps hold as
+// records becomes the kept record, or a fresh one, with no Leaf node built
+// on the way.
+template <class M>
+using Pos = Borrowed<M>;
+
+template <class M>
+M joinDistinct(Shift s, Hash h1, Hash h2, Pos<M> t1, Pos<M> t2) {
+  const Bitmap m1 = mask(h1, s), m2 = mask(h2, s);
+  if (m1 == m2) return wrap(m1, joinDistinct(nextShift(s), h1, h2, t1, t2));
+  using Part = typename M::Part;
+  const Part ps[2] = {m1 < m2 ? t1.part() : t2.part(), m1 < m2 ? t2.part() : t1.part()};
+  return M::branchOf(Kind::BitmapIndexed, m1 | m2, ps);
+}
+
+// Branch t with child i replaced by c.
+template <class M>
+M withChildAt(Pos<M> t, std::size_t i, M c) {
+  return M::editBranch(
+      t.node(), t.kind(), t.node()->word, t.count(),
+      [i](std::size_t j) { return j == i ? std::ptrdiff_t{-1} : static_cast<std::ptrdiff_t>(j); }, &c);
+}
+// Branch t (bitmap b) with c inserted as child i.
+template <class M>
+M insertChildAt(Bitmap b, Pos<M> t, std::size_t i, M c) {
+  const Kind k = b == fullBitmap ? Kind::Full : Kind::BitmapIndexed;
+  return M::editBranch(
+      t.node(), k, b, t.count() + std::size_t{1},
+      [i](std::size_t j) {
+        return j < i ? static_cast<std::ptrdiff_t>(j) : j == i ? std::ptrdiff_t{-1} : static_cast<std::ptrdiff_t>(j - 1);
+      },
+      &c);
+}
+
 template <class M, class R>
-M unionGo(Shift s, const M& t1, const M& t2, const R& rule) {
+M unionGo(Shift s, Pos<M> t1, Pos<M> t2, const R& rule) {
   using K = typename M::key_type;
   using V = typename M::mapped_type;
   using H = typename M::hashing;
-  if (t2.isEmpty()) return t1;
-  if (t1.isEmpty()) return t2;
+  using Part = typename M::Part;
+  using RecT = typename M::RecT;
+  if (t2.isEmpty()) return t1.own();
+  if (t1.isEmpty()) return t2.own();
   const bool leaf1 = isLeafOrCollision(t1), leaf2 = isLeafOrCollision(t2);
   if (leaf1 && leaf2) {
     const Hash h1 = t1.hash(), h2 = t2.hash();
-    if (h1 != h2) return joinDistinctHashes(s, h1, h2, t1, t2);
+    if (h1 != h2) return joinDistinct(s, h1, h2, t1, t2);
     const Kind k1 = t1.kind(), k2 = t2.kind();
     if (k1 == Kind::Leaf && k2 == Kind::Leaf) {
       if (H::equal(t1.leaf().key, t2.leaf().key)) return rule.leaf(t1, t2);
@@ -120,28 +167,49 @@ M unionGo(Shift s, const M& t1, const M& t2, const R& rule) {
     const Hash h2 = t2.hash();
     if (t1.kind() == Kind::Full) {
       const std::size_t i = static_cast<std::size_t>(index(h2, s));
-      return withChild(t1, i, unionGo(nextShift(s), t1.children()[i], t2, rule));
+      return withChildAt(t1, i, unionGo(nextShift(s), t1.childAt(i), t2, rule));
     }
     const Bitmap b1 = t1.bitmap(), m = mask(h2, s);
     const std::size_t i = static_cast<std::size_t>(sparseIndex(b1, m));
-    if (!(b1 & m)) return insertChild<M>(b1 | m, t1.children(), i, t2);
-    return withChild(t1, i, unionGo(nextShift(s), t1.children()[i], t2, rule));
+    if (!(b1 & m)) return insertChildAt(b1 | m, t1, i, t2.own());
+    return withChildAt(t1, i, unionGo(nextShift(s), t1.childAt(i), t2, rule));
   }
   if (leaf1) {
     const Hash h1 = t1.hash();
     if (t2.kind() == Kind::Full) {
       const std::size_t i = static_cast<std::size_t>(index(h1, s));
-      return withChild(t2, i, unionGo(nextShift(s), t1, t2.children()[i], rule));
+      return withChildAt(t2, i, unionGo(nextShift(s), t1, t2.childAt(i), rule));
     }
     const Bitmap b2 = t2.bitmap(), m = mask(h1, s);
     const std::size_t i = static_cast<std::size_t>(sparseIndex(b2, m));
-    if (!(b2 & m)) return insertChild<M>(b2 | m, t2.children(), i, t1);
-    return withChild(t2, i, unionGo(nextShift(s), t1, t2.children()[i], rule));
+    if (!(b2 & m)) return insertChildAt(b2 | m, t2, i, t1.own());
+    return withChildAt(t2, i, unionGo(nextShift(s), t1, t2.childAt(i), rule));
   }
-  const Bitmap b1 = t1.bitmap(), b2 = t2.bitmap();
-  const bool full = t1.kind() == Kind::Full || t2.kind() == Kind::Full || (b1 | b2) == fullBitmap;
-  return mergeChildren<M>(full ? Kind::Full : Kind::BitmapIndexed, b1, t1.children(), b2, t2.children(),
-                          [&](const M& c1, const M& c2) { return unionGo(nextShift(s), c1, c2, rule); });
+  const Bitmap b1 = t1.bitmap(), b2 = t2.bitmap(), b = b1 | b2;
+  const bool full = t1.kind() == Kind::Full || t2.kind() == Kind::Full || b == fullBitmap;
+  prefetchNodes(t1.node());
+  prefetchNodes(t2.node());
+  Scratch<M> built;
+  Scratch<RecT> fresh;
+  Part parts[partsMax];
+  std::size_t j = 0, i1 = 0, i2 = 0;
+  for (Bitmap rest = b; rest; rest &= rest - 1, ++j) {
+    const Bitmap m = rest & (~rest + 1);
+    const bool in1 = b1 & m, in2 = b2 & m;
+    if (in1 && in2) {
+      const Pos<M> c1 = t1.childAt(i1), c2 = t2.childAt(i2);
+      if (c1.record() && c2.record() && c1.hash() == c2.hash() && H::equal(c1.leaf().key, c2.leaf().key)) {
+        parts[j] = rule.record(c1, c2, fresh);
+      } else {
+        parts[j] = Part{nullptr, nullptr, built.make(unionGo(nextShift(s), c1, c2, rule))};
+      }
+    } else {
+      parts[j] = (in1 ? t1.childAt(i1) : t2.childAt(i2)).part();
+    }
+    i1 += in1;
+    i2 += in2;
+  }
+  return M::branchOf(full ? Kind::Full : Kind::BitmapIndexed, b, std::span<const Part>(parts, j));
 }
 
 }  // namespace detail
@@ -149,13 +217,15 @@ M unionGo(Shift s, const M& t1, const M& t2, const R& rule) {
 // Left-biased: a key in both maps keeps the first map's entry.
 template <class K, class V, class H>
 [[nodiscard]] HashMap<K, V, H> union_(const HashMap<K, V, H>& m1, const HashMap<K, V, H>& m2) {
-  return detail::unionGo(0, m1, m2, detail::UnionKeep<HashMap<K, V, H>>{});
+  using M = HashMap<K, V, H>;
+  return detail::unionGo<M>(0, detail::Pos<M>(m1), detail::Pos<M>(m2), detail::UnionKeep<M>{});
 }
 // f(key, first value, second value) for a key in both, deferred for
 // deferred values.
 template <class K, class V, class H, class F>
 [[nodiscard]] HashMap<K, V, H> unionWithKey(F&& f, const HashMap<K, V, H>& m1, const HashMap<K, V, H>& m2) {
-  return detail::unionGo(0, m1, m2, detail::UnionWithKey<HashMap<K, V, H>, F>{f});
+  using M = HashMap<K, V, H>;
+  return detail::unionGo<M>(0, detail::Pos<M>(m1), detail::Pos<M>(m2), detail::UnionWithKey<M, F>{f});
 }
 template <class K, class V, class H, class F>
 [[nodiscard]] HashMap<K, V, H> unionWith(F&& f, const HashMap<K, V, H>& m1, const HashMap<K, V, H>& m2) {
@@ -249,7 +319,7 @@ struct Intersect {
   // A matched entry outside a collision array.
   [[nodiscard]] M3 entry(Hash h, const K& key, const V1& x, const V2& y, const M1* firstLeaf) {
     if constexpr (Rule::keepFirst) {
-      if (firstLeaf) return *firstLeaf;
+      if (firstLeaf) return firstLeaf->own();
       return M3::Leaf(h, L3{key, x});
     } else {
       return M3::Leaf(h, L3{key, rule.mk(key, x, y)});
@@ -367,21 +437,43 @@ struct Intersect {
       return leafArrays(h, t->leaves(), c.leaves());
   }
 
-  template <class R1, class R2>
-  [[nodiscard]] M3 children(Shift s, Bitmap b1, const R1& a1, Bitmap b2, const R2& a2) {
+  // Two branches: each common child met, the results laid out once. Two
+  // records are matched here, the kept or fresh record going straight into
+  // the branch.
+  [[nodiscard]] M3 children(Shift s, const M1& t1, const M2& t2) {
+    using Part = typename M3::Part;
+    using R3 = typename M3::RecT;
+    const Bitmap b1 = t1.bitmap(), b2 = t2.bitmap();
     const Bitmap bI = b1 & b2;
     if (bI == 0) return M3();
-    M3 buf[32];
+    Scratch<M3> buf;
+    Part parts[partsMax];
+    Scratch<R3> fresh;
     std::size_t n = 0, i1 = 0, i2 = 0;
     Bitmap bF = bI;
     for (Bitmap rest = b1 | b2; rest; rest &= rest - 1) {
       const Bitmap m = rest & (~rest + 1);
       if ((b1 & m) && (b2 & m)) {
-        M3 r = at(nextShift(s), a1[i1++], a2[i2++]);
-        if (r.isEmpty())
+        const M1 c1 = t1.childAt(i1++);
+        const M2 c2 = t2.childAt(i2++);
+        if (c1.record() && c2.record()) {
+          const auto& l1 = c1.leaf();
+          const auto& l2 = c2.leaf();
+          if (c1.hash() != c2.hash() || !H::equal(l1.key, l2.key)) {
+            bF &= ~m;
+          } else if constexpr (Rule::keepFirst) {
+            parts[n++] = c1.part();
+          } else {
+            parts[n++] = Part{nullptr, fresh.make(c1.hash(), L3{l1.key, rule.mk(l1.key, l1.value, l2.value)}), nullptr};
+          }
+          continue;
+        }
+        M3 r = at(nextShift(s), c1, c2);
+        if (r.isEmpty()) {
           bF &= ~m;
-        else
-          buf[n++] = std::move(r);
+        } else {
+          parts[n++] = Part{nullptr, nullptr, buf.make(std::move(r))};
+        }
       } else if (b1 & m) {
         ++i1;
       } else {
@@ -389,9 +481,20 @@ struct Intersect {
       }
     }
     if (n == 0) return M3();
-    if (n == 1 && isLeafOrCollision(buf[0])) return std::move(buf[0]);
+    if (n == 1) {
+      // A lone leaf-level result stands for the branch.
+      const Part& p = parts[0];
+      if (p.own) {
+        if (isLeafOrCollision(*p.own)) return std::move(*p.own);
+      } else if (p.node) {
+        return M3::retainedAt(p.node, p.rec);
+      } else {
+        auto& r = *const_cast<R3*>(p.rec);
+        return M3::Leaf(r.hash, std::move(r.leaf));
+      }
+    }
     const Kind k = bF == fullBitmap ? Kind::Full : Kind::BitmapIndexed;
-    return M3::build(k, bF, n, [&](void* p, std::size_t i) { ::new (p) M3(std::move(buf[i])); });
+    return M3::branchOf(k, bF, std::span<const Part>(parts, n));
   }
 
   [[nodiscard]] M3 at(Shift s, const M1& t1, const M2& t2) {
@@ -405,7 +508,7 @@ struct Intersect {
     }
     if (k1 == Kind::Collision) return descendCollision<true>(t1, s, t2);
     if (k2 == Kind::Collision) return descendCollision<false>(t2, s, t1);
-    return children(s, t1.bitmap(), t1.children(), t2.bitmap(), t2.children());
+    return children(s, t1, t2);
   }
 };
 
@@ -413,8 +516,10 @@ template <class V3, bool KeepFirst, class K, class V1, class V2, class H, class 
 [[nodiscard]] HashMap<K, V3, H> intersectWith(Mk&& mk, const HashMap<K, V1, H>& m1, const HashMap<K, V2, H>& m2) {
   using Rule = InterRule<V3, KeepFirst, Mk&>;
   Rule rule{mk};
-  Intersect<HashMap<K, V1, H>, HashMap<K, V2, H>, HashMap<K, V3, H>, Rule> w{rule};
-  return w.at(0, m1, m2);
+  using P1 = Borrowed<HashMap<K, V1, H>>;
+  using P2 = Borrowed<HashMap<K, V2, H>>;
+  Intersect<P1, P2, HashMap<K, V3, H>, Rule> w{rule};
+  return w.at(0, P1(m1), P2(m2));
 }
 
 }  // namespace detail

@@ -108,12 +108,17 @@ template <class K, class V, class H, class F>
 namespace detail {
 // The map of the same shape whose values are value(key, old value), of type W.
 template <class W, class K, class V, class H, class Fn>
-[[nodiscard]] HashMap<K, W, H> mapShape(Fn& value, const HashMap<K, V, H>& m) {
+[[nodiscard]] HashMap<K, W, H> mapShape(Fn& value, const Borrowed<HashMap<K, V, H>>& m) {
   using M2 = HashMap<K, W, H>;
   using L2 = Leaf<K, W>;
+  using P1 = Borrowed<HashMap<K, V, H>>;
+  using Part = typename M2::Part;
+  using R2 = typename M2::RecT;
+  // Each branch is laid out once from its parts: a record child becomes
+  // the new record at once, with no Leaf node on the way.
   struct Go {
     Fn& value;
-    M2 operator()(const HashMap<K, V, H>& t) const {
+    M2 operator()(const P1& t) const {
       switch (t.kind()) {
         case Kind::Empty:
           return M2();
@@ -126,14 +131,34 @@ template <class W, class K, class V, class H, class Fn>
           });
         }
         default: {
-          const auto cs = t.children();
-          return M2::build(t.kind(), t.node()->word, cs.size(),
-                           [&](void* p, std::size_t i) { ::new (p) M2((*this)(cs[i])); });
+          const std::size_t n = t.count();
+          if (n > partsMax)
+            return M2::build(t.kind(), t.node()->word, n,
+                             [&](void* p, std::size_t i) { ::new (p) M2((*this)(t.childAt(i))); });
+          prefetchNodes(t.node());
+          Scratch<M2> built;
+          Scratch<R2> fresh;
+          Part parts[partsMax];
+          for (std::size_t i = 0; i < n; ++i) {
+            const P1 c = t.childAt(i);
+            if (c.record()) {
+              const auto& l = c.leaf();
+              parts[i] = Part{nullptr, fresh.make(c.hash(), L2{l.key, value(l.key, l.value)}), nullptr};
+            } else {
+              parts[i] = Part{nullptr, nullptr, built.make((*this)(c))};
+            }
+          }
+          return M2::branchOf(t.kind(), t.node()->word, std::span<const Part>(parts, n));
         }
       }
+      return M2();
     }
   };
   return Go{value}(m);
+}
+template <class W, class K, class V, class H, class Fn>
+[[nodiscard]] HashMap<K, W, H> mapShape(Fn& value, const HashMap<K, V, H>& m) {
+  return mapShape<W>(value, Borrowed<HashMap<K, V, H>>(m));
 }
 }  // namespace detail
 

@@ -609,6 +609,65 @@ class HashMap {
     if (n->isRecord(i)) return HashMap(NodeRef::retainRaw(n), &n->record(i));
     return HashMap(n->nodeAt(i));
   }
+  // A handle of its own to the position (n, r) read without a reference.
+  [[nodiscard]] static HashMap retainedAt(const NodeT* n, const RecT* r) noexcept {
+    return n ? HashMap(NodeRef::retainRaw(n), r) : HashMap();
+  }
+
+  // One child of a branch built by branchOf: a position read without a
+  // reference (node set; its record, or its Leaf node's, is copied in, any
+  // other node takes a reference), a handle given up (own; moved in), or a
+  // record of the builder's own (only rec; moved in).
+  // No member initialisers: the walks keep arrays of 64 parts on the
+  // stack and fill only those they use.
+  struct Part {
+    const NodeT* node;
+    const RecT* rec;
+    HashMap* own;
+    [[nodiscard]] bool isRecord() const noexcept {
+      return own ? own->kind() == Kind::Leaf : node ? rec || node->kind == Kind::Leaf : rec != nullptr;
+    }
+  };
+  // A branch of the parts in child order, each laid out once in a block
+  // of its final size: no handle per child, and no reference taken for a
+  // record copied in.
+  [[nodiscard]] static HashMap branchOf(Kind k, Bitmap w, std::span<const Part> parts) {
+    const std::size_t n = parts.size();
+    std::uint64_t mask = 0;
+    for (std::size_t j = 0; j < n && j < 64; ++j)
+      if (parts[j].isRecord()) mask |= std::uint64_t{1} << j;
+    const std::size_t recs = static_cast<std::size_t>(std::popcount(mask));
+    const std::size_t bytes = NodeT::branchBytes(recs, n - recs);
+    NodeT* p = NodeT::newBranch(k, k == Kind::Full ? fullBitmap : w, mask, bytes);
+    return filled(p, bytes, n, [&](RecT* rs, NodeRef* ns, std::size_t& ri, std::size_t& ni) {
+      for (std::size_t j = 0; j < n; ++j) {
+        const Part& c = parts[j];
+        if (j < 64 && ((mask >> j) & 1)) {
+          RecT* dst = rs + ri;
+          if (c.own)
+            placeRecord(dst, *c.own);
+          else if (!c.node)
+            ::new (static_cast<void*>(dst)) RecT(std::move(*const_cast<RecT*>(c.rec)));
+          else if (c.rec)
+            ::new (static_cast<void*>(dst)) RecT(*c.rec);
+          else
+            ::new (static_cast<void*>(dst)) RecT{c.node->word, c.node->leaves()[0]};
+          ++ri;
+        } else {
+          NodeRef* dst = ns + ni;
+          if (c.own)
+            ::new (static_cast<void*>(dst)) NodeRef(toRef(std::move(*c.own)));
+          else if (!c.node)
+            ::new (static_cast<void*>(dst)) NodeRef(c.rec ? Leaf(c.rec->hash, c.rec->leaf).n_ : NodeRef());
+          else if (c.rec)
+            ::new (static_cast<void*>(dst)) NodeRef(Leaf(c.rec->hash, c.rec->leaf).n_);
+          else
+            ::new (static_cast<void*>(dst)) NodeRef(NodeRef::retainRaw(c.node));
+          ++ni;
+        }
+      }
+    });
+  }
 
  private:
   friend NodeT;
@@ -651,10 +710,7 @@ class HashMap {
       for (std::size_t i = 0; i < m; ++i) __builtin_prefetch(sn[i].get(), 1);
     }
     NodeT* p = NodeT::newBranch(k, k == Kind::Full ? fullBitmap : w, mask, bytes);
-    RecT* rs = p->records();
-    NodeRef* ns = p->nodes();
-    std::size_t ri = 0, ni = 0;
-    try {
+    return filled(p, bytes, n, [&](RecT* rs, NodeRef* ns, std::size_t& ri, std::size_t& ni) {
       for (std::size_t j = 0; j < n; ++j) {
         const std::ptrdiff_t f = from(j);
         const bool rec = j < 64 && ((mask >> j) & 1);
@@ -671,6 +727,17 @@ class HashMap {
           ++ni;
         }
       }
+    });
+  }
+
+ private:
+  // Branch p (bytes long) filled with its n children by fill(records,
+  // nodes, records placed, nodes placed); released if filling fails.
+  template <class Fill>
+  [[nodiscard]] static HashMap filled(NodeT* p, std::size_t bytes, std::size_t n, Fill&& fill) {
+    std::size_t ri = 0, ni = 0;
+    try {
+      fill(p->records(), p->nodes(), ri, ni);
     } catch (...) {
       NodeT::abandonBranch(p, ri, ni, bytes);
       throw;
@@ -678,6 +745,8 @@ class HashMap {
     p->count = static_cast<std::uint16_t>(n);
     return HashMap(NodeRef(p, Kern::adoptRef));
   }
+
+ public:
 
  private:
 
@@ -791,6 +860,89 @@ class Children {
  private:
   const typename M::NodeT* t_;
 };
+}  // namespace detail
+
+namespace detail {
+// The most children a branch built from parts has: one per bit of its
+// bitmap word.
+inline constexpr std::size_t partsMax = 64;
+
+// Records and handles a walk builds for a branch under construction, in
+// storage that lives until the branch has taken them (moved from, then
+// destroyed here): only the slots used are constructed and destroyed.
+template <class T>
+class Scratch {
+ public:
+  Scratch() noexcept = default;
+  Scratch(const Scratch&) = delete;
+  Scratch& operator=(const Scratch&) = delete;
+  ~Scratch() {
+    for (std::size_t i = n_; i > 0; --i) at(i - 1)->~T();
+  }
+  template <class... Args>
+  [[nodiscard]] T* make(Args&&... args) {
+    T* p;
+    if constexpr (std::is_constructible_v<T, Args&&...>)
+      p = ::new (static_cast<void*>(at(n_))) T(std::forward<Args>(args)...);
+    else
+      p = ::new (static_cast<void*>(at(n_))) T{std::forward<Args>(args)...};
+    ++n_;
+    return p;
+  }
+
+ private:
+  [[nodiscard]] T* at(std::size_t i) noexcept { return std::launder(reinterpret_cast<T*>(raw_ + i * sizeof(T))); }
+  alignas(T) unsigned char raw_[partsMax * sizeof(T)];
+  std::size_t n_ = 0;
+};
+
+// A position of a map read without taking a reference, for walks that read
+// two maps and build a third: valid while the map it was read from lives.
+// It reads as the handle would; own() gives a handle of its own to it.
+template <class M>
+class Borrowed {
+ public:
+  using NodeT = typename M::NodeT;
+  using RecT = typename M::RecT;
+  using LeafT = typename M::LeafT;
+  using key_type = typename M::key_type;
+  using mapped_type = typename M::mapped_type;
+  using hashing = typename M::hashing;
+  using Part = typename M::Part;
+
+  Borrowed() noexcept = default;
+  explicit Borrowed(const M& m) noexcept : n_(m.node()), r_(m.record()) {}
+  Borrowed(const NodeT* n, const RecT* r) noexcept : n_(n), r_(r) {}
+
+  [[nodiscard]] Kind kind() const noexcept { return r_ ? Kind::Leaf : n_ ? n_->kind : Kind::Empty; }
+  [[nodiscard]] bool isEmpty() const noexcept { return !n_; }
+  [[nodiscard]] const NodeT* node() const noexcept { return n_; }
+  [[nodiscard]] const RecT* record() const noexcept { return r_; }
+  [[nodiscard]] Bitmap bitmap() const noexcept { return n_->word; }
+  [[nodiscard]] Hash hash() const noexcept { return r_ ? r_->hash : n_->word; }
+  [[nodiscard]] const LeafT& leaf() const noexcept { return r_ ? r_->leaf : n_->leaves()[0]; }
+  [[nodiscard]] std::span<const LeafT> leaves() const noexcept {
+    if (r_) return {&r_->leaf, 1};
+    return {n_->leaves(), n_->arity()};
+  }
+  [[nodiscard]] std::size_t count() const noexcept { return n_->count; }
+  [[nodiscard]] Borrowed childAt(std::size_t i) const noexcept {
+    if (n_->isRecord(i)) return Borrowed(n_, &n_->record(i));
+    return Borrowed(n_->nodeAt(i).get(), nullptr);
+  }
+  [[nodiscard]] M own() const noexcept { return M::retainedAt(n_, r_); }
+  // The position as a part of a branch being built.
+  [[nodiscard]] Part part() const noexcept { return Part{n_, r_, nullptr}; }
+
+ private:
+  const NodeT* n_ = nullptr;
+  const RecT* r_ = nullptr;
+};
+template <class M>
+[[nodiscard]] bool isLeafOrCollision(const Borrowed<M>& t) noexcept {
+  const Kind k = t.kind();
+  return k == Kind::Leaf || k == Kind::Collision;
+}
 }  // namespace detail
 
 template <class K, class V, class H>

@@ -1,4 +1,4 @@
-#include <Data/HashMap/Internal/Pool.hpp>
+#include <Kern/NodePool.hpp>
 
 #include <sys/mman.h>
 
@@ -10,7 +10,7 @@
 #include <mutex>
 #include <new>
 
-namespace Data::HashMap::Internal::Pool {
+namespace Kern::NodePool {
 
 namespace {
 
@@ -416,4 +416,4 @@ Stats stats() noexcept {
   return Stats{__atomic_load_n(&shared.held, __ATOMIC_RELAXED), static_cast<std::size_t>(inUse < 0 ? 0 : inUse)};
 }
 
-}  // namespace Data::HashMap::Internal::Pool
+}  // namespace Kern::NodePool

@@ -1,0 +1,87 @@
+// The allocator of kern's and the family's tree nodes (hash tries, ordered
+// and integer maps): size classes of 8-byte units up to 512 bytes,
+// each thread keeping its own free lists, fed from chunks it carves in
+// allocation order (so a node and the nodes built next to it share cache
+// lines). A block may be freed by any thread: it joins that thread's list,
+// and a list grown past its bound hands half of it to a shared pool that
+// every thread refills from. A thread's lists go to the shared pool when it
+// ends. Once the shared pool holds more than a threshold of free blocks, the
+// chunks all of whose blocks are among them go back to the system. The
+// shared pool's lock is held across fork, so a child never inherits it
+// taken.
+//
+// Under AddressSanitizer the pool is off and every node comes from
+// operator new, so that the sanitizer still sees each block.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <new>
+
+#if defined(__SANITIZE_ADDRESS__)
+#define KERN_NODEPOOL_OFF 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define KERN_NODEPOOL_OFF 1
+#endif
+#endif
+
+namespace Kern::NodePool {
+
+#ifdef KERN_NODEPOOL_OFF
+inline constexpr bool enabled = false;
+#else
+inline constexpr bool enabled = true;
+#endif
+
+inline constexpr std::size_t unitBytes = 8;
+// The largest class: a full branch node of one-pointer slots fits.
+inline constexpr std::size_t maxUnits = 64;
+
+// The units of a block of `bytes` bytes (bytes > 0).
+[[nodiscard]] constexpr std::size_t unitsFor(std::size_t bytes) noexcept { return (bytes + unitBytes - 1) / unitBytes; }
+
+// A block of units * 8 bytes, 8-aligned (1 <= units <= maxUnits); throws
+// std::bad_alloc when the system has no memory left.
+[[nodiscard]] void* allocate(std::size_t units);
+// Gives back a block of that many units, from any thread.
+void release(void* p, std::size_t units) noexcept;
+
+// Around the release of a tree of nodes on this thread. Sweeps for whole
+// free chunks wait until the outermost release is over (mid-release no
+// chunk is whole yet); then, if one was due or the tree held settleBytes
+// or more, the thread's lists join the shared pool and, once the free
+// blocks have doubled since the last sweep, whole free chunks past the
+// pool's reserve go back to the system (so a map built and dropped over and
+// over reuses its chunks rather than mapping them anew each time).
+inline constexpr std::size_t settleBytes = std::size_t{1} << 20;
+void beginDrop() noexcept;
+void endDrop(std::size_t bytes) noexcept;
+
+struct Stats {
+  std::size_t heldBytes;   // chunk memory obtained from the system and not given back
+  std::size_t inUseBytes;  // blocks handed out and not yet released
+};
+// A consistent enough picture for measuring: each thread's figure is read
+// as it stands.
+[[nodiscard]] Stats stats() noexcept;
+
+// A node type's class allocation through the pool: blocks up to the largest
+// class whose alignment the pool gives; others from operator new.
+template <class T>
+struct Pooled {
+  [[nodiscard]] static constexpr bool fits(std::size_t bytes) noexcept {
+    return enabled && alignof(T) <= unitBytes && unitsFor(bytes) <= maxUnits;
+  }
+  [[nodiscard]] static void* operator new(std::size_t bytes) {
+    return fits(bytes) ? allocate(unitsFor(bytes)) : ::operator new(bytes);
+  }
+  static void operator delete(void* p, std::size_t bytes) noexcept {
+    if (fits(bytes))
+      release(p, unitsFor(bytes));
+    else
+      ::operator delete(p);
+  }
+};
+
+}  // namespace Kern::NodePool
