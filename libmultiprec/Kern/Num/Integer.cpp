@@ -50,7 +50,6 @@ inline int rank(const Integer& x) noexcept { return x.isIN() ? 0 : x.isIS() ? 1 
 
 // ---- the out-of-line entry points ----
 
-void Integer::releaseLimbs(WordArrayBuffer* p) noexcept { (void)BigNat::adoptBuffer(p); }
 
 namespace {
 
@@ -87,11 +86,11 @@ inline Rep repOf(WordArrayBuffer* p, Kind k) noexcept { return {std::uint64_t(re
 inline mp_limb_t* mp(std::uint64_t* p) noexcept { return reinterpret_cast<mp_limb_t*>(p); }
 inline const mp_limb_t* mp(const std::uint64_t* p) noexcept { return reinterpret_cast<const mp_limb_t*>(p); }
 
-// Two limb forms of one sign (or opposite signs for a difference): the sum
-// of the magnitudes goes straight into a fresh array, which needs no trim
-// since both tops are non-zero and stays outside the one-word range. Short
-// operands take the carry loop with no frame; longer ones go out of line.
+// Two limb forms of one sign (or opposite signs for a difference): short
+// sums as the header's inline paths build them; the sum of longer
+// magnitudes goes straight into a fresh array as well.
 [[gnu::noinline]] Rep sumOfLongMagnitudes(const WordArrayBuffer* a, const WordArrayBuffer* b, Kind k) {
+  if (a->count < b->count) std::swap(a, b);
   const std::size_t n = a->count;
   WordArrayBuffer* r = WordArrayBuffer::allocate(n + 1);
   const mp_limb_t c = mpn_add(mp(r->limbs()), mp(a->limbs()), mp_size_t(n), mp(b->limbs()), mp_size_t(b->count));
@@ -101,14 +100,8 @@ inline const mp_limb_t* mp(const std::uint64_t* p) noexcept { return reinterpret
 }
 inline Rep sumOfMagnitudes(Rep x, Rep y, Kind k) {
   const WordArrayBuffer *a = bufferOf(x), *b = bufferOf(y);
-  if (a->count < b->count) std::swap(a, b);
-  const std::size_t n = a->count;
-  if (n > kShortLimbs) return sumOfLongMagnitudes(a, b, k);
-  WordArrayBuffer* r = WordArrayBuffer::allocate(n + 1);
-  const std::uint64_t c = addShort(r->limbs(), a->limbs(), n, b->limbs(), b->count);
-  r->limbs()[n] = c;
-  r->count = n + c;
-  return repOf(r, k);
+  if (WordArrayBuffer* r = detail::freshShortSum(a, b)) return repOf(r, k);
+  return sumOfLongMagnitudes(a, b, k);
 }
 
 // The product of two limb forms; both magnitudes are at least 2^63, so the

@@ -129,8 +129,9 @@ class Integer {
     }
     return *this;
   }
-  // The limb array is let go out of line, so that code working on one-word
-  // values carries no reference counting.
+  // A limb array held alone goes back to the thread's buffer lists inline
+  // (WordArrayBuffer::release): no call into the library when a value is
+  // replaced or dropped; a shared one is let go out of line.
   ~Integer() {
     if (kind_ != Kind::IS) [[unlikely]]
       releaseLimbs(m_.buffer());
@@ -177,7 +178,7 @@ class Integer {
 
  private:
   Integer(BigNat&& m, Kind k) noexcept : kind_(k) { new (&m_) BigNat(std::move(m)); }
-  static void releaseLimbs(WordArrayBuffer* p) noexcept;
+  [[gnu::always_inline]] static void releaseLimbs(WordArrayBuffer* p) noexcept { WordArrayBuffer::release(p); }
 
   union {
     std::int64_t i_;
@@ -395,14 +396,114 @@ inline std::uint64_t integerToMutableByteArray(const Integer& x, void* mba, std:
 // ---- arithmetic ----
 
 namespace detail {
+// Up to this many limbs sums and products run the carry loops below, inline
+// in the caller: a call into GMP, or into the library at all, costs about as
+// much as the whole work at these sizes.
+inline constexpr std::size_t kShortLimbs = 4;
+
+// One limb of a sum with carry in and out: adc on x86-64.
+[[nodiscard, gnu::always_inline]] inline unsigned char addCarry(unsigned char c, std::uint64_t x, std::uint64_t y,
+                                            std::uint64_t* out) noexcept {
+#if defined(__x86_64__)
+  // Written straight to *out (a word of another name for the same type):
+  // a local would be stored to the stack as well in the cold paths.
+  using Word [[gnu::may_alias]] = unsigned long long;
+  return __builtin_ia32_addcarryx_u64(c, x, y, reinterpret_cast<Word*>(out));
+#else
+  std::uint64_t t;
+  const bool o1 = __builtin_add_overflow(x, y, &t);
+  const bool o2 = __builtin_add_overflow(t, std::uint64_t(c), out);
+  return o1 | o2;
+#endif
+}
+// The first NB limbs as one chain of carries, then the carry through the
+// rest of a: with the length fixed the compiler emits add, adc, adc, ...
+// where a loop would keep the carry in a register between iterations.
+template <std::size_t NB>
+[[gnu::always_inline]] inline std::uint64_t addShortFrom(std::uint64_t* r, const std::uint64_t* a, std::size_t na,
+                                  const std::uint64_t* b) noexcept {
+  unsigned char c = 0;
+#pragma GCC unroll 4
+  for (std::size_t i = 0; i < NB; ++i) c = addCarry(c, a[i], b[i], &r[i]);
+  for (std::size_t i = NB; i < na; ++i) c = addCarry(c, a[i], 0, &r[i]);
+  return c;
+}
+// {r, na} = {a, na} + {b, nb} with kShortLimbs >= na >= nb >= 1, giving the
+// carry out; r may be a or b (each limb is read before its place is written).
+[[gnu::always_inline]] inline std::uint64_t addShort(std::uint64_t* r, const std::uint64_t* a, std::size_t na, const std::uint64_t* b,
+                              std::size_t nb) noexcept {
+  static_assert(kShortLimbs == 4);
+  switch (nb) {
+    case 1: return addShortFrom<1>(r, a, na, b);
+    case 2: return addShortFrom<2>(r, a, na, b);
+    case 3: return addShortFrom<3>(r, a, na, b);
+    default: return addShortFrom<4>(r, a, na, b);
+  }
+}
+
+// {r, na + nb} = {a, na} * {b, nb}, schoolbook, giving the top limb; r is
+// neither operand (said to the compiler, so that limbs stay in registers).
+inline std::uint64_t mulShort(std::uint64_t* __restrict r, const std::uint64_t* __restrict a, std::size_t na,
+                              const std::uint64_t* __restrict b, std::size_t nb) noexcept {
+  __extension__ using U128 = unsigned __int128;
+  std::uint64_t carry = 0;
+  for (std::size_t i = 0; i < na; ++i) {
+    const U128 t = U128(a[i]) * b[0] + carry;
+    r[i] = std::uint64_t(t);
+    carry = std::uint64_t(t >> 64);
+  }
+  r[na] = carry;
+  for (std::size_t j = 1; j < nb; ++j) {
+    const std::uint64_t bj = b[j];
+    carry = 0;
+    for (std::size_t i = 0; i < na; ++i) {
+      const U128 t = U128(a[i]) * bj + r[i + j] + carry;
+      r[i + j] = std::uint64_t(t);
+      carry = std::uint64_t(t >> 64);
+    }
+    r[na + j] = carry;
+  }
+  return r[na + nb - 1];
+}
+
+// A fresh array holding |a| + |b| for limb arrays of up to kShortLimbs
+// limbs (null when longer): the sum needs no trim since both tops are
+// non-zero, and it stays outside the one-word range. Inlined even into the
+// cold paths below, which would otherwise call it.
+[[nodiscard, gnu::always_inline]] inline WordArrayBuffer* freshShortSum(const WordArrayBuffer* a, const WordArrayBuffer* b) {
+  if (a->count < b->count) std::swap(a, b);
+  const std::size_t n = a->count;
+  if (n > kShortLimbs) return nullptr;
+  WordArrayBuffer* r = WordArrayBuffer::allocate(n + 1);
+  const std::uint64_t c = addShort(r->limbs(), a->limbs(), n, b->limbs(), b->count);
+  r->limbs()[n] = c;
+  r->count = n + c;
+  return r;
+}
+[[nodiscard]] inline const WordArrayBuffer* bufferOfBits(std::uint64_t bits) noexcept {
+  return reinterpret_cast<const WordArrayBuffer*>(std::uintptr_t(bits));
+}
+[[nodiscard]] inline std::uint64_t bitsOfBuffer(const WordArrayBuffer* p) noexcept {
+  return std::uint64_t(reinterpret_cast<std::uintptr_t>(p));
+}
+
 // The inline operations' way out of the one-word path: cold, out of line,
 // and taking each tag as a whole word, so that the caller builds no Rep in
 // a register it must keep across the call and its loop's values (the
-// accumulator, the operands' addresses) stay in the registers left.
+// accumulator, the operands' addresses) stay in the registers left. A sum
+// of short magnitudes (limb forms of one sign, or of two signs for a
+// difference) is built here, its array taken from the thread's lists: no
+// call into the library.
 [[gnu::cold, gnu::noinline]] inline Rep leaveAdd(std::uint64_t x, unsigned xk, std::uint64_t y, unsigned yk) {
+  if (xk == yk && xk != unsigned(Integer::Kind::IS))
+    if (const WordArrayBuffer* r = freshShortSum(bufferOfBits(x), bufferOfBits(y)))
+      return {bitsOfBuffer(r), Integer::Kind(xk)};
   return integerAddRep({x, Integer::Kind(xk)}, {y, Integer::Kind(yk)});
 }
 [[gnu::cold, gnu::noinline]] inline Rep leaveSub(std::uint64_t x, unsigned xk, std::uint64_t y, unsigned yk) {
+  if (xk != yk && xk != unsigned(Integer::Kind::IS) && yk != unsigned(Integer::Kind::IS))
+    if (const WordArrayBuffer* r = freshShortSum(bufferOfBits(x), bufferOfBits(y)))
+      return {bitsOfBuffer(r), Integer::Kind(xk)};
   return integerSubRep({x, Integer::Kind(xk)}, {y, Integer::Kind(yk)});
 }
 [[gnu::cold, gnu::noinline]] inline Rep leaveMul(std::uint64_t x, unsigned xk, std::uint64_t y, unsigned yk) {
@@ -487,56 +588,6 @@ inline Integer& Integer::operator*=(const Integer& o) {
 }
 
 namespace detail {
-// Up to this many limbs sums and products run the carry loops below, inline
-// in the caller: a call into GMP, or into the library at all, costs about as
-// much as the whole work at these sizes.
-inline constexpr std::size_t kShortLimbs = 4;
-
-// {r, na} = {a, na} + {b, nb} with na >= nb >= 1, giving the carry out; r
-// may be a or b (each limb is read before its place is written).
-inline std::uint64_t addShort(std::uint64_t* r, const std::uint64_t* a, std::size_t na, const std::uint64_t* b,
-                              std::size_t nb) noexcept {
-  bool carry = false;
-  std::size_t i = 0;
-  for (; i < nb; ++i) {
-    std::uint64_t t;
-    const bool o1 = __builtin_add_overflow(a[i], b[i], &t);
-    const bool o2 = __builtin_add_overflow(t, std::uint64_t(carry), &t);
-    r[i] = t;
-    carry = o1 | o2;
-  }
-  for (; i < na; ++i) {
-    r[i] = a[i] + std::uint64_t(carry);
-    carry = carry && r[i] == 0;
-  }
-  return carry;
-}
-
-// {r, na + nb} = {a, na} * {b, nb}, schoolbook, giving the top limb; r is
-// neither operand (said to the compiler, so that limbs stay in registers).
-inline std::uint64_t mulShort(std::uint64_t* __restrict r, const std::uint64_t* __restrict a, std::size_t na,
-                              const std::uint64_t* __restrict b, std::size_t nb) noexcept {
-  __extension__ using U128 = unsigned __int128;
-  std::uint64_t carry = 0;
-  for (std::size_t i = 0; i < na; ++i) {
-    const U128 t = U128(a[i]) * b[0] + carry;
-    r[i] = std::uint64_t(t);
-    carry = std::uint64_t(t >> 64);
-  }
-  r[na] = carry;
-  for (std::size_t j = 1; j < nb; ++j) {
-    const std::uint64_t bj = b[j];
-    carry = 0;
-    for (std::size_t i = 0; i < na; ++i) {
-      const U128 t = U128(a[i]) * bj + r[i + j] + carry;
-      r[i + j] = std::uint64_t(t);
-      carry = std::uint64_t(t >> 64);
-    }
-    r[na + j] = carry;
-  }
-  return r[na + nb - 1];
-}
-
 // The limb array s holds alone, when it has room for `need` limbs and is
 // neither operand's; s is a limb form.
 [[nodiscard]] inline WordArrayBuffer* ownRoom(const Integer& s, const WordArrayBuffer* a, const WordArrayBuffer* b,
