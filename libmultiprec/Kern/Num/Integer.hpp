@@ -131,8 +131,11 @@ class Integer {
   }
   // A limb array held alone goes back to the thread's buffer lists inline
   // (WordArrayBuffer::release): no call into the library when a value is
-  // replaced or dropped; a shared one is let go out of line.
-  ~Integer() {
+  // replaced or dropped; a shared one is let go out of line. Inlined even
+  // into the cleanups that run when an operation throws: a destructor called
+  // there takes the variable's address, which keeps the variable in memory
+  // on every path, the one-word loops' included.
+  [[gnu::always_inline]] ~Integer() {
     if (kind_ != Kind::IS) [[unlikely]]
       releaseLimbs(m_.buffer());
   }
