@@ -426,20 +426,25 @@ namespace detail {
 // much as the whole work at these sizes.
 inline constexpr std::size_t kShortLimbs = 4;
 
-// One limb of a sum with carry in and out: adc on x86-64.
-[[nodiscard, gnu::always_inline]] inline unsigned char addCarry(unsigned char c, std::uint64_t x, std::uint64_t y,
-                                            std::uint64_t* out) noexcept {
+// One limb of a sum with carry in and out: adc on x86-64. The builtin's
+// word is unsigned long long; locals of that type stay in registers.
+using CarryWord = unsigned long long;
+[[nodiscard, gnu::always_inline]] inline unsigned char addCarryTo(unsigned char c, CarryWord x, CarryWord y,
+                                                                  CarryWord& out) noexcept {
 #if defined(__x86_64__)
-  // Written straight to *out (a word of another name for the same type):
-  // a local would be stored to the stack as well in the cold paths.
-  using Word [[gnu::may_alias]] = unsigned long long;
-  return __builtin_ia32_addcarryx_u64(c, x, y, reinterpret_cast<Word*>(out));
+  return __builtin_ia32_addcarryx_u64(c, x, y, &out);
 #else
-  std::uint64_t t;
-  const bool o1 = __builtin_add_overflow(x, y, &t);
-  const bool o2 = __builtin_add_overflow(t, std::uint64_t(c), out);
+  const bool o1 = __builtin_add_overflow(x, y, &out);
+  const bool o2 = __builtin_add_overflow(out, CarryWord(c), &out);
   return o1 | o2;
 #endif
+}
+// The same into a limb, written straight there (a word of another name for
+// the same type): through a local the cold paths would store it twice.
+[[nodiscard, gnu::always_inline]] inline unsigned char addCarry(unsigned char c, std::uint64_t x, std::uint64_t y,
+                                                                std::uint64_t* out) noexcept {
+  using Word [[gnu::may_alias]] = CarryWord;
+  return addCarryTo(c, x, y, *reinterpret_cast<Word*>(out));
 }
 // The first NB limbs as one chain of carries, then the carry through the
 // rest of a: with the length fixed the compiler emits add, adc, adc, ...
@@ -474,15 +479,15 @@ template <std::size_t NA, std::size_t NB>
 [[gnu::always_inline]] inline std::uint64_t mulFixed(std::uint64_t* __restrict r, const std::uint64_t* __restrict a,
                                                      const std::uint64_t* __restrict b) noexcept {
   __extension__ using U128 = unsigned __int128;
-  std::uint64_t c0 = 0, c1 = 0, c2 = 0;
+  CarryWord c0 = 0, c1 = 0, c2 = 0;
 #pragma GCC unroll 8
   for (std::size_t k = 0; k + 1 < NA + NB; ++k) {
 #pragma GCC unroll 4
     for (std::size_t i = 0; i < NA; ++i) {
       if (k < i || k - i >= NB) continue;
       const U128 p = U128(a[i]) * b[k - i];
-      unsigned char cf = addCarry(0, c0, std::uint64_t(p), &c0);
-      cf = addCarry(cf, c1, std::uint64_t(p >> 64), &c1);
+      unsigned char cf = addCarryTo(0, c0, CarryWord(p), c0);
+      cf = addCarryTo(cf, c1, CarryWord(p >> 64), c1);
       c2 += cf;
     }
     r[k] = c0;
@@ -494,9 +499,10 @@ template <std::size_t NA, std::size_t NB>
   return c0;
 }
 // {r, na + nb} = {a, na} * {b, nb} with kShortLimbs >= na >= nb >= 1, giving
-// the top limb; r is neither operand. Out of line (once per program): the
-// ten unrolled shapes are too large to copy into every caller.
-[[gnu::noinline]] inline std::uint64_t mulShort(std::uint64_t* __restrict r, const std::uint64_t* __restrict a,
+// the top limb; r is neither operand. Its callers are the out-of-line
+// paths (the cold exits below, assignProduct, the library), each emitted
+// once per program: a call here would cost as much as the smallest shapes.
+[[gnu::always_inline]] inline std::uint64_t mulShort(std::uint64_t* __restrict r, const std::uint64_t* __restrict a,
                                                 std::size_t na, const std::uint64_t* __restrict b,
                                                 std::size_t nb) noexcept {
   static_assert(kShortLimbs == 4);
