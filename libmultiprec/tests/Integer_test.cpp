@@ -432,7 +432,8 @@ TEST(IntegerModel, AssignIntoReusesTheArrayItHolds) {
 // set (the smallest magnitude of that size) or random, of either sign. Into
 // an array held alone with room, both forms write there; into an array
 // another handle shares, or into an operand, they leave the other values as
-// they were; the operators' fresh results agree as well.
+// they were; the operators' fresh results (sums, differences, products)
+// agree as well, assigned over any of those targets.
 TEST(IntegerModel, ShortOperandsSumAndMultiplyIntoTheirTarget) {
   std::mt19937_64 g(433);
   std::vector<Z> values;
@@ -499,6 +500,30 @@ TEST(IntegerModel, ShortOperandsSumAndMultiplyIntoTheirTarget) {
       Z square;
       mpz_mul(square, za, za);
       ASSERT_TRUE(sameAs(x, square)) << what;
+
+      // The operators assigned over a variable's old value, which is let go
+      // inline: held alone, shared with another handle, or an operand's.
+      Z difference;
+      mpz_sub(difference, za, zb);
+      Integer u = roomy();
+      const Integer uShared = u;
+      const Z uWas = model::toZ(u);
+      u = a + b;
+      ASSERT_TRUE(sameAs(u, sum)) << what;
+      u = a - b;
+      ASSERT_TRUE(sameAs(u, difference)) << what;
+      u = a * b;
+      ASSERT_TRUE(sameAs(u, product)) << what;
+      ASSERT_TRUE(sameAs(uShared, uWas)) << what;
+      Integer v = a;
+      v = v + b;
+      ASSERT_TRUE(sameAs(v, sum)) << what;
+      v = b;
+      v = a - v;
+      ASSERT_TRUE(sameAs(v, difference)) << what;
+      v = a;
+      v = v * v;
+      ASSERT_TRUE(sameAs(v, square)) << what;
       ASSERT_TRUE(sameAs(a, za));
       ASSERT_TRUE(sameAs(b, zb));
     }
@@ -559,7 +584,7 @@ TEST(IntegerRepresentation, ValuesReleasedAfterTheThreadsListsAreEmptiedAreFreed
     }
   };
   std::thread([] {
-    thread_local CheckLists check;           // constructed first, destroyed last
+    thread_local CheckLists check;             // constructed first, destroyed last
     thread_local std::optional<Integer> held;  // constructed before the lists' drain
     (void)&check;
     const Integer a = I("340282366920938463463374607431768211457");

@@ -52,7 +52,7 @@ namespace detail {
 [[nodiscard]] inline std::uint64_t integerToWordOf(const Integer& x) noexcept;
 [[nodiscard]] double integerToDoubleBig(const Integer& x) noexcept;
 [[nodiscard]] float integerToFloatBig(const Integer& x) noexcept;
-}
+}  // namespace detail
 
 class Integer {
  public:
@@ -135,10 +135,20 @@ class Integer {
   // into the cleanups that run when an operation throws: a destructor called
   // there takes the variable's address, which keeps the variable in memory
   // on every path, the one-word loops' included.
+  // g++ then also follows it into containers' cleanups of storage it cannot
+  // prove was filled (an empty std::optional) and warns of a tag it thinks
+  // may be unset; such a destructor never runs.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
   [[gnu::always_inline]] ~Integer() {
     if (kind_ != Kind::IS) [[unlikely]]
       releaseLimbs(m_.buffer());
   }
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
 
   // Both words of the value as a plain pair, for out-of-line code: passed
   // and returned in registers, so that a caller's Integer variables never
@@ -354,6 +364,12 @@ namespace detail {
 // -1, 0 or 1 as the magnitude a is below, equal to or above b: the longer is
 // the larger (no zero top limbs), else the first limb from the top that
 // differs decides.
+// Inlined where a value is known to be one word, g++ follows the limb path
+// its tag rules out and warns of a buffer read at the value's address.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Warray-bounds"
+#endif
 [[nodiscard]] inline int compareMagnitudes(const WordArrayBuffer* a, const WordArrayBuffer* b) noexcept {
   if (a->count != b->count) return a->count > b->count ? 1 : -1;
   const std::uint64_t *p = a->limbs(), *q = b->limbs();
@@ -361,6 +377,9 @@ namespace detail {
     if (p[i] != q[i]) return p[i] > q[i] ? 1 : -1;
   return 0;
 }
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
 // The order of the constructors, IN < IS < IP, from their tags (IS 0, IP 1, IN 2).
 [[nodiscard]] inline int kindRank(Integer::Kind k) noexcept { return (int(k) + 1) % 3; }
 }  // namespace detail
@@ -448,10 +467,11 @@ using CarryWord = unsigned long long;
 }
 // The first NB limbs as one chain of carries, then the carry through the
 // rest of a: with the length fixed the compiler emits add, adc, adc, ...
-// where a loop would keep the carry in a register between iterations.
+// where a loop of variable length rebuilds the carry from the flags at
+// every limb.
 template <std::size_t NB>
 [[gnu::always_inline]] inline std::uint64_t addShortFrom(std::uint64_t* r, const std::uint64_t* a, std::size_t na,
-                                  const std::uint64_t* b) noexcept {
+                                                         const std::uint64_t* b) noexcept {
   unsigned char c = 0;
 #pragma GCC unroll 4
   for (std::size_t i = 0; i < NB; ++i) c = addCarry(c, a[i], b[i], &r[i]);
@@ -460,14 +480,18 @@ template <std::size_t NB>
 }
 // {r, na} = {a, na} + {b, nb} with kShortLimbs >= na >= nb >= 1, giving the
 // carry out; r may be a or b (each limb is read before its place is written).
-[[gnu::always_inline]] inline std::uint64_t addShort(std::uint64_t* r, const std::uint64_t* a, std::size_t na, const std::uint64_t* b,
-                              std::size_t nb) noexcept {
+[[gnu::always_inline]] inline std::uint64_t addShort(std::uint64_t* r, const std::uint64_t* a, std::size_t na,
+                                                     const std::uint64_t* b, std::size_t nb) noexcept {
   static_assert(kShortLimbs == 4);
   switch (nb) {
-    case 1: return addShortFrom<1>(r, a, na, b);
-    case 2: return addShortFrom<2>(r, a, na, b);
-    case 3: return addShortFrom<3>(r, a, na, b);
-    default: return addShortFrom<4>(r, a, na, b);
+    case 1:
+      return addShortFrom<1>(r, a, na, b);
+    case 2:
+      return addShortFrom<2>(r, a, na, b);
+    case 3:
+      return addShortFrom<3>(r, a, na, b);
+    default:
+      return addShortFrom<4>(r, a, na, b);
   }
 }
 
@@ -503,20 +527,30 @@ template <std::size_t NA, std::size_t NB>
 // paths (the cold exits below, assignProduct, the library), each emitted
 // once per program: a call here would cost as much as the smallest shapes.
 [[gnu::always_inline]] inline std::uint64_t mulShort(std::uint64_t* __restrict r, const std::uint64_t* __restrict a,
-                                                std::size_t na, const std::uint64_t* __restrict b,
-                                                std::size_t nb) noexcept {
+                                                     std::size_t na, const std::uint64_t* __restrict b,
+                                                     std::size_t nb) noexcept {
   static_assert(kShortLimbs == 4);
   switch (na * 4 + nb) {
-    case 1 * 4 + 1: return mulFixed<1, 1>(r, a, b);
-    case 2 * 4 + 1: return mulFixed<2, 1>(r, a, b);
-    case 2 * 4 + 2: return mulFixed<2, 2>(r, a, b);
-    case 3 * 4 + 1: return mulFixed<3, 1>(r, a, b);
-    case 3 * 4 + 2: return mulFixed<3, 2>(r, a, b);
-    case 3 * 4 + 3: return mulFixed<3, 3>(r, a, b);
-    case 4 * 4 + 1: return mulFixed<4, 1>(r, a, b);
-    case 4 * 4 + 2: return mulFixed<4, 2>(r, a, b);
-    case 4 * 4 + 3: return mulFixed<4, 3>(r, a, b);
-    default: return mulFixed<4, 4>(r, a, b);
+    case 1 * 4 + 1:
+      return mulFixed<1, 1>(r, a, b);
+    case 2 * 4 + 1:
+      return mulFixed<2, 1>(r, a, b);
+    case 2 * 4 + 2:
+      return mulFixed<2, 2>(r, a, b);
+    case 3 * 4 + 1:
+      return mulFixed<3, 1>(r, a, b);
+    case 3 * 4 + 2:
+      return mulFixed<3, 2>(r, a, b);
+    case 3 * 4 + 3:
+      return mulFixed<3, 3>(r, a, b);
+    case 4 * 4 + 1:
+      return mulFixed<4, 1>(r, a, b);
+    case 4 * 4 + 2:
+      return mulFixed<4, 2>(r, a, b);
+    case 4 * 4 + 3:
+      return mulFixed<4, 3>(r, a, b);
+    default:
+      return mulFixed<4, 4>(r, a, b);
   }
 }
 
@@ -524,7 +558,8 @@ template <std::size_t NA, std::size_t NB>
 // limbs (null when longer): the sum needs no trim since both tops are
 // non-zero, and it stays outside the one-word range. Inlined even into the
 // cold paths below, which would otherwise call it.
-[[nodiscard, gnu::always_inline]] inline WordArrayBuffer* freshShortSum(const WordArrayBuffer* a, const WordArrayBuffer* b) {
+[[nodiscard, gnu::always_inline]] inline WordArrayBuffer* freshShortSum(const WordArrayBuffer* a,
+                                                                        const WordArrayBuffer* b) {
   if (a->count < b->count) std::swap(a, b);
   const std::size_t n = a->count;
   if (n > kShortLimbs) return nullptr;
@@ -537,7 +572,8 @@ template <std::size_t NA, std::size_t NB>
 // The same for the product |a| * |b|: at least two limbs, since both
 // magnitudes are at least 2^63; one fewer than the operands' together at
 // most.
-[[nodiscard, gnu::always_inline]] inline WordArrayBuffer* freshShortProduct(const WordArrayBuffer* a, const WordArrayBuffer* b) {
+[[nodiscard, gnu::always_inline]] inline WordArrayBuffer* freshShortProduct(const WordArrayBuffer* a,
+                                                                            const WordArrayBuffer* b) {
   if (a->count < b->count) std::swap(a, b);
   const std::size_t na = a->count, nb = b->count;
   if (na > kShortLimbs) return nullptr;
@@ -579,7 +615,6 @@ template <std::size_t NA, std::size_t NB>
   return integerMulRep({x, Integer::Kind(xk)}, {y, Integer::Kind(yk)});
 }
 }  // namespace detail
-
 
 [[nodiscard]] inline Integer integerAdd(const Integer& x, const Integer& y) {
   if (detail::bothIS(x, y)) [[likely]] {

@@ -38,7 +38,7 @@ struct Drain {
 };
 thread_local Drain drain;
 
-[[gnu::noinline]] void armDrain(FreeBuffers& f) noexcept {
+[[gnu::noinline, maybe_unused]] void armDrain(FreeBuffers& f) noexcept {
   f.armed = true;
   (void)&drain;  // constructs the thread's Drain, whose destructor empties the lists
 }
