@@ -478,21 +478,30 @@ template <std::size_t NB>
   for (std::size_t i = NB; i < na; ++i) c = addCarry(c, a[i], 0, &r[i]);
   return c;
 }
+// Calls f with a count n of 1 to kShortLimbs as a compile-time constant
+// (std::integral_constant), so that the fixed-length loops below serve a
+// count known only at run time.
+template <class F>
+[[gnu::always_inline]] inline std::uint64_t withShortCount(std::size_t n, F&& f) {
+  static_assert(kShortLimbs == 4);
+  switch (n) {
+    case 1:
+      return f(std::integral_constant<std::size_t, 1>{});
+    case 2:
+      return f(std::integral_constant<std::size_t, 2>{});
+    case 3:
+      return f(std::integral_constant<std::size_t, 3>{});
+    default:
+      return f(std::integral_constant<std::size_t, 4>{});
+  }
+}
+
 // {r, na} = {a, na} + {b, nb} with kShortLimbs >= na >= nb >= 1, giving the
 // carry out; r may be a or b (each limb is read before its place is written).
 [[gnu::always_inline]] inline std::uint64_t addShort(std::uint64_t* r, const std::uint64_t* a, std::size_t na,
                                                      const std::uint64_t* b, std::size_t nb) noexcept {
-  static_assert(kShortLimbs == 4);
-  switch (nb) {
-    case 1:
-      return addShortFrom<1>(r, a, na, b);
-    case 2:
-      return addShortFrom<2>(r, a, na, b);
-    case 3:
-      return addShortFrom<3>(r, a, na, b);
-    default:
-      return addShortFrom<4>(r, a, na, b);
-  }
+  return withShortCount(
+      nb, [&](auto n) __attribute__((always_inline)) { return addShortFrom<n>(r, a, na, b); });
 }
 
 // {r, NA + NB} = {a, NA} * {b, NB} column by column: each limb of r is the
@@ -529,29 +538,16 @@ template <std::size_t NA, std::size_t NB>
 [[gnu::always_inline]] inline std::uint64_t mulShort(std::uint64_t* __restrict r, const std::uint64_t* __restrict a,
                                                      std::size_t na, const std::uint64_t* __restrict b,
                                                      std::size_t nb) noexcept {
-  static_assert(kShortLimbs == 4);
-  switch (na * 4 + nb) {
-    case 1 * 4 + 1:
-      return mulFixed<1, 1>(r, a, b);
-    case 2 * 4 + 1:
-      return mulFixed<2, 1>(r, a, b);
-    case 2 * 4 + 2:
-      return mulFixed<2, 2>(r, a, b);
-    case 3 * 4 + 1:
-      return mulFixed<3, 1>(r, a, b);
-    case 3 * 4 + 2:
-      return mulFixed<3, 2>(r, a, b);
-    case 3 * 4 + 3:
-      return mulFixed<3, 3>(r, a, b);
-    case 4 * 4 + 1:
-      return mulFixed<4, 1>(r, a, b);
-    case 4 * 4 + 2:
-      return mulFixed<4, 2>(r, a, b);
-    case 4 * 4 + 3:
-      return mulFixed<4, 3>(r, a, b);
-    default:
-      return mulFixed<4, 4>(r, a, b);
-  }
+  return withShortCount(
+      na, [&](auto m) __attribute__((always_inline)) {
+        return withShortCount(
+            nb, [&](auto n) __attribute__((always_inline)) {
+              if constexpr (n <= m)
+                return mulFixed<m, n>(r, a, b);
+              else
+                return std::uint64_t(0);  // never: nb <= na
+            });
+      });
 }
 
 // A fresh array holding |a| + |b| for limb arrays of up to kShortLimbs
