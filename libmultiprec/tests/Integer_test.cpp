@@ -1,7 +1,10 @@
 #include <Kern/Num/Integer.hpp>
 
 #include <algorithm>
+#include <iterator>
 #include <optional>
+#include <thread>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -429,7 +432,8 @@ TEST(IntegerModel, AssignIntoReusesTheArrayItHolds) {
 // set (the smallest magnitude of that size) or random, of either sign. Into
 // an array held alone with room, both forms write there; into an array
 // another handle shares, or into an operand, they leave the other values as
-// they were; the operators' fresh results agree as well.
+// they were; the operators' fresh results (sums, differences, products)
+// agree as well, assigned over any of those targets.
 TEST(IntegerModel, ShortOperandsSumAndMultiplyIntoTheirTarget) {
   std::mt19937_64 g(433);
   std::vector<Z> values;
@@ -496,9 +500,101 @@ TEST(IntegerModel, ShortOperandsSumAndMultiplyIntoTheirTarget) {
       Z square;
       mpz_mul(square, za, za);
       ASSERT_TRUE(sameAs(x, square)) << what;
+
+      // The operators assigned over a variable's old value, which is let go
+      // inline: held alone, shared with another handle, or an operand's.
+      Z difference;
+      mpz_sub(difference, za, zb);
+      Integer u = roomy();
+      const Integer uShared = u;
+      const Z uWas = model::toZ(u);
+      u = a + b;
+      ASSERT_TRUE(sameAs(u, sum)) << what;
+      u = a - b;
+      ASSERT_TRUE(sameAs(u, difference)) << what;
+      u = a * b;
+      ASSERT_TRUE(sameAs(u, product)) << what;
+      ASSERT_TRUE(sameAs(uShared, uWas)) << what;
+      Integer v = a;
+      v = v + b;
+      ASSERT_TRUE(sameAs(v, sum)) << what;
+      v = b;
+      v = a - v;
+      ASSERT_TRUE(sameAs(v, difference)) << what;
+      v = a;
+      v = v * v;
+      ASSERT_TRUE(sameAs(v, square)) << what;
       ASSERT_TRUE(sameAs(a, za));
       ASSERT_TRUE(sameAs(b, zb));
     }
+}
+
+}  // namespace
+
+namespace {
+
+// Limb forms of one to four limbs against each other: magnitudes of equal
+// length that differ in one limb only (each limb in turn, up or down, so
+// that every limb below the top is read), of different lengths, and every
+// sign; the order agrees with GMP's.
+TEST(IntegerModel, ShortLimbFormsCompareAsGmpDoes) {
+  std::mt19937_64 g(439);
+  std::vector<Z> values;
+  for (std::size_t n = 1; n <= 4; ++n) {
+    Z base = model::randomZ(g, n, false);
+    mpz_setbit(base, 64 * n - 1);
+    values.push_back(base);
+    for (std::size_t limb = 0; limb < n; ++limb)
+      for (int up = 0; up < 2; ++up) {
+        Z v;
+        Z step;
+        mpz_ui_pow_ui(step, 2, 64 * limb);
+        (up ? mpz_add : mpz_sub)(v, base, step);
+        values.push_back(v);
+      }
+  }
+  const std::size_t positives = values.size();
+  for (std::size_t i = 0; i < positives; ++i) {
+    Z neg;
+    mpz_neg(neg, values[i]);
+    values.push_back(neg);
+  }
+  values.emplace_back(0L);
+  values.emplace_back(long(INT64_MIN));
+  for (const Z& za : values)
+    for (const Z& zb : values) {
+      const Integer a = model::fromZ(za), b = model::fromZ(zb);
+      const int c = mpz_cmp(za, zb);
+      const auto want = c < 0 ? Kern::Ordering::LT : c > 0 ? Kern::Ordering::GT : Kern::Ordering::EQ;
+      ASSERT_EQ(integerCompare(a, b), want) << za.str() << " <=> " << zb.str();
+      ASSERT_EQ(a < b, c < 0) << za.str() << " < " << zb.str();
+      ASSERT_EQ(a <= b, c <= 0) << za.str() << " <= " << zb.str();
+    }
+}
+
+// A value let go after its thread's buffer lists were emptied at thread
+// exit is freed, not kept in a list nobody will empty again: the thread's
+// last destructor finds every list empty.
+TEST(IntegerRepresentation, ValuesReleasedAfterTheThreadsListsAreEmptiedAreFreed) {
+  static bool listsEmptyAtTheEnd = false;
+  struct CheckLists {
+    ~CheckLists() {
+      const auto& f = Kern::Num::detail::freeBuffers;
+      listsEmptyAtTheEnd = std::all_of(std::begin(f.head), std::end(f.head), [](auto* p) { return p == nullptr; });
+    }
+  };
+  std::thread([] {
+    thread_local CheckLists check;             // constructed first, destroyed last
+    thread_local std::optional<Integer> held;  // constructed before the lists' drain
+    (void)&check;
+    const Integer a = I("340282366920938463463374607431768211457");
+    for (int i = 0; i < 4; ++i) {
+      Integer t = a * a + a;  // fills the lists (and registers their drain)
+      t += a;
+    }
+    held = a * a;  // released after the drain has run
+  }).join();
+  EXPECT_TRUE(listsEmptyAtTheEnd);
 }
 
 }  // namespace

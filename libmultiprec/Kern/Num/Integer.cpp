@@ -43,14 +43,11 @@ inline BigNat plusOneMag(const BigNat& m) { return bigNatAddWordRaw(m, 1); }
 // The value whose bits are the complement of k, that is -(k + 1).
 inline Integer negatedPlusOne(const BigNat& k) { return integerFromBigNatNegRaw(plusOneMag(k)); }
 
-// Order of the constructors: IN < IS < IP.
-inline int rank(const Integer& x) noexcept { return x.isIN() ? 0 : x.isIS() ? 1 : 2; }
 
 }  // namespace
 
 // ---- the out-of-line entry points ----
 
-void Integer::releaseLimbs(WordArrayBuffer* p) noexcept { (void)BigNat::adoptBuffer(p); }
 
 namespace {
 
@@ -78,20 +75,17 @@ namespace {
 
 using Kind = Integer::Kind;
 inline bool isLimbForm(Kind k) noexcept { return k != Kind::IS; }
-inline const WordArray& limbsOf(const Borrowed& b) noexcept {
-  return static_cast<const Integer&>(b).magnitude().unBigNat();
-}
 
 inline WordArrayBuffer* bufferOf(Rep r) noexcept { return reinterpret_cast<WordArrayBuffer*>(std::uintptr_t(r.bits)); }
 inline Rep repOf(WordArrayBuffer* p, Kind k) noexcept { return {std::uint64_t(reinterpret_cast<std::uintptr_t>(p)), k}; }
 inline mp_limb_t* mp(std::uint64_t* p) noexcept { return reinterpret_cast<mp_limb_t*>(p); }
 inline const mp_limb_t* mp(const std::uint64_t* p) noexcept { return reinterpret_cast<const mp_limb_t*>(p); }
 
-// Two limb forms of one sign (or opposite signs for a difference): the sum
-// of the magnitudes goes straight into a fresh array, which needs no trim
-// since both tops are non-zero and stays outside the one-word range. Short
-// operands take the carry loop with no frame; longer ones go out of line.
+// Two limb forms of one sign (or opposite signs for a difference): short
+// sums as the header's inline paths build them; the sum of longer
+// magnitudes goes straight into a fresh array as well.
 [[gnu::noinline]] Rep sumOfLongMagnitudes(const WordArrayBuffer* a, const WordArrayBuffer* b, Kind k) {
+  if (a->count < b->count) std::swap(a, b);
   const std::size_t n = a->count;
   WordArrayBuffer* r = WordArrayBuffer::allocate(n + 1);
   const mp_limb_t c = mpn_add(mp(r->limbs()), mp(a->limbs()), mp_size_t(n), mp(b->limbs()), mp_size_t(b->count));
@@ -101,30 +95,23 @@ inline const mp_limb_t* mp(const std::uint64_t* p) noexcept { return reinterpret
 }
 inline Rep sumOfMagnitudes(Rep x, Rep y, Kind k) {
   const WordArrayBuffer *a = bufferOf(x), *b = bufferOf(y);
-  if (a->count < b->count) std::swap(a, b);
-  const std::size_t n = a->count;
-  if (n > kShortLimbs) return sumOfLongMagnitudes(a, b, k);
-  WordArrayBuffer* r = WordArrayBuffer::allocate(n + 1);
-  const std::uint64_t c = addShort(r->limbs(), a->limbs(), n, b->limbs(), b->count);
-  r->limbs()[n] = c;
-  r->count = n + c;
-  return repOf(r, k);
+  if (WordArrayBuffer* r = detail::freshShortSum(a, b)) return repOf(r, k);
+  return sumOfLongMagnitudes(a, b, k);
 }
 
-// The product of two limb forms; both magnitudes are at least 2^63, so the
-// product has at least two limbs and no operand is 0 or 1, and it has one
-// limb fewer than the operands together at most. Here GMP's basecase is as
-// fast as the carry loop at three limbs and faster at four, and a fresh array
-// is taken either way, so the product always goes there.
+// The product of two limb forms: short ones as the header's inline paths
+// build them, longer ones through GMP.
 inline Rep productOfMagnitudes(Rep x, Rep y) {
   const WordArrayBuffer *a = bufferOf(x), *b = bufferOf(y);
+  const Kind k = x.kind == y.kind ? Kind::IP : Kind::IN;
+  if (WordArrayBuffer* r = detail::freshShortProduct(a, b)) return repOf(r, k);
   if (a->count < b->count) std::swap(a, b);
   const std::size_t n = a->count + b->count;
   WordArrayBuffer* r = WordArrayBuffer::allocate(n);
   const mp_limb_t top =
       mpn_mul(mp(r->limbs()), mp(a->limbs()), mp_size_t(a->count), mp(b->limbs()), mp_size_t(b->count));
   r->count = n - (top == 0);
-  return repOf(r, x.kind == y.kind ? Kind::IP : Kind::IN);
+  return repOf(r, k);
 }
 
 // The steps whose operands mix forms, out of line so that the limb-form
@@ -355,29 +342,6 @@ void detail::assignProductBig(Integer& s, const Integer& a, const Integer& b) {
 }
 
 Rep detail::integerNegateRep(Rep x) { return give(integerNegateBig(Borrowed(x))); }
-Kern::Ordering detail::integerCompareRep(Rep x, Rep y) noexcept {
-  if (x.kind == y.kind && isLimbForm(x.kind)) {
-    // One sign: the longer magnitude is the larger, else the first limb from
-    // the top that differs decides; for negative values the other way round.
-    const Borrowed bx(x), by(y);
-    const WordArray &a = limbsOf(bx), &b = limbsOf(by);
-    const std::size_t na = a.size(), nb = b.size();
-    int c = 0;
-    if (na != nb) {
-      c = na > nb ? 1 : -1;
-    } else {
-      const std::uint64_t *p = a.limbs(), *q = b.limbs();
-      for (std::size_t i = na; i-- > 0;)
-        if (p[i] != q[i]) {
-          c = p[i] > q[i] ? 1 : -1;
-          break;
-        }
-    }
-    if (x.kind == Kind::IN) c = -c;
-    return c < 0 ? Kern::Ordering::LT : c > 0 ? Kern::Ordering::GT : Kern::Ordering::EQ;
-  }
-  return integerCompareBig(Borrowed(x), Borrowed(y));
-}
 Rep detail::integerQuotRep(Rep n, Rep d) { return give(integerQuotBig(Borrowed(n), Borrowed(d))); }
 Rep detail::integerRemRep(Rep n, Rep d) { return give(integerRemBig(Borrowed(n), Borrowed(d))); }
 std::pair<Integer, Integer> detail::integerQuotRemRep(Rep n, Rep d) {
@@ -429,18 +393,6 @@ bool integerCheckRaw(const Integer& x) noexcept {
   return x.isIP() ? m[0] > std::uint64_t(INT64_MAX) : m[0] > kTwo63;
 }
 
-// ---- comparison ----
-
-Kern::Ordering detail::integerCompareBig(const Integer& x, const Integer& y) noexcept {
-  int rx = rank(x), ry = rank(y);
-  if (rx != ry) return rx < ry ? Kern::Ordering::LT : Kern::Ordering::GT;
-  if (x.isIS()) {
-    std::int64_t a = x.smallValue(), b = y.smallValue();
-    return a < b ? Kern::Ordering::LT : a > b ? Kern::Ordering::GT : Kern::Ordering::EQ;
-  }
-  if (x.isIP()) return bigNatCompare(x.magnitude(), y.magnitude());
-  return bigNatCompare(y.magnitude(), x.magnitude());
-}
 
 // ---- addition and subtraction ----
 

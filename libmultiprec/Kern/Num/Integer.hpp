@@ -52,7 +52,7 @@ namespace detail {
 [[nodiscard]] inline std::uint64_t integerToWordOf(const Integer& x) noexcept;
 [[nodiscard]] double integerToDoubleBig(const Integer& x) noexcept;
 [[nodiscard]] float integerToFloatBig(const Integer& x) noexcept;
-}
+}  // namespace detail
 
 class Integer {
  public:
@@ -129,12 +129,26 @@ class Integer {
     }
     return *this;
   }
-  // The limb array is let go out of line, so that code working on one-word
-  // values carries no reference counting.
-  ~Integer() {
+  // A limb array held alone goes back to the thread's buffer lists inline
+  // (WordArrayBuffer::release): no call into the library when a value is
+  // replaced or dropped; a shared one is let go out of line. Inlined even
+  // into the cleanups that run when an operation throws: a destructor called
+  // there takes the variable's address, which keeps the variable in memory
+  // on every path, the one-word loops' included.
+  // g++ then also follows it into containers' cleanups of storage it cannot
+  // prove was filled (an empty std::optional) and warns of a tag it thinks
+  // may be unset; such a destructor never runs.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
+  [[gnu::always_inline]] ~Integer() {
     if (kind_ != Kind::IS) [[unlikely]]
       releaseLimbs(m_.buffer());
   }
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
 
   // Both words of the value as a plain pair, for out-of-line code: passed
   // and returned in registers, so that a caller's Integer variables never
@@ -177,7 +191,7 @@ class Integer {
 
  private:
   Integer(BigNat&& m, Kind k) noexcept : kind_(k) { new (&m_) BigNat(std::move(m)); }
-  static void releaseLimbs(WordArrayBuffer* p) noexcept;
+  [[gnu::always_inline]] static void releaseLimbs(WordArrayBuffer* p) noexcept { WordArrayBuffer::release(p); }
 
   union {
     std::int64_t i_;
@@ -194,7 +208,6 @@ namespace detail {
 [[nodiscard]] Integer integerSubBig(const Integer& x, const Integer& y);
 [[nodiscard]] Integer integerMulBig(const Integer& x, const Integer& y);
 [[nodiscard]] Integer integerNegateBig(const Integer& x);
-[[nodiscard]] Kern::Ordering integerCompareBig(const Integer& x, const Integer& y) noexcept;
 [[nodiscard]] Integer integerQuotBig(const Integer& n, const Integer& d);
 [[nodiscard]] Integer integerRemBig(const Integer& n, const Integer& d);
 [[nodiscard]] std::pair<Integer, Integer> integerQuotRemBig(const Integer& n, const Integer& d);
@@ -223,7 +236,6 @@ using Rep = Integer::Rep;
 [[nodiscard]] Rep integerMulAssignRep(Rep x, Rep y);
 void assignSumBig(Integer& s, const Integer& x, const Integer& y);
 void assignProductBig(Integer& s, const Integer& x, const Integer& y);
-[[nodiscard]] Kern::Ordering integerCompareRep(Rep x, Rep y) noexcept;
 [[nodiscard]] Rep integerQuotRep(Rep n, Rep d);
 [[nodiscard]] Rep integerRemRep(Rep n, Rep d);
 [[nodiscard]] std::pair<Integer, Integer> integerQuotRemRep(Rep n, Rep d);
@@ -348,12 +360,45 @@ inline std::uint64_t integerToMutableByteArray(const Integer& x, void* mba, std:
 }
 [[nodiscard]] inline bool integerIsNegative(const Integer& x) noexcept { return integerIsNegativeRaw(x); }
 
+namespace detail {
+// -1, 0 or 1 as the magnitude a is below, equal to or above b: the longer is
+// the larger (no zero top limbs), else the first limb from the top that
+// differs decides.
+// Inlined where a value is known to be one word, g++ follows the limb path
+// its tag rules out and warns of a buffer read at the value's address.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Warray-bounds"
+#endif
+[[nodiscard]] inline int compareMagnitudes(const WordArrayBuffer* a, const WordArrayBuffer* b) noexcept {
+  if (a->count != b->count) return a->count > b->count ? 1 : -1;
+  const std::uint64_t *p = a->limbs(), *q = b->limbs();
+  for (std::size_t i = a->count; i-- > 0;)
+    if (p[i] != q[i]) return p[i] > q[i] ? 1 : -1;
+  return 0;
+}
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
+// The order of the constructors, IN < IS < IP, from their tags (IS 0, IP 1, IN 2).
+[[nodiscard]] inline int kindRank(Integer::Kind k) noexcept { return (int(k) + 1) % 3; }
+}  // namespace detail
+
+// Wholly inline: values of different constructors are ordered by the
+// constructor alone (the normal form), and limb forms of one sign by their
+// magnitudes, which at a few limbs costs less than a call.
 [[nodiscard]] inline Kern::Ordering integerCompare(const Integer& x, const Integer& y) noexcept {
+  int c;
   if (detail::bothIS(x, y)) [[likely]] {
-    std::int64_t a = x.smallValue(), b = y.smallValue();
-    return a < b ? Kern::Ordering::LT : a > b ? Kern::Ordering::GT : Kern::Ordering::EQ;
+    const std::int64_t a = x.smallValue(), b = y.smallValue();
+    c = (a > b) - (a < b);
+  } else if (x.kind() != y.kind()) {
+    c = detail::kindRank(x.kind()) - detail::kindRank(y.kind());
+  } else {
+    c = detail::compareMagnitudes(x.magnitude().buffer(), y.magnitude().buffer());
+    if (x.isIN()) c = -c;
   }
-  return detail::integerCompareRep(x.rep(), y.rep());
+  return c < 0 ? Kern::Ordering::LT : c > 0 ? Kern::Ordering::GT : Kern::Ordering::EQ;
 }
 [[nodiscard]] inline bool integerEqRaw(const Integer& x, const Integer& y) noexcept {
   if (x.kind() != y.kind()) return false;
@@ -395,21 +440,177 @@ inline std::uint64_t integerToMutableByteArray(const Integer& x, void* mba, std:
 // ---- arithmetic ----
 
 namespace detail {
+// Up to this many limbs sums and products run the carry loops below, inline
+// in the caller: a call into GMP, or into the library at all, costs about as
+// much as the whole work at these sizes.
+inline constexpr std::size_t kShortLimbs = 4;
+
+// One limb of a sum with carry in and out: adc on x86-64. The builtin's
+// word is unsigned long long; locals of that type stay in registers.
+using CarryWord = unsigned long long;
+[[nodiscard, gnu::always_inline]] inline unsigned char addCarryTo(unsigned char c, CarryWord x, CarryWord y,
+                                                                  CarryWord& out) noexcept {
+#if defined(__x86_64__)
+  return __builtin_ia32_addcarryx_u64(c, x, y, &out);
+#else
+  const bool o1 = __builtin_add_overflow(x, y, &out);
+  const bool o2 = __builtin_add_overflow(out, CarryWord(c), &out);
+  return o1 | o2;
+#endif
+}
+// The same into a limb, written straight there (a word of another name for
+// the same type): through a local the cold paths would store it twice.
+[[nodiscard, gnu::always_inline]] inline unsigned char addCarry(unsigned char c, std::uint64_t x, std::uint64_t y,
+                                                                std::uint64_t* out) noexcept {
+  using Word [[gnu::may_alias]] = CarryWord;
+  return addCarryTo(c, x, y, *reinterpret_cast<Word*>(out));
+}
+// The first NB limbs as one chain of carries, then the carry through the
+// rest of a: with the length fixed the compiler emits add, adc, adc, ...
+// where a loop of variable length rebuilds the carry from the flags at
+// every limb.
+template <std::size_t NB>
+[[gnu::always_inline]] inline std::uint64_t addShortFrom(std::uint64_t* r, const std::uint64_t* a, std::size_t na,
+                                                         const std::uint64_t* b) noexcept {
+  unsigned char c = 0;
+#pragma GCC unroll 4
+  for (std::size_t i = 0; i < NB; ++i) c = addCarry(c, a[i], b[i], &r[i]);
+  for (std::size_t i = NB; i < na; ++i) c = addCarry(c, a[i], 0, &r[i]);
+  return c;
+}
+// Calls f with a count n of 1 to kShortLimbs as a compile-time constant
+// (std::integral_constant), so that the fixed-length loops below serve a
+// count known only at run time.
+template <class F>
+[[gnu::always_inline]] inline std::uint64_t withShortCount(std::size_t n, F&& f) {
+  static_assert(kShortLimbs == 4);
+  switch (n) {
+    case 1:
+      return f(std::integral_constant<std::size_t, 1>{});
+    case 2:
+      return f(std::integral_constant<std::size_t, 2>{});
+    case 3:
+      return f(std::integral_constant<std::size_t, 3>{});
+    default:
+      return f(std::integral_constant<std::size_t, 4>{});
+  }
+}
+
+// {r, na} = {a, na} + {b, nb} with kShortLimbs >= na >= nb >= 1, giving the
+// carry out; r may be a or b (each limb is read before its place is written).
+[[gnu::always_inline]] inline std::uint64_t addShort(std::uint64_t* r, const std::uint64_t* a, std::size_t na,
+                                                     const std::uint64_t* b, std::size_t nb) noexcept {
+  return withShortCount(
+      nb, [&](auto n) __attribute__((always_inline)) { return addShortFrom<n>(r, a, na, b); });
+}
+
+// {r, NA + NB} = {a, NA} * {b, NB} column by column: each limb of r is the
+// sum of its products in three words (add, adc, adc) and is stored once.
+// With the sizes fixed this runs in about half the time of GMP's basecase
+// at two to four limbs; r is neither operand.
+template <std::size_t NA, std::size_t NB>
+[[gnu::always_inline]] inline std::uint64_t mulFixed(std::uint64_t* __restrict r, const std::uint64_t* __restrict a,
+                                                     const std::uint64_t* __restrict b) noexcept {
+  __extension__ using U128 = unsigned __int128;
+  CarryWord c0 = 0, c1 = 0, c2 = 0;
+#pragma GCC unroll 8
+  for (std::size_t k = 0; k + 1 < NA + NB; ++k) {
+#pragma GCC unroll 4
+    for (std::size_t i = 0; i < NA; ++i) {
+      if (k < i || k - i >= NB) continue;
+      const U128 p = U128(a[i]) * b[k - i];
+      unsigned char cf = addCarryTo(0, c0, CarryWord(p), c0);
+      cf = addCarryTo(cf, c1, CarryWord(p >> 64), c1);
+      c2 += cf;
+    }
+    r[k] = c0;
+    c0 = c1;
+    c1 = c2;
+    c2 = 0;
+  }
+  r[NA + NB - 1] = c0;
+  return c0;
+}
+// {r, na + nb} = {a, na} * {b, nb} with kShortLimbs >= na >= nb >= 1, giving
+// the top limb; r is neither operand. Its callers are the out-of-line
+// paths (the cold exits below, assignProduct, the library), each emitted
+// once per program: a call here would cost as much as the smallest shapes.
+[[gnu::always_inline]] inline std::uint64_t mulShort(std::uint64_t* __restrict r, const std::uint64_t* __restrict a,
+                                                     std::size_t na, const std::uint64_t* __restrict b,
+                                                     std::size_t nb) noexcept {
+  return withShortCount(
+      na, [&](auto m) __attribute__((always_inline)) {
+        return withShortCount(
+            nb, [&](auto n) __attribute__((always_inline)) {
+              if constexpr (n <= m)
+                return mulFixed<m, n>(r, a, b);
+              else
+                return std::uint64_t(0);  // never: nb <= na
+            });
+      });
+}
+
+// A fresh array holding |a| + |b| for limb arrays of up to kShortLimbs
+// limbs (null when longer): the sum needs no trim since both tops are
+// non-zero, and it stays outside the one-word range. Inlined even into the
+// cold paths below, which would otherwise call it.
+[[nodiscard, gnu::always_inline]] inline WordArrayBuffer* freshShortSum(const WordArrayBuffer* a,
+                                                                        const WordArrayBuffer* b) {
+  if (a->count < b->count) std::swap(a, b);
+  const std::size_t n = a->count;
+  if (n > kShortLimbs) return nullptr;
+  WordArrayBuffer* r = WordArrayBuffer::allocate(n + 1);
+  const std::uint64_t c = addShort(r->limbs(), a->limbs(), n, b->limbs(), b->count);
+  r->limbs()[n] = c;
+  r->count = n + c;
+  return r;
+}
+// The same for the product |a| * |b|: at least two limbs, since both
+// magnitudes are at least 2^63; one fewer than the operands' together at
+// most.
+[[nodiscard, gnu::always_inline]] inline WordArrayBuffer* freshShortProduct(const WordArrayBuffer* a,
+                                                                            const WordArrayBuffer* b) {
+  if (a->count < b->count) std::swap(a, b);
+  const std::size_t na = a->count, nb = b->count;
+  if (na > kShortLimbs) return nullptr;
+  WordArrayBuffer* r = WordArrayBuffer::allocate(na + nb);
+  const std::uint64_t top = mulShort(r->limbs(), a->limbs(), na, b->limbs(), nb);
+  r->count = na + nb - (top == 0);
+  return r;
+}
+[[nodiscard]] inline const WordArrayBuffer* bufferOfBits(std::uint64_t bits) noexcept {
+  return reinterpret_cast<const WordArrayBuffer*>(std::uintptr_t(bits));
+}
+[[nodiscard]] inline std::uint64_t bitsOfBuffer(const WordArrayBuffer* p) noexcept {
+  return std::uint64_t(reinterpret_cast<std::uintptr_t>(p));
+}
+
 // The inline operations' way out of the one-word path: cold, out of line,
 // and taking each tag as a whole word, so that the caller builds no Rep in
 // a register it must keep across the call and its loop's values (the
-// accumulator, the operands' addresses) stay in the registers left.
+// accumulator, the operands' addresses) stay in the registers left. A sum
+// of short magnitudes (limb forms of one sign, or of two signs for a
+// difference) or product of short magnitudes is built here, its array
+// taken from the thread's lists: no call into the library.
 [[gnu::cold, gnu::noinline]] inline Rep leaveAdd(std::uint64_t x, unsigned xk, std::uint64_t y, unsigned yk) {
+  if (xk == yk && xk != unsigned(Integer::Kind::IS))
+    if (const WordArrayBuffer* r = freshShortSum(bufferOfBits(x), bufferOfBits(y)))
+      return {bitsOfBuffer(r), Integer::Kind(xk)};
   return integerAddRep({x, Integer::Kind(xk)}, {y, Integer::Kind(yk)});
 }
 [[gnu::cold, gnu::noinline]] inline Rep leaveSub(std::uint64_t x, unsigned xk, std::uint64_t y, unsigned yk) {
+  if (xk != yk && xk != unsigned(Integer::Kind::IS) && yk != unsigned(Integer::Kind::IS))
+    if (const WordArrayBuffer* r = freshShortSum(bufferOfBits(x), bufferOfBits(y)))
+      return {bitsOfBuffer(r), Integer::Kind(xk)};
   return integerSubRep({x, Integer::Kind(xk)}, {y, Integer::Kind(yk)});
 }
 [[gnu::cold, gnu::noinline]] inline Rep leaveMul(std::uint64_t x, unsigned xk, std::uint64_t y, unsigned yk) {
+  if (xk != unsigned(Integer::Kind::IS) && yk != unsigned(Integer::Kind::IS))
+    if (const WordArrayBuffer* r = freshShortProduct(bufferOfBits(x), bufferOfBits(y)))
+      return {bitsOfBuffer(r), xk == yk ? Integer::Kind::IP : Integer::Kind::IN};
   return integerMulRep({x, Integer::Kind(xk)}, {y, Integer::Kind(yk)});
 }
 }  // namespace detail
-
 
 [[nodiscard]] inline Integer integerAdd(const Integer& x, const Integer& y) {
   if (detail::bothIS(x, y)) [[likely]] {
@@ -487,56 +688,6 @@ inline Integer& Integer::operator*=(const Integer& o) {
 }
 
 namespace detail {
-// Up to this many limbs sums and products run the carry loops below, inline
-// in the caller: a call into GMP, or into the library at all, costs about as
-// much as the whole work at these sizes.
-inline constexpr std::size_t kShortLimbs = 4;
-
-// {r, na} = {a, na} + {b, nb} with na >= nb >= 1, giving the carry out; r
-// may be a or b (each limb is read before its place is written).
-inline std::uint64_t addShort(std::uint64_t* r, const std::uint64_t* a, std::size_t na, const std::uint64_t* b,
-                              std::size_t nb) noexcept {
-  bool carry = false;
-  std::size_t i = 0;
-  for (; i < nb; ++i) {
-    std::uint64_t t;
-    const bool o1 = __builtin_add_overflow(a[i], b[i], &t);
-    const bool o2 = __builtin_add_overflow(t, std::uint64_t(carry), &t);
-    r[i] = t;
-    carry = o1 | o2;
-  }
-  for (; i < na; ++i) {
-    r[i] = a[i] + std::uint64_t(carry);
-    carry = carry && r[i] == 0;
-  }
-  return carry;
-}
-
-// {r, na + nb} = {a, na} * {b, nb}, schoolbook, giving the top limb; r is
-// neither operand (said to the compiler, so that limbs stay in registers).
-inline std::uint64_t mulShort(std::uint64_t* __restrict r, const std::uint64_t* __restrict a, std::size_t na,
-                              const std::uint64_t* __restrict b, std::size_t nb) noexcept {
-  __extension__ using U128 = unsigned __int128;
-  std::uint64_t carry = 0;
-  for (std::size_t i = 0; i < na; ++i) {
-    const U128 t = U128(a[i]) * b[0] + carry;
-    r[i] = std::uint64_t(t);
-    carry = std::uint64_t(t >> 64);
-  }
-  r[na] = carry;
-  for (std::size_t j = 1; j < nb; ++j) {
-    const std::uint64_t bj = b[j];
-    carry = 0;
-    for (std::size_t i = 0; i < na; ++i) {
-      const U128 t = U128(a[i]) * bj + r[i + j] + carry;
-      r[i + j] = std::uint64_t(t);
-      carry = std::uint64_t(t >> 64);
-    }
-    r[na + j] = carry;
-  }
-  return r[na + nb - 1];
-}
-
 // The limb array s holds alone, when it has room for `need` limbs and is
 // neither operand's; s is a limb form.
 [[nodiscard]] inline WordArrayBuffer* ownRoom(const Integer& s, const WordArrayBuffer* a, const WordArrayBuffer* b,

@@ -12,43 +12,17 @@ std::size_t checkedLimbCount(std::int64_t k) {
   return std::size_t(k);
 }
 
+namespace detail {
+constinit thread_local FreeBuffers freeBuffers{};
+}  // namespace detail
+
 namespace {
 
-// Buffers of up to kCachedLimbs limbs that are freed stay with their thread
-// for the next allocation of the same capacity: values just above one word
-// come and go at every operation (s = a + b frees the old s as it stores the
-// new one), and taking one from a list costs a few instructions where malloc
-// and free cost dozens. A list holds at most kPerCapacity buffers; what the
-// lists hold is freed when the thread ends. Under AddressSanitizer every
-// buffer goes back to free, so that a use after release is still caught.
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kCache = false;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool kCache = false;
-#else
-constexpr bool kCache = true;
-#endif
-#else
-constexpr bool kCache = true;
-#endif
-constexpr std::size_t kCachedLimbs = 8;
-constexpr unsigned kPerCapacity = 16;
-
-struct FreeBuffers {
-  // Linked through the first limb; index 0 unused.
-  WordArrayBuffer* head[kCachedLimbs + 1];
-  unsigned char count[kCachedLimbs + 1];
-  bool draining;  // the thread is ending: free at once
-  bool armed;     // the thread's drain is registered
-};
-// Constant-initialised and trivially destructible, so reaching it needs no
-// guard; initial-exec makes it one offset from the thread pointer.
-__attribute__((tls_model("initial-exec"))) thread_local FreeBuffers freeBuffers;
-
-inline WordArrayBuffer*& nextOf(WordArrayBuffer* b) noexcept {
-  return *reinterpret_cast<WordArrayBuffer**>(b->limbs());
-}
+using detail::FreeBuffers;
+using detail::freeBuffers;
+using detail::kCachedLimbs;
+using detail::kPerCapacity;
+using detail::nextFreeOf;
 
 struct Drain {
   ~Drain() {
@@ -57,33 +31,33 @@ struct Drain {
     f.armed = false;  // every release now takes the slow path, which frees
     for (std::size_t k = 1; k <= kCachedLimbs; ++k)
       while (WordArrayBuffer* b = f.head[k]) {
-        f.head[k] = nextOf(b);
+        f.head[k] = nextFreeOf(b);
         std::free(b);
       }
   }
 };
 thread_local Drain drain;
 
-[[gnu::noinline]] void armDrain(FreeBuffers& f) noexcept {
+[[gnu::noinline, maybe_unused]] void armDrain(FreeBuffers& f) noexcept {
   f.armed = true;
   (void)&drain;  // constructs the thread's Drain, whose destructor empties the lists
 }
 
-// The paths past the thread's lists, out of line so that allocate and
-// destroy stay small enough to be inlined into the library's arithmetic.
-[[gnu::noinline]] void* freshMemory(std::size_t k) {
+}  // namespace
+
+void* detail::freshBufferMemory(std::size_t k) {
   if (k > maxWordArrayLimbs) Kern::raiseOverflow();
   void* mem = std::malloc(sizeof(WordArrayBuffer) + k * 8);
   if (!mem) throw std::bad_alloc();
   return mem;
 }
 
-[[gnu::noinline]] void keepOrFree(WordArrayBuffer* p, std::size_t k) noexcept {
-  if constexpr (kCache) {
+void detail::keepOrFreeBuffer(WordArrayBuffer* p, std::size_t k) noexcept {
+  if constexpr (kCacheBuffers) {
     FreeBuffers& f = freeBuffers;
     if (k - 1 < kCachedLimbs && f.count[k] < kPerCapacity && !f.draining) {
       if (!f.armed) armDrain(f);
-      nextOf(p) = f.head[k];
+      nextFreeOf(p) = f.head[k];
       f.head[k] = p;
       ++f.count[k];
       return;
@@ -92,51 +66,9 @@ thread_local Drain drain;
   std::free(p);
 }
 
-}  // namespace
-
-// Both are inlined into the library's arithmetic (link-time optimisation sees
-// them there); g++ warns that a function others may call could be left out
-// of line, which is what it is for callers outside.
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wattributes"
-#endif
-[[gnu::always_inline]] WordArrayBuffer* WordArrayBuffer::allocate(std::size_t k) {
-  void* mem = nullptr;
-  if constexpr (kCache) {
-    if (k - 1 < kCachedLimbs) {
-      FreeBuffers& f = freeBuffers;
-      if (WordArrayBuffer* b = f.head[k]) {
-        f.head[k] = nextOf(b);
-        --f.count[k];
-        mem = b;
-      }
-    }
-  }
-  if (!mem) mem = freshMemory(k);
-  auto* b = new (mem) WordArrayBuffer();
-  b->count = k;
-  b->capacity = k;
-  return b;
+void detail::releaseSharedBuffer(WordArrayBuffer* p) noexcept {
+  if (p->releaseRef()) WordArrayBuffer::destroy(p);
 }
-
-[[gnu::always_inline]] void WordArrayBuffer::destroy(WordArrayBuffer* p) noexcept {
-  const std::size_t k = p->capacity;
-  p->~WordArrayBuffer();
-  if constexpr (kCache) {
-    FreeBuffers& f = freeBuffers;
-    if (k - 1 < kCachedLimbs && f.count[k] < kPerCapacity && f.armed) {
-      nextOf(p) = f.head[k];
-      f.head[k] = p;
-      ++f.count[k];
-      return;
-    }
-  }
-  keepOrFree(p, k);
-}
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic pop
-#endif
 
 WordArray wordArrayFromWordRaw(std::uint64_t w) {
   MutableWordArray m(1);

@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <new>
 #include <optional>
 #include <utility>
 
@@ -31,6 +32,8 @@ struct alignas(8) WordArrayBuffer : Kern::RefCounted {
   // std::bad_alloc when memory runs out.
   [[nodiscard]] static WordArrayBuffer* allocate(std::size_t k);
   static void destroy(WordArrayBuffer* p) noexcept;
+  // The buffer's reference let go: destroyed when it was the last.
+  static void release(WordArrayBuffer* p) noexcept;
   // Limbs only: freeing one never frees another node.
   static constexpr bool holdsNoRefs = true;
 
@@ -41,6 +44,103 @@ static_assert(sizeof(WordArrayBuffer) % 8 == 0);
 
 // The largest limb count a buffer may have; larger requests raise overflow.
 inline constexpr std::size_t maxWordArrayLimbs = (std::size_t(1) << 58) - sizeof(WordArrayBuffer) / 8;
+
+namespace detail {
+// Buffers of up to kCachedLimbs limbs that are freed stay with their thread
+// for the next allocation of the same capacity: values just above one word
+// come and go at every operation (s = a + b frees the old s as it stores the
+// new one), and taking one from a list costs a few instructions where malloc
+// and free cost dozens. A list holds at most kPerCapacity buffers; what the
+// lists hold is freed when the thread ends. Under AddressSanitizer every
+// buffer goes back to free, so that a use after release is still caught.
+//
+// The lists are a thread-local variable of the library that code compiled
+// against this header reaches directly (initial-exec: one offset from the
+// thread pointer, no call), so that letting a value go costs no call into
+// the library. Every list entry is a malloc'ed block, so code built with the
+// cache and code built without it may take and give buffers in any mix.
+#if defined(__SANITIZE_ADDRESS__)
+inline constexpr bool kCacheBuffers = false;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+inline constexpr bool kCacheBuffers = false;
+#else
+inline constexpr bool kCacheBuffers = true;
+#endif
+#else
+inline constexpr bool kCacheBuffers = true;
+#endif
+inline constexpr std::size_t kCachedLimbs = 8;
+inline constexpr unsigned kPerCapacity = 16;
+
+struct FreeBuffers {
+  // Linked through the first limb; index 0 unused.
+  WordArrayBuffer* head[kCachedLimbs + 1];
+  unsigned char count[kCachedLimbs + 1];
+  bool draining;  // the thread is ending: free at once
+  bool armed;     // the thread's drain is registered
+};
+// Constant-initialised and trivially destructible (constinit: no guard and
+// no wrapper call on any access).
+__attribute__((tls_model("initial-exec"))) extern constinit thread_local FreeBuffers freeBuffers;
+
+[[nodiscard]] inline WordArrayBuffer*& nextFreeOf(WordArrayBuffer* b) noexcept {
+  return *reinterpret_cast<WordArrayBuffer**>(b->limbs());
+}
+// The paths past the thread's lists: malloc, and keeping or freeing a
+// buffer when the lists are full, not yet armed or the thread is ending.
+[[nodiscard]] void* freshBufferMemory(std::size_t k);
+void keepOrFreeBuffer(WordArrayBuffer* p, std::size_t k) noexcept;
+// The last reference let go of a buffer whose count is not 1 any more by
+// the time it is seen (another thread's handle let go meanwhile) or is
+// shared: the atomic path, out of line.
+void releaseSharedBuffer(WordArrayBuffer* p) noexcept;
+}  // namespace detail
+
+[[gnu::always_inline]] inline WordArrayBuffer* WordArrayBuffer::allocate(std::size_t k) {
+  void* mem = nullptr;
+  if constexpr (detail::kCacheBuffers) {
+    if (k - 1 < detail::kCachedLimbs) {
+      detail::FreeBuffers& f = detail::freeBuffers;
+      if (WordArrayBuffer* b = f.head[k]) {
+        f.head[k] = detail::nextFreeOf(b);
+        --f.count[k];
+        mem = b;
+      }
+    }
+  }
+  if (!mem) [[unlikely]]
+    mem = detail::freshBufferMemory(k);
+  auto* b = new (mem) WordArrayBuffer();
+  b->count = k;
+  b->capacity = k;
+  return b;
+}
+
+[[gnu::always_inline]] inline void WordArrayBuffer::destroy(WordArrayBuffer* p) noexcept {
+  const std::size_t k = p->capacity;
+  p->~WordArrayBuffer();
+  if constexpr (detail::kCacheBuffers) {
+    detail::FreeBuffers& f = detail::freeBuffers;
+    if (k - 1 < detail::kCachedLimbs && f.count[k] < detail::kPerCapacity && f.armed) [[likely]] {
+      detail::nextFreeOf(p) = f.head[k];
+      f.head[k] = p;
+      ++f.count[k];
+      return;
+    }
+  }
+  detail::keepOrFreeBuffer(p, k);
+}
+
+// A sole owner needs no atomic step (nobody else holds a handle that could
+// copy it meanwhile), so the common case stays inline; a shared buffer goes
+// out of line.
+[[gnu::always_inline]] inline void WordArrayBuffer::release(WordArrayBuffer* p) noexcept {
+  if (p->refCount() == 1) [[likely]]
+    destroy(p);
+  else
+    detail::releaseSharedBuffer(p);
+}
 
 // Raises the overflow exception unless k is a limb count a buffer can hold.
 [[nodiscard]] std::size_t checkedLimbCount(std::int64_t k);
