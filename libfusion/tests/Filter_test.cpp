@@ -136,7 +136,9 @@ TEST(StreamFilter, ConcatMapOfRangesGivesWhatSteppingGives) {
       EXPECT_EQ(consumed(s), stepped(s)) << outer << " of " << width;
       if (outer * width < 3) continue;
       EXPECT_EQ(SM::at({}, s, 2), width == 1 ? 30 : 12);
-      if (outer > 1) EXPECT_EQ(*SM::findIndex([](Int x) { return x % 10 == 0 && x > 10; }, s), width);
+      if (outer > 1) {
+        EXPECT_EQ(*SM::findIndex([](Int x) { return x % 10 == 0 && x > 10; }, s), width);
+      }
       const std::vector<Int> all = SM::toList(s);
       auto st = s.state;
       for (int i = 0; i < 2; ++i) {  // into the first inner stream, then its first element

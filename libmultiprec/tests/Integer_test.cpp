@@ -318,7 +318,9 @@ TEST(IntegerModel, CompoundOperatorsAtEverySizeAgreeWithGmp) {
         }
       }
       ASSERT_TRUE(sameAs(acc, want)) << "run " << run << " step " << step;
-      if (copy) ASSERT_TRUE(sameAs(*copy, copyWant)) << "run " << run << " step " << step;
+      if (copy) {
+        ASSERT_TRUE(sameAs(*copy, copyWant)) << "run " << run << " step " << step;
+      }
       // Keep the values within a few dozen limbs.
       if (mpz_sizeinbase(want, 2) > 64 * 40) {
         mpz_tdiv_q_2exp(want, want, 64 * 30);
@@ -387,7 +389,9 @@ TEST(IntegerModel, AssignIntoAgreesWithTheOperators) {
       const Z before = model::toZ(p);
       Kern::Num::assignSum(s, a, b);
       ASSERT_TRUE(sameAs(s, sum)) << za.str() << " + " << zb.str() << " into target " << target;
-      if (target == 4) ASSERT_TRUE(sameAs(p, before));
+      if (target == 4) {
+        ASSERT_TRUE(sameAs(p, before));
+      }
       Kern::Num::assignProduct(p, a, b);
       ASSERT_TRUE(sameAs(p, product)) << za.str() << " * " << zb.str() << " into target " << target;
       ASSERT_TRUE(sameAs(a, za));
@@ -474,10 +478,14 @@ TEST(IntegerModel, ShortOperandsSumAndMultiplyIntoTheirTarget) {
       Kern::Num::assignSum(s, a, b);
       ASSERT_TRUE(sameAs(s, sum)) << what;
       const bool limbForms = !a.isIS() && !b.isIS();  // -2^63 is one word
-      if (limbForms && a.kind() == b.kind()) EXPECT_EQ(s.magnitude().buffer(), mineS) << what;
+      if (limbForms && a.kind() == b.kind()) {
+        EXPECT_EQ(s.magnitude().buffer(), mineS) << what;
+      }
       Kern::Num::assignProduct(p, a, b);
       ASSERT_TRUE(sameAs(p, product)) << what;
-      if (limbForms) EXPECT_EQ(p.magnitude().buffer(), mineP) << what;
+      if (limbForms) {
+        EXPECT_EQ(p.magnitude().buffer(), mineP) << what;
+      }
 
       Integer shared = roomy();
       Integer other = shared;

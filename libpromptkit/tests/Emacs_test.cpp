@@ -65,7 +65,7 @@ TEST_F(EmacsLines, EditingTable) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    term.takeLog();
+    (void)term.takeLog();
     ASSERT_TRUE(read(c.keys + enter).has_value());
     EXPECT_EQ(term.screen, c.screen);
     EXPECT_EQ(bells(), c.bells);
@@ -90,7 +90,7 @@ TEST_F(EmacsLines, ControlDEndsOnlyOnAnEmptyLineOutsideADeletionRun) {
 
 TEST_F(EmacsLines, YankRotatesWithoutChangingTheRing) {
   ringOf({"a", "b", "c"});
-  term.takeLog();
+  (void)term.takeLog();
   ASSERT_TRUE(read(Tx("x") + Ctl('y') + M('y') + enter).has_value());
   EXPECT_EQ(term.screen, "xb|");
   ASSERT_TRUE(read(Tx("x") + Ctl('y') + M('y') + M('y') + M('y') + K(LeftKey) + Tx("z") + enter).has_value());
@@ -103,7 +103,7 @@ TEST_F(EmacsLines, YankRotatesWithoutChangingTheRing) {
 }
 
 TEST_F(EmacsLines, YankFromAnEmptyRingChangesNothingAndMetaYRings) {
-  term.takeLog();
+  (void)term.takeLog();
   EXPECT_EQ(read(Tx("q") + Ctl('y') + M('y') + enter), "q");
   EXPECT_EQ(bells(), 1);
 }
