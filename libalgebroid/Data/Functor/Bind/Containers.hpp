@@ -32,27 +32,6 @@
 namespace Data::Functor::Bind::Class {
 
 namespace detail {
-// The keyed rows of the two maps: T the tag, I its intersection and lookup.
-template <class T, class Ops>
-struct KeyedApply : ApplyBase<Apply<T>, T> {
-  static constexpr Gives gives = Gives::both;
-  template <class FF, class FA>
-  static auto ap(const FF& ff, const FA& fa) {
-    return Ops::intersectionWith(ApplyTo{}, forced(ff), forced(fa));
-  }
-  template <class Fn, class FA, class FB>
-  static auto liftF2(Fn f, const FA& fa, const FB& fb) {
-    return Ops::intersectionWith(f, forced(fa), forced(fb));
-  }
-  template <class FA, class FB>
-  static auto apRight(const FA& fa, const FB& fb) {
-    return Ops::intersectionWith(KeepSecond{}, forced(fa), forced(fb));
-  }
-  template <class FA, class FB>
-  static auto apLeft(const FA& fa, const FB& fb) {
-    return Ops::intersectionWith(KeepFirst{}, forced(fa), forced(fb));
-  }
-};
 // m >>- k = mapMaybeWithKey (\key a -> lookup key (k a)) m.
 template <class T, class Ops>
 struct KeyedBind : BindBase<Bind<T>, T> {
