@@ -32,27 +32,6 @@
 namespace Data::Functor::Bind::Class {
 
 namespace detail {
-// The keyed rows of the two maps: T the tag, I its intersection and lookup.
-template <class T, class Ops>
-struct KeyedApply : ApplyBase<Apply<T>, T> {
-  static constexpr Gives gives = Gives::both;
-  template <class FF, class FA>
-  static auto ap(const FF& ff, const FA& fa) {
-    return Ops::intersectionWith(ApplyTo{}, forced(ff), forced(fa));
-  }
-  template <class Fn, class FA, class FB>
-  static auto liftF2(Fn f, const FA& fa, const FB& fb) {
-    return Ops::intersectionWith(f, forced(fa), forced(fb));
-  }
-  template <class FA, class FB>
-  static auto apRight(const FA& fa, const FB& fb) {
-    return Ops::intersectionWith(KeepSecond{}, forced(fa), forced(fb));
-  }
-  template <class FA, class FB>
-  static auto apLeft(const FA& fa, const FB& fb) {
-    return Ops::intersectionWith(KeepFirst{}, forced(fa), forced(fb));
-  }
-};
 // m >>- k = mapMaybeWithKey (\key a -> lookup key (k a)) m.
 template <class T, class Ops>
 struct KeyedBind : BindBase<Bind<T>, T> {
@@ -69,16 +48,10 @@ struct KeyedBind : BindBase<Bind<T>, T> {
   }
 };
 struct MapOps {
-  // Maps of like sizes meet in one merge walk and a balanced build, linear
-  // in both; a much smaller map is looked up in the larger by splitting.
-  template <class F, class K, class VA, class VB, class Cmp>
-  static auto intersectionWith(F&& f, const ::Data::Map::Map<K, VA, Cmp>& a, const ::Data::Map::Map<K, VB, Cmp>& b) {
-    using W = ResultOf<F&, const VA&, const VB&>;
-    using M = ::Data::Map::Map<K, W, Cmp>;
-    const std::size_t na = a.size(), nb = b.size();
-    if (na * 8 < nb || nb * 8 < na) return ::Data::Map::intersectionWith(std::forward<F>(f), a, b);
-    auto g = [&f](const K&, const VA& x, const VB& y) { return std::invoke(f, x, y); };
-    return M::fromNode(::Data::Map::detail::intersectionMerge<K, VA, VB, W, Cmp>(g, a.rootRef(), b.rootRef()));
+  // The map's own intersection picks the merge walk or the split by sizes.
+  template <class F, class A, class B>
+  static auto intersectionWith(F&& f, const A& a, const B& b) {
+    return ::Data::Map::intersectionWith(std::forward<F>(f), a, b);
   }
   template <class F, class M>
   static auto mapMaybeWithKey(F&& f, const M& m) {

@@ -24,27 +24,18 @@
 
 namespace Data::Functor::Bind::Class {
 
-template <class K, class H>
-struct Apply<::Data::HashMap::Internal::HashMapF<K, H>>
-    : ApplyBase<Apply<::Data::HashMap::Internal::HashMapF<K, H>>, ::Data::HashMap::Internal::HashMapF<K, H>> {
-  static constexpr Gives gives = Gives::both;
-  template <class FF, class FA>
-  static auto ap(const FF& ff, const FA& fa) {
-    return ::Data::HashMap::Internal::intersectionWith(detail::ApplyTo{}, forced(ff), forced(fa));
-  }
-  template <class Fn, class FA, class FB>
-  static auto liftF2(Fn f, const FA& fa, const FB& fb) {
-    return ::Data::HashMap::Internal::intersectionWith(f, forced(fa), forced(fb));
-  }
-  template <class FA, class FB>
-  static auto apRight(const FA& fa, const FB& fb) {
-    return ::Data::HashMap::Internal::intersectionWith(detail::KeepSecond{}, forced(fa), forced(fb));
-  }
-  template <class FA, class FB>
-  static auto apLeft(const FA& fa, const FB& fb) {
-    return ::Data::HashMap::Internal::intersectionWith(detail::KeepFirst{}, forced(fa), forced(fb));
+namespace detail {
+struct HashMapOps {
+  template <class F, class A, class B>
+  static auto intersectionWith(F&& f, const A& a, const B& b) {
+    return ::Data::HashMap::Internal::intersectionWith(std::forward<F>(f), a, b);
   }
 };
+}  // namespace detail
+
+template <class K, class H>
+struct Apply<::Data::HashMap::Internal::HashMapF<K, H>>
+    : detail::KeyedApply<::Data::HashMap::Internal::HashMapF<K, H>, detail::HashMapOps> {};
 
 // The entries in trie order, each looked up in its own image map.
 template <class K, class H>

@@ -84,6 +84,28 @@ struct ProjectingApply : ApplyBase<Self, F> {
     return forced(a);
   }
 };
+// The rows of keyed maps (the ordered, integer and hash maps): the keys in
+// both, through Ops::intersectionWith.
+template <class T, class Ops>
+struct KeyedApply : ApplyBase<Apply<T>, T> {
+  static constexpr Gives gives = Gives::both;
+  template <class FF, class FA>
+  static auto ap(const FF& ff, const FA& fa) {
+    return Ops::intersectionWith(ApplyTo{}, forced(ff), forced(fa));
+  }
+  template <class Fn, class FA, class FB>
+  static auto liftF2(Fn f, const FA& fa, const FB& fb) {
+    return Ops::intersectionWith(f, forced(fa), forced(fb));
+  }
+  template <class FA, class FB>
+  static auto apRight(const FA& fa, const FB& fb) {
+    return Ops::intersectionWith(KeepSecond{}, forced(fa), forced(fb));
+  }
+  template <class FA, class FB>
+  static auto apLeft(const FA& fa, const FB& fb) {
+    return Ops::intersectionWith(KeepFirst{}, forced(fa), forced(fb));
+  }
+};
 }  // namespace detail
 
 // Optional values: the second operand is looked at only after a present first.

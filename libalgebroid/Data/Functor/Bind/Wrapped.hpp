@@ -92,7 +92,6 @@ struct Apply<Kern::WrappedArrowF<P, B>> : ApplyBase<Apply<Kern::WrappedArrowF<P,
   static constexpr Gives gives = Gives::liftF2;
   template <class Fn, class FA, class FB>
   static auto liftF2(Fn f, const FA& fa, const FB& fb) {
-    using A1 = detail::Arg<FA>;
     using A2 = detail::Arg<FB>;
     using C = detail::Lift2<Fn, FA, FB>;
     auto fs = Kern::Functor<Kern::WrappedArrowF<P, B>>::fmap(detail::curry(std::move(f)), forced(fa));
@@ -101,7 +100,6 @@ struct Apply<Kern::WrappedArrowF<P, B>> : ApplyBase<Apply<Kern::WrappedArrowF<P,
     auto applied = Kern::Category<P>::compose(
         Kern::Arrow<P>::template arr<std::pair<G, A2>>([](const std::pair<G, A2>& p) -> C { return p.first(p.second); }),
         std::move(both));
-    (void)sizeof(A1);
     return Kern::WrappedArrow<P, B, C>{std::move(applied)};
   }
 };
