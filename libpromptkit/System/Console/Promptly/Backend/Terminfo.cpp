@@ -112,8 +112,7 @@ TermOutput applyCaps(const Actions& a, const CapOutput& c) {
 }
 
 std::int64_t linesBelow(const Draw& d) {
-  auto& self = const_cast<Draw&>(d);
-  return std::max<std::int64_t>(0, self.rows().lastRow - self.pos().termRow);
+  return std::max<std::int64_t>(0, d.rows().lastRow - d.pos().termRow);
 }
 
 CapOutput cursorMovement(TermPos from, TermPos to) {

@@ -95,7 +95,9 @@ class Draw {
       : layout_(std::move(layout)), write_(std::move(write)), rows_(std::move(rows)), pos_(pos) {}
   [[nodiscard]] Term::Layout layout() const { return layout_(); }
   [[nodiscard]] TermPos& pos() noexcept { return pos_; }
+  [[nodiscard]] const TermPos& pos() const noexcept { return pos_; }
   [[nodiscard]] TermRows& rows() noexcept { return rows_; }
+  [[nodiscard]] const TermRows& rows() const noexcept { return rows_; }
   void write(const CapOutput& c) const { write_(c); }
   void reset() {
     rows_ = emptyRows();

@@ -283,10 +283,6 @@ template <class X>
 [[nodiscard]] constexpr bool eqUDouble(GR::UDouble a, GR::UDouble b) noexcept { return a.uDouble == b.uDouble; }
 
 namespace detail {
-template <class T>
-constexpr Ordering orderOf(T a, T b) noexcept {
-  return a == b ? Ordering::EQ : a < b ? Ordering::LT : Ordering::GT;
-}
 // EQ when equal, LT when less, GT otherwise: GT whenever a NaN is involved.
 template <class T>
 constexpr Ordering orderFloat(T a, T b) noexcept {
@@ -294,14 +290,14 @@ constexpr Ordering orderFloat(T a, T b) noexcept {
 }
 }  // namespace detail
 [[nodiscard]] constexpr Ordering compareUWord(GR::UWord a, GR::UWord b) noexcept {
-  return detail::orderOf(a.uWord, b.uWord);
+  return Kern::compare(a.uWord, b.uWord);
 }
-[[nodiscard]] constexpr Ordering compareUInt(GR::UInt a, GR::UInt b) noexcept { return detail::orderOf(a.uInt, b.uInt); }
+[[nodiscard]] constexpr Ordering compareUInt(GR::UInt a, GR::UInt b) noexcept { return Kern::compare(a.uInt, b.uInt); }
 [[nodiscard]] constexpr Ordering compareUChar(GR::UChar a, GR::UChar b) noexcept {
-  return detail::orderOf(a.uChar, b.uChar);
+  return Kern::compare(a.uChar, b.uChar);
 }
 [[nodiscard]] inline Ordering compareUAddr(GR::UAddr a, GR::UAddr b) noexcept {
-  return detail::orderOf(reinterpret_cast<std::uintptr_t>(a.uAddr), reinterpret_cast<std::uintptr_t>(b.uAddr));
+  return Kern::compare(reinterpret_cast<std::uintptr_t>(a.uAddr), reinterpret_cast<std::uintptr_t>(b.uAddr));
 }
 [[nodiscard]] constexpr Ordering compareUFloat(GR::UFloat a, GR::UFloat b) noexcept {
   return detail::orderFloat(a.uFloat, b.uFloat);
