@@ -44,7 +44,7 @@ struct Case {
 void runTable(ViLines& f, const std::vector<Case>& cases) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    f.term.takeLog();
+    (void)f.term.takeLog();
     ASSERT_TRUE(f.read(c.keys.ks + enter, c.keys.line).has_value());
     EXPECT_EQ(f.term.screen, c.screen);
     EXPECT_EQ(f.bells(), c.bells);
@@ -231,7 +231,7 @@ TEST_F(ViLines, SearchWalksTheHistory) {
 
 TEST_F(ViLines, TheSearchLineShowsItsCharacterAndText) {
   const auto drawn = [&](const KeySeq& ks, const std::string& want) {
-    term.takeLog();
+    (void)term.takeLog();
     ASSERT_TRUE(read(esc + ks + esc + enter, "x").has_value());
     const std::vector<std::string> log = term.takeLog();
     EXPECT_NE(std::find(log.begin(), log.end(), "draw " + want), log.end()) << want;
