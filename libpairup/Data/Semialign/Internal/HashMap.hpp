@@ -44,8 +44,6 @@ struct HashAlign {
   // The left map's side of l with the right map's of r.
   static T both(const T& l, const T& r) { return T(l.left(), r.right()); }
 
-  static M collisionOf(HM::Hash h, const std::vector<LeafT>& ls) { return M::Collision(h, std::span<const LeafT>(ls)); }
-
   // Two leaf-like nodes of different hashes, from shift s.
   static M split(HM::Shift s, const M& t1, const M& t2) {
     const HM::Bitmap m1 = HM::mask(t1.hash(), s), m2 = HM::mask(t2.hash(), s);
@@ -57,43 +55,23 @@ struct HashAlign {
     return M::BitmapIndexed(m1 | m2, two);
   }
 
-  // The lone leaf l of one side against the other side's collision array
-  // (Left: l is the left map's): l's key is compared first and is the one
-  // stored; a new key goes last.
-  template <bool Left>
-  static M meet(HM::Hash h, const LeafT& l, std::span<const LeafT> others) {
-    std::vector<LeafT> out(others.begin(), others.end());
-    for (LeafT& o : out)
-      if (H::equal(l.key, o.key)) {
-        o = LeafT{l.key, Left ? both(l.value, o.value) : both(o.value, l.value)};
-        return collisionOf(h, out);
-      }
-    out.push_back(l);
-    return collisionOf(h, out);
-  }
-
+  // Two leaf-like nodes of one hash, merged by the union's collision edits.
   static M leaves(const M& t1, const M& t2) {
     const HM::Hash h = t1.hash();
     const bool leaf1 = t1.kind() == HM::Kind::Leaf, leaf2 = t2.kind() == HM::Kind::Leaf;
+    const auto withLeft = [](const K&, const T& l, const T& r) { return both(l, r); };
     if (leaf1 && leaf2) {
       const LeafT &l1 = t1.leaf(), &l2 = t2.leaf();
       if (H::equal(l1.key, l2.key)) return M::Leaf(h, LeafT{l1.key, both(l1.value, l2.value)});
-      return collisionOf(h, {l1, l2});
+      return HM::collision<K, T, H>(h, l1, l2);
     }
-    if (leaf1) return meet<true>(h, t1.leaf(), t2.leaves());
+    if (leaf1) return M::Collision(h, HM::updateOrSnocWithKey<H>(withLeft, t1.leaf().key, t1.leaf().value, t2.leaves()));
     // Here the right map's key is the one stored.
-    if (leaf2) return meet<false>(h, t2.leaf(), t1.leaves());
-    std::vector<LeafT> out(t1.leaves().begin(), t1.leaves().end());
-    const std::size_t n = out.size();
-    for (const LeafT& r : t2.leaves()) {
-      std::size_t i = 0;
-      while (i < n && !H::equal(r.key, out[i].key)) ++i;
-      if (i < n)
-        out[i] = LeafT{out[i].key, both(out[i].value, r.value)};
-      else
-        out.push_back(r);
+    if (leaf2) {
+      const auto withRight = [](const K&, const T& r, const T& l) { return both(l, r); };
+      return M::Collision(h, HM::updateOrSnocWithKey<H>(withRight, t2.leaf().key, t2.leaf().value, t1.leaves()));
     }
-    return collisionOf(h, out);
+    return M::Collision(h, HM::updateOrConcatWithKey<H>(withLeft, t1.leaves(), t2.leaves()));
   }
 
   using MA = HM::HashMap<K, A, H>;
