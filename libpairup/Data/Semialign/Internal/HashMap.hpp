@@ -10,8 +10,8 @@
 // where a left collision node meets a right leaf: there the right map's key
 // is stored (the union walk does the same, and callers may see it).
 //
-// unalign projects an aligned map by a filtering walk (a branch left with
-// one leaf-level child is replaced by it); zip is libtriemap's strict
+// unalign is libtriemap's filtering walk, mapMaybeWithKey (a branch left
+// with one leaf-level child is replaced by it); zip is libtriemap's strict
 // intersection; unzip two value maps of the same shape.
 #pragma once
 
@@ -19,7 +19,6 @@
 #include <span>
 #include <type_traits>
 #include <utility>
-#include <vector>
 
 #include <Data/Functor/WithIndex/Instances.hpp>
 #include <Data/HashMap/Classes.hpp>
@@ -201,42 +200,6 @@ struct HashAlign {
   static M align(const HM::HashMap<K, A, H>& m, const HM::HashMap<K, B, H>& n) { return go(0, PA(m), PB(n)); }
 };
 
-// One side of an aligned map: the entries whose These has it.
-template <bool Left, class K, class A, class B, class H>
-struct HashProject {
-  using T = These<A, B>;
-  using X = std::conditional_t<Left, A, B>;
-  using M = HM::HashMap<K, T, H>;
-  using M2 = HM::HashMap<K, X, H>;
-  using Leaf2 = HM::Leaf<K, X>;
-
-  static bool keeps(const T& t) { return Left ? t.hasLeft() : t.hasRight(); }
-  static const X& side(const T& t) {
-    if constexpr (Left)
-      return t.left();
-    else
-      return t.right();
-  }
-  M2 operator()(const M& t) const {
-    switch (t.kind()) {
-      case HM::Kind::Empty:
-        return M2();
-      case HM::Kind::Leaf: {
-        const auto& l = t.leaf();
-        return keeps(l.value) ? M2::Leaf(t.hash(), Leaf2{l.key, side(l.value)}) : M2();
-      }
-      case HM::Kind::Collision: {
-        std::vector<Leaf2> kept;
-        for (const auto& l : t.leaves())
-          if (keeps(l.value)) kept.push_back(Leaf2{l.key, side(l.value)});
-        return HM::detail::rebuildCollision<M2, H>(t.hash(), kept);
-      }
-      default:
-        return HM::detail::rebuildBranch<M2>(t, *this);
-    }
-  }
-};
-
 }  // namespace detail
 
 template <class K, class H>
@@ -265,7 +228,10 @@ struct Unalign<::Data::HashMap::Internal::HashMapF<K, H>>
     : UnalignBase<::Data::HashMap::Internal::HashMapF<K, H>, Unalign<::Data::HashMap::Internal::HashMapF<K, H>>> {
   template <class A, class B>
   static auto unalign(const ::Data::HashMap::Internal::HashMap<K, These<A, B>, H>& m) {
-    return std::pair(detail::HashProject<true, K, A, B, H>{}(m), detail::HashProject<false, K, A, B, H>{}(m));
+    using T = These<A, B>;
+    return std::pair(
+        ::Data::HashMap::Internal::mapMaybeWithKey([](const K&, const T& t) { return ::Data::These::Combinators::justHere(t); }, m),
+        ::Data::HashMap::Internal::mapMaybeWithKey([](const K&, const T& t) { return ::Data::These::Combinators::justThere(t); }, m));
   }
 };
 template <class K, class H>
