@@ -10,8 +10,8 @@
 // where a left collision node meets a right leaf: there the right map's key
 // is stored (the union walk does the same, and callers may see it).
 //
-// unalign projects an aligned map by a filtering walk (a branch left with
-// one leaf-level child is replaced by it); zip is libtriemap's strict
+// unalign is libtriemap's filtering walk, mapMaybeWithKey (a branch left
+// with one leaf-level child is replaced by it); zip is libtriemap's strict
 // intersection; unzip two value maps of the same shape.
 #pragma once
 
@@ -19,7 +19,6 @@
 #include <span>
 #include <type_traits>
 #include <utility>
-#include <vector>
 
 #include <Data/Functor/WithIndex/Instances.hpp>
 #include <Data/HashMap/Classes.hpp>
@@ -44,8 +43,6 @@ struct HashAlign {
   // The left map's side of l with the right map's of r.
   static T both(const T& l, const T& r) { return T(l.left(), r.right()); }
 
-  static M collisionOf(HM::Hash h, const std::vector<LeafT>& ls) { return M::Collision(h, std::span<const LeafT>(ls)); }
-
   // Two leaf-like nodes of different hashes, from shift s.
   static M split(HM::Shift s, const M& t1, const M& t2) {
     const HM::Bitmap m1 = HM::mask(t1.hash(), s), m2 = HM::mask(t2.hash(), s);
@@ -57,43 +54,23 @@ struct HashAlign {
     return M::BitmapIndexed(m1 | m2, two);
   }
 
-  // The lone leaf l of one side against the other side's collision array
-  // (Left: l is the left map's): l's key is compared first and is the one
-  // stored; a new key goes last.
-  template <bool Left>
-  static M meet(HM::Hash h, const LeafT& l, std::span<const LeafT> others) {
-    std::vector<LeafT> out(others.begin(), others.end());
-    for (LeafT& o : out)
-      if (H::equal(l.key, o.key)) {
-        o = LeafT{l.key, Left ? both(l.value, o.value) : both(o.value, l.value)};
-        return collisionOf(h, out);
-      }
-    out.push_back(l);
-    return collisionOf(h, out);
-  }
-
+  // Two leaf-like nodes of one hash, merged by the union's collision edits.
   static M leaves(const M& t1, const M& t2) {
     const HM::Hash h = t1.hash();
     const bool leaf1 = t1.kind() == HM::Kind::Leaf, leaf2 = t2.kind() == HM::Kind::Leaf;
+    const auto withLeft = [](const K&, const T& l, const T& r) { return both(l, r); };
     if (leaf1 && leaf2) {
       const LeafT &l1 = t1.leaf(), &l2 = t2.leaf();
       if (H::equal(l1.key, l2.key)) return M::Leaf(h, LeafT{l1.key, both(l1.value, l2.value)});
-      return collisionOf(h, {l1, l2});
+      return HM::collision<K, T, H>(h, l1, l2);
     }
-    if (leaf1) return meet<true>(h, t1.leaf(), t2.leaves());
+    if (leaf1) return M::Collision(h, HM::updateOrSnocWithKey<H>(withLeft, t1.leaf().key, t1.leaf().value, t2.leaves()));
     // Here the right map's key is the one stored.
-    if (leaf2) return meet<false>(h, t2.leaf(), t1.leaves());
-    std::vector<LeafT> out(t1.leaves().begin(), t1.leaves().end());
-    const std::size_t n = out.size();
-    for (const LeafT& r : t2.leaves()) {
-      std::size_t i = 0;
-      while (i < n && !H::equal(r.key, out[i].key)) ++i;
-      if (i < n)
-        out[i] = LeafT{out[i].key, both(out[i].value, r.value)};
-      else
-        out.push_back(r);
+    if (leaf2) {
+      const auto withRight = [](const K&, const T& r, const T& l) { return both(l, r); };
+      return M::Collision(h, HM::updateOrSnocWithKey<H>(withRight, t2.leaf().key, t2.leaf().value, t1.leaves()));
     }
-    return collisionOf(h, out);
+    return M::Collision(h, HM::updateOrConcatWithKey<H>(withLeft, t1.leaves(), t2.leaves()));
   }
 
   using MA = HM::HashMap<K, A, H>;
@@ -223,42 +200,6 @@ struct HashAlign {
   static M align(const HM::HashMap<K, A, H>& m, const HM::HashMap<K, B, H>& n) { return go(0, PA(m), PB(n)); }
 };
 
-// One side of an aligned map: the entries whose These has it.
-template <bool Left, class K, class A, class B, class H>
-struct HashProject {
-  using T = These<A, B>;
-  using X = std::conditional_t<Left, A, B>;
-  using M = HM::HashMap<K, T, H>;
-  using M2 = HM::HashMap<K, X, H>;
-  using Leaf2 = HM::Leaf<K, X>;
-
-  static bool keeps(const T& t) { return Left ? t.hasLeft() : t.hasRight(); }
-  static const X& side(const T& t) {
-    if constexpr (Left)
-      return t.left();
-    else
-      return t.right();
-  }
-  M2 operator()(const M& t) const {
-    switch (t.kind()) {
-      case HM::Kind::Empty:
-        return M2();
-      case HM::Kind::Leaf: {
-        const auto& l = t.leaf();
-        return keeps(l.value) ? M2::Leaf(t.hash(), Leaf2{l.key, side(l.value)}) : M2();
-      }
-      case HM::Kind::Collision: {
-        std::vector<Leaf2> kept;
-        for (const auto& l : t.leaves())
-          if (keeps(l.value)) kept.push_back(Leaf2{l.key, side(l.value)});
-        return HM::detail::rebuildCollision<M2, H>(t.hash(), kept);
-      }
-      default:
-        return HM::detail::rebuildBranch<M2>(t, *this);
-    }
-  }
-};
-
 }  // namespace detail
 
 template <class K, class H>
@@ -287,7 +228,10 @@ struct Unalign<::Data::HashMap::Internal::HashMapF<K, H>>
     : UnalignBase<::Data::HashMap::Internal::HashMapF<K, H>, Unalign<::Data::HashMap::Internal::HashMapF<K, H>>> {
   template <class A, class B>
   static auto unalign(const ::Data::HashMap::Internal::HashMap<K, These<A, B>, H>& m) {
-    return std::pair(detail::HashProject<true, K, A, B, H>{}(m), detail::HashProject<false, K, A, B, H>{}(m));
+    using T = These<A, B>;
+    return std::pair(
+        ::Data::HashMap::Internal::mapMaybeWithKey([](const K&, const T& t) { return ::Data::These::Combinators::justHere(t); }, m),
+        ::Data::HashMap::Internal::mapMaybeWithKey([](const K&, const T& t) { return ::Data::These::Combinators::justThere(t); }, m));
   }
 };
 template <class K, class H>
