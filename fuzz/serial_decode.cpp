@@ -4,6 +4,7 @@
 //   2 tree of Word8                         3 list of Either Natural strict byte string
 //   4 (Char, Bool, Ordering, Int16, lazy byte string)
 //   5 unboxed array of Int32 over (Int, Int) bounds
+//   6 list of Int32 (read in whole runs out of each chunk)
 //
 // Decoding must never crash, hang or allocate without bound; fed in two
 // chunks (split where the second byte says) it must give what the whole
@@ -65,7 +66,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::size_t split = data[1];
   data += 2;
   size -= 2;
-  switch (pick % 6) {
+  switch (pick % 7) {
     case 0:
       check<std::vector<std::pair<Kern::String, std::optional<Kern::Num::Integer>>>>(data, size, split);
       break;
@@ -81,8 +82,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     case 4:
       check<std::tuple<char32_t, bool, Kern::Ordering, std::int16_t, DB::LazyBytes>>(data, size, split);
       break;
-    default:
+    case 5:
       check<Data::Array::Base::UArray<std::pair<std::int64_t, std::int64_t>, std::int32_t>>(data, size, split);
+      break;
+    default:
+      check<std::vector<std::int32_t>>(data, size, split);
       break;
   }
   return 0;

@@ -215,6 +215,8 @@ TEST(Binary, AKilledWriterLeavesNoPartialFile) {
     // Whatever the moment of the kill: the target whole or absent, and nothing else.
     const auto left = entries(d.path);
     EXPECT_TRUE(left.empty() || left == std::vector<std::string>{"big.bin"}) << left.size() << " entries";
-    if (!left.empty()) EXPECT_EQ(fileBytes(p).size(), big.size() * 8 + 8);
+    if (!left.empty()) {
+      EXPECT_EQ(fileBytes(p).size(), big.size() * 8 + 8);
+    }
   }
 }

@@ -443,8 +443,11 @@ TEST(HashMapShapes, LeafChildrenAreRecordsInsideTheirBranch) {
   const M bulk = HM::fromList<HKey, int, HKeyHashing>(ps);
   ASSERT_EQ(bulk.kind(), Kind::Full);
   EXPECT_TRUE(allRecords(bulk));
-  for (const auto& c : bulk.children())
-    if (c.kind() == Kind::BitmapIndexed) EXPECT_TRUE(allRecords(c));
+  for (const auto& c : bulk.children()) {
+    if (c.kind() == Kind::BitmapIndexed) {
+      EXPECT_TRUE(allRecords(c));
+    }
+  }
 
   const M leaf = M::Leaf(0x04, HM::Leaf<HKey, int>{key(0x04, 4), 40});
   const M hand = HM::checked::BitmapIndexed<M>(0x11, std::vector<M>{M::Leaf(0x00, {key(0x00, 5), 50}), leaf});

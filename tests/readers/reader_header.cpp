@@ -9,6 +9,7 @@
 #include <Data/Functor/These.hpp>
 #include <Data/Primitive/Array.hpp>
 #include <Data/These.hpp>
+#include <Data/Zip.hpp>
 #include <Kern/Either.hpp>
 #include <Kern/NonEmpty.hpp>
 
@@ -23,6 +24,7 @@
 #include <Data/Functor/These/Read.hpp>
 #include <Data/Primitive/Array/Read.hpp>
 #include <Data/These/Read.hpp>
+#include <Data/Zip/Read.hpp>
 #include <Kern/ReadFace.hpp>
 #endif
 
@@ -46,6 +48,8 @@ using T = Data::Functor::These::These1<Kern::VectorF, Kern::MaybeF, int>;
 using T = Data::Bifunctor::Flip::Flip<Kern::Either2F, int, double>;
 #elif READER_CASE == 10
 using T = Data::Bifunctor::Product::Product<Kern::Pair2F, Kern::Either2F, int, double>;
+#elif READER_CASE == 11
+using T = Data::Zip::Zippy<Kern::VectorF, int>;
 #endif
 
 void readOne(std::istream& is, T& x) { is >> x; }

@@ -746,10 +746,6 @@ class HashMap {
     return HashMap(NodeRef(p, Kern::adoptRef));
   }
 
- public:
-
- private:
-
   template <class Init>
   [[nodiscard]] static HashMap buildBranch(Kind k, std::uint64_t w, std::size_t n, std::size_t room, bool inl,
                                            Init& init) {
