@@ -341,7 +341,9 @@ TEST_F(ViLines, RandomLinesDYAndPAgainstAReference) {
     EXPECT_EQ(read(moveTo + Tx(std::string("y") + m) + enter, ref.s), ref.s);
     EXPECT_EQ(top(), ref.s.substr(lo, hi - lo));
     // A deletion that leaves text after it, then P, gives the line back.
-    if (hi < n && hi > lo && lo == i) EXPECT_EQ(read(moveTo + Tx(std::string("d") + m + "P") + enter, ref.s), ref.s);
+    if (hi < n && hi > lo && lo == i) {
+      EXPECT_EQ(read(moveTo + Tx(std::string("d") + m + "P") + enter, ref.s), ref.s);
+    }
   }
 }
 
