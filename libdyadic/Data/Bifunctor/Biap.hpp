@@ -71,10 +71,8 @@ auto wrap(X&& held) {
 }  // namespace Data::Bifunctor::Biap
 
 template <class Bi, class A, class B>
-struct Data::Bifunctor::detail::RecordForm<::Data::Bifunctor::Biap::Biap<Bi, A, B>> {
-  static constexpr std::string_view con = "Biap";
-  static constexpr std::string_view field = "getBiap";
-  using Meta = RecordMeta<"Biap", "Data.Bifunctor.Biap", "Biap", "getBiap">;
+struct Data::Bifunctor::detail::RecordForm<::Data::Bifunctor::Biap::Biap<Bi, A, B>>
+    : ::Data::Bifunctor::detail::RecordMeta<"Biap", "Data.Bifunctor.Biap", "Biap", "getBiap"> {
   static const auto& held(const ::Data::Bifunctor::Biap::Biap<Bi, A, B>& x) noexcept { return x.getBiap; }
 };
 

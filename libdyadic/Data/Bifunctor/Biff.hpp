@@ -104,10 +104,8 @@ struct Applying {
 }  // namespace Data::Bifunctor::Biff
 
 template <class P, class F, class G, class A, class B>
-struct Data::Bifunctor::detail::RecordForm<::Data::Bifunctor::Biff::Biff<P, F, G, A, B>> {
-  static constexpr std::string_view con = "Biff";
-  static constexpr std::string_view field = "runBiff";
-  using Meta = RecordMeta<"Biff", "Data.Bifunctor.Biff", "Biff", "runBiff">;
+struct Data::Bifunctor::detail::RecordForm<::Data::Bifunctor::Biff::Biff<P, F, G, A, B>>
+    : ::Data::Bifunctor::detail::RecordMeta<"Biff", "Data.Bifunctor.Biff", "Biff", "runBiff"> {
   static const auto& held(const ::Data::Bifunctor::Biff::Biff<P, F, G, A, B>& x) noexcept { return x.runBiff; }
 };
 

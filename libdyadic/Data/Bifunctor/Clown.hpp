@@ -57,10 +57,8 @@ using Phantom = std::remove_cvref_t<std::invoke_result_t<Gn&, const B&>>;
 }  // namespace Data::Bifunctor::Clown
 
 template <class F, class A, class B>
-struct Data::Bifunctor::detail::RecordForm<::Data::Bifunctor::Clown::Clown<F, A, B>> {
-  static constexpr std::string_view con = "Clown";
-  static constexpr std::string_view field = "runClown";
-  using Meta = RecordMeta<"Clown", "Data.Bifunctor.Clown", "Clown", "runClown">;
+struct Data::Bifunctor::detail::RecordForm<::Data::Bifunctor::Clown::Clown<F, A, B>>
+    : ::Data::Bifunctor::detail::RecordMeta<"Clown", "Data.Bifunctor.Clown", "Clown", "runClown"> {
   static const auto& held(const ::Data::Bifunctor::Clown::Clown<F, A, B>& x) noexcept { return x.runClown; }
 };
 

@@ -67,10 +67,8 @@ struct Form {
 }  // namespace Data::Bifunctor::Flip
 
 template <class P, class A, class B>
-struct Data::Bifunctor::detail::RecordForm<::Data::Bifunctor::Flip::Flip<P, A, B>> {
-  static constexpr std::string_view con = "Flip";
-  static constexpr std::string_view field = "runFlip";
-  using Meta = RecordMeta<"Flip", "Data.Bifunctor.Flip", "Flip", "runFlip">;
+struct Data::Bifunctor::detail::RecordForm<::Data::Bifunctor::Flip::Flip<P, A, B>>
+    : ::Data::Bifunctor::detail::RecordMeta<"Flip", "Data.Bifunctor.Flip", "Flip", "runFlip"> {
   static const auto& held(const ::Data::Bifunctor::Flip::Flip<P, A, B>& x) noexcept { return x.runFlip; }
 };
 

@@ -47,10 +47,8 @@ auto wrap(H&& held) {
 }  // namespace Data::Bifunctor::Join
 
 template <class P, class A>
-struct Data::Bifunctor::detail::RecordForm<::Data::Bifunctor::Join::Join<P, A>> {
-  static constexpr std::string_view con = "Join";
-  static constexpr std::string_view field = "runJoin";
-  using Meta = RecordMeta<"Join", "Data.Bifunctor.Join", "Join", "runJoin">;
+struct Data::Bifunctor::detail::RecordForm<::Data::Bifunctor::Join::Join<P, A>>
+    : ::Data::Bifunctor::detail::RecordMeta<"Join", "Data.Bifunctor.Join", "Join", "runJoin"> {
   static const auto& held(const ::Data::Bifunctor::Join::Join<P, A>& x) noexcept { return x.runJoin; }
 };
 

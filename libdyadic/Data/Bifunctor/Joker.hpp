@@ -56,10 +56,8 @@ using Phantom = std::remove_cvref_t<std::invoke_result_t<Fn&, const Args&...>>;
 }  // namespace Data::Bifunctor::Joker
 
 template <class G, class A, class B>
-struct Data::Bifunctor::detail::RecordForm<::Data::Bifunctor::Joker::Joker<G, A, B>> {
-  static constexpr std::string_view con = "Joker";
-  static constexpr std::string_view field = "runJoker";
-  using Meta = RecordMeta<"Joker", "Data.Bifunctor.Joker", "Joker", "runJoker">;
+struct Data::Bifunctor::detail::RecordForm<::Data::Bifunctor::Joker::Joker<G, A, B>>
+    : ::Data::Bifunctor::detail::RecordMeta<"Joker", "Data.Bifunctor.Joker", "Joker", "runJoker"> {
   static const auto& held(const ::Data::Bifunctor::Joker::Joker<G, A, B>& x) noexcept { return x.runJoker; }
 };
 

@@ -80,10 +80,8 @@ M foldInside(Fn& h, Gn& k, const X& x) {
 }  // namespace Data::Bifunctor::Tannen
 
 template <class F, class P, class A, class B>
-struct Data::Bifunctor::detail::RecordForm<::Data::Bifunctor::Tannen::Tannen<F, P, A, B>> {
-  static constexpr std::string_view con = "Tannen";
-  static constexpr std::string_view field = "runTannen";
-  using Meta = RecordMeta<"Tannen", "Data.Bifunctor.Tannen", "Tannen", "runTannen">;
+struct Data::Bifunctor::detail::RecordForm<::Data::Bifunctor::Tannen::Tannen<F, P, A, B>>
+    : ::Data::Bifunctor::detail::RecordMeta<"Tannen", "Data.Bifunctor.Tannen", "Tannen", "runTannen"> {
   static const auto& held(const ::Data::Bifunctor::Tannen::Tannen<F, P, A, B>& x) noexcept { return x.runTannen; }
 };
 

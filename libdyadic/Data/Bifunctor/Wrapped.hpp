@@ -62,10 +62,8 @@ struct Form {
 }  // namespace Data::Bifunctor::Wrapped
 
 template <class P, class A, class B>
-struct Data::Bifunctor::detail::RecordForm<::Data::Bifunctor::Wrapped::WrappedBifunctor<P, A, B>> {
-  static constexpr std::string_view con = "WrapBifunctor";
-  static constexpr std::string_view field = "unwrapBifunctor";
-  using Meta = RecordMeta<"WrappedBifunctor", "Data.Bifunctor.Wrapped", "WrapBifunctor", "unwrapBifunctor">;
+struct Data::Bifunctor::detail::RecordForm<::Data::Bifunctor::Wrapped::WrappedBifunctor<P, A, B>>
+    : ::Data::Bifunctor::detail::RecordMeta<"WrappedBifunctor", "Data.Bifunctor.Wrapped", "WrapBifunctor", "unwrapBifunctor"> {
   static const auto& held(const ::Data::Bifunctor::Wrapped::WrappedBifunctor<P, A, B>& x) noexcept {
     return x.unwrapBifunctor;
   }

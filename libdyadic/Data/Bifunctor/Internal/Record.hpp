@@ -1,6 +1,7 @@
 // The record form shared by the one-field wrappers: a wrapper W says its
-// constructor, its field's name and the field itself in RecordForm<W> (and
-// its generic representation's descriptions in Meta, a RecordMeta), and
+// datatype, constructor and field names once, in the RecordMeta that
+// RecordForm<W> derives from (con, field and the generic representation's
+// descriptions in Meta come from them), and the field itself in held; it
 // gets ==, <=> and << of the held value, >> (its reader in
 // Data/Bifunctor/Read.hpp) and the text "Con {field = x}" (the
 // held value at precedence 0, parentheses at 11 and above). Its namespace
@@ -24,13 +25,17 @@ template <class W>
 struct RecordForm;
 
 // The descriptions of a one-field wrapper: its datatype (of the deliverable
-// "dyadic", a newtype), its record constructor and its selector.
+// "dyadic", a newtype), its record constructor and its selector; the shown
+// and read text uses the same constructor and selector.
 template <Kern::GenericRep::MetaText Datatype, Kern::GenericRep::MetaText Module, Kern::GenericRep::MetaText Con,
           Kern::GenericRep::MetaText Field>
 struct RecordMeta {
+  using Meta = RecordMeta;
   using Data = Kern::GenericRep::MetaData<Datatype, Module, "dyadic", true>;
   using Cons = Kern::GenericRep::MetaCons<Con, Kern::GenericRep::Prefix, true>;
   using Sel = Kern::GenericRep::MetaSel<Field>;
+  static constexpr std::string_view con = Cons::conName;
+  static constexpr std::string_view field = Sel::selName;
 };
 
 template <class W>

@@ -33,19 +33,19 @@ using S::Type;
 // What generated code calls for a type whose value needs no inspection: the
 // first argument; the others are never looked at.
 template <class A, class F, class G, class V>
-A bimapConst(A a, const F&, const G&, const V&) {
+[[nodiscard]] A bimapConst(A a, const F&, const G&, const V&) {
   return a;
 }
 template <class A, class F, class G, class Z, class V>
-A bifoldrConst(A a, const F&, const G&, const Z&, const V&) {
+[[nodiscard]] A bifoldrConst(A a, const F&, const G&, const Z&, const V&) {
   return a;
 }
 template <class A, class F, class G, class V>
-A bifoldMapConst(A a, const F&, const G&, const V&) {
+[[nodiscard]] A bifoldMapConst(A a, const F&, const G&, const V&) {
   return a;
 }
 template <class A, class F, class G, class V>
-A bitraverseConst(A a, const F&, const G&, const V&) {
+[[nodiscard]] A bitraverseConst(A a, const F&, const G&, const V&) {
   return a;
 }
 
