@@ -5,6 +5,7 @@
 #include <pthread.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <cstdlib>
 #include <mutex>
@@ -24,11 +25,18 @@ struct Block {
   Block* next;
 };
 
-// A thread's bound on one class's list: 16 KiB of blocks, at least 32.
-[[nodiscard]] constexpr std::uint32_t limitFor(std::size_t units) noexcept {
-  const std::size_t n = 16384 / (units * unitBytes);
-  return static_cast<std::uint32_t>(n < 32 ? 32 : n);
-}
+// A thread's bound on one class's list: 16 KiB of blocks, at least 32. A
+// table, since every release checks it and a division there costs more than
+// the rest of the release.
+constexpr std::array<std::uint32_t, classes> limits = [] {
+  std::array<std::uint32_t, classes> a{};
+  for (std::size_t u = 1; u < classes; ++u) {
+    const std::size_t n = 16384 / (u * unitBytes);
+    a[u] = static_cast<std::uint32_t>(n < 32 ? 32 : n);
+  }
+  return a;
+}();
+[[nodiscard]] constexpr std::uint32_t limitFor(std::size_t units) noexcept { return limits[units]; }
 
 enum : std::uint8_t { Fresh = 0, Live = 1, Retired = 2 };
 

@@ -29,14 +29,6 @@ class Handler {
 
  private:
   friend Handler installHandler(int signal, const Handler& h);
-// The disposition in force, left as it is.
-[[nodiscard]] Handler currentHandler(int signal);
-
-// Takes the signal's default action at once in the calling thread, also
-// from inside a handler of that signal: the process ends, stops (and goes on
-// here when continued) or goes on. Whatever disposition was in force is back
-// when it returns. Async-signal-safe.
-void takeDefaultAction(int signal) noexcept;
   friend Handler currentHandler(int signal);
   Kind kind_ = Kind::Default;
   std::function<void()> action_;

@@ -34,9 +34,8 @@ struct BuildState {};
 template <class T>
 [[nodiscard]] Vector<T> fromElements(std::vector<T> xs) {
   using M = Mutable::MVector<detail::BuildState, T>;
-  const M m = M::basicUnsafeNew(static_cast<Int>(xs.size()));
-  for (std::size_t i = 0; i < xs.size(); ++i) m.basicUnsafeWrite(static_cast<Int>(i), std::move(xs[i]));
-  return m.basicUnsafeFreeze();
+  auto take = [&xs](Int i) -> T&& { return std::move(xs[static_cast<std::size_t>(i)]); };
+  return M::basicUnsafeGenerate(static_cast<Int>(xs.size()), take).basicUnsafeFreeze();
 }
 
 }  // namespace Data::Vector
