@@ -4,9 +4,11 @@
 #pragma once
 
 #include <compare>
+#include <cstdint>
 #include <functional>
 
 #include <Kern/Functor.hpp>
+#include <Kern/Hashable.hpp>
 #include <Kern/TyCon.hpp>
 
 namespace Kern {
@@ -36,4 +38,15 @@ struct Functor<DownF> : FunctorBase<Functor<DownF>> {
   }
 };
 
+// Its value alone: turning the order round changes no equality.
+template <class A>
+requires HashableT<A>
+struct Hashable<Down<A>> : HashableBase<Down<A>, Hashable<Down<A>>> {
+  static std::int64_t hashWithSalt(std::int64_t salt, const Down<A>& x) { return Hashable<A>::hashWithSalt(salt, x.value); }
+};
+
 }  // namespace Kern
+
+template <class A>
+requires Kern::HashableT<Kern::Down<A>>
+struct std::hash<Kern::Down<A>> : Kern::StdHash<Kern::Down<A>> {};
