@@ -127,6 +127,7 @@ using namespace Language::Lumen::TH::Syntax;
 namespace G = Kern::GenericRep;
 namespace Ppr = Language::Lumen::TH::Ppr;
 using KernTest::utf8;
+using KernTest::errorText;
 
 template <class T>
 T roundTrip(const T& x) {
@@ -290,6 +291,26 @@ TEST(Describe, ReifiesThroughADeclarationEnvironment) {
   EXPECT_EQ(env.qReifyFixity(dc(":::")), (Fixity{5, FixityDirection::InfixR}));
   EXPECT_EQ(env.qReifyFixity(dc(":%")), (Fixity{7, FixityDirection::InfixL}));
   EXPECT_EQ(env.qReifyFixity(dc("Nil")), std::nullopt);
+}
+
+// The plain and the qualified text of a described type find it as its global
+// name does; a constructor of the type's own name stays a constructor.
+TEST(Describe, ReifiesByPlainName) {
+  DecEnv env;
+  addDescribed<DT::List>(env);
+  addDescribed<DT::Box<KD::Var<0>>>(env);
+  for (const char* text : {"Box", "Main.Box"}) {
+    const Info info = env.qReify(mkName(text));
+    ASSERT_TRUE(std::holds_alternative<TyConI>(info)) << text;
+    EXPECT_EQ(std::get<TyConI>(info).dec, (describedDec<DT::Box<KD::Var<0>>>())) << text;
+  }
+  EXPECT_EQ(env.qReify(tc("Box")), env.qReify(mkName("Box")));
+  EXPECT_EQ(std::get<DataConI>(env.qReify(dc("Box"))).parent, tc("Box"));
+  EXPECT_EQ(std::get<DataConI>(env.qReify(mkName("Nil"))).parent, tc("List"));
+  EXPECT_EQ(std::get<VarI>(env.qReify(mkName("value"))).name, mkNameG_v(std::string_view("main"), "Main", "value"));
+  EXPECT_EQ(env.qReifyFixity(mkName(":::")), (Fixity{5, FixityDirection::InfixR}));
+  EXPECT_EQ(errorText([&] { (void)env.qReify(mkName("Other.Box")); }),
+            "\u2018Other.Box\u2019 is not in scope at a reify");
 }
 
 }  // namespace

@@ -121,4 +121,46 @@ TEST(THDec, DataFamilyInstancesJoinTheirFamily) {
   EXPECT_EQ(std::get<DataConI>(env.qReify(mkName("FInt"))).parent, f);
 }
 
+// Types and values are two name spaces: a type and its constructor share a
+// name, and a plain name finds a global one of its text.
+TEST(THDec, EnvironmentKeepsTypesAndValuesApart) {
+  DecEnv env;
+  const Name p = mkName("P");
+  // data P a b = P a b, all names plain.
+  const Dec plain = DataD{{}, p, {PlainTV(mkName("a"), Unit{}), PlainTV(mkName("b"), Unit{})}, std::nullopt,
+                          {Con(NormalC{p, {{Bang{}, v("a")}, {Bang{}, v("b")}}})}, {}};
+  // data Main.Q = Main.Q Int, all names global; and A.Box, B.Box.
+  const Name qt = mkNameG_tc("main", "Main", "Q"), qd = mkNameG_d(std::string_view("main"), "Main", "Q");
+  const Dec global = DataD{{}, qt, {}, std::nullopt, {Con(NormalC{qd, {{Bang{}, c("Int")}}})}, {}};
+  const Name boxA = mkNameG_tc("main", "A", "Box"), boxB = mkNameG_tc("main", "B", "Box");
+  const Name plusT = mkNameG_tc("main", "Main", "+"), plusV = mkNameG_v(std::string_view("main"), "Main", "+");
+  env.add(plain).add(global).add(DataD{{}, boxA, {}, std::nullopt, {}, {}}).add(DataD{{}, boxB, {}, std::nullopt, {}, {}});
+  env.add(OpenTypeFamilyD{plusT, {}, std::nullopt}).addInfo(plusV, VarI{plusV, c("Int"), std::nullopt});
+  env.addFixity(mkName(":+:"), Fixity{6, FixityDirection::InfixR})
+      .addFixity(mkNameG_d(std::string_view("main"), "Main", ":*"), Fixity{7, FixityDirection::InfixL});
+
+  EXPECT_EQ(std::get<TyConI>(env.qReify(p)).dec, plain);
+  EXPECT_EQ(env.qReifyRoles(p), (std::vector{Role::RepresentationalR, Role::RepresentationalR}));
+  EXPECT_EQ(std::get<TyConI>(env.qReify(qt)).dec, global);
+  EXPECT_EQ(std::get<DataConI>(env.qReify(qd)).parent, qt);
+  EXPECT_EQ(std::get<TyConI>(env.qReify(mkName("Q"))).dec, global);
+  EXPECT_EQ(std::get<TyConI>(env.qReify(mkName("Main.Q"))).dec, global);
+  EXPECT_EQ(std::get<TyConI>(env.qReify(mkName("B.Box"))).dec, (Dec{DataD{{}, boxB, {}, std::nullopt, {}, {}}}));
+  // A constructor-like text names a type first, any other text a value first.
+  EXPECT_TRUE(std::holds_alternative<VarI>(env.qReify(mkName("+"))));
+  EXPECT_TRUE(std::holds_alternative<FamilyI>(env.qReify(plusT)));
+  // A fixity of a plain name holds in both spaces; a global one is found by its text.
+  EXPECT_EQ(env.qReifyFixity(mkNameG_tc("main", "Main", ":+:")), std::nullopt);
+  EXPECT_EQ(env.qReifyFixity(mkName(":+:")), (Fixity{6, FixityDirection::InfixR}));
+  EXPECT_EQ(env.qReifyFixity(mkName(":*")), (Fixity{7, FixityDirection::InfixL}));
+
+  EXPECT_EQ(errorText([&] { (void)env.qReify(mkName("Box")); }),
+            "\u2018Box\u2019 is ambiguous at a reify: \u2018A.Box\u2019 or \u2018B.Box\u2019");
+  EXPECT_EQ(errorText([&] { (void)env.qReify(mkName("C.Box")); }), "\u2018C.Box\u2019 is not in scope at a reify");
+  // A global name means one module's entity: it never finds a plain registration.
+  EXPECT_EQ(errorText([&] { (void)env.qReify(mkNameG_tc("main", "Main", "P")); }),
+            "\u2018Main.P\u2019 is not in scope at a reify");
+  EXPECT_EQ(errorText([&] { (void)env.qReifyRoles(qd); }), "No roles associated with \u2018Main.Q\u2019");
+}
+
 }  // namespace

@@ -408,6 +408,23 @@ TEST(THEntryPoints, InstancesHoldTheInterfacesMethods) {
             TH::methodGlobalName(BiFun::Bitraverse));
 }
 
+// data P a b = P a (Maybe b): the type and its constructor share the name, and
+// every writer reifies the type by it.
+TEST(THEntryPoints, TypeAndConstructorOfOneName) {
+  S::DecEnv env = prelude();
+  env.add(dataD("P", {tv("a"), tv("b")}, {con("P", {v("a"), app(c("Maybe"), v("b"))})}));
+  EXPECT_EQ(instanceText(env, BiClass::Bifunctor, "P"), "=> Data.Bifunctor.Bifunctor P");
+  EXPECT_EQ(instanceText(env, BiClass::Bifoldable, "P"), "=> Data.Bifoldable.Bifoldable P");
+  EXPECT_EQ(instanceText(env, BiClass::Bitraversable, "P"), "=> Data.Bitraversable.Bitraversable P");
+  const char* alts[] = {
+      "P _arg1 _arg2 -> P (f _arg1) (fmap g _arg2)",
+      "P _arg1 _arg2 -> f _arg1 ((\\_n1 n2 -> foldr g n2 _n1) _arg2 z)",
+      "P _arg1 _arg2 -> mappend (f _arg1) (foldMap g _arg2)",
+      "P _arg1 _arg2 -> liftA2 (\\b1 b2 -> P b1 b2) (f _arg1) (traverse g _arg2)",
+  };
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(unnumbered(alternatives(derived(env, allFuns[i], "P"))), alts[i]);
+}
+
 TEST(THEntryPoints, ComposedExpressions) {
   S::DecEnv decls = prelude();
   decls.add(dataD("T", {tv("a"), tv("b")}, {con("A", {v("a"), v("b")})}));

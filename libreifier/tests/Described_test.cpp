@@ -71,6 +71,11 @@ TEST(Described, ReifiesByTypeConstructorAndSelector) {
   EXPECT_EQ(pc.constructorStrictness, (std::vector{notStrictAnnot, notStrictAnnot}));
   EXPECT_EQ(S::runQ(env, reifyDatatype(g("v", "psnd"))), pair);
   EXPECT_EQ(S::runQ(env, reifyDatatype(g("d", "Pair"))), pair);
+  // The plain and the qualified text find the global names.
+  EXPECT_EQ(S::runQ(env, reifyDatatype(S::mkName("Pair"))), pair);
+  EXPECT_EQ(S::runQ(env, reifyDatatype(S::mkName("Main.Pair"))), pair);
+  EXPECT_EQ(S::runQ(env, reifyDatatype(S::mkName("psnd"))), pair);
+  EXPECT_EQ(S::runQ(env, reifyDatatype(S::mkName(":^:"))), S::runQ(env, reifyDatatype(g("tc", "Tree"))));
 
   const DatatypeInfo tree = S::runQ(env, reifyDatatype(g("d", ":^:")));
   ASSERT_EQ(tree.datatypeCons.size(), 2U);

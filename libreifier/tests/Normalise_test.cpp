@@ -163,6 +163,36 @@ TEST(Reify, EntryPointsAndMessages) {
             "normalizeInfo: Class not supported");
 }
 
+// A type and a constructor of one name: the plain name reifies the type, and a
+// constructor's global name reaches its type or family instance through the
+// type's name.
+TEST(Reify, TypeAndConstructorOfOneName) {
+  S::DecEnv env;
+  const S::Dec p = S::DataD{{}, n("P"), {pv("a"), pv("b")}, std::nullopt,
+                            {S::Con(S::NormalC{n("P"), {{lazy, v("a")}, {lazy, v("b")}}})}, {}};
+  env.add(p);
+  const DatatypeInfo d = S::runQ(env, reifyDatatype(n("P")));
+  EXPECT_EQ(d, S::runQ(env, normalizeDecFor(true, p)));
+  EXPECT_EQ(d.datatypeName, n("P"));
+  ASSERT_EQ(d.datatypeCons.size(), 1u);
+  EXPECT_EQ(S::runQ(env, reifyConstructor(n("P"))).force().constructorFields, (std::vector{v("a"), v("b")}));
+
+  const Name qt = S::mkNameG_tc("main", "Main", "Q"), qd = S::mkNameG_d(std::string_view("main"), "Main", "Q");
+  const Name ft = S::mkNameG_tc("main", "Main", "F"), fd = S::mkNameG_d(std::string_view("main"), "Main", "F");
+  env.add(S::NewtypeD{{}, qt, {pv("a")}, std::nullopt, S::Con(S::NormalC{qd, {{lazy, v("a")}}}), {}});
+  env.add(S::DataFamilyD{ft, {pv("a")}, std::nullopt});
+  env.add(S::DataInstD{{}, std::nullopt, app(S::ConT{ft}, c("Int")), std::nullopt, {S::Con(S::NormalC{n("G"), {}})}, {}});
+  env.add(S::DataInstD{{}, std::nullopt, app(S::ConT{ft}, c("Bool")), std::nullopt, {S::Con(S::NormalC{fd, {}})}, {}});
+  const DatatypeInfo q = S::runQ(env, reifyDatatype(qt));
+  EXPECT_EQ(q.datatypeVariant, DatatypeVariant::Newtype);
+  EXPECT_EQ(S::runQ(env, reifyDatatype(qd)), q);
+  EXPECT_EQ(S::runQ(env, reifyDatatype(n("Q"))), q);
+  EXPECT_EQ(S::runQ(env, reifyConstructor(qd)).force().constructorName, qd);
+  EXPECT_EQ(S::runQ(env, reifyDatatype(fd)).datatypeInstTypes, (std::vector{c("Bool")}));
+  EXPECT_EQ(errorText([&] { (void)S::runQ(env, reifyDatatype(n("F"))); }),
+            "reifyDatatype: Use a value constructor to reify a data family instance");
+}
+
 TEST(Reify, InstanceVariablesRepaired) {
   S::DecEnv env;
   const Name a1 = S::Name::U(S::OccName("a"), 101), a2 = S::Name::U(S::OccName("a"), 102);

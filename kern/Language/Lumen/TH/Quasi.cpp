@@ -22,7 +22,7 @@ Type quantified(const std::vector<TyVarBndr<Unit>>& bs, Type body) {
   return ForallT{std::move(sbs), {}, std::move(body)};
 }
 
-void addCons(std::map<Name, Info>& info, const Name& parent, const Type& result,
+void addCons(std::map<Name, Info>& values, const Name& parent, const Type& result,
              const std::vector<TyVarBndr<Unit>>& bs, const Con& c) {
   auto fieldsTo = [&](const std::vector<Type>& fs) {
     Type t = result;
@@ -32,24 +32,55 @@ void addCons(std::map<Name, Info>& info, const Name& parent, const Type& result,
   if (const auto* n = c.get_if<NormalC>()) {
     std::vector<Type> fs;
     for (const auto& f : n->fields) fs.push_back(f.type);
-    info.insert_or_assign(n->name, DataConI{n->name, fieldsTo(fs), parent});
+    values.insert_or_assign(n->name, DataConI{n->name, fieldsTo(fs), parent});
   } else if (const auto* r = c.get_if<RecC>()) {
     std::vector<Type> fs;
     for (const auto& f : r->fields) fs.push_back(f.type);
-    info.insert_or_assign(r->name, DataConI{r->name, fieldsTo(fs), parent});
+    values.insert_or_assign(r->name, DataConI{r->name, fieldsTo(fs), parent});
     for (const auto& f : r->fields)
-      info.insert_or_assign(f.name, VarI{f.name, quantified(bs, arrowTo(result, f.type)), std::nullopt});
+      values.insert_or_assign(f.name, VarI{f.name, quantified(bs, arrowTo(result, f.type)), std::nullopt});
   } else if (const auto* i = c.get_if<InfixC>()) {
-    info.insert_or_assign(i->name, DataConI{i->name, fieldsTo({i->left.type, i->right.type}), parent});
+    values.insert_or_assign(i->name, DataConI{i->name, fieldsTo({i->left.type, i->right.type}), parent});
   } else if (const auto* f = c.get_if<ForallC>()) {
-    addCons(info, parent, result, bs, f->con);
+    addCons(values, parent, result, bs, f->con);
   } else if (const auto* g = c.get_if<GadtC>()) {
-    for (const auto& n : g->names) info.insert_or_assign(n, DataConI{n, g->result, parent});
+    for (const auto& n : g->names) values.insert_or_assign(n, DataConI{n, g->result, parent});
   } else if (const auto* g = c.get_if<RecGadtC>()) {
-    for (const auto& n : g->names) info.insert_or_assign(n, DataConI{n, g->result, parent});
+    for (const auto& n : g->names) values.insert_or_assign(n, DataConI{n, g->result, parent});
     for (const auto& f : g->fields)
-      info.insert_or_assign(f.name, VarI{f.name, arrowTo(g->result, f.type), std::nullopt});
+      values.insert_or_assign(f.name, VarI{f.name, arrowTo(g->result, f.type), std::nullopt});
   }
+}
+
+// The entry that n denotes in one name space's table: n itself; else, for a
+// plain name, the one global name of its text, and for a qualified one, of
+// its text and module. Two of them fail the lookup at the given operation.
+template <class V>
+const V* findIn(const std::map<Name, V>& table, const Name& n, const char* at) {
+  if (auto it = table.find(n); it != table.end()) return &it->second;
+  const Name::Flavour f = n.flavour();
+  if (f != Name::Flavour::NameS && f != Name::Flavour::NameQ) return nullptr;
+  const std::pair<const Name, V>* found = nullptr;
+  // Global names order after all others, so they are the table's tail.
+  for (auto it = table.lower_bound(Name::G(NameSpace::VarName, {}, {}, {})); it != table.end(); ++it) {
+    const Name& k = it->first;
+    if (k.occName() != n.occName() || (f == Name::Flavour::NameQ && k.modName() != n.modName())) continue;
+    if (found) reportFail(quoted(n) + " is ambiguous at a " + at + ": " + quoted(found->first) + " or " + quoted(k));
+    found = &*it;
+  }
+  return found ? &found->second : nullptr;
+}
+
+// A global name's own space; both spaces for any other name, in the order
+// that its text suggests (a constructor-like text names a type first).
+template <class V>
+const V* lookup(const std::map<Name, V>& types, const std::map<Name, V>& values, const Name& n, const char* at) {
+  if (const std::optional<NameSpace> ns = n.nameSpace())
+    return findIn(*ns == NameSpace::TcClsName ? types : values, n, at);
+  const String& text = nameBase(n);
+  const bool typeFirst = !text.empty() && (text.front() == U':' || Kern::isUpper(text.front()));
+  if (const V* v = findIn(typeFirst ? types : values, n, at)) return v;
+  return findIn(typeFirst ? values : types, n, at);
 }
 
 // The family named by an instance head.
@@ -144,65 +175,70 @@ DecEnv& DecEnv::add(const Dec& d) {
   auto instance = [&](const Type& head, const std::vector<Con>& cons) {
     std::optional<Name> fam = headName(head);
     if (!fam) return;
-    auto it = info_.find(*fam);
-    if (it != info_.end())
+    auto it = info_.types.find(*fam);
+    if (it != info_.types.end())
       if (auto* f = std::get_if<FamilyI>(&it->second)) f->instances.push_back(d);
-    for (const auto& c : cons) addCons(info_, *fam, head, {}, c);
+    for (const auto& c : cons) addCons(info_.values, *fam, head, {}, c);
   };
   if (const auto* x = d.get_if<DataD>()) {
-    info_.insert_or_assign(x->name, TyConI{d});
-    for (const auto& c : x->cons) addCons(info_, x->name, resultOf(x->name, x->binders), x->binders, c);
+    info_.types.insert_or_assign(x->name, TyConI{d});
+    for (const auto& c : x->cons) addCons(info_.values, x->name, resultOf(x->name, x->binders), x->binders, c);
   } else if (const auto* x = d.get_if<NewtypeD>()) {
-    info_.insert_or_assign(x->name, TyConI{d});
-    addCons(info_, x->name, resultOf(x->name, x->binders), x->binders, x->con);
+    info_.types.insert_or_assign(x->name, TyConI{d});
+    addCons(info_.values, x->name, resultOf(x->name, x->binders), x->binders, x->con);
   } else if (const auto* x = d.get_if<TypeDataD>()) {
-    info_.insert_or_assign(x->name, TyConI{d});
-    for (const auto& c : x->cons) addCons(info_, x->name, resultOf(x->name, x->binders), x->binders, c);
+    info_.types.insert_or_assign(x->name, TyConI{d});
+    for (const auto& c : x->cons) addCons(info_.values, x->name, resultOf(x->name, x->binders), x->binders, c);
   } else if (const auto* x = d.get_if<DataInstD>()) {
     instance(x->head, x->cons);
   } else if (const auto* x = d.get_if<NewtypeInstD>()) {
     instance(x->head, {x->con});
   } else if (const auto* x = d.get_if<DataFamilyD>()) {
-    info_.insert_or_assign(x->name, FamilyI{d, {}});
+    info_.types.insert_or_assign(x->name, FamilyI{d, {}});
   } else if (const auto* x = d.get_if<OpenTypeFamilyD>()) {
-    info_.insert_or_assign(x->name, FamilyI{d, {}});
+    info_.types.insert_or_assign(x->name, FamilyI{d, {}});
   } else if (const auto* x = d.get_if<TySynD>()) {
-    info_.insert_or_assign(x->name, TyConI{d});
+    info_.types.insert_or_assign(x->name, TyConI{d});
   } else if (const auto* x = d.get_if<ClassD>()) {
-    info_.insert_or_assign(x->name, ClassI{d, {}});
+    info_.types.insert_or_assign(x->name, ClassI{d, {}});
   }
   return *this;
 }
 
 DecEnv& DecEnv::addInfo(const Name& n, Info i) {
-  info_.insert_or_assign(n, std::move(i));
+  const bool type = std::holds_alternative<ClassI>(i) || std::holds_alternative<TyConI>(i) ||
+                    std::holds_alternative<FamilyI>(i) || std::holds_alternative<PrimTyConI>(i) ||
+                    std::holds_alternative<TyVarI>(i);
+  (type ? info_.types : info_.values).insert_or_assign(n, std::move(i));
   return *this;
 }
 DecEnv& DecEnv::addFixity(const Name& n, Fixity f) {
-  fixity_.insert_or_assign(n, f);
+  const std::optional<NameSpace> ns = n.nameSpace();
+  if (!ns || *ns == NameSpace::TcClsName) fixity_.types.insert_or_assign(n, f);
+  if (!ns || *ns != NameSpace::TcClsName) fixity_.values.insert_or_assign(n, f);
   return *this;
 }
 DecEnv& DecEnv::addKind(const Name& n, Type k) {
-  kinds_.insert_or_assign(n, std::move(k));
+  const std::optional<NameSpace> ns = n.nameSpace();
+  (!ns || *ns == NameSpace::TcClsName ? kinds_.types : kinds_.values).insert_or_assign(n, std::move(k));
   return *this;
 }
 
 Info DecEnv::qReify(const Name& n) {
-  auto it = info_.find(n);
-  if (it == info_.end()) reportFail(quoted(n) + " is not in scope at a reify");
-  return it->second;
+  const Info* i = lookup(info_.types, info_.values, n, "reify");
+  if (!i) reportFail(quoted(n) + " is not in scope at a reify");
+  return *i;
 }
 
 std::optional<Fixity> DecEnv::qReifyFixity(const Name& n) {
-  auto it = fixity_.find(n);
-  if (it == fixity_.end()) return std::nullopt;
-  return it->second;
+  if (const Fixity* f = lookup(fixity_.types, fixity_.values, n, "reifyFixity")) return *f;
+  return std::nullopt;
 }
 
 Type DecEnv::qReifyType(const Name& n) {
-  auto it = kinds_.find(n);
-  if (it == kinds_.end()) reportFail(quoted(n) + " has no kind known here");
-  return it->second;
+  const Type* k = lookup(kinds_.types, kinds_.values, n, "reifyType");
+  if (!k) reportFail(quoted(n) + " has no kind known here");
+  return *k;
 }
 
 namespace {
@@ -253,15 +289,15 @@ DecEnv& DecEnv::addRoles(const Name& n, std::vector<Role> roles) {
 }
 
 std::vector<Role> DecEnv::qReifyRoles(const Name& n) {
-  if (auto it = roles_.find(n); it != roles_.end()) return it->second;
-  auto it = info_.find(n);
-  if (it == info_.end()) reportFail(quoted(n) + " is not in scope at a reifyRoles");
-  if (const auto* t = std::get_if<TyConI>(&it->second)) {
+  if (const std::vector<Role>* r = findIn(roles_, n, "reifyRoles")) return *r;
+  const Info* i = lookup(info_.types, info_.values, n, "reifyRoles");
+  if (!i) reportFail(quoted(n) + " is not in scope at a reifyRoles");
+  if (const auto* t = std::get_if<TyConI>(i)) {
     if (const auto* x = t->dec.get_if<DataD>()) return inferredRoles(x->binders, x->cons);
     if (const auto* x = t->dec.get_if<NewtypeD>()) return inferredRoles(x->binders, {x->con});
     if (const auto* x = t->dec.get_if<TypeDataD>()) return inferredRoles(x->binders, x->cons);
   }
-  if (const auto* f = std::get_if<FamilyI>(&it->second))
+  if (const auto* f = std::get_if<FamilyI>(i))
     if (const auto* x = f->dec.get_if<DataFamilyD>()) return std::vector<Role>(x->binders.size(), Role::NominalR);
   reportFail("No roles associated with " + quoted(n));
 }

@@ -176,6 +176,17 @@ inline Q<Name> newName(String base) {
 // other information is registered by name with addInfo. Fresh names count
 // from 1 per environment.
 //
+// Types (type constructors, classes, families, type variables) and values
+// (data constructors, selectors, functions) are two name spaces, so a type
+// and its constructor may share a name. A global name is looked up in its own
+// space only. Any other name is looked up in both, types first when its text
+// begins with an upper-case letter or ':' and values first otherwise; in each
+// space the name itself is found, else a plain name finds the one global
+// name of its text (a qualified one, of its text and module), so mkName("Box")
+// finds a type registered as main:Main.Box. Two such global names make the
+// plain name ambiguous, and the lookup fails. A fixity registered under a
+// name that is not global applies in both spaces.
+//
 // Roles: those given with addRoles; else, for a registered data or newtype
 // declaration, a parameter that no constructor mentions (in its fields,
 // context or result) is phantom and the others are representational; the
@@ -196,9 +207,14 @@ class DecEnv : public Quasi {
   Name qNewName(const String& base) override;
 
  private:
-  std::map<Name, Info> info_;
-  std::map<Name, Fixity> fixity_;
-  std::map<Name, Type> kinds_;
+  // Entries of one kind, per name space.
+  template <class V>
+  struct Spaces {
+    std::map<Name, V> types, values;
+  };
+  Spaces<Info> info_;
+  Spaces<Fixity> fixity_;
+  Spaces<Type> kinds_;
   std::map<Name, std::vector<Role>> roles_;
   std::uint64_t counter_ = 0;
 };
