@@ -8,8 +8,14 @@
 #include <optional>
 #include <vector>
 
+// Outside the unnamed namespace: a description whose name nothing reads.
+struct PiecesMetaX {
+  static constexpr const char* name = "X";
+};
+
 namespace {
 
+using MetaX = PiecesMetaX;
 using namespace Data::Distributive;
 namespace GR = Kern::GenericRep;
 using Kern::FunctionF;
@@ -18,9 +24,6 @@ using Kern::IdentityF;
 using Fn = std::function<int(int)>;
 using Bools = std::vector<bool>;
 
-struct MetaX {
-  static constexpr const char* name = "X";
-};
 using FnF = FunctionF<int>;
 using M1Par = GR::M1F<GR::Par1F, MetaX>;
 using RecFn = GR::Rec1F<FnF>;
