@@ -520,3 +520,34 @@ template <class A, class Fn>
 }
 
 }  // namespace Control::Comonad
+
+// This module's names, for the modules that gather them under their own
+// (Control/Comonad/Env.hpp and its kin); written at namespace scope.
+#define CONTROL_COMONAD_EXPORTS                 \
+  using ::Control::Comonad::Comonad;            \
+  using ::Control::Comonad::ComonadApply;       \
+  using ::Control::Comonad::ComonadTag;         \
+  using ::Control::Comonad::ComonadApplyTag;    \
+  using ::Control::Comonad::ComonadBase;        \
+  using ::Control::Comonad::ComonadApplyBase;   \
+  using ::Control::Comonad::ComonadTable;       \
+  using ::Control::Comonad::ComonadApplyTable;  \
+  using ::Control::Comonad::comonadTable;       \
+  using ::Control::Comonad::comonadApplyTable;  \
+  using ::Control::Comonad::extract;            \
+  using ::Control::Comonad::duplicate;          \
+  using ::Control::Comonad::extend;             \
+  using ::Control::Comonad::extendFlipped;      \
+  using ::Control::Comonad::liftW;              \
+  using ::Control::Comonad::cokleisliCompose;   \
+  using ::Control::Comonad::cokleisliThen;      \
+  using ::Control::Comonad::wfix;               \
+  using ::Control::Comonad::cfix;               \
+  using ::Control::Comonad::kfix;               \
+  using ::Control::Comonad::ap;                 \
+  using ::Control::Comonad::apRight;            \
+  using ::Control::Comonad::apLeft;             \
+  using ::Control::Comonad::apFlipped;          \
+  using ::Control::Comonad::liftW2;             \
+  using ::Control::Comonad::liftW3;             \
+  using ::Control::Comonad::coproduct;

@@ -28,11 +28,12 @@ struct UnitF {
   template <class A>
   using apply = Unit<A>;
 };
+}  // namespace
+
+// Outside the unnamed namespace: a description whose name nothing reads.
 struct MetaP {
   static constexpr const char* name = "P";
 };
-
-}  // namespace
 
 template <class A>
 struct Kern::TyCon<P<A>> {

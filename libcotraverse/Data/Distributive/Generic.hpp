@@ -21,64 +21,59 @@ template <class R>
 struct GDistributive;
 
 namespace detail {
-// For gcollect(f, x) over R: F<b>, the element of R in the result, where f
-// gives R<b> and x is an F.
-template <class Fn, class X>
-using CollectedElem = typename Kern::TyConOf<X>::template apply<
-    typename Kern::GenericRep::RepArg<std::remove_cvref_t<std::invoke_result_t<Fn&, const Kern::TyConArg<X>&>>>::type>;
+// R's gcollect seen as a table with collect and distribute, so that the
+// shapes of Data/Distributive.hpp serve the pieces made of other pieces.
+template <class R>
+struct GTable {
+  template <class Fn, class X>
+  static auto collect(Fn&& f, const X& x) {
+    return GDistributive<R>::gcollect(std::forward<Fn>(f), x);
+  }
+  template <class X>
+  static auto distribute(const X& x) {
+    return GDistributive<R>::gcollect(std::identity{}, x);
+  }
+};
+// U1, Par1 and Rec1 G: their Distributive's collect (U1 looks at nothing,
+// Par1 is F's fmap, Rec1 is G's own collect).
+template <class R>
+struct GDistributiveAsDistributive {
+  template <class Fn, class X>
+  static auto gcollect(Fn&& f, const X& x) {
+    return Distributive<R>::collect(std::forward<Fn>(f), x);
+  }
+};
+// The pieces made of pieces: as their Distributive, with R's gcollect for
+// R's collect.
+template <class Shape>
+struct GDistributiveFrom {
+  template <class Fn, class X>
+  static auto gcollect(Fn&& f, const X& x) {
+    return Shape::collect(std::forward<Fn>(f), x);
+  }
+};
 }  // namespace detail
 
-// U1: the constructor, looking at nothing.
 template <>
-struct GDistributive<Kern::GenericRep::U1F> {
-  template <class Fn, class X>
-  static Kern::GenericRep::U1of<detail::CollectedElem<Fn, X>> gcollect(Fn&&, const X&) {
-    return {};
-  }
-};
-// Par1: F's fmap with the unwrapping after f.
+struct GDistributive<Kern::GenericRep::U1F> : detail::GDistributiveAsDistributive<Kern::GenericRep::U1F> {};
 template <>
-struct GDistributive<Kern::GenericRep::Par1F> {
-  template <class Fn, class X>
-  static Kern::GenericRep::Par1<detail::CollectedElem<Fn, X>> gcollect(Fn f, const X& x) {
-    return {Kern::Functor<Kern::TyConOf<X>>::fmap([f](const auto& a) { return std::invoke(f, a).unPar1; }, x)};
-  }
-};
-// Rec1 G: G's own collect.
+struct GDistributive<Kern::GenericRep::Par1F> : detail::GDistributiveAsDistributive<Kern::GenericRep::Par1F> {};
 template <class G>
-struct GDistributive<Kern::GenericRep::Rec1F<G>> {
-  template <class Fn, class X>
-  static Kern::GenericRep::Rec1<G, detail::CollectedElem<Fn, X>> gcollect(Fn f, const X& x) {
-    return {Distributive<G>::collect([f](const auto& a) { return std::invoke(f, a).unRec1; }, x)};
-  }
-};
+struct GDistributive<Kern::GenericRep::Rec1F<G>> : detail::GDistributiveAsDistributive<Kern::GenericRep::Rec1F<G>> {};
 template <class R, class Meta>
-struct GDistributive<Kern::GenericRep::M1F<R, Meta>> {
-  template <class Fn, class X>
-  static Kern::GenericRep::M1of<R, Meta, detail::CollectedElem<Fn, X>> gcollect(Fn f, const X& x) {
-    return {GDistributive<R>::gcollect([f](const auto& a) { return std::invoke(f, a).unM1; }, x)};
-  }
-};
+struct GDistributive<Kern::GenericRep::M1F<R, Meta>>
+    : detail::GDistributiveFrom<
+          detail::WrappedCollect<Kern::GenericRep::M1F<R, Meta>, detail::GTable<R>, detail::UnM1>> {};
 // R :*: S: f mapped over x once and shared, each side collecting its field.
 template <class R, class S>
-struct GDistributive<Kern::GenericRep::ProdF<R, S>> {
-  template <class Fn, class X>
-  static Kern::GenericRep::Prod1<R, S, detail::CollectedElem<Fn, X>> gcollect(Fn f, const X& x) {
-    const auto mapped = Kern::Functor<Kern::TyConOf<X>>::fmap(f, x);
-    return {GDistributive<R>::gcollect([](const auto& p) { return p.left; }, mapped),
-            GDistributive<S>::gcollect([](const auto& p) { return p.right; }, mapped)};
-  }
-};
+struct GDistributive<Kern::GenericRep::ProdF<R, S>>
+    : detail::GDistributiveFrom<detail::ProductCollect<Kern::GenericRep::ProdF<R, S>, detail::GTable<R>,
+                                                       detail::GTable<S>, detail::Left, detail::Right>> {};
 // A :.: R: A's collect, then R's gcollect of each position's values.
 template <class A, class R>
-struct GDistributive<Kern::GenericRep::CompF<A, R>> {
-  template <class Fn, class X>
-  static Kern::GenericRep::Comp1<A, R, detail::CollectedElem<Fn, X>> gcollect(Fn f, const X& x) {
-    auto outer = Distributive<A>::collect([f](const auto& a) { return std::invoke(f, a).unComp1; }, x);
-    return {Kern::Functor<A>::fmap(
-        [](const auto& y) { return GDistributive<R>::gcollect([](const auto& v) { return v; }, y); }, outer)};
-  }
-};
+struct GDistributive<Kern::GenericRep::CompF<A, R>>
+    : detail::GDistributiveFrom<
+          detail::ComposedCollect<Kern::GenericRep::CompF<A, R>, A, detail::GTable<R>, detail::UnComp1>> {};
 
 // genericCollect<G>(f, x): to1 of the representation's gcollect of from1 . f.
 template <class G, class Fn, class X>
