@@ -124,3 +124,4 @@
 #include <System/Environment.hpp>
 #include <System/IO.hpp>
 #include <System/Signals.hpp>
+#include <System/Signals/TerminalRestore.hpp>

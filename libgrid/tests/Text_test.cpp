@@ -71,6 +71,31 @@ TEST(TextForm, ReadsBackTheShownForm) {
   EXPECT_TRUE(bad.fail());
 }
 
+// Bounds are taken only as far as the text pays for them: up to 2^20
+// positions that no pair names are allowed, more are refused before the
+// array is allocated (the first case asked for 73 GB).
+TEST(TextForm, RefusesBoundsTheTextDoesNotPayFor) {
+  using UP = UArray<std::pair<Int, Int>, std::int32_t>;
+  EXPECT_EQ(errorText([] {
+              (void)Kern::readMaybe<UP>("array ((0,0),(4611686904,3)) [((0,0),1),((0,1),2),((0,2),3),((0,3),4)]");
+            }),
+            "Data.Array.Base.readIArray: 4 elements for bounds of 18446747620 indices");
+  EXPECT_EQ(errorText([] { (void)Kern::readMaybe<UI>("array (1,1048577) []"); }),
+            "Data.Array.Base.readIArray: 0 elements for bounds of 1048577 indices");
+  EXPECT_EQ(errorText([] { (void)Kern::readMaybe<Array<Int, bool>>("array (0,9999999) [(0,True)]"); }),
+            "Data.Array.Base.readIArray: 1 elements for bounds of 10000000 indices");
+  // At the limit the array is built, its unnamed positions as array leaves them.
+  const auto atLimit = Kern::readMaybe<UI>("array (1,1048576) []");
+  ASSERT_TRUE(atLimit);
+  EXPECT_EQ(numElements(*atLimit), Int(1) << 20);
+  const auto paid = Kern::readMaybe<UArray<Int, bool>>("(array (0,1048577) [(0,True),(1048577,True)])");
+  ASSERT_TRUE(paid);
+  EXPECT_TRUE(at(*paid, 1048577));
+  EXPECT_FALSE(at(*paid, 1));
+  // Duplicate pairs pay too: the text holds every one of them.
+  EXPECT_TRUE(Kern::readMaybe<UI>("array (1,1048578) [(1,0),(1,0)]"));
+}
+
 TEST(Order, EqualityAndComparisons) {
   const auto e1 = listArray<UI>({1, 0}, {}), e2 = listArray<UI>({5, 2}, {});
   EXPECT_TRUE(e1 == e2);

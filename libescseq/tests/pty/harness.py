@@ -3,7 +3,9 @@
 writes and answers cursor queries; scripted replies answer the rest."""
 import fcntl
 import os
+import resource
 import select
+import signal as signals
 import struct
 import subprocess
 import sys
@@ -31,9 +33,15 @@ class Screen(pyte.Screen):
             os.write(self.master, data.encode())
 
 
-def run(mode, reply=None, rows=24, cols=80, typed=None, stdin_pipe=None):
+def no_core():
+    resource.setrlimit(resource.RLIMIT_CORE, (0, 0))
+
+
+def run(mode, reply=None, rows=24, cols=80, typed=None, stdin_pipe=None, signal=None, ended=None):
     """Runs the probe; reply(screen, data) answers what it writes (default:
-    the screen's own reports). Returns (result text, screen, bytes seen)."""
+    the screen's own reports). With a signal, it is sent once the probe has
+    asked the terminal, and ended gets the exit status and the pty's local
+    modes afterwards. Returns (result text, screen, bytes seen)."""
     master, slave = os.openpty()
     fcntl.ioctl(slave, termios.TIOCSWINSZ, struct.pack("HHHH", rows, cols, 0, 0))
     screen = Screen(cols, rows, master)
@@ -49,7 +57,7 @@ def run(mode, reply=None, rows=24, cols=80, typed=None, stdin_pipe=None):
         # ended) and echoed before the program starts.
         os.write(master, typed.encode())
     p = subprocess.Popen([PROBE, mode, result], stdin=stdin, stdout=slave, stderr=slave, env=env,
-                         start_new_session=True)
+                         start_new_session=True, preexec_fn=no_core)
     os.close(slave)
     if stdin_pipe is not None:
         p.stdin.write(stdin_pipe.encode())
@@ -69,9 +77,15 @@ def run(mode, reply=None, rows=24, cols=80, typed=None, stdin_pipe=None):
             stream.feed(data)
             if reply is not None:
                 reply(screen, data)
+            if signal is not None and b"\x1b[6n" in seen:
+                p.send_signal(signal)
+                signal = None
         elif p.poll() is not None:
             break
     p.wait(timeout=10)
+    if ended is not None:
+        ended["status"] = p.returncode
+        ended["lflag"] = termios.tcgetattr(master)[3]
     os.close(master)
     with open(result) as f:
         text = f.read()
@@ -158,6 +172,15 @@ for rows, cols in ((24, 80), (50, 132)):
 # A query killed while it waits restores echo and buffering.
 text, _, _ = run("kill", scripted("", delay=0))
 starts("kill", text, "killed; during noecho raw; ; restored")
+
+# A signal that ends the process during a query, with its default action:
+# the process ends by it, and the terminal has echo and line editing back.
+for sig in (signals.SIGINT, signals.SIGTERM, signals.SIGHUP, signals.SIGQUIT):
+    ended = {}
+    run("cursor", lambda screen, data: None, signal=sig, ended=ended)
+    check(f"{sig.name} ends the query", ended["status"], -sig)
+    check(f"{sig.name} puts the modes back", (bool(ended["lflag"] & termios.ECHO), bool(ended["lflag"] & termios.ICANON)),
+          (True, True))
 
 # Standard input a pipe: no query, nothing read, nothing lost.
 text, _, seen = run("pipe", stdin_pipe="caller data\n")

@@ -40,6 +40,11 @@ const Kern::CallStack& overflowCallSite() {
                                std::to_string(needed) + " bytes, the block holds " + std::to_string(bytes));
 }
 
+[[noreturn]] [[gnu::cold]] void unpaidBounds(Int elements, Int size) {
+  Kern::errorWithoutStackTrace("Data.Array.Base.readIArray: " + std::to_string(elements) + " elements for bounds of " +
+                               std::to_string(size) + " indices");
+}
+
 namespace detail {
 [[noreturn]] [[gnu::cold]] void coreUndefinedElement() {
   Kern::errorWithoutStackTrace("(Array.!): undefined array element");

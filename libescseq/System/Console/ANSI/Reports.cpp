@@ -2,6 +2,7 @@
 #include <System/Console/ANSI.hpp>
 
 #include <Kern/Conc.hpp>
+#include <System/Signals/TerminalRestore.hpp>
 
 namespace System::Console::ANSI {
 
@@ -32,10 +33,13 @@ std::optional<T> only(const Kern::ReadP<T>& p, const Kern::String& text) {
 }
 
 // Standard input unbuffered and without echo around f, both restored in the
-// reverse order on every path; the saving and restoring run masked.
+// reverse order on every path; the saving and restoring run masked. A signal
+// that ends or stops the process while the modes are changed puts the modes
+// found here back first.
 template <class F>
 auto withReplyMode(F&& f) {
   const Handle& in = System::IO::stdinHandle();
+  System::Signals::TerminalRestore onSignal(in.fd());
   return Kern::Conc::bracket(
       [&] {
         auto b = System::IO::hGetBuffering(in);
@@ -48,6 +52,7 @@ auto withReplyMode(F&& f) {
             [&] {
               bool e = System::IO::hGetEcho(in);
               System::IO::hSetEcho(in, false);
+              onSignal.arm();
               return e;
             },
             [&](bool e) { System::IO::hSetEcho(in, e); }, [&](bool) { return f(); });

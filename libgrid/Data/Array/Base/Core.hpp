@@ -46,6 +46,8 @@ using Control::Monad::ST::ST;
 [[noreturn]] void overflowDouble(Int n);
 // The call-site record the overflow failure carries.
 [[nodiscard]] const Kern::CallStack& overflowCallSite();
+// "Data.Array.Base.readIArray: n elements for bounds of size indices".
+[[noreturn]] void unpaidBounds(Int elements, Int size);
 
 // ---- the checks --------------------------------------------------------------------------
 

@@ -10,13 +10,23 @@
 
 namespace Data::Array::Base::detail {
 
+// Positions that no pair of the text names are memory that no input paid
+// for: past this many the bounds are refused before anything is allocated.
+inline constexpr Int maxUnpaidSlots = Int(1) << 20;
+
 template <class A>
 Kern::ReadPrec<A> readIArray() {
   using I = IndexOf<A>;
   using E = ElemOf<A>;
   return Kern::parens(Kern::readCon(
       U"array",
-      [](Bounds<I> b, std::vector<std::pair<I, E>> ies) { return ::Data::Array::Base::array<A>(b, ies); },
+      [](Bounds<I> b, std::vector<std::pair<I, E>> ies) {
+        const Int n = safeRangeSize(b);
+        const Int given = static_cast<Int>(ies.size());
+        if (n - given > maxUnpaidSlots) [[unlikely]]
+          unpaidBounds(given, n);
+        return ::Data::Array::Base::array<A>(b, ies);
+      },
       Kern::Read<Bounds<I>>::readPrec(), Kern::Read<std::vector<std::pair<I, E>>>::readPrec()));
 }
 

@@ -1,0 +1,163 @@
+#include <System/Signals/TerminalRestore.hpp>
+
+#include <unistd.h>
+
+#include <array>
+#include <atomic>
+#include <cerrno>
+#include <mutex>
+#include <thread>
+
+#include <System/Signals.hpp>
+
+namespace System::Signals {
+
+namespace {
+
+// What a handler reads of one armed object. A slot is filled while its state
+// is `filling` and read by handlers only once it is `armed`; a disarmed slot
+// is reused only after every handler that may have seen it has finished.
+struct Slot {
+  enum : int { free, filling, armed };
+  std::atomic<int> state{free};
+  int inFd = -1, outFd = -1;
+  termios found{}, armedModes{};
+  std::string leave, enter;
+  std::function<void()> onContinue;  // under `lock`, never read by a handler
+};
+
+std::array<Slot, 8> slots;
+std::atomic<int> handlersRunning{0};
+std::mutex lock;  // arming, disarming and the dispositions
+int armedCount = 0;
+
+void writeAll(int fd, const std::string& s) noexcept {
+  const char* p = s.data();
+  std::size_t n = s.size();
+  while (n > 0 && fd >= 0) {
+    const ssize_t w = ::write(fd, p, n);
+    if (w < 0 && errno == EINTR) continue;
+    if (w <= 0) return;
+    p += w;
+    n -= static_cast<std::size_t>(w);
+  }
+}
+
+template <class F>
+void eachArmed(F f) noexcept {
+  for (Slot& s : slots)
+    if (s.state.load() == Slot::armed) f(s);
+}
+
+void leaveAll() noexcept {
+  eachArmed([](Slot& s) {
+    writeAll(s.outFd, s.leave);
+    ::tcsetattr(s.inFd, TCSANOW, &s.found);
+  });
+}
+
+void enterAll() noexcept {
+  eachArmed([](Slot& s) {
+    ::tcsetattr(s.inFd, TCSANOW, &s.armedModes);
+    writeAll(s.outFd, s.enter);
+  });
+}
+
+// Ending and stopping signals. When the default action stops the process,
+// it goes on here once continued.
+void onLeaving(int signal) noexcept {
+  const int saved = errno;
+  handlersRunning.fetch_add(1);
+  leaveAll();
+  takeDefaultAction(signal);
+  enterAll();
+  handlersRunning.fetch_sub(1);
+  errno = saved;
+}
+
+void onContinued(int) noexcept {
+  const int saved = errno;
+  handlersRunning.fetch_add(1);
+  enterAll();
+  handlersRunning.fetch_sub(1);
+  errno = saved;
+}
+
+// Runs on a thread of its own after SIGCONT's immediate part.
+void continueAll() {
+  std::lock_guard g(lock);
+  for (Slot& s : slots)
+    if (s.state.load() == Slot::armed && s.onContinue) s.onContinue();
+}
+
+constexpr std::array<int, 6> guarded{SIGTERM, SIGHUP, SIGQUIT, SIGINT, SIGTSTP, SIGCONT};
+std::array<bool, guarded.size()> ours{};
+
+Immediate immediateFor(int signal) { return signal == SIGCONT ? onContinued : onLeaving; }
+
+void installWhereDefault() {
+  for (std::size_t i = 0; i < guarded.size(); ++i) {
+    const int signal = guarded[i];
+    ours[i] = currentHandler(signal).kind() == Handler::Kind::Default;
+    if (ours[i])
+      (void)installHandler(signal, Handler::catching(signal == SIGCONT ? continueAll : std::function<void()>{},
+                                                     immediateFor(signal)));
+  }
+}
+
+// Puts the default back where the disposition is still the one installed.
+void uninstallOurs() {
+  for (std::size_t i = 0; i < guarded.size(); ++i) {
+    if (!ours[i]) continue;
+    ours[i] = false;
+    const Handler now = currentHandler(guarded[i]);
+    if (now.kind() == Handler::Kind::Catch && now.immediate() == immediateFor(guarded[i]))
+      (void)installHandler(guarded[i], Handler::defaultAction());
+  }
+}
+
+}  // namespace
+
+TerminalRestore::TerminalRestore(int inFd, int outFd, std::string leave, std::string enter,
+                                 std::function<void()> onContinue)
+    : inFd_(inFd), outFd_(outFd), leave_(std::move(leave)), enter_(std::move(enter)),
+      onContinue_(std::move(onContinue)) {
+  haveModes_ = inFd_ >= 0 && ::tcgetattr(inFd_, &found_) == 0;
+}
+
+void TerminalRestore::arm() {
+  if (!haveModes_ || slot_ >= 0) return;
+  termios now{};
+  if (::tcgetattr(inFd_, &now) != 0) return;
+  std::lock_guard g(lock);
+  for (std::size_t i = 0; i < slots.size(); ++i) {
+    Slot& s = slots[i];
+    int expected = Slot::free;
+    if (!s.state.compare_exchange_strong(expected, Slot::filling)) continue;
+    s.inFd = inFd_;
+    s.outFd = outFd_;
+    s.found = found_;
+    s.armedModes = now;
+    s.leave = leave_;
+    s.enter = enter_;
+    s.onContinue = onContinue_;
+    s.state.store(Slot::armed);
+    slot_ = static_cast<std::ptrdiff_t>(i);
+    if (armedCount++ == 0) installWhereDefault();
+    return;
+  }
+}
+
+TerminalRestore::~TerminalRestore() {
+  if (slot_ < 0) return;
+  std::lock_guard g(lock);
+  Slot& s = slots[static_cast<std::size_t>(slot_)];
+  s.state.store(Slot::filling);
+  // A handler that saw the slot armed finishes before it is touched.
+  while (handlersRunning.load() != 0) std::this_thread::yield();
+  s.onContinue = nullptr;
+  s.state.store(Slot::free);
+  if (--armedCount == 0) uninstallOurs();
+}
+
+}  // namespace System::Signals

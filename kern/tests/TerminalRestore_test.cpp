@@ -1,0 +1,149 @@
+#include <System/Signals.hpp>
+#include <System/Signals/TerminalRestore.hpp>
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <stdlib.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <string>
+
+#include <System/IO.hpp>
+
+namespace {
+
+namespace Sig = System::Signals;
+
+// A pseudo-terminal whose slave side the code under test changes.
+struct Pty {
+  int master = -1, slave = -1;
+  Pty() {
+    master = ::posix_openpt(O_RDWR | O_NOCTTY);
+    EXPECT_EQ(::grantpt(master), 0);
+    EXPECT_EQ(::unlockpt(master), 0);
+    slave = ::open(::ptsname(master), O_RDWR | O_NOCTTY);
+  }
+  Pty(const Pty&) = delete;
+  Pty& operator=(const Pty&) = delete;
+  ~Pty() {
+    ::close(slave);
+    ::close(master);
+  }
+  [[nodiscard]] tcflag_t lflag() const {
+    termios t{};
+    EXPECT_EQ(::tcgetattr(slave, &t), 0);
+    return t.c_lflag;
+  }
+  void setRaw() const {
+    termios t{};
+    EXPECT_EQ(::tcgetattr(slave, &t), 0);
+    t.c_lflag &= ~tcflag_t(ECHO | ICANON);
+    EXPECT_EQ(::tcsetattr(slave, TCSANOW, &t), 0);
+  }
+  // What was written to the slave, until nothing comes for 50 ms.
+  [[nodiscard]] std::string drain() const {
+    std::string s;
+    char buf[256];
+    while (System::IO::awaitFdFor(master, POLLIN, 50)) {
+      const auto n = ::read(master, buf, sizeof buf);
+      if (n <= 0) break;
+      s.append(buf, static_cast<std::size_t>(n));
+    }
+    return s;
+  }
+};
+
+constexpr tcflag_t cooked = ECHO | ICANON;
+
+// Each signal that ends a process, raised in a child while its terminal is
+// raw: it ends by that signal, after the leave string and the modes found.
+TEST(TerminalRestoreDeathTest, EndingSignalsPutTheModesBackFirst) {
+  GTEST_FLAG_SET(death_test_style, "fast");
+  for (const int signal : {SIGTERM, SIGHUP, SIGQUIT, SIGINT}) {
+    Pty pty;
+    const tcflag_t before = pty.lflag();
+    ASSERT_EQ(before & cooked, cooked);
+    const auto child = [&] {
+      const rlimit noCore{0, 0};
+      ::setrlimit(RLIMIT_CORE, &noCore);
+      Sig::TerminalRestore r(pty.slave, pty.slave, "<leave>");
+      pty.setRaw();
+      r.arm();
+      ::raise(signal);
+      std::_Exit(0);
+    };
+    EXPECT_EXIT(child(), testing::KilledBySignal(signal), "") << ::strsignal(signal);
+    EXPECT_EQ(pty.lflag(), before) << ::strsignal(signal);
+    EXPECT_NE(pty.drain().find("<leave>"), std::string::npos) << ::strsignal(signal);
+  }
+}
+
+// A stop puts the modes found back while stopped; once continued the modes
+// of arm() and the enter string are back.
+TEST(TerminalRestore, AStopPutsTheModesBackUntilContinued) {
+  Pty pty;
+  const pid_t pid = ::fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    // A group of its own under this process, so the stop is not discarded
+    // as one of an orphaned group.
+    ::setpgid(0, 0);
+    Sig::TerminalRestore r(pty.slave, pty.slave, "<leave>", "<enter>");
+    pty.setRaw();
+    r.arm();
+    ::raise(SIGTSTP);
+    termios t{};
+    ::tcgetattr(pty.slave, &t);
+    std::_Exit((t.c_lflag & cooked) == 0 ? 0 : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(pid, &status, WUNTRACED), pid);
+  ASSERT_TRUE(WIFSTOPPED(status));
+  EXPECT_EQ(pty.lflag() & cooked, cooked);
+  EXPECT_NE(pty.drain().find("<leave>"), std::string::npos);
+  ::kill(pid, SIGCONT);
+  ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_NE(pty.drain().find("<enter>"), std::string::npos);
+}
+
+// Only default dispositions are taken, only while armed; a program's own
+// (here: ignoring SIGHUP) stays, and an ignored signal changes nothing.
+TEST(TerminalRestore, OnlyDefaultDispositionsAreTakenAndOnlyWhileArmed) {
+  Pty pty;
+  const Sig::Handler hupBefore = Sig::installHandler(SIGHUP, Sig::Handler::ignore());
+  ASSERT_EQ(Sig::currentHandler(SIGINT).kind(), Sig::Handler::Kind::Default);
+  {
+    Sig::TerminalRestore r(pty.slave);
+    EXPECT_EQ(Sig::currentHandler(SIGINT).kind(), Sig::Handler::Kind::Default);
+    pty.setRaw();
+    r.arm();
+    r.arm();
+    EXPECT_EQ(Sig::currentHandler(SIGINT).kind(), Sig::Handler::Kind::Catch);
+    EXPECT_EQ(Sig::currentHandler(SIGHUP).kind(), Sig::Handler::Kind::Ignore);
+    ::raise(SIGHUP);
+    EXPECT_EQ(pty.lflag() & cooked, tcflag_t(0));
+    {
+      // A second one at once, disarmed first, leaves the first guarding.
+      Sig::TerminalRestore inner(pty.slave);
+      inner.arm();
+    }
+    EXPECT_EQ(Sig::currentHandler(SIGINT).kind(), Sig::Handler::Kind::Catch);
+  }
+  EXPECT_EQ(Sig::currentHandler(SIGINT).kind(), Sig::Handler::Kind::Default);
+  EXPECT_EQ(Sig::currentHandler(SIGTERM).kind(), Sig::Handler::Kind::Default);
+  EXPECT_EQ(Sig::currentHandler(SIGHUP).kind(), Sig::Handler::Kind::Ignore);
+  (void)Sig::installHandler(SIGHUP, hupBefore);
+  // No terminal: nothing to put back, nothing taken.
+  Sig::TerminalRestore none(-1);
+  none.arm();
+  EXPECT_EQ(Sig::currentHandler(SIGINT).kind(), Sig::Handler::Kind::Default);
+}
+
+}  // namespace
