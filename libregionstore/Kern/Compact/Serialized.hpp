@@ -37,6 +37,7 @@ decltype(auto) withSerializedCompact(const Compact<T>& c, F&& f) {
   Ref<Region::Region> keep = c.region();
   return detail::underLock(*keep, c.lock(), [&]() -> decltype(auto) {
     keep->markRoot(Region::fingerprint<T>());
+    keep->clearUnused();
     SerializedCompact<T> s;
     for (auto b = keep->firstBlock(); b.first; b = keep->nextBlock(b.first)) s.serializedCompactBlockList.push_back(b);
     s.serializedCompactRoot = keep->at(c.root());
