@@ -7,6 +7,7 @@
 //   check(Checker&, stored)      whether bytes from outside are a T's stored form
 //   load(Loader&, stored)        the T back, equal to the one stored
 //   view(region, stored)         a read-only view of the stored form (View)
+//   pushNested(Loader&, stored)  (forms with parts) the vectors and Ref nodes directly inside
 //
 // Forms: trivially copyable values are their own bytes (pointers excepted);
 // strings, byte strings and vectors keep their elements in a run of their own
@@ -22,7 +23,8 @@
 // C++ stack; the check walks stored bytes in exactly the order they were
 // written and requires every run to start past the end of the one before it
 // (unless it is a node already met, with sharing), so it visits each byte once
-// and refuses overlaps and cycles where the type allows none.
+// and refuses overlaps and cycles where the type allows none. Loading
+// recurses a few levels, then goes on from an explicit stack (Loader).
 #pragma once
 
 #include <array>
