@@ -237,7 +237,6 @@ TEST(Serialized, TagsAreChecked) {
 
 struct Opaque {
   std::int64_t x;
-  friend bool operator==(const Opaque&, const Opaque&) = default;
 };
 
 TEST(Serialized, PlainBytesFromOutside) {

@@ -385,7 +385,8 @@ class Checker {
 
 // Builds values back from a region; Ref nodes met twice are made once.
 //
-// Vectors and Ref nodes hold what may nest without limit. They are loaded by
+// Ref nodes, and the vectors between them, may nest without limit (a type
+// reaches itself only through a Ref or a Lazy). They are loaded by
 // recursion while it is shallow; below kRecursion levels, every vector and
 // node under the one at hand is made first, bottom-up from an explicit stack
 // (each `pushNested` names the ones directly inside a stored value), and kept
