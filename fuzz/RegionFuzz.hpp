@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstring>
 #include <optional>
+#include <utility>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -27,6 +28,13 @@ struct Cell {
   std::int64_t head;
   std::vector<Kern::Lazy<Cell>> tail;
 };
+// Shared nodes: graphs of eager links, which must have no cycle.
+struct Link : Kern::RefCounted {
+  Link(std::int64_t v, std::vector<Kern::Ref<Link>> out) : n(v), next(std::move(out)) {}
+  std::int64_t n;
+  std::vector<Kern::Ref<Link>> next;
+};
+using Links = std::vector<Kern::Ref<Link>>;
 
 struct Input {
   std::uint8_t type = 0, flags = 0;
@@ -107,4 +115,11 @@ struct Kern::Generic<regionfuzz::Cell> {
   using Rep = GenericRep::Prod<GenericRep::K1<std::int64_t>, GenericRep::K1<std::vector<Kern::Lazy<regionfuzz::Cell>>>>;
   static Rep from(const regionfuzz::Cell& c) { return Rep{{c.head}, {c.tail}}; }
   static regionfuzz::Cell to(Rep r) { return {r.left.unK1, std::move(r.right.unK1)}; }
+};
+
+template <>
+struct Kern::Generic<regionfuzz::Link> {
+  using Rep = GenericRep::Prod<GenericRep::K1<std::int64_t>, GenericRep::K1<regionfuzz::Links>>;
+  static Rep from(const regionfuzz::Link& l) { return Rep{{l.n}, {l.next}}; }
+  static regionfuzz::Link to(Rep r) { return regionfuzz::Link(r.left.unK1, std::move(r.right.unK1)); }
 };

@@ -52,7 +52,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const auto in = regionfuzz::parse(data, size);
   if (!in) return 0;
   const bool patch = (in->flags & 1) == 0;
-  switch (in->type % 4) {
+  switch (in->type % 5) {
     case 0:
       importAs<regionfuzz::Words>(*in, patch);
       break;
@@ -62,8 +62,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     case 2:
       importAs<regionfuzz::Record>(*in, patch);
       break;
-    default:
+    case 3:
       importAs<Kern::Lazy<regionfuzz::Cell>>(*in, patch);
+      break;
+    default:
+      importAs<regionfuzz::Links>(*in, patch);
       break;
   }
   return 0;

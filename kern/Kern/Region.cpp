@@ -144,6 +144,16 @@ void Region::markRoot(const Type::Fingerprint& f) noexcept {
   h.rootLow = f.low;
 }
 
+void Region::clearUnused() noexcept {
+  const std::uint32_t n = blockCount();
+  for (std::uint32_t i = cleared_; i < n; ++i) {
+    std::uint8_t* b = block(i);
+    const BlockHeader& h = header(b);
+    std::memset(b + h.used, 0, h.size - h.used);
+  }
+  cleared_ = n;
+}
+
 namespace detail {
 void cyclicValue() {
   throw ErrorCall("Kern.Region.compactAdd: the value is cyclic; only a copy with sharing can hold it");

@@ -81,13 +81,15 @@ class Region final : public RefCounted {
   Region& operator=(const Region&) = delete;
 
   // `bytes` at an `align` boundary (at most kBlockAlign), zeroed unless
-  // `zero` is false; `where` receives its offset. Raises HeapOverflow when
-  // no block can be had.
+  // `zero` is false (the caller then writes every byte); `where` receives
+  // its offset. Raises HeapOverflow when no block can be had.
   void* allocate(Word bytes, Word align, Offset& where, bool zero = true) {
     auto* h = reinterpret_cast<BlockHeader*>(last_);
     const Word pos = (h->used + align - 1) & ~(align - 1);
     if (pos > h->size || bytes > h->size - pos) [[unlikely]]
       return allocateInNewBlock(bytes, align, where, zero);
+    // The padding is exported with the used part: it must not keep old heap bytes.
+    if (pos != h->used) std::memset(last_ + h->used, 0, pos - h->used);
     h->used = pos + bytes;
     where = makeOffset(h->index, pos);
     void* p = last_ + pos;
@@ -115,6 +117,11 @@ class Region final : public RefCounted {
 
   // Writes the root type's fingerprint into the first block's header.
   void markRoot(const Type::Fingerprint& f) noexcept;
+  // Zeroes every block's room past its used part, so that an export of whole
+  // blocks carries no heap bytes the region never wrote. A block's room,
+  // once cleared, stays clear (allocation writes what it hands out), so each
+  // block is cleared once.
+  void clearUnused() noexcept;
 
   // The thread number holding the handle layer's lock, 0 when none.
   std::atomic<std::uint64_t> lockHolder{0};
@@ -133,6 +140,7 @@ class Region final : public RefCounted {
   std::atomic<std::uint32_t> count_{0};
   std::atomic<Word> total_{0};
   std::atomic<Word> next_{defaultFirstBlock};
+  std::uint32_t cleared_ = 0;  // blocks whose room past the used part is zero
   std::uint8_t* last_ = nullptr;  // the block allocations go to (the allocating thread's)
 };
 

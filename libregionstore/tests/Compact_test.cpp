@@ -10,6 +10,42 @@
 #include "KernTest.hpp"
 #include "RegionTest.hpp"
 
+// A node holding every kind of part: deep ones load bottom-up.
+struct Level : Kern::RefCounted {
+  Level(std::string n, std::optional<std::vector<bool>> f, Kern::Either<std::int64_t, std::string> t,
+        std::vector<std::tuple<std::int64_t, std::vector<Kern::Ref<Level>>>> b)
+      : name(std::move(n)), flags(std::move(f)), tag(std::move(t)), below(std::move(b)) {}
+  std::string name;
+  std::optional<std::vector<bool>> flags;
+  Kern::Either<std::int64_t, std::string> tag;
+  std::vector<std::tuple<std::int64_t, std::vector<Kern::Ref<Level>>>> below;
+  // Equal parts, nodes compared by what they hold.
+  friend bool operator==(const Level& a, const Level& b) {
+    if (a.name != b.name || a.flags != b.flags || !(a.tag == b.tag) || a.below.size() != b.below.size()) return false;
+    for (std::size_t i = 0; i < a.below.size(); ++i) {
+      const auto& [m, xs] = a.below[i];
+      const auto& [n, ys] = b.below[i];
+      if (m != n || xs.size() != ys.size()) return false;
+      for (std::size_t j = 0; j < xs.size(); ++j)
+        if (!(*xs[j] == *ys[j])) return false;
+    }
+    return true;
+  }
+};
+template <>
+struct Kern::Generic<Level> {
+  using Below = std::vector<std::tuple<std::int64_t, std::vector<Kern::Ref<Level>>>>;
+  using Rep = GenericRep::Prod<
+      GenericRep::K1<std::string>,
+      GenericRep::Prod<GenericRep::K1<std::optional<std::vector<bool>>>,
+                       GenericRep::Prod<GenericRep::K1<Kern::Either<std::int64_t, std::string>>, GenericRep::K1<Below>>>>;
+  static Rep from(const Level& l) { return Rep{{l.name}, {{l.flags}, {{l.tag}, {l.below}}}}; }
+  static Level to(Rep r) {
+    return Level(std::move(r.left.unK1), std::move(r.right.left.unK1), std::move(r.right.right.left.unK1),
+                 std::move(r.right.right.right.unK1));
+  }
+};
+
 namespace {
 
 namespace C = Kern::Compact;
@@ -183,6 +219,24 @@ TEST(Compact, CyclesNeedSharing) {
     EXPECT_EQ(back->head, 7);
     Kern::Lazy<Cell> next = back->tail.at(0);
     back = std::move(next);
+  }
+}
+
+TEST(Compact, DeepValuesComeBackEqual) {
+  using Tag = Kern::Either<std::int64_t, std::string>;
+  auto deep = Kern::makeRef<Level>("bottom", std::nullopt, Tag::left(0), Kern::Generic<Level>::Below{});
+  for (std::int64_t d = 1; d <= 300; ++d) {
+    const Tag tag = d % 5 ? Tag::left(d) : Tag::right(std::to_string(d));
+    Kern::Generic<Level>::Below below;
+    below.emplace_back(d, std::vector{Kern::makeRef<Level>("leaf", std::vector<bool>{}, tag, Kern::Generic<Level>::Below{})});
+    below.emplace_back(-d, std::vector{deep});
+    deep = Kern::makeRef<Level>(std::string(static_cast<std::size_t>(d % 7), 'n'),
+                                d % 4 ? std::optional(std::vector<bool>{d % 2 == 0, d % 3 == 0}) : std::nullopt, tag,
+                                std::move(below));
+  }
+  for (const bool sharing : {false, true}) {
+    const auto c = C::compactSized(static_cast<std::int64_t>(Kern::Region::defaultFirstBlock), sharing, deep);
+    EXPECT_TRUE(*Kern::Ref<Level>(C::getCompact(c)) == *deep) << sharing;
   }
 }
 

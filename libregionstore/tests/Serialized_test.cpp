@@ -1,9 +1,12 @@
 #include <Kern/Compact/Serialized.hpp>
 
+#include <pthread.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -13,20 +16,26 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "KernTest.hpp"
 #include "RegionTest.hpp"
 
 // Region blocks are the only allocations on this boundary: counting them
-// shows what an import allocated and freed.
+// shows what an import allocated and freed. While `blockFill` is set, each
+// new block starts out as that text over and over, as reused heap would.
 namespace {
 std::atomic<long> blocksMade{0}, blocksFreed{0};
-}
+std::string blockFill;
+}  // namespace
 void* operator new(std::size_t n, std::align_val_t a, const std::nothrow_t&) noexcept {
   if (a == std::align_val_t{Kern::Region::kBlockAlign}) ++blocksMade;
-  return std::aligned_alloc(static_cast<std::size_t>(a), (n + static_cast<std::size_t>(a) - 1) &
-                                                             ~(static_cast<std::size_t>(a) - 1));
+  const std::size_t size = (n + static_cast<std::size_t>(a) - 1) & ~(static_cast<std::size_t>(a) - 1);
+  auto* p = static_cast<char*>(std::aligned_alloc(static_cast<std::size_t>(a), size));
+  if (p && !blockFill.empty())
+    for (std::size_t i = 0; i < size; ++i) p[i] = blockFill[i % blockFill.size()];
+  return p;
 }
 void operator delete(void* p, std::align_val_t a) noexcept {
   if (a == std::align_val_t{Kern::Region::kBlockAlign}) ++blocksFreed;
@@ -39,7 +48,9 @@ namespace C = Kern::Compact;
 namespace R = Kern::Region;
 using Data::ByteString::ByteString;
 using RegionTest::exportBytes;
+using RegionTest::Link;
 using RegionTest::Person;
+using Links = std::vector<Kern::Ref<Link>>;
 
 using Words = std::vector<std::string>;
 const Words kWords{"north", "", std::string(50000, 'e'), "west"};
@@ -226,7 +237,6 @@ TEST(Serialized, TagsAreChecked) {
 
 struct Opaque {
   std::int64_t x;
-  friend bool operator==(const Opaque&, const Opaque&) = default;
 };
 
 TEST(Serialized, PlainBytesFromOutside) {
@@ -273,6 +283,209 @@ TEST(Serialized, TheLockIsNotTakenTwice) {
   // A value forced while it is copied may not add to the same region either.
   const auto sneaky = Kern::Lazy<std::int64_t>::defer([&] { return C::getCompact(C::compactAdd(c, 9)); });
   EXPECT_EQ(KernTest::errorText([&] { (void)C::compactAdd(c, sneaky); }), held);
+}
+
+TEST(Serialized, ExportsOnlyBytesTheRegionWrote) {
+  // The same additions into blocks that start as zeros and as an old
+  // password: what is exported must not tell the two apart. Odd lengths
+  // leave padding before aligned runs, a large string chains a block, and
+  // the second export follows additions made after the first.
+  const auto exports = [](const std::string& fill) {
+    blockFill = fill;
+    const auto c = C::compactSized(2000, false, Words{"north", "sou", "e"});
+    std::vector<RegionTest::Exported<Words>> out{exportBytes(c)};
+    (void)C::compactAdd(c, std::string("abc"));
+    (void)C::compactAdd(c, std::int64_t{-2});
+    (void)C::compactAdd(c, std::string(3000, 'q'));
+    (void)C::compactAdd(c, Person{"Eve", 3, {"x"}});
+    out.push_back(exportBytes(c));
+    blockFill.clear();
+    return out;
+  };
+  const auto zeros = exports(std::string(1, '\0'));
+  const auto secret = exports("password=hunter2");
+  ASSERT_EQ(zeros.size(), secret.size());
+  for (std::size_t e = 0; e < zeros.size(); ++e) {
+    ASSERT_EQ(zeros[e].blocks.size(), secret[e].blocks.size());
+    for (std::size_t i = 0; i < zeros[e].blocks.size(); ++i) {
+      std::vector<std::uint8_t> a(zeros[e].blocks[i].begin(), zeros[e].blocks[i].end());
+      std::vector<std::uint8_t> b(secret[e].blocks[i].begin(), secret[e].blocks[i].end());
+      ASSERT_EQ(a.size(), b.size());
+      // Where each block lived differs; nothing else may.
+      std::fill_n(a.begin() + offsetof(R::BlockHeader, address), 8, 0);
+      std::fill_n(b.begin() + offsetof(R::BlockHeader, address), 8, 0);
+      EXPECT_EQ(std::string_view(reinterpret_cast<const char*>(b.data()), b.size()).find("hunter2"),
+                std::string_view::npos)
+          << "export " << e << " block " << i;
+      EXPECT_TRUE(a == b) << "export " << e << " block " << i;
+    }
+  }
+  EXPECT_EQ(reimport(secret[1]), (Words{"north", "sou", "e"}));
+}
+
+// A root of n chains of `length` nodes, each chain's last node linked to the
+// next chain's head, and the checks of a loaded copy.
+struct Chains {
+  int n, length;
+  [[nodiscard]] std::int64_t value(int chain, int i) const { return std::int64_t{chain} * length + i; }
+  [[nodiscard]] Links make() const {
+    Links heads(static_cast<std::size_t>(n));
+    for (int c = n - 1; c >= 0; --c) {
+      Kern::Ref<Link> at = Kern::makeRef<Link>(value(c, length - 1), c + 1 < n ? Links{heads[c + 1]} : Links{});
+      for (int i = length - 2; i >= 0; --i) at = Kern::makeRef<Link>(value(c, i), Links{at});
+      heads[static_cast<std::size_t>(c)] = at;
+    }
+    return heads;
+  }
+  // Walks without recursion; with sharing each chain ends in the next head itself.
+  void expect(const Links& heads, bool shared) const {
+    ASSERT_EQ(heads.size(), static_cast<std::size_t>(n));
+    for (int c = 0; c < n; ++c) {
+      const Link* at = heads[static_cast<std::size_t>(c)].get();
+      for (int i = 0; i < length - 1; ++i) {
+        ASSERT_EQ(at->n, value(c, i));
+        ASSERT_EQ(at->next.size(), 1u);
+        at = at->next[0].get();
+      }
+      ASSERT_EQ(at->n, value(c, length - 1));
+      if (c + 1 == n) {
+        EXPECT_TRUE(at->next.empty());
+      } else {
+        ASSERT_EQ(at->next.size(), 1u);
+        EXPECT_EQ(at->next[0]->n, value(c + 1, 0));
+        if (shared) {
+          EXPECT_EQ(at->next[0].get(), heads[static_cast<std::size_t>(c) + 1].get());
+        }
+      }
+    }
+  }
+};
+
+// Runs f on a thread with an 8 MiB stack, whatever limit the tests run under.
+template <class F>
+void onStackOf8MiB(F f) {
+  pthread_attr_t attr;
+  ASSERT_EQ(pthread_attr_init(&attr), 0);
+  ASSERT_EQ(pthread_attr_setstacksize(&attr, std::size_t{8} << 20), 0);
+  pthread_t t;
+  ASSERT_EQ(pthread_create(
+                &t, &attr,
+                [](void* p) -> void* {
+                  (*static_cast<F*>(p))();
+                  return nullptr;
+                },
+                &f),
+            0);
+  pthread_join(t, nullptr);
+  pthread_attr_destroy(&attr);
+}
+
+TEST(Serialized, DeepNodesLoadOnAnOrdinaryStack) {
+  // Shared, each chain is short but the load goes through all of them; the
+  // single chain is longer than any limit on nesting.
+  const std::vector<std::pair<Chains, bool>> cases{{{10, 4990}, true}, {{1, 60000}, false}, {{3, 70}, true}};
+  for (const auto& [chains, sharing] : cases) {
+    SCOPED_TRACE(testing::Message() << chains.n << " chains of " << chains.length);
+    onStackOf8MiB([&, &chains = chains, sharing = sharing] {
+      const Links value = chains.make();
+      const auto c = C::compactSized(static_cast<std::int64_t>(R::defaultFirstBlock), sharing, value);
+      chains.expect(Links(C::getCompact(c)), sharing);
+      const auto e = exportBytes(c);
+      const auto back = C::importCompactByteStrings(e.list, e.blocks);
+      ASSERT_TRUE(back);
+      chains.expect(Links(C::getCompact(*back)), sharing);
+      // A view's node converts on its own too.
+      const Kern::Ref<Link> head = C::getCompact(*back)[0];
+      EXPECT_EQ(head->n, 0);
+    });
+  }
+}
+
+// Whether got has want's shape and values, with a node where want has one
+// node on several paths (walked without recursion).
+void expectSameGraph(const Links& want, const Links& got) {
+  std::unordered_map<const Link*, const Link*> seen;
+  std::vector<std::pair<const Links*, const Links*>> todo{{&want, &got}};
+  while (!todo.empty()) {
+    const auto [w, g] = todo.back();
+    todo.pop_back();
+    ASSERT_EQ(w->size(), g->size());
+    for (std::size_t i = 0; i < w->size(); ++i) {
+      const Link* x = (*w)[i].get();
+      const Link* y = (*g)[i].get();
+      if (const auto [it, fresh] = seen.emplace(x, y); !fresh) {
+        EXPECT_EQ(it->second, y) << "node " << x->n << " loaded twice";
+        continue;
+      }
+      EXPECT_EQ(x->n, y->n);
+      todo.emplace_back(&x->next, &y->next);
+    }
+  }
+}
+
+TEST(Serialized, SharedNodesComeBack) {
+  const auto leaf = Kern::makeRef<Link>(1, Links{});
+  // A lattice: every level links twice to the one below, 2^40 paths.
+  Kern::Ref<Link> lattice = leaf;
+  for (int i = 2; i <= 40; ++i) lattice = Kern::makeRef<Link>(i, Links{lattice, lattice});
+  const auto mid = Kern::makeRef<Link>(5, Links{leaf, Kern::makeRef<Link>(6, Links{leaf})});
+  Links wide;
+  for (int i = 0; i < 300; ++i) wide.push_back(i % 2 ? mid : Kern::makeRef<Link>(i, Links{mid, leaf}));
+  struct Case {
+    const char* name;
+    Links value;
+    std::int64_t blockSize;
+  };
+  const std::vector<Case> cases{
+      {"siblings", {leaf, leaf}, 31268},
+      {"a sibling and deeper", {mid, leaf, mid}, 31268},
+      {"at depth", {lattice, lattice}, 31268},
+      {"across blocks", wide, 200},
+  };
+  for (const auto& [name, value, blockSize] : cases) {
+    SCOPED_TRACE(name);
+    const auto e = exportBytes(C::compactSized(blockSize, true, value));
+    if (blockSize < 1000) {
+      EXPECT_GT(e.blocks.size(), 10u);
+    }
+    const auto back = C::importCompactByteStrings(e.list, e.blocks);
+    ASSERT_TRUE(back);
+    expectSameGraph(value, Links(C::getCompact(*back)));
+  }
+  // A node both behind a deferred link and in plain sight.
+  using Mixed = std::pair<Kern::Lazy<Kern::Ref<Link>>, Kern::Ref<Link>>;
+  const auto m = exportBytes(C::compactWithSharing(Mixed(Kern::Lazy<Kern::Ref<Link>>(mid), mid)));
+  const auto mb = C::importCompactByteStrings(m.list, m.blocks);
+  ASSERT_TRUE(mb);
+  const Mixed mv = C::getCompact(*mb).value();
+  expectSameGraph(Links{mid}, Links{mv.first.value()});
+  expectSameGraph(Links{mid}, Links{mv.second});
+}
+
+TEST(Serialized, NodesReachingThemselvesAreRefused) {
+  // Loading a node whose content leads back to it eagerly would never end.
+  const auto a = Kern::makeRef<Link>(1, Links{Kern::makeRef<Link>(3, Links{})});
+  const auto b = Kern::makeRef<Link>(2, Links{a});
+  const auto e = exportBytes(C::compactWithSharing(Links{b, a}));
+  const Bytes clean = Bytes::of(e);
+  ASSERT_TRUE(clean.import(e));
+  using Span = R::detail::StoredSpan;
+  using Node = R::StoredOf<Link>;
+  auto node = [&](Bytes& x, std::size_t i) -> Node& {
+    return x.at<Node>(x.at<R::detail::StoredRef>(x.at<Span>(x.root).off + i * sizeof(R::detail::StoredRef)).off);
+  };
+  auto link0 = [&](Bytes& x, std::size_t i) -> R::detail::StoredRef& {
+    return x.at<R::detail::StoredRef>(node(x, i).tail.head.off);
+  };
+  const std::vector<std::pair<const char*, std::function<void(Bytes&)>>> cases{
+      {"a node linked to itself", [&](Bytes& x) { link0(x, 1).off = x.at<R::detail::StoredRef>(x.at<Span>(x.root).off + 8).off; }},
+      {"two nodes linked to each other", [&](Bytes& x) { link0(x, 1).off = x.at<R::detail::StoredRef>(x.at<Span>(x.root).off).off; }},
+  };
+  for (const auto& [name, change] : cases) {
+    Bytes x = clean;
+    change(x);
+    EXPECT_EQ(x.import(e), std::nullopt) << name;
+  }
 }
 
 // The exported bytes, the addresses they had and the root go to a second

@@ -7,6 +7,7 @@
 //   check(Checker&, stored)      whether bytes from outside are a T's stored form
 //   load(Loader&, stored)        the T back, equal to the one stored
 //   view(region, stored)         a read-only view of the stored form (View)
+//   pushNested(Loader&, stored)  (forms with parts) the vectors and Ref nodes directly inside
 //
 // Forms: trivially copyable values are their own bytes (pointers excepted);
 // strings, byte strings and vectors keep their elements in a run of their own
@@ -22,7 +23,8 @@
 // C++ stack; the check walks stored bytes in exactly the order they were
 // written and requires every run to start past the end of the one before it
 // (unless it is a node already met, with sharing), so it visits each byte once
-// and refuses overlaps and cycles where the type allows none.
+// and refuses overlaps and cycles where the type allows none. Loading
+// recurses a few levels, then goes on from an explicit stack (Loader).
 #pragma once
 
 #include <array>
@@ -268,12 +270,12 @@ class Builder {
 };
 
 // Checks blocks from outside, run by run, in the order the copy wrote them.
+// The runs are checked in that order; whether Ref nodes reach themselves
+// (loading them would never end) is decided afterwards, from the eager links
+// between nodes met on the way, since that order is not a walk along paths.
 class Checker {
  public:
   using Step = bool (*)(Checker&, const void* stored);
-  // Eager values nested deeper than this (a tree of vectors) are refused:
-  // loading them would recurse that deep.
-  static constexpr std::uint32_t kMaxDepth = 10000;
 
   explicit Checker(const Chain& c) {
     for (const auto& [b, n] : c.blocks()) {
@@ -298,86 +300,170 @@ class Checker {
     return reinterpret_cast<const S*>(blocks_[blockOf(off)] + posOf(off));
   }
 
-  // A node reference: a new node (checked now, its content later), one met
-  // before of the same type, or refused. A Ref node may not be reached again
-  // from inside itself but through a Lazy link.
-  enum class Met { New, Seen, Bad };
+  // A node reference: a new node (checked now, its content later by
+  // `content`) or one met before with the same type; false otherwise. A
+  // link that is not lazy is an edge of the graph that must have no cycle.
   template <class X>
-  Met node(Offset off, bool lazyLink) {
+  bool node(Offset off, bool lazyLink, Step content) {
+    std::uint32_t id;
     if (off >= cursor_) {
-      if (!run<StoredOf<X>>(off, 1)) return Met::Bad;
-      nodes_[off] = NodeInfo{&detail::typeTag<X>, true, lazy_};
-      tasks_.push_back({nullptr, nullptr, lazy_, depth_, off});
-      return Met::New;
+      const StoredOf<X>* s = run<StoredOf<X>>(off, 1);
+      if (!s || types_.size() >= kNone) return false;
+      id = static_cast<std::uint32_t>(types_.size());
+      types_.push_back(&detail::typeTag<X>);
+      nodes_.emplace(off, id);
+      tasks_.push_back({content, s, lazyLink ? kNone : id});
+    } else {
+      const auto it = nodes_.find(off);
+      if (it == nodes_.end() || types_[it->second] != &detail::typeTag<X>) return false;
+      id = it->second;
     }
-    auto it = nodes_.find(off);
-    if (it == nodes_.end() || it->second.type != &detail::typeTag<X>) return Met::Bad;
-    if (!lazyLink && it->second.open && it->second.lazy == lazy_) return Met::Bad;
-    return Met::Seen;
+    if (!lazyLink && from_ != kNone) edges_.emplace_back(from_, id);
+    return true;
   }
-  // Content to check later: one level deeper, or behind a Lazy link.
-  void push(Step f, const void* stored, bool lazyLink) {
-    if (lazyLink)
-      tasks_.push_back({f, stored, lazy_ + 1, 0, 0});
-    else if (depth_ + 1 > kMaxDepth)
-      bad_ = true;
-    else
-      tasks_.push_back({f, stored, lazy_, depth_ + 1, 0});
-  }
+  // Content to check later, as part of the node being checked now.
+  void push(Step f, const void* stored) { tasks_.push_back({f, stored, from_}); }
 
   template <class T>
   bool root(Offset off) {
     const StoredOf<T>* s = run<StoredOf<T>>(off, 1);
     if (!s || !Compactable<T>::check(*this, *s)) return false;
-    while (!bad_ && !tasks_.empty()) {
-      Task t = tasks_.back();
+    while (!tasks_.empty()) {
+      const Task t = tasks_.back();
       tasks_.pop_back();
-      lazy_ = t.lazy;
-      depth_ = t.depth;
-      if (!t.f) {
-        nodes_[t.node].open = false;
-      } else if (!t.f(*this, t.stored)) {
-        return false;
-      }
+      from_ = t.from;
+      if (!t.f(*this, t.stored)) return false;
     }
-    return !bad_;
+    return acyclic();
   }
 
  private:
+  static constexpr std::uint32_t kNone = ~std::uint32_t{0};
   struct Task {
-    Step f;  // null: the node at `node` is checked through
+    Step f;
     const void* stored;
-    std::uint32_t lazy, depth;
-    Offset node;
+    std::uint32_t from;  // the Ref node whose content this is, kNone at the root or behind a Lazy link
   };
-  struct NodeInfo {
-    const void* type;
-    bool open;
-    std::uint32_t lazy;
-  };
+
+  // Kahn's order over the eager links: every node leaves it unless it lies on a cycle.
+  [[nodiscard]] bool acyclic() const {
+    if (edges_.empty()) return true;
+    const std::size_t n = types_.size();
+    std::vector<std::uint32_t> first(n + 1, 0), into(n, 0), to(edges_.size());
+    for (const auto& [a, b] : edges_) {
+      ++first[a + 1];
+      ++into[b];
+    }
+    for (std::size_t i = 0; i < n; ++i) first[i + 1] += first[i];
+    {
+      std::vector<std::uint32_t> next(first.begin(), first.end() - 1);
+      for (const auto& [a, b] : edges_) to[next[a]++] = b;
+    }
+    std::vector<std::uint32_t> ready;
+    for (std::uint32_t i = 0; i < n; ++i)
+      if (into[i] == 0) ready.push_back(i);
+    std::size_t left = n;
+    while (!ready.empty()) {
+      const std::uint32_t a = ready.back();
+      ready.pop_back();
+      --left;
+      for (std::uint32_t e = first[a]; e < first[a + 1]; ++e)
+        if (--into[to[e]] == 0) ready.push_back(to[e]);
+    }
+    return left == 0;
+  }
+
   std::vector<const std::uint8_t*> blocks_;
   std::vector<Word> used_;
   Offset cursor_ = 0;
   std::vector<Task> tasks_;
-  std::unordered_map<Offset, NodeInfo> nodes_;
-  std::uint32_t lazy_ = 0, depth_ = 0;
-  bool bad_ = false;
+  std::unordered_map<Offset, std::uint32_t> nodes_;  // offset -> node number
+  std::vector<const void*> types_;                   // per node number
+  std::vector<std::pair<std::uint32_t, std::uint32_t>> edges_;
+  std::uint32_t from_ = kNone;
 };
 
 // Builds values back from a region; Ref nodes met twice are made once.
+//
+// Ref nodes, and the vectors between them, may nest without limit (a type
+// reaches itself only through a Ref or a Lazy). They are loaded by
+// recursion while it is shallow; below kRecursion levels, every vector and
+// node under the one at hand is made first, bottom-up from an explicit stack
+// (each `pushNested` names the ones directly inside a stored value), and kept
+// until the level above takes it, so no depth of stored value reaches the
+// C++ stack.
 class Loader {
  public:
+  using Step = void (*)(Loader&, const void* stored);
+  static constexpr std::uint32_t kRecursion = 64;
+
   explicit Loader(const Region& r) noexcept : r_(r) {}
   [[nodiscard]] const Region& region() const noexcept { return r_; }
   template <class S>
   [[nodiscard]] const S* at(Offset off) const noexcept {
     return reinterpret_cast<const S*>(r_.at(off));
   }
+
+  // make(), one level deeper; past the limit, after `below` has pushed the
+  // vectors and nodes directly under it and they have all been made.
+  template <class Below, class Make>
+  decltype(auto) descend(Below&& below, Make&& make) {
+    if (depth_ < kRecursion) {
+      ++depth_;
+      struct Up {
+        std::uint32_t& d;
+        ~Up() { --d; }
+      } up{depth_};
+      return make();
+    }
+    const std::size_t base = tasks_.size();
+    below();
+    while (tasks_.size() > base) {
+      const Task t = tasks_.back();
+      tasks_.pop_back();
+      t.f(*this, t.stored);
+    }
+    return make();
+  }
+  void push(Step f, const void* stored) { tasks_.push_back({f, stored}); }
+
+  // A vector made ahead for the stored slot at key, and taken by the level above.
+  template <class V>
+  void keep(const void* key, V&& v) {
+    made_.emplace(key, std::make_shared<std::remove_cvref_t<V>>(std::forward<V>(v)));
+  }
+  template <class V>
+  [[nodiscard]] std::optional<V> take(const void* key) {
+    if (made_.empty()) return std::nullopt;
+    const auto it = made_.find(key);
+    if (it == made_.end()) return std::nullopt;
+    std::optional<V> v(std::move(*static_cast<V*>(it->second.get())));
+    made_.erase(it);
+    return v;
+  }
+
   std::unordered_map<const void*, std::shared_ptr<void>> refs;
 
  private:
+  struct Task {
+    Step f;
+    const void* stored;
+  };
   const Region& r_;
+  std::uint32_t depth_ = 0;
+  std::vector<Task> tasks_;
+  std::unordered_map<const void*, std::shared_ptr<void>> made_;
 };
+
+namespace detail {
+// The vectors and nodes directly inside a stored T, for the loader's stack;
+// forms that hold none have no pushNested.
+template <class T>
+void pushNested(Loader& l, const StoredOf<T>& s) {
+  if constexpr (requires { Compactable<T>::pushNested(std::declval<Loader&>(), std::declval<const StoredOf<T>&>()); })
+    Compactable<T>::pushNested(l, s);
+}
+}  // namespace detail
 
 template <class T>
 [[nodiscard]] T load(const Region& r, const StoredOf<T>& s) {
@@ -586,7 +672,7 @@ struct Compactable<std::vector<E>> {
         if (!detail::bytesValid(p[i])) return false;
       return true;
     } else {
-      c.push(&checkElements, &s, false);
+      c.push(&checkElements, &s);
       return true;
     }
   }
@@ -598,11 +684,35 @@ struct Compactable<std::vector<E>> {
     return true;
   }
   static std::vector<E> load(Loader& l, const Stored& s) {
+    if constexpr (plain) {
+      return elements(l, s);
+    } else {
+      if (auto v = l.take<std::vector<E>>(&s)) return std::move(*v);
+      return l.descend([&] { pushElements(l, s); }, [&] { return elements(l, s); });
+    }
+  }
+  static std::vector<E> elements(Loader& l, const Stored& s) {
     std::vector<E> v;
     v.reserve(s.n);
     const S* p = s.n ? l.at<S>(s.off) : nullptr;
     for (std::uint64_t i = 0; i < s.n; ++i) v.push_back(Compactable<E>::load(l, p[i]));
     return v;
+  }
+  static void pushNested(Loader& l, const Stored& s) {
+    if constexpr (!plain)
+      if (s.n != 0) l.push(&expand, &s);
+  }
+  static void pushElements(Loader& l, const Stored& s) {
+    const S* p = l.at<S>(s.off);
+    for (std::uint64_t i = 0; i < s.n; ++i) detail::pushNested<E>(l, p[i]);
+  }
+  // On the loader's stack: the elements' vectors and nodes first, then this vector from them.
+  static void expand(Loader& l, const void* stored) {
+    l.push(&make, stored);
+    pushElements(l, *static_cast<const Stored*>(stored));
+  }
+  static void make(Loader& l, const void* stored) {
+    l.keep(stored, elements(l, *static_cast<const Stored*>(stored)));
   }
   static View view(const Region& r, const Stored& s) {
     return View(r, s.n ? reinterpret_cast<const S*>(r.at(s.off)) : nullptr, s.n);
@@ -646,6 +756,9 @@ struct Compactable<std::optional<E>> {
     if (!s.has) return std::nullopt;
     return Compactable<E>::load(l, s.value);
   }
+  static void pushNested(Loader& l, const Stored& s) {
+    if (s.has) detail::pushNested<E>(l, s.value);
+  }
   static View view(const Region& r, const Stored& s) { return View(r, s); }
 };
 
@@ -668,6 +781,11 @@ struct TupleForm {
   static bool check(Checker& c, const Stored& s) {
     return [&]<std::size_t... I>(std::index_sequence<I...>) {
       return (Compactable<Ts>::check(c, tupleAt<I>(s)) && ...);
+    }(std::index_sequence_for<Ts...>());
+  }
+  static void pushNested(Loader& l, const Stored& s) {
+    [&]<std::size_t... I>(std::index_sequence<I...>) {
+      (detail::pushNested<Ts>(l, tupleAt<I>(s)), ...);
     }(std::index_sequence_for<Ts...>());
   }
   template <class X>
@@ -723,6 +841,12 @@ struct Compactable<Either<L, R>> {
     if (s.tag == 0) return Either<L, R>::left(Compactable<L>::load(l, s.u.l));
     return Either<L, R>::right(Compactable<R>::load(l, s.u.r));
   }
+  static void pushNested(Loader& l, const Stored& s) {
+    if (s.tag == 0)
+      detail::pushNested<L>(l, s.u.l);
+    else
+      detail::pushNested<R>(l, s.u.r);
+  }
   static View view(const Region& r, const Stored& s) { return View(r, s); }
 };
 
@@ -759,17 +883,7 @@ struct NodeForm {
     b.enterNode(src);
     Compactable<X>::store(b, *static_cast<const X*>(src), *static_cast<StoredOf<X>*>(slot));
   }
-  static bool check(Checker& c, const Stored& s) {
-    switch (c.node<X>(s.off, LazyLink)) {
-      case Checker::Met::New:
-        c.push(&checkContent, c.at<StoredOf<X>>(s.off), LazyLink);
-        return true;
-      case Checker::Met::Seen:
-        return true;
-      default:
-        return false;
-    }
-  }
+  static bool check(Checker& c, const Stored& s) { return c.node<X>(s.off, LazyLink, &checkContent); }
   static bool checkContent(Checker& c, const void* stored) {
     return Compactable<X>::check(c, *static_cast<const StoredOf<X>*>(stored));
   }
@@ -814,13 +928,31 @@ struct Compactable<Ref<X>> : detail::NodeForm<Ref<X>, X, false> {
     Compactable::NodeForm::store(b, x.get(), *x, slot);
   }
   static Ref<X> loadAt(Loader& l, const void* key) {
-    const auto* s = static_cast<const StoredOf<X>*>(key);
     if (auto it = l.refs.find(key); it != l.refs.end()) return *static_cast<Ref<X>*>(it->second.get());
-    Ref<X> r = makeRef<X>(Compactable<X>::load(l, *s));
+    return l.descend([&] { pushContent(l, key); }, [&] { return make(l, key); });
+  }
+  static Ref<X> load(Loader& l, const detail::StoredRef& s) { return loadAt(l, l.region().at(s.off)); }
+  static void pushNested(Loader& l, const detail::StoredRef& s) {
+    const void* key = l.region().at(s.off);
+    if (!l.refs.contains(key)) l.push(&expand, key);
+  }
+  static Ref<X> make(Loader& l, const void* key) {
+    Ref<X> r = makeRef<X>(Compactable<X>::load(l, *static_cast<const StoredOf<X>*>(key)));
     l.refs.emplace(key, std::make_shared<Ref<X>>(r));
     return r;
   }
-  static Ref<X> load(Loader& l, const detail::StoredRef& s) { return loadAt(l, l.region().at(s.off)); }
+  static void pushContent(Loader& l, const void* key) {
+    detail::pushNested<X>(l, *static_cast<const StoredOf<X>*>(key));
+  }
+  // On the loader's stack: a node met on two paths is made once, for the first that gets there.
+  static void expand(Loader& l, const void* key) {
+    if (l.refs.contains(key)) return;
+    l.push(&finish, key);
+    pushContent(l, key);
+  }
+  static void finish(Loader& l, const void* key) {
+    if (!l.refs.contains(key)) (void)make(l, key);
+  }
 };
 
 // ---- generic representations: field by field ----------------------------------
@@ -848,6 +980,7 @@ struct WrapForm {
   }
   static bool check(Checker& c, const Stored& s) { return Compactable<X>::check(c, s); }
   static W load(Loader& l, const Stored& s) { return W{Compactable<X>::load(l, s)}; }
+  static void pushNested(Loader& l, const Stored& s) { detail::pushNested<X>(l, s); }
 };
 }  // namespace detail
 
@@ -877,6 +1010,10 @@ struct Compactable<GenericRep::Prod<F, G>> {
     F f = Compactable<F>::load(l, s.head);
     return {std::move(f), Compactable<G>::load(l, s.tail.head)};
   }
+  static void pushNested(Loader& l, const Stored& s) {
+    detail::pushNested<F>(l, s.head);
+    detail::pushNested<G>(l, s.tail.head);
+  }
 };
 
 template <CanCompact F, CanCompact G>
@@ -904,6 +1041,12 @@ struct Compactable<GenericRep::Sum<F, G>> {
     if (s.tag == 0) return GenericRep::Sum<F, G>::L1(Compactable<F>::load(l, s.u.l));
     return GenericRep::Sum<F, G>::R1(Compactable<G>::load(l, s.u.r));
   }
+  static void pushNested(Loader& l, const Stored& s) {
+    if (s.tag == 0)
+      detail::pushNested<F>(l, s.u.l);
+    else
+      detail::pushNested<G>(l, s.u.r);
+  }
 };
 
 template <class T>
@@ -925,6 +1068,7 @@ requires(HasGeneric<T> && !detail::IsComposed<T>::value &&
   }
   static bool check(Checker& c, const Stored& s) { return Compactable<Rep>::check(c, s); }
   static T load(Loader& l, const Stored& s) { return Generic<T>::to(Compactable<Rep>::load(l, s)); }
+  static void pushNested(Loader& l, const Stored& s) { detail::pushNested<Rep>(l, s); }
   static View view(const Region& r, const Stored& s) { return View(r, s); }
 };
 

@@ -3,7 +3,8 @@
 // withSerializedCompact lists the blocks (address and size, first block
 // first) and the root's address, under the region's lock, and writes the
 // root type's fingerprint into the first block's header; the caller copies
-// the bytes out meanwhile. An import allocates one block per listed size,
+// the bytes out meanwhile. Blocks go out whole, their unused room zeroed
+// first, so they carry no heap bytes the region did not write. An import allocates one block per listed size,
 // has the caller fill each, and then checks them all: the headers, the sizes,
 // the root inside a block, the fingerprint, and every stored offset, length
 // and tag for the root's type. Blocks that fail give Nothing and are freed;
@@ -37,6 +38,7 @@ decltype(auto) withSerializedCompact(const Compact<T>& c, F&& f) {
   Ref<Region::Region> keep = c.region();
   return detail::underLock(*keep, c.lock(), [&]() -> decltype(auto) {
     keep->markRoot(Region::fingerprint<T>());
+    keep->clearUnused();
     SerializedCompact<T> s;
     for (auto b = keep->firstBlock(); b.first; b = keep->nextBlock(b.first)) s.serializedCompactBlockList.push_back(b);
     s.serializedCompactRoot = keep->at(c.root());

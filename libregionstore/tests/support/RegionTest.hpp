@@ -35,6 +35,13 @@ struct Leaf : Kern::RefCounted {
   std::string text;
 };
 
+// A shared node linked to further nodes: chains and graphs of Ref nodes.
+struct Link : Kern::RefCounted {
+  Link(std::int64_t v, std::vector<Kern::Ref<Link>> out) : n(v), next(std::move(out)) {}
+  std::int64_t n;
+  std::vector<Kern::Ref<Link>> next;
+};
+
 // n cells 0, 1, ..., n-1, built without recursion.
 inline Kern::Lazy<Cell> countUp(std::int64_t n) {
   Kern::Lazy<Cell> rest = Cell{n - 1, {}};
@@ -103,4 +110,11 @@ struct Kern::Generic<RegionTest::Leaf> {
   using Rep = GenericRep::K1<std::string>;
   static Rep from(const RegionTest::Leaf& l) { return Rep{l.text}; }
   static RegionTest::Leaf to(Rep r) { return RegionTest::Leaf(std::move(r.unK1)); }
+};
+
+template <>
+struct Kern::Generic<RegionTest::Link> {
+  using Rep = GenericRep::Prod<GenericRep::K1<std::int64_t>, GenericRep::K1<std::vector<Kern::Ref<RegionTest::Link>>>>;
+  static Rep from(const RegionTest::Link& l) { return Rep{{l.n}, {l.next}}; }
+  static RegionTest::Link to(Rep r) { return RegionTest::Link(r.left.unK1, std::move(r.right.unK1)); }
 };
