@@ -1,9 +1,14 @@
 #include <System/Console/Promptly/History.hpp>
 #include <gtest/gtest.h>
 
+#include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
+#include <filesystem>
 #include <random>
 #include <sstream>
 
@@ -125,6 +130,48 @@ TEST_F(HistoryFile, AFailedWriteKeepsTheOldFileAndLeavesNothingBehind) {
   int entries = 0;
   for ([[maybe_unused]] auto& e : std::filesystem::directory_iterator(d.path)) ++entries;
   EXPECT_EQ(entries, 1);
+}
+
+// Writers killed at moments spread over a whole write: each time the file
+// holds the old history or the new one, and nothing else is left beside it.
+TEST_F(HistoryFile, AKilledWriterLeavesTheOldOrNewFileAndNothingElse) {
+  const auto big = [](char32_t c) {
+    History h;
+    for (int i = 0; i < 20000; ++i) h = addHistory(String(60, c) + U"\u00e9" + Kern::fromUtf8(std::to_string(i)), h);
+    return h;
+  };
+  const History older = big(U'o'), newer = big(U'n');
+  ASSERT_TRUE(writeHistory(path("h"), older));
+  const std::string oldBytes = d.read("h");
+  ASSERT_TRUE(writeHistory(path("h"), newer));
+  const std::string newBytes = d.read("h");
+  const auto t0 = std::chrono::steady_clock::now();
+  ASSERT_TRUE(writeHistory(path("h"), older));
+  const auto whole = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - t0);
+  std::mt19937 g(7);
+  for (int round = 0; round < 60; ++round) {
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    const pid_t child = ::fork();
+    if (child == 0) {
+      ::close(ready[0]);
+      (void)!::write(ready[1], "x", 1);
+      for (;;) (void)writeHistory(path("h"), round % 2 ? older : newer);
+    }
+    ::close(ready[1]);
+    char c;
+    (void)!::read(ready[0], &c, 1);
+    ::close(ready[0]);
+    ::usleep(static_cast<useconds_t>(g() % (2 * whole.count() + 1)));
+    ::kill(child, SIGKILL);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    const std::string now = d.read("h");
+    ASSERT_TRUE(now == oldBytes || now == newBytes) << "round " << round << ": " << now.size() << " bytes";
+    std::vector<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(d.path)) names.push_back(e.path().filename().string());
+    ASSERT_EQ(names, std::vector<std::string>{"h"}) << "round " << round;
+  }
 }
 
 TEST_F(HistoryFile, AnUnreadableFileIsToldApartFromAMissingOne) {
