@@ -123,4 +123,5 @@
 #include <System/Directory.hpp>
 #include <System/Environment.hpp>
 #include <System/IO.hpp>
+#include <System/ReplaceFile.hpp>
 #include <System/Signals.hpp>

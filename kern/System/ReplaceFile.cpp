@@ -1,12 +1,15 @@
 #include <System/ReplaceFile.hpp>
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdint>
 #include <ctime>
+#include <string_view>
 
 #include <Kern/Exception.hpp>
 
@@ -74,21 +77,55 @@ std::string directoryOf(const std::string& path) {
   return slash == 0 ? "/" : path.substr(0, slash);
 }
 
-// A name beside the target that does not exist yet: ".<name>.<6 characters>",
-// hidden as the target's own directory listing would want it.
+// ".<name>." before the writer's process id: the names of this target's
+// temporary files.
+std::string tempPrefix(const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  const std::size_t base = slash == std::string::npos ? 0 : slash + 1;
+  return path.substr(0, base) + "." + path.substr(base) + ".";
+}
+
+// A name beside the target that does not exist yet: the prefix, the process
+// id, "-" and 6 characters.
 std::string freshName(const std::string& path, unsigned attempt) {
   static constexpr char digits[] = "0123456789abcdefghijklmnopqrstuvwxyz";
   std::uint64_t x = static_cast<std::uint64_t>(::getpid()) * 0x9E3779B97F4A7C15ull ^
                     static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(&path)) ^
                     (static_cast<std::uint64_t>(attempt) << 40) ^ static_cast<std::uint64_t>(::time(nullptr));
-  const std::size_t slash = path.rfind('/');
-  const std::size_t base = slash == std::string::npos ? 0 : slash + 1;
-  std::string name = path.substr(0, base) + "." + path.substr(base) + ".";
+  std::string name = tempPrefix(path) + std::to_string(::getpid()) + "-";
   for (int i = 0; i < 6; ++i) {
     x = x * 6364136223846793005ull + 1442695040888963407ull;
     name.push_back(digits[(x >> 33) % 36]);
   }
   return name;
+}
+
+// A writer killed between naming its file and the rename leaves the name
+// behind (no call links an unnamed file over another); the next write of the
+// same target removes the names of writers that no longer run.
+void removeLeftovers(const std::string& path) {
+  const std::string prefix = tempPrefix(path);
+  const std::size_t slash = prefix.rfind('/');
+  const std::string dir = slash == std::string::npos ? "." : prefix.substr(0, slash == 0 ? 1 : slash);
+  const std::string lead = prefix.substr(slash == std::string::npos ? 0 : slash + 1);
+  DIR* d = ::opendir(dir.c_str());
+  if (!d) return;
+  while (const dirent* e = ::readdir(d)) {
+    const std::string_view name(e->d_name);
+    if (!name.starts_with(lead)) continue;
+    const std::string_view rest = name.substr(lead.size());
+    const std::size_t dash = rest.find('-');
+    if (dash == 0 || dash == std::string_view::npos || rest.size() != dash + 7) continue;
+    long pid = 0;
+    bool digits = true;
+    for (const char c : rest.substr(0, dash)) {
+      digits = digits && c >= '0' && c <= '9' && pid < 100000000;
+      pid = pid * 10 + (c - '0');
+    }
+    if (!digits || pid == ::getpid()) continue;
+    if (::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH) (void)::unlinkat(::dirfd(d), e->d_name, 0);
+  }
+  ::closedir(d);
 }
 
 }  // namespace
@@ -108,8 +145,17 @@ void replaceFileWith(const std::string& given, const std::function<void(const Wr
   const auto fill = [&](const Fd& f) {
     if (exists && ::fchmod(f.fd, st.st_mode & 07777) != 0) raiseErrno("openBinaryFile", given, errno);
     produce([&](std::string_view c) { writeAll(f.fd, c, given); });
-    if (options.sync && ::fsync(f.fd) != 0) raiseErrno("hClose", given, errno);
+    if (options.sync) {
+      if (::fsync(f.fd) != 0) raiseErrno("hClose", given, errno);
+    } else {
+      // Writeback started now, not by the rename: a file system that flushes
+      // a file renamed over another (ext4) then has little left to do there,
+      // which keeps the moment between naming and renaming short. Advice
+      // only; a failure changes nothing.
+      (void)::sync_file_range(f.fd, 0, 0, SYNC_FILE_RANGE_WRITE);
+    }
   };
+  removeLeftovers(path);
   // First choice: the unnamed file.
   {
     Fd f{::open(directoryOf(path).c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, options.newMode)};

@@ -4,7 +4,9 @@
 // link names the file it would point to) is replaced by an unnamed file made
 // beside it (O_TMPFILE), named only just before it is renamed over the
 // target: a write that fails leaves the old file as it was, and a process
-// killed while writing leaves nothing behind. Where the file system has no
+// killed while writing leaves nothing behind (killed in the moment between
+// naming and renaming, it leaves the name, which the next write of the same
+// target removes). Where the file system has no
 // unnamed files, a named temporary file beside the target takes its place,
 // and it is removed again on every failure. Anything else (a pipe, a
 // device) is written in place.

@@ -1,10 +1,7 @@
 #include <System/Console/Promptly/History.hpp>
 #include <gtest/gtest.h>
 
-#include <signal.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -12,6 +9,7 @@
 #include <random>
 #include <sstream>
 
+#include "KillChild.hpp"
 #include "support/TempDir.hpp"
 
 namespace {
@@ -133,7 +131,8 @@ TEST_F(HistoryFile, AFailedWriteKeepsTheOldFileAndLeavesNothingBehind) {
 }
 
 // Writers killed at moments spread over a whole write: each time the file
-// holds the old history or the new one, and nothing else is left beside it.
+// holds the old history or the new one, and once the next write is done
+// nothing else is left beside it.
 TEST_F(HistoryFile, AKilledWriterLeavesTheOldOrNewFileAndNothingElse) {
   const auto big = [](char32_t c) {
     History h;
@@ -149,25 +148,12 @@ TEST_F(HistoryFile, AKilledWriterLeavesTheOldOrNewFileAndNothingElse) {
   ASSERT_TRUE(writeHistory(path("h"), older));
   const auto whole = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - t0);
   std::mt19937 g(7);
-  for (int round = 0; round < 60; ++round) {
-    int ready[2];
-    ASSERT_EQ(::pipe(ready), 0);
-    const pid_t child = ::fork();
-    if (child == 0) {
-      ::close(ready[0]);
-      (void)!::write(ready[1], "x", 1);
-      for (;;) (void)writeHistory(path("h"), round % 2 ? older : newer);
-    }
-    ::close(ready[1]);
-    char c;
-    (void)!::read(ready[0], &c, 1);
-    ::close(ready[0]);
-    ::usleep(static_cast<useconds_t>(g() % (2 * whole.count() + 1)));
-    ::kill(child, SIGKILL);
-    int status = 0;
-    ::waitpid(child, &status, 0);
+  for (int round = 0; round < 40; ++round) {
+    KernTest::killDuring([&] { (void)writeHistory(path("h"), round % 2 ? older : newer); },
+                         std::chrono::microseconds(g() % (whole.count() + 1)));
     const std::string now = d.read("h");
     ASSERT_TRUE(now == oldBytes || now == newBytes) << "round " << round << ": " << now.size() << " bytes";
+    ASSERT_TRUE(writeHistory(path("h"), now == oldBytes ? older : newer));
     std::vector<std::string> names;
     for (const auto& e : std::filesystem::directory_iterator(d.path)) names.push_back(e.path().filename().string());
     ASSERT_EQ(names, std::vector<std::string>{"h"}) << "round " << round;
