@@ -4,10 +4,16 @@
 // Emacs keys (or Vi keys with --vi), history kept in a file across runs,
 // Tab completes file names. ":later TEXT" has another thread print TEXT
 // above the line two seconds later; ":password" reads a masked password;
-// ":quit" or Ctrl-D ends. On a pipe the lines are read plainly.
+// ":quit" or Ctrl-D on an empty line ends, Ctrl-C drops the line being typed.
+// The history is written at every end, SIGTERM and SIGHUP included. On a pipe
+// the lines are read plainly.
 #include <System/Console/Promptly.hpp>
 #include <System/Console/Promptly/InputT.hpp>
 #include <System/Environment.hpp>
+#include <System/Signals.hpp>
+#include <Kern/Conc.hpp>
+
+#include <signal.h>
 
 #include <chrono>
 #include <iostream>
@@ -36,33 +42,66 @@ int main(int argc, char** argv) {
   PK::InputT::Settings settings = PK::InputT::defaultSettings();
   settings.historyFile = history;
   std::vector<std::thread> later;
-  PK::InputT::runInputTWithPrefs(prefs, settings, [&](PK::InputT::InputT& in) {
-    if (PK::InputT::haveTerminalUI(in))
-      PK::outputStrLn(in, prefs.editMode == PK::Prefs::EditMode::Vi ? U"Vi keys; :quit or Ctrl-D ends."
-                                                                      : U"Emacs keys; :quit or Ctrl-D ends.");
-    std::size_t n = 0;
-    while (const auto line = PK::getInputLine(in, U"promptkit> ")) {
-      ++n;
-      const Kern::String& l = *line;
-      if (l == U":quit") break;
-      if (l.rfind(U":later ", 0) == 0) {
-        const auto print = PK::getExternalPrint(in);
-        later.emplace_back([print, text = l.substr(7)] {
-          std::this_thread::sleep_for(std::chrono::seconds(2));
-          print(U"(from another thread) " + text);
-        });
-        continue;
+  // A signal that ends the program ends the session first, as an exception
+  // in this thread, so that the history is written and the terminal put back.
+  struct Ended {
+    int signal;
+  };
+  const Kern::Conc::ThreadId self = Kern::Conc::myThreadId();
+  std::vector<std::pair<int, System::Signals::Handler>> previous;
+  for (const int sig : {SIGTERM, SIGHUP})
+    previous.emplace_back(sig, System::Signals::installHandler(sig, System::Signals::Handler::catching([self, sig] {
+                                                                  Kern::Conc::throwTo(self, Ended{sig});
+                                                                })));
+  int endedBy = 0;
+  try {
+    PK::InputT::runInputTWithPrefs(prefs, settings, [&](PK::InputT::InputT& in) {
+      if (PK::InputT::haveTerminalUI(in))
+        PK::outputStrLn(in, prefs.editMode == PK::Prefs::EditMode::Vi ? U"Vi keys; :quit or Ctrl-D ends."
+                                                                        : U"Emacs keys; :quit or Ctrl-D ends.");
+      std::size_t n = 0;
+      for (;;) {
+        // Ctrl-C abandons the line being typed: a fresh prompt follows.
+        bool interrupted = false;
+        const std::optional<Kern::String> line = PK::handleInterrupt(
+            [&] {
+              interrupted = true;
+              return std::optional<Kern::String>();
+            },
+            [&] { return PK::withInterrupt(in, [&] { return PK::getInputLine(in, U"promptkit> "); }); });
+        if (interrupted) continue;
+        if (!line) {
+          // The input ended on the prompt's line (a file's end is not echoed).
+          if (!PK::InputT::haveTerminalUI(in)) PK::outputStrLn(in, U"");
+          break;
+        }
+        ++n;
+        const Kern::String& l = *line;
+        if (l == U":quit") break;
+        if (l.rfind(U":later ", 0) == 0) {
+          const auto print = PK::getExternalPrint(in);
+          later.emplace_back([print, text = l.substr(7)] {
+            std::this_thread::sleep_for(std::chrono::seconds(2));
+            print(U"(from another thread) " + text);
+          });
+          continue;
+        }
+        if (l == U":password") {
+          const auto pw = PK::getPassword(in, U'*', U"password: ");
+          PK::outputStrLn(in, pw ? U"read " + Kern::show(static_cast<std::int64_t>(pw->size())) + U" characters"
+                                 : Kern::String(U"no password"));
+          continue;
+        }
+        PK::outputStrLn(in, U"line " + Kern::show(static_cast<std::int64_t>(n)) + U": " + l);
       }
-      if (l == U":password") {
-        const auto pw = PK::getPassword(in, U'*', U"password: ");
-        PK::outputStrLn(in, pw ? U"read " + Kern::show(static_cast<std::int64_t>(pw->size())) + U" characters"
-                               : Kern::String(U"no password"));
-        continue;
-      }
-      PK::outputStrLn(in, U"line " + Kern::show(static_cast<std::int64_t>(n)) + U": " + l);
-    }
-    PK::outputStrLn(in, U"bye");
-  });
+      PK::outputStrLn(in, U"bye");
+    });
+  } catch (const Ended& e) {
+    endedBy = e.signal;
+  }
+  for (auto& [sig, h] : previous) (void)System::Signals::installHandler(sig, h);
   for (auto& t : later) t.join();
+  // Ended by a signal: end as that signal would have, now that all is saved.
+  if (endedBy != 0) System::Signals::takeDefaultAction(endedBy);
   return 0;
 }

@@ -9,10 +9,12 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <string_view>
 
 #include <Kern/TextCodec.hpp>
 #include <System/Console/Promptly/Backend/Posix.hpp>
@@ -56,6 +58,14 @@ void history(const std::uint8_t* p, std::size_t n) {
 }
 
 using Line = std::optional<Kern::String>;
+
+// "(arg: N) " with N a count, signed.
+bool isArgPrefix(std::string_view s) {
+  if (!s.starts_with("(arg: ") || !s.ends_with(") ")) return false;
+  std::string_view n = s.substr(6, s.size() - 8);
+  if (n.starts_with('-')) n.remove_prefix(1);
+  return !n.empty() && std::all_of(n.begin(), n.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
 
 // Bytes below 128 are plain keys; the others named keys and meta letters.
 PK::Key::Key keyOf(std::uint8_t b) {
@@ -108,9 +118,13 @@ void drive(Ctx& ctx, PK::Command::CmdM<Ctx, Line> step, const std::uint8_t* p, s
         continue;
       }
       case M::Kind::Result: {
-        // A count dropped without a redraw may still be shown in front.
-        if (drawn.rfind("(arg: ", 0) == 0) drawn.erase(0, drawn.find(") ") + 2);
-        if (step.value()) check(Kern::toUtf8(*step.value()) == drawn);
+        // A count dropped without a redraw may still be shown in front, as
+        // "(arg: N) "; a typed line may itself begin with "(arg: ".
+        if (step.value()) {
+          const std::string got = Kern::toUtf8(*step.value());
+          check(got == drawn || (drawn.size() > got.size() && drawn.ends_with(got) &&
+                                 isArgPrefix(std::string_view(drawn).substr(0, drawn.size() - got.size()))));
+        }
         return;
       }
     }

@@ -41,6 +41,7 @@
 #include <Kern/TyCon.hpp>
 #include <Kern/WithIndex.hpp>
 #include <Kern/Face.hpp>
+#include <Kern/NodePool.hpp>
 #include <Kern/Ref.hpp>
 #include <Kern/Show.hpp>
 
@@ -48,8 +49,11 @@ namespace Data::Sequence {
 
 namespace detail {
 
+// Pooled: cells made one after another lie side by side, so a walk over a
+// sequence built in order streams through memory instead of chasing
+// pointers across the heap.
 template <class T>
-struct Cell : Kern::RefCounted {
+struct Cell : Kern::RefCounted, Kern::NodePool::Pooled<Cell<T>> {
   template <class U>
   Cell(U&& v, Kern::Ref<const Cell> n) : value(std::forward<U>(v)), next(std::move(n)) {}
   T value;

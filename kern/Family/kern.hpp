@@ -123,5 +123,6 @@
 #include <System/Directory.hpp>
 #include <System/Environment.hpp>
 #include <System/IO.hpp>
+#include <System/ReplaceFile.hpp>
 #include <System/Signals.hpp>
 #include <System/Signals/TerminalRestore.hpp>

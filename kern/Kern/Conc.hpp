@@ -326,12 +326,13 @@ decltype(auto) onException(A&& action, H&& handler) {
 }
 
 // acquire and release run masked, use in the caller's state; release runs
-// once whether use returns or raises.
+// once whether use returns or raises. The result is a value: the resource
+// lives in this frame, so a reference use gave into it would dangle.
 template <class Acq, class Rel, class Use>
-decltype(auto) bracket(Acq&& acquire, Rel&& release, Use&& use) {
-  return mask([&](const Restore& restore) -> decltype(auto) {
+auto bracket(Acq&& acquire, Rel&& release, Use&& use) {
+  return mask([&](const Restore& restore) {
     auto resource = std::forward<Acq>(acquire)();
-    using R = decltype(use(resource));
+    using R = std::remove_cvref_t<decltype(use(resource))>;
     if constexpr (std::is_void_v<R>) {
       onException([&] { restore([&] { use(resource); }); }, [&] { release(resource); });
       release(resource);
@@ -345,7 +346,7 @@ decltype(auto) bracket(Acq&& acquire, Rel&& release, Use&& use) {
 }
 
 template <class A, class F>
-decltype(auto) finally(A&& action, F&& finaliser) {
+auto finally(A&& action, F&& finaliser) {
   return bracket([] { return 0; }, [&](int) { finaliser(); }, [&](int) -> decltype(auto) { return action(); });
 }
 
@@ -557,10 +558,10 @@ T swapMVar(const MVar<T>& m, U&& x) {
 // Takes the value, runs io on it in the caller's masking state, puts the value
 // back whether io returns or raises.
 template <class T, class F>
-decltype(auto) withMVar(const MVar<T>& m, F&& io) {
-  return mask([&](const Restore& restore) -> decltype(auto) {
+auto withMVar(const MVar<T>& m, F&& io) {
+  return mask([&](const Restore& restore) {
     T a = m.take();
-    using R = std::invoke_result_t<F, const T&>;
+    using R = std::remove_cvref_t<std::invoke_result_t<F, const T&>>;
     auto run = [&]() -> R { return restore([&]() -> R { return io(std::as_const(a)); }); };
     if constexpr (std::is_void_v<R>) {
       onException(run, [&] { m.put(std::move(a)); });

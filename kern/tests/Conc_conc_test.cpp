@@ -4,7 +4,9 @@
 #include <cerrno>
 #include <chrono>
 #include <thread>
+#include <string>
 #include <unordered_set>
+#include <vector>
 
 #include "ConcTest.hpp"
 #include <Kern/Conc.hpp>
@@ -520,4 +522,31 @@ TEST(Bracket, ReleaseRunsWhenUseIsKilled) {
   EXPECT_EQ(released, 1);
 }
 
+}  // namespace
+
+namespace {
+// The resource lives in bracket's frame (withMVar's value in its own): a use
+// that answers with a reference into it gets a copy made before release.
+TEST(Brackets, ReturnValuesNotReferencesIntoTheResource) {
+  using Strings = std::vector<std::string>;
+  const auto acquire = [] { return Strings(32, std::string(100, 'r')); };
+  const auto first = [](const Strings& v) -> const std::string& { return v.front(); };
+  static_assert(std::is_same_v<decltype(Kern::Conc::bracket(acquire, [](Strings&) {}, first)), std::string>);
+  EXPECT_EQ(Kern::Conc::bracket(acquire, [](Strings& v) { v.assign(32, std::string(100, 'x')); }, first),
+            std::string(100, 'r'));
+  struct Flags {
+    bool on = true;
+  };
+  const auto flag = [](Flags& f) -> bool& { return f.on; };
+  static_assert(std::is_same_v<decltype(Kern::Conc::bracket([] { return Flags{}; }, [](Flags&) {}, flag)), bool>);
+  EXPECT_TRUE(Kern::Conc::bracket([] { return Flags{}; }, [](Flags& f) { f.on = false; }, flag));
+  std::string outside = "kept";
+  static_assert(std::is_same_v<decltype(Kern::Conc::finally([&]() -> std::string& { return outside; }, [] {})),
+                               std::string>);
+  EXPECT_EQ(Kern::Conc::finally([&]() -> std::string& { return outside; }, [] {}), "kept");
+  const Kern::Conc::MVar<std::string> m = Kern::Conc::newMVar(std::string(100, 'm'));
+  const auto same = [](const std::string& s) -> const std::string& { return s; };
+  static_assert(std::is_same_v<decltype(Kern::Conc::withMVar(m, same)), std::string>);
+  EXPECT_EQ(Kern::Conc::withMVar(m, same), std::string(100, 'm'));
+}
 }  // namespace

@@ -195,6 +195,33 @@ TEST(IOContext, FinallyOnErrorAndBracketOnError) {
   EXPECT_EQ(errorText(onException<IO>([]() -> int { throw Boom(1); }, [] { throw Other(); })), "other");
 }
 
+// The resource lives inside the bracket: a use (or a body) that answers
+// with a reference into it gives its value, read before release.
+TEST(IOContext, TheBracketFamilyReturnsValues) {
+  using Strings = std::vector<std::string>;
+  const auto acquire = [] { return Strings(32, std::string(100, 'r')); };
+  const auto clobber = [](const Strings& v) { const_cast<Strings&>(v).assign(32, std::string(100, 'x')); };
+  const auto first = [](const Strings& v) -> const std::string& { return v.front(); };
+  const std::string r(100, 'r');
+  auto b = bracket<IO>(acquire, clobber, first);
+  static_assert(std::is_same_v<decltype(b()), std::string>);
+  EXPECT_EQ(b(), r);
+  auto boe = bracketOnError<IO>(acquire, clobber, first);
+  static_assert(std::is_same_v<decltype(boe()), std::string>);
+  EXPECT_EQ(boe(), r);
+  auto gb = generalBracket<IO>(acquire, [](const Strings&, const ExitCase<std::string>&) { return true; }, first);
+  static_assert(std::is_same_v<decltype(gb()), std::pair<std::string, bool>>);
+  EXPECT_EQ(gb().first, r);
+  bool flag = true;
+  const auto flagRef = [&]() -> bool& { return flag; };
+  auto fin = finally<IO>(flagRef, [&] { flag = false; });
+  static_assert(std::is_same_v<decltype(fin()), bool>);
+  EXPECT_TRUE(fin());
+  auto oe = onError<IO>(flagRef, [] {});
+  static_assert(std::is_same_v<decltype(oe()), bool>);
+  EXPECT_FALSE(oe());
+}
+
 TEST(ExitCaseText, FormsAtEachPrecedence) {
   EXPECT_EQ(KernTest::showAt(11, ExitCase<int>::success(5)), "(ExitCaseSuccess 5)");
   EXPECT_EQ(KernTest::showAt(0, ExitCase<int>::success(5)), "ExitCaseSuccess 5");

@@ -89,6 +89,24 @@ TEST(LiftBase, ControlOverTheIOContextIsTheOperationThenReturn) {
   EXPECT_EQ(liftBaseOp<St>(callWith3, [](int x, int s) { return pair<int, int>(x, s + x); })(1), (pair<int, int>(3, 4)));
 }
 
+// A resource held by the base operation (a bracket's) and an action that
+// answers with a reference into it: every runner on the way out holds a
+// value, read before release.
+TEST(LiftBase, RunnersOverABracketReturnValues) {
+  const auto withResource = [](auto k) {
+    return Kern::Conc::bracket([] { return std::vector<string>(16, string(100, 'r')); },
+                               [](std::vector<string>& v) { v.assign(16, string(100, 'x')); },
+                               [&](const std::vector<string>& v) -> decltype(auto) { return k(std::cref(v.front())); });
+  };
+  const auto firstOf = [](std::reference_wrapper<const string> v) -> const string& { return v.get(); };
+  auto io = liftBaseOp<IO>(withResource, firstOf);
+  static_assert(std::is_same_v<decltype(io()), string>);
+  EXPECT_EQ(io(), string(100, 'r'));
+  auto b = control<IO>([&](auto runInBase) { return withResource([&](auto v) { return runInBase([v] { return v.get(); })(); }); });
+  static_assert(std::is_same_v<decltype(b()), string>);
+  EXPECT_EQ(b(), string(100, 'r'));
+}
+
 TEST(TwoLayerWrapper, SavedStatesNestInnerOfOuter) {
   // A layer that is StateT over ReaderT, written as a thin wrapper.
   using Inner2 = L::ReaderT<int, IO>;

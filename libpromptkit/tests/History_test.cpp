@@ -4,9 +4,12 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <chrono>
+#include <filesystem>
 #include <random>
 #include <sstream>
 
+#include "KillChild.hpp"
 #include "support/TempDir.hpp"
 
 namespace {
@@ -125,6 +128,36 @@ TEST_F(HistoryFile, AFailedWriteKeepsTheOldFileAndLeavesNothingBehind) {
   int entries = 0;
   for ([[maybe_unused]] auto& e : std::filesystem::directory_iterator(d.path)) ++entries;
   EXPECT_EQ(entries, 1);
+}
+
+// Writers killed at moments spread over a whole write: each time the file
+// holds the old history or the new one, and once the next write is done
+// nothing else is left beside it.
+TEST_F(HistoryFile, AKilledWriterLeavesTheOldOrNewFileAndNothingElse) {
+  const auto big = [](char32_t c) {
+    History h;
+    for (int i = 0; i < 20000; ++i) h = addHistory(String(60, c) + U"\u00e9" + Kern::fromUtf8(std::to_string(i)), h);
+    return h;
+  };
+  const History older = big(U'o'), newer = big(U'n');
+  ASSERT_TRUE(writeHistory(path("h"), older));
+  const std::string oldBytes = d.read("h");
+  ASSERT_TRUE(writeHistory(path("h"), newer));
+  const std::string newBytes = d.read("h");
+  const auto t0 = std::chrono::steady_clock::now();
+  ASSERT_TRUE(writeHistory(path("h"), older));
+  const auto whole = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - t0);
+  std::mt19937 g(7);
+  for (int round = 0; round < 40; ++round) {
+    KernTest::killDuring([&] { (void)writeHistory(path("h"), round % 2 ? older : newer); },
+                         std::chrono::microseconds(g() % (whole.count() + 1)));
+    const std::string now = d.read("h");
+    ASSERT_TRUE(now == oldBytes || now == newBytes) << "round " << round << ": " << now.size() << " bytes";
+    ASSERT_TRUE(writeHistory(path("h"), now == oldBytes ? older : newer));
+    std::vector<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(d.path)) names.push_back(e.path().filename().string());
+    ASSERT_EQ(names, std::vector<std::string>{"h"}) << "round " << round;
+  }
 }
 
 TEST_F(HistoryFile, AnUnreadableFileIsToldApartFromAMissingOne) {

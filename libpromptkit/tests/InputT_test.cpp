@@ -135,6 +135,42 @@ TEST(InputContexts, EachLineGetsAFreshCommandContext) {
   EXPECT_EQ(setComplete(PK::Completion::noCompletion, s).complete({U"x", U""}).first, U"x");
 }
 
+// Each runner owns what it hands the action; an action that answers with a
+// reference into it gets a copy, taken while the referent still lives.
+TEST(InputContexts, RunnersReturnValuesOfWhatTheyOwn) {
+  TempDir d;
+  const Kern::String path = Kern::fromUtf8(d.file("h"));
+  d.write("h", "one\ntwo\n");
+  const auto cellRef = [](History& cell) -> History& { return cell; };
+  static_assert(std::is_same_v<decltype(runHistoryFromFile(path, 3, cellRef)), History>);
+  EXPECT_EQ(PK::History::historyLines(runHistoryFromFile(path, 3, cellRef)),
+            (std::vector<Kern::String>{U"one", U"two"}));
+  MemoryTerm term;
+  const Behavior b{[&] { return term.runTerm(true); }};
+  Settings s;
+  s.historyFile = path;
+  const auto ownPrefs = [](InputT& in) -> const PK::Prefs::Prefs& { return in.prefs(); };
+  static_assert(std::is_same_v<decltype(runInputTBehavior(b, s, ownPrefs)), PK::Prefs::Prefs>);
+  const auto cellOf = [](InputT& in) -> const History& { return in.historyCell(); };
+  EXPECT_EQ(PK::History::historyLines(runInputTBehaviorWithPrefs(b, PK::Prefs::defaultPrefs(), s, cellOf)).size(), 2u);
+  const auto sawTerm = [](PK::Term::RunTerm& rt) -> bool& {
+    static bool seen;
+    seen = static_cast<bool>(rt.putStrOut);
+    return seen;
+  };
+  static_assert(std::is_same_v<decltype(withBehavior(b, sawTerm)), bool>);
+  EXPECT_TRUE(withBehavior(b, sawTerm));
+  PK::Term::RunTerm rt = term.runTerm(true);
+  History cell;
+  PK::Command::KillRing::KillStack ring;
+  const PK::Prefs::Prefs prefs = PK::Prefs::defaultPrefs();
+  InputT in(rt, cell, ring, prefs, s);
+  const auto ops = std::get<PK::Term::TermOps>(rt.termOps);
+  const auto layoutRef = [](InputCmd& c) -> PK::Term::Layout& { return c.layout(); };
+  static_assert(std::is_same_v<decltype(runInputCmdT(in, ops, layoutRef)), PK::Term::Layout>);
+  EXPECT_EQ(runInputCmdT(in, ops, layoutRef), (PK::Term::Layout{80, 24}));
+}
+
 }  // namespace
 
 namespace {

@@ -17,6 +17,7 @@ using promptkit_test::keys;
 
 struct Reading : promptkit_test::ReadingFixture {
   std::vector<Kern::String> history() { return PK::History::historyLines(cell); }
+  Line line_() { return line(); }
 };
 
 TEST_F(Reading, PromptSplitTable) {
@@ -144,6 +145,30 @@ TEST_F(Reading, InterruptsAndExternalPrints) {
   terminal(false);
   PK::getExternalPrint(in)(U"plain");
   EXPECT_EQ(term.out.back(), "plain");
+}
+
+// Results big enough that a copy out of a dead frame shows: the wrappers
+// must hand back values, also when the action gives a reference.
+TEST_F(Reading, InterruptWrappersReturnValues) {
+  const std::vector<Kern::String> big(64, Kern::String(200, U'x'));
+  const auto line = [&] { return Line(U"typed line"); };
+  static_assert(std::is_same_v<decltype(PK::withInterrupt(in, line)), Line>);
+  static_assert(std::is_same_v<decltype(PK::withInterrupt(in, [] { return true; })), bool>);
+  const auto ref = [&]() -> const std::vector<Kern::String>& { return big; };
+  static_assert(std::is_same_v<decltype(PK::withInterrupt(in, ref)), std::vector<Kern::String>>);
+  static_assert(std::is_same_v<decltype(PK::handleInterrupt(ref, ref)), std::vector<Kern::String>>);
+  Line got = PK::withInterrupt(in, line);
+  EXPECT_EQ(got, Line(U"typed line"));
+  EXPECT_EQ(PK::withInterrupt(in, ref), big);
+  EXPECT_EQ(PK::withInterrupt(in, [] { return false; }), false);
+  // The usual nesting: a line read, an interrupt answered with no line.
+  term.type(keys("abc\n"));
+  got = PK::handleInterrupt([] { return Line(); }, [&] { return PK::withInterrupt(in, [&] { return line_(); }); });
+  EXPECT_EQ(got, Line(U"abc"));
+  got = PK::handleInterrupt([] { return Line(U"none"); },
+                            [&]() -> const Line& { throw PK::Term::Interrupt(); });
+  EXPECT_EQ(got, Line(U"none"));
+  EXPECT_EQ(PK::handleInterrupt([&] { return big; }, ref), big);
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include <Data/Binary.hpp>
 #include <Kern/Exception.hpp>
 
+#include "KillChild.hpp"
 #include "KernTest.hpp"
 #include "SerialTest.hpp"
 
@@ -193,25 +194,9 @@ TEST(Binary, AKilledWriterLeavesNoPartialFile) {
   const auto whole = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - t0);
   ::unlink(p.c_str());
   for (int round = 0; round < 8; ++round) {
-    int ready[2];
-    ASSERT_EQ(::pipe(ready), 0);
-    const pid_t child = ::fork();
-    if (child == 0) {
-      ::close(ready[0]);
-      (void)!::write(ready[1], "x", 1);
-      DB::encodeFile(p, big);
-      ::_exit(0);
-    }
-    ::close(ready[1]);
-    char c;
-    (void)!::read(ready[0], &c, 1);
-    ::close(ready[0]);
     // Not near the end: the last step (naming the file, then the rename) is
     // the one moment a kill may leave the named file behind.
-    ::usleep(static_cast<useconds_t>(whole.count() * (1 + round) / 12));
-    ::kill(child, SIGKILL);
-    int status = 0;
-    ::waitpid(child, &status, 0);
+    KernTest::killDuring([&] { DB::encodeFile(p, big); }, whole * (1 + round) / 12);
     // Whatever the moment of the kill: the target whole or absent, and nothing else.
     const auto left = entries(d.path);
     EXPECT_TRUE(left.empty() || left == std::vector<std::string>{"big.bin"}) << left.size() << " entries";

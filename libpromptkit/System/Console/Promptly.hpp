@@ -82,21 +82,23 @@ using CharKeyMap = Command::KeyCommand<InputCmd, LineState::InsertMode, std::opt
 [[nodiscard]] bool waitForAnyKey(const InputT::InputT& in, Kern::StringArg prompt);
 
 // Runs the action with a user interrupt raised in this thread as Interrupt.
+// The result is a value: it is kept here while the handler is put back.
 template <class F>
-decltype(auto) withInterrupt(const InputT::InputT& in, F&& action) {
-  using R = std::invoke_result_t<F>;
+auto withInterrupt(const InputT::InputT& in, F&& action) {
+  using R = std::remove_cvref_t<std::invoke_result_t<F>>;
   if constexpr (std::is_void_v<R>) {
     in.runTerm().wrapInterrupt([&] { action(); });
   } else {
     std::optional<R> r;
     in.runTerm().wrapInterrupt([&] { r.emplace(action()); });
-    return std::move(*r);
+    return R(std::move(*r));
   }
 }
 
-// The handler's result when the action raises Interrupt; other exceptions pass.
+// The handler's result when the action raises Interrupt; other exceptions
+// pass. A value, whichever of the two gave it.
 template <class H, class F>
-decltype(auto) handleInterrupt(H&& handler, F&& action) {
+auto handleInterrupt(H&& handler, F&& action) -> std::remove_cvref_t<std::invoke_result_t<F>> {
   try {
     return std::forward<F>(action)();
   } catch (const Term::Interrupt&) {

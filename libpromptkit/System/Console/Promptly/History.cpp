@@ -1,21 +1,16 @@
 #include <System/Console/Promptly/History.hpp>
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
-#include <cstdio>
-#include <string_view>
+#include <memory>
 #include <ostream>
+#include <string_view>
 
 #include <Kern/Exception.hpp>
 #include <Kern/TextCodec.hpp>
 #include <System/Console/Promptly/Recover.hpp>
 #include <System/Directory.hpp>
-#include <System/FilePath/Posix.hpp>
 #include <System/IO.hpp>
+#include <System/ReplaceFile.hpp>
 #include <System/OsPath/Encoding/Internal.hpp>
 
 namespace System::Console::Promptly::History {
@@ -126,43 +121,76 @@ History fromContent(const std::string& bytes) {
   return History(std::move(lines), std::nullopt);
 }
 
-// The entries as UTF-8, each ending in a line feed, in one pass; false at a
-// character UTF-8 cannot encode.
-bool encodeEntries(const History& h, std::string& out) {
-  // One walk over the entries (a walk is a chain of cache misses): the
-  // buffer grows as it fills.
-  out.resize(static_cast<std::size_t>(h.histLines().size()) * 48 + 64);
-  char* o = out.data();
-  for (const String& e : h.histLines()) {
-    const std::size_t used = static_cast<std::size_t>(o - out.data());
-    if (out.size() - used < e.size() * 4 + 1) {
-      out.resize(std::max(out.size() * 2, used + e.size() * 4 + 1));
-      o = out.data() + used;
+// One entry as UTF-8 and a line feed at o; nothing at a character UTF-8
+// cannot encode.
+char* encodeEntry(const Kern::Char* c, const Kern::Char* const end, char* o) {
+  while (c != end) {
+    // Runs of ASCII four characters at a time.
+    while (end - c >= 4 && (c[0] | c[1] | c[2] | c[3]) < 0x80) {
+      o[0] = static_cast<char>(c[0]);
+      o[1] = static_cast<char>(c[1]);
+      o[2] = static_cast<char>(c[2]);
+      o[3] = static_cast<char>(c[3]);
+      c += 4;
+      o += 4;
     }
-    for (Kern::Char c : e) {
-      if (c < 0x80) {
-        *o++ = static_cast<char>(c);
-      } else if (c < 0x800) {
-        *o++ = static_cast<char>(0xC0 | (c >> 6));
-        *o++ = static_cast<char>(0x80 | (c & 0x3F));
-      } else if (c < 0x10000) {
-        if (c >= 0xD800 && c <= 0xDFFF) return false;
-        *o++ = static_cast<char>(0xE0 | (c >> 12));
-        *o++ = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        *o++ = static_cast<char>(0x80 | (c & 0x3F));
-      } else if (c <= 0x10FFFF) {
-        *o++ = static_cast<char>(0xF0 | (c >> 18));
-        *o++ = static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-        *o++ = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        *o++ = static_cast<char>(0x80 | (c & 0x3F));
-      } else {
-        return false;
-      }
+    if (c == end) break;
+    const Kern::Char x = *c++;
+    if (x < 0x80) {
+      *o++ = static_cast<char>(x);
+    } else if (x < 0x800) {
+      *o++ = static_cast<char>(0xC0 | (x >> 6));
+      *o++ = static_cast<char>(0x80 | (x & 0x3F));
+    } else if (x < 0x10000) {
+      if (x >= 0xD800 && x <= 0xDFFF) return nullptr;
+      *o++ = static_cast<char>(0xE0 | (x >> 12));
+      *o++ = static_cast<char>(0x80 | ((x >> 6) & 0x3F));
+      *o++ = static_cast<char>(0x80 | (x & 0x3F));
+    } else if (x <= 0x10FFFF) {
+      *o++ = static_cast<char>(0xF0 | (x >> 18));
+      *o++ = static_cast<char>(0x80 | ((x >> 12) & 0x3F));
+      *o++ = static_cast<char>(0x80 | ((x >> 6) & 0x3F));
+      *o++ = static_cast<char>(0x80 | (x & 0x3F));
+    } else {
+      return nullptr;
     }
-    *o++ = '\n';
   }
-  out.resize(static_cast<std::size_t>(o - out.data()));
-  return true;
+  *o++ = '\n';
+  return o;
+}
+
+struct Unencodable {};
+
+// The entries as UTF-8, each ending in a line feed, through one write of
+// one buffer (grown, never cleared); raises Unencodable at a character UTF-8
+// cannot encode. The walk over the cells fetches each entry's characters
+// when its cell is reached and encodes them a few cells later, so that no
+// step waits on memory.
+void encodeEntries(const History& h, const System::ReplaceFile::Write& write) {
+  std::size_t cap = static_cast<std::size_t>(h.histLines().size()) * 64 + 256;
+  auto buf = std::make_unique_for_overwrite<char[]>(cap);
+  char* o = buf.get();
+  const auto put = [&](const Kern::Char* c, std::size_t n) {
+    const std::size_t used = static_cast<std::size_t>(o - buf.get());
+    if (cap - used < n * 4 + 1) {
+      cap = std::max(cap * 2, used + n * 4 + 1);
+      auto bigger = std::make_unique_for_overwrite<char[]>(cap);
+      std::copy(buf.get(), o, bigger.get());
+      buf = std::move(bigger);
+      o = buf.get() + used;
+    }
+    if (!(o = encodeEntry(c, c + n, o))) throw Unencodable{};
+  };
+  constexpr std::size_t lag = 16;
+  std::pair<const Kern::Char*, std::size_t> pending[lag];
+  std::size_t seen = 0;
+  for (const String& e : h.histLines()) {
+    __builtin_prefetch(e.data());
+    if (seen >= lag) put(pending[seen % lag].first, pending[seen % lag].second);
+    pending[seen++ % lag] = {e.data(), e.size()};
+  }
+  for (std::size_t i = seen > lag ? seen - lag : 0; i < seen; ++i) put(pending[i % lag].first, pending[i % lag].second);
+  write({buf.get(), static_cast<std::size_t>(o - buf.get())});
 }
 
 }  // namespace
@@ -193,32 +221,16 @@ History readHistory(Kern::StringArg path) {
 }
 
 bool writeHistory(Kern::StringArg path, const History& h) {
-  std::string bytes;
-  std::string target;
   try {
     // Strict UTF-8: an entry it cannot encode fails the write, which then
     // leaves the old file as it was.
-    if (!encodeEntries(h, bytes)) return false;
-    target = osPath(path);
-  } catch (const Kern::IOError&) {
-    return false;
-  }
-  namespace P = System::FilePath::Posix;
-  std::string tmp;
-  try {
-    const std::string dir = osPath(P::takeDirectory(String(path)));
-    const std::string base = osPath(P::takeFileName(String(path)));
-    auto [made, out] = System::IO::openTempFile(dir, "." + base + ".tmp");
-    tmp = made;
-    struct stat st {};
-    if (::stat(target.c_str(), &st) == 0) (void)::fchmod(out.fd(), st.st_mode & 07777);
-    System::IO::hSetBinaryMode(out, true);
-    out.write(bytes);
-    System::IO::hClose(out);
-    if (::rename(tmp.c_str(), target.c_str()) != 0) throw Kern::errnoToIOError("writeHistory", errno, target);
+    System::ReplaceFile::replaceFileWith(
+        osPath(path), [&](const System::ReplaceFile::Write& write) { encodeEntries(h, write); },
+        {.newMode = 0600, .sync = false});
     return true;
   } catch (const Kern::IOError&) {
-    if (!tmp.empty()) ::unlink(tmp.c_str());
+    return false;
+  } catch (const Unencodable&) {
     return false;
   }
 }

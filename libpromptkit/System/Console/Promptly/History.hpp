@@ -4,9 +4,9 @@
 // The file is UTF-8, one entry a line, each ending in a line feed, newest
 // first; only a line feed separates entries (a carriage return stays in its
 // entry), and each byte that is not valid UTF-8 reads back as U+FFFD. It is
-// written whole into a new file beside the old one (mode 0600 for a new
-// history), which then replaces it, so a failed write leaves the old history
-// in place.
+// written whole into an unnamed file beside the old one (mode 0600 for a new
+// history), which then replaces it (System/ReplaceFile.hpp), so a failed
+// write leaves the old history in place and a killed writer leaves nothing.
 #pragma once
 
 #include <iosfwd>

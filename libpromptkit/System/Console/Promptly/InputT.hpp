@@ -152,8 +152,11 @@ struct ReaderOf<InputT::Settings, InputT::InputCmd> {
 namespace System::Console::Promptly::InputT {
 
 // Runs action(cmd) in a fresh command context over the input context.
+// These runners own what they hand to the action (the command context, the
+// history cell, the backend, the kill ring), so each returns the action's
+// result as a value: a reference into them would outlive them.
 template <class F>
-decltype(auto) runInputCmdT(const InputT& in, const Term::TermOps& ops, F&& action) {
+auto runInputCmdT(const InputT& in, const Term::TermOps& ops, F&& action) {
   InputCmd cmd(ops.getLayout(), histLog(in.historyCell()), in.killRing(), in.prefs(), in.settings());
   return std::forward<F>(action)(cmd);
 }
@@ -162,7 +165,7 @@ decltype(auto) runInputCmdT(const InputT& in, const Term::TermOps& ops, F&& acti
 // and the cell written back afterwards, also when the action raises. When
 // the file exists but could not be read, it is not written over.
 template <class F>
-decltype(auto) runHistoryFromFile(const std::optional<Kern::String>& file, std::optional<int> limit, F&& action) {
+auto runHistoryFromFile(const std::optional<Kern::String>& file, std::optional<int> limit, F&& action) {
   if (!file) {
     History cell;
     return std::forward<F>(action)(cell);
@@ -192,7 +195,7 @@ decltype(auto) runHistoryFromFile(const std::optional<Kern::String>& file, std::
 // f(RunTerm&, Prefs& cell): what f puts into the cell is what the backend
 // reads at each read.
 template <class F>
-decltype(auto) withBehaviorPrefs(const Behavior& b, F&& f) {
+auto withBehaviorPrefs(const Behavior& b, F&& f) {
   auto cell = std::make_shared<Prefs>(Promptly::Prefs::defaultPrefs());
   RunTerm rt = b.openReadingPrefs ? b.openReadingPrefs([cell] { return *cell; }) : b.open();
   struct Close {
@@ -205,43 +208,43 @@ decltype(auto) withBehaviorPrefs(const Behavior& b, F&& f) {
 }
 
 template <class F>
-decltype(auto) withBehavior(const Behavior& b, F&& f) {
-  return withBehaviorPrefs(b, [&](RunTerm& rt, Prefs&) -> decltype(auto) { return std::forward<F>(f)(rt); });
+auto withBehavior(const Behavior& b, F&& f) {
+  return withBehaviorPrefs(b, [&](RunTerm& rt, Prefs&) { return std::forward<F>(f)(rt); });
 }
 
 template <class F>
-decltype(auto) execInputT(const Prefs& prefs, const Settings& settings, RunTerm& rt, F&& action) {
+auto execInputT(const Prefs& prefs, const Settings& settings, RunTerm& rt, F&& action) {
   Command::KillRing::KillStack ring;
-  return runHistoryFromFile(settings.historyFile, prefs.maxHistorySize, [&](History& cell) -> decltype(auto) {
+  return runHistoryFromFile(settings.historyFile, prefs.maxHistorySize, [&](History& cell) {
     InputT in(rt, cell, ring, prefs, settings);
     return action(in);
   });
 }
 
 template <class F>
-decltype(auto) runInputTBehaviorWithPrefs(const Behavior& b, const Prefs& prefs, const Settings& settings,
+auto runInputTBehaviorWithPrefs(const Behavior& b, const Prefs& prefs, const Settings& settings,
                                           F&& action) {
-  return withBehaviorPrefs(b, [&](RunTerm& rt, Prefs& cell) -> decltype(auto) {
+  return withBehaviorPrefs(b, [&](RunTerm& rt, Prefs& cell) {
     cell = prefs;
     return execInputT(prefs, settings, rt, action);
   });
 }
 
 template <class F>
-decltype(auto) runInputTBehavior(const Behavior& b, const Settings& settings, F&& action) {
-  return withBehaviorPrefs(b, [&](RunTerm& rt, Prefs& cell) -> decltype(auto) {
+auto runInputTBehavior(const Behavior& b, const Settings& settings, F&& action) {
+  return withBehaviorPrefs(b, [&](RunTerm& rt, Prefs& cell) {
     cell = Term::isTerminalStyle(rt) ? readPrefsFromHome() : Promptly::Prefs::defaultPrefs();
     return execInputT(cell, settings, rt, action);
   });
 }
 
 template <class F>
-decltype(auto) runInputT(const Settings& settings, F&& action) {
+auto runInputT(const Settings& settings, F&& action) {
   return runInputTBehavior(defaultBehavior(), settings, std::forward<F>(action));
 }
 
 template <class F>
-decltype(auto) runInputTWithPrefs(const Prefs& prefs, const Settings& settings, F&& action) {
+auto runInputTWithPrefs(const Prefs& prefs, const Settings& settings, F&& action) {
   return runInputTBehaviorWithPrefs(defaultBehavior(), prefs, settings, std::forward<F>(action));
 }
 

@@ -1,0 +1,42 @@
+// Replacing a file whole, so that no reader and no crash ever sees half of it.
+//
+// A regular file (through any symbolic links, the file they name; a dangling
+// link names the file it would point to) is replaced by an unnamed file made
+// beside it (O_TMPFILE), named only just before it is renamed over the
+// target: a write that fails leaves the old file as it was, and a process
+// killed while writing leaves nothing behind (killed in the moment between
+// naming and renaming, it leaves the name, which the next write of the same
+// target removes). Where the file system has no
+// unnamed files, a named temporary file beside the target takes its place,
+// and it is removed again on every failure. Anything else (a pipe, a
+// device) is written in place.
+//
+// The new file keeps the old one's permissions; a file made afresh gets
+// newMode less the umask (the umask is never read by setting it).
+#pragma once
+
+#include <sys/types.h>
+
+#include <functional>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace System::ReplaceFile {
+
+struct Options {
+  mode_t newMode = 0666;
+  // fsync before the rename, for a replacement that must outlive a power cut.
+  bool sync = false;
+};
+
+// produce(write) gives the new contents through write, piece by piece (a
+// producer that raises leaves the old file, and nothing else, behind: its
+// exception passes on). Raises the IOError of the call that failed.
+using Write = std::function<void(std::string_view)>;
+void replaceFileWith(const std::string& path, const std::function<void(const Write&)>& produce,
+                     const Options& options = {});
+// The chunks in order.
+void replaceFile(const std::string& path, std::span<const std::string_view> chunks, const Options& options = {});
+
+}  // namespace System::ReplaceFile
