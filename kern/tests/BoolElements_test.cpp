@@ -4,6 +4,7 @@
 // instantiated here over bool, and walked, so that such a reference shows
 // as a compile error (the family's -Werror for dangling references) or a
 // sanitizer report.
+#include <Data/Data.hpp>
 #include <Data/IntMap.hpp>
 #include <Data/Map.hpp>
 #include <Data/Sequence.hpp>
@@ -15,6 +16,7 @@
 #include <Kern/Foldable1.hpp>
 #include <Kern/Functor.hpp>
 #include <Kern/Hashable.hpp>
+#include <Kern/Layers.hpp>
 #include <Kern/LazyList.hpp>
 #include <Kern/LazyNonEmpty.hpp>
 #include <Kern/NonEmpty.hpp>
@@ -86,6 +88,11 @@ TEST(BoolElements, ListsVectorsAndSequences) {
   EXPECT_EQ(*Kern::traverse([](bool x) { return std::optional<bool>(x); }, pattern), pattern);
   EXPECT_EQ(Kern::show(pattern), U"[True,False,True,True,False]");
   EXPECT_EQ(Kern::read<Bools>(std::string("[True,False,True,True,False]")), pattern);
+  // The list context of the layers and of generic data: results moved out of bit vectors.
+  namespace L = Kern::Layers;
+  const auto each = L::bind<Kern::VectorF>([] { return Bools{true, false}; }, [](bool x) { return Bools{x, !x}; });
+  EXPECT_EQ(each(), (Bools{true, false, false, true}));
+  EXPECT_EQ(Data::Data::MonadPlus<Kern::VectorF>::mplus(Bools{true}, Bools{false, true}), (Bools{true, false, true}));
 
   const auto lazy = Kern::fromVectorList(pattern);
   EXPECT_EQ(walked(lazy), pattern);
