@@ -38,8 +38,8 @@ void expectTemplatesOverBool(const A& a) {
   const std::optional<A> t = Kern::traverse([](bool x) { return std::optional<bool>(x); }, a);
   ASSERT_TRUE(t.has_value());
   expectBoolArray(*t, pattern);
-  EXPECT_EQ(Kern::show(a), U"fromList [True,False,True,True]");
-  EXPECT_EQ(Kern::show(Kern::read<A>(std::string("fromList [True,False,True,True]"))), Kern::show(a));
+  EXPECT_EQ(Kern::show(a), U"[True,False,True,True]");
+  EXPECT_EQ(Kern::show(Kern::read<A>(std::string("[True,False,True,True]"))), Kern::show(a));
   EXPECT_TRUE(a == A(a));
 }
 

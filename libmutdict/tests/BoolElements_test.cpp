@@ -29,7 +29,7 @@ void expectBoolValues() {
   const auto frozen = I::values(t);
   const std::vector<bool> vs(frozen.begin(), frozen.end());
   EXPECT_EQ(vs.size(), 39U);
-  EXPECT_EQ(std::count(vs.begin(), vs.end(), true), 13);
+  EXPECT_EQ(std::count(vs.begin(), vs.end(), true), 14);  // 0, 3, ..., 39 and 4, less 3
   const auto all = I::toList(t);
   EXPECT_EQ(all.size(), 39U);
 }
