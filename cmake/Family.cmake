@@ -31,6 +31,11 @@ function(family_library name)
     $<INSTALL_INTERFACE:$<INSTALL_PREFIX>/${CMAKE_INSTALL_INCLUDEDIR}/family>)
   # The headers need C++20; a consumer may ask for a later standard.
   target_compile_features(${name} PUBLIC cxx_std_20)
+  # Exact floating results (the sRGB transfer function, the colour matrices)
+  # must not depend on whether a compiler fuses a multiply and an add: clang
+  # contracts by default and folds constants fused, g++ contracts wherever the
+  # target has FMA. PUBLIC, so every user of the headers compiles them alike.
+  target_compile_options(${name} PUBLIC -ffp-contract=off)
   # The C functions of native/ are exported, so their headers are public.
   if(EXISTS ${root}/native)
     target_include_directories(${name} PUBLIC $<BUILD_INTERFACE:${root}/native>)

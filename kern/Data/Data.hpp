@@ -142,7 +142,7 @@ struct MonadPlus<Kern::VectorF> {
   }
   template <class A>
   static std::vector<A> mplus(std::vector<A> a, std::vector<A> b) {
-    for (A& x : b) a.push_back(std::move(x));
+    for (auto&& x : b) a.push_back(std::move(x));  // a proxy where A is bool
     return a;
   }
 };

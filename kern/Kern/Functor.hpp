@@ -111,7 +111,7 @@ struct Functor<NonEmptyF> : FunctorBase<Functor<NonEmptyF>> {
     // The head is mapped before the tail.
     NonEmpty<B> out{std::invoke(f, detail::fwdLike<X>(x.head)), {}};
     out.tail.reserve(x.tail.size());
-    for (auto& e : x.tail) out.tail.push_back(std::invoke(f, detail::fwdLike<X>(e)));
+    for (auto&& e : x.tail) out.tail.push_back(std::invoke(f, detail::fwdLike<X>(e)));
     return out;
   }
 };

@@ -199,7 +199,7 @@ struct Ctx<VectorF> {
     auto xs = m();
     using O = decltype(k(std::move(xs.front())));
     O out;
-    for (auto& x : xs) {
+    for (auto&& x : xs) {  // a proxy in a std::vector<bool>
       O part = k(std::move(x));
       out.insert(out.end(), std::make_move_iterator(part.begin()), std::make_move_iterator(part.end()));
     }

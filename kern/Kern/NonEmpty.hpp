@@ -17,11 +17,17 @@ struct NonEmpty {
   std::vector<T> tail;
 
   using value_type = T;
+  // The tail's own: for bool a value, since std::vector<bool> has no bool
+  // objects to refer to.
+  using const_reference = typename std::vector<T>::const_reference;
   using const_iterator = detail::SubscriptIterator<NonEmpty>;
   using iterator = const_iterator;
 
   [[nodiscard]] std::size_t size() const noexcept { return 1 + tail.size(); }
-  [[nodiscard]] const T& operator[](std::size_t i) const { return i == 0 ? head : tail[i - 1]; }
+  [[nodiscard]] const_reference operator[](std::size_t i) const {
+    if (i == 0) return head;
+    return tail[i - 1];
+  }
   // The head, then the tail.
   [[nodiscard]] const_iterator begin() const noexcept { return const_iterator({this}, 0); }
   [[nodiscard]] const_iterator end() const noexcept {

@@ -143,7 +143,7 @@ TEST(ShowNumbers, DigitsAreTheShortestRoundTripForm) {
   // Powers of ten and their neighbours, where the edges of the intervals are decimals.
   for (int e = -320; e <= 308; ++e) {
     const double p = std::strtod(("1e" + std::to_string(e)).c_str(), nullptr);
-    for (double x : {p, std::nextafter(p, 0.0), std::nextafter(p, 1e309)}) {
+    for (double x : {p, std::nextafter(p, 0.0), std::nextafter(p, std::numeric_limits<double>::infinity())}) {
       char buf[64];
       const auto r = std::to_chars(buf, buf + sizeof buf, x, std::chars_format::scientific);
       EXPECT_EQ(digitsOf(showAt(0, x)), digitsOf(std::string(buf, r.ptr))) << e;

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include <Control/Monad/Catch/Pure.hpp>
@@ -132,6 +133,22 @@ TEST(PureLayer, FoldsSeeOnlyTheSuccesses) {
   EXPECT_EQ(errorText([&] { (void)minimum(lefts); }), "minimum: empty structure");
   EXPECT_EQ(errorText([&] { (void)foldr1(std::plus<>(), lefts); }), "foldr1: empty structure");
   EXPECT_EQ(errorText([&] { (void)foldl1(std::plus<>(), lefts); }), "foldl1: empty structure");
+}
+
+// Successes gathered into a std::vector<bool>, whose elements are proxies.
+TEST(PureLayer, FoldsOverBoolSuccesses) {
+  using O = Outcome<bool>;
+  auto xs = [] { return std::vector<O>{O::right(true), O::left(toException(Boom(0))), O::right(false)}; };
+  EXPECT_EQ(toList(xs), (std::vector<bool>{true, false}));
+  EXPECT_EQ(foldl([](int acc, bool x) { return acc * 2 + x; }, 1, xs), 0b110);
+  EXPECT_EQ(foldr([](bool x, int acc) { return acc * 2 + x; }, 1, xs), 0b101);
+  EXPECT_EQ(foldr1([](bool a, bool b) { return a && !b; }, xs), true);
+  EXPECT_EQ(foldl1([](bool a, bool b) { return !a || b; }, xs), false);
+  // The results are values, not proxies into a vector that is gone.
+  static_assert(std::is_same_v<decltype(maximum(xs)), bool>);
+  EXPECT_EQ(maximum(xs), true);
+  EXPECT_EQ(minimum(xs), false);
+  EXPECT_TRUE(elem(false, xs));
 }
 
 TEST(PureLayer, OverTheIOContextRaisesNothingOfItsOwn) {

@@ -128,7 +128,7 @@ TEST(StreamFilter, ConsumersOfConcatMapSeeTheEffectsOfSteppingIt) {
 // and several elements, consumers that stop inside one and a stream
 // resumed inside one give what stepping gives.
 TEST(StreamFilter, ConcatMapOfRangesGivesWhatSteppingGives) {
-  const Int top = std::numeric_limits<Int>::max();
+  constexpr Int top = std::numeric_limits<Int>::max();
   for (Int outer : {0, 1, 5}) {
     for (Int width : {0, 1, 4}) {
       auto s = SM::concatMap([width](Int x) { return SM::enumFromTo_int<IO>(x * 10, x * 10 + width - 1); },
@@ -149,7 +149,7 @@ TEST(StreamFilter, ConcatMapOfRangesGivesWhatSteppingGives) {
     }
   }
   // Inner ranges up to the top of the type.
-  auto high = SM::concatMap([top](Int x) { return SM::enumFromTo_int<IO>(top - x, top); }, SM::enumFromTo_int<IO>(0, 2));
+  auto high = SM::concatMap([](Int x) { return SM::enumFromTo_int<IO>(top - x, top); }, SM::enumFromTo_int<IO>(0, 2));
   EXPECT_EQ(SM::toList(high), (std::vector<Int>{top, top - 1, top, top - 2, top - 1, top}));
 }
 

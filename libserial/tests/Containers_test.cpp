@@ -110,7 +110,6 @@ struct Counted {
     return *this;
   }
   Counted& operator=(Counted&&) noexcept = default;
-  friend bool operator<(const Counted& a, const Counted& b) { return a.v < b.v; }
 };
 }  // namespace
 

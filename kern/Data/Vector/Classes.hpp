@@ -34,7 +34,9 @@ struct BuildState {};
 template <class T>
 [[nodiscard]] Vector<T> fromElements(std::vector<T> xs) {
   using M = Mutable::MVector<detail::BuildState, T>;
-  auto take = [&xs](Int i) -> T&& { return std::move(xs[static_cast<std::size_t>(i)]); };
+  // std::vector<bool> holds no bool objects to move from: its elements come by value.
+  using Taken = std::conditional_t<std::is_same_v<typename std::vector<T>::reference, T&>, T&&, T>;
+  auto take = [&xs](Int i) -> Taken { return std::move(xs[static_cast<std::size_t>(i)]); };
   return M::basicUnsafeGenerate(static_cast<Int>(xs.size()), take).basicUnsafeFreeze();
 }
 

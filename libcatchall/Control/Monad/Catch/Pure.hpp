@@ -320,7 +320,7 @@ template <class F, class Z, class Act>
 }
 template <class F, class Z, class Act>
 [[nodiscard]] Z foldl(F f, Z z, const Act& m) {
-  for (auto& x : rights(m)) z = f(std::move(z), x);
+  for (auto&& x : rights(m)) z = f(std::move(z), x);
   return z;
 }
 template <class Act>
@@ -337,7 +337,7 @@ template <class F, class Act>
 [[nodiscard]] auto foldr1(F f, const Act& m) {
   auto xs = rights(m);
   if (xs.empty()) detail::emptyStructure("foldr1");
-  auto z = xs.back();
+  typename decltype(xs)::value_type z = xs.back();  // not a proxy into xs
   for (auto i = xs.size() - 1; i-- > 0;) z = f(xs[i], std::move(z));
   return z;
 }
@@ -345,7 +345,7 @@ template <class F, class Act>
 [[nodiscard]] auto foldl1(F f, const Act& m) {
   auto xs = rights(m);
   if (xs.empty()) detail::emptyStructure("foldl1");
-  auto z = xs.front();
+  typename decltype(xs)::value_type z = xs.front();  // not a proxy into xs
   for (std::size_t i = 1; i < xs.size(); ++i) z = f(std::move(z), xs[i]);
   return z;
 }
@@ -353,7 +353,7 @@ template <class Act>
 [[nodiscard]] auto maximum(const Act& m) {
   auto xs = rights(m);
   if (xs.empty()) detail::emptyStructure("maximum");
-  auto z = xs.front();
+  typename decltype(xs)::value_type z = xs.front();  // not a proxy into xs
   for (std::size_t i = 1; i < xs.size(); ++i)
     if (!(xs[i] < z)) z = xs[i];
   return z;
@@ -362,7 +362,7 @@ template <class Act>
 [[nodiscard]] auto minimum(const Act& m) {
   auto xs = rights(m);
   if (xs.empty()) detail::emptyStructure("minimum");
-  auto z = xs.front();
+  typename decltype(xs)::value_type z = xs.front();  // not a proxy into xs
   for (std::size_t i = 1; i < xs.size(); ++i)
     if (xs[i] < z) z = xs[i];
   return z;

@@ -137,7 +137,7 @@ struct Traversable<::Data::Primitive::BoxedArrayF<Tr>>
     const ::Data::Primitive::Int n = xs.size();
     auto finish = [](std::vector<B> v) {
       ::Data::Primitive::detail::Builder<Tr, B, ::Data::Primitive::Fill::Traverse> b(::Data::Primitive::Int(v.size()));
-      for (B& y : v) b.push(std::move(y));
+      for (auto&& y : v) b.push(std::move(y));  // a proxy where B is bool
       return std::move(b).finish();
     };
     using GOut = decltype(Functor<G>::fmap(finish, Applicative<G>::pure(std::vector<B>{})));
