@@ -39,7 +39,10 @@ TEST(FoldText, FullFolding) {
   const std::pair<std::u32string, std::u32string> cases[] = {
       {U"ABC xyz", U"abc xyz"}, {U"Straße", U"strasse"}, {U"\uFB03", U"ffi"},       {U"\u0130", U"i\u0307"},
       {U"\u212A", U"k"},        {U"\u03A3", U"\u03C3"},  {U"\u03C2", U"\u03C3"},   {U"\u20AC", U"\u20AC"},
-      {U"", U""},               {U"\U0001E900", U"\U0001E922"}};
+      {U"", U""},               {U"\U0001E900", U"\U0001E922"},
+      // Precomposed characters whose decomposition already folds to itself.
+      {U"\u0390", U"\u03B9\u0308\u0301"}, {U"\u1E96", U"h\u0331"}, {U"\u01F0", U"j\u030C"},
+      {U"\u1FBE", U"\u03B9"}};
   for (const auto& [in, out] : cases) {
     EXPECT_EQ(Data::Text::unpack(CI::foldCase(Data::Text::pack(in))), out);
     EXPECT_EQ(CI::foldCase(Kern::String(in)), out);
@@ -138,6 +141,8 @@ TEST(CIValue, UnsafeMkAndCharAndFoldOfCI) {
   EXPECT_NE(CI::mk(Kern::Char(0x3C2)), CI::mk(Kern::Char(0x3C3)));
   EXPECT_EQ(CI::mk(Kern::String(U"\u03C2")), CI::mk(Kern::String(U"\u03C3")));
   EXPECT_EQ(CI::mk(Kern::String(U"ß")).foldedCase(), U"ss");
+  EXPECT_EQ(CI::mk(Kern::String(U"\u0390")), CI::mk(Kern::String(U"\u03B9\u0308\u0301")));
+  EXPECT_EQ(CI::mk(Data::Text::pack(U"\u1FD3")), CI::mk(Data::Text::pack(U"\u03B9\u0308\u0301")));
   EXPECT_EQ(CI::mk(Kern::Char(U'ß')).foldedCase(), U'ß');
   auto f = CI::foldCase(CI::mk(Kern::String(U"Hello")));
   EXPECT_EQ(f.original(), U"hello");
