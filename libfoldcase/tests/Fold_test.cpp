@@ -241,13 +241,16 @@ struct Elem<Bytes> {
   }
   static std::u32string read(const Bytes& b) { return std::u32string(b.begin(), b.end()); }
 };
+// The chunked form in chunks of two characters.
+template <class Chunked, class Strict>
+Chunked inPairs(std::u32string_view s) {
+  std::vector<Strict> chunks;
+  for (std::size_t i = 0; i < s.size(); i += 2) chunks.push_back(Elem<Strict>::make(s.substr(i, 2)));
+  return Chunked(chunks);
+}
 template <>
 struct Elem<LBytes> {
-  static LBytes make(std::u32string_view s) {
-    std::vector<Bytes> chunks;
-    for (std::size_t i = 0; i < s.size(); i += 2) chunks.push_back(Elem<Bytes>::make(s.substr(i, 2)));
-    return LBytes(chunks);
-  }
+  static LBytes make(std::u32string_view s) { return inPairs<LBytes, Bytes>(s); }
   static std::u32string read(const LBytes& b) { return Elem<Bytes>::read(b.toStrict()); }
 };
 template <>
@@ -257,11 +260,7 @@ struct Elem<Txt> {
 };
 template <>
 struct Elem<LTxt> {
-  static LTxt make(std::u32string_view s) {
-    std::vector<Txt> chunks;
-    for (std::size_t i = 0; i < s.size(); i += 2) chunks.push_back(Elem<Txt>::make(s.substr(i, 2)));
-    return LTxt(chunks);
-  }
+  static LTxt make(std::u32string_view s) { return inPairs<LTxt, Txt>(s); }
   static std::u32string read(const LTxt& t) { return std::u32string(Data::Text::Lazy::unpack(t)); }
 };
 template <>

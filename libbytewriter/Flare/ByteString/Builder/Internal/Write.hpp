@@ -93,7 +93,9 @@ template <class F>
 // not data-independent.", with its call-site record.
 [[noreturn]] void boundNotDataIndependent(const std::string& caller);
 // The bound of f applied to a value that must not be looked at (a Lazy<T>
-// that raises the error above when forced).
+// that raises the error above when forced). The writes whose bound is
+// constant take a Lazy<T> for this: writeInt64be(v) gives 8 here, while
+// writeInt64be(*v) forces the value and raises.
 template <class T, class F>
 [[nodiscard]] std::int64_t getBoundPrime(const std::string& caller, F&& f) {
   Kern::Lazy<T> placeholder = Kern::Lazy<T>::defer([caller]() -> T { boundNotDataIndependent(caller); });
@@ -194,23 +196,21 @@ template <class T>
 
 }  // namespace Flare::ByteString::Builder::Internal::Write
 
+namespace Flare::ByteString::Builder::Internal::Write::detail {
+template <class T>
+struct PlusMonoid {
+  static T mempty() { return {}; }
+  static T mappend(const T& a, const T& b) { return a + b; }
+};
+}  // namespace Flare::ByteString::Builder::Internal::Write::detail
+
 // Pokes and writes as kern's monoids (and so semigroups, with sconcat and
 // stimes): + and the empty poke or write.
 template <>
-struct Kern::Monoid<Flare::ByteString::Builder::Internal::Write::Poke> {
-  static Flare::ByteString::Builder::Internal::Write::Poke mempty() { return {}; }
-  static Flare::ByteString::Builder::Internal::Write::Poke mappend(
-      const Flare::ByteString::Builder::Internal::Write::Poke& a,
-      const Flare::ByteString::Builder::Internal::Write::Poke& b) {
-    return a + b;
-  }
-};
+struct Kern::Monoid<Flare::ByteString::Builder::Internal::Write::Poke>
+    : Flare::ByteString::Builder::Internal::Write::detail::PlusMonoid<
+          Flare::ByteString::Builder::Internal::Write::Poke> {};
 template <>
-struct Kern::Monoid<Flare::ByteString::Builder::Internal::Write::Write> {
-  static Flare::ByteString::Builder::Internal::Write::Write mempty() { return {}; }
-  static Flare::ByteString::Builder::Internal::Write::Write mappend(
-      const Flare::ByteString::Builder::Internal::Write::Write& a,
-      const Flare::ByteString::Builder::Internal::Write::Write& b) {
-    return a + b;
-  }
-};
+struct Kern::Monoid<Flare::ByteString::Builder::Internal::Write::Write>
+    : Flare::ByteString::Builder::Internal::Write::detail::PlusMonoid<
+          Flare::ByteString::Builder::Internal::Write::Write> {};
