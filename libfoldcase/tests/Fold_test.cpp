@@ -3,9 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <concepts>
 #include <random>
 #include <unordered_set>
 
+#include <Kern/MonoidWrappers.hpp>
 #include <Kern/Semigroup.hpp>
 
 namespace {
@@ -296,6 +298,9 @@ class CICombine : public ::testing::Test {
   }
 };
 using Elements = ::testing::Types<Bytes, LBytes, Txt, LTxt, Chars, Kern::String, std::u32string>;
+// Asking whether a CI is ordered answers, also where its element type is not.
+static_assert(std::totally_ordered<CI::CI<Txt>> && std::totally_ordered<CI::CI<Kern::String>>);
+static_assert(!std::equality_comparable<CI::CI<Chars>> && !std::three_way_comparable<CI::CI<Chars>>);
 TYPED_TEST_SUITE(CICombine, Elements);
 
 // Combining keeps both fields side by side and folds nothing again; the
@@ -315,6 +320,17 @@ TYPED_TEST(CICombine, SemigroupAndMonoid) {
   this->expectFields(CI::Internal::mconcat<S>({}), U"", U"");
   const std::vector<C> xs{b, a, b};
   this->expectFields(CI::Internal::mconcat<S>(xs), U"Q\u00C9xQ", U"q\u00E9xq");
+}
+
+// Over an element type with <> but no unit, CI is a semigroup alone.
+TEST(CICombineSemigroupOnly, MaxOfFields) {
+  using M = Kern::Max<int>;
+  static_assert(!Kern::MonoidT<CI::CI<M>> && Kern::SemigroupT<CI::CI<M>>);
+  const auto a = CI::CI<M>(M{3}, M{1}), b = CI::CI<M>(M{2}, M{5});
+  const auto c = Kern::sappend(a, b);
+  EXPECT_EQ(c.original().value, 3);
+  EXPECT_EQ(c.foldedCase().value, 5);
+  EXPECT_EQ(Kern::stimes(4, b).foldedCase().value, 5);
 }
 
 // The on-demand forms combine on demand: an endless left side still gives

@@ -156,8 +156,18 @@ class CI {
   [[nodiscard]] const S& original() const noexcept { return original_; }
   [[nodiscard]] const S& foldedCase() const noexcept { return folded_; }
 
-  friend bool operator==(const CI& a, const CI& b) { return a.folded_ == b.folded_; }
-  friend auto operator<=>(const CI& a, const CI& b) { return a.folded_ <=> b.folded_; }
+  // Only where S has them: the deduced <=> would otherwise fail hard when a
+  // concept merely asks whether CI<S> is ordered (S an on-demand list).
+  friend bool operator==(const CI& a, const CI& b)
+    requires requires(const S& x) { x == x; }
+  {
+    return a.folded_ == b.folded_;
+  }
+  friend auto operator<=>(const CI& a, const CI& b)
+    requires requires(const S& x) { x <=> x; }
+  {
+    return a.folded_ <=> b.folded_;
+  }
 
  private:
   S original_;
