@@ -24,6 +24,7 @@
 #include <Kern/Char.hpp>
 #include <Kern/Face.hpp>
 #include <Kern/Hashable.hpp>
+#include <Kern/Monoid.hpp>
 #include <Kern/Show.hpp>
 
 namespace Data::ByteString {
@@ -141,6 +142,16 @@ template <>
 struct Show<Data::ByteString::ByteString> : ShowDefaults<Data::ByteString::ByteString> {
   static void showsPrec(int, const Data::ByteString::ByteString& s, String& out) {
     Data::ByteString::detail::showBytes(s.bytes(), out);
+  }
+};
+
+// Concatenation, the empty string as unit.
+template <>
+struct Monoid<Data::ByteString::ByteString> {
+  static Data::ByteString::ByteString mempty() noexcept { return {}; }
+  static Data::ByteString::ByteString mappend(const Data::ByteString::ByteString& a,
+                                              const Data::ByteString::ByteString& b) {
+    return Data::ByteString::append(a, b);
   }
 };
 

@@ -147,6 +147,14 @@ struct Show<Data::Text::Text> : ShowDefaults<Data::Text::Text> {
   }
 };
 
+template <>
+struct Monoid<Data::Text::Text> {
+  static Data::Text::Text mempty() noexcept { return {}; }
+  static Data::Text::Text mappend(const Data::Text::Text& a, const Data::Text::Text& b) {
+    return Data::Text::append(a, b);
+  }
+};
+
 // The bytes, as std::string hashes them.
 template <>
 struct Hashable<Data::Text::Text> : HashableBase<Data::Text::Text, Hashable<Data::Text::Text>> {

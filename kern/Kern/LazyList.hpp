@@ -14,6 +14,7 @@
 
 #include <Kern/Exception.hpp>
 #include <Kern/Lazy.hpp>
+#include <Kern/Monoid.hpp>
 #include <Kern/Ref.hpp>
 
 #include <cstddef>
@@ -132,6 +133,15 @@ LazyList<T> LazyList<T>::tail() const {
   return c.cons->tail;
 }
 
+// xs, then ys, cell by cell as the result is walked; no element is forced.
+template <class T>
+[[nodiscard]] LazyList<T> append(const LazyList<T>& xs, const LazyList<T>& ys) {
+  return LazyList<T>::defer([xs, ys]() -> LazyList<T> {
+    if (xs.null()) return ys;
+    return LazyList<T>::cons(xs.headCell(), append(xs.tail(), ys));
+  });
+}
+
 // The first n elements (fewer when the list ends first), forced.
 template <class T>
 [[nodiscard]] std::vector<T> take(std::size_t n, const LazyList<T>& xs) {
@@ -146,5 +156,12 @@ template <class T>
   for (const T& x : xs) out.push_back(x);
   return out;
 }
+
+// Concatenation, on demand, the empty list as unit.
+template <class T>
+struct Monoid<LazyList<T>> {
+  static LazyList<T> mempty() { return LazyList<T>::nil(); }
+  static LazyList<T> mappend(const LazyList<T>& a, const LazyList<T>& b) { return append(a, b); }
+};
 
 }  // namespace Kern

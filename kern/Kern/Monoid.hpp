@@ -1,6 +1,7 @@
 // The monoid interface over types: Monoid<M> with `mempty` and `mappend`
 // (<>), used by the monoid folds. Instances: vectors and strings
-// (concatenation), Ordering (the first non-EQ) and the unit types.
+// (concatenation), Ordering (the first non-EQ) and the unit types; the byte
+// strings, texts and on-demand lists have theirs in their own headers.
 #pragma once
 
 #include <string>

@@ -72,6 +72,74 @@ TEST(Writes, CombineChooseAndRun) {
   EXPECT_EQ(B::writeToByteString(W::writeStorable(std::uint16_t(0x0102))), (Bytes{2, 1}));
 }
 
+// The library's writes of one value whose bound is constant are made without
+// looking at the value (their Kern::Lazy forms): getBoundPrime gives the bound
+// and writeLiftIO makes the write at once, its action run only by the poke.
+struct ConstantBound {
+  template <class T, class F>
+  void check(const char* name, F write, std::int64_t bound, T value, const V& bytes) const {
+    SCOPED_TRACE(name);
+    EXPECT_EQ(W::getBoundPrime<T>(name, write), bound);
+    int runs = 0;
+    W::Write lifted = W::writeLiftIO<T>(write, [&runs, value] {
+      ++runs;
+      return value;
+    });
+    EXPECT_EQ(lifted.bound, bound);
+    EXPECT_EQ(runs, 0);
+    EXPECT_EQ(B::writeToByteString(lifted), Bytes(std::span<const std::uint8_t>(bytes)));
+    EXPECT_EQ(runs, 1);
+  }
+};
+
+TEST(Writes, ConstantBoundsNeverForceTheValue) {
+  using Char = Kern::Char;
+  const ConstantBound t;
+  t.check<std::int64_t>("writeInt64be", [](const Kern::Lazy<std::int64_t>& v) { return B::Int::writeInt64be(v); }, 8,
+                        0x0102030405060708, V{1, 2, 3, 4, 5, 6, 7, 8});
+  t.check<std::uint8_t>("writeWord8", [](const Kern::Lazy<std::uint8_t>& v) { return B::Word::writeWord8(v); }, 1,
+                        0xAB, V{0xAB});
+  t.check<Char>("Utf8.writeChar", [](const Kern::Lazy<Char>& v) { return B::Char::Utf8::writeChar(v); }, 4, U'€',
+                V{0xE2, 0x82, 0xAC});
+  t.check<Char>("Char8.writeChar", [](const Kern::Lazy<Char>& v) { return B::Char8::writeChar(v); }, 1, U'€', V{0xAC});
+  t.check<Char>("writeHtmlEscapedChar",
+                [](const Kern::Lazy<Char>& v) { return B::Html::Utf8::writeHtmlEscapedChar(v); }, 6, U'<', str("&lt;"));
+  t.check<std::uint8_t>("writeHtmlEscapedWord",
+                        [](const Kern::Lazy<std::uint8_t>& v) { return B::Html::Word::writeHtmlEscapedWord(v); }, 6,
+                        '&', str("&amp;"));
+  t.check<std::uint16_t>("writeStorable", [](const Kern::Lazy<std::uint16_t>& v) { return W::writeStorable(v); }, 2,
+                         0x0102, V{2, 1});
+  // A write whose bound is its value's length still has to look.
+  EXPECT_THROW((void)W::getBoundPrime<Bytes>(
+                   "len", [](const Kern::Lazy<Bytes>& v) { return B::ByteString::writeByteString(*v); }),
+               Kern::ErrorCall);
+}
+
+// Writes and pokes as kern's semigroups and monoids.
+TEST(Writes, KernSemigroupAndMonoid) {
+  const W::Write a = B::Word::writeWord8(1), b = B::Word::writeWord16be(0x0203);
+  const W::Write s = Kern::sconcat(Kern::NonEmpty<W::Write>{a, {b, a}});
+  EXPECT_EQ(s.bound, 4);
+  EXPECT_EQ(B::writeToByteString(s), (Bytes{1, 2, 3, 1}));
+  const W::Write t = Kern::stimes(3, b);
+  EXPECT_EQ(t.bound, 6);
+  EXPECT_EQ(B::writeToByteString(t), (Bytes{2, 3, 2, 3, 2, 3}));
+  EXPECT_EQ(Kern::mappend(a, b).bound, 3);
+  EXPECT_EQ(Kern::mempty<W::Write>().bound, 0);
+  EXPECT_TRUE(B::writeToByteString(Kern::mempty<W::Write>()).empty());
+  EXPECT_THROW((void)Kern::stimes(0, a), Kern::ErrorCall);
+  EXPECT_THROW((void)Kern::stimes(INT64_MAX, b), Kern::ErrorCall);  // the bound would wrap
+
+  std::uint8_t buf[8] = {};
+  const W::Poke p = Kern::sconcat(Kern::NonEmpty<W::Poke>{a.poke, {b.poke}});
+  EXPECT_EQ(p(buf), buf + 3);
+  EXPECT_EQ(V(buf, buf + 3), (V{1, 2, 3}));
+  EXPECT_EQ(Kern::stimes(4, a.poke)(buf), buf + 4);
+  EXPECT_EQ(Kern::mempty<W::Poke>()(buf), buf);
+  EXPECT_EQ(Kern::mappend(b.poke, a.poke)(buf), buf + 3);
+  EXPECT_EQ(V(buf, buf + 3), (V{2, 3, 1}));
+}
+
 TEST(Writes, BoundErrorsAndOverflow) {
   EXPECT_EQ(W::getBoundPrime<int>("x", [](const Kern::Lazy<int>&) { return B::Word::writeWord64be(0); }), 8);
   try {

@@ -3,9 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <concepts>
 #include <random>
 #include <unordered_set>
 
+#include <Kern/MonoidWrappers.hpp>
 #include <Kern/Semigroup.hpp>
 
 namespace {
@@ -39,7 +41,10 @@ TEST(FoldText, FullFolding) {
   const std::pair<std::u32string, std::u32string> cases[] = {
       {U"ABC xyz", U"abc xyz"}, {U"Straße", U"strasse"}, {U"\uFB03", U"ffi"},       {U"\u0130", U"i\u0307"},
       {U"\u212A", U"k"},        {U"\u03A3", U"\u03C3"},  {U"\u03C2", U"\u03C3"},   {U"\u20AC", U"\u20AC"},
-      {U"", U""},               {U"\U0001E900", U"\U0001E922"}};
+      {U"", U""},               {U"\U0001E900", U"\U0001E922"},
+      // Precomposed characters whose decomposition already folds to itself.
+      {U"\u0390", U"\u03B9\u0308\u0301"}, {U"\u1E96", U"h\u0331"}, {U"\u01F0", U"j\u030C"},
+      {U"\u1FBE", U"\u03B9"}};
   for (const auto& [in, out] : cases) {
     EXPECT_EQ(Data::Text::unpack(CI::foldCase(Data::Text::pack(in))), out);
     EXPECT_EQ(CI::foldCase(Kern::String(in)), out);
@@ -138,6 +143,8 @@ TEST(CIValue, UnsafeMkAndCharAndFoldOfCI) {
   EXPECT_NE(CI::mk(Kern::Char(0x3C2)), CI::mk(Kern::Char(0x3C3)));
   EXPECT_EQ(CI::mk(Kern::String(U"\u03C2")), CI::mk(Kern::String(U"\u03C3")));
   EXPECT_EQ(CI::mk(Kern::String(U"ß")).foldedCase(), U"ss");
+  EXPECT_EQ(CI::mk(Kern::String(U"\u0390")), CI::mk(Kern::String(U"\u03B9\u0308\u0301")));
+  EXPECT_EQ(CI::mk(Data::Text::pack(U"\u1FD3")), CI::mk(Data::Text::pack(U"\u03B9\u0308\u0301")));
   EXPECT_EQ(CI::mk(Kern::Char(U'ß')).foldedCase(), U'ß');
   auto f = CI::foldCase(CI::mk(Kern::String(U"Hello")));
   EXPECT_EQ(f.original(), U"hello");
@@ -220,5 +227,129 @@ TEST(CIValue, GenericData) {
   EXPECT_EQ(up.original(), U"ABC");
   EXPECT_EQ(up.foldedCase(), U"ABC");
   EXPECT_NE(up, CI::mk(Kern::String(U"ABC")));
+}
+}  // namespace
+
+namespace {
+// Each element type made from code points below U+0100 (bytes as Latin-1,
+// the chunked forms in chunks of two) and read back as code points.
+template <class S>
+struct Elem;
+template <>
+struct Elem<Bytes> {
+  static Bytes make(std::u32string_view s) {
+    std::vector<std::uint8_t> b(s.begin(), s.end());
+    return Bytes(std::span<const std::uint8_t>(b));
+  }
+  static std::u32string read(const Bytes& b) { return std::u32string(b.begin(), b.end()); }
+};
+// The chunked form in chunks of two characters.
+template <class Chunked, class Strict>
+Chunked inPairs(std::u32string_view s) {
+  std::vector<Strict> chunks;
+  for (std::size_t i = 0; i < s.size(); i += 2) chunks.push_back(Elem<Strict>::make(s.substr(i, 2)));
+  return Chunked(chunks);
+}
+template <>
+struct Elem<LBytes> {
+  static LBytes make(std::u32string_view s) { return inPairs<LBytes, Bytes>(s); }
+  static std::u32string read(const LBytes& b) { return Elem<Bytes>::read(b.toStrict()); }
+};
+template <>
+struct Elem<Txt> {
+  static Txt make(std::u32string_view s) { return Data::Text::pack(Kern::String(s)); }
+  static std::u32string read(const Txt& t) { return std::u32string(Data::Text::unpack(t)); }
+};
+template <>
+struct Elem<LTxt> {
+  static LTxt make(std::u32string_view s) { return inPairs<LTxt, Txt>(s); }
+  static std::u32string read(const LTxt& t) { return std::u32string(Data::Text::Lazy::unpack(t)); }
+};
+template <>
+struct Elem<Chars> {
+  static Chars make(std::u32string_view s) {
+    Chars out = Chars::nil();
+    for (std::size_t i = s.size(); i-- > 0;) out = Chars::cons(s[i], out);
+    return out;
+  }
+  static std::u32string read(const Chars& s) {
+    auto v = Kern::toVector(s);
+    return std::u32string(v.begin(), v.end());
+  }
+};
+template <>
+struct Elem<Kern::String> {
+  static Kern::String make(std::u32string_view s) { return Kern::String(s); }
+  static std::u32string read(const Kern::String& s) { return std::u32string(s); }
+};
+template <>
+struct Elem<std::u32string> {
+  static std::u32string make(std::u32string_view s) { return std::u32string(s); }
+  static std::u32string read(const std::u32string& s) { return s; }
+};
+
+template <class S>
+class CICombine : public ::testing::Test {
+ protected:
+  static CI::CI<S> mk(std::u32string_view s) { return CI::mk(Elem<S>::make(s)); }
+  static void expectFields(const CI::CI<S>& x, std::u32string_view original, std::u32string_view folded) {
+    EXPECT_EQ(Elem<S>::read(x.original()), original);
+    EXPECT_EQ(Elem<S>::read(x.foldedCase()), folded);
+  }
+};
+using Elements = ::testing::Types<Bytes, LBytes, Txt, LTxt, Chars, Kern::String, std::u32string>;
+// Asking whether a CI is ordered answers, also where its element type is not.
+static_assert(std::totally_ordered<CI::CI<Txt>> && std::totally_ordered<CI::CI<Kern::String>>);
+static_assert(!std::equality_comparable<CI::CI<Chars>> && !std::three_way_comparable<CI::CI<Chars>>);
+TYPED_TEST_SUITE(CICombine, Elements);
+
+// Combining keeps both fields side by side and folds nothing again; the
+// characters chosen fold alike as bytes and as text (É to é).
+TYPED_TEST(CICombine, SemigroupAndMonoid) {
+  using S = TypeParam;
+  using C = CI::CI<S>;
+  const C e5 = this->mk(U"\u00E5i\u00EC"), a = this->mk(U"\u00C9x"), b = this->mk(U"Q");
+  this->expectFields(e5 + e5, U"\u00E5i\u00EC\u00E5i\u00EC", U"\u00E5i\u00EC\u00E5i\u00EC");
+  this->expectFields(Kern::sappend(a, b), U"\u00C9xQ", U"\u00E9xq");
+  this->expectFields(Kern::mappend(a, b), U"\u00C9xQ", U"\u00E9xq");
+  this->expectFields(Kern::sconcat(Kern::NonEmpty<C>{a, {b, a}}), U"\u00C9xQ\u00C9x", U"\u00E9xq\u00E9x");
+  this->expectFields(Kern::stimes(3, b), U"QQQ", U"qqq");
+  EXPECT_THROW((void)Kern::stimes(0, b), Kern::ErrorCall);
+  this->expectFields(Kern::mempty<C>(), U"", U"");
+  this->expectFields(CI::Internal::mempty<S>(), U"", U"");
+  this->expectFields(CI::Internal::mconcat<S>({}), U"", U"");
+  const std::vector<C> xs{b, a, b};
+  this->expectFields(CI::Internal::mconcat<S>(xs), U"Q\u00C9xQ", U"q\u00E9xq");
+}
+
+// Over an element type with <> but no unit, CI is a semigroup alone.
+TEST(CICombineSemigroupOnly, MaxOfFields) {
+  using M = Kern::Max<int>;
+  static_assert(!Kern::MonoidT<CI::CI<M>> && Kern::SemigroupT<CI::CI<M>>);
+  const auto a = CI::CI<M>(M{3}, M{1}), b = CI::CI<M>(M{2}, M{5});
+  const auto c = Kern::sappend(a, b);
+  EXPECT_EQ(c.original().value, 3);
+  EXPECT_EQ(c.foldedCase().value, 5);
+  EXPECT_EQ(Kern::stimes(4, b).foldedCase().value, 5);
+}
+
+// The on-demand forms combine on demand: an endless left side still gives
+// its first elements, and the right side is not looked at for them.
+TEST(CICombineLazy, EndlessLeftSide) {
+  std::function<Chars(int)> from = [&](int i) {
+    return Chars::defer([=] { return Chars::cons(U'A', from(i + 1)); });
+  };
+  auto right = Chars::defer([]() -> Chars { throw Kern::ErrorCall("right side forced"); });
+  auto joined = CI::mk(from(0)) + CI::Unsafe::unsafeMk(right);
+  EXPECT_EQ(Kern::take(3, joined.foldedCase()), (std::vector<Kern::Char>{U'a', U'a', U'a'}));
+  EXPECT_EQ(Kern::take(3, joined.original()), (std::vector<Kern::Char>{U'A', U'A', U'A'}));
+  int made = 0;
+  LBytes endless = LBytes::generate([&made]() -> std::optional<Bytes> {
+    ++made;
+    return Bytes("AB");
+  });
+  auto bytes = CI::mk(endless) + CI::mk(LBytes::defer([]() -> LBytes { throw Kern::ErrorCall("right side forced"); }));
+  EXPECT_EQ(Data::ByteString::Lazy::take(5, bytes.foldedCase()).toStrict(), Bytes("ababa"));
+  EXPECT_EQ(Elem<LTxt>::read(Kern::mappend(Elem<LTxt>::make(U"ab"), Elem<LTxt>::make(U"cd"))), U"abcd");
 }
 }  // namespace

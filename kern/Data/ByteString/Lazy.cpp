@@ -89,6 +89,14 @@ ByteString drop(std::int64_t n, const ByteString& s) {
   return p;
 }
 
+ByteString append(const ByteString& a, const ByteString& b) {
+  return ByteString::defer([a, b]() -> ByteString {
+    const Chunk* c = a.front();
+    if (!c) return b;
+    return ByteString::chunk(c->bytes, append(c->rest, b));
+  });
+}
+
 std::pair<ByteString, ByteString> splitAt(std::int64_t n, const ByteString& s) { return {take(n, s), drop(n, s)}; }
 
 std::optional<std::pair<std::uint8_t, ByteString>> uncons(const ByteString& s) {

@@ -206,6 +206,9 @@ inline ChunkRange ByteString::chunks() const { return ChunkRange(*this); }
 [[nodiscard]] std::vector<std::uint8_t> unpack(const ByteString& s);
 [[nodiscard]] inline std::int64_t length(const ByteString& s) { return static_cast<std::int64_t>(s.size()); }
 [[nodiscard]] inline bool null(const ByteString& s) { return s.empty(); }
+// a's chunks, then b's; neither is looked at before the result is walked,
+// and b only once a has been walked to its end.
+[[nodiscard]] ByteString append(const ByteString& a, const ByteString& b);
 
 // The first n bytes (all when fewer), produced chunk by chunk as it is
 // walked; n of 0 or less gives the empty string.
@@ -231,6 +234,16 @@ template <>
 struct Show<Data::ByteString::Lazy::ByteString> : ShowDefaults<Data::ByteString::Lazy::ByteString> {
   static void showsPrec(int, const Data::ByteString::Lazy::ByteString& s, String& out) {
     Data::ByteString::detail::showBytes(s.toStrict().bytes(), out);
+  }
+};
+
+// Concatenation, on demand, the empty string as unit.
+template <>
+struct Monoid<Data::ByteString::Lazy::ByteString> {
+  static Data::ByteString::Lazy::ByteString mempty() noexcept { return {}; }
+  static Data::ByteString::Lazy::ByteString mappend(const Data::ByteString::Lazy::ByteString& a,
+                                                    const Data::ByteString::Lazy::ByteString& b) {
+    return Data::ByteString::Lazy::append(a, b);
   }
 };
 

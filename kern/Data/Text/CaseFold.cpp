@@ -1,6 +1,7 @@
 #include <Data/Text/CaseFold.hpp>
 
 #include <unicode/uchar.h>
+#include <unicode/unorm2.h>
 #include <unicode/uset.h>
 #include <unicode/ustring.h>
 
@@ -35,9 +36,19 @@ std::uint64_t foldOf(UChar32 c) {
 
 Built* build() {
   auto* b = new Built;
+  // Changes_When_Casefolded is defined on the canonical decomposition, so it
+  // misses a precomposed character whose decomposition already folds to
+  // itself although the character does not (U+0390, U+1E96, U+1FBE). Such a
+  // character has a decomposition, so the characters that have one are tried
+  // as well: a character without one is in the first set exactly when it
+  // changes.
   UErrorCode err = U_ZERO_ERROR;
   USet* set = uset_openEmpty();
   uset_applyIntPropertyValue(set, UCHAR_CHANGES_WHEN_CASEFOLDED, 1, &err);
+  USet* decomposed = uset_openEmpty();
+  uset_applyIntPropertyValue(decomposed, UCHAR_NFD_QUICK_CHECK, UNORM_NO, &err);
+  uset_addAll(set, decomposed);
+  uset_close(decomposed);
   const int32_t ranges = U_SUCCESS(err) ? uset_getItemCount(set) : 0;
   for (int32_t r = 0; r < ranges; ++r) {
     UChar32 lo, hi;

@@ -88,6 +88,10 @@ template <class F>
   return Text::trusted(::Data::ByteString::Lazy::ByteString::generate(std::move(walk)));
 }
 [[nodiscard]] inline bool null(const Text& t) noexcept { return t.empty(); }
+// a's chunks, then b's, on demand.
+[[nodiscard]] inline Text append(const Text& a, const Text& b) {
+  return Text::trusted(::Data::ByteString::Lazy::append(a.byteString(), b.byteString()));
+}
 
 std::ostream& operator<<(std::ostream& os, const Text& t);
 
@@ -99,6 +103,14 @@ template <>
 struct Show<Data::Text::Lazy::Text> : ShowDefaults<Data::Text::Lazy::Text> {
   static void showsPrec(int d, const Data::Text::Lazy::Text& t, String& out) {
     Show<String>::showsPrec(d, Data::Text::Lazy::unpack(t), out);
+  }
+};
+
+template <>
+struct Monoid<Data::Text::Lazy::Text> {
+  static Data::Text::Lazy::Text mempty() noexcept { return {}; }
+  static Data::Text::Lazy::Text mappend(const Data::Text::Lazy::Text& a, const Data::Text::Lazy::Text& b) {
+    return Data::Text::Lazy::append(a, b);
   }
 };
 

@@ -32,6 +32,7 @@
 #include <Kern/Hashable.hpp>
 #include <Kern/LazyList.hpp>
 #include <Kern/Monoid.hpp>
+#include <Kern/Semigroup.hpp>
 #include <Kern/ReadDecl.hpp>
 #include <Kern/Show.hpp>
 #include <Kern/Unicode.hpp>
@@ -155,8 +156,18 @@ class CI {
   [[nodiscard]] const S& original() const noexcept { return original_; }
   [[nodiscard]] const S& foldedCase() const noexcept { return folded_; }
 
-  friend bool operator==(const CI& a, const CI& b) { return a.folded_ == b.folded_; }
-  friend auto operator<=>(const CI& a, const CI& b) { return a.folded_ <=> b.folded_; }
+  // Only where S has them: the deduced <=> would otherwise fail hard when a
+  // concept merely asks whether CI<S> is ordered (S an on-demand list).
+  friend bool operator==(const CI& a, const CI& b)
+    requires requires(const S& x) { x == x; }
+  {
+    return a.folded_ == b.folded_;
+  }
+  friend auto operator<=>(const CI& a, const CI& b)
+    requires requires(const S& x) { x <=> x; }
+  {
+    return a.folded_ <=> b.folded_;
+  }
 
  private:
   S original_;
@@ -207,25 +218,25 @@ template <class S>
 }
 
 // Combining, field by field, nothing folded again, with the element type's
-// own + and empty value; CI is also a Kern::Monoid (and so a Kern::Semigroup,
-// with sconcat and stimes).
-template <class S>
+// Kern::Semigroup and Kern::Monoid; CI is one too where S is (and so has
+// kern's sconcat and stimes).
+template <Kern::SemigroupT S>
 [[nodiscard]] CI<S> append(const CI<S>& a, const CI<S>& b) {
-  S o = a.original() + b.original();
-  S f = a.foldedCase() + b.foldedCase();
+  S o = Kern::Semigroup<S>::sappend(a.original(), b.original());
+  S f = Kern::Semigroup<S>::sappend(a.foldedCase(), b.foldedCase());
   return CI<S>(std::move(o), std::move(f));
 }
-template <class S>
+template <Kern::SemigroupT S>
 [[nodiscard]] CI<S> operator+(const CI<S>& a, const CI<S>& b) {
   return append(a, b);
 }
-template <class S>
+template <Kern::MonoidT S>
 [[nodiscard]] CI<S> mempty() {
-  S e{};
+  S e = Kern::Monoid<S>::mempty();
   return CI<S>(e, e);
 }
 // x1 <> (x2 <> (... <> mempty)).
-template <class S>
+template <Kern::MonoidT S>
 [[nodiscard]] CI<S> mconcat(std::span<const CI<S>> xs) {
   CI<S> acc = mempty<S>();
   for (std::size_t i = xs.size(); i-- > 0;) acc = append(xs[i], acc);
@@ -268,9 +279,17 @@ struct Show<Data::CaseInsensitive::Internal::CI<S>> : ShowDefaults<Data::CaseIns
   }
 };
 template <class S>
-struct Monoid<Data::CaseInsensitive::Internal::CI<S>> {
+struct Monoid<Data::CaseInsensitive::Internal::CI<S>, std::enable_if_t<MonoidT<S>>> {
   static Data::CaseInsensitive::Internal::CI<S> mempty() { return Data::CaseInsensitive::Internal::mempty<S>(); }
   static Data::CaseInsensitive::Internal::CI<S> mappend(const Data::CaseInsensitive::Internal::CI<S>& a,
+                                                        const Data::CaseInsensitive::Internal::CI<S>& b) {
+    return Data::CaseInsensitive::Internal::append(a, b);
+  }
+};
+// Over an element type with <> but no unit.
+template <class S>
+struct Semigroup<Data::CaseInsensitive::Internal::CI<S>, std::enable_if_t<SemigroupT<S> && !MonoidT<S>>> {
+  static Data::CaseInsensitive::Internal::CI<S> sappend(const Data::CaseInsensitive::Internal::CI<S>& a,
                                                         const Data::CaseInsensitive::Internal::CI<S>& b) {
     return Data::CaseInsensitive::Internal::append(a, b);
   }

@@ -24,6 +24,7 @@ inline constexpr ::Data::ByteString::Builder::Internal::FP<Kern::Char, StoreLow8
 inline constexpr ::Data::ByteString::Builder::Internal::BP<Kern::Char, BoundedLow8> char8{1, {}};
 
 [[nodiscard]] inline Internal::Write::Write writeChar(Kern::Char c) { return Compat::Write::writePrimFixed(char8Fixed, c); }
+[[nodiscard]] inline Internal::Write::Write writeChar(const Kern::Lazy<Kern::Char>& c) { return Compat::Write::writePrimFixed(char8Fixed, c); }
 [[nodiscard]] inline Builder fromChar(Kern::Char c) { return ::Data::ByteString::Builder::Internal::primBounded(char8, c); }
 [[nodiscard]] Builder fromString(Kern::StringView s);
 [[nodiscard]] Builder fromText(const ::Data::Text::Text& t);

@@ -27,6 +27,7 @@ struct StoreUtf8 {
 inline constexpr ::Data::ByteString::Builder::Internal::BP<Kern::Char, StoreUtf8> charUtf8{4, {}};
 
 [[nodiscard]] inline Internal::Write::Write writeChar(Kern::Char c) { return Compat::Write::writePrimBounded(charUtf8, c); }
+[[nodiscard]] inline Internal::Write::Write writeChar(const Kern::Lazy<Kern::Char>& c) { return Compat::Write::writePrimBounded(charUtf8, c); }
 [[nodiscard]] inline Builder fromChar(Kern::Char c) { return ::Data::ByteString::Builder::Internal::primBounded(charUtf8, c); }
 [[nodiscard]] Builder fromString(Kern::StringView s);
 [[nodiscard]] Builder fromText(const ::Data::Text::Text& t);

@@ -19,6 +19,9 @@ inline constexpr ::Data::ByteString::Builder::Internal::BP<Kern::Char, StoreHtml
 [[nodiscard]] inline Internal::Write::Write writeHtmlEscapedChar(Kern::Char c) {
   return Compat::Write::writePrimBounded(charHtml, c);
 }
+[[nodiscard]] inline Internal::Write::Write writeHtmlEscapedChar(const Kern::Lazy<Kern::Char>& c) {
+  return Compat::Write::writePrimBounded(charHtml, c);
+}
 [[nodiscard]] inline Builder fromHtmlEscapedChar(Kern::Char c) {
   return ::Data::ByteString::Builder::Internal::primBounded(charHtml, c);
 }

@@ -20,6 +20,9 @@ inline constexpr ::Data::ByteString::Builder::Internal::BP<std::uint8_t, StoreHt
 [[nodiscard]] inline Internal::Write::Write writeHtmlEscapedWord(std::uint8_t b) {
   return Compat::Write::writePrimBounded(wordHtmlEscaped, b);
 }
+[[nodiscard]] inline Internal::Write::Write writeHtmlEscapedWord(const Kern::Lazy<std::uint8_t>& b) {
+  return Compat::Write::writePrimBounded(wordHtmlEscaped, b);
+}
 [[nodiscard]] inline Builder fromHtmlEscapedWord(std::uint8_t b) {
   return ::Data::ByteString::Builder::Internal::primBounded(wordHtmlEscaped, b);
 }

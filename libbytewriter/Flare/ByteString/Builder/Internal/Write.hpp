@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <cstring>
 #include <functional>
+#include <memory>
 #include <span>
 #include <type_traits>
 #include <utility>
@@ -19,7 +20,9 @@
 
 #include <Data/ByteString/Builder/Internal.hpp>
 #include <Kern/Lazy.hpp>
+#include <Kern/Monoid.hpp>
 #include <Kern/Ordering.hpp>
+#include <Kern/Semigroup.hpp>
 
 #if !defined(NDEBUG) || defined(__SANITIZE_ADDRESS__)
 #define FLARE_CHECK_POKES 1
@@ -43,10 +46,14 @@ class Poke {
   Poke() = default;  // stores nothing
   explicit Poke(Fn f) : f_(std::move(f)) {}
   std::uint8_t* operator()(std::uint8_t* p) const { return f_ ? f_(p) : p; }
+  // The two are held shared, so that a combined poke copies in constant time
+  // and a doubling (stimes) or a long mconcat stays linear, not exponential
+  // or quadratic.
   friend Poke operator+(const Poke& a, const Poke& b) {
     if (!a.f_) return b;
     if (!b.f_) return a;
-    return Poke([a, b](std::uint8_t* p) { return b(a(p)); });
+    auto both = std::make_shared<const std::pair<Poke, Poke>>(a, b);
+    return Poke([both](std::uint8_t* p) { return both->second(both->first(p)); });
   }
 
  private:
@@ -86,7 +93,9 @@ template <class F>
 // not data-independent.", with its call-site record.
 [[noreturn]] void boundNotDataIndependent(const std::string& caller);
 // The bound of f applied to a value that must not be looked at (a Lazy<T>
-// that raises the error above when forced).
+// that raises the error above when forced). The writes whose bound is
+// constant take a Lazy<T> for this: writeInt64be(v) gives 8 here, while
+// writeInt64be(*v) forces the value and raises.
 template <class T, class F>
 [[nodiscard]] std::int64_t getBoundPrime(const std::string& caller, F&& f) {
   Kern::Lazy<T> placeholder = Kern::Lazy<T>::defer([caller]() -> T { boundNotDataIndependent(caller); });
@@ -172,6 +181,11 @@ template <class T>
   return exactWrite(sizeof(T), [x](std::uint8_t* p) { std::memcpy(p, &x, sizeof(T)); });
 }
 template <class T>
+  requires std::is_trivially_copyable_v<T>
+[[nodiscard]] Write writeStorable(Kern::Lazy<T> x) {
+  return exactWrite(sizeof(T), [x = std::move(x)](std::uint8_t* p) { std::memcpy(p, &x.value(), sizeof(T)); });
+}
+template <class T>
 [[nodiscard]] Builder fromStorable(const T& x) {
   return fromWrite(writeStorable(x));
 }
@@ -181,3 +195,22 @@ template <class T>
 }
 
 }  // namespace Flare::ByteString::Builder::Internal::Write
+
+namespace Flare::ByteString::Builder::Internal::Write::detail {
+template <class T>
+struct PlusMonoid {
+  static T mempty() { return {}; }
+  static T mappend(const T& a, const T& b) { return a + b; }
+};
+}  // namespace Flare::ByteString::Builder::Internal::Write::detail
+
+// Pokes and writes as kern's monoids (and so semigroups, with sconcat and
+// stimes): + and the empty poke or write.
+template <>
+struct Kern::Monoid<Flare::ByteString::Builder::Internal::Write::Poke>
+    : Flare::ByteString::Builder::Internal::Write::detail::PlusMonoid<
+          Flare::ByteString::Builder::Internal::Write::Poke> {};
+template <>
+struct Kern::Monoid<Flare::ByteString::Builder::Internal::Write::Write>
+    : Flare::ByteString::Builder::Internal::Write::detail::PlusMonoid<
+          Flare::ByteString::Builder::Internal::Write::Write> {};
