@@ -8,6 +8,7 @@
 #include <vector>
 
 #include <Data/HashMap/Lazy.hpp>
+#include <Kern/Cpu.hpp>
 #include <Kern/Exception.hpp>
 #include <Kern/Lazy.hpp>
 
@@ -76,6 +77,47 @@ TEST(HashMapCore, LookupComparesOnlyEqualHashWords) {
   EXPECT_EQ(HM::lookupRecordCollisionRaw(8, key(8, 3), bucket).index, 2);
   EXPECT_EQ(HM::lookupMaybe(bucket, key(8, 2)), HM::lookup(key(8, 2), bucket));
   EXPECT_EQ(HM::lookupPrime(8, key(8, 2), bucket), std::optional<int>(2));
+}
+
+// The descent exists twice, plain and built for the population-count
+// instruction; lookups take the second where the processor has it. Both
+// must find the same records in every kind of position: records held in
+// branches, Leaf nodes left as children by in-place building, buckets, deep
+// one-child chains, bitmaps of one child and of 32.
+TEST(HashMapCore, BothDescentsFindTheSameRecords) {
+#if defined(__x86_64__) || defined(__i386__)
+  __builtin_cpu_init();
+  EXPECT_EQ(Kern::Cpu::hasPopcnt, static_cast<bool>(__builtin_cpu_supports("popcnt")));
+#endif
+  std::vector<HKey> keys;
+  for (int id = 0; id < 3000; ++id) {
+    // Spread words, buckets of three, and words that differ only in the top
+    // subkey (chains down to the last level).
+    const std::uint64_t h = id % 3 == 0   ? static_cast<std::uint64_t>(id) * 0x9E3779B97F4A7C15ULL
+                            : id % 3 == 1 ? static_cast<std::uint64_t>(id / 9) * 0xD1B54A32D192ED03ULL
+                                          : (static_cast<std::uint64_t>(id % 7) << 60) | 0x5;
+    keys.push_back(key(h, id));
+  }
+  M built, inPlace;
+  for (const auto& k : keys) {
+    built = HM::insert(k, k.id, built);
+    inPlace = HM::unsafeInsert(k, k.id, std::move(inPlace));
+  }
+  const M one = build({{7, 1}});
+  for (const M* m : std::initializer_list<const M*>{&built, &inPlace, &one}) {
+    ASSERT_TRUE(HM::Debug::isValid(*m));
+    for (int id = 0; id < 3200; ++id) {
+      const HKey k = id < 3000 ? keys[static_cast<std::size_t>(id)] : key(static_cast<std::uint64_t>(id) << 7, id);
+      const auto plain = HM::detail::descend(k.hash, k, m->node());
+      const auto clone = HM::detail::descendPopcnt(k.hash, k, m->node());
+      EXPECT_EQ(plain.leaf, clone.leaf) << id;
+      EXPECT_EQ(plain.index, clone.index) << id;
+      EXPECT_EQ(m->find(k), plain.leaf ? &plain.leaf->value : nullptr) << id;
+      if (m != &one) {
+        EXPECT_EQ(plain.leaf != nullptr, id < 3000) << id;
+      }
+    }
+  }
 }
 
 TEST(HashMapCore, BangReportsTheMissingKeyWithItsCallSite) {

@@ -15,8 +15,9 @@
 #include <utility>
 #include <vector>
 
-#include <Kern/Exception.hpp>
+#include <Kern/Cpu.hpp>
 #include <Kern/Defer.hpp>
+#include <Kern/Exception.hpp>
 #include <Kern/Lazy.hpp>
 
 #include <Data/HashMap/Internal/Array.hpp>
@@ -37,40 +38,34 @@ struct LeafLookup {
   const Leaf<K, V>* leaf = nullptr;
   std::int64_t index = -1;
 };
+// From node n down. A Full node's word is the full bitmap, so both kinds of
+// branch take one path, and the record mask and node slots are read
+// without a branch on which kind it is. Inlined into both clones of the
+// lookup, so that the population counts are the instruction where the
+// processor has one.
 template <class K, class V, class H, class Q>
-[[nodiscard]] LeafLookup<K, V, H> lookupLeaf(Hash h, const Q& q, const HashMap<K, V, H>& m) {
-  const Node<K, V, H>* n = m.node();
-  if (!n) return {};
-  if (const auto* r = m.record()) {
-    if (r->hash == h && H::equal(q, r->leaf.key)) return {&r->leaf, -1};
-    return {};
-  }
+[[gnu::always_inline]] inline LeafLookup<K, V, H> descend(Hash h, const Q& q, const Node<K, V, H>* n) {
+  using NodeT = Node<K, V, H>;
   Shift s = 0;
   for (;;) {
-    const Kind kind = n->kind;
-    std::size_t i;
-    if (kind == Kind::BitmapIndexed) [[likely]] {
-      const Bitmap b = n->word, bit = mask(h, s);
-      if (!(b & bit)) return {};
-      i = static_cast<std::size_t>(sparseIndex(b, bit));
-    } else if (kind == Kind::Full) {
-      i = static_cast<std::size_t>(index(h, s));
-    } else if (kind == Kind::Leaf) {
-      if (n->word != h) return {};
-      const auto& l = n->leaves()[0];
-      if (H::equal(q, l.key)) return {&l, -1};
-      return {};
-    } else {
-      if (n->word != h) return {};
+    if (!NodeT::isBranch(n->kind)) [[unlikely]] {
+      if (n->word != h || n->kind == Kind::Empty) return {};
       const auto* ls = n->leaves();
+      if (n->kind == Kind::Leaf) {
+        if (H::equal(q, ls[0].key)) return {&ls[0], -1};
+        return {};
+      }
       const std::size_t cnt = n->arity();
       for (std::size_t j = 0; j < cnt; ++j)
         if (H::equal(q, ls[j].key)) return {&ls[j], static_cast<std::int64_t>(j)};
       return {};
     }
+    const Bitmap b = n->word, bit = mask(h, s);
+    if (!(b & bit)) return {};
+    const std::uint64_t i = static_cast<std::uint64_t>(std::popcount(b & (bit - 1)));
     // A record held here ends the descent without another node.
     const std::uint64_t rm = n->recordMask();
-    const std::size_t before = static_cast<std::size_t>(std::popcount(rm & ((std::uint64_t{1} << i) - 1)));
+    const std::uint64_t before = static_cast<std::uint64_t>(std::popcount(rm & ((std::uint64_t{1} << i) - 1)));
     if ((rm >> i) & 1) {
       const auto& r = n->records()[before];
       if (r.hash == h && H::equal(q, r.leaf.key)) return {&r.leaf, -1};
@@ -80,6 +75,21 @@ template <class K, class V, class H, class Q>
     if (!n) return {};
     s = nextShift(s);
   }
+}
+template <class K, class V, class H, class Q>
+KERN_TARGET_POPCNT LeafLookup<K, V, H> descendPopcnt(Hash h, const Q& q, const Node<K, V, H>* n) {
+  return descend(h, q, n);
+}
+template <class K, class V, class H, class Q>
+[[nodiscard]] LeafLookup<K, V, H> lookupLeaf(Hash h, const Q& q, const HashMap<K, V, H>& m) {
+  const Node<K, V, H>* n = m.node();
+  if (!n) return {};
+  if (const auto* r = m.record()) {
+    if (r->hash == h && H::equal(q, r->leaf.key)) return {&r->leaf, -1};
+    return {};
+  }
+  if (Kern::Cpu::usePopcntClone()) return descendPopcnt(h, q, n);
+  return descend(h, q, n);
 }
 }  // namespace detail
 
