@@ -427,6 +427,48 @@ TEST(HashMapCore, FromListLaterPairsWin) {
   EXPECT_TRUE(HM::null(HM::fromList<HKey, LI, HKeyHashing>(std::vector<P>{})));
 }
 
+// The list builders make the whole trie at once from the records in trie
+// order: the same map, node for node, bucket order and surviving key
+// objects included, as inserting the pairs one by one.
+TEST(HashMapCore, FromListBuildsWhatInsertsBuild) {
+  std::vector<std::pair<HKey, int>> ps;
+  for (int i = 0; i < 5000; ++i) {
+    const int id = i % 3100;  // the later ones repeat keys
+    const std::uint64_t u = static_cast<std::uint64_t>(id);
+    const std::uint64_t h = id % 4 == 0   ? u * 0x9E3779B97F4A7C15ULL
+                            : id % 4 == 1 ? (u / 6) * 0xD1B54A32D192ED03ULL  // buckets
+                            : id % 4 == 2 ? ((u % 9) << 59) | 3              // long one-child chains
+                                          : u;                               // small words
+    ps.emplace_back(key(h, id, i), i);
+  }
+  auto combine = [](int later, int earlier) { return later * 3 - earlier; };
+  M inserted, combined;
+  for (const auto& [k, v] : ps) {
+    inserted = HM::insert(k, v, inserted);
+    combined = HM::insertWith(combine, k, v, combined);
+  }
+  const M built = HM::fromList<HKey, int, HKeyHashing>(ps);
+  const M builtWith = HM::fromListWith<HKey, int, HKeyHashing>(combine, ps);
+  for (const auto& [got, want] : {std::pair<const M&, const M&>{built, inserted}, {builtWith, combined}}) {
+    EXPECT_TRUE(HM::Debug::isValid(got));
+    const auto a = HM::toList(got), b = HM::toList(want);
+    ASSERT_EQ(a.size(), b.size());
+    for (std::size_t i = 0; i < a.size(); ++i) {
+      EXPECT_EQ(a[i].first.id, b[i].first.id) << i;
+      EXPECT_EQ(a[i].first.tag, b[i].first.tag) << i;
+      EXPECT_EQ(a[i].second, b[i].second) << i;
+    }
+    // Node for node: the same kinds and bitmaps all the way down.
+    std::function<void(const M&, const M&)> same = [&](const M& x, const M& y) {
+      ASSERT_EQ(x.kind(), y.kind());
+      if (x.kind() != Kind::BitmapIndexed && x.kind() != Kind::Full) return;
+      ASSERT_EQ(x.bitmap(), y.bitmap());
+      for (std::size_t i = 0; i < x.children().size(); ++i) same(x.children()[i], y.children()[i]);
+    };
+    same(got, want);
+  }
+}
+
 TEST(HashMapCore, FromListWithCombinesLaterFirstAndDefers) {
   using P = std::pair<HKey, LI>;
   int calls = 0;
