@@ -9,7 +9,10 @@
 // entry, as the counter bytes_per_entry: the allocator's bytes in use
 // (mallinfo2) around building the map, and for the family's map the bytes
 // its node pool hands out in place of the pool's chunks. The ratios of
-// those figures are printed after the table.
+// those figures are printed after the table, and with them, when the
+// 10^6 fromList cases ran, the resident set that one map of 10^6 64-bit keys
+// adds, each measured in a fresh process (the program run again), so that no
+// memory this one freed is reused.
 #include <Data/HashMap/Lazy.hpp>
 #if __has_include(<Data/HashMap/Internal/Pool.hpp>)
 #include <Data/HashMap/Internal/Pool.hpp>
@@ -17,10 +20,15 @@
 #endif
 
 #include <malloc.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <fstream>
 #include <map>
 #include <memory>
 #include <random>
@@ -335,6 +343,58 @@ void cowFromList(benchmark::State& st, std::size_t n) {
                &MemoryLine::cow);
 }
 
+// Resident set growth per entry of one map of n 64-bit keys, in this
+// process: the keys are made first, then the map.
+std::size_t residentBytes() {
+  std::ifstream statm("/proc/self/statm");
+  std::size_t size = 0, resident = 0;
+  statm >> size >> resident;
+  return resident * static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+}
+[[noreturn]] void measureResident(const std::string& impl, std::size_t n) {
+  std::vector<std::pair<std::uint64_t, std::int64_t>> pairs;
+  pairs.reserve(n);
+  for (std::size_t i = 0; i < n; ++i) pairs.emplace_back(mix(i), static_cast<std::int64_t>(i));
+  const std::size_t before = residentBytes();
+  std::size_t after = 0;
+  if (impl == "family") {
+    const auto m = HM::fromList<std::uint64_t, std::int64_t>(pairs);
+    benchmark::DoNotOptimize(m);
+    after = residentBytes();
+  } else {
+    const Std<std::uint64_t> m(pairs.begin(), pairs.end());
+    benchmark::DoNotOptimize(m);
+    after = residentBytes();
+  }
+  std::printf("%.2f\n", (double(after) - double(before)) / double(n));
+  std::fflush(stdout);
+  std::_Exit(0);
+}
+constexpr const char* residentVar = "TRIEMAP_BENCH_RESIDENT";
+// The same, in a fresh run of this program; negative when that failed.
+double residentPerEntry(const char* impl, std::size_t n) {
+  int fd[2];
+  if (pipe(fd) != 0) return -1;
+  posix_spawn_file_actions_t acts;
+  posix_spawn_file_actions_init(&acts);
+  posix_spawn_file_actions_adddup2(&acts, fd[1], 1);
+  posix_spawn_file_actions_addclose(&acts, fd[0]);
+  std::string var = std::string(residentVar) + "=" + impl + ":" + std::to_string(n);
+  char* argv[] = {const_cast<char*>("triemap_bench"), nullptr};
+  char* envp[] = {var.data(), nullptr};
+  pid_t pid = 0;
+  const int rc = posix_spawn(&pid, "/proc/self/exe", &acts, nullptr, argv, envp);
+  posix_spawn_file_actions_destroy(&acts);
+  close(fd[1]);
+  std::string out;
+  char buf[64];
+  for (ssize_t r; rc == 0 && (r = read(fd[0], buf, sizeof buf)) > 0;) out.append(buf, static_cast<std::size_t>(r));
+  close(fd[0]);
+  int status = 0;
+  if (rc != 0 || waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return -1;
+  return std::atof(out.c_str());
+}
+
 void printMemory() {
   if (memoryLines().empty()) return;
   std::printf("\nMemory per entry (bytes; ratio = peer / family, above 1 means the family takes less)\n");
@@ -342,6 +402,13 @@ void printMemory() {
   for (const auto& l : memoryLines())
     std::printf("%-14s %10.1f %10.1f %10.1f %8.2f %8.2f\n", l.kase.c_str(), l.family, l.std_, l.cow,
                 l.family > 0 ? l.std_ / l.family : 0.0, l.family > 0 ? l.cow / l.family : 0.0);
+  for (const auto& l : memoryLines()) {
+    if (l.kase != "u64/1000000") continue;
+    const double fam = residentPerEntry("family", 1000000), std_ = residentPerEntry("std", 1000000);
+    std::printf("\nResident set per entry, one map of 10^6 u64 keys built by fromList, each in a fresh process\n");
+    std::printf("%-14s %10s %10s %8s\n", "case", "family", "std", "std/fam");
+    std::printf("%-14s %10.1f %10.1f %8.2f\n", "resident/u64/1000000", fam, std_, fam > 0 ? std_ / fam : 0.0);
+  }
 }
 
 template <class K>
@@ -396,6 +463,11 @@ void registerAll(const char* kname) {
 }
 
 const bool registered = [] {
+  // A run made to measure one map's resident set does only that.
+  if (const char* what = std::getenv(residentVar)) {
+    const char* colon = std::strchr(what, ':');
+    if (colon) measureResident(std::string(what, colon), std::strtoull(colon + 1, nullptr, 10));
+  }
   // The figures outlive main, printed after the table.
   (void)memoryLines();
   std::atexit(printMemory);

@@ -45,6 +45,7 @@
 #include <Kern/Conc.hpp>
 #include <Kern/Const.hpp>
 #include <Kern/Contravariant.hpp>
+#include <Kern/Cpu.hpp>
 #include <Kern/DeepSeq.hpp>
 #include <Kern/Defer.hpp>
 #include <Kern/Either.hpp>

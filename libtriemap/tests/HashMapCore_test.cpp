@@ -8,6 +8,7 @@
 #include <vector>
 
 #include <Data/HashMap/Lazy.hpp>
+#include <Kern/Cpu.hpp>
 #include <Kern/Exception.hpp>
 #include <Kern/Lazy.hpp>
 
@@ -76,6 +77,47 @@ TEST(HashMapCore, LookupComparesOnlyEqualHashWords) {
   EXPECT_EQ(HM::lookupRecordCollisionRaw(8, key(8, 3), bucket).index, 2);
   EXPECT_EQ(HM::lookupMaybe(bucket, key(8, 2)), HM::lookup(key(8, 2), bucket));
   EXPECT_EQ(HM::lookupPrime(8, key(8, 2), bucket), std::optional<int>(2));
+}
+
+// The descent exists twice, plain and built for the population-count
+// instruction; lookups take the second where the processor has it. Both
+// must find the same records in every kind of position: records held in
+// branches, Leaf nodes left as children by in-place building, buckets, deep
+// one-child chains, bitmaps of one child and of 32.
+TEST(HashMapCore, BothDescentsFindTheSameRecords) {
+#if defined(__x86_64__) || defined(__i386__)
+  __builtin_cpu_init();
+  EXPECT_EQ(Kern::Cpu::hasPopcnt, static_cast<bool>(__builtin_cpu_supports("popcnt")));
+#endif
+  std::vector<HKey> keys;
+  for (int id = 0; id < 3000; ++id) {
+    // Spread words, buckets of three, and words that differ only in the top
+    // subkey (chains down to the last level).
+    const std::uint64_t h = id % 3 == 0   ? static_cast<std::uint64_t>(id) * 0x9E3779B97F4A7C15ULL
+                            : id % 3 == 1 ? static_cast<std::uint64_t>(id / 9) * 0xD1B54A32D192ED03ULL
+                                          : (static_cast<std::uint64_t>(id % 7) << 60) | 0x5;
+    keys.push_back(key(h, id));
+  }
+  M built, inPlace;
+  for (const auto& k : keys) {
+    built = HM::insert(k, k.id, built);
+    inPlace = HM::unsafeInsert(k, k.id, std::move(inPlace));
+  }
+  const M one = build({{7, 1}});
+  for (const M* m : std::initializer_list<const M*>{&built, &inPlace, &one}) {
+    ASSERT_TRUE(HM::Debug::isValid(*m));
+    for (int id = 0; id < 3200; ++id) {
+      const HKey k = id < 3000 ? keys[static_cast<std::size_t>(id)] : key(static_cast<std::uint64_t>(id) << 7, id);
+      const auto plain = HM::detail::descend(k.hash, k, m->node());
+      const auto clone = HM::detail::descendPopcnt(k.hash, k, m->node());
+      EXPECT_EQ(plain.leaf, clone.leaf) << id;
+      EXPECT_EQ(plain.index, clone.index) << id;
+      EXPECT_EQ(m->find(k), plain.leaf ? &plain.leaf->value : nullptr) << id;
+      if (m != &one) {
+        EXPECT_EQ(plain.leaf != nullptr, id < 3000) << id;
+      }
+    }
+  }
 }
 
 TEST(HashMapCore, BangReportsTheMissingKeyWithItsCallSite) {
@@ -383,6 +425,48 @@ TEST(HashMapCore, FromListLaterPairsWin) {
             (std::vector<int>{1, 2, 3}));
   EXPECT_EQ(m3.leaves()[0].key.tag, 5);
   EXPECT_TRUE(HM::null(HM::fromList<HKey, LI, HKeyHashing>(std::vector<P>{})));
+}
+
+// The list builders make the whole trie at once from the records in trie
+// order: the same map, node for node, bucket order and surviving key
+// objects included, as inserting the pairs one by one.
+TEST(HashMapCore, FromListBuildsWhatInsertsBuild) {
+  std::vector<std::pair<HKey, int>> ps;
+  for (int i = 0; i < 5000; ++i) {
+    const int id = i % 3100;  // the later ones repeat keys
+    const std::uint64_t u = static_cast<std::uint64_t>(id);
+    const std::uint64_t h = id % 4 == 0   ? u * 0x9E3779B97F4A7C15ULL
+                            : id % 4 == 1 ? (u / 6) * 0xD1B54A32D192ED03ULL  // buckets
+                            : id % 4 == 2 ? ((u % 9) << 59) | 3              // long one-child chains
+                                          : u;                               // small words
+    ps.emplace_back(key(h, id, i), i);
+  }
+  auto combine = [](int later, int earlier) { return later * 3 - earlier; };
+  M inserted, combined;
+  for (const auto& [k, v] : ps) {
+    inserted = HM::insert(k, v, inserted);
+    combined = HM::insertWith(combine, k, v, combined);
+  }
+  const M built = HM::fromList<HKey, int, HKeyHashing>(ps);
+  const M builtWith = HM::fromListWith<HKey, int, HKeyHashing>(combine, ps);
+  for (const auto& [got, want] : {std::pair<const M&, const M&>{built, inserted}, {builtWith, combined}}) {
+    EXPECT_TRUE(HM::Debug::isValid(got));
+    const auto a = HM::toList(got), b = HM::toList(want);
+    ASSERT_EQ(a.size(), b.size());
+    for (std::size_t i = 0; i < a.size(); ++i) {
+      EXPECT_EQ(a[i].first.id, b[i].first.id) << i;
+      EXPECT_EQ(a[i].first.tag, b[i].first.tag) << i;
+      EXPECT_EQ(a[i].second, b[i].second) << i;
+    }
+    // Node for node: the same kinds and bitmaps all the way down.
+    std::function<void(const M&, const M&)> same = [&](const M& x, const M& y) {
+      ASSERT_EQ(x.kind(), y.kind());
+      if (x.kind() != Kind::BitmapIndexed && x.kind() != Kind::Full) return;
+      ASSERT_EQ(x.bitmap(), y.bitmap());
+      for (std::size_t i = 0; i < x.children().size(); ++i) same(x.children()[i], y.children()[i]);
+    };
+    same(got, want);
+  }
 }
 
 TEST(HashMapCore, FromListWithCombinesLaterFirstAndDefers) {

@@ -225,7 +225,7 @@ TEST(HashMapFace, IdentityIsKernPtrEq) {
   EXPECT_FALSE(Kern::ptrEq(a, A::fromList<long>(2, std::vector<long>{1, 2})));
 }
 
-// Spare child slots are left only by the in-place bulk builder.
+// Spare child slots: the list builders make every node at its final size.
 template <class M>
 std::size_t spareSlots(const M& t) {
   if (t.isEmpty() || HM::isLeafOrCollision(t)) return 0;
@@ -241,12 +241,13 @@ TEST(HashMapFace, SetsBuildInPlaceAsMapsDo) {
   for (long k : ks) units.emplace_back(k, HS::Internal::Unit{});
   const auto set = HS::fromList<long>(ks);
   const auto map = HM::fromList<long, HS::Internal::Unit>(units);
-  EXPECT_GT(spareSlots(map), 0u);
-  EXPECT_EQ(spareSlots(set.asMap()), spareSlots(map));
+  EXPECT_EQ(spareSlots(map), 0u);
+  EXPECT_EQ(spareSlots(set.asMap()), 0u);
   EXPECT_TRUE(HM::equalKeys(set.asMap(), map));
   // The image of a set is built the same way.
   const auto image = HS::map([](long x) { return x / 2; }, set);
-  EXPECT_GT(spareSlots(image.asMap()), 0u);
+  EXPECT_EQ(spareSlots(image.asMap()), 0u);
+  EXPECT_TRUE(HM::Debug::isValid(image.asMap()));
 
   // Equal elements: the first stays alone in its leaf, the later one in a bucket.
   using TS = HS::HashSet<trietest::HKey, trietest::HKeyHashing>;

@@ -274,11 +274,16 @@ template <class A, class H>
 // when it sits alone in its leaf, the later one inside a bucket.
 template <class A, class H = DefaultHashing<A>, class R>
 [[nodiscard]] HashSet<A, H> fromList(const R& xs) {
-  // In place into a map only this loop holds, as the map's fromList: the
-  // unit's identity gives the same survivors as insert.
-  HashMap<A, Unit, H> acc;
-  for (const auto& x : xs) acc = HM::unsafeInsert(A(x), Unit{}, std::move(acc));
-  return HashSet<A, H>(HM::detail::finished(std::move(acc)));
+  // Built at once, as the map's fromList: the unit's identity gives the
+  // same survivors as insert.
+  std::size_t expected = 0;
+  if constexpr (requires { std::size(xs); }) expected = static_cast<std::size_t>(std::size(xs));
+  return HashSet<A, H>(HM::detail::fromEntries<HashMap<A, Unit, H>>(
+      expected,
+      [&xs](auto&& add) {
+        for (const auto& x : xs) add(A(x), Unit{});
+      },
+      HM::detail::KeepLater{}));
 }
 template <class A, class H = DefaultHashing<A>>
 [[nodiscard]] HashSet<A, H> fromList(std::initializer_list<A> xs) {
@@ -298,10 +303,13 @@ template <class H2 = void, class A, class H, class F>
 [[nodiscard]] auto map(F&& f, const HashSet<A, H>& s) {
   using B = std::remove_cvref_t<std::invoke_result_t<F&, const A&>>;
   using HB = std::conditional_t<std::is_void_v<H2>, DefaultHashing<B>, H2>;
-  HashMap<B, Unit, HB> acc;
-  auto step = [&](const HM::Leaf<A, Unit>& l) { acc = HM::unsafeInsert(B(f(l.key)), Unit{}, std::move(acc)); };
-  HM::detail::forEachLeaf(s.asMap(), step);
-  return HashSet<B, HB>(HM::detail::finished(std::move(acc)));
+  return HashSet<B, HB>(HM::detail::fromEntries<HashMap<B, Unit, HB>>(
+      0,
+      [&](auto&& add) {
+        auto step = [&](const HM::Leaf<A, Unit>& l) { add(B(f(l.key)), Unit{}); };
+        HM::detail::forEachLeaf(s.asMap(), step);
+      },
+      HM::detail::KeepLater{}));
 }
 
 // ---------------------------------------------------------------------------

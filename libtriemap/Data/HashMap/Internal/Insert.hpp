@@ -3,6 +3,7 @@
 // bulk construction behind the list constructors.
 #pragma once
 
+#include <algorithm>
 #include <bit>
 #include <cstddef>
 #include <cstdint>
@@ -15,8 +16,9 @@
 #include <utility>
 #include <vector>
 
-#include <Kern/Exception.hpp>
+#include <Kern/Cpu.hpp>
 #include <Kern/Defer.hpp>
+#include <Kern/Exception.hpp>
 #include <Kern/Lazy.hpp>
 
 #include <Data/HashMap/Internal/Array.hpp>
@@ -37,40 +39,34 @@ struct LeafLookup {
   const Leaf<K, V>* leaf = nullptr;
   std::int64_t index = -1;
 };
+// From node n down. A Full node's word is the full bitmap, so both kinds of
+// branch take one path, and the record mask and node slots are read
+// without a branch on which kind it is. Inlined into both clones of the
+// lookup, so that the population counts are the instruction where the
+// processor has one.
 template <class K, class V, class H, class Q>
-[[nodiscard]] LeafLookup<K, V, H> lookupLeaf(Hash h, const Q& q, const HashMap<K, V, H>& m) {
-  const Node<K, V, H>* n = m.node();
-  if (!n) return {};
-  if (const auto* r = m.record()) {
-    if (r->hash == h && H::equal(q, r->leaf.key)) return {&r->leaf, -1};
-    return {};
-  }
+[[gnu::always_inline]] inline LeafLookup<K, V, H> descend(Hash h, const Q& q, const Node<K, V, H>* n) {
+  using NodeT = Node<K, V, H>;
   Shift s = 0;
   for (;;) {
-    const Kind kind = n->kind;
-    std::size_t i;
-    if (kind == Kind::BitmapIndexed) [[likely]] {
-      const Bitmap b = n->word, bit = mask(h, s);
-      if (!(b & bit)) return {};
-      i = static_cast<std::size_t>(sparseIndex(b, bit));
-    } else if (kind == Kind::Full) {
-      i = static_cast<std::size_t>(index(h, s));
-    } else if (kind == Kind::Leaf) {
-      if (n->word != h) return {};
-      const auto& l = n->leaves()[0];
-      if (H::equal(q, l.key)) return {&l, -1};
-      return {};
-    } else {
-      if (n->word != h) return {};
+    if (!NodeT::isBranch(n->kind)) [[unlikely]] {
+      if (n->word != h || n->kind == Kind::Empty) return {};
       const auto* ls = n->leaves();
+      if (n->kind == Kind::Leaf) {
+        if (H::equal(q, ls[0].key)) return {&ls[0], -1};
+        return {};
+      }
       const std::size_t cnt = n->arity();
       for (std::size_t j = 0; j < cnt; ++j)
         if (H::equal(q, ls[j].key)) return {&ls[j], static_cast<std::int64_t>(j)};
       return {};
     }
+    const Bitmap b = n->word, bit = mask(h, s);
+    if (!(b & bit)) return {};
+    const std::uint64_t i = static_cast<std::uint64_t>(std::popcount(b & (bit - 1)));
     // A record held here ends the descent without another node.
     const std::uint64_t rm = n->recordMask();
-    const std::size_t before = static_cast<std::size_t>(std::popcount(rm & ((std::uint64_t{1} << i) - 1)));
+    const std::uint64_t before = static_cast<std::uint64_t>(std::popcount(rm & ((std::uint64_t{1} << i) - 1)));
     if ((rm >> i) & 1) {
       const auto& r = n->records()[before];
       if (r.hash == h && H::equal(q, r.leaf.key)) return {&r.leaf, -1};
@@ -80,6 +76,21 @@ template <class K, class V, class H, class Q>
     if (!n) return {};
     s = nextShift(s);
   }
+}
+template <class K, class V, class H, class Q>
+KERN_TARGET_POPCNT LeafLookup<K, V, H> descendPopcnt(Hash h, const Q& q, const Node<K, V, H>* n) {
+  return descend(h, q, n);
+}
+template <class K, class V, class H, class Q>
+[[nodiscard]] LeafLookup<K, V, H> lookupLeaf(Hash h, const Q& q, const HashMap<K, V, H>& m) {
+  const Node<K, V, H>* n = m.node();
+  if (!n) return {};
+  if (const auto* r = m.record()) {
+    if (r->hash == h && H::equal(q, r->leaf.key)) return {&r->leaf, -1};
+    return {};
+  }
+  if (Kern::Cpu::usePopcntClone()) return descendPopcnt(h, q, n);
+  return descend(h, q, n);
 }
 }  // namespace detail
 
@@ -785,12 +796,128 @@ template <class K, class V, class H, class F>
   return m;
 }
 
-// From (key, value) pairs; a later pair wins.
+namespace detail {
+
+// The trie order of hash words as one number: the first level's subkey in
+// the top bits, each next level's below it (the last level has four bits).
+[[nodiscard]] constexpr std::uint64_t trieOrderKey(Hash h) noexcept {
+  std::uint64_t r = 0;
+  for (unsigned l = 0; l < 12; ++l) r |= ((h >> (5 * l)) & subkeyMask) << (59 - 5 * l);
+  return r | (h >> 60);
+}
+
+// A whole map built at once from its records in trie order, each node
+// allocated once at its final size with its Leaf children held inside: no
+// node is grown, copied or freed on the way, so the pool is left holding
+// nothing but the map. Records of one hash word are a bucket in the order
+// their keys first came.
+template <class M>
+[[nodiscard]] M buildSorted(typename M::RecT* rs, std::size_t n, Shift s) {
+  using LeafT = typename M::LeafT;
+  using Part = typename M::Part;
+  const Hash h = rs[0].hash;
+  if (rs[n - 1].hash == h) {
+    if (n == 1) return M::Leaf(h, std::move(rs[0].leaf));
+    return M::build(Kind::Collision, h, n, [&](void* p, std::size_t j) { ::new (p) LeafT(std::move(rs[j].leaf)); });
+  }
+  // The children in subkey order: runs of equal subkey, as the records are
+  // sorted.
+  Part parts[maxChildren];
+  Scratch<M> nodes;
+  Bitmap b = 0;
+  std::size_t count = 0;
+  for (std::size_t i = 0; i < n;) {
+    const std::uint64_t sub = static_cast<std::uint64_t>(index(rs[i].hash, s));
+    std::size_t j = i + 1;
+    while (j < n && static_cast<std::uint64_t>(index(rs[j].hash, s)) == sub) ++j;
+    b |= Bitmap{1} << sub;
+    if (j - i == 1)
+      parts[count++] = Part{nullptr, &rs[i], nullptr};
+    else
+      parts[count++] = Part{nullptr, nullptr, nodes.make(buildSorted<M>(rs + i, j - i, nextShift(s)))};
+    i = j;
+  }
+  const Kind k = b == fullBitmap ? Kind::Full : Kind::BitmapIndexed;
+  return M::branchOf(k, b, std::span<const Part>(parts, count));
+}
+
+// The later of two pairs with equal keys wins (its key and value), except
+// that a lone leaf stays as it is when given its own value object again:
+// the survivors of inserting one by one.
+struct KeepLater {
+  template <class L>
+  void operator()(L& stored, bool lone, L&& later) const {
+    if (lone && ptrEq(later.value, stored.value)) return;
+    stored = std::move(later);
+  }
+};
+
+// The map of the entries that feed(add) gives, one add(key, value) each in
+// their order: hashed, placed in trie order, equal keys made one by
+// keep(stored leaf, alone in its bucket so far, later leaf) in the order
+// they came, then built at once. `expected` is a hint of how many come.
+template <class M, class Feed, class Keep>
+[[nodiscard]] M fromEntries(std::size_t expected, Feed&& feed, Keep&& keep) {
+  using K = typename M::key_type;
+  using V = typename M::mapped_type;
+  using H = typename M::hashing;
+  using LeafT = typename M::LeafT;
+  using RecT = typename M::RecT;
+  std::vector<RecT> in;
+  in.reserve(expected);
+  feed([&in](K k, V v) {
+    const Hash h = H::hash(k);
+    Kern::whnf(k);
+    in.push_back(RecT{h, LeafT{std::move(k), std::move(v)}});
+  });
+  if (in.empty()) return M();
+  std::vector<std::pair<std::uint64_t, std::size_t>> order(in.size());
+  for (std::size_t i = 0; i < in.size(); ++i) order[i] = {trieOrderKey(in[i].hash), i};
+  std::sort(order.begin(), order.end());
+  std::vector<RecT> rs;
+  rs.reserve(in.size());
+  for (std::size_t i = 0; i < order.size();) {
+    // One hash word's pairs, in the order they came.
+    const std::size_t first = rs.size();
+    std::size_t j = i;
+    for (; j < order.size() && order[j].first == order[i].first; ++j) {
+      RecT& r = in[order[j].second];
+      std::size_t at = first;
+      while (at < rs.size() && !H::equal(r.leaf.key, rs[at].leaf.key)) ++at;
+      if (at == rs.size())
+        rs.push_back(std::move(r));
+      else
+        keep(rs[at].leaf, rs.size() - first == 1, std::move(r.leaf));
+    }
+    i = j;
+  }
+  in.clear();
+  in.shrink_to_fit();
+  return buildSorted<M>(rs.data(), rs.size(), 0);
+}
+
+// The same over a range of (key, value) pairs.
+template <class M, class R, class Keep>
+[[nodiscard]] M fromPairs(R& pairs, Keep&& keep) {
+  using K = typename M::key_type;
+  using V = typename M::mapped_type;
+  std::size_t expected = 0;
+  if constexpr (requires { std::size(pairs); }) expected = static_cast<std::size_t>(std::size(pairs));
+  return fromEntries<M>(
+      expected,
+      [&pairs](auto&& add) {
+        for (auto&& kv : pairs) add(K(std::get<0>(kv)), V(std::get<1>(kv)));
+      },
+      keep);
+}
+
+}  // namespace detail
+
+// From (key, value) pairs; a later pair wins (its key and value), except
+// that a lone leaf stays as it is when given its own value object again.
 template <class K, class V, class H = DefaultHashing<K>, class R>
 [[nodiscard]] HashMap<K, V, H> fromList(R&& pairs) {
-  HashMap<K, V, H> acc;
-  for (auto&& kv : pairs) acc = unsafeInsert(K(std::get<0>(kv)), V(std::get<1>(kv)), std::move(acc));
-  return detail::finished(std::move(acc));
+  return detail::fromPairs<HashMap<K, V, H>>(pairs, detail::KeepLater{});
 }
 template <class K, class V, class H = DefaultHashing<K>>
 [[nodiscard]] HashMap<K, V, H> fromList(std::initializer_list<std::pair<K, V>> pairs) {
@@ -802,21 +929,21 @@ M detail::buildFromList(R&& pairs) {
   return fromList<typename M::key_type, typename M::mapped_type, typename M::hashing>(std::forward<R>(pairs));
 }
 
-// Repeated keys combine as f(later value, earlier value), deferred for
-// deferred values.
+// Repeated keys combine as f(key, later value, earlier value), deferred for
+// deferred values; the later key is kept.
 template <class K, class V, class H = DefaultHashing<K>, class F, class R>
 [[nodiscard]] HashMap<K, V, H> fromListWithKey(F&& f, R&& pairs) {
-  auto comb = [&f](const K& k, const V& x, const V& y) { return Kern::deferTo<V>(f, k, x, y); };
-  HashMap<K, V, H> acc;
-  for (auto&& kv : pairs) acc = unsafeInsertWithKey(comb, K(std::get<0>(kv)), V(std::get<1>(kv)), std::move(acc));
-  return detail::finished(std::move(acc));
+  return detail::fromPairs<HashMap<K, V, H>>(pairs, [&f](Leaf<K, V>& stored, bool, Leaf<K, V>&& later) {
+    V r = Kern::deferTo<V>(f, later.key, later.value, stored.value);
+    stored = Leaf<K, V>{std::move(later.key), std::move(r)};
+  });
 }
 template <class K, class V, class H = DefaultHashing<K>, class F, class R>
 [[nodiscard]] HashMap<K, V, H> fromListWith(F&& f, R&& pairs) {
-  auto comb = [&f](const K&, const V& x, const V& y) { return Kern::deferTo<V>(f, x, y); };
-  HashMap<K, V, H> acc;
-  for (auto&& kv : pairs) acc = unsafeInsertWithKey(comb, K(std::get<0>(kv)), V(std::get<1>(kv)), std::move(acc));
-  return detail::finished(std::move(acc));
+  return detail::fromPairs<HashMap<K, V, H>>(pairs, [&f](Leaf<K, V>& stored, bool, Leaf<K, V>&& later) {
+    V r = Kern::deferTo<V>(f, later.value, stored.value);
+    stored = Leaf<K, V>{std::move(later.key), std::move(r)};
+  });
 }
 
 }  // namespace Data::HashMap::Internal

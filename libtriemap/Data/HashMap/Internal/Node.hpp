@@ -711,6 +711,12 @@ class HashMap {
     }
     NodeT* p = NodeT::newBranch(k, k == Kind::Full ? fullBitmap : w, mask, bytes);
     return filled(p, bytes, n, [&](RecT* rs, NodeRef* ns, std::size_t& ri, std::size_t& ni) {
+      // The source children are read in increasing order, so their places
+      // among src's records and nodes are counted as the walk goes rather
+      // than recounted for each one.
+      const RecT* srcRecs = src->records();
+      const NodeRef* srcNodes = src->nodes();
+      std::size_t sf = 0, sr = 0;
       for (std::size_t j = 0; j < n; ++j) {
         const std::ptrdiff_t f = from(j);
         const bool rec = j < 64 && ((mask >> j) & 1);
@@ -719,11 +725,14 @@ class HashMap {
             placeRecord(rs + ri++, *c);
           else
             ::new (static_cast<void*>(ns + ni++)) NodeRef(std::move(c->n_));
-        } else if (rec) {
-          ::new (static_cast<void*>(rs + ri)) RecT(src->record(static_cast<std::size_t>(f)));
+          continue;
+        }
+        for (; sf < static_cast<std::size_t>(f); ++sf) sr += src->isRecord(sf);
+        if (rec) {
+          ::new (static_cast<void*>(rs + ri)) RecT(srcRecs[sr]);
           ++ri;
         } else {
-          ::new (static_cast<void*>(ns + ni)) NodeRef(src->nodeAt(static_cast<std::size_t>(f)));
+          ::new (static_cast<void*>(ns + ni)) NodeRef(srcNodes[sf - sr]);
           ++ni;
         }
       }

@@ -242,13 +242,18 @@ template <class K, class V, class H, class F>
 // Each value evaluated before its key is hashed; a later pair wins.
 template <class K, class V, class H = HM::DefaultHashing<K>, class R>
 [[nodiscard]] HashMap<K, V, H> fromList(R&& pairs) {
-  HashMap<K, V, H> acc;
-  for (auto&& kv : pairs) {
-    V v(std::get<1>(kv));
-    Kern::whnf(v);
-    acc = HM::unsafeInsert(K(std::get<0>(kv)), std::move(v), std::move(acc));
-  }
-  return acc;
+  std::size_t expected = 0;
+  if constexpr (requires { std::size(pairs); }) expected = static_cast<std::size_t>(std::size(pairs));
+  return HM::detail::fromEntries<HashMap<K, V, H>>(
+      expected,
+      [&pairs](auto&& add) {
+        for (auto&& kv : pairs) {
+          V v(std::get<1>(kv));
+          Kern::whnf(v);
+          add(K(std::get<0>(kv)), std::move(v));
+        }
+      },
+      HM::detail::KeepLater{});
 }
 template <class K, class V, class H = HM::DefaultHashing<K>>
 [[nodiscard]] HashMap<K, V, H> fromList(std::initializer_list<std::pair<K, V>> pairs) {
@@ -261,7 +266,8 @@ template <class K, class V, class H = HM::DefaultHashing<K>, class F, class R>
 [[nodiscard]] HashMap<K, V, H> fromListWithKey(F&& f, R&& pairs) {
   HashMap<K, V, H> acc;
   for (auto&& kv : pairs) acc = Strict::unsafeInsertWithKey(f, K(std::get<0>(kv)), V(std::get<1>(kv)), std::move(acc));
-  return acc;
+  // Leaf children taken into their branches, as every finished build has them.
+  return HM::detail::finished(std::move(acc));
 }
 template <class K, class V, class H = HM::DefaultHashing<K>, class F, class R>
 [[nodiscard]] HashMap<K, V, H> fromListWith(F&& f, R&& pairs) {
