@@ -120,3 +120,39 @@ TEST(Put, BuilderPrimitivesGiveTheWritersBytes) {
   const DB::Strict big(Bytes(8161, 3));
   EXPECT_EQ(B::toLazyByteString(P::fromByteString(big)).chunks()[0].data(), big.data());
 }
+
+TEST(Put, StringsEndChunksWhereTheirCharactersWouldOneByOne) {
+  // Runs of one-byte characters, with wider ones at different places, after
+  // prefixes that leave each possible number of bytes free in small buffers.
+  const Kern::String pieces[] = {U"",
+                                 U"a",
+                                 U"abc",
+                                 U"abcdefg",
+                                 U"abcdefgh",
+                                 U"abcdefghijklmnopqrstu",
+                                 U"\u00E9",
+                                 U"abcdefg\u20AC",
+                                 U"abcd\U0001F600efghijklm",
+                                 U"\u00E9\u20AC\U0001F600\U0010FFFF",
+                                 Kern::String(1, char32_t(0xD800)) + U"abcdefghi"};
+  std::vector<Kern::String> texts(std::begin(pieces), std::end(pieces));
+  texts.push_back(pieces[5] + pieces[9] + pieces[5] + pieces[8]);
+  for (const std::size_t size : {15u, 17u, 23u, 64u}) {
+    const B::AllocationStrategy small{size, size, size};
+    for (std::size_t prefix = 0; prefix < size; prefix += 3) {
+      const DB::Put lead = DB::putByteString(DB::Strict(Bytes(prefix, 7)));
+      for (const Kern::String& s : texts) {
+        std::vector<DB::Put> oneByOne{lead};
+        for (const char32_t ch : s) oneByOne.push_back(DB::putCharUtf8(ch));
+        const DB::LazyBytes want = B::toLazyByteStringWith(small, DB::mconcat(oneByOne).builder);
+        const DB::LazyBytes got = B::toLazyByteStringWith(small, DB::then(lead, DB::putStringUtf8(s)).builder);
+        EXPECT_EQ(chunkSizes(got), chunkSizes(want)) << size << ' ' << prefix << ' ' << Kern::toUtf8(s);
+        EXPECT_EQ(bytesOf(got), bytesOf(want)) << size << ' ' << prefix << ' ' << Kern::toUtf8(s);
+        // The string's writer: the count, then the same characters.
+        oneByOne.insert(oneByOne.begin() + 1, DB::putInt64be(static_cast<std::int64_t>(s.size())));
+        EXPECT_EQ(chunkSizes(B::toLazyByteStringWith(small, DB::then(lead, DB::put(s)).builder)),
+                  chunkSizes(B::toLazyByteStringWith(small, DB::mconcat(oneByOne).builder)));
+      }
+    }
+  }
+}

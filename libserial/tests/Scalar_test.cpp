@@ -2,6 +2,9 @@
 // encodings, in both directions and fed in every split.
 #include <cmath>
 #include <limits>
+#include <string>
+#include <tuple>
+#include <vector>
 
 #include <Data/Binary.hpp>
 
@@ -83,6 +86,60 @@ TEST(Scalar, ListsAreCountThenElements) {
   roundTrip(std::vector<std::int32_t>{}, count(0));
   failsWith<std::vector<std::uint8_t>>(cat({count(2), {1}}), 9, "not enough bytes");
   failsWith<std::vector<std::uint8_t>>({0, 0, 0}, 0, "not enough bytes");
+}
+
+TEST(Scalar, StringReadersAgreeWithTheListOfCharacters) {
+  // Strings of 0 to 33 characters: one-byte runs with a wider or odd
+  // sequence (overlong, surrogate, unchecked continuation, too large) at
+  // each place. The string readers must give what the character list reader
+  // gives, however the input is fed, as values, failures and offsets.
+  const Bytes odd[] = {{0xC3, 0xA9}, {0xE2, 0x82, 0xAC}, {0xF0, 0x9F, 0x98, 0x80}, {0xC0, 0x80},
+                       {0xED, 0xA0, 0x80}, {0xC3, 0x29},  {0x80, 0x41},            {0xF4, 0x90, 0x80, 0x80}};
+  std::vector<std::pair<std::int64_t, Bytes>> strings;  // count, bytes
+  for (const std::int64_t n : {0, 1, 3, 4, 5, 7, 8, 9, 15, 16, 17, 33}) {
+    Bytes ascii;
+    for (std::int64_t i = 0; i < n; ++i) ascii.push_back(static_cast<std::uint8_t>('a' + i % 26));
+    strings.emplace_back(n, ascii);
+    for (std::int64_t at = 0; at < n; at += (n > 9 ? 3 : 1))
+      for (const Bytes& o : odd) {
+        Bytes b(ascii.begin(), ascii.begin() + at);
+        b.insert(b.end(), o.begin(), o.end());
+        b.insert(b.end(), ascii.begin() + at + 1, ascii.end());
+        strings.emplace_back(n, b);
+      }
+  }
+  const auto same = [](const auto& got, const Outcome<std::vector<char32_t>>& want, auto convert) {
+    EXPECT_EQ(got.ok, want.ok);
+    EXPECT_EQ(got.offset, want.offset);
+    EXPECT_EQ(got.message, want.message);
+    EXPECT_EQ(got.rest, want.rest);
+    if (got.ok && want.ok) {
+      EXPECT_TRUE(*got.value == convert(*want.value));
+    }
+  };
+  const auto chars = [](const std::vector<char32_t>& v) { return Kern::String(v.begin(), v.end()); };
+  const auto utf8 = [&](const std::vector<char32_t>& v) { return Kern::toUtf8(chars(v)); };
+  for (const auto& [n, b] : strings) {
+    const Bytes in = cat({count(n), b});
+    SCOPED_TRACE(testing::PrintToString(in));
+    const Outcome<std::vector<char32_t>> want = everySplit<std::vector<char32_t>>(in);
+    same(everySplit<Kern::String>(in), want, chars);
+    same(everySplit<std::string>(in), want, utf8);
+    // As the second element of a list, after "xy" (18 bytes on).
+    const Bytes list = cat({count(2), count(2), {0x78, 0x79}, in});
+    const Outcome<std::vector<Kern::String>> asList = everySplit<std::vector<Kern::String>>(list);
+    const Outcome<std::vector<std::string>> asUtf8List = everySplit<std::vector<std::string>>(list);
+    for (const auto& [ok, offset, message] : {std::tuple(asList.ok, asList.offset, asList.message),
+                                              std::tuple(asUtf8List.ok, asUtf8List.offset, asUtf8List.message)}) {
+      EXPECT_EQ(ok, want.ok);
+      EXPECT_EQ(offset, want.offset + 18);
+      EXPECT_EQ(message, want.message);
+    }
+    if (asList.ok && want.ok) {
+      EXPECT_TRUE(*asList.value == (std::vector<Kern::String>{U"xy", chars(*want.value)}));
+      EXPECT_TRUE(*asUtf8List.value == (std::vector<std::string>{"xy", utf8(*want.value)}));
+    }
+  }
 }
 
 TEST(Scalar, UntrustedCountsEndAtOnce) {

@@ -4,6 +4,10 @@
 #include <cmath>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace Data::Binary {
 
 namespace N = Kern::Num;
@@ -25,16 +29,14 @@ namespace {
 // The code points of s when it is well-formed UTF-8 (the sequences that
 // Kern::fromUtf8 keeps), else nothing.
 std::optional<std::size_t> wellFormedLength(std::string_view s) noexcept {
-  const auto* p = reinterpret_cast<const unsigned char*>(s.data());
+  const auto* p = reinterpret_cast<const std::uint8_t*>(s.data());
   const auto* const e = p + s.size();
   std::size_t n = 0;
   while (p < e) {
-    std::uint64_t w;
-    if (e - p >= 8 && (std::memcpy(&w, p, 8), (w & 0x8080808080808080ull) == 0)) {
-      p += 8;
-      n += 8;
-      continue;
-    }
+    const std::size_t k = oneByteRun(p, static_cast<std::size_t>(e - p));
+    p += k;
+    n += k;
+    if (p == e) break;
     const unsigned c = *p;
     int len = 1;
     unsigned lo = 0x80, hi = 0xBF;
@@ -94,11 +96,13 @@ char32_t combine(const std::uint8_t* b, int len) noexcept {
   }
 }
 
+constexpr const char* notCodePoint = "Not a valid Unicode code point!";
+
 int sequenceLength(std::uint8_t w) noexcept { return w < 0x80 ? 1 : w < 0xE0 ? 2 : w < 0xF0 ? 3 : 4; }
 
 bool finishChar(Cursor& c, const std::uint8_t* b, int len, char32_t& out) {
   const char32_t cp = combine(b, len);
-  if (cp > 0x10FFFF) return c.fail("Not a valid Unicode code point!");
+  if (cp > 0x10FFFF) return c.fail(notCodePoint);
   out = cp;
   return true;
 }
@@ -119,7 +123,107 @@ struct CharFrame final : Frame<char32_t> {
   int have, len;
 };
 
+// The k one-byte characters at p as characters at d.
+void widenRun(char32_t* d, const std::uint8_t* p, std::size_t k) noexcept {
+#if defined(__SSE2__)
+  const __m128i zero = _mm_setzero_si128();
+  auto eight = [zero](char32_t* to, const std::uint8_t* from) {
+    const __m128i w = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(from)), zero);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(to), _mm_unpacklo_epi16(w, zero));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(to + 4), _mm_unpackhi_epi16(w, zero));
+  };
+  auto four = [zero](char32_t* to, const std::uint8_t* from) {
+    std::int32_t four;
+    std::memcpy(&four, from, 4);
+    const __m128i w = _mm_unpacklo_epi8(_mm_cvtsi32_si128(four), zero);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(to), _mm_unpacklo_epi16(w, zero));
+  };
+  std::size_t j = 0;
+  for (; j + 8 <= k; j += 8) eight(d + j, p + j);
+  if (j == k) return;
+  // The rest as a last group that overlaps the one before (the same values
+  // written twice).
+  if (k >= 8) {
+    eight(d + k - 8, p + k - 8);
+  } else if (k >= 4) {
+    four(d, p);
+    four(d + k - 4, p + k - 4);
+  } else {
+    for (; j < k; ++j) d[j] = p[j];
+  }
+#else
+  for (std::size_t j = 0; j < k; ++j) d[j] = p[j];
+#endif
+}
+
 }  // namespace
+
+bool readCharsInChunk(Cursor& c, std::int64_t n, Kern::String& out, std::int64_t& read) {
+  // A character takes a byte at least, so the chunk vouches for this room.
+  const std::size_t m = std::min<std::size_t>(static_cast<std::size_t>(n), c.avail());
+  // Reserved first: resizing an empty string straight away takes a slower way.
+  out.reserve(m);
+  out.resize(m);
+  char32_t* const d = out.data();
+  const std::uint8_t* p = c.p;
+  const std::uint8_t* const e = c.e;
+  std::size_t i = oneByteRun(p, m);
+  widenRun(d, p, i);
+  p += i;
+  while (i < m && p != e) {
+    const std::uint8_t b0 = *p;
+    if (b0 < 0x80) {
+      d[i++] = b0;
+      ++p;
+      continue;
+    }
+    const int len = sequenceLength(b0);
+    if (e - p < len) break;  // the rest waits for the next chunk
+    const char32_t cp = combine(p, len);
+    p += len;
+    if (cp > 0x10FFFF) {
+      c.p = p;
+      return c.fail(notCodePoint);
+    }
+    d[i++] = cp;
+  }
+  c.p = p;
+  out.resize(i);
+  read = static_cast<std::int64_t>(i);
+  return true;
+}
+
+bool readCharsInChunk(Cursor& c, std::int64_t n, std::string& out, std::int64_t& read) {
+  const std::size_t m = std::min<std::size_t>(static_cast<std::size_t>(n), c.avail());
+  const std::uint8_t* p = c.p;
+  const std::uint8_t* const e = c.e;
+  std::size_t i = oneByteRun(p, m);
+  // One-byte characters are their own UTF-8.
+  out.assign(reinterpret_cast<const char*>(p), i);
+  p += i;
+  while (i < m && p != e) {
+    const std::uint8_t b0 = *p;
+    if (b0 < 0x80) {
+      out.push_back(static_cast<char>(b0));
+      ++p;
+      ++i;
+      continue;
+    }
+    const int len = sequenceLength(b0);
+    if (e - p < len) break;
+    const char32_t cp = combine(p, len);
+    p += len;
+    if (cp > 0x10FFFF) {
+      c.p = p;
+      return c.fail(notCodePoint);
+    }
+    AppendUtf8{}(out, cp);
+    ++i;
+  }
+  c.p = p;
+  read = static_cast<std::int64_t>(i);
+  return true;
+}
 
 bool readCharSlow(Cursor& c, char32_t& out) {
   if (c.avail() == 0) {

@@ -19,10 +19,12 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <compare>
 #include <concepts>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <iterator>
 #include <limits>
 #include <optional>
@@ -68,6 +70,15 @@ struct HasWriteList : std::false_type {};
 template <class T>
 struct HasWriteList<T, std::void_t<decltype(Binary<T>::writeList(std::declval<BuildState&>(),
                                                                   std::declval<std::span<const T>>()))>>
+    : std::true_type {};
+
+// A reader that appends one element to a vector itself (nothing appended
+// when it stops): `static bool appendRead(Cursor&, std::vector<T>&)`.
+template <class T, class = void>
+struct HasAppendRead : std::false_type {};
+template <class T>
+struct HasAppendRead<T, std::void_t<decltype(Binary<T>::appendRead(std::declval<Cursor&>(),
+                                                                     std::declval<std::vector<T>&>()))>>
     : std::true_type {};
 
 // The list frame: the count, then each element by its writer.
@@ -256,10 +267,25 @@ bool listLoop(Cursor& c, std::int64_t n, std::int64_t zeros, Out&& acc, Out& out
       return c.suspend<Out>(ListFrame<T, Out, Push>::waitWith(reuse, nullptr, n, zeros, std::move(acc), push));
     }
   }
+  // A vector's elements are read in their place (no move out of a
+  // temporary), and dropped again if the read stops.
+  // (A std::vector<bool> has no element to refer to.)
+  constexpr bool inPlace =
+      std::is_same_v<Out, std::vector<T>> && std::is_same_v<Push, PushBack> && !std::is_same_v<T, bool>;
   while (n != 0) {
     const std::uint8_t* const before = c.p;
-    T x = blank<T>();
-    if (!Binary<T>::read(c, x)) [[unlikely]] {
+    bool ok;
+    if constexpr (inPlace && HasAppendRead<T>::value) {
+      ok = Binary<T>::appendRead(c, acc);
+    } else if constexpr (inPlace) {
+      ok = Binary<T>::read(c, acc.emplace_back(blank<T>()));
+      if (!ok) acc.pop_back();
+    } else {
+      T x = blank<T>();
+      ok = Binary<T>::read(c, x);
+      if (ok) push(acc, std::move(x));
+    }
+    if (!ok) [[unlikely]] {
       if (c.suspended())
         c.frame = ListFrame<T, Out, Push>::waitWith(reuse, c.takeFrame<T>(), n, zeros, std::move(acc), push);
       return false;
@@ -268,7 +294,6 @@ bool listLoop(Cursor& c, std::int64_t n, std::int64_t zeros, Out&& acc, Out& out
       if (n < 0) return c.fail(negativeCount(n));
       if (++zeros > maxZeroWidth) return c.fail(zeroWidthFlood);
     }
-    push(acc, std::move(x));
     if (n > 0) --n;
   }
   out = std::move(acc);
@@ -441,29 +466,84 @@ struct Binary<char32_t> {
   }
   static void writeList(BuildState& b, std::span<const char32_t> xs) {
     detail::writeBE(b, static_cast<std::int64_t>(xs.size()));
-    for (char32_t x : xs) detail::writeCharUtf8(b, x);
+    detail::writeStringUtf8(b, std::u32string_view(xs.data(), xs.size()));
   }
 };
 
 namespace detail {
-// A character string read into Str: the run of one-byte characters that the
-// chunk holds at once, then the others one by one through push.
+// The length of the run of one-byte characters that begins the m bytes at p:
+// whole words, then a last word that overlaps the ones tested.
+[[nodiscard]] inline std::size_t oneByteRun(const std::uint8_t* p, std::size_t m) noexcept {
+  constexpr std::uint64_t high8 = 0x8080808080808080ull;
+  constexpr std::uint32_t high4 = 0x80808080u;
+  auto word = [p](std::size_t at) {
+    std::uint64_t w;
+    std::memcpy(&w, p + at, 8);
+    return w & high8;
+  };
+  auto half = [p](std::size_t at) {
+    std::uint32_t w;
+    std::memcpy(&w, p + at, 4);
+    return w & high4;
+  };
+  std::size_t i = 0;
+  for (; i + 8 <= m; i += 8)
+    if (const std::uint64_t h = word(i)) return i + (std::countr_zero(h) >> 3);
+  if (i == m) return m;
+  if (m >= 8) {
+    const std::uint64_t h = word(m - 8);
+    return h ? m - 8 + (std::countr_zero(h) >> 3) : m;
+  }
+  if (m >= 4) {
+    if (const std::uint32_t h = half(0)) return std::countr_zero(h) >> 3;
+    const std::uint32_t h = half(m - 4);
+    return h ? m - 4 + (std::countr_zero(h) >> 3) : m;
+  }
+  while (i < m && p[i] < 0x80) ++i;
+  return i;
+}
+
+// The characters of a string of n >= 0 that the chunk holds in full, decoded
+// into out (which they replace) in one pass; *read is how many. False is the
+// failure of a value above U+10FFFF.
+bool readCharsInChunk(Cursor& c, std::int64_t n, Kern::String& out, std::int64_t& read);
+bool readCharsInChunk(Cursor& c, std::int64_t n, std::string& out, std::int64_t& read);
+
+// A character string read into Str: what the chunk holds at once, then the
+// rest one character at a time through push (waiting for chunks as needed).
 template <class Str, class Push>
 bool readCharString(Cursor& c, Str& out, Push push) {
   return readThen<std::int64_t>(c, out, [push](Cursor& c2, std::int64_t&& n, Str& o, bool) {
     // A negative count never runs down: characters until the input ends.
     if (n < 0) return listLoop<char32_t>(c2, n, 0, Str(), o, push);
-    const std::size_t most = static_cast<std::size_t>(std::min<std::int64_t>(n, static_cast<std::int64_t>(c2.avail())));
-    std::size_t k = 0;
-    while (k < most && c2.p[k] < 0x80) ++k;
-    Str acc(c2.p, c2.p + k);
-    c2.p += k;
-    if (static_cast<std::int64_t>(k) == n) {
-      o = std::move(acc);
+    std::int64_t k = 0;
+    if (!readCharsInChunk(c2, n, o, k)) return false;
+    if (k == n) return true;
+    Str acc = std::move(o);
+    return listLoop<char32_t>(c2, n - k, 0, std::move(acc), o, push);
+  });
+}
+
+// A string read as a list element: when the chunk holds its count and its
+// characters and they are all one-byte, the element is made from those bytes
+// at once; any other string is read in the element's place.
+template <class Str>
+bool appendString(Cursor& c, std::vector<Str>& v) {
+  if (c.avail() >= 8) {
+    const auto n = loadBE<std::uint64_t>(c.p);
+    const std::uint8_t* const s = c.p + 8;
+    if (n <= c.avail() - 8 && oneByteRun(s, n) == n) {
+      if constexpr (std::is_same_v<Str, std::string>)
+        v.emplace_back(reinterpret_cast<const char*>(s), n);
+      else
+        v.emplace_back(s, s + n);
+      c.p = s + n;
       return true;
     }
-    return listLoop<char32_t>(c2, n - static_cast<std::int64_t>(k), 0, std::move(acc), o, push);
-  });
+  }
+  if (Binary<Str>::read(c, v.emplace_back())) return true;
+  v.pop_back();
+  return false;
 }
 
 void writeUtf8String(BuildState& b, std::string_view s);
@@ -481,6 +561,7 @@ struct Binary<Kern::String> {
     Binary<char32_t>::writeList(b, std::span<const char32_t>(s.data(), s.size()));
   }
   static bool read(Cursor& c, Kern::String& out) { return detail::readCharString(c, out, detail::PushBack{}); }
+  static bool appendRead(Cursor& c, std::vector<Kern::String>& v) { return detail::appendString(c, v); }
 };
 
 // UTF-8 text as the character string it decodes to (Kern::fromUtf8: each
@@ -490,6 +571,7 @@ template <>
 struct Binary<std::string> {
   static void write(BuildState& b, const std::string& s) { detail::writeUtf8String(b, s); }
   static bool read(Cursor& c, std::string& out) { return detail::readCharString(c, out, detail::AppendUtf8{}); }
+  static bool appendRead(Cursor& c, std::vector<std::string>& v) { return detail::appendString(c, v); }
 };
 
 // ---- lists ----

@@ -92,9 +92,10 @@ template <class T>
 [[gnu::always_inline]] inline void writeCharUtf8(BuildState& b, char32_t ch) {
   b.setPos(storeUtf8(b.ensure(4), ch));
 }
-inline void writeStringUtf8(BuildState& b, std::u32string_view s) {
-  for (char32_t ch : s) writeCharUtf8(b, ch);
-}
+// The characters' UTF-8, each given four free bytes as writeCharUtf8 gives
+// it (so chunks end where they would one character at a time), written in
+// runs that the buffer holds, without going back to the state in between.
+void writeStringUtf8(BuildState& b, std::u32string_view s);
 
 }  // namespace detail
 
