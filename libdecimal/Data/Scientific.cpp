@@ -6,6 +6,7 @@
 #include <charconv>
 #include <cstdlib>
 
+#include <Data/Scientific/Nearest.hpp>
 #include <Kern/Exception.hpp>
 
 namespace Data::Scientific {
@@ -152,13 +153,29 @@ bool exactProduct(const Integer& c, std::int64_t e, int digits, int maxPow, F& o
   return true;
 }
 
-// strtod and its kin round the decimal text correctly, subnormals included,
-// and give an infinity or zero past the range; small exact operands take one
-// correctly rounded operation instead (exactPow 0: never).
+// |c| when it fits one word.
+bool oneWord(const Integer& c, std::uint64_t& w) noexcept {
+  if (c.isIS()) {
+    w = Kern::Num::detail::absWord(c.smallValue());
+    return true;
+  }
+  if (c.magnitude().size() != 1) return false;
+  w = c.magnitude()[0];
+  return true;
+}
+
+// Small exact operands take one correctly rounded operation, a coefficient
+// of one word the 128-bit approximation of its power when that decides;
+// strtod and its kin round the rest (the decimal text) correctly, subnormals
+// included, and give an infinity or zero past the range (exactPow 0: never
+// the quick paths).
 template <class F>
-F roundedDecimal(const Integer& c, std::int64_t e, int digits, int exactPow, F (*strto)(const char*, char**)) {
+F roundedDecimal(const Integer& c, std::int64_t e, int digits, int exactPow, bool (*nearest)(std::uint64_t, std::int64_t, F&),
+                 F (*strto)(const char*, char**)) {
   F r;
   if (exactPow > 0 && exactProduct(c, e, digits, exactPow, r)) return r;
+  std::uint64_t w;
+  if (nearest && oneWord(c, w) && nearest(w, e, r)) return Kern::Num::integerIsNegative(c) ? -r : r;
   DecimalText t;
   decimalText(c, e, t);
   return strto(t.c_str(), nullptr);
@@ -166,10 +183,14 @@ F roundedDecimal(const Integer& c, std::int64_t e, int digits, int exactPow, F (
 
 }  // namespace
 
-double decimalToDouble(const Integer& c, std::int64_t e) { return roundedDecimal<double>(c, e, 53, 22, std::strtod); }
-float decimalToFloat(const Integer& c, std::int64_t e) { return roundedDecimal<float>(c, e, 24, 10, std::strtof); }
+double decimalToDouble(const Integer& c, std::int64_t e) {
+  return roundedDecimal<double>(c, e, 53, 22, nearestDouble, std::strtod);
+}
+float decimalToFloat(const Integer& c, std::int64_t e) {
+  return roundedDecimal<float>(c, e, 24, 10, nearestFloat, std::strtof);
+}
 long double decimalToLongDouble(const Integer& c, std::int64_t e) {
-  return roundedDecimal<long double>(c, e, 64, 0, std::strtold);
+  return roundedDecimal<long double>(c, e, 64, 0, nullptr, std::strtold);
 }
 
 FloatLimits floatLimits(int minExponent, int maxExponent, int digits) {
