@@ -200,39 +200,21 @@ FloatLimits floatLimits(int minExponent, int maxExponent, int digits) {
           std::int64_t(std::floor(minExponent * r)) - std::int64_t(std::ceil(digits * r))};
 }
 
-Scientific fromShownFloat(const Kern::String& text) {
-  std::size_t i = 0;
-  const bool neg = i < text.size() && text[i] == U'-';
-  if (neg) ++i;
-  if (i >= text.size() || text[i] < U'0' || text[i] > U'9') return Scientific();  // NaN, Infinity
-  // Shortest digits of a double or float: at most 17, so one word holds them.
-  std::uint64_t digits = 0;
-  std::int64_t frac = 0;
-  bool point = false;
-  for (; i < text.size() && text[i] != U'e'; ++i) {
-    if (text[i] == U'.') {
-      point = true;
-      continue;
-    }
-    digits = digits * 10 + std::uint64_t(text[i] - U'0');
-    if (point) ++frac;
-  }
-  std::int64_t x = 0;
-  bool xneg = false;
-  if (i < text.size()) {
-    ++i;
-    xneg = i < text.size() && text[i] == U'-';
-    if (xneg) ++i;
-    for (; i < text.size(); ++i) x = x * 10 + std::int64_t(text[i] - U'0');
-  }
-  std::int64_t e = (xneg ? -x : x) - frac;
-  if (digits == 0) return Scientific();
+// The shortest digits with their trailing zeros moved into the exponent;
+// NaN and the infinities give zero.
+template <class F>
+Scientific floatDigits(F x) {
+  if (x == 0 || !std::isfinite(x)) return Scientific();
+  const bool neg = x < 0;
+  std::uint64_t digits;
+  int k;
+  Kern::shortestDigits(neg ? -x : x, digits, k);
+  std::int64_t e = k;
   while (digits % 10 == 0) {
     digits /= 10;
     ++e;
   }
-  const Integer c = Kern::Num::integerFromWord(digits);
-  return Scientific(neg ? -c : c, e);
+  return Scientific(neg ? Kern::Num::integerFromWordNegRaw(digits) : Kern::Num::integerFromWord(digits), e);
 }
 
 }  // namespace detail
@@ -315,14 +297,8 @@ Scientific operator-(const Scientific& a, const Scientific& b) { return addOrSub
 
 // ---- floating types ----
 
-Scientific fromFloatDigits(double x) {
-  if (x == 0) return Scientific();
-  return detail::fromShownFloat(Kern::show(x));
-}
-Scientific fromFloatDigits(float x) {
-  if (x == 0) return Scientific();
-  return detail::fromShownFloat(Kern::show(x));
-}
+Scientific fromFloatDigits(double x) { return detail::floatDigits(x); }
+Scientific fromFloatDigits(float x) { return detail::floatDigits(x); }
 
 namespace {
 template <class F>

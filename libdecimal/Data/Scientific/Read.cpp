@@ -26,6 +26,29 @@ Integer digitsValue(const std::string& digits) {
   return *Kern::Num::integerFromString(digits);
 }
 
+// The coefficient of the digit runs [i, intEnd) and [fracFrom, fracEnd): by
+// one machine word when at most 19 digits follow the leading zeros, else by
+// the limb library's decimal parser.
+Integer coefficientOf(Kern::StringView in, std::size_t i, std::size_t intEnd, std::size_t fracFrom,
+                      std::size_t fracEnd, bool neg) {
+  std::size_t from = i;
+  while (from < intEnd && in[from] == U'0') ++from;
+  if (from == intEnd)
+    while (fracFrom < fracEnd && in[fracFrom] == U'0') ++fracFrom;
+  if ((intEnd - from) + (fracEnd - fracFrom) <= 19) {
+    std::uint64_t v = 0;
+    for (std::size_t k = from; k < intEnd; ++k) v = v * 10 + std::uint64_t(in[k] - U'0');
+    for (std::size_t k = fracFrom; k < fracEnd; ++k) v = v * 10 + std::uint64_t(in[k] - U'0');
+    return neg ? Kern::Num::integerFromWordNegRaw(v) : Kern::Num::integerFromWord(v);
+  }
+  std::string digits;
+  digits.reserve((intEnd - from) + (fracEnd - fracFrom));
+  for (std::size_t k = from; k < intEnd; ++k) digits.push_back(char(in[k]));
+  for (std::size_t k = fracFrom; k < fracEnd; ++k) digits.push_back(char(in[k]));
+  Integer c = digitsValue(digits);
+  return neg ? -c : c;
+}
+
 void readScientific(Kern::StringView in, std::size_t pos, Kern::ReadResults<Scientific>& out) {
   std::size_t i = pos;
   bool neg = false;
@@ -33,50 +56,66 @@ void readScientific(Kern::StringView in, std::size_t pos, Kern::ReadResults<Scie
     neg = in[i] == U'-';
     ++i;
   }
-  const std::size_t intEnd = digitsEnd(in, i);
+  // One pass gathers the digits into a word, which holds them while at most
+  // 19 follow the leading zeros (past that it wraps and is not used).
+  std::uint64_t v = 0;
+  std::size_t significant = 0;
+  auto gather = [&](std::size_t k) {
+    for (; isDigitAt(in, k); ++k) {
+      const std::uint64_t d = std::uint64_t(in[k] - U'0');
+      significant += (significant != 0) | (d != 0);
+      v = v * 10 + d;
+    }
+    return k;
+  };
+  const std::size_t intEnd = gather(i);
   if (intEnd == i) return;
-  std::string digits;
-  digits.reserve(intEnd - i);
-  for (std::size_t k = i; k < intEnd; ++k) digits.push_back(char(in[k]));
-  std::size_t at = intEnd;
+  std::size_t at = intEnd, fracEnd = intEnd;
   std::int64_t e = 0;
   if (at < in.size() && in[at] == U'.' && isDigitAt(in, at + 1)) {
-    const std::size_t fracEnd = digitsEnd(in, at + 1);
-    for (std::size_t k = at + 1; k < fracEnd; ++k) digits.push_back(char(in[k]));
+    fracEnd = gather(at + 1);
     e = -std::int64_t(fracEnd - at - 1);
     at = fracEnd;
   }
-  Integer c = digitsValue(digits);
-  if (neg) c = -c;
-  out.emplace_back(Scientific(c, e), at);
+  const std::size_t fracFrom = fracEnd == intEnd ? intEnd : intEnd + 1;
+  Integer c = significant <= 19 ? (neg ? Kern::Num::integerFromWordNegRaw(v) : Kern::Num::integerFromWord(v))
+                                : coefficientOf(in, i, intEnd, fracFrom, fracEnd, neg);
+  const bool mark = at < in.size() && (in[at] == U'e' || in[at] == U'E');
+  out.reserve(out.size() + (mark ? 2 : 1));
   // The reading with the exponent, when a whole one follows.
-  if (at >= in.size() || (in[at] != U'e' && in[at] != U'E')) return;
-  std::size_t x = at + 1;
+  std::size_t x = at + 1, xEnd = x;
   bool xneg = false;
-  if (x < in.size() && (in[x] == U'+' || in[x] == U'-')) {
-    xneg = in[x] == U'-';
-    ++x;
+  if (mark) {
+    if (x < in.size() && (in[x] == U'+' || in[x] == U'-')) {
+      xneg = in[x] == U'-';
+      ++x;
+    }
+    xEnd = digitsEnd(in, x);
   }
-  const std::size_t xEnd = digitsEnd(in, x);
-  if (xEnd == x) return;
+  if (!mark || xEnd == x) {
+    out.emplace_back(Scientific(std::move(c), e), at);
+    return;
+  }
+  out.emplace_back(Scientific(c, e), at);
   // The exponent written, then the one stored; either leaving int64 is no reading.
-  __int128 v = 0;
+  __int128 xv = 0;
   for (std::size_t k = x; k < xEnd; ++k) {
-    v = v * 10 + (in[k] - U'0');
-    if (v > (__int128(1) << 64)) return;
+    xv = xv * 10 + (in[k] - U'0');
+    if (xv > (__int128(1) << 64)) return;
   }
-  __int128 total = __int128(e) + (xneg ? -v : v);
+  __int128 total = __int128(e) + (xneg ? -xv : xv);
   if (total > INT64_MAX) return;
   if (total < INT64_MIN) {
     // Below the range only through fraction digits: trailing zeros written
     // there come off so that the same value fits ("1.0e-9223372036854775808").
+    const std::size_t fracLen = fracEnd - fracFrom, n = (intEnd - i) + fracLen;
+    auto digitFromEnd = [&](std::size_t z) { return z < fracLen ? in[fracEnd - 1 - z] : in[intEnd - 1 - (z - fracLen)]; };
     std::size_t zeros = 0;
-    while (zeros < digits.size() && digits[digits.size() - 1 - zeros] == '0') ++zeros;
+    while (zeros < n && digitFromEnd(zeros) == U'0') ++zeros;
     if (__int128(INT64_MIN) - total > __int128(zeros)) return;
     const std::size_t k = std::size_t(__int128(INT64_MIN) - total);
-    digits.resize(digits.size() - k);
-    c = digitsValue(digits);
-    if (neg) c = -c;
+    if (k <= fracLen) c = coefficientOf(in, i, intEnd, fracFrom, fracEnd - k, neg);
+    else c = coefficientOf(in, i, intEnd - (k - fracLen), intEnd, intEnd, neg);
     total = INT64_MIN;
   }
   out.emplace_back(Scientific(std::move(c), std::int64_t(total)), xEnd);
