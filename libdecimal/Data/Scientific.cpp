@@ -5,8 +5,9 @@
 #include <cmath>
 #include <charconv>
 #include <cstdlib>
+#include <cstring>
 
-#include <Data/Scientific/Nearest.hpp>
+#include <Data/Scientific/Internal/Nearest.hpp>
 #include <Kern/Exception.hpp>
 
 namespace Data::Scientific {
@@ -164,6 +165,22 @@ bool oneWord(const Integer& c, std::uint64_t& w) noexcept {
   return true;
 }
 
+// r (not negative) with the sign bit set when neg, without a branch on the
+// sign, which random input cannot predict.
+template <class F>
+F withSign(F r, bool neg) noexcept {
+  if constexpr (!std::is_same_v<F, double> && !std::is_same_v<F, float>) {
+    return neg ? -r : r;
+  } else {
+    using Bits = std::conditional_t<sizeof(F) == 8, std::uint64_t, std::uint32_t>;
+  Bits b;
+  std::memcpy(&b, &r, sizeof b);
+  b |= Bits(neg) << (8 * sizeof(F) - 1);
+  std::memcpy(&r, &b, sizeof b);
+  return r;
+  }
+}
+
 // Small exact operands take one correctly rounded operation, a coefficient
 // of one word the 128-bit approximation of its power when that decides;
 // strtod and its kin round the rest (the decimal text) correctly, subnormals
@@ -175,7 +192,7 @@ F roundedDecimal(const Integer& c, std::int64_t e, int digits, int exactPow, boo
   F r;
   if (exactPow > 0 && exactProduct(c, e, digits, exactPow, r)) return r;
   std::uint64_t w;
-  if (nearest && oneWord(c, w) && nearest(w, e, r)) return Kern::Num::integerIsNegative(c) ? -r : r;
+  if (nearest && oneWord(c, w) && nearest(w, e, r)) return withSign(r, Kern::Num::integerIsNegative(c));
   DecimalText t;
   decimalText(c, e, t);
   return strto(t.c_str(), nullptr);

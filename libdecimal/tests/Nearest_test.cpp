@@ -2,7 +2,7 @@
 // round exactly: every answer it gives must be theirs, bit for bit, and it
 // must answer nearly every input that is not on a tie.
 #include <Data/Scientific.hpp>
-#include <Data/Scientific/Nearest.hpp>
+#include <Data/Scientific/Internal/Nearest.hpp>
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include <Data/Scientific/Nearest.hpp>
+#include <Data/Scientific/Internal/Nearest.hpp>
 
 #include <algorithm>
 #include <bit>
@@ -92,12 +92,11 @@ bool nearest(std::uint64_t w, std::int64_t q, Bits& bits) {
     const std::uint64_t hi2 = hi + (mid2 < mid ? 1 : 0);
     if ((hi2 >> s1) != cell) return false;
   }
-  Bits n = Bits(cell >> 1);
-  if (cell & 1) {
-    const bool above = (hi & ((std::uint64_t(1) << s1) - 1)) != 0 || mid != 0 || low != 0;
-    if (!exact || above) ++n;
-    else n += n & 1;
-  }
+  // Up from the upper half of a unit; a tie (exact, nothing below) to even.
+  // Without branches: the half is a coin toss on random input.
+  const std::uint64_t below = (hi & ((std::uint64_t(1) << s1) - 1)) | mid | low;
+  const std::uint64_t up = cell & 1 & (std::uint64_t(!exact) | std::uint64_t(below != 0) | (cell >> 1));
+  const Bits n = Bits((cell >> 1) + up);
   // Unit 2^u is field k + 1 for a normal result, and the carry of n past
   // 2^Prec moves into the field, as does a subnormal's into the normals.
   const std::uint64_t k = std::uint64_t(u - MinU);

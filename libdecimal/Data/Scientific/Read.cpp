@@ -1,15 +1,33 @@
 #include <Data/Scientific/Read.hpp>
 
+#include <algorithm>
+#include <optional>
 #include <string>
 
 namespace Data::Scientific {
 
 namespace {
 
-bool isDigitAt(Kern::StringView in, std::size_t i) noexcept { return i < in.size() && in[i] >= U'0' && in[i] <= U'9'; }
+// The text as code units compared with ASCII: UTF-32 as it is, UTF-8 by its
+// bytes (a byte past ASCII is no character of a number, as the character it
+// starts is none).
+struct Units32 {
+  Kern::StringView s;
+  std::size_t size() const noexcept { return s.size(); }
+  char32_t operator[](std::size_t i) const noexcept { return s[i]; }
+};
+struct Units8 {
+  std::string_view s;
+  std::size_t size() const noexcept { return s.size(); }
+  char32_t operator[](std::size_t i) const noexcept { return char32_t(static_cast<unsigned char>(s[i])); }
+};
+
+template <class In>
+bool isDigitAt(const In& in, std::size_t i) noexcept { return i < in.size() && in[i] >= U'0' && in[i] <= U'9'; }
 
 // The end of the run of digits starting at i (i itself when there is none).
-std::size_t digitsEnd(Kern::StringView in, std::size_t i) noexcept {
+template <class In>
+std::size_t digitsEnd(const In& in, std::size_t i) noexcept {
   while (isDigitAt(in, i)) ++i;
   return i;
 }
@@ -29,7 +47,8 @@ Integer digitsValue(const std::string& digits) {
 // The coefficient of the digit runs [i, intEnd) and [fracFrom, fracEnd): by
 // one machine word when at most 19 digits follow the leading zeros, else by
 // the limb library's decimal parser.
-Integer coefficientOf(Kern::StringView in, std::size_t i, std::size_t intEnd, std::size_t fracFrom,
+template <class In>
+Integer coefficientOf(const In& in, std::size_t i, std::size_t intEnd, std::size_t fracFrom,
                       std::size_t fracEnd, bool neg) {
   std::size_t from = i;
   while (from < intEnd && in[from] == U'0') ++from;
@@ -49,23 +68,31 @@ Integer coefficientOf(Kern::StringView in, std::size_t i, std::size_t intEnd, st
   return neg ? -c : c;
 }
 
-void readScientific(Kern::StringView in, std::size_t pos, Kern::ReadResults<Scientific>& out) {
+// The readings at pos, each given to emit(value, end): the one without the
+// exponent, then the one with it.
+template <class In, class Emit>
+void scanScientific(const In& in, std::size_t pos, Emit&& emit) {
+  // Signs without branches: on random input they cannot be predicted.
   std::size_t i = pos;
-  bool neg = false;
-  if (i < in.size() && (in[i] == U'+' || in[i] == U'-')) {
-    neg = in[i] == U'-';
-    ++i;
-  }
+  const bool neg = i < in.size() && in[i] == U'-';
+  i += std::size_t(neg | (i < in.size() && in[i] == U'+'));
   // One pass gathers the digits into a word, which holds them while at most
   // 19 follow the leading zeros (past that it wraps and is not used).
   std::uint64_t v = 0;
   std::size_t significant = 0;
   auto gather = [&](std::size_t k) {
-    for (; isDigitAt(in, k); ++k) {
-      const std::uint64_t d = std::uint64_t(in[k] - U'0');
-      significant += (significant != 0) | (d != 0);
-      v = v * 10 + d;
+    if (significant == 0)
+      while (k < in.size() && in[k] == U'0') ++k;
+    const std::size_t first = k;
+    // Four digits a step: their sum does not wait on the running value.
+    for (; k + 4 <= in.size(); k += 4) {
+      const std::uint32_t d0 = std::uint32_t(in[k] - U'0'), d1 = std::uint32_t(in[k + 1] - U'0'),
+                          d2 = std::uint32_t(in[k + 2] - U'0'), d3 = std::uint32_t(in[k + 3] - U'0');
+      if ((d0 > 9) | (d1 > 9) | (d2 > 9) | (d3 > 9)) break;
+      v = v * 10000 + (d0 * 1000 + d1 * 100 + d2 * 10 + d3);
     }
+    for (std::uint32_t d; k < in.size() && (d = std::uint32_t(in[k] - U'0')) <= 9; ++k) v = v * 10 + d;
+    significant += k - first;
     return k;
   };
   const std::size_t intEnd = gather(i);
@@ -78,28 +105,31 @@ void readScientific(Kern::StringView in, std::size_t pos, Kern::ReadResults<Scie
     at = fracEnd;
   }
   const std::size_t fracFrom = fracEnd == intEnd ? intEnd : intEnd + 1;
-  Integer c = significant <= 19 ? (neg ? Kern::Num::integerFromWordNegRaw(v) : Kern::Num::integerFromWord(v))
-                                : coefficientOf(in, i, intEnd, fracFrom, fracEnd, neg);
+  Integer c = significant > 19 ? coefficientOf(in, i, intEnd, fracFrom, fracEnd, neg)
+              : v >> 63 == 0   ? Integer::IS(std::int64_t(neg ? 0 - v : v))
+              : neg            ? Kern::Num::integerFromWordNegRaw(v)
+                               : Kern::Num::integerFromWord(v);
   const bool mark = at < in.size() && (in[at] == U'e' || in[at] == U'E');
-  out.reserve(out.size() + (mark ? 2 : 1));
   // The reading with the exponent, when a whole one follows.
   std::size_t x = at + 1, xEnd = x;
   bool xneg = false;
   if (mark) {
-    if (x < in.size() && (in[x] == U'+' || in[x] == U'-')) {
-      xneg = in[x] == U'-';
-      ++x;
-    }
+    xneg = x < in.size() && in[x] == U'-';
+    x += std::size_t(xneg | (x < in.size() && in[x] == U'+'));
     xEnd = digitsEnd(in, x);
   }
   if (!mark || xEnd == x) {
-    out.emplace_back(Scientific(std::move(c), e), at);
+    emit(Scientific(std::move(c), e), at);
     return;
   }
-  out.emplace_back(Scientific(c, e), at);
+  emit(Scientific(c, e), at);
   // The exponent written, then the one stored; either leaving int64 is no reading.
-  __int128 xv = 0;
-  for (std::size_t k = x; k < xEnd; ++k) {
+  // A word holds 19 digits; longer exponents go on in 128 bits.
+  std::uint64_t xw = 0;
+  std::size_t k = x;
+  for (const std::size_t wordEnd = std::min(xEnd, x + 19); k < wordEnd; ++k) xw = xw * 10 + std::uint64_t(in[k] - U'0');
+  __int128 xv = __int128(xw);
+  for (; k < xEnd; ++k) {
     xv = xv * 10 + (in[k] - U'0');
     if (xv > (__int128(1) << 64)) return;
   }
@@ -118,7 +148,12 @@ void readScientific(Kern::StringView in, std::size_t pos, Kern::ReadResults<Scie
     else c = coefficientOf(in, i, intEnd - (k - fracLen), intEnd, intEnd, neg);
     total = INT64_MIN;
   }
-  out.emplace_back(Scientific(std::move(c), std::int64_t(total)), xEnd);
+  emit(Scientific(std::move(c), std::int64_t(total)), xEnd);
+}
+
+void readScientific(Kern::StringView in, std::size_t pos, Kern::ReadResults<Scientific>& out) {
+  out.reserve(out.size() + 2);
+  scanScientific(Units32{in}, pos, [&out](Scientific&& x, std::size_t end) { out.emplace_back(std::move(x), end); });
 }
 
 }  // namespace
@@ -129,14 +164,13 @@ Kern::ReadP<Scientific> scientificP() {
 }
 
 Scientific detail::scientificFromText(std::string_view s) {
-  // Ill-formed UTF-8 decodes to U+FFFD, which is no digit, so it never reads.
-  const Kern::String text = Kern::fromUtf8(s);
-  Kern::ReadResults<Scientific> rs;
-  readScientific(text, 0, rs);
   // The reading with the exponent comes last, and only it can reach the end.
-  if (rs.empty() || rs.back().second != text.size())
-    Kern::Num::detail::raiseNotDecimal("Data.Scientific.Scientific: not a decimal number", s);
-  return std::move(rs.back().first);
+  std::optional<Scientific> whole;
+  scanScientific(Units8{s}, 0, [&](Scientific&& x, std::size_t end) {
+    if (end == s.size()) whole = std::move(x);
+  });
+  if (!whole) Kern::Num::detail::raiseNotDecimal("Data.Scientific.Scientific: not a decimal number", s);
+  return std::move(*whole);
 }
 
 }  // namespace Data::Scientific
