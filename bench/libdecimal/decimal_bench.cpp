@@ -1,6 +1,7 @@
 // Random doubles rendered and parsed: the family's Scientific (shortest
-// digits, then the text; text, then the correctly rounded double) against
-// double-conversion, and fast_float for parsing.
+// digits, then the text; text, then the correctly rounded double, by the
+// generic reader and by the text constructor) against double-conversion,
+// and fast_float for parsing.
 #include <Data/Scientific.hpp>
 #include <Data/Scientific/Read.hpp>
 
@@ -83,6 +84,13 @@ void family_parse(benchmark::State& st) {
   st.SetItemsProcessed(st.iterations() * kCount);
 }
 
+// The same texts through the standard-type door: UTF-8 in, a double out.
+void family_parse_text(benchmark::State& st) {
+  for (auto _ : st)
+    for (const std::string& t : texts()) benchmark::DoNotOptimize(static_cast<double>(S::Scientific(std::string_view(t))));
+  st.SetItemsProcessed(st.iterations() * kCount);
+}
+
 void dc_parse(benchmark::State& st) {
   const DC::StringToDoubleConverter conv(DC::StringToDoubleConverter::NO_FLAGS, 0.0, 0.0, "inf", "nan");
   for (auto _ : st)
@@ -110,5 +118,8 @@ BENCHMARK(dc_render)->Name("double-conversion:render_double/10000")->UseRealTime
 BENCHMARK(family_parse)->Name("family:parse_double/10000")->UseRealTime();
 BENCHMARK(dc_parse)->Name("double-conversion:parse_double/10000")->UseRealTime();
 BENCHMARK(ff_parse)->Name("fast_float:parse_double/10000")->UseRealTime();
+BENCHMARK(family_parse_text)->Name("family:parse_text_double/10000")->UseRealTime();
+BENCHMARK(dc_parse)->Name("double-conversion:parse_text_double/10000")->UseRealTime();
+BENCHMARK(ff_parse)->Name("fast_float:parse_text_double/10000")->UseRealTime();
 
 FAMILY_BENCH_MAIN();

@@ -31,7 +31,7 @@ void readScientific(const char* p, const char* end, std::uint64_t& D, int& k) {
 // rounding interval counts when round-half-to-even reading takes it to x),
 // of several equally short the nearest: the shortest round-trip form.
 template <class F>
-void shortestDigits(F x, std::uint64_t& D, int& k) {
+void shortestDigitsOf(F x, std::uint64_t& D, int& k) {
   char buf[64];
   const auto r = std::to_chars(buf, buf + sizeof buf, x, std::chars_format::scientific);
   readScientific(buf, r.ptr, D, k);
@@ -57,7 +57,7 @@ void showReal(int d, F x, String& out) {
   } else {
     std::uint64_t D;
     int k;
-    shortestDigits(x, D, k);
+    shortestDigitsOf(x, D, k);
     // The digit string ds and the exponent e of 0.ds × 10^e.
     char ds[24] = {};
     int n = 0;
@@ -141,5 +141,7 @@ void showLitString(StringView s, String& out) {
 
 void showDouble(int d, double x, String& out) { showReal(d, x, out); }
 void showFloat(int d, float x, String& out) { showReal(d, x, out); }
+void shortestDigits(double x, std::uint64_t& D, int& k) { shortestDigitsOf(x, D, k); }
+void shortestDigits(float x, std::uint64_t& D, int& k) { shortestDigitsOf(x, D, k); }
 
 }  // namespace Kern

@@ -273,6 +273,11 @@ inline void showUnsignedDecimal(std::uint64_t x, String& out) { detail::showDigi
 void showDouble(int d, double x, String& out);
 void showFloat(int d, float x, String& out);
 
+// The digits those forms show for a finite x > 0, as D * 10^k (D may end in
+// zeros): for callers that want the number rather than its text.
+void shortestDigits(double x, std::uint64_t& D, int& k);
+void shortestDigits(float x, std::uint64_t& D, int& k);
+
 template <class T>
 struct Show<T, std::enable_if_t<detail::isMachineInt<T>>> : ShowDefaults<T> {
   static void showsPrec(int d, T x, String& out) {

@@ -5,7 +5,9 @@
 #include <cmath>
 #include <charconv>
 #include <cstdlib>
+#include <cstring>
 
+#include <Data/Scientific/Internal/Nearest.hpp>
 #include <Kern/Exception.hpp>
 
 namespace Data::Scientific {
@@ -152,13 +154,45 @@ bool exactProduct(const Integer& c, std::int64_t e, int digits, int maxPow, F& o
   return true;
 }
 
-// strtod and its kin round the decimal text correctly, subnormals included,
-// and give an infinity or zero past the range; small exact operands take one
-// correctly rounded operation instead (exactPow 0: never).
+// |c| when it fits one word.
+bool oneWord(const Integer& c, std::uint64_t& w) noexcept {
+  if (c.isIS()) {
+    w = Kern::Num::detail::absWord(c.smallValue());
+    return true;
+  }
+  if (c.magnitude().size() != 1) return false;
+  w = c.magnitude()[0];
+  return true;
+}
+
+// r (not negative) with the sign bit set when neg, without a branch on the
+// sign, which random input cannot predict.
 template <class F>
-F roundedDecimal(const Integer& c, std::int64_t e, int digits, int exactPow, F (*strto)(const char*, char**)) {
+F withSign(F r, bool neg) noexcept {
+  if constexpr (!std::is_same_v<F, double> && !std::is_same_v<F, float>) {
+    return neg ? -r : r;
+  } else {
+    using Bits = std::conditional_t<sizeof(F) == 8, std::uint64_t, std::uint32_t>;
+  Bits b;
+  std::memcpy(&b, &r, sizeof b);
+  b |= Bits(neg) << (8 * sizeof(F) - 1);
+  std::memcpy(&r, &b, sizeof b);
+  return r;
+  }
+}
+
+// Small exact operands take one correctly rounded operation, a coefficient
+// of one word the 128-bit approximation of its power when that decides;
+// strtod and its kin round the rest (the decimal text) correctly, subnormals
+// included, and give an infinity or zero past the range (exactPow 0: never
+// the quick paths).
+template <class F>
+F roundedDecimal(const Integer& c, std::int64_t e, int digits, int exactPow, bool (*nearest)(std::uint64_t, std::int64_t, F&),
+                 F (*strto)(const char*, char**)) {
   F r;
   if (exactPow > 0 && exactProduct(c, e, digits, exactPow, r)) return r;
+  std::uint64_t w;
+  if (nearest && oneWord(c, w) && nearest(w, e, r)) return withSign(r, Kern::Num::integerIsNegative(c));
   DecimalText t;
   decimalText(c, e, t);
   return strto(t.c_str(), nullptr);
@@ -166,10 +200,14 @@ F roundedDecimal(const Integer& c, std::int64_t e, int digits, int exactPow, F (
 
 }  // namespace
 
-double decimalToDouble(const Integer& c, std::int64_t e) { return roundedDecimal<double>(c, e, 53, 22, std::strtod); }
-float decimalToFloat(const Integer& c, std::int64_t e) { return roundedDecimal<float>(c, e, 24, 10, std::strtof); }
+double decimalToDouble(const Integer& c, std::int64_t e) {
+  return roundedDecimal<double>(c, e, 53, 22, nearestDouble, std::strtod);
+}
+float decimalToFloat(const Integer& c, std::int64_t e) {
+  return roundedDecimal<float>(c, e, 24, 10, nearestFloat, std::strtof);
+}
 long double decimalToLongDouble(const Integer& c, std::int64_t e) {
-  return roundedDecimal<long double>(c, e, 64, 0, std::strtold);
+  return roundedDecimal<long double>(c, e, 64, 0, nullptr, std::strtold);
 }
 
 FloatLimits floatLimits(int minExponent, int maxExponent, int digits) {
@@ -179,39 +217,21 @@ FloatLimits floatLimits(int minExponent, int maxExponent, int digits) {
           std::int64_t(std::floor(minExponent * r)) - std::int64_t(std::ceil(digits * r))};
 }
 
-Scientific fromShownFloat(const Kern::String& text) {
-  std::size_t i = 0;
-  const bool neg = i < text.size() && text[i] == U'-';
-  if (neg) ++i;
-  if (i >= text.size() || text[i] < U'0' || text[i] > U'9') return Scientific();  // NaN, Infinity
-  // Shortest digits of a double or float: at most 17, so one word holds them.
-  std::uint64_t digits = 0;
-  std::int64_t frac = 0;
-  bool point = false;
-  for (; i < text.size() && text[i] != U'e'; ++i) {
-    if (text[i] == U'.') {
-      point = true;
-      continue;
-    }
-    digits = digits * 10 + std::uint64_t(text[i] - U'0');
-    if (point) ++frac;
-  }
-  std::int64_t x = 0;
-  bool xneg = false;
-  if (i < text.size()) {
-    ++i;
-    xneg = i < text.size() && text[i] == U'-';
-    if (xneg) ++i;
-    for (; i < text.size(); ++i) x = x * 10 + std::int64_t(text[i] - U'0');
-  }
-  std::int64_t e = (xneg ? -x : x) - frac;
-  if (digits == 0) return Scientific();
+// The shortest digits with their trailing zeros moved into the exponent;
+// NaN and the infinities give zero.
+template <class F>
+Scientific floatDigits(F x) {
+  if (x == 0 || !std::isfinite(x)) return Scientific();
+  const bool neg = x < 0;
+  std::uint64_t digits;
+  int k;
+  Kern::shortestDigits(neg ? -x : x, digits, k);
+  std::int64_t e = k;
   while (digits % 10 == 0) {
     digits /= 10;
     ++e;
   }
-  const Integer c = Kern::Num::integerFromWord(digits);
-  return Scientific(neg ? -c : c, e);
+  return Scientific(neg ? Kern::Num::integerFromWordNegRaw(digits) : Kern::Num::integerFromWord(digits), e);
 }
 
 }  // namespace detail
@@ -294,14 +314,8 @@ Scientific operator-(const Scientific& a, const Scientific& b) { return addOrSub
 
 // ---- floating types ----
 
-Scientific fromFloatDigits(double x) {
-  if (x == 0) return Scientific();
-  return detail::fromShownFloat(Kern::show(x));
-}
-Scientific fromFloatDigits(float x) {
-  if (x == 0) return Scientific();
-  return detail::fromShownFloat(Kern::show(x));
-}
+Scientific fromFloatDigits(double x) { return detail::floatDigits(x); }
+Scientific fromFloatDigits(float x) { return detail::floatDigits(x); }
 
 namespace {
 template <class F>

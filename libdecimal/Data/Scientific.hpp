@@ -212,7 +212,6 @@ template <class T>
   static const FloatLimits l = floatLimits(L::min_exponent, L::max_exponent, L::digits);
   return l;
 }
-[[nodiscard]] Scientific fromShownFloat(const Kern::String& text);
 }  // namespace detail
 
 // The Scientific of x's shortest decimal digits (those of x's text form);

@@ -53,6 +53,14 @@ TEST(ScientificRead, TableOfTexts) {
       {"+-5", {}},
       {"", {}},
       {"e5", {}},
+      // Around nineteen significant digits, leading zeros not counted.
+      {"0000000000000000000001234567890123456789.5", {"12345678901234567895,-1|"}},
+      {"9999999999999999999", {"9999999999999999999,0|"}},
+      {"-922337203685477580.8", {"-9223372036854775808,-1|"}},
+      {"-999999999999999999.9", {"-9999999999999999999,-1|"}},
+      {"-9223372036854775808.0", {"-92233720368547758080,-1|"}},
+      {"0." + std::string(27, '0') + "12345", {"12345,-32|"}},
+      {"000.000", {"0,-3|"}},
   };
   for (const Case& c : cases) EXPECT_EQ(readings(0, c.in), c.out) << c.in;
   // No parentheses are needed at high precedence.
@@ -77,6 +85,11 @@ TEST(ScientificRead, ExponentsThatLeaveTheRangeAreNoReading) {
   EXPECT_EQ(readings(0, "0.1e-9223372036854775808"), V{"1,-1|e-9223372036854775808"});
   // Trailing fraction zeros give way so that the value written fits.
   EXPECT_EQ(readings(0, "1.0e-9223372036854775808"), (V{"1,-9223372036854775808|", "10,-1|e-9223372036854775808"}));
+  // Integer zeros give way too once the fraction has none left.
+  EXPECT_EQ(readings(0, "100e-9223372036854775810"), (V{"1,-9223372036854775808|", "100,0|e-9223372036854775810"}));
+  EXPECT_EQ(readings(0, "100.0e-9223372036854775810"),
+            (V{"1,-9223372036854775808|", "1000,-1|e-9223372036854775810"}));
+  EXPECT_EQ(readings(0, "10.00e-9223372036854775810"), V{"1000,-2|e-9223372036854775810"});
   EXPECT_EQ(readings(0, "1.2e9223372036854775808"), (V{"12,-1|e9223372036854775808", "12,9223372036854775807|"}));
   EXPECT_EQ(readings(0, "1e" + std::string(5000, '9')), V{"1,0|e" + std::string(5000, '9')});
   EXPECT_EQ(readings(0, "1e0000000000000000000000000000005"), (V{"1,0|e0000000000000000000000000000005", "1,5|"}));

@@ -1,6 +1,10 @@
 #include <Data/Scientific.hpp>
 
+#include <Data/Scientific/Render.hpp>
+
 #include <gtest/gtest.h>
+
+#include <random>
 
 #include "KernTest.hpp"
 #include "support/Exact.hpp"
@@ -60,6 +64,27 @@ TEST(ScientificRender, TableOfForms) {
     EXPECT_EQ(S::formatScientific(FormatStyle::Fixed, 2, s), r.fix2) << r.c << "e" << r.e;
     EXPECT_EQ(S::formatScientific(FormatStyle::Exponent, 0, s), r.exp0) << r.c << "e" << r.e;
   }
+}
+
+// One-word coefficients are written straight into the text; the pieces of
+// the builders come from the general steps. Both give the same characters,
+// across the edges where the straight writing hands over to the steps.
+TEST(ScientificRender, WordTextIsThePiecesText) {
+  std::mt19937_64 g(7);
+  const std::int64_t far = std::int64_t(1) << 62;
+  std::vector<std::int64_t> coefficients = {1, -1, 9, 10, -100, 123456789, INT64_MAX, INT64_MIN, INT64_MIN + 1,
+                                            1000000000000000000, -999999999999999999};
+  for (int i = 0; i < 300; ++i) coefficients.push_back(std::int64_t(g() >> (g() % 64)) * ((g() & 1) ? 1 : -1));
+  std::vector<std::int64_t> exponents = {INT64_MIN, INT64_MIN + 30, -far - 1, -far, far, far + 1, INT64_MAX - 30, INT64_MAX};
+  for (std::int64_t e = -50; e <= 50; ++e) exponents.push_back(e);
+  for (std::int64_t c : coefficients)
+    for (std::int64_t e : exponents)
+      for (FormatStyle style : {FormatStyle::Generic, FormatStyle::Exponent, FormatStyle::Fixed}) {
+        const Scientific s(c, e);
+        if (style == FormatStyle::Fixed && (e > 1000 || e < -1000)) continue;  // refused: past scaleLimit
+        ASSERT_EQ(S::formatScientific(style, std::nullopt, s), S::detail::concat(S::detail::render(style, std::nullopt, s, "")))
+            << c << "e" << e << " style " << int(style);
+      }
 }
 
 TEST(ScientificRender, DecimalsRoundHalfToEvenWithCarry) {

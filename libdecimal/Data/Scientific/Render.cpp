@@ -1,6 +1,7 @@
 #include <Data/Scientific/Render.hpp>
 
 #include <charconv>
+#include <cstring>
 
 #include <Kern/Exception.hpp>
 
@@ -214,8 +215,66 @@ std::vector<Piece> render(FormatStyle style, std::optional<std::int64_t> decs, c
   return std::move(o.pieces);
 }
 
+namespace {
+// The text without a number of decimals of a nonzero one-word coefficient,
+// written at once into a buffer: the same characters as the general steps.
+// False (for those steps) for long runs of zeros and exponents near the ends
+// of 64 bits.
+bool wordText(FormatStyle style, const Scientific& s, std::string& t) {
+  const Integer& c = s.coefficient();
+  constexpr std::int64_t far = std::int64_t(1) << 62;
+  if (!c.isIS() || c.smallValue() == 0 || s.base10Exponent() < -far || s.base10Exponent() > far) return false;
+  std::uint64_t m = Kern::Num::detail::absWord(c.smallValue());
+  std::int64_t e = s.base10Exponent();
+  while (m % 10 == 0) {
+    m /= 10;
+    ++e;
+  }
+  char ds[20];
+  const std::int64_t n = std::to_chars(ds, ds + sizeof ds, m).ptr - ds;
+  e += n;  // 0.ds * 10^e
+  if (style == FormatStyle::Generic) style = (e < 0 || e > 7) ? FormatStyle::Exponent : FormatStyle::Fixed;
+  constexpr std::int64_t kMostZeros = 24;
+  if (style != FormatStyle::Exponent && (e < -kMostZeros || e > n + kMostZeros)) return false;
+  char buf[80];
+  char* p = buf;
+  if (c.smallValue() < 0) *p++ = '-';
+  auto put = [&p](const char* from, std::int64_t count) {
+    std::memcpy(p, from, std::size_t(count));
+    p += count;
+  };
+  auto zeros = [&p](std::int64_t count) {
+    std::memset(p, '0', std::size_t(count));
+    p += count;
+  };
+  if (style == FormatStyle::Exponent) {
+    *p++ = ds[0];
+    *p++ = '.';
+    if (n == 1) *p++ = '0';
+    else put(ds + 1, n - 1);
+    *p++ = 'e';
+    p = std::to_chars(p, buf + sizeof buf, e - 1).ptr;
+  } else if (e <= 0) {
+    put("0.", 2);
+    zeros(-e);
+    put(ds, n);
+  } else if (e >= n) {
+    put(ds, n);
+    zeros(e - n);
+    put(".0", 2);
+  } else {
+    put(ds, e);
+    *p++ = '.';
+    put(ds + e, n - e);
+  }
+  t.assign(buf, p);
+  return true;
+}
+}  // namespace
+
 std::string renderText(FormatStyle style, std::optional<std::int64_t> decs, const Scientific& s) {
   std::string t;
+  if (!decs && wordText(style, s, t)) return t;
   Out o;
   o.direct = &t;
   renderInto(o, style, decs, s, formatEmptyDigits);
