@@ -168,7 +168,10 @@ TEST(Parse, RecogniserAgreesWithTheGrammar) {
   // Authorities where the user information, the host and the port share
   // their characters.
   for (const char* s : {"//a:b:c", "//a:1:2/p", "//h:80@x", "//u:p@h:1", "//%41:%42", "//a%4:1", "//:", "//:@",
-                        "//1.2.3.4:5", "//1.2.3.4x:5", "//a@b@c", "//[::1]@h", "//h:8a", "s://a::1/", "//~!:$&"})
+                        "//1.2.3.4:5", "//1.2.3.4x:5", "//a@b@c", "//[::1]@h", "//h:8a", "s://a::1/", "//~!:$&",
+                        // an escaped colon before the port's, characters past ASCII (one byte and two) in the run
+                        "//h%3A1:2/p", "//%3A:1", "//h:1%41", "//h\xC3\xA9:1", "//\xC3\xA9@h", "//h\xC4\x80:1/p",
+                        "s://h:1/\xC3\xA9", "s://h?\xC4\x80"})
     expectAgreement(s);
   std::mt19937 g(20261219);
   int literals = 0;

@@ -25,23 +25,29 @@ String piece(std::basic_string_view<C> s, std::size_t b, std::size_t e) {
 }
 String piece(StringView s, std::size_t b, std::size_t e) { return String(s.substr(b, e - b)); }
 
-// The record of the boundaries, built in place (one string per field, no
-// other allocation, no moves).
+// The record of the boundaries: one string per field, each made in its
+// place (the aggregate's prvalues are not moved).
 template <class C>
-void buildInto(std::basic_string_view<C> s, const Spans& sp, URI& u) {
-  u.uriScheme = piece(s, 0, sp.schemeEnd);
-  if (sp.hasAuthority)
-    u.uriAuthority.emplace(URIAuth{piece(s, sp.userBegin, sp.userEnd), piece(s, sp.hostBegin, sp.hostEnd),
-                                   piece(s, sp.portBegin, sp.portEnd)});
-  u.uriPath = piece(s, sp.pathBegin, sp.pathEnd);
-  u.uriQuery = piece(s, sp.queryBegin, sp.queryEnd);
-  u.uriFragment = piece(s, sp.fragmentBegin, sp.fragmentEnd);
+URI fromBoundaries(std::basic_string_view<C> s, const Spans& sp) {
+  return URI{piece(s, 0, sp.schemeEnd),
+             sp.hasAuthority ? std::optional<URIAuth>(URIAuth{piece(s, sp.userBegin, sp.userEnd),
+                                                              piece(s, sp.hostBegin, sp.hostEnd),
+                                                              piece(s, sp.portBegin, sp.portEnd)})
+                             : std::nullopt,
+             piece(s, sp.pathBegin, sp.pathEnd), piece(s, sp.queryBegin, sp.queryEnd),
+             piece(s, sp.fragmentBegin, sp.fragmentEnd)};
 }
+// An optional's value made in place by a conversion from a function's
+// prvalue, so that the record is never moved.
+template <class C>
+struct FromBoundaries {
+  std::basic_string_view<C> s;
+  const Spans& sp;
+  operator URI() const { return fromBoundaries(s, sp); }
+};
 template <class C>
 std::optional<URI> build(std::basic_string_view<C> s, const Spans& sp) {
-  std::optional<URI> out(std::in_place);
-  buildInto(s, sp, *out);
-  return out;
+  return std::optional<URI>(std::in_place, FromBoundaries<C>{s, sp});
 }
 
 // The recogniser decides and cuts; the rare hosts (an IPv6 zone, a future
@@ -76,9 +82,7 @@ std::optional<URI> parseByScan(StringView s, Top top) {
 
 // The literals' records, from the boundaries found at compile time.
 URI Static::detail::fromSpans(std::string_view s, const Network::URI::detail::Spans& sp) {
-  URI u;
-  Network::URI::detail::buildInto(s, sp, u);
-  return u;
+  return Network::URI::detail::fromBoundaries(s, sp);
 }
 
 using detail::Top;

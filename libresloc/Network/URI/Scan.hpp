@@ -28,10 +28,11 @@ struct Spans {
   std::size_t fragmentBegin = 0, fragmentEnd = 0;
 };
 
-// The character classes of the recogniser as bits of one table over ASCII:
-// unreserved 1, sub-delims 2, ':' 4, '@' 8, '/' 16, '?' 32.
+// The character classes of the recogniser as bits of one table over bytes:
+// unreserved 1, sub-delims 2, ':' 4, '@' 8, '/' 16, '?' 32; a byte above
+// 127 is in no class (a full table spares the byte loops a range test).
 struct ClassTable {
-  unsigned char bits[128] = {};
+  unsigned char bits[256] = {};
   constexpr ClassTable() {
     for (unsigned c = 0; c < 128; ++c) {
       const bool alnum = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
@@ -141,7 +142,7 @@ class Scanner {
   enum : unsigned char { kUnres = 1, kSub = 2, kColon = 4, kAt = 8, kSlash = 16, kQuestion = 32 };
   template <unsigned Mask>
   struct In {
-    constexpr bool operator()(unsigned c) const { return c < 128 && (classTable.bits[c] & Mask) != 0; }
+    constexpr bool operator()(unsigned c) const { return c < 256 && (classTable.bits[c] & Mask) != 0; }
   };
   using RegNameChar = In<kUnres | kSub>;
   using Unreserved = In<kUnres>;
@@ -212,14 +213,11 @@ class Scanner {
   constexpr std::size_t authorityAndPath(std::size_t i, Spans& sp) const {
     sp.hasAuthority = true;
     sp.userBegin = sp.userEnd = i;
-    // The run of user-information characters, noting its first ':'.
-    std::size_t u = i, colon = npos;
+    // The run of user-information characters.
+    std::size_t u = i;
     const std::size_t n = s_.size();
     for (;;) {
-      while (u < n && UserChar{}(unit(u))) {
-        if (colon == npos && unit(u) == ':') colon = u;
-        ++u;
-      }
+      while (u < n && UserChar{}(unit(u))) ++u;
       if (at(u) != '%') break;
       if (!isHex(at(u + 1)) || !isHex(at(u + 2))) {
         u = npos;
@@ -234,8 +232,8 @@ class Scanner {
       // and the port (a registered name, no dotted quad; the name has at
       // most u - i characters, within the bound).
       sp.hostBegin = i;
-      const std::size_t h = colon != npos ? colon : u;
-      return portAndPath(h, sp);
+      const std::size_t colon = s_.substr(i, u - i).find(C(':'));
+      return portAndPath(colon != npos ? i + colon : u, sp);
     }
     sp.hostBegin = i;
     std::size_t h;
