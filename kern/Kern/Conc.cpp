@@ -1,5 +1,9 @@
 #include <Kern/Conc.hpp>
 
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <unistd.h>
+
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
@@ -36,6 +40,11 @@ std::atomic<std::uint64_t> nextThreadNumber{1};
 struct ThreadRec : ThreadHot {
   explicit ThreadRec(MaskingState s)
       : ThreadHot(s), number(nextThreadNumber.fetch_add(1, std::memory_order_relaxed)) {}
+  ThreadRec(const ThreadRec&) = delete;
+  ThreadRec& operator=(const ThreadRec&) = delete;
+  ~ThreadRec() {
+    if (wakeFd >= 0) ::close(wakeFd);
+  }
 
   std::atomic<std::size_t> refs{1};
   const std::uint64_t number;
@@ -46,7 +55,21 @@ struct ThreadRec : ThreadHot {
   ThrowEntry* pendingHead = nullptr;
   ThrowEntry* pendingTail = nullptr;
   std::condition_variable_any* waitingOn = nullptr;
+  // The owner's descriptor waits poll this event descriptor beside theirs;
+  // a thrower writes it while waitingOnFd is set. Made on the first such
+  // wait, given back when the thread ends.
+  int wakeFd = -1;
+  bool waitingOnFd = false;
   bool finished = false;
+
+  // Under m: wakes a descriptor wait of the owner, if it is in one.
+  void wakeWaiter() noexcept {
+    if (waitingOn) waitingOn->notify_all();
+    if (waitingOnFd) {
+      const std::uint64_t one = 1;
+      [[maybe_unused]] const ssize_t n = ::write(wakeFd, &one, sizeof one);
+    }
+  }
 
   void push(ThrowEntry* e) noexcept {
     e->next = nullptr;
@@ -86,6 +109,7 @@ struct ThreadRec : ThreadHot {
     {
       std::lock_guard g(m);
       finished = true;
+      if (wakeFd >= 0) ::close(std::exchange(wakeFd, -1));
       list = pendingHead;
       pendingHead = pendingTail = nullptr;
       hasPending.store(false, std::memory_order_release);
@@ -240,6 +264,67 @@ bool waitSlow(std::unique_lock<std::mutex>& lk, std::condition_variable_any& cv,
   return waitImpl(lk, cv, pred, deadline, nullptr);
 }
 
+namespace {
+// The time left to a deadline in whole milliseconds, rounded up so that a
+// wait never ends just before it.
+int millisecondsLeft(std::chrono::steady_clock::time_point deadline) {
+  using namespace std::chrono;
+  const auto left = deadline - steady_clock::now();
+  if (left <= steady_clock::duration::zero()) return 0;
+  return static_cast<int>(std::min<long long>(ceil<milliseconds>(left).count(), 1 << 30));
+}
+
+// What poll(2) returned, its failure raised; EINTR counts as nothing ready.
+int polled(int r, int err) {
+  if (r < 0 && err != EINTR) throw errnoToIOError("poll", err);
+  return r;
+}
+}  // namespace
+
+bool awaitFdFor(int fd, short events, int milliseconds) {
+  ThreadRec& me = current();
+  BlockedFlag flag(me);
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(std::max(milliseconds, 0));
+  const auto limit = [&] { return milliseconds < 0 ? -1 : millisecondsLeft(deadline); };
+  if (me.mask == MaskingState::MaskedUninterruptible) {
+    for (;;) {
+      pollfd p{fd, events, 0};
+      const int r = ::poll(&p, 1, limit());
+      if (polled(r, errno) > 0) return true;
+      if (milliseconds >= 0 && limit() == 0) return false;
+    }
+  }
+  if (me.wakeFd < 0) {
+    const int w = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+    if (w < 0) throw errnoToIOError("eventfd", errno);
+    std::lock_guard g(me.m);
+    me.wakeFd = w;
+  }
+  for (;;) {
+    {
+      std::unique_lock g(me.m);
+      if (ThrowEntry* e = me.takePending()) {
+        g.unlock();
+        std::rethrow_exception(ThreadRec::deliver(e));
+      }
+      me.waitingOnFd = true;
+    }
+    pollfd p[2] = {{fd, events, 0}, {me.wakeFd, POLLIN, 0}};
+    const int r = ::poll(p, 2, limit());
+    const int err = errno;
+    {
+      std::lock_guard g(me.m);
+      me.waitingOnFd = false;
+      if (p[1].revents != 0) {
+        std::uint64_t count;
+        [[maybe_unused]] const ssize_t n = ::read(me.wakeFd, &count, sizeof count);
+      }
+    }
+    if (polled(r, err) > 0 && p[0].revents != 0) return true;
+    if (milliseconds >= 0 && limit() == 0) return false;
+  }
+}
+
 ThreadId forkTask(std::unique_ptr<Task> task) {
   auto* rec = new ThreadRec(getMaskingState());
   ThreadId id(rec, adoptRef);
@@ -318,7 +403,7 @@ void throwTo(const ThreadId& t, std::exception_ptr e) {
     std::lock_guard g(target.m);
     if (target.finished) return;
     target.push(&entry);
-    if (target.waitingOn) target.waitingOn->notify_all();
+    target.wakeWaiter();
   }
   std::unique_lock lk(entry.m);
   auto done = [&] { return entry.done; };
