@@ -85,9 +85,13 @@ Event KeyReader::next() {
   struct Settle {
     Shared& s;
     ~Settle() {
-      if (!Kern::STM::readTVarIO(s.reading)) return;
-      Kern::Conc::uninterruptibleMask_([&] { Kern::Conc::throwTo(*s.thread, StopReading{}); });
-      Kern::STM::atomically([&](Kern::STM::Tx& tx) { Kern::STM::writeTVar(tx, s.reading, false); });
+      // Cleared before the stop, so that the stopped reader idles at once.
+      const bool wasReading = Kern::STM::atomically([&](Kern::STM::Tx& tx) {
+        const bool on = Kern::STM::readTVar(tx, s.reading);
+        if (on) Kern::STM::writeTVar(tx, s.reading, false);
+        return on;
+      });
+      if (wasReading) Kern::Conc::uninterruptibleMask_([&] { Kern::Conc::throwTo(*s.thread, StopReading{}); });
     }
   } settle{s};
   return Kern::STM::atomically([&](Kern::STM::Tx& tx) { return STM::readTChan(tx, s.chan); });
