@@ -40,11 +40,6 @@ std::atomic<std::uint64_t> nextThreadNumber{1};
 struct ThreadRec : ThreadHot {
   explicit ThreadRec(MaskingState s)
       : ThreadHot(s), number(nextThreadNumber.fetch_add(1, std::memory_order_relaxed)) {}
-  ThreadRec(const ThreadRec&) = delete;
-  ThreadRec& operator=(const ThreadRec&) = delete;
-  ~ThreadRec() {
-    if (wakeFd >= 0) ::close(wakeFd);
-  }
 
   std::atomic<std::size_t> refs{1};
   const std::uint64_t number;
@@ -55,17 +50,15 @@ struct ThreadRec : ThreadHot {
   ThrowEntry* pendingHead = nullptr;
   ThrowEntry* pendingTail = nullptr;
   std::condition_variable_any* waitingOn = nullptr;
-  // The owner's descriptor waits poll this event descriptor beside theirs;
-  // a thrower writes it while waitingOnFd is set. Made on the first such
-  // wait, given back when the thread ends.
+  // While the owner waits on a descriptor: the event descriptor it polls
+  // beside it, which a thrower writes.
   int wakeFd = -1;
-  bool waitingOnFd = false;
   bool finished = false;
 
-  // Under m: wakes a descriptor wait of the owner, if it is in one.
+  // Under m: wakes a blocking wait of the owner, if it is in one.
   void wakeWaiter() noexcept {
     if (waitingOn) waitingOn->notify_all();
-    if (waitingOnFd) {
+    if (wakeFd >= 0) {
       const std::uint64_t one = 1;
       [[maybe_unused]] const ssize_t n = ::write(wakeFd, &one, sizeof one);
     }
@@ -109,7 +102,6 @@ struct ThreadRec : ThreadHot {
     {
       std::lock_guard g(m);
       finished = true;
-      if (wakeFd >= 0) ::close(std::exchange(wakeFd, -1));
       list = pendingHead;
       pendingHead = pendingTail = nullptr;
       hasPending.store(false, std::memory_order_release);
@@ -286,7 +278,13 @@ bool awaitFdFor(int fd, short events, int milliseconds) {
   BlockedFlag flag(me);
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(std::max(milliseconds, 0));
   const auto limit = [&] { return milliseconds < 0 ? -1 : millisecondsLeft(deadline); };
-  if (me.mask == MaskingState::MaskedUninterruptible) {
+  const bool interruptible = me.mask != MaskingState::MaskedUninterruptible;
+  if (interruptible)
+    if (std::exception_ptr e = takePendingNow(me)) std::rethrow_exception(e);
+  pollfd ready{fd, events, 0};
+  if (polled(::poll(&ready, 1, 0), errno) > 0) return true;
+  if (milliseconds == 0) return false;
+  if (!interruptible) {
     for (;;) {
       pollfd p{fd, events, 0};
       const int r = ::poll(&p, 1, limit());
@@ -294,12 +292,15 @@ bool awaitFdFor(int fd, short events, int milliseconds) {
       if (milliseconds >= 0 && limit() == 0) return false;
     }
   }
-  if (me.wakeFd < 0) {
-    const int w = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
-    if (w < 0) throw errnoToIOError("eventfd", errno);
-    std::lock_guard g(me.m);
-    me.wakeFd = w;
-  }
+  // One event descriptor for the wait, not kept for the thread: a program
+  // that counts its descriptors finds none left behind.
+  struct WakeFd {
+    int fd = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+    ~WakeFd() {
+      if (fd >= 0) ::close(fd);
+    }
+  } wake;
+  if (wake.fd < 0) throw errnoToIOError("eventfd", errno);
   for (;;) {
     {
       std::unique_lock g(me.m);
@@ -307,18 +308,18 @@ bool awaitFdFor(int fd, short events, int milliseconds) {
         g.unlock();
         std::rethrow_exception(ThreadRec::deliver(e));
       }
-      me.waitingOnFd = true;
+      me.wakeFd = wake.fd;
     }
-    pollfd p[2] = {{fd, events, 0}, {me.wakeFd, POLLIN, 0}};
+    pollfd p[2] = {{fd, events, 0}, {wake.fd, POLLIN, 0}};
     const int r = ::poll(p, 2, limit());
     const int err = errno;
     {
       std::lock_guard g(me.m);
-      me.waitingOnFd = false;
-      if (p[1].revents != 0) {
-        std::uint64_t count;
-        [[maybe_unused]] const ssize_t n = ::read(me.wakeFd, &count, sizeof count);
-      }
+      me.wakeFd = -1;
+    }
+    if (p[1].revents != 0) {
+      std::uint64_t count;
+      [[maybe_unused]] const ssize_t n = ::read(wake.fd, &count, sizeof count);
     }
     if (polled(r, err) > 0 && p[0].revents != 0) return true;
     if (milliseconds >= 0 && limit() == 0) return false;

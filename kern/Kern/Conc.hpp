@@ -113,9 +113,10 @@ std::condition_variable_any& selfWakeCv();
 inline void setMaskingState(MaskingState s) noexcept { hot().mask = s; }
 
 // Waits in poll(2) until fd is ready for events, with a limit (milliseconds,
-// negative: none); whether it became ready in time. The thread's own event
-// descriptor is polled beside fd and throwTo writes it, so an exception
-// thrown meanwhile ends the wait at once, and an idle wait never wakes.
+// negative: none); whether it became ready in time. A wait that blocks
+// polls an event descriptor of its own beside fd, and throwTo writes it, so
+// an exception thrown meanwhile ends the wait at once, and an idle wait
+// never wakes.
 bool awaitFdFor(int fd, short events, int milliseconds);
 
 // The body of a forked thread.
