@@ -1,5 +1,9 @@
 #include <Kern/Conc.hpp>
 
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <unistd.h>
+
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
@@ -46,7 +50,19 @@ struct ThreadRec : ThreadHot {
   ThrowEntry* pendingHead = nullptr;
   ThrowEntry* pendingTail = nullptr;
   std::condition_variable_any* waitingOn = nullptr;
+  // While the owner waits on a descriptor: the event descriptor it polls
+  // beside it, which a thrower writes.
+  int wakeFd = -1;
   bool finished = false;
+
+  // Under m: wakes a blocking wait of the owner, if it is in one.
+  void wakeWaiter() noexcept {
+    if (waitingOn) waitingOn->notify_all();
+    if (wakeFd >= 0) {
+      const std::uint64_t one = 1;
+      [[maybe_unused]] const ssize_t n = ::write(wakeFd, &one, sizeof one);
+    }
+  }
 
   void push(ThrowEntry* e) noexcept {
     e->next = nullptr;
@@ -240,6 +256,76 @@ bool waitSlow(std::unique_lock<std::mutex>& lk, std::condition_variable_any& cv,
   return waitImpl(lk, cv, pred, deadline, nullptr);
 }
 
+namespace {
+// The time left to a deadline in whole milliseconds, rounded up so that a
+// wait never ends just before it.
+int millisecondsLeft(std::chrono::steady_clock::time_point deadline) {
+  using namespace std::chrono;
+  const auto left = deadline - steady_clock::now();
+  if (left <= steady_clock::duration::zero()) return 0;
+  return static_cast<int>(std::min<long long>(ceil<milliseconds>(left).count(), 1 << 30));
+}
+
+// What poll(2) returned, its failure raised; EINTR counts as nothing ready.
+int polled(int r, int err) {
+  if (r < 0 && err != EINTR) throw errnoToIOError("poll", err);
+  return r;
+}
+}  // namespace
+
+bool awaitFdFor(int fd, short events, int milliseconds) {
+  ThreadRec& me = current();
+  BlockedFlag flag(me);
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(std::max(milliseconds, 0));
+  const auto limit = [&] { return milliseconds < 0 ? -1 : millisecondsLeft(deadline); };
+  const bool interruptible = me.mask != MaskingState::MaskedUninterruptible;
+  if (interruptible)
+    if (std::exception_ptr e = takePendingNow(me)) std::rethrow_exception(e);
+  pollfd ready{fd, events, 0};
+  if (polled(::poll(&ready, 1, 0), errno) > 0) return true;
+  if (milliseconds == 0) return false;
+  if (!interruptible) {
+    for (;;) {
+      pollfd p{fd, events, 0};
+      const int r = ::poll(&p, 1, limit());
+      if (polled(r, errno) > 0) return true;
+      if (milliseconds >= 0 && limit() == 0) return false;
+    }
+  }
+  // One event descriptor for the wait, not kept for the thread: a program
+  // that counts its descriptors finds none left behind.
+  struct WakeFd {
+    int fd = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+    ~WakeFd() {
+      if (fd >= 0) ::close(fd);
+    }
+  } wake;
+  if (wake.fd < 0) throw errnoToIOError("eventfd", errno);
+  for (;;) {
+    {
+      std::unique_lock g(me.m);
+      if (ThrowEntry* e = me.takePending()) {
+        g.unlock();
+        std::rethrow_exception(ThreadRec::deliver(e));
+      }
+      me.wakeFd = wake.fd;
+    }
+    pollfd p[2] = {{fd, events, 0}, {wake.fd, POLLIN, 0}};
+    const int r = ::poll(p, 2, limit());
+    const int err = errno;
+    {
+      std::lock_guard g(me.m);
+      me.wakeFd = -1;
+    }
+    if (p[1].revents != 0) {
+      std::uint64_t count;
+      [[maybe_unused]] const ssize_t n = ::read(wake.fd, &count, sizeof count);
+    }
+    if (polled(r, err) > 0 && p[0].revents != 0) return true;
+    if (milliseconds >= 0 && limit() == 0) return false;
+  }
+}
+
 ThreadId forkTask(std::unique_ptr<Task> task) {
   auto* rec = new ThreadRec(getMaskingState());
   ThreadId id(rec, adoptRef);
@@ -318,7 +404,7 @@ void throwTo(const ThreadId& t, std::exception_ptr e) {
     std::lock_guard g(target.m);
     if (target.finished) return;
     target.push(&entry);
-    if (target.waitingOn) target.waitingOn->notify_all();
+    target.wakeWaiter();
   }
   std::unique_lock lk(entry.m);
   auto done = [&] { return entry.done; };

@@ -8,8 +8,9 @@
 //     or leaves a mask (mask, uninterruptibleMask, restore, interruptible)
 //     into the unmasked state;
 //   - at every blocking wait of this layer (takeMVar, putMVar, readMVar while
-//     they wait, threadDelay, throwTo waiting for delivery, and every wait that
-//     goes through interruptibleWait), unless it is masked uninterruptibly.
+//     they wait, threadDelay, throwTo waiting for delivery, every wait that
+//     goes through interruptibleWait, and every descriptor wait of
+//     System::IO), unless it is masked uninterruptibly.
 // Ordinary code is never interrupted in the middle: C++ has no safe way to do
 // that, so a thread that neither blocks nor checks keeps running.
 //
@@ -110,6 +111,13 @@ bool waitSlow(std::unique_lock<std::mutex>& lk, std::condition_variable_any& cv,
 std::condition_variable_any& selfWakeCv();
 
 inline void setMaskingState(MaskingState s) noexcept { hot().mask = s; }
+
+// Waits in poll(2) until fd is ready for events, with a limit (milliseconds,
+// negative: none); whether it became ready in time. A wait that blocks
+// polls an event descriptor of its own beside fd, and throwTo writes it, so
+// an exception thrown meanwhile ends the wait at once, and an idle wait
+// never wakes.
+bool awaitFdFor(int fd, short events, int milliseconds);
 
 // The body of a forked thread.
 struct Task {

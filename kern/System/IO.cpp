@@ -403,22 +403,7 @@ std::string hGetContents(const Handle& h) {
 }
 
 bool awaitFdFor(int fd, short events, int milliseconds) {
-  using Clock = std::chrono::steady_clock;
-  const auto deadline = Clock::now() + std::chrono::milliseconds(milliseconds < 0 ? 0 : milliseconds);
-  for (;;) {
-    Kern::Conc::interruptible([] {});
-    // A bounded wait, so that an exception thrown meanwhile is seen soon.
-    int slice = 20;
-    if (milliseconds >= 0) {
-      auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
-      slice = static_cast<int>(std::max<long long>(0, std::min<long long>(left, 20)));
-    }
-    pollfd p{fd, events, 0};
-    int r = ::poll(&p, 1, slice);
-    if (r > 0) return true;
-    if (r < 0 && errno != EINTR) throw Kern::errnoToIOError("poll", errno);
-    if (milliseconds >= 0 && Clock::now() >= deadline) return false;
-  }
+  return Kern::Conc::detail::awaitFdFor(fd, events, milliseconds);
 }
 
 void awaitFd(int fd, short events) { (void)awaitFdFor(fd, events, -1); }
@@ -535,10 +520,10 @@ bool hWaitForInput(const Handle& h, int milliseconds) {
   using Clock = std::chrono::steady_clock;
   const auto deadline = Clock::now() + std::chrono::milliseconds(std::max(milliseconds, 0));
   for (;;) {
+    // Rounded up: a wait cut to whole milliseconds must not end early.
     int left = milliseconds < 0 ? -1
                                 : static_cast<int>(std::max<long long>(
-                                      0, std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now())
-                                             .count()));
+                                      0, std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now()).count()));
     if (!awaitFdFor(fd, POLLIN, left)) return false;
     if (!fillBytes(h, s, "hWaitForInput")) {
       if (decodeSome(s, true)) return true;

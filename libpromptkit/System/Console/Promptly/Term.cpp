@@ -16,30 +16,90 @@ void saveKeys(const EventChan& chan, std::vector<Key> keys) {
   Kern::STM::atomically([&](Kern::STM::Tx& tx) { STM::writeTChan(tx, chan, Event::KeyInput(keys)); });
 }
 
-Event keyEventLoop(const std::function<std::vector<Event>()>& read, const EventChan& chan) {
-  if (!Kern::STM::atomically([&](Kern::STM::Tx& tx) { return STM::isEmptyTChan(tx, chan); }))
-    return Kern::STM::atomically([&](Kern::STM::Tx& tx) { return STM::readTChan(tx, chan); });
-  Kern::Conc::ThreadId reader = Kern::Conc::forkIO([read, chan] {
+namespace {
+// Thrown to a reader whose wait has ended without it.
+struct StopReading {};
+}  // namespace
+
+struct KeyReader::Shared {
+  Shared(std::function<std::vector<Event>()> r, EventChan c) : read(std::move(r)), chan(std::move(c)) {}
+  std::function<std::vector<Event>()> read;
+  EventChan chan;
+  // Set by a wait that wants keys, cleared by the post that answers it.
+  Kern::STM::TVar<bool> reading = Kern::STM::newTVarIO(false);
+  // Cleared when the reader ends on an error.
+  Kern::STM::TVar<bool> running = Kern::STM::newTVarIO(false);
+  std::optional<Kern::Conc::ThreadId> thread;
+};
+
+namespace {
+void readLoop(const std::shared_ptr<KeyReader::Shared>& s) {
+  for (;;) {
     try {
-      std::vector<Event> es;
-      do es = read();
-      while (es.empty());
       Kern::STM::atomically([&](Kern::STM::Tx& tx) {
-        for (const Event& e : es) STM::writeTChan(tx, chan, e);  // copied: the transaction may run again
+        if (!Kern::STM::readTVar(tx, s->reading)) Kern::STM::retry(tx);
       });
+      Kern::Conc::mask_([&] {
+        const std::vector<Event> es = s->read();
+        if (es.empty()) return;
+        Kern::Conc::uninterruptibleMask_([&] {
+          Kern::STM::atomically([&](Kern::STM::Tx& tx) {
+            for (const Event& e : es) STM::writeTChan(tx, s->chan, e);  // copied: the transaction may run again
+            Kern::STM::writeTVar(tx, s->reading, false);
+          });
+        });
+      });
+    } catch (const StopReading&) {
     } catch (const Kern::ThreadKilled&) {
+      throw;
     } catch (...) {
-      std::exception_ptr e = std::current_exception();
-      Kern::STM::atomically([&](Kern::STM::Tx& tx) { STM::writeTChan(tx, chan, Event::ErrorEvent(e)); });
+      const std::exception_ptr e = std::current_exception();
+      Kern::STM::atomically([&](Kern::STM::Tx& tx) {
+        STM::writeTChan(tx, s->chan, Event::ErrorEvent(e));
+        Kern::STM::writeTVar(tx, s->reading, false);
+        Kern::STM::writeTVar(tx, s->running, false);
+      });
+      return;
     }
-  });
-  struct KillReader {
-    Kern::Conc::ThreadId& t;
-    ~KillReader() {
-      Kern::Conc::uninterruptibleMask_([&] { Kern::Conc::killThread(t); });
+  }
+}
+}  // namespace
+
+KeyReader::KeyReader(std::function<std::vector<Event>()> read, EventChan chan)
+    : s_(std::make_shared<Shared>(std::move(read), std::move(chan))) {}
+
+KeyReader::~KeyReader() {
+  if (s_->thread) Kern::Conc::uninterruptibleMask_([&] { Kern::Conc::killThread(*s_->thread); });
+}
+
+Event KeyReader::next() {
+  Shared& s = *s_;
+  if (std::optional<Event> e = Kern::STM::atomically([&](Kern::STM::Tx& tx) { return STM::tryReadTChan(tx, s.chan); }))
+    return std::move(*e);
+  if (!s.thread || !Kern::STM::readTVarIO(s.running)) {
+    Kern::STM::atomically([&](Kern::STM::Tx& tx) { Kern::STM::writeTVar(tx, s.running, true); });
+    s.thread = Kern::Conc::forkIO([shared = s_] { readLoop(shared); });
+  }
+  Kern::STM::atomically([&](Kern::STM::Tx& tx) { Kern::STM::writeTVar(tx, s.reading, true); });
+  // However the wait ends, the reader is idle again after it.
+  struct Settle {
+    Shared& s;
+    ~Settle() {
+      // Cleared before the stop, so that the stopped reader idles at once.
+      const bool wasReading = Kern::STM::atomically([&](Kern::STM::Tx& tx) {
+        const bool on = Kern::STM::readTVar(tx, s.reading);
+        if (on) Kern::STM::writeTVar(tx, s.reading, false);
+        return on;
+      });
+      if (wasReading) Kern::Conc::uninterruptibleMask_([&] { Kern::Conc::throwTo(*s.thread, StopReading{}); });
     }
-  } kill{reader};
-  return Kern::STM::atomically([&](Kern::STM::Tx& tx) { return STM::readTChan(tx, chan); });
+  } settle{s};
+  return Kern::STM::atomically([&](Kern::STM::Tx& tx) { return STM::readTChan(tx, s.chan); });
+}
+
+Event keyEventLoop(const std::function<std::vector<Event>()>& read, const EventChan& chan) {
+  KeyReader reader(read, chan);
+  return reader.next();
 }
 
 void flushEventQueue(const std::function<void(const Kern::String&)>& print, const EventChan& chan) {

@@ -13,6 +13,7 @@
 #include <exception>
 #include <functional>
 #include <iosfwd>
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
@@ -137,6 +138,27 @@ void saveKeys(const EventChan& chan, std::vector<Key> keys);
 // The next event: one already waiting, or else one that a key-reader thread,
 // started for this wait and killed when it ends, reads with `read`.
 [[nodiscard]] Event keyEventLoop(const std::function<std::vector<Event>()>& read, const EventChan& chan);
+
+// The event waits of one session, as keyEventLoop, over one key-reader thread
+// kept from wait to wait: it reads with `read` only while a wait is on and is
+// idle in between, so input is never taken outside a wait and a key costs
+// neither a thread start nor a stop. A wait that ends without the reader's
+// help (another event, an exception) stops its read at the read's wait;
+// `read` must take nothing it could lose there (the events it returns are
+// posted masked). The reader is killed with the session.
+class KeyReader {
+ public:
+  KeyReader(std::function<std::vector<Event>()> read, EventChan chan);
+  KeyReader(const KeyReader&) = delete;
+  KeyReader& operator=(const KeyReader&) = delete;
+  ~KeyReader();
+  [[nodiscard]] Event next();
+
+  struct Shared;
+
+ private:
+  std::shared_ptr<Shared> s_;
+};
 // Drains the channel, printing each external print and a newline.
 void flushEventQueue(const std::function<void(const Kern::String&)>& print, const EventChan& chan);
 

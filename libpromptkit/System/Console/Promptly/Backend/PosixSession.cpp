@@ -11,21 +11,15 @@ namespace STM = Control::Concurrent::STM;
 
 namespace {
 
-// A block is posted by its reader before the reader may be stopped: the
-// wait for the first character is the only place a stop lands, so no key
-// that was read is lost. Returns no events, so the loop waits again.
-std::vector<Term::Event> postKeyBlock(const IO::Handle& in, const TreeMap& tree, const Term::EventChan& chan) {
-  Kern::Conc::mask_([&] {
-    Kern::String block(1, IO::hGetChar(in));
-    Kern::Conc::uninterruptibleMask_([&] {
-      while (IO::hWaitForInput(in, 0)) block += IO::hGetChar(in);
-      const Term::Event e = Term::Event::KeyInput(decodeKeys(tree, block));
-      // Copied, not moved, into the channel: a transaction that meets a
-      // concurrent writer runs again, and a moved event would then be empty.
-      Kern::STM::atomically([&](Kern::STM::Tx& tx) { STM::writeTChan(tx, chan, e); });
-    });
+// The wait for the first character is the only place a stop lands: the
+// rest of the block is read and decoded uninterruptibly, and the reader
+// posts what this returns masked, so no key that was read is lost.
+std::vector<Term::Event> readKeyEvents(const IO::Handle& in, const TreeMap& tree) {
+  Kern::String block(1, IO::hGetChar(in));
+  return Kern::Conc::uninterruptibleMask_([&] {
+    while (IO::hWaitForInput(in, 0)) block += IO::hGetChar(in);
+    return std::vector<Term::Event>{Term::Event::KeyInput(decodeKeys(tree, block))};
   });
-  return {};
 }
 
 void appendEvent(const Term::EventChan& chan, const Term::Event& e) {
@@ -99,9 +93,8 @@ void withPosixGetEvent(const Term::EventChan& chan, const Handles& h, const std:
             const System::Signals::Handler onResize =
                 System::Signals::Handler::catching([chan] { appendEvent(chan, Term::Event::WindowResize()); });
             withSignalHandler(SIGWINCH, onResize, [&] {
-              const Term::EventWait next = [&] {
-                return Term::keyEventLoop([&in, &tree, &chan] { return postKeyBlock(in, tree, chan); }, chan);
-              };
+              Term::KeyReader reader([&in, &tree] { return readKeyEvents(in, tree); }, chan);
+              const Term::EventWait next = [&reader] { return reader.next(); };
               restore.arm();
               body(next);
             });

@@ -1,0 +1,160 @@
+// Descriptor waits (awaitFd and the handle reads built on it) as delivery
+// points: woken at once by an exception thrown to the waiter, silent while
+// idle, and still closed to delivery under an uninterruptible mask.
+#include <System/IO.hpp>
+#include <gtest/gtest.h>
+
+#include <poll.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "ConcTest.hpp"
+#include <Kern/Conc.hpp>
+
+namespace {
+
+using namespace Kern::Conc;
+using namespace ConcTest;
+using namespace std::chrono_literals;
+using System::IO::Handle;
+using Clock = std::chrono::steady_clock;
+
+struct Pipe {
+  Handle r, w;
+};
+Pipe makePipe() {
+  int fds[2] = {-1, -1};
+  EXPECT_EQ(::pipe(fds), 0);
+  return {Handle::fromFd(fds[0], "r"), Handle::fromFd(fds[1], "w")};
+}
+
+struct Wait {
+  const char* name;
+  std::function<void(const Handle&)> run;
+};
+
+// Each blocks on an empty pipe until input comes (or for a minute).
+const std::vector<Wait>& waits() {
+  static const std::vector<Wait> all = {
+      {"awaitFd", [](const Handle& h) { System::IO::awaitFd(h.fd(), POLLIN); }},
+      {"awaitFdFor a minute", [](const Handle& h) { (void)System::IO::awaitFdFor(h.fd(), POLLIN, 60000); }},
+      {"hGetChar", [](const Handle& h) { (void)System::IO::hGetChar(h); }},
+      {"hWaitForInput without limit", [](const Handle& h) { (void)System::IO::hWaitForInput(h, -1); }},
+      {"hWaitForInput a minute", [](const Handle& h) { (void)System::IO::hWaitForInput(h, 60000); }},
+      {"hGetLine masked", [](const Handle& h) { mask_([&] { (void)System::IO::hGetLine(h); }); }},
+  };
+  return all;
+}
+
+// Like eventually, but gives up soon: a wait that never reports itself
+// blocked should fail the test, not stall it.
+template <class P>
+bool within(std::chrono::milliseconds limit, P p) {
+  const auto end = Clock::now() + limit;
+  while (!p()) {
+    if (Clock::now() > end) return false;
+    std::this_thread::sleep_for(1ms);
+  }
+  return true;
+}
+
+double median(std::vector<double> xs) {
+  std::nth_element(xs.begin(), xs.begin() + static_cast<std::ptrdiff_t>(xs.size() / 2), xs.end());
+  return xs[xs.size() / 2];
+}
+
+// Context switches of one thread of this process so far.
+long switchesOf(long tid) {
+  std::ifstream in("/proc/self/task/" + std::to_string(tid) + "/status");
+  long total = 0;
+  std::string line;
+  while (std::getline(in, line))
+    if (line.find("ctxt_switches:") != std::string::npos) total += std::stol(line.substr(line.find(':') + 1));
+  return total;
+}
+
+TEST(FdWait, AKillWakesABlockedWaitAtOnce) {
+  for (const Wait& w : waits()) {
+    std::vector<double> ms;
+    for (int run = 0; run < 5; ++run) {
+      Pipe p = makePipe();
+      Child c = spawn([&] { w.run(p.r); });
+      EXPECT_TRUE(within(500ms, [&] { return detail::isBlocked(c.id); })) << w.name;
+      // Well into the wait, where a wait in time slices would sit mid-slice.
+      std::this_thread::sleep_for(30ms);
+      const auto t0 = Clock::now();
+      killThread(c.id);  // returns once delivered
+      ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
+      EXPECT_TRUE(raised<Kern::ThreadKilled>(c.join())) << w.name;
+    }
+    EXPECT_LT(median(ms), 5.0) << w.name;
+  }
+}
+
+TEST(FdWait, AnIdleWaitNeverWakesAndInputEndsIt) {
+  for (const Wait& w : waits()) {
+    Pipe p = makePipe();
+    std::atomic<long> tid{0};
+    Child c = spawn([&] {
+      tid = static_cast<long>(::syscall(SYS_gettid));
+      w.run(p.r);
+    });
+    EXPECT_TRUE(within(500ms, [&] { return detail::isBlocked(c.id); })) << w.name;
+    const long before = switchesOf(tid);
+    std::this_thread::sleep_for(300ms);
+    // A wait in 20 ms slices would have woken some 15 times.
+    EXPECT_LE(switchesOf(tid) - before, 1) << w.name;
+    System::IO::hPutStr(p.w, "x\n");
+    System::IO::hFlush(p.w);
+    EXPECT_EQ(c.join(), nullptr) << w.name;
+  }
+}
+
+TEST(FdWait, ALimitedWaitEndsOnTimeWithoutInput) {
+  Pipe p = makePipe();
+  for (int limit : {0, 40}) {
+    auto t0 = Clock::now();
+    EXPECT_FALSE(System::IO::awaitFdFor(p.r.fd(), POLLIN, limit));
+    EXPECT_GE(Clock::now() - t0, std::chrono::milliseconds(limit));
+    t0 = Clock::now();
+    EXPECT_FALSE(System::IO::hWaitForInput(p.r, limit));
+    EXPECT_GE(Clock::now() - t0, std::chrono::milliseconds(limit));
+  }
+  System::IO::hPutStr(p.w, "x");
+  System::IO::hFlush(p.w);
+  EXPECT_TRUE(System::IO::awaitFdFor(p.r.fd(), POLLIN, 0));
+  EXPECT_TRUE(System::IO::hWaitForInput(p.r, 0));
+}
+
+TEST(FdWait, UnderAnUninterruptibleMaskTheKillWaitsForTheInput) {
+  Pipe p = makePipe();
+  std::atomic<bool> waitEnded{false};
+  Child c = spawn([&] {
+    uninterruptibleMask_([&] {
+      System::IO::awaitFd(p.r.fd(), POLLIN);
+      waitEnded = true;
+    });
+  });
+  EXPECT_TRUE(within(500ms, [&] { return detail::isBlocked(c.id); }));
+  Child killer = spawn([&] { killThread(c.id); });
+  ASSERT_TRUE(within(2s, [&] { return detail::pendingExceptions(c.id) == 1; }));
+  std::this_thread::sleep_for(50ms);
+  EXPECT_FALSE(waitEnded);
+  EXPECT_TRUE(detail::isBlocked(c.id));
+  System::IO::hPutStr(p.w, "x");
+  System::IO::hFlush(p.w);
+  EXPECT_TRUE(raised<Kern::ThreadKilled>(c.join()));
+  EXPECT_TRUE(waitEnded);
+  EXPECT_EQ(killer.join(), nullptr);
+}
+
+}  // namespace
