@@ -504,6 +504,97 @@ template <class F>
       nb, [&](auto n) __attribute__((always_inline)) { return addShortFrom<n>(r, a, na, b); });
 }
 
+// One limb of a difference with borrow in and out: sbb on x86-64, written
+// straight into the limb as addCarry does.
+[[nodiscard, gnu::always_inline]] inline unsigned char subBorrow(unsigned char c, std::uint64_t x, std::uint64_t y,
+                                                                 std::uint64_t* out) noexcept {
+  using Word [[gnu::may_alias]] = CarryWord;
+  Word& o = *reinterpret_cast<Word*>(out);
+#if defined(__x86_64__) && defined(__clang__)
+  return __builtin_ia32_subborrow_u64(c, x, y, &o);
+#elif defined(__x86_64__)
+  return __builtin_ia32_sbb_u64(c, x, y, &o);  // g++'s name for the same
+#else
+  CarryWord t;
+  const bool o1 = __builtin_sub_overflow(CarryWord(x), CarryWord(y), &t);
+  const bool o2 = __builtin_sub_overflow(t, CarryWord(c), &t);
+  o = t;
+  return o1 | o2;
+#endif
+}
+// The first NB limbs as one chain of borrows (sub, sbb, sbb, ...), then the
+// borrow through the rest of a, as addShortFrom does for a sum.
+template <std::size_t NB>
+[[gnu::always_inline]] inline std::uint64_t subShortFrom(std::uint64_t* r, const std::uint64_t* a, std::size_t na,
+                                                         const std::uint64_t* b) noexcept {
+  unsigned char c = 0;
+#pragma GCC unroll 4
+  for (std::size_t i = 0; i < NB; ++i) c = subBorrow(c, a[i], b[i], &r[i]);
+  for (std::size_t i = NB; i < na; ++i) c = subBorrow(c, a[i], 0, &r[i]);
+  return c;
+}
+
+// The difference of two magnitudes, for a sum of opposite signs: its limb
+// count with no zero top limbs (0 when they are equal) and whether the
+// second was the larger (the result then takes the second's sign).
+struct ShortDiff {
+  std::size_t count;
+  bool secondLarger;
+};
+// ||a| - |b|| into r, r having room for the longer (it may be a or b);
+// sub(r, p, np, q, nq) writes {p, np} - {q, nq} (np >= nq >= 1, no borrow
+// out). The equal top limbs of arrays of one length cancel, so both the
+// comparison and the borrow chain stop at the first limb from the top that
+// differs.
+template <class Sub>
+[[nodiscard, gnu::always_inline]] inline ShortDiff diffMagnitudesWith(std::uint64_t* r, const WordArrayBuffer* a,
+                                                                      const WordArrayBuffer* b, Sub&& sub) noexcept {
+  std::size_t na = a->count, nb = b->count;
+  bool swapped;
+  if (na == nb) {
+    const std::uint64_t *p = a->limbs(), *q = b->limbs();
+    while (na > 0 && p[na - 1] == q[na - 1]) --na;
+    if (na == 0) return {0, false};
+    nb = na;
+    swapped = p[na - 1] < q[na - 1];
+  } else {
+    swapped = na < nb;
+  }
+  if (swapped) {
+    std::swap(a, b);
+    std::swap(na, nb);
+  }
+  sub(r, a->limbs(), na, b->limbs(), nb);
+  while (r[na - 1] == 0) --na;  // the larger leaves at least one limb
+  return {na, swapped};
+}
+// The same for limb arrays of up to kShortLimbs limbs each, through the
+// fixed-length borrow chains.
+[[nodiscard, gnu::always_inline]] inline ShortDiff diffShort(std::uint64_t* r, const WordArrayBuffer* a,
+                                                             const WordArrayBuffer* b) noexcept {
+  return diffMagnitudesWith(r, a, b,
+                            [](std::uint64_t* d, const std::uint64_t* p, std::size_t np, const std::uint64_t* q,
+                               std::size_t nq) __attribute__((always_inline)) {
+                              (void)withShortCount(nq, [&](auto n) __attribute__((always_inline)) {
+                                return subShortFrom<n>(d, p, np, q);
+                              });
+                            });
+}
+// Whether the magnitude of `count` limbs at r with sign k (IP or IN) is a
+// one-word value, which is then put in v.
+[[nodiscard, gnu::always_inline]] inline bool oneWordOf(const std::uint64_t* r, std::size_t count, Integer::Kind k,
+                                                        std::int64_t& v) noexcept {
+  if (count == 0) {
+    v = 0;
+    return true;
+  }
+  if (count > 1) return false;
+  const std::uint64_t w = r[0];
+  if (k == Integer::Kind::IP ? w > std::uint64_t(INT64_MAX) : w > (std::uint64_t(1) << 63)) return false;
+  v = k == Integer::Kind::IP ? std::int64_t(w) : std::int64_t(0 - w);
+  return true;
+}
+
 // {r, NA + NB} = {a, NA} * {b, NB} column by column: each limb of r is the
 // sum of its products in three words (add, adc, adc) and is stored once.
 // With the sizes fixed this runs in about half the time of GMP's basecase
@@ -585,6 +676,40 @@ template <std::size_t NA, std::size_t NB>
   return std::uint64_t(reinterpret_cast<std::uintptr_t>(p));
 }
 
+// |a| - |b| with sign ka (b's sign the other) for arrays of one limb each:
+// both magnitudes are at least 2^63, so the difference is a one-word value,
+// taken without a branch on which is the larger.
+[[nodiscard, gnu::always_inline]] inline std::int64_t oneLimbDiff(const WordArrayBuffer* a, const WordArrayBuffer* b,
+                                                                  Integer::Kind ka) noexcept {
+  const std::uint64_t d = a->limbs()[0] - b->limbs()[0];
+  return std::int64_t(ka == Integer::Kind::IP ? d : 0 - d);
+}
+// |a| - |b| for limb arrays of up to kShortLimbs limbs each (the caller
+// checks), with sign ka, or kb when |b| is the larger: worked out on the
+// stack, so that a result that fits one word (every one of one-limb
+// operands) takes no array; a longer one gets an array of its own length.
+[[nodiscard, gnu::always_inline]] inline Rep freshShortDiff(const WordArrayBuffer* a, const WordArrayBuffer* b,
+                                                            Integer::Kind ka, Integer::Kind kb) {
+  if (a->count == 1 && b->count == 1 && ka != kb) return {std::uint64_t(oneLimbDiff(a, b, ka)), Integer::Kind::IS};
+  std::uint64_t t[kShortLimbs];
+  const ShortDiff d = diffShort(t, a, b);
+  const Integer::Kind k = d.secondLarger ? kb : ka;
+  std::int64_t v;
+  if (oneWordOf(t, d.count, k, v)) return {std::uint64_t(v), Integer::Kind::IS};
+  WordArrayBuffer* r = WordArrayBuffer::allocate(d.count);
+#pragma GCC unroll 4
+  for (std::size_t i = 0; i < kShortLimbs; ++i)
+    if (i < d.count) r->limbs()[i] = t[i];
+  r->count = d.count;
+  return {bitsOfBuffer(r), k};
+}
+[[nodiscard]] inline bool bothShort(const WordArrayBuffer* a, const WordArrayBuffer* b) noexcept {
+  return a->count <= kShortLimbs && b->count <= kShortLimbs;
+}
+[[nodiscard]] inline Integer::Kind negatedKind(Integer::Kind k) noexcept {
+  return k == Integer::Kind::IP ? Integer::Kind::IN : Integer::Kind::IP;
+}
+
 // The inline operations' way out of the one-word path: cold, out of line,
 // and taking each tag as a whole word, so that the caller builds no Rep in
 // a register it must keep across the call and its loop's values (the
@@ -593,15 +718,25 @@ template <std::size_t NA, std::size_t NB>
 // difference) or product of short magnitudes is built here, its array
 // taken from the thread's lists: no call into the library.
 [[gnu::cold, gnu::noinline]] inline Rep leaveAdd(std::uint64_t x, unsigned xk, std::uint64_t y, unsigned yk) {
-  if (xk == yk && xk != unsigned(Integer::Kind::IS))
-    if (const WordArrayBuffer* r = freshShortSum(bufferOfBits(x), bufferOfBits(y)))
-      return {bitsOfBuffer(r), Integer::Kind(xk)};
+  if (xk != unsigned(Integer::Kind::IS) && yk != unsigned(Integer::Kind::IS)) {
+    const WordArrayBuffer *a = bufferOfBits(x), *b = bufferOfBits(y);
+    if (xk == yk) {
+      if (const WordArrayBuffer* r = freshShortSum(a, b)) return {bitsOfBuffer(r), Integer::Kind(xk)};
+    } else if (bothShort(a, b)) {
+      return freshShortDiff(a, b, Integer::Kind(xk), Integer::Kind(yk));
+    }
+  }
   return integerAddRep({x, Integer::Kind(xk)}, {y, Integer::Kind(yk)});
 }
 [[gnu::cold, gnu::noinline]] inline Rep leaveSub(std::uint64_t x, unsigned xk, std::uint64_t y, unsigned yk) {
-  if (xk != yk && xk != unsigned(Integer::Kind::IS) && yk != unsigned(Integer::Kind::IS))
-    if (const WordArrayBuffer* r = freshShortSum(bufferOfBits(x), bufferOfBits(y)))
-      return {bitsOfBuffer(r), Integer::Kind(xk)};
+  if (xk != unsigned(Integer::Kind::IS) && yk != unsigned(Integer::Kind::IS)) {
+    const WordArrayBuffer *a = bufferOfBits(x), *b = bufferOfBits(y);
+    if (xk != yk) {
+      if (const WordArrayBuffer* r = freshShortSum(a, b)) return {bitsOfBuffer(r), Integer::Kind(xk)};
+    } else if (bothShort(a, b)) {
+      return freshShortDiff(a, b, Integer::Kind(xk), negatedKind(Integer::Kind(xk)));
+    }
+  }
   return integerSubRep({x, Integer::Kind(xk)}, {y, Integer::Kind(yk)});
 }
 [[gnu::cold, gnu::noinline]] inline Rep leaveMul(std::uint64_t x, unsigned xk, std::uint64_t y, unsigned yk) {
@@ -716,18 +851,42 @@ inline void assignSum(Integer& s, const Integer& x, const Integer& y) {
       s = Integer::IS(r);
       return;
     }
-  } else if (x.kind() == y.kind() && !s.isIS()) {
+  } else if (!x.isIS() && !y.isIS()) {
     const WordArrayBuffer *a = x.magnitude().buffer(), *b = y.magnitude().buffer();
-    if (a->count < b->count) std::swap(a, b);
-    const std::size_t n = a->count;
-    if (n <= detail::kShortLimbs)
-      if (WordArrayBuffer* p = detail::ownRoom(s, a, b, n + 1)) {
-        const std::uint64_t c = detail::addShort(p->limbs(), a->limbs(), n, b->limbs(), b->count);
-        p->limbs()[n] = c;
-        p->count = n + c;
-        detail::settleInto(s, x.kind());
+    if (detail::bothShort(a, b)) {
+      if (a->count < b->count) std::swap(a, b);
+      const std::size_t n = a->count;
+      if (x.kind() == y.kind()) {
+        if (!s.isIS())
+          if (WordArrayBuffer* p = detail::ownRoom(s, a, b, n + 1)) {
+            const std::uint64_t c = detail::addShort(p->limbs(), a->limbs(), n, b->limbs(), b->count);
+            p->limbs()[n] = c;
+            p->count = n + c;
+            detail::settleInto(s, x.kind());
+            return;
+          }
+      } else if (n == 1) {
+        s = Integer::IS(detail::oneLimbDiff(x.magnitude().buffer(), y.magnitude().buffer(), x.kind()));
         return;
+      } else if (!s.isIS()) {
+        if (WordArrayBuffer* p = detail::ownRoom(s, a, b, n)) {
+          const detail::ShortDiff d = detail::diffShort(p->limbs(), x.magnitude().buffer(), y.magnitude().buffer());
+          const Integer::Kind k = d.secondLarger ? y.kind() : x.kind();
+          std::int64_t v;
+          if (detail::oneWordOf(p->limbs(), d.count, k, v)) {
+            s = Integer::IS(v);  // lets the array go
+          } else {
+            p->count = d.count;
+            detail::settleInto(s, k);
+          }
+          return;
+        }
       }
+      // No room of s's own: the operator's fresh result, still without a
+      // call into the library.
+      s = Integer::fromRep(detail::leaveAdd(x.rep().bits, unsigned(x.kind()), y.rep().bits, unsigned(y.kind())));
+      return;
+    }
   }
   detail::assignSumBig(s, x, y);
 }
