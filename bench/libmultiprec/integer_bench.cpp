@@ -492,7 +492,7 @@ typename I::T signedOperand(std::size_t n, std::uint64_t seed, bool negative) {
 }
 template <class I>
 std::pair<std::vector<typename I::T>, std::vector<typename I::T>> signedPairs(std::size_t n, Signs signs,
-                                                                             std::uint64_t seed) {
+                                                                              std::uint64_t seed) {
   std::mt19937_64 rng(seed);
   std::vector<typename I::T> a, b;
   for (std::size_t i = 0; i < kSignedPairs; ++i) {
@@ -588,15 +588,15 @@ void fib_100000(benchmark::State& st) {
 
 #define SIGNED_ONE(impl, I, op, S, name) \
   BENCHMARK(op<I, Signs::S>)->Name(impl ":" name)->Arg(1)->Arg(2)->Arg(3)->Arg(4);
-#define SIGNED(impl, I)                                                                   \
-  SIGNED_ONE(impl, I, add_signed, Same, "add_same_signs")                                 \
-  SIGNED_ONE(impl, I, add_signed, Opposite, "add_opposite_signs")                         \
-  SIGNED_ONE(impl, I, add_signed, Mixed, "add_mixed_signs")                               \
-  SIGNED_ONE(impl, I, sub_signed, Same, "sub_same_signs")                                 \
-  SIGNED_ONE(impl, I, sub_signed, Opposite, "sub_opposite_signs")                         \
-  SIGNED_ONE(impl, I, sub_signed, Mixed, "sub_mixed_signs")                               \
-  SIGNED_ONE(impl, I, assign_sum_signed, Same, "assign_sum_same_signs")                   \
-  SIGNED_ONE(impl, I, assign_sum_signed, Opposite, "assign_sum_opposite_signs")           \
+#define SIGNED(impl, I)                                                         \
+  SIGNED_ONE(impl, I, add_signed, Same, "add_same_signs")                       \
+  SIGNED_ONE(impl, I, add_signed, Opposite, "add_opposite_signs")               \
+  SIGNED_ONE(impl, I, add_signed, Mixed, "add_mixed_signs")                     \
+  SIGNED_ONE(impl, I, sub_signed, Same, "sub_same_signs")                       \
+  SIGNED_ONE(impl, I, sub_signed, Opposite, "sub_opposite_signs")               \
+  SIGNED_ONE(impl, I, sub_signed, Mixed, "sub_mixed_signs")                     \
+  SIGNED_ONE(impl, I, assign_sum_signed, Same, "assign_sum_same_signs")         \
+  SIGNED_ONE(impl, I, assign_sum_signed, Opposite, "assign_sum_opposite_signs") \
   SIGNED_ONE(impl, I, assign_sum_signed, Mixed, "assign_sum_mixed_signs")
 
 #define LARGE(impl, I)                                                    \

@@ -601,8 +601,7 @@ TEST(IntegerModel, DifferencesOfLimbFormsCancelBorrowAndShrink) {
       ASSERT_TRUE(sameAs(b - a, reversed)) << what;
 
       const bool cancels = !a.isIS() && !b.isIS() && a.kind() != b.kind();
-      const std::size_t longer =
-          a.isIS() || b.isIS() ? 0 : std::max(a.magnitude().size(), b.magnitude().size());
+      const std::size_t longer = a.isIS() || b.isIS() ? 0 : std::max(a.magnitude().size(), b.magnitude().size());
       // Held alone, with room for exactly the longer operand or for more.
       for (const std::size_t spare : {std::size_t(0), std::size_t(3)}) {
         Z zs = power(64 * (std::max<std::size_t>(longer, 1) + spare) - 1);

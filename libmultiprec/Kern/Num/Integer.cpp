@@ -99,14 +99,15 @@ inline Rep sumOfMagnitudes(Rep x, Rep y, Kind k) {
   return sumOfLongMagnitudes(a, b, k);
 }
 
-// ||a| - |b|| into r as the header's diffShort, at any length (GMP's
-// borrow loop beyond kShortLimbs).
+// {r, np} = {p, np} - {q, nq} through GMP's borrow loop.
+void subLimbs(std::uint64_t* r, const std::uint64_t* p, std::size_t np, const std::uint64_t* q,
+              std::size_t nq) noexcept {
+  (void)mpn_sub(mp(r), mp(p), mp_size_t(np), mp(q), mp_size_t(nq));
+}
+// ||a| - |b|| into r as the header's diffShort, at any length.
 detail::ShortDiff diffLimbs(std::uint64_t* r, const WordArrayBuffer* a, const WordArrayBuffer* b) noexcept {
   if (detail::bothShort(a, b)) return detail::diffShort(r, a, b);
-  return detail::diffMagnitudesWith(
-      r, a, b, [](std::uint64_t* d, const std::uint64_t* p, std::size_t np, const std::uint64_t* q, std::size_t nq) {
-        (void)mpn_sub(mp(d), mp(p), mp_size_t(np), mp(q), mp_size_t(nq));
-      });
+  return detail::diffMagnitudesWith<subLimbs>(r, a, b);
 }
 // The difference d written into p, with sign k: p is let go when it fits
 // one word.
@@ -122,8 +123,7 @@ Rep settledDiff(WordArrayBuffer* p, detail::ShortDiff d, Kind k) noexcept {
 // |x| - |y| of two limb forms, with sign kx, or ky when |y| is the larger:
 // short ones as the header's inline paths build them, longer ones into a
 // fresh array of the longer's length.
-[[gnu::noinline]] Rep differenceOfLongMagnitudes(const WordArrayBuffer* a, const WordArrayBuffer* b, Kind ka,
-                                                 Kind kb) {
+[[gnu::noinline]] Rep differenceOfLongMagnitudes(const WordArrayBuffer* a, const WordArrayBuffer* b, Kind ka, Kind kb) {
   WordArrayBuffer* r = WordArrayBuffer::allocate(a->count > b->count ? a->count : b->count);
   const detail::ShortDiff d = diffLimbs(r->limbs(), a, b);
   return settledDiff(r, d, d.secondLarger ? kb : ka);
@@ -446,8 +446,8 @@ namespace {
 
 // IP m + IN n, that is m - n.
 Integer diffMagnitudes(const BigNat& m, const BigNat& n) {
-  return Integer::fromRep(differenceOfMagnitudes(repOf(m.buffer(), Kind::IP), repOf(n.buffer(), Kind::IN), Kind::IP,
-                                                 Kind::IN));
+  return Integer::fromRep(
+      differenceOfMagnitudes(repOf(m.buffer(), Kind::IP), repOf(n.buffer(), Kind::IN), Kind::IP, Kind::IN));
 }
 
 }  // namespace

@@ -541,14 +541,21 @@ struct ShortDiff {
   std::size_t count;
   bool secondLarger;
 };
+// {r, na} = {a, na} - {b, nb} with kShortLimbs >= na >= nb >= 1 and a >= b;
+// r may be a or b.
+[[gnu::always_inline]] inline void subShort(std::uint64_t* r, const std::uint64_t* a, std::size_t na,
+                                            const std::uint64_t* b, std::size_t nb) noexcept {
+  (void)withShortCount(
+      nb, [&](auto n) __attribute__((always_inline)) { return subShortFrom<n>(r, a, na, b); });
+}
 // ||a| - |b|| into r, r having room for the longer (it may be a or b);
-// sub(r, p, np, q, nq) writes {p, np} - {q, nq} (np >= nq >= 1, no borrow
-// out). The equal top limbs of arrays of one length cancel, so both the
+// Sub(r, p, np, q, nq) writes {p, np} - {q, nq} (np >= nq >= 1, p >= q).
+// The equal top limbs of arrays of one length cancel, so both the
 // comparison and the borrow chain stop at the first limb from the top that
 // differs.
-template <class Sub>
+template <auto Sub>
 [[nodiscard, gnu::always_inline]] inline ShortDiff diffMagnitudesWith(std::uint64_t* r, const WordArrayBuffer* a,
-                                                                      const WordArrayBuffer* b, Sub&& sub) noexcept {
+                                                                      const WordArrayBuffer* b) noexcept {
   std::size_t na = a->count, nb = b->count;
   bool swapped;
   if (na == nb) {
@@ -564,7 +571,7 @@ template <class Sub>
     std::swap(a, b);
     std::swap(na, nb);
   }
-  sub(r, a->limbs(), na, b->limbs(), nb);
+  Sub(r, a->limbs(), na, b->limbs(), nb);
   while (r[na - 1] == 0) --na;  // the larger leaves at least one limb
   return {na, swapped};
 }
@@ -572,13 +579,7 @@ template <class Sub>
 // fixed-length borrow chains.
 [[nodiscard, gnu::always_inline]] inline ShortDiff diffShort(std::uint64_t* r, const WordArrayBuffer* a,
                                                              const WordArrayBuffer* b) noexcept {
-  return diffMagnitudesWith(r, a, b,
-                            [](std::uint64_t* d, const std::uint64_t* p, std::size_t np, const std::uint64_t* q,
-                               std::size_t nq) __attribute__((always_inline)) {
-                              (void)withShortCount(nq, [&](auto n) __attribute__((always_inline)) {
-                                return subShortFrom<n>(d, p, np, q);
-                              });
-                            });
+  return diffMagnitudesWith<subShort>(r, a, b);
 }
 // Whether the magnitude of `count` limbs at r with sign k (IP or IN) is a
 // one-word value, which is then put in v.
@@ -713,10 +714,10 @@ template <std::size_t NA, std::size_t NB>
 // The inline operations' way out of the one-word path: cold, out of line,
 // and taking each tag as a whole word, so that the caller builds no Rep in
 // a register it must keep across the call and its loop's values (the
-// accumulator, the operands' addresses) stay in the registers left. A sum
-// of short magnitudes (limb forms of one sign, or of two signs for a
-// difference) or product of short magnitudes is built here, its array
-// taken from the thread's lists: no call into the library.
+// accumulator, the operands' addresses) stay in the registers left. A sum,
+// difference or product of short limb forms is built here, its array taken
+// from the thread's lists (none for a one-word result): no call into the
+// library.
 [[gnu::cold, gnu::noinline]] inline Rep leaveAdd(std::uint64_t x, unsigned xk, std::uint64_t y, unsigned yk) {
   if (xk != unsigned(Integer::Kind::IS) && yk != unsigned(Integer::Kind::IS)) {
     const WordArrayBuffer *a = bufferOfBits(x), *b = bufferOfBits(y);
@@ -825,25 +826,53 @@ inline Integer& Integer::operator*=(const Integer& o) {
 namespace detail {
 // The limb array s holds alone, when it has room for `need` limbs and is
 // neither operand's; s is a limb form.
-[[nodiscard]] inline WordArrayBuffer* ownRoom(const Integer& s, const WordArrayBuffer* a, const WordArrayBuffer* b,
-                                              std::size_t need) noexcept {
+[[nodiscard, gnu::always_inline]] inline WordArrayBuffer* ownRoom(const Integer& s, const WordArrayBuffer* a,
+                                                                  const WordArrayBuffer* b, std::size_t need) noexcept {
   WordArrayBuffer* p = s.magnitude().buffer();
   if (p->capacity < need || p == a || p == b || p->refCount() != 1) return nullptr;
   return p;
 }
 // s takes the result written into its own array, with sign k.
-inline void settleInto(Integer& s, Integer::Kind k) noexcept {
+[[gnu::always_inline]] inline void settleInto(Integer& s, Integer::Kind k) noexcept {
   const Integer::Rep r = std::move(s).releaseRep();
   s = Integer::fromRep({r.bits, k});
+}
+// assignSum of limb forms of opposite signs, of up to kShortLimbs limbs
+// each: the difference written into the array s holds alone when that has
+// room for the longer (the array let go when the result is one word), else
+// the operator's fresh result; no call into the library either way. Out of
+// line, so that assignSum stays small enough to be inlined.
+[[gnu::noinline]] inline void assignShortDifference(Integer& s, const Integer& x, const Integer& y) {
+  const WordArrayBuffer *a = x.magnitude().buffer(), *b = y.magnitude().buffer();
+  const std::size_t n = a->count > b->count ? a->count : b->count;
+  if (n == 1) {
+    s = Integer::IS(oneLimbDiff(a, b, x.kind()));
+    return;
+  }
+  if (!s.isIS())
+    if (WordArrayBuffer* p = ownRoom(s, a, b, n)) {
+      const ShortDiff d = diffShort(p->limbs(), a, b);
+      const Integer::Kind k = d.secondLarger ? y.kind() : x.kind();
+      std::int64_t v;
+      if (oneWordOf(p->limbs(), d.count, k, v)) {
+        s = Integer::IS(v);  // lets the array go
+      } else {
+        p->count = d.count;
+        settleInto(s, k);
+      }
+      return;
+    }
+  s = Integer::fromRep(freshShortDiff(a, b, x.kind(), y.kind()));
 }
 }  // namespace detail
 
 // s = x + y and s = x * y, the result written into the limb array that s
 // holds alone when it has room and is neither operand's (a sum of two limb
-// forms of one sign; a product of two limb forms, or of a limb form and a
-// non-zero word), where the operator would allocate a fresh one. Otherwise
-// exactly the operator's assignment; the value is the operator's always.
-// Operands of up to four limbs are summed and multiplied here, inline.
+// forms, of one sign or of opposite signs; a product of two limb forms, or
+// of a limb form and a non-zero word), where the operator would allocate a
+// fresh one. Otherwise exactly the operator's assignment; the value is the
+// operator's always. Operands of up to four limbs are summed and multiplied
+// here, inline, and their differences in assignShortDifference.
 inline void assignSum(Integer& s, const Integer& x, const Integer& y) {
   if (detail::bothIS(x, y)) [[likely]] {
     std::int64_t r;
@@ -854,38 +883,20 @@ inline void assignSum(Integer& s, const Integer& x, const Integer& y) {
   } else if (!x.isIS() && !y.isIS()) {
     const WordArrayBuffer *a = x.magnitude().buffer(), *b = y.magnitude().buffer();
     if (detail::bothShort(a, b)) {
+      if (x.kind() != y.kind()) {
+        detail::assignShortDifference(s, x, y);
+        return;
+      }
       if (a->count < b->count) std::swap(a, b);
       const std::size_t n = a->count;
-      if (x.kind() == y.kind()) {
-        if (!s.isIS())
-          if (WordArrayBuffer* p = detail::ownRoom(s, a, b, n + 1)) {
-            const std::uint64_t c = detail::addShort(p->limbs(), a->limbs(), n, b->limbs(), b->count);
-            p->limbs()[n] = c;
-            p->count = n + c;
-            detail::settleInto(s, x.kind());
-            return;
-          }
-      } else if (n == 1) {
-        s = Integer::IS(detail::oneLimbDiff(x.magnitude().buffer(), y.magnitude().buffer(), x.kind()));
-        return;
-      } else if (!s.isIS()) {
-        if (WordArrayBuffer* p = detail::ownRoom(s, a, b, n)) {
-          const detail::ShortDiff d = detail::diffShort(p->limbs(), x.magnitude().buffer(), y.magnitude().buffer());
-          const Integer::Kind k = d.secondLarger ? y.kind() : x.kind();
-          std::int64_t v;
-          if (detail::oneWordOf(p->limbs(), d.count, k, v)) {
-            s = Integer::IS(v);  // lets the array go
-          } else {
-            p->count = d.count;
-            detail::settleInto(s, k);
-          }
+      if (!s.isIS())
+        if (WordArrayBuffer* p = detail::ownRoom(s, a, b, n + 1)) {
+          const std::uint64_t c = detail::addShort(p->limbs(), a->limbs(), n, b->limbs(), b->count);
+          p->limbs()[n] = c;
+          p->count = n + c;
+          detail::settleInto(s, x.kind());
           return;
         }
-      }
-      // No room of s's own: the operator's fresh result, still without a
-      // call into the library.
-      s = Integer::fromRep(detail::leaveAdd(x.rep().bits, unsigned(x.kind()), y.rep().bits, unsigned(y.kind())));
-      return;
     }
   }
   detail::assignSumBig(s, x, y);
