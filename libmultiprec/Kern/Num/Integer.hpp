@@ -465,17 +465,36 @@ using CarryWord = unsigned long long;
   using Word [[gnu::may_alias]] = CarryWord;
   return addCarryTo(c, x, y, *reinterpret_cast<Word*>(out));
 }
-// The first NB limbs as one chain of carries, then the carry through the
-// rest of a: with the length fixed the compiler emits add, adc, adc, ...
+// One limb of a difference with borrow in and out: sbb on x86-64, written
+// straight into the limb as addCarry does.
+[[nodiscard, gnu::always_inline]] inline unsigned char subBorrow(unsigned char c, std::uint64_t x, std::uint64_t y,
+                                                                 std::uint64_t* out) noexcept {
+  using Word [[gnu::may_alias]] = CarryWord;
+  Word& o = *reinterpret_cast<Word*>(out);
+#if defined(__x86_64__) && defined(__clang__)
+  return __builtin_ia32_subborrow_u64(c, x, y, &o);
+#elif defined(__x86_64__)
+  return __builtin_ia32_sbb_u64(c, x, y, &o);  // g++'s name for the same
+#else
+  CarryWord t;
+  const bool o1 = __builtin_sub_overflow(CarryWord(x), CarryWord(y), &t);
+  const bool o2 = __builtin_sub_overflow(t, CarryWord(c), &t);
+  o = t;
+  return o1 | o2;
+#endif
+}
+// The first NB limbs as one chain of carries (Step is addCarry, or
+// subBorrow for a difference), then the carry through the rest of a: with
+// the length fixed the compiler emits add, adc, adc, ... (sub, sbb, ...)
 // where a loop of variable length rebuilds the carry from the flags at
 // every limb.
-template <std::size_t NB>
-[[gnu::always_inline]] inline std::uint64_t addShortFrom(std::uint64_t* r, const std::uint64_t* a, std::size_t na,
-                                                         const std::uint64_t* b) noexcept {
+template <std::size_t NB, auto Step>
+[[gnu::always_inline]] inline std::uint64_t carryChainFrom(std::uint64_t* r, const std::uint64_t* a, std::size_t na,
+                                                           const std::uint64_t* b) noexcept {
   unsigned char c = 0;
 #pragma GCC unroll 4
-  for (std::size_t i = 0; i < NB; ++i) c = addCarry(c, a[i], b[i], &r[i]);
-  for (std::size_t i = NB; i < na; ++i) c = addCarry(c, a[i], 0, &r[i]);
+  for (std::size_t i = 0; i < NB; ++i) c = Step(c, a[i], b[i], &r[i]);
+  for (std::size_t i = NB; i < na; ++i) c = Step(c, a[i], 0, &r[i]);
   return c;
 }
 // Calls f with a count n of 1 to kShortLimbs as a compile-time constant
@@ -501,37 +520,7 @@ template <class F>
 [[gnu::always_inline]] inline std::uint64_t addShort(std::uint64_t* r, const std::uint64_t* a, std::size_t na,
                                                      const std::uint64_t* b, std::size_t nb) noexcept {
   return withShortCount(
-      nb, [&](auto n) __attribute__((always_inline)) { return addShortFrom<n>(r, a, na, b); });
-}
-
-// One limb of a difference with borrow in and out: sbb on x86-64, written
-// straight into the limb as addCarry does.
-[[nodiscard, gnu::always_inline]] inline unsigned char subBorrow(unsigned char c, std::uint64_t x, std::uint64_t y,
-                                                                 std::uint64_t* out) noexcept {
-  using Word [[gnu::may_alias]] = CarryWord;
-  Word& o = *reinterpret_cast<Word*>(out);
-#if defined(__x86_64__) && defined(__clang__)
-  return __builtin_ia32_subborrow_u64(c, x, y, &o);
-#elif defined(__x86_64__)
-  return __builtin_ia32_sbb_u64(c, x, y, &o);  // g++'s name for the same
-#else
-  CarryWord t;
-  const bool o1 = __builtin_sub_overflow(CarryWord(x), CarryWord(y), &t);
-  const bool o2 = __builtin_sub_overflow(t, CarryWord(c), &t);
-  o = t;
-  return o1 | o2;
-#endif
-}
-// The first NB limbs as one chain of borrows (sub, sbb, sbb, ...), then the
-// borrow through the rest of a, as addShortFrom does for a sum.
-template <std::size_t NB>
-[[gnu::always_inline]] inline std::uint64_t subShortFrom(std::uint64_t* r, const std::uint64_t* a, std::size_t na,
-                                                         const std::uint64_t* b) noexcept {
-  unsigned char c = 0;
-#pragma GCC unroll 4
-  for (std::size_t i = 0; i < NB; ++i) c = subBorrow(c, a[i], b[i], &r[i]);
-  for (std::size_t i = NB; i < na; ++i) c = subBorrow(c, a[i], 0, &r[i]);
-  return c;
+      nb, [&](auto n) __attribute__((always_inline)) { return carryChainFrom<n, addCarry>(r, a, na, b); });
 }
 
 // The difference of two magnitudes, for a sum of opposite signs: its limb
@@ -546,7 +535,7 @@ struct ShortDiff {
 [[gnu::always_inline]] inline void subShort(std::uint64_t* r, const std::uint64_t* a, std::size_t na,
                                             const std::uint64_t* b, std::size_t nb) noexcept {
   (void)withShortCount(
-      nb, [&](auto n) __attribute__((always_inline)) { return subShortFrom<n>(r, a, na, b); });
+      nb, [&](auto n) __attribute__((always_inline)) { return carryChainFrom<n, subBorrow>(r, a, na, b); });
 }
 // ||a| - |b|| into r, r having room for the longer (it may be a or b);
 // Sub(r, p, np, q, nq) writes {p, np} - {q, nq} (np >= nq >= 1, p >= q).
