@@ -530,14 +530,13 @@ struct ShortDiff {
   std::size_t count;
   bool secondLarger;
 };
-// {r, na} = {a, na} - {b, nb} with kShortLimbs >= na >= nb >= 1 and a >= b;
-// r may be a or b.
+// {r, na} = {a, na} - {b, nb} with kShortLimbs >= na >= nb >= 1 and a >= b.
 [[gnu::always_inline]] inline void subShort(std::uint64_t* r, const std::uint64_t* a, std::size_t na,
                                             const std::uint64_t* b, std::size_t nb) noexcept {
   (void)withShortCount(
       nb, [&](auto n) __attribute__((always_inline)) { return carryChainFrom<n, subBorrow>(r, a, na, b); });
 }
-// ||a| - |b|| into r, r having room for the longer (it may be a or b);
+// ||a| - |b|| into r, which has room for the longer and is neither;
 // Sub(r, p, np, q, nq) writes {p, np} - {q, nq} (np >= nq >= 1, p >= q).
 // The equal top limbs of arrays of one length cancel, so both the
 // comparison and the borrow chain stop at the first limb from the top that
@@ -680,7 +679,7 @@ template <std::size_t NA, std::size_t NB>
 // operands) takes no array; a longer one gets an array of its own length.
 [[nodiscard, gnu::always_inline]] inline Rep freshShortDiff(const WordArrayBuffer* a, const WordArrayBuffer* b,
                                                             Integer::Kind ka, Integer::Kind kb) {
-  if (a->count == 1 && b->count == 1 && ka != kb) return {std::uint64_t(oneLimbDiff(a, b, ka)), Integer::Kind::IS};
+  if (a->count == 1 && b->count == 1) return {std::uint64_t(oneLimbDiff(a, b, ka)), Integer::Kind::IS};
   std::uint64_t t[kShortLimbs];
   const ShortDiff d = diffShort(t, a, b);
   const Integer::Kind k = d.secondLarger ? kb : ka;
