@@ -59,6 +59,8 @@ struct Family {
   static T make(const std::vector<std::uint64_t>& ls) { return toFamily(ls); }
   static T small(std::int64_t v) { return Integer(v); }
   static T add(const T& a, const T& b) { return a + b; }
+  static T sub(const T& a, const T& b) { return a - b; }
+  static T negate(const T& a) { return -a; }
   static T mul(const T& a, const T& b) { return a * b; }
   static bool less(const T& a, const T& b) { return a < b; }
   static std::pair<T, T> quotRem(const T& a, const T& b) { return Kern::Num::integerQuotRem(a, b); }
@@ -83,6 +85,8 @@ struct Mpz {
   static T make(const std::vector<std::uint64_t>& ls) { return toMpz(ls); }
   static T small(std::int64_t v) { return T(long(v)); }
   static T add(const T& a, const T& b) { return a + b; }
+  static T sub(const T& a, const T& b) { return a - b; }
+  static T negate(const T& a) { return -a; }
   static T mul(const T& a, const T& b) { return a * b; }
   static bool less(const T& a, const T& b) { return a < b; }
   static std::pair<T, T> quotRem(const T& a, const T& b) {
@@ -471,6 +475,68 @@ void quot_into_limbs(benchmark::State& st) {
                [](auto& s, const auto& x, const auto& y) { I::quotTo(s, x, y); });
 }
 
+// Sums and differences of signed operands of n limbs, the top bit set so
+// that one limb is a limb form too: a table of pairs gone through once per
+// iteration, their signs the same (both positive or both negative), opposite
+// (either way round) or mixed (any of the four), drawn at random so that no
+// branch predictor learns one shape. Times are per operation. For `-` the
+// signs are the operands', so opposite signs add the magnitudes there.
+enum class Signs { Same, Opposite, Mixed };
+constexpr std::size_t kSignedPairs = 16;
+template <class I>
+typename I::T signedOperand(std::size_t n, std::uint64_t seed, bool negative) {
+  auto ls = limbs(n, seed);
+  ls.back() |= std::uint64_t(1) << 63;
+  auto v = I::make(ls);
+  return negative ? I::negate(v) : v;
+}
+template <class I>
+std::pair<std::vector<typename I::T>, std::vector<typename I::T>> signedPairs(std::size_t n, Signs signs,
+                                                                              std::uint64_t seed) {
+  std::mt19937_64 rng(seed);
+  std::vector<typename I::T> a, b;
+  for (std::size_t i = 0; i < kSignedPairs; ++i) {
+    const bool na = rng() & 1;
+    const bool nb = signs == Signs::Same ? na : signs == Signs::Opposite ? !na : bool(rng() & 1);
+    a.push_back(signedOperand<I>(n, seed + 2 * i + 1, na));
+    b.push_back(signedOperand<I>(n, seed + 2 * i + 2, nb));
+  }
+  return {std::move(a), std::move(b)};
+}
+// A fresh result for each pair (s = a + b, s = a - b with s new).
+template <class I, Signs S, class Op>
+void freshSigned(benchmark::State& st, std::uint64_t seed, Op op) {
+  auto [a, b] = signedPairs<I>(std::size_t(st.range(0)), S, seed);
+  for (auto _ : st)
+    for (std::size_t i = 0; i < kSignedPairs; ++i) {
+      typename I::T r = op(a[i], b[i]);
+      benchmark::DoNotOptimize(r);
+    }
+  st.SetItemsProcessed(std::int64_t(st.iterations() * kSignedPairs));
+}
+template <class I, Signs S>
+void add_signed(benchmark::State& st) {
+  freshSigned<I, S>(st, 51, [](const auto& x, const auto& y) { return I::add(x, y); });
+}
+template <class I, Signs S>
+void sub_signed(benchmark::State& st) {
+  freshSigned<I, S>(st, 53, [](const auto& x, const auto& y) { return I::sub(x, y); });
+}
+// Every result written into one variable: assignSum for the family,
+// mpz_class's s = a + b.
+template <class I, Signs S>
+void assign_sum_signed(benchmark::State& st) {
+  const auto n = std::size_t(st.range(0));
+  auto [a, b] = signedPairs<I>(n, S, 55);
+  typename I::T s = signedOperand<I>(n, 54, false);
+  for (auto _ : st)
+    for (std::size_t i = 0; i < kSignedPairs; ++i) {
+      I::sumInto(s, a[i], b[i]);
+      benchmark::DoNotOptimize(s);
+    }
+  st.SetItemsProcessed(std::int64_t(st.iterations() * kSignedPairs));
+}
+
 // Programs of a user's kind, written with the compound operators: 2000! as
 // f *= i over machine words, and fib(10^5) as a += b; swap(a, b), each
 // variable updating its own number.
@@ -520,6 +586,19 @@ void fib_100000(benchmark::State& st) {
   BENCHMARK(assign_sum_limbs<I>)->Name(impl ":assign_sum_limbs")->Arg(2)->Arg(3)->Arg(4);         \
   BENCHMARK(assign_product_limbs<I>)->Name(impl ":assign_product_limbs")->Arg(2)->Arg(3)->Arg(4);
 
+#define SIGNED_ONE(impl, I, op, S, name) \
+  BENCHMARK(op<I, Signs::S>)->Name(impl ":" name)->Arg(1)->Arg(2)->Arg(3)->Arg(4);
+#define SIGNED(impl, I)                                                         \
+  SIGNED_ONE(impl, I, add_signed, Same, "add_same_signs")                       \
+  SIGNED_ONE(impl, I, add_signed, Opposite, "add_opposite_signs")               \
+  SIGNED_ONE(impl, I, add_signed, Mixed, "add_mixed_signs")                     \
+  SIGNED_ONE(impl, I, sub_signed, Same, "sub_same_signs")                       \
+  SIGNED_ONE(impl, I, sub_signed, Opposite, "sub_opposite_signs")               \
+  SIGNED_ONE(impl, I, sub_signed, Mixed, "sub_mixed_signs")                     \
+  SIGNED_ONE(impl, I, assign_sum_signed, Same, "assign_sum_same_signs")         \
+  SIGNED_ONE(impl, I, assign_sum_signed, Opposite, "assign_sum_opposite_signs") \
+  SIGNED_ONE(impl, I, assign_sum_signed, Mixed, "assign_sum_mixed_signs")
+
 #define LARGE(impl, I)                                                    \
   BENCHMARK(mul_limbs<I>)->Name(impl ":mul_limbs")->Arg(100)->Arg(10000); \
   BENCHMARK(quotrem_100_by_50<I>)->Name(impl ":quotrem_100_by_50");       \
@@ -535,6 +614,8 @@ ONE_WORD("int128", Int128)
 ONE_WORD("mpz_class", Mpz)
 SMALL_LIMBS("family", Family)
 SMALL_LIMBS("mpz_class", Mpz)
+SIGNED("family", Family)
+SIGNED("mpz_class", Mpz)
 LARGE("family", Family)
 LARGE("mpz_class", Mpz)
 LARGE("cpp_int", Boost)

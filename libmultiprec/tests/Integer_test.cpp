@@ -537,6 +537,108 @@ TEST(IntegerModel, ShortOperandsSumAndMultiplyIntoTheirTarget) {
     }
 }
 
+// Sums of opposite signs (and differences of one sign) around the limb
+// boundaries, against GMP: magnitudes of one to six limbs near a common
+// value (so that top limbs cancel, to zero, to fewer limbs, to exactly 2^63
+// and to one word), with a small top limb (the borrow runs through every
+// limb and takes the top one away), all ones and powers of 2^64, of every
+// sign. assignSum writes a limb-form result into the array its target
+// holds alone whenever that has room for the longer operand, and lets the
+// array go when the result is one word; shared targets and operands keep
+// their values.
+TEST(IntegerModel, DifferencesOfLimbFormsCancelBorrowAndShrink) {
+  std::mt19937_64 g(443);
+  std::vector<Z> magnitudes;
+  auto power = [](std::size_t bits) {
+    Z p;
+    mpz_ui_pow_ui(p, 2, bits);
+    return p;
+  };
+  const Z two63 = power(63), two64 = power(64);
+  for (std::size_t n = 1; n <= 6; ++n) {
+    Z random = model::randomZ(g, n, false);
+    mpz_setbit(random, 64 * n - 1);
+    Z smallTop = power(64 * (n - 1));
+    mpz_mul_ui(smallTop, smallTop, 2);
+    for (const Z& base : {random, smallTop}) {
+      std::vector<Z> offsets{Z(0L), Z(1L), Z(-1L), two63, two64};
+      for (std::size_t i = 0, k = offsets.size(); i < k; ++i) {
+        Z neg;
+        mpz_neg(neg, offsets[i]);
+        offsets.push_back(neg);
+      }
+      Z above = two63;
+      mpz_add_ui(above, above, 1);
+      offsets.push_back(above);
+      for (const Z& d : offsets) {
+        Z m;
+        mpz_add(m, base, d);
+        if (mpz_cmp(m, two63) >= 0) magnitudes.push_back(m);
+      }
+    }
+    Z ones = power(64 * n);
+    mpz_sub_ui(ones, ones, 1);
+    magnitudes.push_back(ones);
+    magnitudes.push_back(power(64 * n));
+  }
+  std::vector<Z> values;
+  for (const Z& m : magnitudes) {
+    values.push_back(m);
+    Z neg;
+    mpz_neg(neg, m);
+    values.push_back(neg);
+  }
+  for (const Z& za : values)
+    for (const Z& zb : values) {
+      const Integer a = model::fromZ(za), b = model::fromZ(zb);
+      Z sum, difference, reversed;
+      mpz_add(sum, za, zb);
+      mpz_sub(difference, za, zb);
+      mpz_sub(reversed, zb, za);
+      const std::string what = za.str() + ", " + zb.str();
+      ASSERT_TRUE(sameAs(a + b, sum)) << what;
+      ASSERT_TRUE(sameAs(a - b, difference)) << what;
+      ASSERT_TRUE(sameAs(b - a, reversed)) << what;
+
+      const bool cancels = !a.isIS() && !b.isIS() && a.kind() != b.kind();
+      const std::size_t longer = a.isIS() || b.isIS() ? 0 : std::max(a.magnitude().size(), b.magnitude().size());
+      // Held alone, with room for exactly the longer operand or for more.
+      for (const std::size_t spare : {std::size_t(0), std::size_t(3)}) {
+        Z zs = power(64 * (std::max<std::size_t>(longer, 1) + spare) - 1);
+        Integer s = model::fromZ(zs);
+        const WordArrayBuffer* mine = s.magnitude().buffer();
+        const bool room = mine->capacity >= longer;
+        Kern::Num::assignSum(s, a, b);
+        ASSERT_TRUE(sameAs(s, sum)) << what << " spare " << spare;
+        if (cancels && room && !s.isIS()) {
+          EXPECT_EQ(s.magnitude().buffer(), mine) << what << " spare " << spare;
+        }
+      }
+      // One word, shared with another handle, an operand.
+      Integer w = 7;
+      Kern::Num::assignSum(w, a, b);
+      ASSERT_TRUE(sameAs(w, sum)) << what;
+      Integer shared = model::fromZ(power(64 * 7 - 1));
+      const Integer other = shared;
+      Kern::Num::assignSum(shared, a, b);
+      ASSERT_TRUE(sameAs(shared, sum)) << what;
+      ASSERT_TRUE(sameAs(other, power(64 * 7 - 1))) << what;
+      Integer x = a, y = b;
+      Kern::Num::assignSum(x, x, b);
+      ASSERT_TRUE(sameAs(x, sum)) << what;
+      Kern::Num::assignSum(y, a, y);
+      ASSERT_TRUE(sameAs(y, sum)) << what;
+      x = a;
+      x += b;
+      ASSERT_TRUE(sameAs(x, sum)) << what;
+      x = a;
+      x -= b;
+      ASSERT_TRUE(sameAs(x, difference)) << what;
+      ASSERT_TRUE(sameAs(a, za));
+      ASSERT_TRUE(sameAs(b, zb));
+    }
+}
+
 }  // namespace
 
 namespace {

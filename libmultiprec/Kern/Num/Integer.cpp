@@ -99,6 +99,41 @@ inline Rep sumOfMagnitudes(Rep x, Rep y, Kind k) {
   return sumOfLongMagnitudes(a, b, k);
 }
 
+// {r, np} = {p, np} - {q, nq} through GMP's borrow loop.
+void subLimbs(std::uint64_t* r, const std::uint64_t* p, std::size_t np, const std::uint64_t* q,
+              std::size_t nq) noexcept {
+  (void)mpn_sub(mp(r), mp(p), mp_size_t(np), mp(q), mp_size_t(nq));
+}
+// ||a| - |b|| into r as the header's diffShort, at any length.
+detail::ShortDiff diffLimbs(std::uint64_t* r, const WordArrayBuffer* a, const WordArrayBuffer* b) noexcept {
+  if (detail::bothShort(a, b)) return detail::diffShort(r, a, b);
+  return detail::diffMagnitudesWith<subLimbs>(r, a, b);
+}
+// The difference d written into p, with sign k: p is let go when it fits
+// one word.
+Rep settledDiff(WordArrayBuffer* p, detail::ShortDiff d, Kind k) noexcept {
+  std::int64_t v;
+  if (detail::oneWordOf(p->limbs(), d.count, k, v)) {
+    WordArrayBuffer::destroy(p);
+    return {std::uint64_t(v), Kind::IS};
+  }
+  p->count = d.count;
+  return repOf(p, k);
+}
+// |x| - |y| of two limb forms, with sign kx, or ky when |y| is the larger:
+// short ones as the header's inline paths build them, longer ones into a
+// fresh array of the longer's length.
+[[gnu::noinline]] Rep differenceOfLongMagnitudes(const WordArrayBuffer* a, const WordArrayBuffer* b, Kind ka, Kind kb) {
+  WordArrayBuffer* r = WordArrayBuffer::allocate(a->count > b->count ? a->count : b->count);
+  const detail::ShortDiff d = diffLimbs(r->limbs(), a, b);
+  return settledDiff(r, d, d.secondLarger ? kb : ka);
+}
+inline Rep differenceOfMagnitudes(Rep x, Rep y, Kind kx, Kind ky) {
+  const WordArrayBuffer *a = bufferOf(x), *b = bufferOf(y);
+  if (detail::bothShort(a, b)) return detail::freshShortDiff(a, b, kx, ky);
+  return differenceOfLongMagnitudes(a, b, kx, ky);
+}
+
 // The product of two limb forms: short ones as the header's inline paths
 // build them, longer ones through GMP.
 inline Rep productOfMagnitudes(Rep x, Rep y) {
@@ -123,11 +158,14 @@ inline Rep productOfMagnitudes(Rep x, Rep y) {
 }  // namespace
 
 Rep detail::integerAddRep(Rep x, Rep y) {
-  if (x.kind == y.kind && isLimbForm(x.kind)) return sumOfMagnitudes(x, y, x.kind);
+  if (isLimbForm(x.kind) && isLimbForm(y.kind))
+    return x.kind == y.kind ? sumOfMagnitudes(x, y, x.kind) : differenceOfMagnitudes(x, y, x.kind, y.kind);
   return addMixed(x, y);
 }
 Rep detail::integerSubRep(Rep x, Rep y) {
-  if (isLimbForm(x.kind) && isLimbForm(y.kind) && x.kind != y.kind) return sumOfMagnitudes(x, y, x.kind);
+  if (isLimbForm(x.kind) && isLimbForm(y.kind))
+    return x.kind != y.kind ? sumOfMagnitudes(x, y, x.kind)
+                            : differenceOfMagnitudes(x, y, x.kind, detail::negatedKind(x.kind));
   return subMixed(x, y);
 }
 Rep detail::integerMulRep(Rep x, Rep y) {
@@ -210,7 +248,7 @@ Rep mulMagnitudeByWordInto(Rep x, std::uint64_t w, Kind kind) {
   return repOf(p, kind);
 }
 
-inline Kind negated(Kind k) noexcept { return k == Kind::IP ? Kind::IN : Kind::IP; }
+using detail::negatedKind;
 
 // The steps that cannot stay in place: a fresh result, x let go after.
 [[gnu::noinline]] Rep addAssignFresh(Rep x, Rep y) {
@@ -261,7 +299,7 @@ Rep detail::integerSubAssignRep(Rep x, Rep y) {
 Rep detail::integerMulAssignRep(Rep x, Rep y) {
   if (y.kind == Kind::IS && heldAlone(x)) {
     const auto v = std::int64_t(y.bits);
-    if (v != 0) return mulMagnitudeByWordInto(x, absWord(v), v < 0 ? negated(x.kind) : x.kind);
+    if (v != 0) return mulMagnitudeByWordInto(x, absWord(v), v < 0 ? negatedKind(x.kind) : x.kind);
   }
   return mulAssignFresh(x, y);
 }
@@ -301,6 +339,14 @@ void detail::assignSumBig(Integer& s, const Integer& a, const Integer& b) {
       settle(s, p, ar.kind);
       return;
     }
+  } else if (isLimbForm(ar.kind) && isLimbForm(br.kind)) {
+    const WordArrayBuffer *qa = bufferOf(ar), *qb = bufferOf(br);
+    if (WordArrayBuffer* p = reusable(s.rep(), ar, br, qa->count > qb->count ? qa->count : qb->count)) {
+      const detail::ShortDiff d = diffLimbs(p->limbs(), qa, qb);
+      (void)std::move(s).releaseRep();
+      s = Integer::fromRep(settledDiff(p, d, d.secondLarger ? br.kind : ar.kind));
+      return;
+    }
   }
   s = a + b;
 }
@@ -329,7 +375,7 @@ void detail::assignProductBig(Integer& s, const Integer& a, const Integer& b) {
       const mp_limb_t c = mpn_mul_1(mp(p->limbs()), mp(q->limbs()), mp_size_t(n), absWord(v));
       p->limbs()[n] = c;
       p->count = n + (c != 0);
-      const Kind k = v < 0 ? negated(big.kind) : big.kind;
+      const Kind k = v < 0 ? negatedKind(big.kind) : big.kind;
       if (k == Kind::IN && p->count == 1 && p->limbs()[0] == kTwo63) {
         s = Integer::IS(INT64_MIN);
         return;
@@ -400,14 +446,8 @@ namespace {
 
 // IP m + IN n, that is m - n.
 Integer diffMagnitudes(const BigNat& m, const BigNat& n) {
-  switch (bigNatCompare(m, n)) {
-    case Kern::Ordering::GT:
-      return integerFromBigNatRaw(bigNatSubUnsafe(m, n));
-    case Kern::Ordering::EQ:
-      return Integer();
-    default:
-      return integerFromBigNatNegRaw(bigNatSubUnsafe(n, m));
-  }
+  return Integer::fromRep(
+      differenceOfMagnitudes(repOf(m.buffer(), Kind::IP), repOf(n.buffer(), Kind::IN), Kind::IP, Kind::IN));
 }
 
 }  // namespace

@@ -465,17 +465,36 @@ using CarryWord = unsigned long long;
   using Word [[gnu::may_alias]] = CarryWord;
   return addCarryTo(c, x, y, *reinterpret_cast<Word*>(out));
 }
-// The first NB limbs as one chain of carries, then the carry through the
-// rest of a: with the length fixed the compiler emits add, adc, adc, ...
+// One limb of a difference with borrow in and out: sbb on x86-64, written
+// straight into the limb as addCarry does.
+[[nodiscard, gnu::always_inline]] inline unsigned char subBorrow(unsigned char c, std::uint64_t x, std::uint64_t y,
+                                                                 std::uint64_t* out) noexcept {
+  using Word [[gnu::may_alias]] = CarryWord;
+  Word& o = *reinterpret_cast<Word*>(out);
+#if defined(__x86_64__) && defined(__clang__)
+  return __builtin_ia32_subborrow_u64(c, x, y, &o);
+#elif defined(__x86_64__)
+  return __builtin_ia32_sbb_u64(c, x, y, &o);  // g++'s name for the same
+#else
+  CarryWord t;
+  const bool o1 = __builtin_sub_overflow(CarryWord(x), CarryWord(y), &t);
+  const bool o2 = __builtin_sub_overflow(t, CarryWord(c), &t);
+  o = t;
+  return o1 | o2;
+#endif
+}
+// The first NB limbs as one chain of carries (Step is addCarry, or
+// subBorrow for a difference), then the carry through the rest of a: with
+// the length fixed the compiler emits add, adc, adc, ... (sub, sbb, ...)
 // where a loop of variable length rebuilds the carry from the flags at
 // every limb.
-template <std::size_t NB>
-[[gnu::always_inline]] inline std::uint64_t addShortFrom(std::uint64_t* r, const std::uint64_t* a, std::size_t na,
-                                                         const std::uint64_t* b) noexcept {
+template <std::size_t NB, auto Step>
+[[gnu::always_inline]] inline std::uint64_t carryChainFrom(std::uint64_t* r, const std::uint64_t* a, std::size_t na,
+                                                           const std::uint64_t* b) noexcept {
   unsigned char c = 0;
 #pragma GCC unroll 4
-  for (std::size_t i = 0; i < NB; ++i) c = addCarry(c, a[i], b[i], &r[i]);
-  for (std::size_t i = NB; i < na; ++i) c = addCarry(c, a[i], 0, &r[i]);
+  for (std::size_t i = 0; i < NB; ++i) c = Step(c, a[i], b[i], &r[i]);
+  for (std::size_t i = NB; i < na; ++i) c = Step(c, a[i], 0, &r[i]);
   return c;
 }
 // Calls f with a count n of 1 to kShortLimbs as a compile-time constant
@@ -501,7 +520,68 @@ template <class F>
 [[gnu::always_inline]] inline std::uint64_t addShort(std::uint64_t* r, const std::uint64_t* a, std::size_t na,
                                                      const std::uint64_t* b, std::size_t nb) noexcept {
   return withShortCount(
-      nb, [&](auto n) __attribute__((always_inline)) { return addShortFrom<n>(r, a, na, b); });
+      nb, [&](auto n) __attribute__((always_inline)) { return carryChainFrom<n, addCarry>(r, a, na, b); });
+}
+
+// The difference of two magnitudes, for a sum of opposite signs: its limb
+// count with no zero top limbs (0 when they are equal) and whether the
+// second was the larger (the result then takes the second's sign).
+struct ShortDiff {
+  std::size_t count;
+  bool secondLarger;
+};
+// {r, na} = {a, na} - {b, nb} with kShortLimbs >= na >= nb >= 1 and a >= b.
+[[gnu::always_inline]] inline void subShort(std::uint64_t* r, const std::uint64_t* a, std::size_t na,
+                                            const std::uint64_t* b, std::size_t nb) noexcept {
+  (void)withShortCount(
+      nb, [&](auto n) __attribute__((always_inline)) { return carryChainFrom<n, subBorrow>(r, a, na, b); });
+}
+// ||a| - |b|| into r, which has room for the longer and is neither;
+// Sub(r, p, np, q, nq) writes {p, np} - {q, nq} (np >= nq >= 1, p >= q).
+// The equal top limbs of arrays of one length cancel, so both the
+// comparison and the borrow chain stop at the first limb from the top that
+// differs.
+template <auto Sub>
+[[nodiscard, gnu::always_inline]] inline ShortDiff diffMagnitudesWith(std::uint64_t* r, const WordArrayBuffer* a,
+                                                                      const WordArrayBuffer* b) noexcept {
+  std::size_t na = a->count, nb = b->count;
+  bool swapped;
+  if (na == nb) {
+    const std::uint64_t *p = a->limbs(), *q = b->limbs();
+    while (na > 0 && p[na - 1] == q[na - 1]) --na;
+    if (na == 0) return {0, false};
+    nb = na;
+    swapped = p[na - 1] < q[na - 1];
+  } else {
+    swapped = na < nb;
+  }
+  if (swapped) {
+    std::swap(a, b);
+    std::swap(na, nb);
+  }
+  Sub(r, a->limbs(), na, b->limbs(), nb);
+  while (r[na - 1] == 0) --na;  // the larger leaves at least one limb
+  return {na, swapped};
+}
+// The same for limb arrays of up to kShortLimbs limbs each, through the
+// fixed-length borrow chains.
+[[nodiscard, gnu::always_inline]] inline ShortDiff diffShort(std::uint64_t* r, const WordArrayBuffer* a,
+                                                             const WordArrayBuffer* b) noexcept {
+  return diffMagnitudesWith<subShort>(r, a, b);
+}
+// Whether the magnitude of `count` limbs at r with sign k (IP or IN) is a
+// one-word value, which is then put in v.
+[[nodiscard, gnu::always_inline]] inline bool oneWordOf(const std::uint64_t* r, std::size_t count, Integer::Kind k,
+                                                        std::int64_t& v) noexcept {
+  if (count == 0) {
+    v = 0;
+    return true;
+  }
+  if (count > 1) return false;
+  const std::uint64_t w = r[0];
+  if (k == Integer::Kind::IP ? w > std::uint64_t(INT64_MAX) : w > (std::uint64_t(1) << 63)) return false;
+  v = k == Integer::Kind::IP ? std::int64_t(w) : std::int64_t(0 - w);
+  return true;
 }
 
 // {r, NA + NB} = {a, NA} * {b, NB} column by column: each limb of r is the
@@ -585,23 +665,67 @@ template <std::size_t NA, std::size_t NB>
   return std::uint64_t(reinterpret_cast<std::uintptr_t>(p));
 }
 
+// |a| - |b| with sign ka (b's sign the other) for arrays of one limb each:
+// both magnitudes are at least 2^63, so the difference is a one-word value,
+// taken without a branch on which is the larger.
+[[nodiscard, gnu::always_inline]] inline std::int64_t oneLimbDiff(const WordArrayBuffer* a, const WordArrayBuffer* b,
+                                                                  Integer::Kind ka) noexcept {
+  const std::uint64_t d = a->limbs()[0] - b->limbs()[0];
+  return std::int64_t(ka == Integer::Kind::IP ? d : 0 - d);
+}
+// |a| - |b| for limb arrays of up to kShortLimbs limbs each (the caller
+// checks), with sign ka, or kb when |b| is the larger: worked out on the
+// stack, so that a result that fits one word (every one of one-limb
+// operands) takes no array; a longer one gets an array of its own length.
+[[nodiscard, gnu::always_inline]] inline Rep freshShortDiff(const WordArrayBuffer* a, const WordArrayBuffer* b,
+                                                            Integer::Kind ka, Integer::Kind kb) {
+  if (a->count == 1 && b->count == 1) return {std::uint64_t(oneLimbDiff(a, b, ka)), Integer::Kind::IS};
+  std::uint64_t t[kShortLimbs];
+  const ShortDiff d = diffShort(t, a, b);
+  const Integer::Kind k = d.secondLarger ? kb : ka;
+  std::int64_t v;
+  if (oneWordOf(t, d.count, k, v)) return {std::uint64_t(v), Integer::Kind::IS};
+  WordArrayBuffer* r = WordArrayBuffer::allocate(d.count);
+#pragma GCC unroll 4
+  for (std::size_t i = 0; i < kShortLimbs; ++i)
+    if (i < d.count) r->limbs()[i] = t[i];
+  r->count = d.count;
+  return {bitsOfBuffer(r), k};
+}
+[[nodiscard]] inline bool bothShort(const WordArrayBuffer* a, const WordArrayBuffer* b) noexcept {
+  return a->count <= kShortLimbs && b->count <= kShortLimbs;
+}
+[[nodiscard]] inline Integer::Kind negatedKind(Integer::Kind k) noexcept {
+  return k == Integer::Kind::IP ? Integer::Kind::IN : Integer::Kind::IP;
+}
+
 // The inline operations' way out of the one-word path: cold, out of line,
 // and taking each tag as a whole word, so that the caller builds no Rep in
 // a register it must keep across the call and its loop's values (the
-// accumulator, the operands' addresses) stay in the registers left. A sum
-// of short magnitudes (limb forms of one sign, or of two signs for a
-// difference) or product of short magnitudes is built here, its array
-// taken from the thread's lists: no call into the library.
+// accumulator, the operands' addresses) stay in the registers left. A sum,
+// difference or product of short limb forms is built here, its array taken
+// from the thread's lists (none for a one-word result): no call into the
+// library.
 [[gnu::cold, gnu::noinline]] inline Rep leaveAdd(std::uint64_t x, unsigned xk, std::uint64_t y, unsigned yk) {
-  if (xk == yk && xk != unsigned(Integer::Kind::IS))
-    if (const WordArrayBuffer* r = freshShortSum(bufferOfBits(x), bufferOfBits(y)))
-      return {bitsOfBuffer(r), Integer::Kind(xk)};
+  if (xk != unsigned(Integer::Kind::IS) && yk != unsigned(Integer::Kind::IS)) {
+    const WordArrayBuffer *a = bufferOfBits(x), *b = bufferOfBits(y);
+    if (xk == yk) {
+      if (const WordArrayBuffer* r = freshShortSum(a, b)) return {bitsOfBuffer(r), Integer::Kind(xk)};
+    } else if (bothShort(a, b)) {
+      return freshShortDiff(a, b, Integer::Kind(xk), Integer::Kind(yk));
+    }
+  }
   return integerAddRep({x, Integer::Kind(xk)}, {y, Integer::Kind(yk)});
 }
 [[gnu::cold, gnu::noinline]] inline Rep leaveSub(std::uint64_t x, unsigned xk, std::uint64_t y, unsigned yk) {
-  if (xk != yk && xk != unsigned(Integer::Kind::IS) && yk != unsigned(Integer::Kind::IS))
-    if (const WordArrayBuffer* r = freshShortSum(bufferOfBits(x), bufferOfBits(y)))
-      return {bitsOfBuffer(r), Integer::Kind(xk)};
+  if (xk != unsigned(Integer::Kind::IS) && yk != unsigned(Integer::Kind::IS)) {
+    const WordArrayBuffer *a = bufferOfBits(x), *b = bufferOfBits(y);
+    if (xk != yk) {
+      if (const WordArrayBuffer* r = freshShortSum(a, b)) return {bitsOfBuffer(r), Integer::Kind(xk)};
+    } else if (bothShort(a, b)) {
+      return freshShortDiff(a, b, Integer::Kind(xk), negatedKind(Integer::Kind(xk)));
+    }
+  }
   return integerSubRep({x, Integer::Kind(xk)}, {y, Integer::Kind(yk)});
 }
 [[gnu::cold, gnu::noinline]] inline Rep leaveMul(std::uint64_t x, unsigned xk, std::uint64_t y, unsigned yk) {
@@ -690,25 +814,53 @@ inline Integer& Integer::operator*=(const Integer& o) {
 namespace detail {
 // The limb array s holds alone, when it has room for `need` limbs and is
 // neither operand's; s is a limb form.
-[[nodiscard]] inline WordArrayBuffer* ownRoom(const Integer& s, const WordArrayBuffer* a, const WordArrayBuffer* b,
-                                              std::size_t need) noexcept {
+[[nodiscard, gnu::always_inline]] inline WordArrayBuffer* ownRoom(const Integer& s, const WordArrayBuffer* a,
+                                                                  const WordArrayBuffer* b, std::size_t need) noexcept {
   WordArrayBuffer* p = s.magnitude().buffer();
   if (p->capacity < need || p == a || p == b || p->refCount() != 1) return nullptr;
   return p;
 }
 // s takes the result written into its own array, with sign k.
-inline void settleInto(Integer& s, Integer::Kind k) noexcept {
+[[gnu::always_inline]] inline void settleInto(Integer& s, Integer::Kind k) noexcept {
   const Integer::Rep r = std::move(s).releaseRep();
   s = Integer::fromRep({r.bits, k});
+}
+// assignSum of limb forms of opposite signs, of up to kShortLimbs limbs
+// each: the difference written into the array s holds alone when that has
+// room for the longer (the array let go when the result is one word), else
+// the operator's fresh result; no call into the library either way. Out of
+// line, so that assignSum stays small enough to be inlined.
+[[gnu::noinline]] inline void assignShortDifference(Integer& s, const Integer& x, const Integer& y) {
+  const WordArrayBuffer *a = x.magnitude().buffer(), *b = y.magnitude().buffer();
+  const std::size_t n = a->count > b->count ? a->count : b->count;
+  if (n == 1) {
+    s = Integer::IS(oneLimbDiff(a, b, x.kind()));
+    return;
+  }
+  if (!s.isIS())
+    if (WordArrayBuffer* p = ownRoom(s, a, b, n)) {
+      const ShortDiff d = diffShort(p->limbs(), a, b);
+      const Integer::Kind k = d.secondLarger ? y.kind() : x.kind();
+      std::int64_t v;
+      if (oneWordOf(p->limbs(), d.count, k, v)) {
+        s = Integer::IS(v);  // lets the array go
+      } else {
+        p->count = d.count;
+        settleInto(s, k);
+      }
+      return;
+    }
+  s = Integer::fromRep(freshShortDiff(a, b, x.kind(), y.kind()));
 }
 }  // namespace detail
 
 // s = x + y and s = x * y, the result written into the limb array that s
 // holds alone when it has room and is neither operand's (a sum of two limb
-// forms of one sign; a product of two limb forms, or of a limb form and a
-// non-zero word), where the operator would allocate a fresh one. Otherwise
-// exactly the operator's assignment; the value is the operator's always.
-// Operands of up to four limbs are summed and multiplied here, inline.
+// forms, of one sign or of opposite signs; a product of two limb forms, or
+// of a limb form and a non-zero word), where the operator would allocate a
+// fresh one. Otherwise exactly the operator's assignment; the value is the
+// operator's always. Operands of up to four limbs are summed and multiplied
+// here, inline, and their differences in assignShortDifference.
 inline void assignSum(Integer& s, const Integer& x, const Integer& y) {
   if (detail::bothIS(x, y)) [[likely]] {
     std::int64_t r;
@@ -716,18 +868,24 @@ inline void assignSum(Integer& s, const Integer& x, const Integer& y) {
       s = Integer::IS(r);
       return;
     }
-  } else if (x.kind() == y.kind() && !s.isIS()) {
+  } else if (!x.isIS() && !y.isIS()) {
     const WordArrayBuffer *a = x.magnitude().buffer(), *b = y.magnitude().buffer();
-    if (a->count < b->count) std::swap(a, b);
-    const std::size_t n = a->count;
-    if (n <= detail::kShortLimbs)
-      if (WordArrayBuffer* p = detail::ownRoom(s, a, b, n + 1)) {
-        const std::uint64_t c = detail::addShort(p->limbs(), a->limbs(), n, b->limbs(), b->count);
-        p->limbs()[n] = c;
-        p->count = n + c;
-        detail::settleInto(s, x.kind());
+    if (detail::bothShort(a, b)) {
+      if (x.kind() != y.kind()) {
+        detail::assignShortDifference(s, x, y);
         return;
       }
+      if (a->count < b->count) std::swap(a, b);
+      const std::size_t n = a->count;
+      if (!s.isIS())
+        if (WordArrayBuffer* p = detail::ownRoom(s, a, b, n + 1)) {
+          const std::uint64_t c = detail::addShort(p->limbs(), a->limbs(), n, b->limbs(), b->count);
+          p->limbs()[n] = c;
+          p->count = n + c;
+          detail::settleInto(s, x.kind());
+          return;
+        }
+    }
   }
   detail::assignSumBig(s, x, y);
 }
