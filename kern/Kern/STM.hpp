@@ -349,7 +349,9 @@ class alignas(64) Tx {
     v->unlock();
     return true;
   }
-  void waitForChange();
+  // spinFirst: look for the change a little before sleeping (for threads
+  // that wait on each other's steps; not for one waiting on outside events).
+  void waitForChange(bool spinFirst = true);
   // Drops the logs and the buffered writes, ready for the next run.
   void discard() noexcept {
     if (index_ || counted_ || !undo_.empty() || blocks_.size() > 1 || !held_.empty() || !wanted_.empty())
@@ -627,8 +629,9 @@ std::invoke_result_t<F&, Tx&> atomically(F&& f) {
 // As atomically, for a transaction that gives an optional: a run that gives
 // none waits, as retry does, until a variable it read changes, and runs
 // again; the value of the first run that gives one is the result. The wait
-// raises nothing, so a thread that waits at every step (an event loop) pays
-// for no exception.
+// raises nothing and goes to sleep at once, so a thread that waits for
+// outside events at every step (an event loop) pays neither for an exception
+// nor for a spin that the event never ends.
 template <class F>
 typename std::invoke_result_t<F&, Tx&>::value_type atomicallyWhen(F&& f) {
   using R = std::invoke_result_t<F&, Tx&>;
@@ -642,7 +645,7 @@ typename std::invoke_result_t<F&, Tx&>::value_type atomicallyWhen(F&& f) {
     try {
       R r = std::invoke(f, tx);
       if (!r)
-        tx.waitForChange();
+        tx.waitForChange(false);
       else if (tx.readOnly() || tx.commitFast())
         return std::move(*r);
       else
