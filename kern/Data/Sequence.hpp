@@ -224,6 +224,23 @@ class Seq {
     return out;
   }
 
+  // The elements front to back, or back to front, put after out's own:
+  // one copy each, without a list of their own in between.
+  void appendTo(std::vector<T>& out) const {
+    out.reserve(out.size() + size());
+    for (const Cell* c = front_.get(); c; c = c->next.get()) out.push_back(c->value);
+    const std::size_t mid = out.size();
+    for (const Cell* c = rear_.get(); c; c = c->next.get()) out.push_back(c->value);
+    std::reverse(out.begin() + static_cast<std::ptrdiff_t>(mid), out.end());
+  }
+  void appendReversedTo(std::vector<T>& out) const {
+    out.reserve(out.size() + size());
+    for (const Cell* c = rear_.get(); c; c = c->next.get()) out.push_back(c->value);
+    const std::size_t mid = out.size();
+    for (const Cell* c = front_.get(); c; c = c->next.get()) out.push_back(c->value);
+    std::reverse(out.begin() + static_cast<std::ptrdiff_t>(mid), out.end());
+  }
+
   friend bool operator==(const Seq& a, const Seq& b) {
     if (a.size() != b.size()) return false;
     auto i = a.begin();

@@ -65,9 +65,13 @@ struct WaitList {
 alignas(64) std::atomic<std::size_t> longReaders{0};
 
 namespace {
+// Notified after the lock is let go, so the woken thread does not wake only
+// to wait for the lock; the caller's reference keeps the waiter alive.
 void wake(Waiter& w) noexcept {
-  std::lock_guard g(w.m);
-  w.woken = true;
+  {
+    std::lock_guard g(w.m);
+    w.woken = true;
+  }
   w.cv.notify_all();
 }
 }  // namespace
@@ -530,13 +534,13 @@ void deregister(TVarCore* v, const detail::Waiter* w) noexcept {
 
 }  // namespace
 
-void Tx::waitForChange() {
+void Tx::waitForChange(bool spinFirst) {
   // Nothing this run holds may stay held while it sleeps.
   if (!held_.empty()) releaseHeld();
   if (reads_.empty()) throw BlockedIndefinitelyOnSTM();
   // Between busy threads the change often comes within microseconds: look
   // for it a little before paying for a sleep and a wake-up.
-  for (int round = 0; round < 50; ++round) {
+  for (int round = 0; spinFirst && round < 50; ++round) {
     for (int i = 0; i < 16; ++i) KERN_STM_PAUSE();
     if (!validate(false)) return;
   }

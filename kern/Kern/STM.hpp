@@ -15,6 +15,7 @@
 //   readTVarIO(v)            the committed value, outside any transaction
 //   writeTVar(tx, v, x)      buffered; visible to others when the transaction commits
 //   retry(tx)                abandons the run; it runs again once a variable it read changes
+//   atomicallyWhen(f)        as atomically, f giving an optional: an empty one waits as retry does
 //   orElse(tx, f, g)         f(tx); when f retries, f's writes are undone and g(tx) runs
 //   throwSTM(tx, e)          raises e; atomically discards every write and passes e on
 //   catchSTM<E>(tx, f, h)    f(tx); on an E, f's writes are undone and h(tx, e) runs
@@ -51,6 +52,7 @@
 #include <exception>
 #include <functional>
 #include <new>
+#include <optional>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -347,7 +349,9 @@ class alignas(64) Tx {
     v->unlock();
     return true;
   }
-  void waitForChange();
+  // spinFirst: look for the change a little before sleeping (for threads
+  // that wait on each other's steps; not for one waiting on outside events).
+  void waitForChange(bool spinFirst = true);
   // Drops the logs and the buffered writes, ready for the next run.
   void discard() noexcept {
     if (index_ || counted_ || !undo_.empty() || blocks_.size() > 1 || !held_.empty() || !wanted_.empty())
@@ -613,6 +617,39 @@ std::invoke_result_t<F&, Tx&> atomically(F&& f) {
         if (tx.readOnly() || tx.commitFast()) return r;
       }
       tx.backoff();
+    } catch (const detail::RetrySignal&) {
+      tx.waitForChange();
+    } catch (const detail::ConflictSignal&) {
+      tx.backoff();
+    }
+    tx.discard();
+  }
+}
+
+// As atomically, for a transaction that gives an optional: a run that gives
+// none waits, as retry does, until a variable it read changes, and runs
+// again; the value of the first run that gives one is the result. The wait
+// raises nothing and goes to sleep at once, so a thread that waits for
+// outside events at every step (an event loop) pays neither for an exception
+// nor for a spin that the event never ends.
+template <class F>
+typename std::invoke_result_t<F&, Tx&>::value_type atomicallyWhen(F&& f) {
+  using R = std::invoke_result_t<F&, Tx&>;
+  static_assert(std::is_same_v<R, std::optional<typename R::value_type>>, "the transaction gives a std::optional");
+  Tx& tx = Tx::enter();
+  struct Finish {
+    Tx& tx;
+    ~Finish() { Tx::leave(tx); }
+  } finish{tx};
+  for (;;) {
+    try {
+      R r = std::invoke(f, tx);
+      if (!r)
+        tx.waitForChange(false);
+      else if (tx.readOnly() || tx.commitFast())
+        return std::move(*r);
+      else
+        tx.backoff();
     } catch (const detail::RetrySignal&) {
       tx.waitForChange();
     } catch (const detail::ConflictSignal&) {

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -87,6 +88,40 @@ TEST(STMConc, KillingAThreadBlockedInRetry) {
   atomically([&](Tx& tx) { writeTVar(tx, gate, 1); });
   killer.join();
   EXPECT_TRUE(raised<Kern::ThreadKilled>(e.join()));
+}
+
+// atomicallyWhen: a run giving nothing waits as a retry does (woken by a
+// write to what it read, reached by a kill) and its writes are dropped.
+TEST(STMConc, AtomicallyWhenWaitsLikeARetry) {
+  auto v = newTVarIO(0), unrelated = newTVarIO(0), runs = newTVarIO(0);
+  std::atomic<int> got{0};
+  Child c = spawnBlocked([&] {
+    got = atomicallyWhen([&](Tx& tx) -> std::optional<int> {
+      writeTVar(tx, runs, readTVar(tx, runs) + 1);
+      const int x = readTVar(tx, v);
+      if (x == 0) return std::nullopt;
+      return x;
+    });
+  });
+  atomically([&](Tx& tx) { writeTVar(tx, unrelated, 1); });
+  std::this_thread::sleep_for(20ms);
+  EXPECT_EQ(got.load(), 0);
+  EXPECT_TRUE(Kern::Conc::detail::isBlocked(c.id));
+  EXPECT_EQ(readTVarIO(runs), 0);
+  atomically([&](Tx& tx) { writeTVar(tx, v, 7); });
+  EXPECT_EQ(c.join(), nullptr);
+  EXPECT_EQ(got.load(), 7);
+  EXPECT_EQ(readTVarIO(runs), 1);
+
+  atomically([&](Tx& tx) { writeTVar(tx, v, 0); });
+  Child d = spawnBlocked([&] {
+    (void)atomicallyWhen([&](Tx& tx) { return readTVar(tx, v) ? std::optional<bool>(true) : std::nullopt; });
+  });
+  Kern::Conc::killThread(d.id);
+  EXPECT_TRUE(raised<Kern::ThreadKilled>(d.join()));
+
+  // Nothing read: nothing could ever wake it.
+  EXPECT_THROW((void)atomicallyWhen([](Tx&) { return std::optional<int>(); }), Kern::BlockedIndefinitelyOnSTM);
 }
 
 // Transfers between accounts on 8 threads while auditors sum every account in

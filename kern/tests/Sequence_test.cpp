@@ -58,6 +58,15 @@ TEST(Sequence, EndOperationsOnBranchedVersionsFollowADequeModel) {
   for (const auto& [s, m] : versions) {
     EXPECT_EQ(elems(s), std::vector<int>(m.begin(), m.end()));
     EXPECT_EQ(s.toList(), std::vector<int>(m.begin(), m.end()));
+    // Both walks put the elements after what the vector holds.
+    std::vector<int> forward{-1}, backward{-1};
+    s.appendTo(forward);
+    s.appendReversedTo(backward);
+    std::vector<int> want{-1};
+    want.insert(want.end(), m.begin(), m.end());
+    EXPECT_EQ(forward, want);
+    std::reverse(want.begin() + 1, want.end());
+    EXPECT_EQ(backward, want);
   }
 }
 

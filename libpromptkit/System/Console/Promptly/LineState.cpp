@@ -12,11 +12,6 @@ using Kern::String;
 
 namespace {
 Graphemes toVec(const GSeq& s) { return s.toList(); }
-Graphemes revVec(const GSeq& s) {
-  Graphemes v = s.toList();
-  std::reverse(v.begin(), v.end());
-  return v;
-}
 GSeq fromVec(const Graphemes& v) {
   GSeq s;
   for (const Grapheme& g : v) s = std::move(s).snoc(g);
@@ -26,10 +21,6 @@ GSeq fromVec(const Graphemes& v) {
 GSeq pushReading(const Graphemes& gs, GSeq left) {
   for (const Grapheme& g : gs) left = std::move(left).cons(g);
   return left;
-}
-Graphemes concat(Graphemes a, const Graphemes& b) {
-  a.insert(a.end(), b.begin(), b.end());
-  return a;
 }
 }  // namespace
 
@@ -98,17 +89,37 @@ InsertMode IMode(const Graphemes& leftNearestFirst, const Graphemes& right) {
   return InsertMode{fromVec(leftNearestFirst), fromVec(right)};
 }
 
-Graphemes wholeLine(const InsertMode& im) { return concat(revVec(im.left), toVec(im.right)); }
+Graphemes wholeLine(const InsertMode& im) {
+  Graphemes out;
+  out.reserve(im.left.size() + im.right.size());
+  im.left.appendReversedTo(out);
+  im.right.appendTo(out);
+  return out;
+}
 
-Graphemes beforeCursor(const Graphemes& prefix, const InsertMode& s) { return concat(prefix, revVec(s.left)); }
+Graphemes beforeCursor(const Graphemes& prefix, const InsertMode& s) {
+  Graphemes out;
+  out.reserve(prefix.size() + s.left.size());
+  out.insert(out.end(), prefix.begin(), prefix.end());
+  s.left.appendReversedTo(out);
+  return out;
+}
 Graphemes afterCursor(const InsertMode& s) { return toVec(s.right); }
 Graphemes beforeCursor(const Graphemes& prefix, const CommandMode& s) {
-  return s.isEmpty() ? prefix : concat(prefix, revVec(s.left()));
+  if (s.isEmpty()) return prefix;
+  Graphemes out;
+  out.reserve(prefix.size() + s.left().size());
+  out.insert(out.end(), prefix.begin(), prefix.end());
+  s.left().appendReversedTo(out);
+  return out;
 }
 Graphemes afterCursor(const CommandMode& s) {
   if (s.isEmpty()) return {};
-  Graphemes out{s.cur()};
-  return concat(std::move(out), toVec(s.right()));
+  Graphemes out;
+  out.reserve(1 + s.right().size());
+  out.push_back(s.cur());
+  s.right().appendTo(out);
+  return out;
 }
 Graphemes beforeCursor(const Graphemes& prefix, const Password& s) {
   Graphemes out = prefix;
@@ -154,16 +165,34 @@ String caretForm(Char c) {
   return String(1, c);
 }
 
-LineChars visibleLine(const Graphemes& prompt, const LineChars& line) {
+namespace {
+// Whether the line is shown as it is; else where its caret form starts.
+std::optional<std::size_t> shownFrom(const Graphemes& prompt, const LineChars& line) {
   const Graphemes& first = line.first;
   const bool prompted = first.size() >= prompt.size() && std::equal(prompt.begin(), prompt.end(), first.begin());
-  const auto cut = first.begin() + static_cast<std::ptrdiff_t>(prompted ? prompt.size() : 0);
-  const bool clean = std::none_of(cut, first.end(), hasControl) &&
+  const std::size_t cut = prompted ? prompt.size() : 0;
+  const bool clean = std::none_of(first.begin() + static_cast<std::ptrdiff_t>(cut), first.end(), hasControl) &&
                      std::none_of(line.second.begin(), line.second.end(), hasControl);
-  if (clean) return line;
-  Graphemes before(first.begin(), cut);
-  appendVisible(Graphemes(cut, first.end()), before);
+  if (clean) return std::nullopt;
+  return cut;
+}
+LineChars inCaretForm(const LineChars& line, std::size_t cut) {
+  const Graphemes& first = line.first;
+  const auto at = first.begin() + static_cast<std::ptrdiff_t>(cut);
+  Graphemes before(first.begin(), at);
+  appendVisible(Graphemes(at, first.end()), before);
   return {std::move(before), visible(line.second)};
+}
+}  // namespace
+
+LineChars visibleLine(const Graphemes& prompt, const LineChars& line) {
+  const std::optional<std::size_t> cut = shownFrom(prompt, line);
+  return cut ? inCaretForm(line, *cut) : line;
+}
+
+LineChars visibleLine(const Graphemes& prompt, LineChars&& line) {
+  const std::optional<std::size_t> cut = shownFrom(prompt, line);
+  return cut ? inCaretForm(line, *cut) : std::move(line);
 }
 
 Graphemes argPrefix(int n) {

@@ -128,6 +128,8 @@ template <class S>
 // purpose, stays as it is; a line that does not start with it (a message, a
 // count prefix) is shown wholly in caret form.
 [[nodiscard]] LineChars visibleLine(const Graphemes& prompt, const LineChars& line);
+// The same, taking a line that is shown as it is without a copy.
+[[nodiscard]] LineChars visibleLine(const Graphemes& prompt, LineChars&& line);
 
 template <class S>
 [[nodiscard]] LineChars lineChars(const Graphemes& prefix, const S& s) {

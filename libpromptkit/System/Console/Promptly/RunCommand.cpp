@@ -7,15 +7,6 @@ void ringByStyle(const Term::Term& t, Prefs::BellStyle style) {
   if (style == Prefs::BellStyle::AudibleBell) t.ringBell(true);
 }
 
-Term::Term showingVisibleLines(const Term::Term& t, const Graphemes& prompt) {
-  Term::Term v = t;
-  const auto shown = [prompt](const LineChars& l) { return LineState::visibleLine(prompt, l); };
-  v.reposition = [r = t.reposition, shown](const Term::Layout& old, const LineChars& l) { r(old, shown(l)); };
-  v.moveToNextLine = [m = t.moveToNextLine, shown](const LineChars& l) { m(shown(l)); };
-  v.drawLineDiff = [d = t.drawLineDiff, shown](const LineChars& from, const LineChars& to) { d(shown(from), shown(to)); };
-  return v;
-}
-
 std::vector<Kern::String> splitLines(const Kern::String& s) {
   std::vector<Kern::String> out;
   std::size_t start = 0;

@@ -37,24 +37,24 @@ concept CommandContext = requires(Ctx& c) {
 };
 
 void ringByStyle(const Term::Term& t, Prefs::BellStyle style);
-// The drawing operations showing every line as LineState::visibleLine does
-// with the prompt.
-[[nodiscard]] Term::Term showingVisibleLines(const Term::Term& t, const Graphemes& prompt);
 // The text split at its line feeds; a final line feed adds no empty line.
 [[nodiscard]] std::vector<Kern::String> splitLines(const Kern::String& s);
 
 template <CommandContext Ctx, class A>
 [[nodiscard]] A runSteps(Ctx& ctx, const TermOps& tops, const Graphemes& prefix, CmdM<Ctx, A> step, LineChars chars) {
   using M = CmdM<Ctx, A>;
-  const Term::Term term = showingVisibleLines(tops.evalTerm, prefix);
+  const Term::Term& term = tops.evalTerm;
   std::optional<A> result;
+  // The line as shown (LineState::visibleLine): what the terminal has, kept
+  // so that a redraw makes the shown form of the new line only.
+  chars = LineState::visibleLine(prefix, std::move(chars));
   tops.withGetEvent([&](const Term::EventWait& wait) {
     Term::drawLine(term, chars);
     std::deque<Key::Key> pending;
     std::optional<Effect::Redraw> pendingDraw;
     auto flushDraw = [&] {
       if (!pendingDraw) return;
-      LineChars next = (*pendingDraw)(prefix);
+      LineChars next = LineState::visibleLine(prefix, (*pendingDraw)(prefix));
       pendingDraw.reset();
       term.drawLineDiff(chars, next);
       chars = std::move(next);

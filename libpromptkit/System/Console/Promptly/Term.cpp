@@ -36,8 +36,9 @@ namespace {
 void readLoop(const std::shared_ptr<KeyReader::Shared>& s) {
   for (;;) {
     try {
-      Kern::STM::atomically([&](Kern::STM::Tx& tx) {
-        if (!Kern::STM::readTVar(tx, s->reading)) Kern::STM::retry(tx);
+      // Waits raise nothing: a reader waits once a key.
+      (void)Kern::STM::atomicallyWhen([&](Kern::STM::Tx& tx) {
+        return Kern::STM::readTVar(tx, s->reading) ? std::optional<bool>(true) : std::nullopt;
       });
       Kern::Conc::mask_([&] {
         const std::vector<Event> es = s->read();
@@ -94,7 +95,7 @@ Event KeyReader::next() {
       if (wasReading) Kern::Conc::uninterruptibleMask_([&] { Kern::Conc::throwTo(*s.thread, StopReading{}); });
     }
   } settle{s};
-  return Kern::STM::atomically([&](Kern::STM::Tx& tx) { return STM::readTChan(tx, s.chan); });
+  return Kern::STM::atomicallyWhen([&](Kern::STM::Tx& tx) { return STM::tryReadTChan(tx, s.chan); });
 }
 
 Event keyEventLoop(const std::function<std::vector<Event>()>& read, const EventChan& chan) {

@@ -131,7 +131,7 @@ void withInterruptSignal(const std::function<void()>& action);
 // The event scope of one read: the body gets the event wait. While the body
 // runs, a signal that ends or stops the process and whose disposition is the
 // default one first puts the terminal back as the scope found it (see
-// Internal/SignalRestore.hpp); a SIGCONT queues Redraw.
+// kern's System/Signals/TerminalRestore.hpp); a SIGCONT queues Redraw.
 void withPosixGetEvent(const Term::EventChan& chan, const Handles& h, const std::vector<KeySequence>& terminalKeys,
                        const Prefs::Prefs& prefs, const std::function<void(const Term::EventWait&)>& body,
                        const KeypadStrings& keypad = {});

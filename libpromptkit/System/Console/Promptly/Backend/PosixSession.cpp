@@ -2,7 +2,7 @@
 
 #include <Kern/Conc.hpp>
 #include <Kern/STM.hpp>
-#include <System/Console/Promptly/Backend/Posix/Internal/SignalRestore.hpp>
+#include <System/Signals/TerminalRestore.hpp>
 
 namespace System::Console::Promptly::Backend::Posix {
 
@@ -78,7 +78,8 @@ void withPosixGetEvent(const Term::EventChan& chan, const Handles& h, const std:
   const IO::Handle& in = h.ehIn();
   const IO::Handle& out = h.ehOut();
   // The modes to put back are the ones found here, before any step changes them.
-  Internal::SignalRestore restore(in.fd(), out.fd(), keypad, [chan] { appendEvent(chan, Term::Event::Redraw()); });
+  System::Signals::TerminalRestore restore(in.fd(), out.fd(), keypad.leave, keypad.enter,
+                                           [chan] { appendEvent(chan, Term::Event::Redraw()); });
   const auto buffering = [](const IO::Handle& x) {
     return std::pair{[p = &x] { return IO::hGetBuffering(*p); }, [p = &x](IO::BufferMode m) { IO::hSetBuffering(*p, m); }};
   };
