@@ -216,21 +216,36 @@ struct Node final {
   // the node then lives for good rather than being freed while referenced.
   static constexpr std::uint32_t pinnedRefs = 0xFFFFFFFFu;
   [[nodiscard]] std::size_t refCount() const noexcept { return __atomic_load_n(&refs, __ATOMIC_ACQUIRE); }
-  void retain() const noexcept {
+  // While the process has one thread (Kern::soleThread) the count is
+  // changed by a plain load and store: a path copy takes a reference to
+  // every sibling node, and a locked increment each was most of its time.
+  // Loops over many counts read the flag once and pass it (`sole`).
+  [[gnu::always_inline]] void retain(bool sole) const noexcept {
+    if (sole) {
+      const std::uint32_t r = __atomic_load_n(&refs, __ATOMIC_RELAXED);
+      __atomic_store_n(&refs, r >= 0x80000000u ? pinnedRefs : r + 1, __ATOMIC_RELAXED);
+      return;
+    }
     if (__atomic_fetch_add(&refs, 1, __ATOMIC_RELAXED) >= 0x80000000u) [[unlikely]]
       __atomic_store_n(&refs, pinnedRefs, __ATOMIC_RELAXED);
   }
+  void retain() const noexcept { retain(Kern::soleThread()); }
   // True when this was the last reference. A sole owner skips the atomic
   // subtraction: nobody else holds a handle that could copy it meanwhile.
-  bool releaseRef() const noexcept {
+  [[gnu::always_inline]] bool releaseRef(bool sole) const noexcept {
     const std::uint32_t r = __atomic_load_n(&refs, __ATOMIC_ACQUIRE);
     if (r == 1) return true;
     if (r >= 0x80000000u) [[unlikely]] {
       __atomic_store_n(&refs, pinnedRefs, __ATOMIC_RELAXED);
       return false;
     }
+    if (sole) {
+      __atomic_store_n(&refs, r - 1, __ATOMIC_RELAXED);
+      return false;
+    }
     return __atomic_fetch_sub(&refs, 1, __ATOMIC_ACQ_REL) == 1;
   }
+  bool releaseRef() const noexcept { return releaseRef(Kern::soleThread()); }
 
   template <class A, class B>
   static constexpr std::size_t maxAlign() noexcept {
@@ -431,15 +446,20 @@ struct Node final {
       NodeRef* c = p->nodes();
       const std::size_t m = n - r;
       // The children are visited next: fetch them all at once rather than
-      // waiting for each in turn.
-      for (std::size_t i = 0; i < m; ++i) __builtin_prefetch(c[i].get(), 1);
-      for (std::size_t i = m; i > 0; --i) {
-        auto& ref = c[i - 1];
-        const Node* q = ref.get();
-        if (q && depth < maxDirectDepth && q->refCount() == 1)
-          freed += destroyAt(const_cast<Node*>(ref.release()), depth + 1);
-        ref.~NodeRef();
-      }
+      // waiting for each in turn behind a locked subtraction (plain ones,
+      // with one thread, overlap by themselves).
+      const bool sole = Kern::soleThread();
+      if (!sole)
+        for (std::size_t i = 0; i < m; ++i) __builtin_prefetch(c[i].get(), 1);
+      // One look at each child's count: the last reference frees it here
+      // (the slots go with this block, so they are not cleared).
+      for (std::size_t i = m; i > 0; --i)
+        if (const Node* q = c[i - 1].get(); q && q->releaseRef(sole)) {
+          if (depth < maxDirectDepth)
+            freed += destroyAt(const_cast<Node*>(q), depth + 1);
+          else
+            Kern::detail::reap(const_cast<Node*>(q), &Kern::detail::destroyNode<Node>);
+        }
       RecT* rs = p->records();
       for (std::size_t i = r; i > 0; --i) rs[i - 1].~RecT();
     }
@@ -736,6 +756,74 @@ class HashMap {
           ++ni;
         }
       }
+    });
+  }
+
+  // The three edits of an update path: child i replaced by c, c inserted
+  // as child i, child i removed.
+  enum class Edit { Replace, Insert, Remove };
+  // Branch src edited at child i, laid out as src is: its records and its
+  // nodes each come over as two runs (before and after child i, one memcpy
+  // a run when records are trivially copyable), and only the sibling nodes
+  // take a reference, in one plain loop. Branches of more than 64 children
+  // (hand-built) go through editBranch.
+  [[nodiscard]] static HashMap editAt(const NodeT* src, Kind k, Bitmap w, Edit e, std::size_t i, HashMap* c) {
+    const std::size_t sn = src->count;
+    const std::size_t n = e == Edit::Insert ? sn + 1 : e == Edit::Remove ? sn - 1 : sn;
+    if (sn > 64 || n > 64) [[unlikely]]
+      return editBranch(
+          src, k, w, n,
+          [e, i](std::size_t j) {
+            if (e == Edit::Remove) return static_cast<std::ptrdiff_t>(j < i ? j : j + 1);
+            if (j == i) return std::ptrdiff_t{-1};
+            return static_cast<std::ptrdiff_t>(e == Edit::Insert && j > i ? j - 1 : j);
+          },
+          c);
+    const std::uint64_t sm = src->recordMask(), lo = NodeT::below(i);
+    const std::size_t sr = static_cast<std::size_t>(std::popcount(sm)), rb = static_cast<std::size_t>(std::popcount(sm & lo));
+    const std::size_t nb = i - rb;
+    // Whether src's child i is a record (it leaves, unless c is inserted
+    // before it), and whether c is one.
+    const bool gone = e != Edit::Insert, srcRec = gone && ((sm >> i) & 1), cRec = c && c->kind() == Kind::Leaf;
+    const std::uint64_t high = e == Edit::Insert ? (sm & ~lo) << 1 : e == Edit::Remove ? (sm >> 1) & ~lo : sm & ~lo & ~(std::uint64_t{1} << i);
+    const std::uint64_t mask = (sm & lo) | high | (e != Edit::Remove && cRec ? std::uint64_t{1} << i : 0);
+    const std::size_t recs = sr - srcRec + (e != Edit::Remove && cRec);
+    const std::size_t bytes = NodeT::branchBytes(recs, n - recs);
+    const RecT* srcRecs = src->records();
+    const NodeRef* srcNodes = reinterpret_cast<const NodeRef*>(reinterpret_cast<const char*>(srcRecs) + sr * sizeof(RecT));
+    const std::size_t snodes = sn - sr;
+    // The sibling nodes each take a reference next: fetch their counts
+    // all at once rather than waiting for each one's miss in turn behind a
+    // locked increment (plain ones, with one thread, overlap by themselves).
+    const bool sole = Kern::soleThread();
+    if (!sole)
+      for (std::size_t j = 0; j < snodes; ++j) __builtin_prefetch(srcNodes[j].get(), 1);
+    NodeT* p = NodeT::newBranch(k, k == Kind::Full ? fullBitmap : w, mask, bytes);
+    return filled(p, bytes, n, [&](RecT* rs, NodeRef* ns, std::size_t& ri, std::size_t& ni) {
+      ns = reinterpret_cast<NodeRef*>(reinterpret_cast<char*>(rs) + recs * sizeof(RecT));
+      const std::size_t ra = rb + srcRec, na = nb + (gone && !srcRec);
+      auto copyRecs = [&](std::size_t from, std::size_t to) {
+        if constexpr (std::is_trivially_copyable_v<RecT>) {
+          if (to > from)
+            std::memcpy(static_cast<void*>(rs + ri), static_cast<const void*>(srcRecs + from), (to - from) * sizeof(RecT));
+          ri += to - from;
+        } else {
+          for (std::size_t j = from; j < to; ++j, ++ri) ::new (static_cast<void*>(rs + ri)) RecT(srcRecs[j]);
+        }
+      };
+      auto copyNodes = [&](std::size_t from, std::size_t to) {
+        for (std::size_t j = from; j < to; ++j, ++ni) {
+          const NodeT* q = srcNodes[j].get();
+          if (q) q->retain(sole);
+          ::new (static_cast<void*>(ns + ni)) NodeRef(q, Kern::adoptRef);
+        }
+      };
+      copyRecs(0, rb);
+      if (e != Edit::Remove && cRec) placeRecord(rs + ri++, *c);
+      copyRecs(ra, sr);
+      copyNodes(0, nb);
+      if (e != Edit::Remove && !cRec) ::new (static_cast<void*>(ns + ni++)) NodeRef(std::move(c->n_));
+      copyNodes(na, snodes);
     });
   }
 
@@ -1298,25 +1386,16 @@ namespace detail {
 
 template <class M>
 M withChild(const M& t, std::size_t i, M c) {
-  return M::editBranch(
-      t.node(), t.kind(), t.node()->word, t.node()->count,
-      [i](std::size_t j) { return j == i ? std::ptrdiff_t{-1} : static_cast<std::ptrdiff_t>(j); }, &c);
+  return M::editAt(t.node(), t.kind(), t.node()->word, M::Edit::Replace, i, &c);
 }
 template <class M>
 M insertChild(Bitmap b, const Children<M>& cs, std::size_t i, M c) {
   const Kind k = b == fullBitmap ? Kind::Full : Kind::BitmapIndexed;
-  return M::editBranch(
-      cs.node(), k, b, cs.size() + 1,
-      [i](std::size_t j) {
-        return j < i ? static_cast<std::ptrdiff_t>(j) : j == i ? std::ptrdiff_t{-1} : static_cast<std::ptrdiff_t>(j - 1);
-      },
-      &c);
+  return M::editAt(cs.node(), k, b, M::Edit::Insert, i, &c);
 }
 template <class M>
 M removeChild(Bitmap b, const Children<M>& cs, std::size_t i) {
-  return M::editBranch(
-      cs.node(), Kind::BitmapIndexed, b, cs.size() - 1,
-      [i](std::size_t j) { return static_cast<std::ptrdiff_t>(j < i ? j : j + 1); }, static_cast<M*>(nullptr));
+  return M::editAt(cs.node(), Kind::BitmapIndexed, b, M::Edit::Remove, i, static_cast<M*>(nullptr));
 }
 
 template <class M, class LeafT>
