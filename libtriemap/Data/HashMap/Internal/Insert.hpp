@@ -74,6 +74,10 @@ template <class K, class V, class H, class Q>
     }
     n = n->nodes()[i - before].get();
     if (!n) return {};
+    // The header's line is read next; the line after it (the first node
+    // slots, or a small node's records) is asked for at the same time, so
+    // that a cold node costs one wait instead of two.
+    __builtin_prefetch(reinterpret_cast<const char*>(n) + 64);
     s = nextShift(s);
   }
 }

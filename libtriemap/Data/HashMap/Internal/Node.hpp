@@ -264,11 +264,17 @@ struct Node final {
   [[nodiscard]] static constexpr std::size_t collisionPrefix() noexcept {
     return roundUp(sizeof(std::uint64_t), alignof(LeafT));
   }
-  // A branch's payload: its record mask (bit i: child i, of the first 32,
-  // is a record held here), the records in child order, then the child
-  // nodes in child order, then spare node slots.
+  // A branch's payload: its record mask (bit i: child i, of the first 64,
+  // is a record held here), the child nodes in child order, the spare node
+  // slots, then the records in child order. The descent reads node slots
+  // at every level and a record only at its end, so the slots come first,
+  // next to the header, and their place needs no count of the records.
   [[nodiscard]] static constexpr std::size_t branchPrefix() noexcept {
-    return roundUp(sizeof(std::uint64_t), alignof(RecT));
+    return roundUp(sizeof(std::uint64_t), alignof(NodeRef));
+  }
+  // Where a branch's records start, after that many node slots.
+  [[nodiscard]] static constexpr std::size_t recordsAt(std::size_t nodeSlots) noexcept {
+    return roundUp(branchPrefix() + nodeSlots * sizeof(NodeRef), alignof(RecT));
   }
   [[nodiscard]] static constexpr bool overAligned() noexcept { return payloadAlign() > alignof(std::max_align_t); }
   // Nodes up to the pool's largest class come from it, unless their
@@ -284,7 +290,7 @@ struct Node final {
     return offset() + slots * sizeof(LeafT);  // Leaf
   }
   [[nodiscard]] static constexpr std::size_t branchBytes(std::size_t records, std::size_t nodeSlots) noexcept {
-    return offset() + branchPrefix() + records * sizeof(RecT) + nodeSlots * sizeof(NodeRef);
+    return offset() + recordsAt(nodeSlots) + records * sizeof(RecT);
   }
   // The pool's size class for a block of that many bytes, 0 for operator new.
   [[nodiscard]] static constexpr std::size_t unitsOf(std::size_t bytes) noexcept {
@@ -310,12 +316,14 @@ struct Node final {
   [[nodiscard]] std::size_t recordCount() const noexcept {
     return static_cast<std::size_t>(std::popcount(recordMask()));
   }
-  [[nodiscard]] RecT* records() const noexcept {
-    return std::launder(reinterpret_cast<RecT*>(static_cast<char*>(payload()) + branchPrefix()));
-  }
   [[nodiscard]] NodeRef* nodes() const noexcept {
-    char* p = static_cast<char*>(payload()) + branchPrefix() + recordCount() * sizeof(RecT);
-    return std::launder(reinterpret_cast<NodeRef*>(p));
+    return std::launder(reinterpret_cast<NodeRef*>(static_cast<char*>(payload()) + branchPrefix()));
+  }
+  // Behind count - records node slots and spare ones: count and spare are
+  // set before a branch is filled.
+  [[nodiscard]] RecT* records() const noexcept {
+    char* p = static_cast<char*>(payload()) + recordsAt(count - recordCount() + spare);
+    return std::launder(reinterpret_cast<RecT*>(p));
   }
   [[nodiscard]] static constexpr std::uint64_t below(std::size_t i) noexcept {
     return i >= 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << i) - 1;
@@ -386,11 +394,15 @@ struct Node final {
   [[nodiscard]] static Node* makeBranch(Kind k, std::uint64_t w, Map* hs, std::size_t n, std::size_t room,
                                         bool inlineLeaves);
 
-  // A branch of `bytes` bytes with that record mask and nothing in it yet;
-  // and its release when filling it failed after ri records and ni nodes.
-  [[nodiscard]] static Node* newBranch(Kind k, std::uint64_t w, std::uint64_t mask, std::size_t bytes) {
+  // A branch of `bytes` bytes for n children and `room` spare node slots,
+  // with that record mask and nothing in it yet; and its release when
+  // filling it failed after ri records and ni nodes.
+  [[nodiscard]] static Node* newBranch(Kind k, std::uint64_t w, std::uint64_t mask, std::size_t bytes, std::size_t n,
+                                       std::size_t room = 0) {
     Node* p = ::new (allocate(bytes)) Node(k, w);
     ::new (p->payload()) std::uint64_t(mask);
+    p->count = static_cast<std::uint16_t>(n);
+    p->spare = static_cast<std::uint8_t>(room);
     return p;
   }
   static void abandonBranch(Node* p, std::size_t ri, std::size_t ni, std::size_t bytes) noexcept {
@@ -658,7 +670,7 @@ class HashMap {
       if (parts[j].isRecord()) mask |= std::uint64_t{1} << j;
     const std::size_t recs = static_cast<std::size_t>(std::popcount(mask));
     const std::size_t bytes = NodeT::branchBytes(recs, n - recs);
-    NodeT* p = NodeT::newBranch(k, k == Kind::Full ? fullBitmap : w, mask, bytes);
+    NodeT* p = NodeT::newBranch(k, k == Kind::Full ? fullBitmap : w, mask, bytes, n);
     return filled(p, bytes, n, [&](RecT* rs, NodeRef* ns, std::size_t& ri, std::size_t& ni) {
       for (std::size_t j = 0; j < n; ++j) {
         const Part& c = parts[j];
@@ -729,7 +741,7 @@ class HashMap {
       const NodeRef* sn = src->nodes();
       for (std::size_t i = 0; i < m; ++i) __builtin_prefetch(sn[i].get(), 1);
     }
-    NodeT* p = NodeT::newBranch(k, k == Kind::Full ? fullBitmap : w, mask, bytes);
+    NodeT* p = NodeT::newBranch(k, k == Kind::Full ? fullBitmap : w, mask, bytes, n);
     return filled(p, bytes, n, [&](RecT* rs, NodeRef* ns, std::size_t& ri, std::size_t& ni) {
       // The source children are read in increasing order, so their places
       // among src's records and nodes are counted as the walk goes rather
@@ -740,17 +752,21 @@ class HashMap {
       for (std::size_t j = 0; j < n; ++j) {
         const std::ptrdiff_t f = from(j);
         const bool rec = j < 64 && ((mask >> j) & 1);
+        // A record that lands past the 64th child becomes a Leaf node.
         if (f < 0) {
           if (rec)
             placeRecord(rs + ri++, *c);
           else
-            ::new (static_cast<void*>(ns + ni++)) NodeRef(std::move(c->n_));
+            ::new (static_cast<void*>(ns + ni++)) NodeRef(toRef(std::move(*c)));
           continue;
         }
         for (; sf < static_cast<std::size_t>(f); ++sf) sr += src->isRecord(sf);
         if (rec) {
           ::new (static_cast<void*>(rs + ri)) RecT(srcRecs[sr]);
           ++ri;
+        } else if (src->isRecord(sf)) {
+          ::new (static_cast<void*>(ns + ni)) NodeRef(Leaf(srcRecs[sr].hash, srcRecs[sr].leaf).n_);
+          ++ni;
         } else {
           ::new (static_cast<void*>(ns + ni)) NodeRef(srcNodes[sf - sr]);
           ++ni;
@@ -790,7 +806,7 @@ class HashMap {
     const std::size_t recs = sr - srcRec + (e != Edit::Remove && cRec);
     const std::size_t bytes = NodeT::branchBytes(recs, n - recs);
     const RecT* srcRecs = src->records();
-    const NodeRef* srcNodes = reinterpret_cast<const NodeRef*>(reinterpret_cast<const char*>(srcRecs) + sr * sizeof(RecT));
+    const NodeRef* srcNodes = src->nodes();
     const std::size_t snodes = sn - sr;
     // The sibling nodes each take a reference next: fetch their counts
     // all at once rather than waiting for each one's miss in turn behind a
@@ -798,9 +814,8 @@ class HashMap {
     const bool sole = Kern::soleThread();
     if (!sole)
       for (std::size_t j = 0; j < snodes; ++j) __builtin_prefetch(srcNodes[j].get(), 1);
-    NodeT* p = NodeT::newBranch(k, k == Kind::Full ? fullBitmap : w, mask, bytes);
+    NodeT* p = NodeT::newBranch(k, k == Kind::Full ? fullBitmap : w, mask, bytes, n);
     return filled(p, bytes, n, [&](RecT* rs, NodeRef* ns, std::size_t& ri, std::size_t& ni) {
-      ns = reinterpret_cast<NodeRef*>(reinterpret_cast<char*>(rs) + recs * sizeof(RecT));
       const std::size_t ra = rb + srcRec, na = nb + (gone && !srcRec);
       auto copyRecs = [&](std::size_t from, std::size_t to) {
         if constexpr (std::is_trivially_copyable_v<RecT>) {
@@ -888,7 +903,7 @@ Node<K, V, H>* Node<K, V, H>::makeBranch(Kind k, std::uint64_t w, Map* hs, std::
       if (hs[i].kind() == Kind::Leaf) mask |= std::uint64_t{1} << i;
   const std::size_t recs = static_cast<std::size_t>(std::popcount(mask));
   const std::size_t bytes = branchBytes(recs, n - recs + room);
-  Node* p = newBranch(k, w, mask, bytes);
+  Node* p = newBranch(k, w, mask, bytes, n, room);
   RecT* rs = p->records();
   NodeRef* ns = p->nodes();
   std::size_t ri = 0, ni = 0;
@@ -896,7 +911,8 @@ Node<K, V, H>* Node<K, V, H>::makeBranch(Kind k, std::uint64_t w, Map* hs, std::
     for (std::size_t i = 0; i < n; ++i) {
       Map& h = hs[i];
       if (i >= 64 || !((mask >> i) & 1)) {
-        ::new (static_cast<void*>(ns + ni)) NodeRef(std::move(h.n_));
+        // A record past the 64th child becomes a Leaf node.
+        ::new (static_cast<void*>(ns + ni)) NodeRef(Map::toRef(std::move(h)));
         ++ni;
         continue;
       }
