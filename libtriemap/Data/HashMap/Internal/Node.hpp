@@ -8,9 +8,10 @@
 //
 //   header         refs (32 bits), kind, spare, count (16 bits), word: 16 bytes
 //   kind           Empty = 1, BitmapIndexed = 2, Leaf = 3, Full = 4, Collision = 5
-//   BitmapIndexed  bitmap (word), record mask (64 bits), the Leaf children as
-//                  records {hash, key, value}, then the other children as node
-//                  references, each in child order, then spare node slots
+//   BitmapIndexed  bitmap (word), record mask (64 bits), the children that are
+//                  nodes as node references in child order, spare node slots,
+//                  then the Leaf children as records {hash, key, value} in
+//                  child order
 //   Full           the same, bitmap 32 ones
 //   Leaf           hash (word), key and value (inline)
 //   Collision      hash (word), leaf count (64 bits), leaves (>= 2 Leaf records, inline)
@@ -1293,15 +1294,20 @@ template <class K, class V, class H>
   Shift d = s;
   while (mask(h1, d) == mask(h2, d)) d = nextShift(d);
   const Bitmap b1 = mask(h1, d), b2 = mask(h2, d);
-  M leaf = M::Leaf(h1, Leaf<K, V>{std::move(k1), std::move(x)});
-  // Bulk construction keeps every child a node of its own (room for two
-  // more), to write it in place.
-  auto pair = [&](M& first, M& second) {
-    auto init = [&](void* p, std::size_t i) { ::new (p) M(std::move(i == 0 ? first : second)); };
-    return leavesInline ? M::build(Kind::BitmapIndexed, b1 | b2, 2, init)
-                        : M::buildWithRoom(Kind::BitmapIndexed, b1 | b2, 2, 4, init);
-  };
-  M t = b1 < b2 ? pair(leaf, t2) : pair(t2, leaf);
+  M t;
+  if (leavesInline) {
+    // The new record goes straight into the branch, without a Leaf node.
+    typename M::RecT rec{h1, Leaf<K, V>{std::move(k1), std::move(x)}};
+    const typename M::Part mine{nullptr, &rec, nullptr}, theirs{nullptr, nullptr, &t2};
+    const typename M::Part ps[2] = {b1 < b2 ? mine : theirs, b1 < b2 ? theirs : mine};
+    t = M::branchOf(Kind::BitmapIndexed, b1 | b2, ps);
+  } else {
+    // Bulk construction keeps every child a node of its own (room for two
+    // more), to write it in place.
+    M leaf = M::Leaf(h1, Leaf<K, V>{std::move(k1), std::move(x)});
+    auto init = [&](void* p, std::size_t i) { ::new (p) M(std::move((i == 0) == (b1 < b2) ? leaf : t2)); };
+    t = M::buildWithRoom(Kind::BitmapIndexed, b1 | b2, 2, 4, init);
+  }
   while (d > s) {
     d -= bitsPerSubkey;
     M child = std::move(t);
