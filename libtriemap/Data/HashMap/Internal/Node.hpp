@@ -461,17 +461,20 @@ struct Node final {
       // The children are visited next: fetch them all at once rather than
       // waiting for each in turn behind a locked subtraction (plain ones,
       // with one thread, overlap by themselves).
-      const bool sole = Kern::soleThread();
+      bool sole = Kern::soleThread();
       if (!sole)
         for (std::size_t i = 0; i < m; ++i) __builtin_prefetch(c[i].get(), 1);
       // One look at each child's count: the last reference frees it here
-      // (the slots go with this block, so they are not cleared).
+      // (the slots go with this block, so they are not cleared). Freeing a
+      // child runs its values' destructors, which may start a thread: the
+      // flag is read again after each.
       for (std::size_t i = m; i > 0; --i)
         if (const Node* q = c[i - 1].get(); q && q->releaseRef(sole)) {
           if (depth < maxDirectDepth)
             freed += destroyAt(const_cast<Node*>(q), depth + 1);
           else
             Kern::detail::reap(const_cast<Node*>(q), &Kern::detail::destroyNode<Node>);
+          sole = Kern::soleThread();
         }
       RecT* rs = p->records();
       for (std::size_t i = r; i > 0; --i) rs[i - 1].~RecT();
@@ -812,8 +815,7 @@ class HashMap {
     // The sibling nodes each take a reference next: fetch their counts
     // all at once rather than waiting for each one's miss in turn behind a
     // locked increment (plain ones, with one thread, overlap by themselves).
-    const bool sole = Kern::soleThread();
-    if (!sole)
+    if (!Kern::soleThread())
       for (std::size_t j = 0; j < snodes; ++j) __builtin_prefetch(srcNodes[j].get(), 1);
     NodeT* p = NodeT::newBranch(k, k == Kind::Full ? fullBitmap : w, mask, bytes, n);
     return filled(p, bytes, n, [&](RecT* rs, NodeRef* ns, std::size_t& ri, std::size_t& ni) {
@@ -827,7 +829,10 @@ class HashMap {
           for (std::size_t j = from; j < to; ++j, ++ri) ::new (static_cast<void*>(rs + ri)) RecT(srcRecs[j]);
         }
       };
+      // The flag is read after the records are copied: their copies run
+      // the values' own code, which may start a thread.
       auto copyNodes = [&](std::size_t from, std::size_t to) {
+        const bool sole = Kern::soleThread();
         for (std::size_t j = from; j < to; ++j, ++ni) {
           const NodeT* q = srcNodes[j].get();
           if (q) q->retain(sole);
