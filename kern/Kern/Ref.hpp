@@ -16,7 +16,24 @@
 #include <type_traits>
 #include <utility>
 
+#if __has_include(<sys/single_threaded.h>)
+#include <sys/single_threaded.h>
+#define KERN_HAS_SINGLE_THREADED 1
+#endif
+
 namespace Kern {
+
+// True while the process has never started a second thread (the C library
+// clears it in the creating thread before the new one runs, and never sets
+// it again), so that a count no other thread can see may be changed with
+// plain loads and stores. False where the C library does not say.
+[[nodiscard]] inline bool soleThread() noexcept {
+#ifdef KERN_HAS_SINGLE_THREADED
+  return __libc_single_threaded != 0;
+#else
+  return false;
+#endif
+}
 
 class RefCounted {
  public:

@@ -5,6 +5,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <Data/HashMap/Lazy.hpp>
@@ -195,6 +196,149 @@ TEST(HashMapCore, PersistentUpdatesShareUntouchedNodes) {
   for (std::size_t i = 0; i < before.children().size(); ++i)
     shared += before.children()[i].node() == after.children()[i].node();
   EXPECT_EQ(shared + 1, before.children().size());  // only one root child copied
+}
+
+// Hash word of a key at subkey `at` of the root, `below` one level down.
+std::uint64_t placed(std::uint64_t at, std::uint64_t below = 0) { return at | (below << 5); }
+
+// The entries of a map by key id, and its root's children as (kind, node).
+template <class Map>
+std::map<int, typename Map::mapped_type> entriesOf(const Map& m) {
+  std::map<int, typename Map::mapped_type> r;
+  for (const auto& [k, v] : HM::toList(m)) r.emplace(k.id, v);
+  return r;
+}
+
+// Every path edit of a branch whose children mix records and nodes, at
+// the front, the middle and the end: the result holds what the edit says,
+// the source is unchanged, and the untouched child nodes are shared. With
+// int values the records are copied as bytes, with strings one by one.
+template <class V>
+void editsOfAMixedBranch(V (*val)(int)) {
+  using Map = HMap<V>;
+  Map m;
+  // Subkeys 1, 5, 9: records; 3 and 7: nodes of two records each.
+  for (auto [h, id] : std::initializer_list<std::pair<std::uint64_t, int>>{
+           {placed(1), 1}, {placed(3, 1), 31}, {placed(3, 2), 32}, {placed(5), 5}, {placed(7, 1), 71}, {placed(7, 2), 72}, {placed(9), 9}})
+    m = HM::insert(key(h, id), val(id), m);
+  ASSERT_EQ(m.kind(), Kind::BitmapIndexed);
+  const auto base = entriesOf(m);
+  struct Case {
+    const char* what;
+    std::function<Map(const Map&)> edit;
+    std::function<void(std::map<int, V>&)> expect;
+  };
+  const Case cases[] = {
+      {"record -> record", [&](const Map& t) { return HM::insert(key(placed(1), 1), val(100), t); },
+       [&](auto& e) { e[1] = val(100); }},
+      {"record -> node", [&](const Map& t) { return HM::insert(key(placed(5, 3), 53), val(53), t); },
+       [&](auto& e) { e[53] = val(53); }},
+      {"node -> node", [&](const Map& t) { return HM::insert(key(placed(7, 3), 73), val(73), t); },
+       [&](auto& e) { e[73] = val(73); }},
+      {"node -> record", [&](const Map& t) { return HM::delete_(key(placed(3, 1), 31), t); },
+       [&](auto& e) { e.erase(31); }},
+      {"record inserted first", [&](const Map& t) { return HM::insert(key(placed(0), 0), val(0), t); },
+       [&](auto& e) { e[0] = val(0); }},
+      {"record inserted between nodes", [&](const Map& t) { return HM::insert(key(placed(4), 4), val(4), t); },
+       [&](auto& e) { e[4] = val(4); }},
+      {"record inserted last", [&](const Map& t) { return HM::insert(key(placed(31), 131), val(131), t); },
+       [&](auto& e) { e[131] = val(131); }},
+      {"record removed", [&](const Map& t) { return HM::delete_(key(placed(5), 5), t); },
+       [&](auto& e) { e.erase(5); }},
+      {"node removed",
+       [&](const Map& t) { return HM::detail::removeChild<Map>(t.bitmap() & ~HM::Bitmap{1 << 7}, t.children(), 3); },
+       [&](auto& e) { e.erase(71), e.erase(72); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const Map r = c.edit(m);
+    auto want = base;
+    c.expect(want);
+    EXPECT_EQ(entriesOf(r), want);
+    EXPECT_TRUE(structurallyValid(r));
+    EXPECT_EQ(entriesOf(m), base);
+    std::size_t shared = 0;
+    for (const auto& a : m.children())
+      for (const auto& b : r.children()) shared += a.kind() != Kind::Leaf && a.node() == b.node();
+    EXPECT_GE(shared, 1u);
+  }
+}
+
+TEST(HashMapCore, PathEditsOfAMixedBranch) {
+  editsOfAMixedBranch<int>([](int i) { return i; });
+  editsOfAMixedBranch<std::string>([](int i) { return "value " + std::to_string(i) + " beyond the short buffer"; });
+  editsOfAMixedBranch<bool>([](int i) { return i % 2 == 0; });
+}
+
+// A hand-built branch of more than 64 children, edited below and above the
+// 64th: those past it stay nodes of their own, and every child comes over.
+TEST(HashMapCore, PathEditsOfABranchPastSixtyFourChildren) {
+  std::vector<M> cs;
+  for (int i = 0; i < 70; ++i) cs.push_back(M::Leaf(static_cast<std::uint64_t>(i), {key(static_cast<std::uint64_t>(i), i), i}));
+  const M t = M::BitmapIndexed(~HM::Bitmap{0}, cs);
+  auto ids = [](const M& b) {
+    std::vector<int> r;
+    for (const auto& c : b.children()) r.push_back(c.leaf().value);
+    return r;
+  };
+  std::vector<int> want;
+  for (int i = 0; i < 70; ++i) want.push_back(i);
+  // A record held inside a branch, as the new child.
+  const M holder = build({{1, 50}, {2, 500}});
+  ASSERT_TRUE(holder.children()[1].record());
+  for (std::size_t at : {std::size_t{3}, std::size_t{66}}) {
+    SCOPED_TRACE(at);
+    const M leaf = holder.children()[1];
+    auto w = want;
+    w[at] = 5000;
+    EXPECT_EQ(ids(HM::detail::withChild(t, at, leaf)), w);
+    w = want;
+    w.insert(w.begin() + static_cast<std::ptrdiff_t>(at), 5000);
+    EXPECT_EQ(ids(HM::detail::insertChild(~HM::Bitmap{0}, t.children(), at, leaf)), w);
+    w = want;
+    w.erase(w.begin() + static_cast<std::ptrdiff_t>(at));
+    EXPECT_EQ(ids(HM::detail::removeChild(~HM::Bitmap{0}, t.children(), at)), w);
+    EXPECT_EQ(ids(t), want);
+    // Built from handles, a record past the 64th child is a node of its own.
+    auto built = cs;
+    built[at] = leaf;
+    w = want;
+    w[at] = 5000;
+    EXPECT_EQ(ids(M::BitmapIndexed(~HM::Bitmap{0}, built)), w);
+  }
+}
+
+// A path copy takes one reference on each sibling node and the copy's
+// release gives it back: with plain counts while the process has one
+// thread, with atomic ones after it has started another.
+TEST(HashMapCore, PathCopiesCountSiblingNodesOnOneThreadAndMany) {
+  M m;
+  for (int i = 0; i < 3000; ++i) m = HM::insert(key(static_cast<std::uint64_t>(i) * 0x9E3779B97F4A7C15ULL, i), i, m);
+  ASSERT_EQ(m.kind(), Kind::Full);
+  auto counts = [&] {
+    std::vector<std::size_t> r;
+    const HM::detail::Borrowed<M> root(m);
+    for (std::size_t i = 0; i < root.count(); ++i) r.push_back(root.childAt(i).node()->refCount());
+    return r;
+  };
+  auto check = [&] {
+    const auto before = counts();
+    const HKey k = key(0x1234567ULL << 20 | 7, -1);
+    {
+      const M r = HM::insert(k, -1, m);
+      const auto during = counts();
+      std::size_t raised = 0;
+      for (std::size_t i = 0; i < before.size(); ++i) raised += during[i] == before[i] + 1;
+      EXPECT_EQ(raised + 1, before.size());  // all but the copied child
+      EXPECT_EQ(*HM::lookup(k, r), -1);
+    }
+    EXPECT_EQ(counts(), before);
+    EXPECT_FALSE(HM::member(k, m));
+  };
+  check();
+  std::thread([&] { check(); }).join();
+  EXPECT_FALSE(Kern::soleThread());
+  check();
 }
 
 TEST(HashMapCore, WorkersWithKnownPresence) {

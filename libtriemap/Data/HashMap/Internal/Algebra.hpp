@@ -109,20 +109,13 @@ M joinDistinct(Shift s, Hash h1, Hash h2, Pos<M> t1, Pos<M> t2) {
 // Branch t with child i replaced by c.
 template <class M>
 M withChildAt(Pos<M> t, std::size_t i, M c) {
-  return M::editBranch(
-      t.node(), t.kind(), t.node()->word, t.count(),
-      [i](std::size_t j) { return j == i ? std::ptrdiff_t{-1} : static_cast<std::ptrdiff_t>(j); }, &c);
+  return M::editAt(t.node(), t.kind(), t.node()->word, M::Edit::Replace, i, &c);
 }
 // Branch t (bitmap b) with c inserted as child i.
 template <class M>
 M insertChildAt(Bitmap b, Pos<M> t, std::size_t i, M c) {
   const Kind k = b == fullBitmap ? Kind::Full : Kind::BitmapIndexed;
-  return M::editBranch(
-      t.node(), k, b, t.count() + std::size_t{1},
-      [i](std::size_t j) {
-        return j < i ? static_cast<std::ptrdiff_t>(j) : j == i ? std::ptrdiff_t{-1} : static_cast<std::ptrdiff_t>(j - 1);
-      },
-      &c);
+  return M::editAt(t.node(), k, b, M::Edit::Insert, i, &c);
 }
 
 template <class M, class R>

@@ -74,6 +74,10 @@ template <class K, class V, class H, class Q>
     }
     n = n->nodes()[i - before].get();
     if (!n) return {};
+    // The header's line is read next; the line after it (the first node
+    // slots, or a small node's records) is asked for at the same time, so
+    // that a cold node costs one wait instead of two.
+    __builtin_prefetch(reinterpret_cast<const char*>(n) + 64);
     s = nextShift(s);
   }
 }
@@ -178,8 +182,16 @@ namespace detail {
 // a key known to be absent.
 enum class InsertMode { Replace, NewKey };
 
+// Whether c is the position b itself (nothing changed below).
+template <class M>
+[[nodiscard]] bool samePosition(const M& c, const Borrowed<M>& b) noexcept {
+  return c.node() == b.node() && c.record() == b.record();
+}
+
+// The descent reads positions without taking a reference (the caller's map
+// holds them); only the result is a handle.
 template <InsertMode Mode, class K, class V, class H>
-[[nodiscard]] HashMap<K, V, H> insertGo(Hash h, K&& k, V&& x, const HashMap<K, V, H>& t, Shift s) {
+[[nodiscard]] HashMap<K, V, H> insertGo(Hash h, K&& k, V&& x, Borrowed<HashMap<K, V, H>> t, Shift s) {
   using M = HashMap<K, V, H>;
   using LeafT = Leaf<K, V>;
   switch (t.kind()) {
@@ -191,13 +203,13 @@ template <InsertMode Mode, class K, class V, class H>
         const LeafT& l = t.leaf();
         if constexpr (Mode == InsertMode::Replace) {
           if (H::equal(l.key, k)) {
-            if (ptrEq(x, l.value)) return t;
+            if (ptrEq(x, l.value)) return t.own();
             return M::Leaf(h, LeafT{std::move(k), std::move(x)});
           }
         }
         return collision<K, V, H>(h, l, LeafT{std::move(k), std::move(x)});
       }
-      return two<K, V, H>(s, h, std::move(k), std::move(x), hy, t);
+      return two<K, V, H>(s, h, std::move(k), std::move(x), hy, t.own());
     }
     case Kind::Collision: {
       const Hash hy = t.hash();
@@ -213,27 +225,32 @@ template <InsertMode Mode, class K, class V, class H>
       const Bitmap by = mask(hy, s), m = mask(h, s);
       if (by == m) return wrap(m, insertGo<Mode>(h, std::move(k), std::move(x), t, nextShift(s)));
       M leaf = M::Leaf(h, LeafT{std::move(k), std::move(x)});
+      M tt = t.own();
       return M::build(Kind::BitmapIndexed, by | m, 2,
-                      [&](void* p, std::size_t i) { ::new (p) M((i == 0) == (m < by) ? leaf : t); });
+                      [&](void* p, std::size_t i) { ::new (p) M((i == 0) == (m < by) ? leaf : tt); });
     }
     case Kind::BitmapIndexed: {
       const Bitmap b = t.bitmap(), m = mask(h, s);
-      const auto cs = t.children();
       const std::size_t i = static_cast<std::size_t>(sparseIndex(b, m));
-      if (!(b & m)) return insertChild<M>(b | m, cs, i, M::Leaf(h, LeafT{std::move(k), std::move(x)}));
-      M c = insertGo<Mode>(h, std::move(k), std::move(x), cs[i], nextShift(s));
-      if (ptrEq(c, cs[i])) return t;
-      return withChild(t, i, std::move(c));
+      if (!(b & m)) {
+        M leaf = M::Leaf(h, LeafT{std::move(k), std::move(x)});
+        return M::editAt(t.node(), (b | m) == fullBitmap ? Kind::Full : Kind::BitmapIndexed, b | m, M::Edit::Insert, i,
+                         &leaf);
+      }
+      const Borrowed<M> old = t.childAt(i);
+      M c = insertGo<Mode>(h, std::move(k), std::move(x), old, nextShift(s));
+      if (samePosition(c, old)) return t.own();
+      return M::editAt(t.node(), Kind::BitmapIndexed, b, M::Edit::Replace, i, &c);
     }
     case Kind::Full: {
       const std::size_t i = static_cast<std::size_t>(index(h, s));
-      const auto& old = t.children()[i];
+      const Borrowed<M> old = t.childAt(i);
       M c = insertGo<Mode>(h, std::move(k), std::move(x), old, nextShift(s));
-      if (ptrEq(c, old)) return t;
-      return withChild(t, i, std::move(c));
+      if (samePosition(c, old)) return t.own();
+      return M::editAt(t.node(), Kind::Full, fullBitmap, M::Edit::Replace, i, &c);
     }
   }
-  return t;
+  return t.own();
 }
 
 }  // namespace detail
@@ -243,7 +260,7 @@ template <class K, class V, class H>
 [[nodiscard]] HashMap<K, V, H> insertPrime(Hash h, std::type_identity_t<K> k, std::type_identity_t<V> x,
                                            const HashMap<K, V, H>& m) {
   Kern::whnf(k);
-  return detail::insertGo<detail::InsertMode::Replace>(h, std::move(k), std::move(x), m, 0);
+  return detail::insertGo<detail::InsertMode::Replace>(h, std::move(k), std::move(x), detail::Borrowed(m), 0);
 }
 
 template <class K, class V, class H>
@@ -262,7 +279,7 @@ template <class K, class V, class H>
 [[nodiscard]] HashMap<K, V, H> insertNewKey(Hash h, std::type_identity_t<K> k, std::type_identity_t<V> x,
                                             const HashMap<K, V, H>& m) {
   Kern::whnf(k);
-  return detail::insertGo<detail::InsertMode::NewKey>(h, std::move(k), std::move(x), m, 0);
+  return detail::insertGo<detail::InsertMode::NewKey>(h, std::move(k), std::move(x), detail::Borrowed(m), 0);
 }
 
 // For a key known to be present, at the collision position a record lookup

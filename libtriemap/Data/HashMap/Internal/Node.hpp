@@ -8,9 +8,10 @@
 //
 //   header         refs (32 bits), kind, spare, count (16 bits), word: 16 bytes
 //   kind           Empty = 1, BitmapIndexed = 2, Leaf = 3, Full = 4, Collision = 5
-//   BitmapIndexed  bitmap (word), record mask (64 bits), the Leaf children as
-//                  records {hash, key, value}, then the other children as node
-//                  references, each in child order, then spare node slots
+//   BitmapIndexed  bitmap (word), record mask (64 bits), the children that are
+//                  nodes as node references in child order, spare node slots,
+//                  then the Leaf children as records {hash, key, value} in
+//                  child order
 //   Full           the same, bitmap 32 ones
 //   Leaf           hash (word), key and value (inline)
 //   Collision      hash (word), leaf count (64 bits), leaves (>= 2 Leaf records, inline)
@@ -216,21 +217,36 @@ struct Node final {
   // the node then lives for good rather than being freed while referenced.
   static constexpr std::uint32_t pinnedRefs = 0xFFFFFFFFu;
   [[nodiscard]] std::size_t refCount() const noexcept { return __atomic_load_n(&refs, __ATOMIC_ACQUIRE); }
-  void retain() const noexcept {
+  // While the process has one thread (Kern::soleThread) the count is
+  // changed by a plain load and store: a path copy takes a reference to
+  // every sibling node, and a locked increment each was most of its time.
+  // Loops over many counts read the flag once and pass it (`sole`).
+  [[gnu::always_inline]] void retain(bool sole) const noexcept {
+    if (sole) {
+      const std::uint32_t r = __atomic_load_n(&refs, __ATOMIC_RELAXED);
+      __atomic_store_n(&refs, r >= 0x80000000u ? pinnedRefs : r + 1, __ATOMIC_RELAXED);
+      return;
+    }
     if (__atomic_fetch_add(&refs, 1, __ATOMIC_RELAXED) >= 0x80000000u) [[unlikely]]
       __atomic_store_n(&refs, pinnedRefs, __ATOMIC_RELAXED);
   }
+  void retain() const noexcept { retain(Kern::soleThread()); }
   // True when this was the last reference. A sole owner skips the atomic
   // subtraction: nobody else holds a handle that could copy it meanwhile.
-  bool releaseRef() const noexcept {
+  [[gnu::always_inline]] bool releaseRef(bool sole) const noexcept {
     const std::uint32_t r = __atomic_load_n(&refs, __ATOMIC_ACQUIRE);
     if (r == 1) return true;
     if (r >= 0x80000000u) [[unlikely]] {
       __atomic_store_n(&refs, pinnedRefs, __ATOMIC_RELAXED);
       return false;
     }
+    if (sole) {
+      __atomic_store_n(&refs, r - 1, __ATOMIC_RELAXED);
+      return false;
+    }
     return __atomic_fetch_sub(&refs, 1, __ATOMIC_ACQ_REL) == 1;
   }
+  bool releaseRef() const noexcept { return releaseRef(Kern::soleThread()); }
 
   template <class A, class B>
   static constexpr std::size_t maxAlign() noexcept {
@@ -249,11 +265,17 @@ struct Node final {
   [[nodiscard]] static constexpr std::size_t collisionPrefix() noexcept {
     return roundUp(sizeof(std::uint64_t), alignof(LeafT));
   }
-  // A branch's payload: its record mask (bit i: child i, of the first 32,
-  // is a record held here), the records in child order, then the child
-  // nodes in child order, then spare node slots.
+  // A branch's payload: its record mask (bit i: child i, of the first 64,
+  // is a record held here), the child nodes in child order, the spare node
+  // slots, then the records in child order. The descent reads node slots
+  // at every level and a record only at its end, so the slots come first,
+  // next to the header, and their place needs no count of the records.
   [[nodiscard]] static constexpr std::size_t branchPrefix() noexcept {
-    return roundUp(sizeof(std::uint64_t), alignof(RecT));
+    return roundUp(sizeof(std::uint64_t), alignof(NodeRef));
+  }
+  // Where a branch's records start, after that many node slots.
+  [[nodiscard]] static constexpr std::size_t recordsAt(std::size_t nodeSlots) noexcept {
+    return roundUp(branchPrefix() + nodeSlots * sizeof(NodeRef), alignof(RecT));
   }
   [[nodiscard]] static constexpr bool overAligned() noexcept { return payloadAlign() > alignof(std::max_align_t); }
   // Nodes up to the pool's largest class come from it, unless their
@@ -269,7 +291,7 @@ struct Node final {
     return offset() + slots * sizeof(LeafT);  // Leaf
   }
   [[nodiscard]] static constexpr std::size_t branchBytes(std::size_t records, std::size_t nodeSlots) noexcept {
-    return offset() + branchPrefix() + records * sizeof(RecT) + nodeSlots * sizeof(NodeRef);
+    return offset() + recordsAt(nodeSlots) + records * sizeof(RecT);
   }
   // The pool's size class for a block of that many bytes, 0 for operator new.
   [[nodiscard]] static constexpr std::size_t unitsOf(std::size_t bytes) noexcept {
@@ -295,12 +317,14 @@ struct Node final {
   [[nodiscard]] std::size_t recordCount() const noexcept {
     return static_cast<std::size_t>(std::popcount(recordMask()));
   }
-  [[nodiscard]] RecT* records() const noexcept {
-    return std::launder(reinterpret_cast<RecT*>(static_cast<char*>(payload()) + branchPrefix()));
-  }
   [[nodiscard]] NodeRef* nodes() const noexcept {
-    char* p = static_cast<char*>(payload()) + branchPrefix() + recordCount() * sizeof(RecT);
-    return std::launder(reinterpret_cast<NodeRef*>(p));
+    return std::launder(reinterpret_cast<NodeRef*>(static_cast<char*>(payload()) + branchPrefix()));
+  }
+  // Behind count - records node slots and spare ones: count and spare are
+  // set before a branch is filled.
+  [[nodiscard]] RecT* records() const noexcept {
+    char* p = static_cast<char*>(payload()) + recordsAt(count - recordCount() + spare);
+    return std::launder(reinterpret_cast<RecT*>(p));
   }
   [[nodiscard]] static constexpr std::uint64_t below(std::size_t i) noexcept {
     return i >= 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << i) - 1;
@@ -371,11 +395,15 @@ struct Node final {
   [[nodiscard]] static Node* makeBranch(Kind k, std::uint64_t w, Map* hs, std::size_t n, std::size_t room,
                                         bool inlineLeaves);
 
-  // A branch of `bytes` bytes with that record mask and nothing in it yet;
-  // and its release when filling it failed after ri records and ni nodes.
-  [[nodiscard]] static Node* newBranch(Kind k, std::uint64_t w, std::uint64_t mask, std::size_t bytes) {
+  // A branch of `bytes` bytes for n children and `room` spare node slots,
+  // with that record mask and nothing in it yet; and its release when
+  // filling it failed after ri records and ni nodes.
+  [[nodiscard]] static Node* newBranch(Kind k, std::uint64_t w, std::uint64_t mask, std::size_t bytes, std::size_t n,
+                                       std::size_t room = 0) {
     Node* p = ::new (allocate(bytes)) Node(k, w);
     ::new (p->payload()) std::uint64_t(mask);
+    p->count = static_cast<std::uint16_t>(n);
+    p->spare = static_cast<std::uint8_t>(room);
     return p;
   }
   static void abandonBranch(Node* p, std::size_t ri, std::size_t ni, std::size_t bytes) noexcept {
@@ -431,15 +459,23 @@ struct Node final {
       NodeRef* c = p->nodes();
       const std::size_t m = n - r;
       // The children are visited next: fetch them all at once rather than
-      // waiting for each in turn.
-      for (std::size_t i = 0; i < m; ++i) __builtin_prefetch(c[i].get(), 1);
-      for (std::size_t i = m; i > 0; --i) {
-        auto& ref = c[i - 1];
-        const Node* q = ref.get();
-        if (q && depth < maxDirectDepth && q->refCount() == 1)
-          freed += destroyAt(const_cast<Node*>(ref.release()), depth + 1);
-        ref.~NodeRef();
-      }
+      // waiting for each in turn behind a locked subtraction (plain ones,
+      // with one thread, overlap by themselves).
+      bool sole = Kern::soleThread();
+      if (!sole)
+        for (std::size_t i = 0; i < m; ++i) __builtin_prefetch(c[i].get(), 1);
+      // One look at each child's count: the last reference frees it here
+      // (the slots go with this block, so they are not cleared). Freeing a
+      // child runs its values' destructors, which may start a thread: the
+      // flag is read again after each.
+      for (std::size_t i = m; i > 0; --i)
+        if (const Node* q = c[i - 1].get(); q && q->releaseRef(sole)) {
+          if (depth < maxDirectDepth)
+            freed += destroyAt(const_cast<Node*>(q), depth + 1);
+          else
+            Kern::detail::reap(const_cast<Node*>(q), &Kern::detail::destroyNode<Node>);
+          sole = Kern::soleThread();
+        }
       RecT* rs = p->records();
       for (std::size_t i = r; i > 0; --i) rs[i - 1].~RecT();
     }
@@ -638,7 +674,7 @@ class HashMap {
       if (parts[j].isRecord()) mask |= std::uint64_t{1} << j;
     const std::size_t recs = static_cast<std::size_t>(std::popcount(mask));
     const std::size_t bytes = NodeT::branchBytes(recs, n - recs);
-    NodeT* p = NodeT::newBranch(k, k == Kind::Full ? fullBitmap : w, mask, bytes);
+    NodeT* p = NodeT::newBranch(k, k == Kind::Full ? fullBitmap : w, mask, bytes, n);
     return filled(p, bytes, n, [&](RecT* rs, NodeRef* ns, std::size_t& ri, std::size_t& ni) {
       for (std::size_t j = 0; j < n; ++j) {
         const Part& c = parts[j];
@@ -709,7 +745,7 @@ class HashMap {
       const NodeRef* sn = src->nodes();
       for (std::size_t i = 0; i < m; ++i) __builtin_prefetch(sn[i].get(), 1);
     }
-    NodeT* p = NodeT::newBranch(k, k == Kind::Full ? fullBitmap : w, mask, bytes);
+    NodeT* p = NodeT::newBranch(k, k == Kind::Full ? fullBitmap : w, mask, bytes, n);
     return filled(p, bytes, n, [&](RecT* rs, NodeRef* ns, std::size_t& ri, std::size_t& ni) {
       // The source children are read in increasing order, so their places
       // among src's records and nodes are counted as the walk goes rather
@@ -720,22 +756,95 @@ class HashMap {
       for (std::size_t j = 0; j < n; ++j) {
         const std::ptrdiff_t f = from(j);
         const bool rec = j < 64 && ((mask >> j) & 1);
+        // A record that lands past the 64th child becomes a Leaf node.
         if (f < 0) {
           if (rec)
             placeRecord(rs + ri++, *c);
           else
-            ::new (static_cast<void*>(ns + ni++)) NodeRef(std::move(c->n_));
+            ::new (static_cast<void*>(ns + ni++)) NodeRef(toRef(std::move(*c)));
           continue;
         }
         for (; sf < static_cast<std::size_t>(f); ++sf) sr += src->isRecord(sf);
         if (rec) {
           ::new (static_cast<void*>(rs + ri)) RecT(srcRecs[sr]);
           ++ri;
+        } else if (src->isRecord(sf)) {
+          ::new (static_cast<void*>(ns + ni)) NodeRef(Leaf(srcRecs[sr].hash, srcRecs[sr].leaf).n_);
+          ++ni;
         } else {
           ::new (static_cast<void*>(ns + ni)) NodeRef(srcNodes[sf - sr]);
           ++ni;
         }
       }
+    });
+  }
+
+  // The three edits of an update path: child i replaced by c, c inserted
+  // as child i, child i removed.
+  enum class Edit { Replace, Insert, Remove };
+  // Branch src edited at child i, laid out as src is: its records and its
+  // nodes each come over as two runs (before and after child i, one memcpy
+  // a run when records are trivially copyable), and only the sibling nodes
+  // take a reference, in one plain loop. Branches of more than 64 children
+  // (hand-built) go through editBranch.
+  [[nodiscard]] static HashMap editAt(const NodeT* src, Kind k, Bitmap w, Edit e, std::size_t i, HashMap* c) {
+    const std::size_t sn = src->count;
+    const std::size_t n = e == Edit::Insert ? sn + 1 : e == Edit::Remove ? sn - 1 : sn;
+    if (sn > 64 || n > 64) [[unlikely]]
+      return editBranch(
+          src, k, w, n,
+          [e, i](std::size_t j) {
+            if (e == Edit::Remove) return static_cast<std::ptrdiff_t>(j < i ? j : j + 1);
+            if (j == i) return std::ptrdiff_t{-1};
+            return static_cast<std::ptrdiff_t>(e == Edit::Insert && j > i ? j - 1 : j);
+          },
+          c);
+    const std::uint64_t sm = src->recordMask(), lo = NodeT::below(i);
+    const std::size_t sr = static_cast<std::size_t>(std::popcount(sm)), rb = static_cast<std::size_t>(std::popcount(sm & lo));
+    const std::size_t nb = i - rb;
+    // Whether src's child i is a record (it leaves, unless c is inserted
+    // before it), and whether c is one.
+    const bool gone = e != Edit::Insert, srcRec = gone && ((sm >> i) & 1), cRec = c && c->kind() == Kind::Leaf;
+    const std::uint64_t high = e == Edit::Insert ? (sm & ~lo) << 1 : e == Edit::Remove ? (sm >> 1) & ~lo : sm & ~lo & ~(std::uint64_t{1} << i);
+    const std::uint64_t mask = (sm & lo) | high | (e != Edit::Remove && cRec ? std::uint64_t{1} << i : 0);
+    const std::size_t recs = sr - srcRec + (e != Edit::Remove && cRec);
+    const std::size_t bytes = NodeT::branchBytes(recs, n - recs);
+    const RecT* srcRecs = src->records();
+    const NodeRef* srcNodes = src->nodes();
+    const std::size_t snodes = sn - sr;
+    // The sibling nodes each take a reference next: fetch their counts
+    // all at once rather than waiting for each one's miss in turn behind a
+    // locked increment (plain ones, with one thread, overlap by themselves).
+    if (!Kern::soleThread())
+      for (std::size_t j = 0; j < snodes; ++j) __builtin_prefetch(srcNodes[j].get(), 1);
+    NodeT* p = NodeT::newBranch(k, k == Kind::Full ? fullBitmap : w, mask, bytes, n);
+    return filled(p, bytes, n, [&](RecT* rs, NodeRef* ns, std::size_t& ri, std::size_t& ni) {
+      const std::size_t ra = rb + srcRec, na = nb + (gone && !srcRec);
+      auto copyRecs = [&](std::size_t from, std::size_t to) {
+        if constexpr (std::is_trivially_copyable_v<RecT>) {
+          if (to > from)
+            std::memcpy(static_cast<void*>(rs + ri), static_cast<const void*>(srcRecs + from), (to - from) * sizeof(RecT));
+          ri += to - from;
+        } else {
+          for (std::size_t j = from; j < to; ++j, ++ri) ::new (static_cast<void*>(rs + ri)) RecT(srcRecs[j]);
+        }
+      };
+      // The flag is read after the records are copied: their copies run
+      // the values' own code, which may start a thread.
+      auto copyNodes = [&](std::size_t from, std::size_t to) {
+        const bool sole = Kern::soleThread();
+        for (std::size_t j = from; j < to; ++j, ++ni) {
+          const NodeT* q = srcNodes[j].get();
+          if (q) q->retain(sole);
+          ::new (static_cast<void*>(ns + ni)) NodeRef(q, Kern::adoptRef);
+        }
+      };
+      copyRecs(0, rb);
+      if (e != Edit::Remove && cRec) placeRecord(rs + ri++, *c);
+      copyRecs(ra, sr);
+      copyNodes(0, nb);
+      if (e != Edit::Remove && !cRec) ::new (static_cast<void*>(ns + ni++)) NodeRef(std::move(c->n_));
+      copyNodes(na, snodes);
     });
   }
 
@@ -800,7 +909,7 @@ Node<K, V, H>* Node<K, V, H>::makeBranch(Kind k, std::uint64_t w, Map* hs, std::
       if (hs[i].kind() == Kind::Leaf) mask |= std::uint64_t{1} << i;
   const std::size_t recs = static_cast<std::size_t>(std::popcount(mask));
   const std::size_t bytes = branchBytes(recs, n - recs + room);
-  Node* p = newBranch(k, w, mask, bytes);
+  Node* p = newBranch(k, w, mask, bytes, n, room);
   RecT* rs = p->records();
   NodeRef* ns = p->nodes();
   std::size_t ri = 0, ni = 0;
@@ -808,7 +917,8 @@ Node<K, V, H>* Node<K, V, H>::makeBranch(Kind k, std::uint64_t w, Map* hs, std::
     for (std::size_t i = 0; i < n; ++i) {
       Map& h = hs[i];
       if (i >= 64 || !((mask >> i) & 1)) {
-        ::new (static_cast<void*>(ns + ni)) NodeRef(std::move(h.n_));
+        // A record past the 64th child becomes a Leaf node.
+        ::new (static_cast<void*>(ns + ni)) NodeRef(Map::toRef(std::move(h)));
         ++ni;
         continue;
       }
@@ -1189,15 +1299,20 @@ template <class K, class V, class H>
   Shift d = s;
   while (mask(h1, d) == mask(h2, d)) d = nextShift(d);
   const Bitmap b1 = mask(h1, d), b2 = mask(h2, d);
-  M leaf = M::Leaf(h1, Leaf<K, V>{std::move(k1), std::move(x)});
-  // Bulk construction keeps every child a node of its own (room for two
-  // more), to write it in place.
-  auto pair = [&](M& first, M& second) {
-    auto init = [&](void* p, std::size_t i) { ::new (p) M(std::move(i == 0 ? first : second)); };
-    return leavesInline ? M::build(Kind::BitmapIndexed, b1 | b2, 2, init)
-                        : M::buildWithRoom(Kind::BitmapIndexed, b1 | b2, 2, 4, init);
-  };
-  M t = b1 < b2 ? pair(leaf, t2) : pair(t2, leaf);
+  M t;
+  if (leavesInline) {
+    // The new record goes straight into the branch, without a Leaf node.
+    typename M::RecT rec{h1, Leaf<K, V>{std::move(k1), std::move(x)}};
+    const typename M::Part mine{nullptr, &rec, nullptr}, theirs{nullptr, nullptr, &t2};
+    const typename M::Part ps[2] = {b1 < b2 ? mine : theirs, b1 < b2 ? theirs : mine};
+    t = M::branchOf(Kind::BitmapIndexed, b1 | b2, ps);
+  } else {
+    // Bulk construction keeps every child a node of its own (room for two
+    // more), to write it in place.
+    M leaf = M::Leaf(h1, Leaf<K, V>{std::move(k1), std::move(x)});
+    auto init = [&](void* p, std::size_t i) { ::new (p) M(std::move((i == 0) == (b1 < b2) ? leaf : t2)); };
+    t = M::buildWithRoom(Kind::BitmapIndexed, b1 | b2, 2, 4, init);
+  }
   while (d > s) {
     d -= bitsPerSubkey;
     M child = std::move(t);
@@ -1298,25 +1413,16 @@ namespace detail {
 
 template <class M>
 M withChild(const M& t, std::size_t i, M c) {
-  return M::editBranch(
-      t.node(), t.kind(), t.node()->word, t.node()->count,
-      [i](std::size_t j) { return j == i ? std::ptrdiff_t{-1} : static_cast<std::ptrdiff_t>(j); }, &c);
+  return M::editAt(t.node(), t.kind(), t.node()->word, M::Edit::Replace, i, &c);
 }
 template <class M>
 M insertChild(Bitmap b, const Children<M>& cs, std::size_t i, M c) {
   const Kind k = b == fullBitmap ? Kind::Full : Kind::BitmapIndexed;
-  return M::editBranch(
-      cs.node(), k, b, cs.size() + 1,
-      [i](std::size_t j) {
-        return j < i ? static_cast<std::ptrdiff_t>(j) : j == i ? std::ptrdiff_t{-1} : static_cast<std::ptrdiff_t>(j - 1);
-      },
-      &c);
+  return M::editAt(cs.node(), k, b, M::Edit::Insert, i, &c);
 }
 template <class M>
 M removeChild(Bitmap b, const Children<M>& cs, std::size_t i) {
-  return M::editBranch(
-      cs.node(), Kind::BitmapIndexed, b, cs.size() - 1,
-      [i](std::size_t j) { return static_cast<std::ptrdiff_t>(j < i ? j : j + 1); }, static_cast<M*>(nullptr));
+  return M::editAt(cs.node(), Kind::BitmapIndexed, b, M::Edit::Remove, i, static_cast<M*>(nullptr));
 }
 
 template <class M, class LeafT>
