@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "KernTest.hpp"
@@ -59,13 +60,19 @@ void expectGeneral(const String& s) {
       << bytes;
 }
 
+// f(std::type_identity<T>{}) for each type with a direct reader.
+template <class F>
+void forEachPlainType(F&& f) {
+  f(std::type_identity<Day>{});
+  f(std::type_identity<TimeOfDay>{});
+  f(std::type_identity<TimeZone>{});
+  f(std::type_identity<LocalTime>{});
+  f(std::type_identity<ZonedTime>{});
+  f(std::type_identity<UTCTime>{});
+}
+
 void expectGeneralAll(const String& s) {
-  expectGeneral<Day>(s);
-  expectGeneral<TimeOfDay>(s);
-  expectGeneral<TimeZone>(s);
-  expectGeneral<LocalTime>(s);
-  expectGeneral<ZonedTime>(s);
-  expectGeneral<UTCTime>(s);
+  forEachPlainType([&](auto t) { expectGeneral<typename decltype(t)::type>(s); });
 }
 
 struct Rng {
@@ -238,14 +245,11 @@ TEST(ISO8601Direct, NonAsciiBytesAsTheGeneralParser) {
       "23:59:5\xD9\xA9", "+05\xC2\xA0:30", "2024-01-01T00:00:00\x80Z", std::string("2024-01-01\0", 11),
       "\xF4\x90\x80\x80"};
   for (const std::string& t : texts) {
-    expectGeneralBytes<Day>(t);
-    expectGeneralBytes<TimeOfDay>(t);
-    expectGeneralBytes<TimeZone>(t);
-    expectGeneralBytes<LocalTime>(t);
-    expectGeneralBytes<ZonedTime>(t);
-    expectGeneralBytes<UTCTime>(t);
-    EXPECT_FALSE(detail::PlainISO8601<UTCTime>::scan(std::string_view(t)).has_value()) << t;
-    EXPECT_FALSE(detail::PlainISO8601<Day>::scan(std::string_view(t)).has_value()) << t;
+    forEachPlainType([&](auto type) {
+      using T = typename decltype(type)::type;
+      expectGeneralBytes<T>(t);
+      EXPECT_FALSE(detail::PlainISO8601<T>::scan(std::string_view(t)).has_value()) << t;
+    });
   }
   EXPECT_EQ(iso8601ParseM<Day>(std::string("2024-01-01\xC3\xA9")).fromLeft(),
             iso8601ParseM<Day>(U"2024-01-01\u00e9").fromLeft());
