@@ -38,6 +38,15 @@ void sameReadings(std::string_view bytes, const Kern::String& text) {
   }
 }
 
+// The default form's round trip, and the direct readings of it and of the
+// forms inside it.
+template <class T, class... Parts>
+void defaultForm(std::string_view bytes, const Kern::String& text) {
+  roundTrip(ISO8601<T>::iso8601Format(), text);
+  sameReadings<T>(bytes, text);
+  (sameReadings<Parts>(bytes, text), ...);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -57,18 +66,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     case 8: roundTrip(durationDaysParts(), text); break;
     case 9: roundTrip(durationTimeParts(), text); break;
     case 10: roundTrip(alternativeDurationTimeParts(fe), text); break;
-    case 11:
-      roundTrip(ISO8601<UTCTime>::iso8601Format(), text);
-      sameReadings<UTCTime>(bytes, text);
-      sameReadings<Day>(bytes, text);
-      sameReadings<TimeOfDay>(bytes, text);
-      break;
-    case 12:
-      roundTrip(ISO8601<ZonedTime>::iso8601Format(), text);
-      sameReadings<ZonedTime>(bytes, text);
-      sameReadings<LocalTime>(bytes, text);
-      sameReadings<TimeZone>(bytes, text);
-      break;
+    case 11: defaultForm<UTCTime, Day, TimeOfDay>(bytes, text); break;
+    case 12: defaultForm<ZonedTime, LocalTime, TimeZone>(bytes, text); break;
     case 13: roundTrip(zonedTimeFormat(calendarFormat(fe), hourMinuteFormat(fe), fe), text); break;
     case 14: roundTrip(ISO8601<CalendarDiffTime>::iso8601Format(), text); break;
     case 15: roundTrip(alternativeDurationDaysFormat(fe), text); break;
