@@ -36,6 +36,14 @@ function(family_library name)
   # contracts by default and folds constants fused, g++ contracts wherever the
   # target has FMA. PUBLIC, so every user of the headers compiles them alike.
   target_compile_options(${name} PUBLIC -ffp-contract=off)
+  # Inline functions (every template member written in its class) stay out
+  # of the library's exported names: they were most of its dynamic symbol
+  # and string tables, which every program maps and the loader reads at
+  # start. Safe while no code compares the addresses of inline functions
+  # taken in different libraries (static data inside them stays exported,
+  # so their one-per-program objects remain one; explicit instantiations
+  # stay exported too). PRIVATE: a user's own code is the user's choice.
+  target_compile_options(${name} PRIVATE $<$<COMPILE_LANGUAGE:CXX>:-fvisibility-inlines-hidden>)
   # The C functions of native/ are exported, so their headers are public.
   if(EXISTS ${root}/native)
     target_include_directories(${name} PUBLIC $<BUILD_INTERFACE:${root}/native>)

@@ -33,11 +33,36 @@ void roundTrip(const Format<T>& f, const Kern::String& text) {
   if (formatShowText(f, back.fromRight()) != shown) fuzz::fail("a shown value reads back to another", *shown);
 }
 
+// iso8601ParseM of the bytes (read directly when plain) and of the decoded
+// text agree with the general parser: the same message, or values showing
+// alike.
+template <class T>
+void sameReadings(std::string_view bytes, const Kern::String& text) {
+  const auto& f = ISO8601<T>::iso8601Format();
+  const auto general = formatParseM(f, text);
+  for (const auto& r : {iso8601ParseM<T>(bytes), iso8601ParseM<T>(text)}) {
+    if (r.isLeft() != general.isLeft()) fuzz::fail("a direct reading differs from the general one", text);
+    if (r.isLeft() ? !(r.fromLeft() == general.fromLeft())
+                   : formatShowText(f, r.fromRight()) != formatShowText(f, general.fromRight()))
+      fuzz::fail("a direct reading differs from the general one", text);
+  }
+}
+
+// The default form's round trip, and the direct readings of it and of the
+// forms inside it.
+template <class T, class... Parts>
+void defaultForm(std::string_view bytes, const Kern::String& text) {
+  roundTrip(ISO8601<T>::iso8601Format(), text);
+  sameReadings<T>(bytes, text);
+  (sameReadings<Parts>(bytes, text), ...);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size == 0) return 0;
-  const Kern::String text = Kern::fromUtf8(fuzz::asText(data + 1, size - 1));
+  const std::string_view bytes = fuzz::asText(data + 1, size - 1);
+  const Kern::String text = Kern::fromUtf8(bytes);
   const auto fe = (data[0] & 0x80) ? FormatExtension::BasicFormat : FormatExtension::ExtendedFormat;
   switch ((data[0] & 0x7f) % 17) {
     case 0: roundTrip(calendarFormat(fe), text); break;
@@ -51,8 +76,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     case 8: roundTrip(durationDaysParts(), text); break;
     case 9: roundTrip(durationTimeParts(), text); break;
     case 10: roundTrip(alternativeDurationTimeParts(fe), text); break;
-    case 11: roundTrip(ISO8601<UTCTime>::iso8601Format(), text); break;
-    case 12: roundTrip(ISO8601<ZonedTime>::iso8601Format(), text); break;
+    case 11: defaultForm<UTCTime, Day, TimeOfDay>(bytes, text); break;
+    case 12: defaultForm<ZonedTime, LocalTime, TimeZone>(bytes, text); break;
     case 13: roundTrip(zonedTimeFormat(calendarFormat(fe), hourMinuteFormat(fe), fe), text); break;
     case 14: roundTrip(ISO8601<CalendarDiffTime>::iso8601Format(), text); break;
     case 15: roundTrip(alternativeDurationDaysFormat(fe), text); break;

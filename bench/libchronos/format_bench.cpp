@@ -122,6 +122,18 @@ void family_iso_parse(benchmark::State& st) {
   st.SetItemsProcessed(st.iterations() * kTimes);
 }
 
+// The same texts as they come from a file, UTF-8, read without decoding.
+void family_iso_parse_utf8(benchmark::State& st) {
+  const auto texts = isoTexts();
+  for (auto _ : st) {
+    for (const auto& s : texts) {
+      auto r = F::iso8601ParseM<UTCTime>(s);
+      benchmark::DoNotOptimize(r.isRight());
+    }
+  }
+  st.SetItemsProcessed(st.iterations() * kTimes);
+}
+
 void strptime_parse(benchmark::State& st) {
   const auto texts = isoTexts();
   for (auto _ : st) {
@@ -155,6 +167,9 @@ BENCHMARK(date_iso_show)->Name("date:iso8601_show_utc")->UseRealTime();
 BENCHMARK(family_iso_parse)->Name("family:iso8601_parse_utc")->UseRealTime();
 BENCHMARK(strptime_parse)->Name("strptime:iso8601_parse_utc")->UseRealTime();
 BENCHMARK(date_parse)->Name("date:iso8601_parse_utc")->UseRealTime();
+BENCHMARK(family_iso_parse_utf8)->Name("family:iso8601_parse_utc_utf8")->UseRealTime();
+BENCHMARK(strptime_parse)->Name("strptime:iso8601_parse_utc_utf8")->UseRealTime();
+BENCHMARK(date_parse)->Name("date:iso8601_parse_utc_utf8")->UseRealTime();
 
 }  // namespace
 

@@ -8,6 +8,8 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "KernTest.hpp"
@@ -25,25 +27,52 @@ bool same(const ZonedTime& a, const ZonedTime& b) {
   return a.zonedTimeToLocalTime == b.zonedTimeToLocalTime && a.zonedTimeZone == b.zonedTimeZone;
 }
 
-// iso8601ParseM of s against the general parser of the default form.
+template <class T>
+void expectSameParse(const Parsed<T>& fast, const Parsed<T>& general, const std::string& text, const char* how) {
+  ASSERT_EQ(fast.isLeft(), general.isLeft()) << how << " " << text;
+  if (fast.isLeft())
+    EXPECT_EQ(fast.fromLeft(), general.fromLeft()) << how << " " << text;
+  else
+    EXPECT_TRUE(same(fast.fromRight(), general.fromRight())) << how << " " << text;
+}
+
+// iso8601ParseM of UTF-8 bytes (std::string, its view, a C string) against
+// the general parser of the decoded text.
+template <class T>
+void expectGeneralBytes(const std::string& bytes) {
+  const Parsed<T> general = formatParseM(ISO8601<T>::iso8601Format(), Kern::fromUtf8(bytes));
+  expectSameParse(iso8601ParseM<T>(bytes), general, bytes, "std::string");
+  expectSameParse(iso8601ParseM<T>(std::string_view(bytes)), general, bytes, "std::string_view");
+  if (bytes.find('\0') == std::string::npos) expectSameParse(iso8601ParseM<T>(bytes.c_str()), general, bytes, "char*");
+}
+
+// iso8601ParseM of s, as characters and as UTF-8, against the general
+// parser of the default form; the direct readers of characters and of
+// bytes take the same texts.
 template <class T>
 void expectGeneral(const String& s) {
-  const Parsed<T> fast = iso8601ParseM<T>(s);
   const Parsed<T> general = formatParseM(ISO8601<T>::iso8601Format(), s);
-  ASSERT_EQ(fast.isLeft(), general.isLeft()) << utf8(s);
-  if (fast.isLeft())
-    EXPECT_EQ(fast.fromLeft(), general.fromLeft()) << utf8(s);
-  else
-    EXPECT_TRUE(same(fast.fromRight(), general.fromRight())) << utf8(s);
+  const std::string bytes = utf8(s);
+  expectSameParse(iso8601ParseM<T>(s), general, bytes, "String");
+  expectGeneralBytes<T>(bytes);
+  EXPECT_EQ(detail::PlainISO8601<T>::scan(std::string_view(bytes)).has_value(),
+            detail::PlainISO8601<T>::scan(StringView(s)).has_value())
+      << bytes;
+}
+
+// f(std::type_identity<T>{}) for each type with a direct reader.
+template <class F>
+void forEachPlainType(F&& f) {
+  f(std::type_identity<Day>{});
+  f(std::type_identity<TimeOfDay>{});
+  f(std::type_identity<TimeZone>{});
+  f(std::type_identity<LocalTime>{});
+  f(std::type_identity<ZonedTime>{});
+  f(std::type_identity<UTCTime>{});
 }
 
 void expectGeneralAll(const String& s) {
-  expectGeneral<Day>(s);
-  expectGeneral<TimeOfDay>(s);
-  expectGeneral<TimeZone>(s);
-  expectGeneral<LocalTime>(s);
-  expectGeneral<ZonedTime>(s);
-  expectGeneral<UTCTime>(s);
+  forEachPlainType([&](auto t) { expectGeneral<typename decltype(t)::type>(s); });
 }
 
 struct Rng {
@@ -163,6 +192,69 @@ TEST(ISO8601Direct, EdgeTextsAsTheGeneralParser) {
   expectGeneralAll(Kern::fromUtf8("2024-03-05T10:11:12," + limit + "7Z"));
 }
 
+TEST(ISO8601Direct, EdgeDatesAsTheGeneralParserAndTheCalendar) {
+  // Leap years by 4, 100 and 400 on both sides of year 0, the four-digit
+  // limits and the years past them (which only the general parser reads),
+  // each month's limits and the months and days beyond them.
+  const std::vector<std::int64_t> years = {-100000, -10000, -9999, -2001, -2000, -401, -400, -101, -100, -5, -4,
+                                           -1,      0,      1,     4,     100,   400,  1582, 1900, 2000, 2023, 2024,
+                                           2100,    9996,   9999,  10000, 12345, 99999, 123456789};
+  const std::vector<std::int64_t> days = {0, 1, 27, 28, 29, 30, 31, 32, 99};
+  for (const std::int64_t y : years) {
+    std::string year = std::to_string(y < 0 ? -y : y);
+    year = (y < 0 ? "-" : "") + std::string(year.size() < 4 ? 4 - year.size() : 0, '0') + year;
+    for (std::int64_t m = 0; m <= 13; ++m)
+      for (const std::int64_t d : days) {
+        const std::string text = year + "-" + two(std::uint64_t(m)) + "-" + two(std::uint64_t(d));
+        expectGeneral<Day>(Kern::fromUtf8(text));
+        // The default form's years have four digits; the expanded forms
+        // take the longer ones.
+        const auto want = y >= -9999 && y <= 9999 ? Data::Time::fromGregorianValid(Integer(y), m, d) : std::nullopt;
+        const auto got = iso8601ParseM<Day>(text);
+        ASSERT_EQ(got.isRight(), want.has_value()) << text;
+        if (want) {
+          EXPECT_EQ(got.fromRight(), *want) << text;
+        }
+        // The date at the day's ends, in UTC and at offsets (February and
+        // December hold the month limits that matter).
+        if (m != 2 && m != 12) continue;
+        for (const char* rest : {"T00:00:00Z", "T23:59:60.999999999999Z", "T24:00:00Z", "T12:34:56.5+14:00",
+                                 "T00:00:00-23:59", "T23:59:59,000000000001-00:00"}) {
+          expectGeneral<UTCTime>(Kern::fromUtf8(text + rest));
+          expectGeneral<ZonedTime>(Kern::fromUtf8(text + rest));
+        }
+      }
+  }
+  // -0000 is year 0; a leading '+' is not a plain form.
+  EXPECT_EQ(iso8601ParseM<Day>("-0000-03-01").fromRight(), iso8601ParseM<Day>("0000-03-01").fromRight());
+  EXPECT_EQ(iso8601ParseM<Day>("0000-02-29").fromRight(), Data::Time::fromGregorian(Integer(0), 2, 29));
+  EXPECT_TRUE(iso8601ParseM<Day>("+2024-01-01").isLeft());
+  // 24:00 is the next day's start, across a year's end.
+  EXPECT_EQ(iso8601ParseM<UTCTime>("2024-12-31T24:00:00Z").fromRight(),
+            iso8601ParseM<UTCTime>("2025-01-01T00:00:00Z").fromRight());
+  EXPECT_EQ(KernTest::shown(iso8601ParseM<UTCTime>(std::string("2024-02-29T23:59:60.000000000001Z")).fromRight()),
+            "2024-02-29 23:59:60.000000000001 UTC");
+}
+
+TEST(ISO8601Direct, NonAsciiBytesAsTheGeneralParser) {
+  // Bytes of multi-byte characters, ill-formed UTF-8 and NUL: never a
+  // plain form; the messages are those of the decoded text.
+  const std::vector<std::string> texts = {
+      "2024-03-05T14:30:00Z\xC3\xA9", "\xC3\xA9" "2024-03-05", "2024-03-05\xE2\x80\x83" "14:30:00",
+      "\xEF\xBC\x92\xEF\xBC\x90\xEF\xBC\x92\xEF\xBC\x94-01-01", "2024-01-01\xE2", "2024-01-0\xB1",
+      "23:59:5\xD9\xA9", "+05\xC2\xA0:30", "2024-01-01T00:00:00\x80Z", std::string("2024-01-01\0", 11),
+      "\xF4\x90\x80\x80"};
+  for (const std::string& t : texts) {
+    forEachPlainType([&](auto type) {
+      using T = typename decltype(type)::type;
+      expectGeneralBytes<T>(t);
+      EXPECT_FALSE(detail::PlainISO8601<T>::scan(std::string_view(t)).has_value()) << t;
+    });
+  }
+  EXPECT_EQ(iso8601ParseM<Day>(std::string("2024-01-01\xC3\xA9")).fromLeft(),
+            iso8601ParseM<Day>(U"2024-01-01\u00e9").fromLeft());
+}
+
 TEST(ISO8601Direct, RandomTextsAsTheGeneralParser) {
   Rng r{42};
   for (int i = 0; i < 3000; ++i) {
@@ -186,6 +278,8 @@ TEST(ISO8601Direct, PlainTextsAreReadDirectly) {
   EXPECT_TRUE(detail::PlainISO8601<ZonedTime>::scan(U"-0044-03-15T00:00:00,25-05:75").has_value());
   EXPECT_TRUE(detail::PlainISO8601<TimeOfDay>::scan(U"24:00:00").has_value());
   EXPECT_EQ(detail::PlainISO8601<TimeZone>::scan(U"+05:75")->timeZoneMinutes, 375);
+  EXPECT_TRUE(detail::PlainISO8601<UTCTime>::scan(std::string_view("2024-03-05T14:30:00.5Z")).has_value());
+  EXPECT_TRUE(detail::PlainISO8601<ZonedTime>::scan(std::string_view("-0044-03-15T00:00:00,25-05:75")).has_value());
   EXPECT_FALSE(detail::PlainISO8601<TimeOfDay>::scan(U"23:60:00").has_value());
   EXPECT_FALSE(detail::PlainISO8601<Day>::scan(U"+12345-01-01").has_value());
   EXPECT_EQ(iso8601ParseM<TimeOfDay>(U"23:60:00").fromLeft(), "no parse of \"23:60:00\"");

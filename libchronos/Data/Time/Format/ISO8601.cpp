@@ -436,14 +436,32 @@ namespace Data::Time::Format {
 
 namespace {
 
-// A left-to-right walk over the plain forms; every step answers false when
-// the text is not of the form there.
+// A left-to-right walk over the plain forms, over characters or over UTF-8
+// bytes (every character of the forms is ASCII, and a byte of a multi-byte
+// character, 0x80 and above, matches none). Every step answers false when
+// the text is not of the form there. The fields are machine words: the
+// forms have four-digit years and two-digit fields, so that no value of
+// theirs needs an Integer until the result is made.
+template <class C>
 struct Scan {
-  StringView s;
+  std::basic_string_view<C> s;
   std::size_t i = 0;
 
+  static constexpr std::int64_t perSecond = 1000000000000;
+  // A time of day's fields: picoseconds of the second, the first twelve
+  // decimals.
+  struct Hmp {
+    std::int64_t h, m, picos;
+  };
+
+  [[nodiscard]] Char at(std::size_t k) const {
+    if constexpr (sizeof(C) == 1)
+      return Char(static_cast<unsigned char>(s[k]));
+    else
+      return Char(s[k]);
+  }
   bool lit(Char c) {
-    if (i >= s.size() || s[i] != c) return false;
+    if (i >= s.size() || at(i) != c) return false;
     ++i;
     return true;
   }
@@ -451,7 +469,7 @@ struct Scan {
     if (s.size() - i < n) return false;
     v = 0;
     for (std::size_t k = 0; k < n; ++k) {
-      const Char c = s[i + k];
+      const Char c = at(i + k);
       if (c < U'0' || c > U'9') return false;
       v = v * 10 + std::int64_t(c - U'0');
     }
@@ -464,28 +482,34 @@ struct Scan {
     const bool negative = lit(U'-');
     std::int64_t y = 0, m = 0, d = 0;
     if (!digits(4, y) || !lit(U'-') || !digits(2, m) || !lit(U'-') || !digits(2, d)) return std::nullopt;
-    return dayOfYmd(Integer::IS(negative ? -y : y), m, d);
+    return plainDay(negative ? -y : y, m, d);
   }
 
-  std::optional<TimeOfDay> timeOfDay() {
+  // The checks of isoMakeHmsValid on words: 24:00:00 exactly, or hours,
+  // minutes and seconds below 24, 60 and 61.
+  std::optional<Hmp> hmp() {
     std::int64_t h = 0, m = 0, sec = 0;
     if (!digits(2, h) || !lit(U':') || !digits(2, m) || !lit(U':') || !digits(2, sec)) return std::nullopt;
-    // Picoseconds: the first twelve decimals count, the rest are dropped;
     // a fraction is one to maxDigitRun digits, as the number reader takes.
-    std::int64_t raw = sec * 1000000000000;
-    if (i < s.size() && (s[i] == U'.' || s[i] == U',')) {
+    std::int64_t picos = sec * perSecond;
+    if (i < s.size() && (at(i) == U'.' || at(i) == U',')) {
       const std::size_t f0 = ++i;
-      std::int64_t unit = 100000000000;
-      while (i < s.size() && s[i] >= U'0' && s[i] <= U'9') {
-        raw += unit * std::int64_t(s[i] - U'0');
+      std::int64_t unit = perSecond / 10;
+      while (i < s.size() && at(i) >= U'0' && at(i) <= U'9') {
+        picos += unit * std::int64_t(at(i) - U'0');
         unit /= 10;
         ++i;
       }
       if (i == f0 || i - f0 > Data::Format::detail::maxDigitRun) return std::nullopt;
     }
-    auto t = isoMakeHmsValid(h, m, Pico::MkFixed(Integer::IS(raw)));
+    if (h == 24 ? m != 0 || picos != 0 : h > 23 || m > 59 || picos >= 61 * perSecond) return std::nullopt;
+    return Hmp{h, m, picos};
+  }
+
+  std::optional<TimeOfDay> timeOfDay() {
+    auto t = hmp();
     if (!t) return std::nullopt;
-    return todOfHms(std::move(*t));
+    return TimeOfDay{t->h, t->m, Pico::MkFixed(Integer::IS(t->picos))};
   }
 
   std::optional<LocalTime> localTime() {
@@ -494,6 +518,26 @@ struct Scan {
     auto t = timeOfDay();
     if (!t) return std::nullopt;
     return LocalTime{std::move(*d), std::move(*t)};
+  }
+
+  std::optional<ZonedTime> zonedTime() {
+    auto t = localTime();
+    if (!t) return std::nullopt;
+    auto z = offset();
+    if (!z) return std::nullopt;
+    return ZonedTime{std::move(*t), std::move(*z)};
+  }
+
+  std::optional<UTCTime> utcTime() {
+    auto d = day();
+    if (!d || !lit(U'T')) return std::nullopt;
+    auto t = hmp();
+    if (!t || !lit(U'Z')) return std::nullopt;
+    // At offset zero a local time before 24:00 is the UTC time itself; 24:00
+    // carries into the next day.
+    if (t->h < 24)
+      return UTCTime{std::move(*d), DiffTime::fromPicoseconds(Integer::IS((t->h * 60 + t->m) * 60 * perSecond + t->picos))};
+    return Data::Time::localTimeToUTC(utcZone(), LocalTime{std::move(*d), TimeOfDay{24, 0, Pico(0)}});
   }
 
   std::optional<TimeZone> offset() {
@@ -506,6 +550,15 @@ struct Scan {
     if (!digits(2, h)) return std::nullopt;
     if (lit(U':') && !digits(2, m)) return std::nullopt;
     return offsetZone(sign * (h * 60 + m));
+  }
+
+  // A valid date's day number in words, for a year the narrow count takes
+  // (every four-digit one); the Integer path otherwise.
+  static std::optional<Day> plainDay(std::int64_t y, std::int64_t m, std::int64_t d) {
+    if (y < Data::Time::detail::narrowYearMin || y > Data::Time::detail::narrowYearMax)
+      return dayOfYmd(Integer::IS(y), m, d);
+    if (m < 1 || m > 12 || d < 1 || d > monthLength(Data::Time::detail::isLeapYearSmall(y), m)) return std::nullopt;
+    return Day(Integer::IS(Data::Time::detail::fromGregorianNarrow(y, m, d)));
   }
 };
 
@@ -570,9 +623,9 @@ struct Put {
   }
 };
 
-template <class T, class Step>
-std::optional<T> whole(StringView s, Step step) {
-  Scan sc{s};
+template <class T, class C, class Step>
+std::optional<T> whole(std::basic_string_view<C> s, Step step) {
+  Scan<C> sc{s};
   auto v = step(sc);
   if (!v || !sc.atEnd()) return std::nullopt;
   return v;
@@ -582,27 +635,19 @@ std::optional<T> whole(StringView s, Step step) {
 
 namespace detail {
 
-std::optional<Day> PlainISO8601<Day>::scan(StringView s) {
-  return whole<Day>(s, [](Scan& sc) { return sc.day(); });
-}
-std::optional<TimeOfDay> PlainISO8601<TimeOfDay>::scan(StringView s) {
-  return whole<TimeOfDay>(s, [](Scan& sc) { return sc.timeOfDay(); });
-}
-std::optional<TimeZone> PlainISO8601<TimeZone>::scan(StringView s) {
-  return whole<TimeZone>(s, [](Scan& sc) { return sc.offset(); });
-}
-std::optional<LocalTime> PlainISO8601<LocalTime>::scan(StringView s) {
-  return whole<LocalTime>(s, [](Scan& sc) { return sc.localTime(); });
-}
-std::optional<ZonedTime> PlainISO8601<ZonedTime>::scan(StringView s) {
-  return whole<ZonedTime>(s, [](Scan& sc) -> std::optional<ZonedTime> {
-    auto t = sc.localTime();
-    if (!t) return std::nullopt;
-    auto z = sc.offset();
-    if (!z) return std::nullopt;
-    return ZonedTime{std::move(*t), std::move(*z)};
-  });
-}
+// Each plain form's walk, for characters and for UTF-8 bytes alike.
+#define CHRONOS_PLAIN_SCAN(T, step)                                                                          \
+  std::optional<T> PlainISO8601<T>::scan(StringView s) { return whole<T>(s, [](auto& sc) { return sc.step(); }); } \
+  std::optional<T> PlainISO8601<T>::scan(std::string_view s) {                                               \
+    return whole<T>(s, [](auto& sc) { return sc.step(); });                                                  \
+  }
+CHRONOS_PLAIN_SCAN(Day, day)
+CHRONOS_PLAIN_SCAN(TimeOfDay, timeOfDay)
+CHRONOS_PLAIN_SCAN(TimeZone, offset)
+CHRONOS_PLAIN_SCAN(LocalTime, localTime)
+CHRONOS_PLAIN_SCAN(ZonedTime, zonedTime)
+CHRONOS_PLAIN_SCAN(UTCTime, utcTime)
+#undef CHRONOS_PLAIN_SCAN
 bool PlainISO8601<Day>::show(const Day& x, String& out) { return Put{out}.day(x); }
 bool PlainISO8601<TimeOfDay>::show(const TimeOfDay& x, String& out) { return Put{out}.timeOfDay(x); }
 bool PlainISO8601<TimeZone>::show(const TimeZone& x, String& out) { return Put{out}.offset(x); }
@@ -616,18 +661,6 @@ bool PlainISO8601<UTCTime>::show(const UTCTime& x, String& out) {
   if (!put.localTime(access::utcZoned(x).zonedTimeToLocalTime)) return false;
   out.push_back(U'Z');
   return true;
-}
-
-std::optional<UTCTime> PlainISO8601<UTCTime>::scan(StringView s) {
-  return whole<UTCTime>(s, [](Scan& sc) -> std::optional<UTCTime> {
-    auto t = sc.localTime();
-    if (!t || !sc.lit(U'Z')) return std::nullopt;
-    // At offset zero a local time before 24:00 is the UTC time itself; 24:00
-    // carries into the next day.
-    if (t->localTimeOfDay.todHour < 24)
-      return UTCTime{std::move(t->localDay), Data::Time::timeOfDayToTime(t->localTimeOfDay)};
-    return Data::Time::localTimeToUTC(utcZone(), *t);
-  });
 }
 
 }  // namespace detail

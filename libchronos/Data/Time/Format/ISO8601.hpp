@@ -7,6 +7,8 @@
 #pragma once
 
 #include <optional>
+#include <string_view>
+#include <type_traits>
 #include <utility>
 
 #include <Data/Format.hpp>
@@ -70,10 +72,14 @@ namespace detail {
 // the others, which the general format renders (or declines).
 template <class T>
 struct PlainISO8601 {};
+//
+// The plain forms are ASCII, so `scan` also reads UTF-8 bytes as they are:
+// a byte of a multi-byte character matches nothing there.
 #define CHRONOS_PLAIN_ISO8601(T)                                      \
   template <>                                                         \
   struct PlainISO8601<T> {                                            \
     [[nodiscard]] static std::optional<T> scan(StringView s);         \
+    [[nodiscard]] static std::optional<T> scan(std::string_view s);   \
     [[nodiscard]] static bool show(const T& x, String& out);          \
   }
 CHRONOS_PLAIN_ISO8601(Day);
@@ -100,6 +106,19 @@ template <class T>
     if (auto v = detail::PlainISO8601<T>::scan(s)) return Kern::Right(std::move(*v));
   }
   return formatParseM(ISO8601<T>::iso8601Format(), StringView(s));
+}
+
+// UTF-8 text (std::string, std::string_view, a narrow literal): a plain form
+// is read from the bytes, without decoding them; any other text is decoded
+// and read as above, so values and messages are the same.
+template <class T, class S>
+  requires std::is_convertible_v<const S&, std::string_view>
+[[nodiscard]] Parsed<T> iso8601ParseM(const S& utf8) {
+  const std::string_view bytes(utf8);
+  if constexpr (requires { detail::PlainISO8601<T>::scan(bytes); }) {
+    if (auto v = detail::PlainISO8601<T>::scan(bytes)) return Kern::Right(std::move(*v));
+  }
+  return formatParseM(ISO8601<T>::iso8601Format(), bytes);
 }
 
 // The extended form's reader beside the basic form's (each built once).
