@@ -407,7 +407,7 @@ class Loader {
   // make(), one level deeper; past the limit, after `below` has pushed the
   // vectors and nodes directly under it and they have all been made.
   template <class Below, class Make>
-  decltype(auto) descend(Below&& below, Make&& make) {
+  auto descend(Below&& below, Make&& make) {
     if (depth_ < kRecursion) {
       ++depth_;
       struct Up {
