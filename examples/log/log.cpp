@@ -59,7 +59,8 @@ int main(int argc, char** argv) {
   if (ec) return fail(logPath + ": " + ec.message());
   if (type == std::filesystem::file_type::directory) return fail(logPath + ": is a directory");
   if (argc < 3 && type != std::filesystem::file_type::regular)
-    return fail(logPath + ": not a regular file, so no counts file goes beside it (name one: log <log file> <counts file>)");
+    return fail(logPath +
+                ": not a regular file, so no counts file goes beside it (name one: log <log file> <counts file>)");
   const std::string countsPath = argc > 2 ? argv[2] : logPath + ".counts";
   std::ifstream in(logPath);
   if (!in) return fail(logPath + ": " + std::strerror(errno));
