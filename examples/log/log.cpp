@@ -4,6 +4,10 @@
 //
 //   log <log file> [<counts file>]
 //
+// The counts file defaults to <log file>.counts beside a regular log file;
+// a log read from anything else (a device, a pipe) needs it named. Every
+// failure is one line on stderr naming the file, and exit status 1.
+//
 // The ISO 8601 text goes in as it is read (UTF-8) and the host and times
 // print with <<; the counts are saved as a std::map<std::string, ...>. The
 // map is handed to insertWith with std::move, so that its nodes are updated
@@ -16,7 +20,10 @@
 #include <Network/URI.hpp>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdint>
+#include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <map>
@@ -33,19 +40,30 @@ struct Span {
   std::int64_t count;
   UTCTime first, last;
 };
+
+// Every failure ends the program the same way: one line, exit status 1.
+int fail(const std::string& what) {
+  std::cerr << "log: " << what << '\n';
+  return 1;
+}
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc < 2) {
+  if (argc < 2 || argc > 3) {
     std::cerr << "usage: log <log file> [<counts file>]\n";
     return 2;
   }
-  const std::string countsPath = argc > 2 ? argv[2] : std::string(argv[1]) + ".counts";
-  std::ifstream in(argv[1]);
-  if (!in) {
-    std::cerr << "log: cannot open " << argv[1] << "\n";
-    return 1;
-  }
+  const std::string logPath = argv[1];
+  std::error_code ec;
+  const auto type = std::filesystem::status(logPath, ec).type();
+  if (ec) return fail(logPath + ": " + ec.message());
+  if (type == std::filesystem::file_type::directory) return fail(logPath + ": is a directory");
+  if (argc < 3 && type != std::filesystem::file_type::regular)
+    return fail(logPath +
+                ": not a regular file, so no counts file goes beside it (name one: log <log file> <counts file>)");
+  const std::string countsPath = argc > 2 ? argv[2] : logPath + ".counts";
+  std::ifstream in(logPath);
+  if (!in) return fail(logPath + ": " + std::strerror(errno));
 
   HM::HashMap<Kern::String, Span> hosts;
   std::int64_t lines = 0, unread = 0;
@@ -82,8 +100,15 @@ int main(int argc, char** argv) {
     counts.emplace(name, s.count);
   }
 
-  Data::Binary::encodeFile(countsPath, counts);
-  const auto back = Data::Binary::decodeFile<std::map<std::string, std::int64_t>>(countsPath);
+  std::map<std::string, std::int64_t> back;
+  try {
+    Data::Binary::encodeFile(countsPath, counts);
+    auto read = Data::Binary::decodeFileOrFail<std::map<std::string, std::int64_t>>(countsPath);
+    if (read.isLeft()) return fail(countsPath + ": the counts do not read back: " + read.fromLeft().second);
+    back = std::move(read.fromRight());
+  } catch (const Kern::IOError& e) {
+    return fail(e.what());  // names the file and the reason
+  }
   std::cout << "saved " << counts.size() << " counts, read back " << back.size() << ": "
             << (back == counts ? "the same" : "different") << "\n";
   return back == counts ? 0 : 1;

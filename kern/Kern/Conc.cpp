@@ -271,6 +271,17 @@ int polled(int r, int err) {
   if (r < 0 && err != EINTR) throw errnoToIOError("poll", err);
   return r;
 }
+
+// errno is read once the call has returned: as an argument beside the call
+// it might be read before.
+int pollOnce(pollfd* fds, nfds_t n, int timeout) {
+  const int r = ::poll(fds, n, timeout);
+  return polled(r, errno);
+}
+
+// Without an event descriptor to be woken by, a wait polls in slices this
+// long and looks for a thrown exception between them.
+constexpr int wakeSliceMilliseconds = 20;
 }  // namespace
 
 bool awaitFdFor(int fd, short events, int milliseconds) {
@@ -279,19 +290,25 @@ bool awaitFdFor(int fd, short events, int milliseconds) {
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(std::max(milliseconds, 0));
   const auto limit = [&] { return milliseconds < 0 ? -1 : millisecondsLeft(deadline); };
   const bool interruptible = me.mask != MaskingState::MaskedUninterruptible;
+  // fd alone, in slices of at most `slice` (negative: one wait to the limit),
+  // each slice begun by delivering a pending exception when `deliver`.
+  const auto pollAlone = [&](int slice, bool deliver) {
+    for (;;) {
+      if (deliver)
+        if (std::exception_ptr e = takePendingNow(me)) std::rethrow_exception(e);
+      int t = limit();
+      if (slice >= 0 && (t < 0 || t > slice)) t = slice;
+      pollfd p{fd, events, 0};
+      if (pollOnce(&p, 1, t) > 0) return true;
+      if (milliseconds >= 0 && limit() == 0) return false;
+    }
+  };
   if (interruptible)
     if (std::exception_ptr e = takePendingNow(me)) std::rethrow_exception(e);
   pollfd ready{fd, events, 0};
-  if (polled(::poll(&ready, 1, 0), errno) > 0) return true;
+  if (pollOnce(&ready, 1, 0) > 0) return true;
   if (milliseconds == 0) return false;
-  if (!interruptible) {
-    for (;;) {
-      pollfd p{fd, events, 0};
-      const int r = ::poll(&p, 1, limit());
-      if (polled(r, errno) > 0) return true;
-      if (milliseconds >= 0 && limit() == 0) return false;
-    }
-  }
+  if (!interruptible) return pollAlone(-1, false);
   // One event descriptor for the wait, not kept for the thread: a program
   // that counts its descriptors finds none left behind.
   struct WakeFd {
@@ -300,7 +317,8 @@ bool awaitFdFor(int fd, short events, int milliseconds) {
       if (fd >= 0) ::close(fd);
     }
   } wake;
-  if (wake.fd < 0) throw errnoToIOError("eventfd", errno);
+  // None to be had (the descriptor table full): the wait must still wait.
+  if (wake.fd < 0) return pollAlone(wakeSliceMilliseconds, true);
   for (;;) {
     {
       std::unique_lock g(me.m);

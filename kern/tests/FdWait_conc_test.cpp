@@ -4,15 +4,20 @@
 #include <System/IO.hpp>
 #include <gtest/gtest.h>
 
+#include <dirent.h>
+#include <fcntl.h>
 #include <poll.h>
+#include <sys/resource.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -155,6 +160,74 @@ TEST(FdWait, UnderAnUninterruptibleMaskTheKillWaitsForTheInput) {
   EXPECT_TRUE(raised<Kern::ThreadKilled>(c.join()));
   EXPECT_TRUE(waitEnded);
   EXPECT_EQ(killer.join(), nullptr);
+}
+
+// The descriptor table full: the soft limit lowered to just above the
+// highest open descriptor and every free number below it taken. Both are
+// given back at the end.
+class FullDescriptorTable {
+ public:
+  FullDescriptorTable() {
+    EXPECT_EQ(::getrlimit(RLIMIT_NOFILE, &old_), 0);
+    int highest = 0;
+    DIR* d = ::opendir("/proc/self/fd");
+    while (dirent* e = ::readdir(d))
+      if (e->d_name[0] != '.') highest = std::max(highest, std::stoi(e->d_name));
+    ::closedir(d);
+    rlimit low = old_;
+    low.rlim_cur = static_cast<rlim_t>(highest) + 1;
+    EXPECT_EQ(::setrlimit(RLIMIT_NOFILE, &low), 0);
+    for (;;) {
+      const int fd = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+      if (fd < 0) {
+        EXPECT_EQ(errno, EMFILE);
+        break;
+      }
+      taken_.push_back(fd);
+    }
+  }
+  FullDescriptorTable(const FullDescriptorTable&) = delete;
+  FullDescriptorTable& operator=(const FullDescriptorTable&) = delete;
+  ~FullDescriptorTable() {
+    for (int fd : taken_) ::close(fd);
+    ::setrlimit(RLIMIT_NOFILE, &old_);
+  }
+
+ private:
+  rlimit old_{};
+  std::vector<int> taken_;
+};
+
+// The wait w ended by input from another thread, then by a kill, which
+// must come within a bounded time; with the descriptor table full when full.
+void inputThenKill(const Wait& w, bool full) {
+  Pipe input = makePipe(), idle = makePipe();
+  std::optional<FullDescriptorTable> table;
+  if (full) table.emplace();
+  Child reader = spawn([&] { w.run(input.r); });
+  EXPECT_TRUE(within(500ms, [&] { return detail::isBlocked(reader.id); })) << w.name;
+  std::this_thread::sleep_for(30ms);
+  System::IO::hPutStr(input.w, "x\n");
+  System::IO::hFlush(input.w);
+  EXPECT_EQ(reader.join(), nullptr) << w.name;
+
+  Child killed = spawn([&] { w.run(idle.r); });
+  EXPECT_TRUE(within(500ms, [&] { return detail::isBlocked(killed.id); })) << w.name;
+  std::this_thread::sleep_for(30ms);
+  const auto t0 = Clock::now();
+  killThread(killed.id);
+  EXPECT_LT(Clock::now() - t0, 1s) << w.name;
+  EXPECT_TRUE(raised<Kern::ThreadKilled>(killed.join())) << w.name;
+}
+
+// With no descriptor to spare for waking it, a wait still waits. Each runs
+// first with descriptors to spare: the sanitizers' type checks need one the
+// first time they meet a type, and would fail for want of it.
+TEST(FdWait, AtTheDescriptorLimitAWaitStillWaitsAndAKillStillEndsIt) {
+  for (const Wait& w : waits()) {
+    inputThenKill(w, false);
+    inputThenKill(w, true);
+  }
 }
 
 }  // namespace
