@@ -12,6 +12,7 @@
 #include <cstring>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <new>
 #include <optional>
 #include <stdexcept>
@@ -485,6 +486,118 @@ TEST(Serialized, NodesReachingThemselvesAreRefused) {
     Bytes x = clean;
     change(x);
     EXPECT_EQ(x.import(e), std::nullopt) << name;
+  }
+}
+
+// A node with both kinds of link: eager ones (Ref) and deferred ones (Lazy).
+struct Knit : Kern::RefCounted {
+  Knit(std::int64_t v, std::vector<Kern::Ref<Knit>> e, std::vector<Kern::Lazy<Knit>> l)
+      : n(v), now(std::move(e)), later(std::move(l)) {}
+  std::int64_t n;
+  std::vector<Kern::Ref<Knit>> now;
+  std::vector<Kern::Lazy<Knit>> later;
+};
+
+}  // namespace
+
+template <>
+struct Kern::Generic<Knit> {
+  using Rep = GenericRep::Prod<GenericRep::K1<std::int64_t>,
+                               GenericRep::Prod<GenericRep::K1<std::vector<Kern::Ref<Knit>>>,
+                                                GenericRep::K1<std::vector<Kern::Lazy<Knit>>>>>;
+  static Rep from(const Knit& k) { return Rep{{k.n}, {{k.now}, {k.later}}}; }
+  static Knit to(Rep r) { return Knit(r.left.unK1, std::move(r.right.left.unK1), std::move(r.right.right.unK1)); }
+};
+
+namespace {
+
+// Forces up to `steps` nodes reachable from x, breadth first: a cycle that
+// loading cannot finish never comes back from here.
+std::vector<std::int64_t> visit(const Kern::Lazy<Knit>& x, std::size_t steps) {
+  std::vector<std::int64_t> seen;
+  std::vector<Kern::Lazy<Knit>> todo{x};
+  for (std::size_t i = 0; i < todo.size() && seen.size() < steps; ++i) {
+    const Knit& k = todo[i].value();
+    seen.push_back(k.n);
+    for (const auto& r : k.now) todo.emplace_back(Knit(*r));
+    for (const auto& l : k.later) todo.push_back(l);
+  }
+  return seen;
+}
+
+TEST(Serialized, CyclesThroughLazyNodesLoadingCannotFinishAreRefused) {
+  // 1 -eager-> 2 -lazy-> 3 -eager-> 4 -lazy-> 5, the root a lazy link to 1;
+  // each node k's last eager and last lazy link go to leaves of its own, 10k
+  // and 10k + 1, so that a link moved away leaves no node met out of order.
+  using Now = std::vector<Kern::Ref<Knit>>;
+  using Later = std::vector<Kern::Lazy<Knit>>;
+  const auto eagerLeaf = [](std::int64_t k) { return Kern::makeRef<Knit>(10 * k, Now{}, Later{}); };
+  const auto lazyLeaf = [](std::int64_t k) { return Kern::Lazy<Knit>(Knit(10 * k + 1, {}, {})); };
+  const Kern::Lazy<Knit> k5 = Knit(5, {eagerLeaf(5)}, {lazyLeaf(5)});
+  const auto k4 = Kern::makeRef<Knit>(4, Now{eagerLeaf(4)}, Later{k5, lazyLeaf(4)});
+  const Kern::Lazy<Knit> k3 = Knit(3, {k4, eagerLeaf(3)}, {lazyLeaf(3)});
+  const auto k2 = Kern::makeRef<Knit>(2, Now{eagerLeaf(2)}, Later{k3, lazyLeaf(2)});
+  const Kern::Lazy<Knit> root = Knit(1, {k2, eagerLeaf(1)}, {lazyLeaf(1)});
+  const auto e = exportBytes(C::compactWithSharing(root));
+  const Bytes clean = Bytes::of(e);
+
+  // Every node's offset by its number, walking the stored links.
+  using Node = R::StoredOf<Knit>;
+  using Span = R::detail::StoredSpan;
+  using Link = R::detail::StoredRef;
+  std::map<std::int64_t, std::uint64_t> nodeAt;
+  {
+    Bytes b = clean;
+    std::vector<std::uint64_t> todo{b.at<Link>(b.root).off};
+    while (!todo.empty()) {
+      const std::uint64_t off = todo.back();
+      todo.pop_back();
+      const Node& node = b.at<Node>(off);
+      if (!nodeAt.emplace(node.head, off).second) continue;
+      for (const Span* s : {&node.tail.head.head, &node.tail.head.tail.head})
+        for (std::uint64_t i = 0; i < s->n; ++i) todo.push_back(b.at<Link>(s->off + i * sizeof(Link)).off);
+    }
+  }
+  ASSERT_EQ(nodeAt.size(), 15u);
+  // The last link of one kind from node `from`.
+  auto lastLink = [&](Bytes& b, std::int64_t from, bool eager) -> Link& {
+    const Node& node = b.at<Node>(nodeAt.at(from));
+    const Span& s = eager ? node.tail.head.head : node.tail.head.tail.head;
+    return b.at<Link>(s.off + (s.n - 1) * sizeof(Link));
+  };
+
+  const auto got = clean.import(e);
+  ASSERT_TRUE(got);
+  EXPECT_EQ(visit(*got, 100), (std::vector<std::int64_t>{1, 2, 10, 11, 20, 3, 21, 4, 30, 31, 40, 5, 41, 50, 51}));
+
+  struct Case {
+    const char* name;
+    std::int64_t from;
+    bool eager;
+    std::int64_t to;
+    bool accepted;
+  };
+  const std::vector<Case> cases{
+      // Every link of the cycle eager: loading it never ends.
+      {"the root's lazy node linked eagerly to itself", 1, true, 1, false},
+      {"eagerly back to the root's lazy node", 2, true, 1, false},
+      {"a lazy node at depth linked eagerly to itself", 3, true, 3, false},
+      {"eagerly back to a lazy node at depth", 4, true, 3, false},
+      {"the last lazy node, past links of both kinds, linked eagerly to itself", 5, true, 5, false},
+      // A lazy link on the cycle: each demand loads one layer, as a knot does.
+      {"a lazy node at depth linked lazily to itself", 3, false, 3, true},
+      {"lazily back to the root, links of both kinds alternating", 5, false, 1, true},
+      {"eagerly back to the root, a lazy link between", 4, true, 1, true},
+      {"eagerly back to a node behind a lazy link", 3, true, 2, true},
+  };
+  for (const auto& c : cases) {
+    Bytes b = clean;
+    lastLink(b, c.from, c.eager).off = nodeAt.at(c.to);
+    const auto back = b.import(e);
+    EXPECT_EQ(back.has_value(), c.accepted) << c.name;
+    if (back && c.accepted) {
+      EXPECT_EQ(visit(*back, 40).size(), 40u) << c.name;
+    }
   }
 }
 
