@@ -20,28 +20,9 @@
 #include <unordered_map>
 #include <vector>
 
+#include "BlockCount.hpp"
 #include "KernTest.hpp"
 #include "RegionTest.hpp"
-
-// Region blocks are the only allocations on this boundary: counting them
-// shows what an import allocated and freed. While `blockFill` is set, each
-// new block starts out as that text over and over, as reused heap would.
-namespace {
-std::atomic<long> blocksMade{0}, blocksFreed{0};
-std::string blockFill;
-}  // namespace
-void* operator new(std::size_t n, std::align_val_t a, const std::nothrow_t&) noexcept {
-  if (a == std::align_val_t{Kern::Region::kBlockAlign}) ++blocksMade;
-  const std::size_t size = (n + static_cast<std::size_t>(a) - 1) & ~(static_cast<std::size_t>(a) - 1);
-  auto* p = static_cast<char*>(std::aligned_alloc(static_cast<std::size_t>(a), size));
-  if (p && !blockFill.empty())
-    for (std::size_t i = 0; i < size; ++i) p[i] = blockFill[i % blockFill.size()];
-  return p;
-}
-void operator delete(void* p, std::align_val_t a) noexcept {
-  if (a == std::align_val_t{Kern::Region::kBlockAlign}) ++blocksFreed;
-  std::free(p);
-}
 
 namespace {
 
@@ -108,15 +89,15 @@ TEST(Serialized, MismatchedStringsAllocateNothing) {
   auto short1 = e.blocks;
   short1[1] = short1[1].slice(0, short1[1].size() - 1);
   for (const auto* bs : {&oneMore, &oneFewer, &short1}) {
-    const long before = blocksMade;
+    const long before = BlockCount::made;
     EXPECT_FALSE(C::importCompactByteStrings(e.list, *bs));
-    EXPECT_EQ(blocksMade, before);
+    EXPECT_EQ(BlockCount::made, before);
   }
 }
 
 TEST(Serialized, AFillThatRaisesFreesTheBlocks) {
   const auto e = exportBytes(C::compact(kWords));
-  const long made = blocksMade, freed = blocksFreed;
+  const long made = BlockCount::made, freed = BlockCount::freed;
   int calls = 0;
   EXPECT_EQ(KernTest::errorText([&] {
               (void)C::importCompact(e.list, [&](std::uint8_t* p, C::Word n) {
@@ -126,20 +107,20 @@ TEST(Serialized, AFillThatRaisesFreesTheBlocks) {
             }),
             "fill failed");
   EXPECT_EQ(calls, 2);
-  EXPECT_EQ(blocksMade - made, 2);
-  EXPECT_EQ(blocksFreed - freed, 2);
+  EXPECT_EQ(BlockCount::made - made, 2);
+  EXPECT_EQ(BlockCount::freed - freed, 2);
 }
 
 TEST(Serialized, RefusedBlocksAreFilledThenFreed) {
   const auto e = exportBytes(C::compact(kWords));
-  const long made = blocksMade, freed = blocksFreed;
+  const long made = BlockCount::made, freed = BlockCount::freed;
   std::size_t calls = 0;
   EXPECT_FALSE(C::importCompact(e.list, [&](std::uint8_t* p, C::Word n) {
     std::memcpy(p, e.blocks[calls++].data(), n);
     if (calls == 1) p[0] ^= 1;  // the magic number
   }));
   EXPECT_EQ(calls, e.blocks.size());
-  EXPECT_EQ(blocksMade - made, blocksFreed - freed);
+  EXPECT_EQ(BlockCount::made - made, BlockCount::freed - freed);
 }
 
 // Hostile changes to exported bytes: each import must refuse.
@@ -292,7 +273,7 @@ TEST(Serialized, ExportsOnlyBytesTheRegionWrote) {
   // leave padding before aligned runs, a large string chains a block, and
   // the second export follows additions made after the first.
   const auto exports = [](const std::string& fill) {
-    blockFill = fill;
+    BlockCount::blockFill = fill;
     const auto c = C::compactSized(2000, false, Words{"north", "sou", "e"});
     std::vector<RegionTest::Exported<Words>> out{exportBytes(c)};
     (void)C::compactAdd(c, std::string("abc"));
@@ -300,7 +281,7 @@ TEST(Serialized, ExportsOnlyBytesTheRegionWrote) {
     (void)C::compactAdd(c, std::string(3000, 'q'));
     (void)C::compactAdd(c, Person{"Eve", 3, {"x"}});
     out.push_back(exportBytes(c));
-    blockFill.clear();
+    BlockCount::blockFill.clear();
     return out;
   };
   const auto zeros = exports(std::string(1, '\0'));
