@@ -12,7 +12,6 @@
 #include <cstring>
 #include <fstream>
 #include <functional>
-#include <map>
 #include <new>
 #include <optional>
 #include <stdexcept>
@@ -30,6 +29,7 @@ namespace C = Kern::Compact;
 namespace R = Kern::Region;
 using Data::ByteString::ByteString;
 using RegionTest::exportBytes;
+using RegionTest::Knit;
 using RegionTest::Link;
 using RegionTest::Person;
 using Links = std::vector<Kern::Ref<Link>>;
@@ -470,86 +470,12 @@ TEST(Serialized, NodesReachingThemselvesAreRefused) {
   }
 }
 
-// A node with both kinds of link: eager ones (Ref) and deferred ones (Lazy).
-struct Knit : Kern::RefCounted {
-  Knit(std::int64_t v, std::vector<Kern::Ref<Knit>> e, std::vector<Kern::Lazy<Knit>> l)
-      : n(v), now(std::move(e)), later(std::move(l)) {}
-  std::int64_t n;
-  std::vector<Kern::Ref<Knit>> now;
-  std::vector<Kern::Lazy<Knit>> later;
-};
-
-}  // namespace
-
-template <>
-struct Kern::Generic<Knit> {
-  using Rep = GenericRep::Prod<GenericRep::K1<std::int64_t>,
-                               GenericRep::Prod<GenericRep::K1<std::vector<Kern::Ref<Knit>>>,
-                                                GenericRep::K1<std::vector<Kern::Lazy<Knit>>>>>;
-  static Rep from(const Knit& k) { return Rep{{k.n}, {{k.now}, {k.later}}}; }
-  static Knit to(Rep r) { return Knit(r.left.unK1, std::move(r.right.left.unK1), std::move(r.right.right.unK1)); }
-};
-
-namespace {
-
-// Forces up to `steps` nodes reachable from x, breadth first: a cycle that
-// loading cannot finish never comes back from here.
-std::vector<std::int64_t> visit(const Kern::Lazy<Knit>& x, std::size_t steps) {
-  std::vector<std::int64_t> seen;
-  std::vector<Kern::Lazy<Knit>> todo{x};
-  for (std::size_t i = 0; i < todo.size() && seen.size() < steps; ++i) {
-    const Knit& k = todo[i].value();
-    seen.push_back(k.n);
-    for (const auto& r : k.now) todo.emplace_back(Knit(*r));
-    for (const auto& l : k.later) todo.push_back(l);
-  }
-  return seen;
-}
-
 TEST(Serialized, CyclesThroughLazyNodesLoadingCannotFinishAreRefused) {
-  // 1 -eager-> 2 -lazy-> 3 -eager-> 4 -lazy-> 5, the root a lazy link to 1;
-  // each node k's last eager and last lazy link go to leaves of its own, 10k
-  // and 10k + 1, so that a link moved away leaves no node met out of order.
-  using Now = std::vector<Kern::Ref<Knit>>;
-  using Later = std::vector<Kern::Lazy<Knit>>;
-  const auto eagerLeaf = [](std::int64_t k) { return Kern::makeRef<Knit>(10 * k, Now{}, Later{}); };
-  const auto lazyLeaf = [](std::int64_t k) { return Kern::Lazy<Knit>(Knit(10 * k + 1, {}, {})); };
-  const Kern::Lazy<Knit> k5 = Knit(5, {eagerLeaf(5)}, {lazyLeaf(5)});
-  const auto k4 = Kern::makeRef<Knit>(4, Now{eagerLeaf(4)}, Later{k5, lazyLeaf(4)});
-  const Kern::Lazy<Knit> k3 = Knit(3, {k4, eagerLeaf(3)}, {lazyLeaf(3)});
-  const auto k2 = Kern::makeRef<Knit>(2, Now{eagerLeaf(2)}, Later{k3, lazyLeaf(2)});
-  const Kern::Lazy<Knit> root = Knit(1, {k2, eagerLeaf(1)}, {lazyLeaf(1)});
-  const auto e = exportBytes(C::compactWithSharing(root));
+  const auto e = exportBytes(C::compactWithSharing(RegionTest::knitChain()));
   const Bytes clean = Bytes::of(e);
-
-  // Every node's offset by its number, walking the stored links.
-  using Node = R::StoredOf<Knit>;
-  using Span = R::detail::StoredSpan;
-  using Link = R::detail::StoredRef;
-  std::map<std::int64_t, std::uint64_t> nodeAt;
-  {
-    Bytes b = clean;
-    std::vector<std::uint64_t> todo{b.at<Link>(b.root).off};
-    while (!todo.empty()) {
-      const std::uint64_t off = todo.back();
-      todo.pop_back();
-      const Node& node = b.at<Node>(off);
-      if (!nodeAt.emplace(node.head, off).second) continue;
-      for (const Span* s : {&node.tail.head.head, &node.tail.head.tail.head})
-        for (std::uint64_t i = 0; i < s->n; ++i) todo.push_back(b.at<Link>(s->off + i * sizeof(Link)).off);
-    }
-  }
-  ASSERT_EQ(nodeAt.size(), 15u);
-  // The last link of one kind from node `from`.
-  auto lastLink = [&](Bytes& b, std::int64_t from, bool eager) -> Link& {
-    const Node& node = b.at<Node>(nodeAt.at(from));
-    const Span& s = eager ? node.tail.head.head : node.tail.head.tail.head;
-    return b.at<Link>(s.off + (s.n - 1) * sizeof(Link));
-  };
-
   const auto got = clean.import(e);
   ASSERT_TRUE(got);
-  EXPECT_EQ(visit(*got, 100), (std::vector<std::int64_t>{1, 2, 10, 11, 20, 3, 21, 4, 30, 31, 40, 5, 41, 50, 51}));
+  EXPECT_EQ(RegionTest::visit(*got, 100), (std::vector<std::int64_t>{1, 2, 10, 11, 20, 3, 21, 4, 30, 31, 40, 5, 41, 50, 51}));
 
   struct Case {
     const char* name;
@@ -573,11 +499,11 @@ TEST(Serialized, CyclesThroughLazyNodesLoadingCannotFinishAreRefused) {
   };
   for (const auto& c : cases) {
     Bytes b = clean;
-    lastLink(b, c.from, c.eager).off = nodeAt.at(c.to);
+    RegionTest::moveKnitLink([&](std::uint64_t off) { return &b.at<std::uint8_t>(off); }, b.root, c.from, c.eager, c.to);
     const auto back = b.import(e);
     EXPECT_EQ(back.has_value(), c.accepted) << c.name;
     if (back && c.accepted) {
-      EXPECT_EQ(visit(*back, 40).size(), 40u) << c.name;
+      EXPECT_EQ(RegionTest::visit(*back, 40).size(), 40u) << c.name;
     }
   }
 }
