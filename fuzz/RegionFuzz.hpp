@@ -2,18 +2,25 @@
 // with the program that writes its seeds.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <cstring>
 #include <optional>
-#include <utility>
 #include <string>
 #include <tuple>
+#include <type_traits>
+#include <utility>
+#include <variant>
 #include <vector>
 
+#include <Data/ByteString.hpp>
 #include <Data/Text.hpp>
 #include <Kern/Compact.hpp>
+#include <Kern/Compact/Serialized.hpp>
 #include <Kern/Generic.hpp>
 #include <Kern/Lazy.hpp>
+
+#include "../libregionstore/tests/support/RegionTest.hpp"
 
 namespace regionfuzz {
 
@@ -24,17 +31,32 @@ struct Record {
   std::vector<std::vector<double>> rows;
   std::optional<Kern::String> note;
 };
-struct Cell {
-  std::int64_t head;
-  std::vector<Kern::Lazy<Cell>> tail;
-};
-// Shared nodes: graphs of eager links, which must have no cycle.
-struct Link : Kern::RefCounted {
-  Link(std::int64_t v, std::vector<Kern::Ref<Link>> out) : n(v), next(std::move(out)) {}
-  std::int64_t n;
-  std::vector<Kern::Ref<Link>> next;
-};
+// A lazy list, and shared nodes: graphs of eager links, which must have no cycle.
+using RegionTest::Cell;
+using RegionTest::Link;
 using Links = std::vector<Kern::Ref<Link>>;
+// Nodes with links of both kinds: the eager ones must have no cycle, the
+// deferred ones may.
+using RegionTest::Knit;
+// The forms none of the types above holds: other strings, byte strings,
+// bool runs and arrays, enumerations, a class type that takes any bytes,
+// pairs, a generic sum with its descriptions, deferred values that are not
+// nodes of a recursive type, and a deferred link to a shared node.
+enum class Colour : std::uint8_t { Red, Green, Blue };
+struct Point {
+  std::int32_t x, y;
+};
+struct Shape {
+  std::variant<std::monostate, double, std::pair<std::u16string, std::int32_t>> v;  // empty, a circle, a label
+};
+struct Kinds {
+  std::tuple<std::u32string, std::u16string, Data::ByteString::ByteString> texts;
+  std::tuple<std::vector<bool>, std::vector<std::array<bool, 2>>, std::pair<Colour, std::array<std::int32_t, 3>>,
+             std::vector<Point>>
+      plain;
+  std::vector<Shape> shapes;
+  std::pair<std::vector<Kern::Lazy<std::string>>, std::optional<Kern::Lazy<Kern::Ref<Link>>>> later;
+};
 
 struct Input {
   std::uint8_t type = 0, flags = 0;
@@ -68,6 +90,34 @@ inline std::optional<Input> parse(const std::uint8_t* p, std::size_t n) {
   return in;
 }
 
+inline bool operator==(const Input& a, const Input& b) {
+  return a.type == b.type && a.flags == b.flags && a.rootBlock == b.rootBlock && a.rootPos == b.rootPos &&
+         a.blocks == b.blocks;
+}
+
+// The blocks of c as an input of the given type, as an exporter would send
+// them: each header names the address addressOf(i), so that an import
+// needs no patching (flag bit 0 set).
+template <class T>
+Input inputOf(const Kern::Compact::Compact<T>& c, std::uint8_t type) {
+  return Kern::Compact::withSerializedCompact(c, [&](const Kern::Compact::SerializedCompact<T>& s) {
+    Input in;
+    in.type = type;
+    in.flags = 1;
+    const auto root = reinterpret_cast<std::uintptr_t>(s.serializedCompactRoot);
+    for (const auto& [address, size] : s.serializedCompactBlockList) {
+      const auto start = reinterpret_cast<std::uintptr_t>(address);
+      if (root >= start && root - start < size) {
+        in.rootBlock = static_cast<std::uint32_t>(in.blocks.size());
+        in.rootPos = root - start;
+      }
+      in.blocks.emplace_back(address, address + size);
+      reinterpret_cast<Kern::Region::BlockHeader*>(in.blocks.back().data())->address = addressOf(in.blocks.size() - 1);
+    }
+    return in;
+  });
+}
+
 inline std::vector<std::uint8_t> write(const Input& in) {
   std::vector<std::uint8_t> out{in.type, in.flags, static_cast<std::uint8_t>(in.rootBlock), 0, 0, 0, 0, 0};
   const auto pos = static_cast<std::uint32_t>(in.rootPos);
@@ -80,7 +130,12 @@ inline std::vector<std::uint8_t> write(const Input& in) {
   return out;
 }
 
-// Loads a root in full (a lazy list up to a bound: it may be a cycle).
+// Whether values of T may hold cycles (through deferred links): such a value
+// loads one layer per demand and is only ever walked up to a bound.
+template <class T>
+inline constexpr bool mayBeCyclic = std::is_same_v<T, Kern::Lazy<Cell>> || std::is_same_v<T, Kern::Lazy<Knit>>;
+
+// Loads a root in full (a lazy list or graph up to a bound: it may be a cycle).
 template <class T>
 void use(const Kern::Compact::Compact<T>& c) {
   if constexpr (std::is_same_v<T, Kern::Lazy<Cell>>) {
@@ -91,6 +146,12 @@ void use(const Kern::Compact::Compact<T>& c) {
       Kern::Lazy<Cell> next = cell.tail[0];
       x = std::move(next);
     }
+  } else if constexpr (std::is_same_v<T, Kern::Lazy<Knit>>) {
+    (void)RegionTest::visit(Kern::Compact::getCompact(c), 10000);
+  } else if constexpr (std::is_same_v<T, Kinds>) {
+    const Kinds value = Kinds(Kern::Compact::getCompact(c));
+    for (const auto& l : value.later.first) (void)l.value();
+    if (value.later.second) (void)value.later.second->value();
   } else {
     const T value = T(Kern::Compact::getCompact(c));
     (void)value;
@@ -111,15 +172,37 @@ struct Kern::Generic<regionfuzz::Record> {
 };
 
 template <>
-struct Kern::Generic<regionfuzz::Cell> {
-  using Rep = GenericRep::Prod<GenericRep::K1<std::int64_t>, GenericRep::K1<std::vector<Kern::Lazy<regionfuzz::Cell>>>>;
-  static Rep from(const regionfuzz::Cell& c) { return Rep{{c.head}, {c.tail}}; }
-  static regionfuzz::Cell to(Rep r) { return {r.left.unK1, std::move(r.right.unK1)}; }
+inline constexpr bool Kern::Region::acceptsAnyBytes<regionfuzz::Point> = true;
+
+template <>
+struct Kern::Generic<regionfuzz::Shape> {
+  using Label = std::pair<std::u16string, std::int32_t>;
+  using Right = GenericRep::Sum<GenericRep::M1<GenericRep::K1<double>, GenericRep::MetaCons<"Circle">>,
+                                GenericRep::M1<GenericRep::K1<Label>, GenericRep::MetaCons<"Label">>>;
+  using Outer = GenericRep::Sum<GenericRep::M1<GenericRep::U1, GenericRep::MetaCons<"Empty">>, Right>;
+  using Rep = GenericRep::M1<Outer, GenericRep::MetaData<"Shape", "RegionFuzz">>;
+  static Rep from(const regionfuzz::Shape& s) {
+    if (s.v.index() == 0) return Rep{Outer::L1({GenericRep::U1{}})};
+    if (s.v.index() == 1) return Rep{Outer::R1(Right::L1({{std::get<1>(s.v)}}))};
+    return Rep{Outer::R1(Right::R1({{std::get<2>(s.v)}}))};
+  }
+  static regionfuzz::Shape to(const Rep& r) {
+    if (r.unM1.isL1()) return {};
+    const Right& right = r.unM1.r1();
+    if (right.isL1()) return {right.l1().unM1.unK1};
+    return {right.r1().unM1.unK1};
+  }
 };
 
 template <>
-struct Kern::Generic<regionfuzz::Link> {
-  using Rep = GenericRep::Prod<GenericRep::K1<std::int64_t>, GenericRep::K1<regionfuzz::Links>>;
-  static Rep from(const regionfuzz::Link& l) { return Rep{{l.n}, {l.next}}; }
-  static regionfuzz::Link to(Rep r) { return regionfuzz::Link(r.left.unK1, std::move(r.right.unK1)); }
+struct Kern::Generic<regionfuzz::Kinds> {
+  using Rep = GenericRep::Prod<GenericRep::Prod<GenericRep::K1<decltype(regionfuzz::Kinds::texts)>,
+                                                GenericRep::K1<decltype(regionfuzz::Kinds::plain)>>,
+                               GenericRep::Prod<GenericRep::K1<decltype(regionfuzz::Kinds::shapes)>,
+                                                GenericRep::K1<decltype(regionfuzz::Kinds::later)>>>;
+  static Rep from(const regionfuzz::Kinds& k) { return Rep{{{k.texts}, {k.plain}}, {{k.shapes}, {k.later}}}; }
+  static regionfuzz::Kinds to(Rep r) {
+    return {std::move(r.left.left.unK1), std::move(r.left.right.unK1), std::move(r.right.left.unK1),
+            std::move(r.right.right.unK1)};
+  }
 };

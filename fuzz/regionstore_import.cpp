@@ -1,5 +1,10 @@
-// Imports of arbitrary blocks and roots for a few stored types: each either
-// refuses or gives a value that loads in full without a fault.
+// Imports of arbitrary blocks and roots for stored types that between them
+// hold every compact form: each either refuses or gives a value that loads
+// in full without a fault, and what it gives comes back the same:
+//   - its export imports again and exports to the same bytes;
+//   - where the value has no cycle, the value loaded, copied into a new
+//     region, exports bytes that import to a value that copies to the same
+//     bytes again.
 //
 // Input: a type number, a flag byte, the root's block and position, then
 // blocks as a 32-bit length and the bytes. Unless flag bit 0 is set, each
@@ -11,11 +16,11 @@
 #include <cstdint>
 #include <cstring>
 #include <optional>
-#include <string>
-#include <tuple>
+#include <string_view>
 #include <vector>
 
 #include "RegionFuzz.hpp"
+#include "RoundTrip.hpp"
 
 namespace {
 
@@ -23,7 +28,7 @@ namespace C = Kern::Compact;
 namespace R = Kern::Region;
 
 template <class T>
-void importAs(const regionfuzz::Input& in, bool patch) {
+std::optional<C::Compact<T>> importAs(const regionfuzz::Input& in, bool patch) {
   C::SerializedCompact<T> s;
   std::vector<Data::ByteString::ByteString> blocks;
   for (std::size_t i = 0; i < in.blocks.size(); ++i) {
@@ -42,32 +47,49 @@ void importAs(const regionfuzz::Input& in, bool patch) {
     blocks.emplace_back(std::span<const std::uint8_t>(b));
   }
   s.serializedCompactRoot = reinterpret_cast<const std::uint8_t*>(regionfuzz::addressOf(in.rootBlock) + in.rootPos);
-  auto c = C::importCompactByteStrings(s, blocks);
-  if (c) regionfuzz::use(*c);
+  return C::importCompactByteStrings(s, blocks);
 }
+
+// An export imports again, to a region that exports the same bytes.
+template <class T>
+C::Compact<T> reimported(const regionfuzz::Input& exported) {
+  auto c = importAs<T>(exported, false);
+  if (!c) fuzz::fail("an exported region does not import again", std::string_view());
+  if (!(regionfuzz::inputOf(*c, exported.type) == exported))
+    fuzz::fail("a reimported region exports other bytes", std::string_view());
+  return std::move(*c);
+}
+
+template <class T>
+void importAndCompare(const regionfuzz::Input& in, bool patch) {
+  const auto c = importAs<T>(in, patch);
+  if (!c) return;
+  regionfuzz::use(*c);
+  (void)reimported<T>(regionfuzz::inputOf(*c, in.type));
+  if constexpr (!regionfuzz::mayBeCyclic<T>) {
+    const regionfuzz::Input copied = regionfuzz::inputOf(C::compactWithSharing(T(C::getCompact(*c))), in.type);
+    const C::Compact<T> back = reimported<T>(copied);
+    if (!(regionfuzz::inputOf(C::compactWithSharing(T(C::getCompact(back))), in.type) == copied))
+      fuzz::fail("a value loaded from a region copies to other bytes", std::string_view());
+  }
+}
+
+struct Import {
+  const regionfuzz::Input& in;
+  bool patch;
+  template <class T>
+  void operator()() const {
+    importAndCompare<T>(in, patch);
+  }
+};
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const auto in = regionfuzz::parse(data, size);
   if (!in) return 0;
-  const bool patch = (in->flags & 1) == 0;
-  switch (in->type % 5) {
-    case 0:
-      importAs<regionfuzz::Words>(*in, patch);
-      break;
-    case 1:
-      importAs<regionfuzz::Tagged>(*in, patch);
-      break;
-    case 2:
-      importAs<regionfuzz::Record>(*in, patch);
-      break;
-    case 3:
-      importAs<Kern::Lazy<regionfuzz::Cell>>(*in, patch);
-      break;
-    default:
-      importAs<regionfuzz::Links>(*in, patch);
-      break;
-  }
+  fuzz::withType<regionfuzz::Words, regionfuzz::Tagged, regionfuzz::Record, Kern::Lazy<regionfuzz::Cell>,
+                 regionfuzz::Links, regionfuzz::Kinds, Kern::Lazy<regionfuzz::Knit>>(in->type,
+                                                                                     Import{*in, (in->flags & 1) == 0});
   return 0;
 }

@@ -19,28 +19,9 @@
 #include <unordered_map>
 #include <vector>
 
+#include "BlockCount.hpp"
 #include "KernTest.hpp"
 #include "RegionTest.hpp"
-
-// Region blocks are the only allocations on this boundary: counting them
-// shows what an import allocated and freed. While `blockFill` is set, each
-// new block starts out as that text over and over, as reused heap would.
-namespace {
-std::atomic<long> blocksMade{0}, blocksFreed{0};
-std::string blockFill;
-}  // namespace
-void* operator new(std::size_t n, std::align_val_t a, const std::nothrow_t&) noexcept {
-  if (a == std::align_val_t{Kern::Region::kBlockAlign}) ++blocksMade;
-  const std::size_t size = (n + static_cast<std::size_t>(a) - 1) & ~(static_cast<std::size_t>(a) - 1);
-  auto* p = static_cast<char*>(std::aligned_alloc(static_cast<std::size_t>(a), size));
-  if (p && !blockFill.empty())
-    for (std::size_t i = 0; i < size; ++i) p[i] = blockFill[i % blockFill.size()];
-  return p;
-}
-void operator delete(void* p, std::align_val_t a) noexcept {
-  if (a == std::align_val_t{Kern::Region::kBlockAlign}) ++blocksFreed;
-  std::free(p);
-}
 
 namespace {
 
@@ -48,6 +29,7 @@ namespace C = Kern::Compact;
 namespace R = Kern::Region;
 using Data::ByteString::ByteString;
 using RegionTest::exportBytes;
+using RegionTest::Knit;
 using RegionTest::Link;
 using RegionTest::Person;
 using Links = std::vector<Kern::Ref<Link>>;
@@ -107,15 +89,15 @@ TEST(Serialized, MismatchedStringsAllocateNothing) {
   auto short1 = e.blocks;
   short1[1] = short1[1].slice(0, short1[1].size() - 1);
   for (const auto* bs : {&oneMore, &oneFewer, &short1}) {
-    const long before = blocksMade;
+    const long before = BlockCount::made;
     EXPECT_FALSE(C::importCompactByteStrings(e.list, *bs));
-    EXPECT_EQ(blocksMade, before);
+    EXPECT_EQ(BlockCount::made, before);
   }
 }
 
 TEST(Serialized, AFillThatRaisesFreesTheBlocks) {
   const auto e = exportBytes(C::compact(kWords));
-  const long made = blocksMade, freed = blocksFreed;
+  const long made = BlockCount::made, freed = BlockCount::freed;
   int calls = 0;
   EXPECT_EQ(KernTest::errorText([&] {
               (void)C::importCompact(e.list, [&](std::uint8_t* p, C::Word n) {
@@ -125,20 +107,20 @@ TEST(Serialized, AFillThatRaisesFreesTheBlocks) {
             }),
             "fill failed");
   EXPECT_EQ(calls, 2);
-  EXPECT_EQ(blocksMade - made, 2);
-  EXPECT_EQ(blocksFreed - freed, 2);
+  EXPECT_EQ(BlockCount::made - made, 2);
+  EXPECT_EQ(BlockCount::freed - freed, 2);
 }
 
 TEST(Serialized, RefusedBlocksAreFilledThenFreed) {
   const auto e = exportBytes(C::compact(kWords));
-  const long made = blocksMade, freed = blocksFreed;
+  const long made = BlockCount::made, freed = BlockCount::freed;
   std::size_t calls = 0;
   EXPECT_FALSE(C::importCompact(e.list, [&](std::uint8_t* p, C::Word n) {
     std::memcpy(p, e.blocks[calls++].data(), n);
     if (calls == 1) p[0] ^= 1;  // the magic number
   }));
   EXPECT_EQ(calls, e.blocks.size());
-  EXPECT_EQ(blocksMade - made, blocksFreed - freed);
+  EXPECT_EQ(BlockCount::made - made, BlockCount::freed - freed);
 }
 
 // Hostile changes to exported bytes: each import must refuse.
@@ -291,7 +273,7 @@ TEST(Serialized, ExportsOnlyBytesTheRegionWrote) {
   // leave padding before aligned runs, a large string chains a block, and
   // the second export follows additions made after the first.
   const auto exports = [](const std::string& fill) {
-    blockFill = fill;
+    BlockCount::blockFill = fill;
     const auto c = C::compactSized(2000, false, Words{"north", "sou", "e"});
     std::vector<RegionTest::Exported<Words>> out{exportBytes(c)};
     (void)C::compactAdd(c, std::string("abc"));
@@ -299,7 +281,7 @@ TEST(Serialized, ExportsOnlyBytesTheRegionWrote) {
     (void)C::compactAdd(c, std::string(3000, 'q'));
     (void)C::compactAdd(c, Person{"Eve", 3, {"x"}});
     out.push_back(exportBytes(c));
-    blockFill.clear();
+    BlockCount::blockFill.clear();
     return out;
   };
   const auto zeros = exports(std::string(1, '\0'));
@@ -485,6 +467,44 @@ TEST(Serialized, NodesReachingThemselvesAreRefused) {
     Bytes x = clean;
     change(x);
     EXPECT_EQ(x.import(e), std::nullopt) << name;
+  }
+}
+
+TEST(Serialized, CyclesThroughLazyNodesLoadingCannotFinishAreRefused) {
+  const auto e = exportBytes(C::compactWithSharing(RegionTest::knitChain()));
+  const Bytes clean = Bytes::of(e);
+  const auto got = clean.import(e);
+  ASSERT_TRUE(got);
+  EXPECT_EQ(RegionTest::visit(*got, 100), (std::vector<std::int64_t>{1, 2, 10, 11, 20, 3, 21, 4, 30, 31, 40, 5, 41, 50, 51}));
+
+  struct Case {
+    const char* name;
+    std::int64_t from;
+    bool eager;
+    std::int64_t to;
+    bool accepted;
+  };
+  const std::vector<Case> cases{
+      // Every link of the cycle eager: loading it never ends.
+      {"the root's lazy node linked eagerly to itself", 1, true, 1, false},
+      {"eagerly back to the root's lazy node", 2, true, 1, false},
+      {"a lazy node at depth linked eagerly to itself", 3, true, 3, false},
+      {"eagerly back to a lazy node at depth", 4, true, 3, false},
+      {"the last lazy node, past links of both kinds, linked eagerly to itself", 5, true, 5, false},
+      // A lazy link on the cycle: each demand loads one layer, as a knot does.
+      {"a lazy node at depth linked lazily to itself", 3, false, 3, true},
+      {"lazily back to the root, links of both kinds alternating", 5, false, 1, true},
+      {"eagerly back to the root, a lazy link between", 4, true, 1, true},
+      {"eagerly back to a node behind a lazy link", 3, true, 2, true},
+  };
+  for (const auto& c : cases) {
+    Bytes b = clean;
+    RegionTest::moveKnitLink([&](std::uint64_t off) { return &b.at<std::uint8_t>(off); }, b.root, c.from, c.eager, c.to);
+    const auto back = b.import(e);
+    EXPECT_EQ(back.has_value(), c.accepted) << c.name;
+    if (back && c.accepted) {
+      EXPECT_EQ(RegionTest::visit(*back, 40).size(), 40u) << c.name;
+    }
   }
 }
 

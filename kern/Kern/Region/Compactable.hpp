@@ -270,9 +270,11 @@ class Builder {
 };
 
 // Checks blocks from outside, run by run, in the order the copy wrote them.
-// The runs are checked in that order; whether Ref nodes reach themselves
-// (loading them would never end) is decided afterwards, from the eager links
-// between nodes met on the way, since that order is not a walk along paths.
+// The runs are checked in that order; whether nodes reach themselves by eager
+// links alone (loading them would never end) is decided afterwards, from the
+// eager links out of every node met on the way, however it was first
+// reached, since that order is not a walk along paths. A cycle with a lazy
+// link on it loads one layer per demand, as a knot does.
 class Checker {
  public:
   using Step = bool (*)(Checker&, const void* stored);
@@ -302,7 +304,10 @@ class Checker {
 
   // A node reference: a new node (checked now, its content later by
   // `content`) or one met before with the same type; false otherwise. A
-  // link that is not lazy is an edge of the graph that must have no cycle.
+  // link that is not lazy is an edge of the graph that must have no cycle,
+  // and the node's own links are edges from it even when this one is lazy:
+  // Lazy<X> and Ref<X> nodes are one kind of stored node, so content met
+  // behind a lazy link may be reached eagerly too.
   template <class X>
   bool node(Offset off, bool lazyLink, Step content) {
     std::uint32_t id;
@@ -312,7 +317,7 @@ class Checker {
       id = static_cast<std::uint32_t>(types_.size());
       types_.push_back(&detail::typeTag<X>);
       nodes_.emplace(off, id);
-      tasks_.push_back({content, s, lazyLink ? kNone : id});
+      tasks_.push_back({content, s, id});
     } else {
       const auto it = nodes_.find(off);
       if (it == nodes_.end() || types_[it->second] != &detail::typeTag<X>) return false;
@@ -342,7 +347,7 @@ class Checker {
   struct Task {
     Step f;
     const void* stored;
-    std::uint32_t from;  // the Ref node whose content this is, kNone at the root or behind a Lazy link
+    std::uint32_t from;  // the node whose content this is, kNone outside every node
   };
 
   // Kahn's order over the eager links: every node leaves it unless it lies on a cycle.
