@@ -8,13 +8,14 @@
 //
 // Decoding must never crash, hang or allocate without bound; fed in two
 // chunks (split where the second byte says) it must give what the whole
-// input gives; a value it reads must encode to bytes that read back as it.
-#include <Data/Binary.hpp>
+// input gives; a value it reads must encode to bytes that read back, all of
+// them, as it, and encode again to the same bytes.
+#include "SerialFuzz.hpp"
+
 #include <Data/Binary/Containers.hpp>
 #include <Data/Binary/Numeric.hpp>
 
 #include <cstdint>
-#include <cstdlib>
 #include <map>
 #include <optional>
 #include <tuple>
@@ -25,36 +26,15 @@ namespace DB = Data::Binary;
 namespace {
 
 template <class T>
-struct Result {
-  bool ok;
-  std::int64_t offset;
-  std::string message;
-  std::optional<T> value;
-};
-
-template <class T>
-Result<T> outcome(const DB::Decoder<T>& d) {
-  if (d.isDone()) return {true, d.offset(), "", d.value()};
-  return {false, d.offset(), d.message(), std::nullopt};
-}
-
-template <class T>
 void check(const std::uint8_t* data, std::size_t size, std::size_t split) {
-  const DB::Strict all(std::span<const std::uint8_t>(data, size));
-  const Result<T> whole = outcome(DB::pushEndOfInput(DB::pushChunk(DB::runGetIncremental(DB::get<T>()), all)));
-  split = size ? split % (size + 1) : 0;
-  auto d = DB::pushChunk(DB::runGetIncremental(DB::get<T>()), all.slice(0, split));
-  d = DB::pushEndOfInput(DB::pushChunk(std::move(d), all.slice(split, size)));
-  const Result<T> two = outcome(d);
-  if (two.ok != whole.ok || two.offset != whole.offset || two.message != whole.message) std::abort();
+  const auto whole = fuzz::serial::decodeBothWays<T>(data, size, split);
   if (whole.ok) {
     if constexpr (requires { Data::Array::Base::indices(*whole.value); }) {
       // Every index of the bounds must name an element that is there.
       for (const auto& i : Data::Array::Base::indices(*whole.value))
-        if (!Data::Array::Base::atMaybe(*whole.value, i)) std::abort();
+        if (!Data::Array::Base::atMaybe(*whole.value, i)) fuzz::serial::broken("an index of the bounds has no element");
     }
-    if (!(*two.value == *whole.value)) std::abort();
-    if (!(DB::decode<T>(DB::encode(*whole.value)) == *whole.value)) std::abort();
+    fuzz::serial::checkEncoding(*whole.value);
   }
 }
 

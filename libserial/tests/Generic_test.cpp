@@ -1,35 +1,13 @@
 // Encodings derived from generic representations: constructor codes and fields.
 #include <Data/Binary/Generic.hpp>
 
+#include "ManyConstructors.hpp"
 #include "SerialTest.hpp"
 
 using namespace SerialTest;
 namespace GR = Kern::GenericRep;
 
 namespace {
-
-// A type of N field-less constructors, the value being the constructor's index.
-template <std::uint64_t N>
-struct Many {
-  std::uint64_t i = 0;
-  friend bool operator==(const Many&, const Many&) = default;
-};
-template <std::uint64_t N>
-struct Balanced {
-  using L = Balanced<N / 2>;
-  using R = Balanced<N - N / 2>;
-  using type = GR::Sum<typename L::type, typename R::type>;
-  static type make(std::uint64_t i) {
-    return i < N / 2 ? type::L1(L::make(i)) : type::R1(R::make(i - N / 2));
-  }
-  static std::uint64_t index(const type& x) { return x.isL1() ? L::index(x.l1()) : N / 2 + R::index(x.r1()); }
-};
-template <>
-struct Balanced<1> {
-  using type = GR::M1<GR::U1>;
-  static type make(std::uint64_t) { return {}; }
-  static std::uint64_t index(const type&) { return 0; }
-};
 
 // A list-like recursive type: Nil, or Cons with a byte and the rest.
 struct List {
@@ -47,15 +25,6 @@ struct Unit1 {
 };
 
 }  // namespace
-
-template <std::uint64_t N>
-struct Kern::Generic<Many<N>> {
-  using Rep = GR::M1<typename Balanced<N>::type>;
-  static Rep from(const Many<N>& x) { return {Balanced<N>::make(x.i)}; }
-  static Many<N> to(Rep r) { return {Balanced<N>::index(r.unM1)}; }
-};
-template <std::uint64_t N>
-struct Data::Binary::Binary<Many<N>> : Data::Binary::BinaryGeneric<Many<N>> {};
 
 template <>
 struct Kern::Generic<List> {

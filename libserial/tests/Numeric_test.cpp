@@ -34,6 +34,51 @@ TEST(Numeric, FractionsOfMachineIntegers) {
   roundTrip(N::Ratio<std::int8_t>::ratio(-1, 3), {0xFF, 3});
 }
 
+// A negative denominator moves its sign to the numerator where the value
+// has that form in the type; where it has none (the negation of the minimum
+// wraps) the pair is refused, as a zero denominator is.
+TEST(Numeric, NegativeDenominatorsAreNormalisedOrRefused) {
+  using Q8 = N::Ratio<std::int8_t>;
+  using Q64 = N::Ratio<std::int64_t>;
+  constexpr std::int64_t min64 = std::numeric_limits<std::int64_t>::min();
+  const std::string refused = "Ratio has negative denominator";
+  struct Case8 {
+    std::int8_t n, d;
+    std::optional<Q8> want;
+  };
+  const Case8 cases8[] = {
+      {1, -2, Q8::fromReduced(-1, 2)},       {-3, -6, Q8::fromReduced(1, 2)},
+      {0, -128, Q8::fromReduced(0, 1)},      {2, -128, Q8::fromReduced(-1, 64)},
+      {-128, -128, Q8::fromReduced(1, 1)},   {-128, -2, Q8::fromReduced(64, 1)},
+      {127, -1, Q8::fromReduced(-127, 1)},   {1, -128, std::nullopt},
+      {-1, -128, std::nullopt},              {127, -128, std::nullopt},
+      {-128, -1, std::nullopt},              {-128, -127, std::nullopt},
+  };
+  for (const Case8& k : cases8) {
+    SCOPED_TRACE(testing::Message() << int(k.n) << " % " << int(k.d));
+    const Outcome<Q8> o = everySplit<Q8>({std::uint8_t(k.n), std::uint8_t(k.d)});
+    if (k.want) {
+      ASSERT_TRUE(o.ok) << o.message;
+      EXPECT_EQ(*o.value, *k.want);
+      EXPECT_EQ(DB::decode<Q8>(DB::encode(*o.value)), *k.want);  // stable: no sign flips back
+    } else {
+      EXPECT_EQ(o.message, refused);
+      EXPECT_EQ(o.offset, 2);
+    }
+  }
+  EXPECT_EQ(*everySplit<Q64>(cat({count(min64), count(-2)})).value, Q64::fromReduced(std::int64_t{1} << 62, 1));
+  EXPECT_EQ(*everySplit<Q64>(cat({count(4), count(min64)})).value, Q64::fromReduced(-1, std::int64_t{1} << 61));
+  EXPECT_EQ(everySplit<Q64>(cat({count(1), count(min64)})).message, refused);
+  EXPECT_EQ(everySplit<Q64>(cat({count(min64), count(-1)})).message, refused);
+  // Integers have no minimum: every negative denominator has its positive form.
+  const Bytes minus128 = {0, 0xFF, 0xFF, 0xFF, 0x80};
+  EXPECT_EQ(*everySplit<N::Rational>(cat({{0, 0, 0, 0, 1}, minus128})).value, N::Rational::ratio(-1, 128));
+  const N::Integer big = N::integerShiftLRaw(N::Integer(1), 63);
+  EXPECT_EQ(*everySplit<N::Rational>(cat({encoded(big), encoded(-big)})).value, N::Rational(-1));
+  // The unsigned have no negative denominators to refuse.
+  EXPECT_EQ(*everySplit<N::Ratio<std::uint8_t>>({6, 0x80}).value, N::Ratio<std::uint8_t>::fromReduced(3, 64));
+}
+
 TEST(Numeric, ArraysAreBoundsCountAndElements) {
   const auto u = AB::listArray<AB::UArray<std::int64_t, std::int64_t>>({0, 2}, {7, 8, 9});
   const Bytes b = cat({count(0), count(2), count(3), count(7), count(8), count(9)});

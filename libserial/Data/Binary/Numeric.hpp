@@ -5,11 +5,17 @@
 // elements and the elements in offset order. The reader refuses a count that
 // is not the range size of the bounds (computed in 128 bits), so an array
 // read is never padded, cut short or larger than the input that holds it.
-// A fraction with a zero denominator fails the decoding.
+// A fraction with a zero denominator fails the decoding; a negative one
+// reads as the same value with a positive denominator, and fails where the
+// type has no such form (a denominator or numerator that would be the
+// negation of the type's minimum).
 #pragma once
 
 #include <algorithm>
 #include <complex>
+#include <limits>
+#include <numeric>
+#include <optional>
 
 #include <Data/Array/Base.hpp>
 #include <Data/Binary/Class.hpp>
@@ -31,6 +37,29 @@ struct Binary<Kern::Num::Rational> {
   static bool read(Cursor& c, Q& out);
 };
 
+namespace detail {
+// n / d (d not 0) reduced with a positive denominator, when T holds that
+// form. The signs move after the reduction: before it, negating the minimum
+// would wrap.
+template <class T>
+std::optional<Kern::Num::Ratio<T>> positiveRatio(T n, T d) {
+  using Q = Kern::Num::Ratio<T>;
+  if constexpr (std::is_signed_v<T>) {
+    if (d < 0) {
+      using U = std::make_unsigned_t<T>;
+      auto magnitude = [](T a) { return a < 0 ? U(U(0) - U(a)) : U(a); };
+      const U g = std::gcd(magnitude(n), magnitude(d));
+      const U num = magnitude(n) / g, den = magnitude(d) / g;
+      constexpr U max = U(std::numeric_limits<T>::max());
+      // A positive n becomes -num, which T always holds.
+      if (den > max || (n < 0 && num > max)) return std::nullopt;
+      return Q::fromReduced(n > 0 ? T(U(U(0) - num)) : T(num), T(den));
+    }
+  }
+  return Q::ratio(n, d);
+}
+}  // namespace detail
+
 // A fraction of a machine integer type: the numerator, then the denominator.
 template <class T>
 requires std::is_integral_v<T>
@@ -43,7 +72,9 @@ struct Binary<Kern::Num::Ratio<T>> {
   static bool read(Cursor& c, Q& out) {
     return detail::readThen<std::pair<T, T>>(c, out, [](Cursor& c2, std::pair<T, T>&& p, Q& o, bool) {
       if (p.second == 0) return c2.fail("Ratio has zero denominator");
-      o = Q::ratio(p.first, p.second);
+      const std::optional<Q> q = detail::positiveRatio(p.first, p.second);
+      if (!q) return c2.fail("Ratio has negative denominator");
+      o = *q;
       return true;
     });
   }
