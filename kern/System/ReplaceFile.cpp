@@ -9,6 +9,8 @@
 #include <atomic>
 #include <cerrno>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <string_view>
 
@@ -261,10 +263,37 @@ Temp stagingFile(const std::string& path, mode_t mode, const std::string& given)
   return t;
 }
 
+// The first bytes of a small file of the kernel's, or "" where it cannot be
+// read.
+std::string kernelSetting(const char* path) {
+  Fd f{::open(path, O_RDONLY | O_CLOEXEC)};
+  char buf[256];
+  const ssize_t k = f.fd < 0 ? -1 : ::read(f.fd, buf, sizeof buf);
+  return k > 0 ? std::string(buf, static_cast<std::size_t>(k)) : std::string();
+}
+
+// An id this user namespace cannot name shows as the overflow id, which a
+// replacement would then give the file for real: a file showing that id is
+// taken at its word only in the initial namespace, where every id maps to
+// itself.
+bool nameable(unsigned id, const char* overflowSetting, const char* map) {
+  const std::string o = kernelSetting(overflowSetting);
+  if (id != (o.empty() ? 65534u : std::strtoul(o.c_str(), nullptr, 10))) return true;
+  unsigned long inside = 1, outside = 1, count = 0;
+  const std::string m = kernelSetting(map);
+  char end = 0;
+  return std::sscanf(m.c_str(), "%lu %lu %lu%c", &inside, &outside, &count, &end) == 4 && inside == 0 && outside == 0 &&
+         count == 4294967295ul && end == '\n' && m.find('\n') == m.size() - 1;
+}
+
 // Gives the new file the old one's owner, group and permissions (in this
 // order: a change of owner clears the set-id bits); false, with the file
 // left as it was, where the writer may not give it that owner or group.
 bool adopt(int fd, const struct stat& old, const std::string& given) {
+  if (!nameable(old.st_uid, "/proc/sys/kernel/overflowuid", "/proc/self/uid_map") ||
+      !nameable(old.st_gid, "/proc/sys/kernel/overflowgid", "/proc/self/gid_map")) {
+    return false;
+  }
   struct stat now;
   if (::fstat(fd, &now) != 0) raiseErrno("openBinaryFile", given, errno);
   if (now.st_uid != old.st_uid || now.st_gid != old.st_gid) {

@@ -62,15 +62,36 @@ int inChild(Body&& body) {
   return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
 }
 
-// In a mount namespace of its own, /proc hidden under an empty file system,
-// so that an unnamed file cannot be linked through /proc/self/fd. False
-// where the kernel refuses the namespace.
-bool hideProc() {
-  if (::unshare(CLONE_NEWNS) != 0) return false;
-  if (::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) return false;
-  if (::mount("none", "/proc", "tmpfs", 0, "size=4k") != 0) return false;
-  return ::access("/proc/self/fd", F_OK) != 0;
+bool writeTo(const char* path, const std::string& text) {
+  std::ofstream f(path);
+  f << text << std::flush;
+  return f.good();
 }
+
+// Covers /proc with an empty file system, so that an unnamed file cannot be
+// linked through /proc/self/fd.
+bool coverProc() {
+  return ::mount("none", "/proc", "tmpfs", 0, "size=4k") == 0 && ::access("/proc/self/fd", F_OK) != 0;
+}
+
+// Into a mount namespace of its own (and the namespaces of flags): a user
+// without the privilege for it gets a user namespace of its own first, in
+// which it keeps its ids. False where the kernel refuses them.
+bool isolate(int flags) {
+  if (::unshare(CLONE_NEWNS | flags) != 0) {
+    const uid_t u = ::geteuid();
+    const gid_t g = ::getegid();
+    if (errno != EPERM || ::unshare(CLONE_NEWUSER | CLONE_NEWNS | flags) != 0) return false;
+    if (!writeTo("/proc/self/setgroups", "deny") ||
+        !writeTo("/proc/self/uid_map", std::to_string(u) + " " + std::to_string(u) + " 1") ||
+        !writeTo("/proc/self/gid_map", std::to_string(g) + " " + std::to_string(g) + " 1")) {
+      return false;
+    }
+  }
+  return ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0;
+}
+
+bool hideProc() { return isolate(0) && coverProc(); }
 
 #define SKIP_IF_REFUSED(code) \
   if ((code) == refused) GTEST_SKIP() << "the kernel refuses this process a new mount or pid namespace (unshare)"
@@ -155,11 +176,11 @@ class Writer {
     if (pid_ == 0) {
       ::close(go[0]);
       ::close(stop[1]);
-      if (!hideProc()) ::_exit(refused);
       if (nsPid) {
-        if (::unshare(CLONE_NEWPID) != 0) ::_exit(refused);
+        if (!isolate(CLONE_NEWPID)) ::_exit(refused);
         ::_exit(waitFor(inNamespace(target, *nsPid, go[1], stop[0])));
       }
+      if (!hideProc()) ::_exit(refused);
       ::_exit(run(target, go[1], stop[0]));
     }
     ::close(go[1]);
@@ -202,22 +223,21 @@ class Writer {
     return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
   }
   // The namespace's first process mounts its own /proc to choose the
-  // writer's pid, then hides it from the writer.
+  // writer's pid, which the writer then covers.
   static pid_t inNamespace(const std::string& target, pid_t nsPid, int go, int stop) {
     const pid_t init = ::fork();
     if (init != 0) return init;
     if (::mount("proc", "/proc", "proc", 0, nullptr) != 0) ::_exit(refused);
-    {
-      std::ofstream last("/proc/sys/kernel/ns_last_pid");
-      last << nsPid - 1;
-    }
+    writeTo("/proc/sys/kernel/ns_last_pid", std::to_string(nsPid - 1));
     const pid_t writer = ::fork();
     if (writer == 0) {
-      if (::getpid() != nsPid || ::umount2("/proc", MNT_DETACH) != 0 || !hideProc()) ::_exit(4);
+      if (::getpid() != nsPid || !coverProc()) ::_exit(4);
       ::_exit(run(target, go, stop));
     }
     ::_exit(waitFor(writer));
   }
+  // Each write makes the file afresh, which takes the way through a named
+  // temporary file whoever owns it.
   static int run(const std::string& target, int go, int stop) {
     const std::string big(8 << 20, 'w');
     (void)!::write(go, "x", 1);
@@ -225,6 +245,7 @@ class Writer {
       pollfd p{stop, POLLIN, 0};
       if (::poll(&p, 1, 0) != 0) return 0;
       try {
+        ::unlink(target.c_str());
         put(target, big);
       } catch (const std::exception& e) {
         std::fprintf(stderr, "writer: %s\n", e.what());
@@ -257,7 +278,6 @@ pid_t freePid() {
 // host of a shared file system) keeps its temporary file while ordinary
 // writes of the same file run: each of its writes completes.
 TEST(ReplaceFile, AWriterInAnotherPidNamespaceKeepsItsTemporary) {
-  if (::geteuid() != 0) GTEST_SKIP() << "a new pid namespace needs root";
   Dir d;
   d.write("f", "old");
   Writer w(d.file("f"), freePid());
@@ -281,11 +301,11 @@ TEST(ReplaceFile, AWriterInAnotherPidNamespaceKeepsItsTemporary) {
 // next write of the target removes it.
 TEST(ReplaceFile, AKilledWritersTemporaryIsRemovedByTheNextWrite) {
   int caught = 0;
-  for (int round = 0; round < 200 && caught < 3; ++round) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  for (int round = 0; round < 200 && caught < 3 && std::chrono::steady_clock::now() < deadline; ++round) {
     Dir d;
     d.write("f", "old");
     Writer w(d.file("f"), std::nullopt);
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
     while (w.running() && others(d).empty() && std::chrono::steady_clock::now() < deadline) {
     }
     w.kill();
@@ -367,6 +387,8 @@ const Case ownershipCases[] = {
      0640},
     {"a user's file written by root", Who::root, Owner::ordinary, Group::ordinary, 0640, false, 0640},
     {"a set-id program of the user, written by root", Who::root, Owner::ordinary, Group::ordinary, 06755, false, 06755},
+    {"another user's set-id program of a shared group, written by root", Who::root, Owner::other, Group::shared, 06755,
+     false, 06755},
     {"one's own file with a second link", Who::ordinary, Owner::ordinary, Group::ordinary, 0640, true, 0640},
     {"one's own file of a shared group", Who::ordinary, Owner::ordinary, Group::shared, 0660, false, 0660},
     {"another's file of a shared group", Who::ordinary, Owner::other, Group::shared, 0660, false, 0660},
@@ -432,9 +454,58 @@ void checkOwnership(bool procHidden) {
 TEST(ReplaceFile, OwnerGroupModeAndLinksAreKept) { checkOwnership(false); }
 
 // The same where the contents go to a named temporary file.
-TEST(ReplaceFile, OwnerGroupModeAndLinksAreKeptOnTheNamedWayToo) {
-  if (::geteuid() != 0) GTEST_SKIP() << "hiding /proc in a mount namespace needs root";
-  checkOwnership(true);
+TEST(ReplaceFile, OwnerGroupModeAndLinksAreKeptOnTheNamedWayToo) { checkOwnership(true); }
+
+// In a user namespace that cannot name a file's owner and group, they show
+// as the overflow ids; a replacement that gave the file those would hand it
+// to whoever they map to. The file keeps its real owner and group.
+TEST(ReplaceFile, OwnerAndGroupThatTheUserNamespaceCannotNameAreKept) {
+  if (::geteuid() != 0) GTEST_SKIP() << "a file of another owner needs root to set up";
+  Dir d;
+  d.write("f", "old");
+  ASSERT_EQ(::chown(d.file("f").c_str(), 4343, 4242), 0);
+  ASSERT_EQ(::chmod(d.file("f").c_str(), 0666), 0);
+  // Root and the overflow ids are named, the file's owner and group not;
+  // only a process outside may write such a map.
+  int ready[2], mapped[2];
+  ASSERT_EQ(::pipe(ready), 0);
+  ASSERT_EQ(::pipe(mapped), 0);
+  const pid_t child = ::fork();
+  if (child == 0) {
+    char c = 0;
+    const bool isolated = ::unshare(CLONE_NEWUSER | CLONE_NEWNS) == 0;
+    (void)!::write(ready[1], isolated ? "y" : "n", 1);
+    if (!isolated) ::_exit(refused);
+    if (::read(mapped[0], &c, 1) != 1 || c != 'y') ::_exit(4);
+    struct stat st {};
+    if (::stat(d.file("f").c_str(), &st) != 0 || st.st_uid != 65534 || st.st_gid != 65534) ::_exit(2);
+    try {
+      put(d.file("f"), "new");
+    } catch (const std::exception& e) {
+      std::fprintf(stderr, "child: %s\n", e.what());
+      ::_exit(1);
+    }
+    ::_exit(0);
+  }
+  char c = 0;
+  ASSERT_EQ(::read(ready[0], &c, 1), 1);
+  const std::string proc = "/proc/" + std::to_string(child) + "/";
+  const bool ok = c == 'y' && writeTo((proc + "uid_map").c_str(), "0 0 1\n65534 65534 1\n") &&
+                  writeTo((proc + "gid_map").c_str(), "0 0 1\n65534 65534 1\n");
+  (void)!::write(mapped[1], ok ? "y" : "n", 1);
+  for (const int f : {ready[0], ready[1], mapped[0], mapped[1]}) ::close(f);
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  const int code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  SKIP_IF_REFUSED(code);
+  ASSERT_EQ(code, 0);
+  struct stat st {};
+  ASSERT_EQ(::stat(d.file("f").c_str(), &st), 0);
+  EXPECT_EQ(st.st_uid, 4343u);
+  EXPECT_EQ(st.st_gid, 4242u);
+  EXPECT_EQ(st.st_mode & 07777, 0666u);
+  EXPECT_EQ(d.read("f"), "new");
+  EXPECT_EQ(d.names(), std::vector<std::string>{"f"});
 }
 
 }  // namespace
