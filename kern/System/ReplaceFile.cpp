@@ -2,12 +2,15 @@
 
 #include <dirent.h>
 #include <fcntl.h>
-#include <signal.h>
+#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <string_view>
 
@@ -24,6 +27,7 @@ namespace {
 struct Fd {
   int fd;
   explicit Fd(int f) noexcept : fd(f) {}
+  Fd(Fd&& o) noexcept : fd(o.fd) { o.fd = -1; }
   Fd(const Fd&) = delete;
   Fd& operator=(const Fd&) = delete;
   ~Fd() {
@@ -33,6 +37,16 @@ struct Fd {
   void close(const std::string& path) {
     const int f = fd;
     fd = -1;
+    if (::close(f) != 0) raiseErrno("hClose", path, errno);
+  }
+  // A close that reports the file system's late write errors (NFS reports
+  // them at each close) while the descriptor's lock stays held by a
+  // duplicate of it.
+  void flush(const std::string& path) {
+    const int d = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
+    if (d < 0) raiseErrno("hClose", path, errno);
+    const int f = fd;
+    fd = d;
     if (::close(f) != 0) raiseErrno("hClose", path, errno);
   }
 };
@@ -48,6 +62,42 @@ void writeAll(int fd, std::string_view c, const std::string& path) {
     }
     p += k;
     n -= static_cast<std::size_t>(k);
+  }
+}
+
+// All of from (read from its start) written to to at its start; gives the
+// length.
+off_t copyAll(int from, int to, const std::string& path) {
+  off_t in = 0, out = 0;
+  for (;;) {
+    const ssize_t k = ::copy_file_range(from, &in, to, &out, std::size_t{1} << 30, 0);
+    if (k > 0) continue;
+    if (k == 0) return out;
+    if (errno == EINTR) continue;
+    if (errno != EXDEV && errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP) {
+      raiseErrno("withBinaryFile", path, errno);
+    }
+    break;
+  }
+  // No copy in the kernel between these two: through a buffer.
+  char buf[1 << 16];
+  for (;;) {
+    const ssize_t k = ::pread(from, buf, sizeof buf, in);
+    if (k < 0) {
+      if (errno == EINTR) continue;
+      raiseErrno("withBinaryFile", path, errno);
+    }
+    if (k == 0) return out;
+    in += k;
+    for (ssize_t done = 0; done < k;) {
+      const ssize_t w = ::pwrite(to, buf + done, static_cast<std::size_t>(k - done), out);
+      if (w < 0) {
+        if (errno == EINTR) continue;
+        raiseErrno("withBinaryFile", path, errno);
+      }
+      done += w;
+      out += w;
+    }
   }
 }
 
@@ -77,55 +127,217 @@ std::string directoryOf(const std::string& path) {
   return slash == 0 ? "/" : path.substr(0, slash);
 }
 
-// ".<name>." before the writer's process id: the names of this target's
-// temporary files.
-std::string tempPrefix(const std::string& path) {
+// A temporary file of this target is named ".<name>.replacing-" and 16
+// lowercase hexadecimal digits drawn at random: a form of its own, which the
+// cleanup below matches exactly.
+constexpr std::string_view tempTag = ".replacing-";
+constexpr std::size_t tempRandom = 16;
+
+std::string tempLead(const std::string& path) {
   const std::size_t slash = path.rfind('/');
-  const std::size_t base = slash == std::string::npos ? 0 : slash + 1;
-  return path.substr(0, base) + "." + path.substr(base) + ".";
+  return "." + path.substr(slash == std::string::npos ? 0 : slash + 1) + std::string(tempTag);
 }
 
-// A name beside the target that does not exist yet: the prefix, the process
-// id, "-" and 6 characters.
-std::string freshName(const std::string& path, unsigned attempt) {
-  static constexpr char digits[] = "0123456789abcdefghijklmnopqrstuvwxyz";
-  std::uint64_t x = static_cast<std::uint64_t>(::getpid()) * 0x9E3779B97F4A7C15ull ^
-                    static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(&path)) ^
-                    (static_cast<std::uint64_t>(attempt) << 40) ^ static_cast<std::uint64_t>(::time(nullptr));
-  std::string name = tempPrefix(path) + std::to_string(::getpid()) + "-";
-  for (int i = 0; i < 6; ++i) {
-    x = x * 6364136223846793005ull + 1442695040888963407ull;
-    name.push_back(digits[(x >> 33) % 36]);
+bool isTempName(std::string_view name, std::string_view lead) {
+  if (!name.starts_with(lead) || name.size() != lead.size() + tempRandom) return false;
+  for (const char c : name.substr(lead.size())) {
+    if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'))) return false;
   }
+  return true;
+}
+
+std::string freshName(const std::string& path) {
+  std::uint64_t x = 0;
+  if (::getrandom(&x, sizeof x, GRND_NONBLOCK) != static_cast<ssize_t>(sizeof x)) {
+    // No entropy yet (early boot): a mix of what differs between writers.
+    static std::atomic<std::uint64_t> counter{0};
+    struct timespec t {};
+    ::clock_gettime(CLOCK_REALTIME, &t);
+    x = (static_cast<std::uint64_t>(::getpid()) << 32 ^ static_cast<std::uint64_t>(t.tv_nsec) ^
+         static_cast<std::uint64_t>(t.tv_sec) << 20 ^ ++counter) *
+        0x9E3779B97F4A7C15ull;
+  }
+  const std::size_t slash = path.rfind('/');
+  std::string name = path.substr(0, slash == std::string::npos ? 0 : slash + 1) + tempLead(path);
+  for (std::size_t i = 0; i < tempRandom; ++i) name.push_back("0123456789abcdef"[(x >> (4 * i)) & 15]);
   return name;
 }
 
+// Every writer holds an open-file-description lock on its temporary file
+// from before the file has a name until it is renamed; the kernel (and an
+// NFS server) keeps it for the writer's life and drops it when the writer
+// dies, whichever pid namespace or host it runs in. 0 or the errno.
+int tryLock(int fd, short type) {
+  struct flock l {};
+  l.l_type = type;
+  l.l_whence = SEEK_SET;
+  return ::fcntl(fd, F_OFD_SETLK, &l) == 0 ? 0 : errno;
+}
+
+bool conflicts(int e) { return e == EAGAIN || e == EACCES; }
+// A file system without locks: no cleanup can take the file either.
+bool lockless(int e) { return e == ENOLCK || e == EINVAL || e == EOPNOTSUPP; }
+
+bool sameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
+
 // A writer killed between naming its file and the rename leaves the name
-// behind (no call links an unnamed file over another); the next write of the
-// same target removes the names of writers that no longer run.
+// behind; the next write of the same target removes it. Removed is only a
+// regular file of the temporaries' exact form whose lock is free, once the
+// name is seen, under that lock, to still be the file locked.
 void removeLeftovers(const std::string& path) {
-  const std::string prefix = tempPrefix(path);
-  const std::size_t slash = prefix.rfind('/');
-  const std::string dir = slash == std::string::npos ? "." : prefix.substr(0, slash == 0 ? 1 : slash);
-  const std::string lead = prefix.substr(slash == std::string::npos ? 0 : slash + 1);
-  DIR* d = ::opendir(dir.c_str());
+  const std::string lead = tempLead(path);
+  DIR* d = ::opendir(directoryOf(path).c_str());
   if (!d) return;
+  const int dir = ::dirfd(d);
   while (const dirent* e = ::readdir(d)) {
-    const std::string_view name(e->d_name);
-    if (!name.starts_with(lead)) continue;
-    const std::string_view rest = name.substr(lead.size());
-    const std::size_t dash = rest.find('-');
-    if (dash == 0 || dash == std::string_view::npos || rest.size() != dash + 7) continue;
-    long pid = 0;
-    bool digits = true;
-    for (const char c : rest.substr(0, dash)) {
-      digits = digits && c >= '0' && c <= '9' && pid < 100000000;
-      pid = pid * 10 + (c - '0');
+    if (!isTempName(e->d_name, lead)) continue;
+    struct stat seen, opened;
+    if (::fstatat(dir, e->d_name, &seen, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(seen.st_mode)) continue;
+    // A read lock is enough to meet a writer's write lock; a file the
+    // cleaner may not read is tried for writing.
+    short type = F_RDLCK;
+    Fd f{::openat(dir, e->d_name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC)};
+    if (f.fd < 0 && errno == EACCES) {
+      type = F_WRLCK;
+      f.fd = ::openat(dir, e->d_name, O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     }
-    if (!digits || pid == ::getpid()) continue;
-    if (::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH) (void)::unlinkat(::dirfd(d), e->d_name, 0);
+    if (f.fd < 0 || ::fstat(f.fd, &opened) != 0 || !sameFile(seen, opened) || tryLock(f.fd, type) != 0) continue;
+    if (::fstatat(dir, e->d_name, &seen, AT_SYMLINK_NOFOLLOW) == 0 && sameFile(seen, opened)) {
+      (void)::unlinkat(dir, e->d_name, 0);
+    }
   }
   ::closedir(d);
+}
+
+// A file that is the writer's alone, locked before any other writer's
+// cleanup can take it: the unnamed kind (name empty until it is linked) or a
+// named one, removed again when dropped unless it was renamed.
+struct Temp {
+  Fd f{-1};
+  std::string name;
+  Temp() = default;
+  Temp(Temp&& o) noexcept : f(std::move(o.f)), name(std::move(o.name)) { o.name.clear(); }
+  Temp& operator=(Temp&&) = delete;
+  ~Temp() {
+    if (!name.empty()) ::unlink(name.c_str());
+  }
+};
+
+Temp namedTemp(const std::string& path, mode_t mode, const std::string& given) {
+  for (unsigned attempt = 0;; ++attempt) {
+    Temp t;
+    const std::string name = freshName(path);
+    t.f.fd = ::open(name.c_str(), O_CREAT | O_EXCL | O_RDWR | O_CLOEXEC, mode);
+    if (t.f.fd < 0) {
+      if (errno == EEXIST && attempt < 100) continue;
+      raiseErrno("openBinaryFile", given, errno);
+    }
+    // Between the open and the lock another writer's cleanup may have taken
+    // the file: it then removes it, and this writer draws another name.
+    const int e = tryLock(t.f.fd, F_WRLCK);
+    struct stat named, mine;
+    if (e != 0 && !conflicts(e) && !lockless(e)) raiseErrno("openBinaryFile", given, e);
+    if (conflicts(e) ||
+        (e == 0 && (::stat(name.c_str(), &named) != 0 || ::fstat(t.f.fd, &mine) != 0 || !sameFile(named, mine)))) {
+      if (attempt < 100) continue;
+      raiseErrno("openBinaryFile", given, EAGAIN);
+    }
+    t.name = name;
+    return t;
+  }
+}
+
+// The unnamed file, locked, or where the file system has none a named one.
+Temp stagingFile(const std::string& path, mode_t mode, const std::string& given) {
+  Temp t;
+  t.f.fd = ::open(directoryOf(path).c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, mode);
+  if (t.f.fd < 0) {
+    if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL && errno != ENOENT) {
+      raiseErrno("openBinaryFile", given, errno);
+    }
+    return namedTemp(path, mode, given);
+  }
+  // Nothing to meet yet: the file gets a name only once it is locked.
+  const int e = tryLock(t.f.fd, F_WRLCK);
+  if (e != 0 && !lockless(e)) raiseErrno("openBinaryFile", given, e);
+  return t;
+}
+
+// The first bytes of a small file of the kernel's, or "" where it cannot be
+// read.
+std::string kernelSetting(const char* path) {
+  Fd f{::open(path, O_RDONLY | O_CLOEXEC)};
+  char buf[256];
+  const ssize_t k = f.fd < 0 ? -1 : ::read(f.fd, buf, sizeof buf);
+  return k > 0 ? std::string(buf, static_cast<std::size_t>(k)) : std::string();
+}
+
+// An id this user namespace cannot name shows as the overflow id, which a
+// replacement would then give the file for real: a file showing that id is
+// taken at its word only in the initial namespace, where every id maps to
+// itself.
+bool nameable(unsigned id, const char* overflowSetting, const char* map) {
+  const std::string o = kernelSetting(overflowSetting);
+  if (id != (o.empty() ? 65534u : std::strtoul(o.c_str(), nullptr, 10))) return true;
+  unsigned long inside = 1, outside = 1, count = 0;
+  const std::string m = kernelSetting(map);
+  char end = 0;
+  return std::sscanf(m.c_str(), "%lu %lu %lu%c", &inside, &outside, &count, &end) == 4 && inside == 0 && outside == 0 &&
+         count == 4294967295ul && end == '\n' && m.find('\n') == m.size() - 1;
+}
+
+// Gives the new file the old one's owner, group and permissions (in this
+// order: a change of owner clears the set-id bits); false, with the file
+// left as it was, where the writer may not give it that owner or group.
+bool adopt(int fd, const struct stat& old, const std::string& given) {
+  if (!nameable(old.st_uid, "/proc/sys/kernel/overflowuid", "/proc/self/uid_map") ||
+      !nameable(old.st_gid, "/proc/sys/kernel/overflowgid", "/proc/self/gid_map")) {
+    return false;
+  }
+  struct stat now;
+  if (::fstat(fd, &now) != 0) raiseErrno("openBinaryFile", given, errno);
+  if (now.st_uid != old.st_uid || now.st_gid != old.st_gid) {
+    const uid_t u = now.st_uid != old.st_uid ? old.st_uid : static_cast<uid_t>(-1);
+    const gid_t g = now.st_gid != old.st_gid ? old.st_gid : static_cast<gid_t>(-1);
+    if (::fchown(fd, u, g) != 0) {
+      // EINVAL: an owner this user namespace cannot name.
+      if (errno == EPERM || errno == EINVAL) return false;
+      raiseErrno("openBinaryFile", given, errno);
+    }
+  }
+  if (::fchmod(fd, old.st_mode & 07777) != 0) raiseErrno("openBinaryFile", given, errno);
+  return true;
+}
+
+void settle(Fd& f, const Options& options, const std::string& given) {
+  if (options.sync) {
+    if (::fsync(f.fd) != 0) raiseErrno("hClose", given, errno);
+  } else {
+    // Writeback started now, not by the rename: a file system that flushes
+    // a file renamed over another (ext4) then has little left to do there,
+    // which keeps the moment between naming and renaming short. Advice
+    // only; a failure changes nothing.
+    (void)::sync_file_range(f.fd, 0, 0, SYNC_FILE_RANGE_WRITE);
+  }
+  f.flush(given);
+}
+
+// The staged contents written over the old file itself, which keeps its
+// owner, group, permissions and every link to it (a reader may see it half
+// written, as with any write in place).
+void writeInPlace(const Temp& staged, const std::string& path, const Options& options, const std::string& given) {
+  Fd f{::open(path.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC)};
+  if (f.fd < 0) raiseErrno("openBinaryFile", given, errno);
+  const off_t size = copyAll(staged.f.fd, f.fd, given);
+  if (::ftruncate(f.fd, size) != 0) raiseErrno("withBinaryFile", given, errno);
+  if (options.sync && ::fsync(f.fd) != 0) raiseErrno("hClose", given, errno);
+  f.close(given);
+}
+
+void renameOver(Temp& t, const std::string& path, const std::string& given) {
+  if (::rename(t.name.c_str(), path.c_str()) != 0) raiseErrno("renameFile", given, errno);
+  t.name.clear();
+  t.f.close(given);
 }
 
 }  // namespace
@@ -142,68 +354,42 @@ void replaceFileWith(const std::string& given, const std::function<void(const Wr
     f.close(given);
     return;
   }
-  const auto fill = [&](const Fd& f) {
-    if (exists && ::fchmod(f.fd, st.st_mode & 07777) != 0) raiseErrno("openBinaryFile", given, errno);
-    produce([&](std::string_view c) { writeAll(f.fd, c, given); });
-    if (options.sync) {
-      if (::fsync(f.fd) != 0) raiseErrno("hClose", given, errno);
-    } else {
-      // Writeback started now, not by the rename: a file system that flushes
-      // a file renamed over another (ext4) then has little left to do there,
-      // which keeps the moment between naming and renaming short. Advice
-      // only; a failure changes nothing.
-      (void)::sync_file_range(f.fd, 0, 0, SYNC_FILE_RANGE_WRITE);
-    }
-  };
   removeLeftovers(path);
-  // First choice: the unnamed file.
-  {
-    Fd f{::open(directoryOf(path).c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, options.newMode)};
-    if (f.fd >= 0) {
-      fill(f);
-      const std::string self = "/proc/self/fd/" + std::to_string(f.fd);
-      for (unsigned attempt = 0;; ++attempt) {
-        const std::string tmp = freshName(path, attempt);
-        if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, tmp.c_str(), AT_SYMLINK_FOLLOW) == 0) {
-          if (::rename(tmp.c_str(), path.c_str()) != 0) {
-            const int e = errno;
-            ::unlink(tmp.c_str());
-            raiseErrno("renameFile", given, e);
-          }
-          f.close(given);
-          return;
-        }
-        if (errno == EEXIST && attempt < 100) continue;
-        // No /proc or no links on this file system: the named way below.
-        if (errno == ENOENT || errno == EPERM || errno == EOPNOTSUPP || errno == EXDEV) break;
-        raiseErrno("renameFile", given, errno);
-      }
-    } else if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL && errno != ENOENT) {
-      raiseErrno("openBinaryFile", given, errno);
-    }
-  }
+  // A file that exists is staged private to the writer until it has the old
+  // one's owner and permissions.
+  const mode_t mode = exists ? 0600 : options.newMode;
+  Temp t = stagingFile(path, mode, given);
+  // A second link would be split from the file by a rename, an owner that
+  // cannot be kept lost: those are written in place.
+  const bool replace = !exists || (st.st_nlink == 1 && adopt(t.f.fd, st, given));
+  produce([&](std::string_view c) { writeAll(t.f.fd, c, given); });
+  if (!replace) return writeInPlace(t, path, options, given);
+  settle(t.f, options, given);
+  if (!t.name.empty()) return renameOver(t, path, given);
+  const std::string self = "/proc/self/fd/" + std::to_string(t.f.fd);
   for (unsigned attempt = 0;; ++attempt) {
-    const std::string tmp = freshName(path, attempt);
-    Fd f{::open(tmp.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, options.newMode)};
-    if (f.fd < 0) {
-      if (errno == EEXIST && attempt < 100) continue;
-      raiseErrno("openBinaryFile", given, errno);
+    std::string name = freshName(path);
+    if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0) {
+      t.name = std::move(name);
+      return renameOver(t, path, given);
     }
-    try {
-      fill(f);
-      f.close(given);
-      if (::rename(tmp.c_str(), path.c_str()) != 0) raiseErrno("renameFile", given, errno);
-    } catch (...) {
-      ::unlink(tmp.c_str());
-      throw;
-    }
-    return;
+    if (errno == EEXIST && attempt < 100) continue;
+    // No /proc or no links on this file system: the contents, produced
+    // once, go to a named file.
+    if (errno == ENOENT || errno == EPERM || errno == EOPNOTSUPP || errno == EXDEV) break;
+    raiseErrno("renameFile", given, errno);
   }
+  Temp named = namedTemp(path, mode, given);
+  if (exists && !adopt(named.f.fd, st, given)) return writeInPlace(t, path, options, given);
+  (void)copyAll(t.f.fd, named.f.fd, given);
+  settle(named.f, options, given);
+  renameOver(named, path, given);
 }
 
 void replaceFile(const std::string& path, std::span<const std::string_view> chunks, const Options& options) {
   replaceFileWith(
-      path, [&](const Write& write) {
+      path,
+      [&](const Write& write) {
         for (const std::string_view c : chunks) write(c);
       },
       options);

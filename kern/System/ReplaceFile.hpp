@@ -6,13 +6,26 @@
 // target: a write that fails leaves the old file as it was, and a process
 // killed while writing leaves nothing behind (killed in the moment between
 // naming and renaming, it leaves the name, which the next write of the same
-// target removes). Where the file system has no
-// unnamed files, a named temporary file beside the target takes its place,
-// and it is removed again on every failure. Anything else (a pipe, a
-// device) is written in place.
+// target removes). Where the file system has no unnamed files, or the
+// unnamed file cannot be linked (no /proc), a named temporary file beside the
+// target takes its place, and it is removed again on every failure. The
+// contents are produced once, whichever way is taken.
 //
-// The new file keeps the old one's permissions; a file made afresh gets
-// newMode less the umask (the umask is never read by setting it).
+// Temporary files are named ".<name>.replacing-" and 16 random hexadecimal
+// digits, and their writer holds a lock on each (an open file description
+// lock) from before it has a name until it is renamed: the cleanup removes
+// only files of that exact form whose lock it can take, so never a file of
+// the user's, nor one of a writer still running (in another pid namespace or
+// on another host of a shared file system).
+//
+// The new file keeps the old one's owner, group and permissions; a file made
+// afresh gets newMode less the umask (the umask is never read by setting it).
+// Where the replacement could not keep them (an owner or group this writer
+// may not give a file, or a file with more than one link, which a rename
+// would split), the old file is written in place instead: its owner, group,
+// permissions and links stay, the producer still runs before the file is
+// touched, but a reader may then see the file half written. Anything else (a
+// pipe, a device) is written in place as the producer gives it.
 #pragma once
 
 #include <sys/types.h>

@@ -1,0 +1,511 @@
+#include <System/ReplaceFile.hpp>
+#include <gtest/gtest.h>
+
+#include <grp.h>
+#include <poll.h>
+#include <sched.h>
+#include <signal.h>
+#include <stdlib.h>
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <Kern/Exception.hpp>
+
+#include "TempDirectory.hpp"
+
+namespace {
+
+namespace RF = System::ReplaceFile;
+
+// A fresh directory under /tmp that any user may write in.
+struct Dir : KernTest::TempDirectory {
+  Dir() : TempDirectory("replacefile") { ::chmod(path.c_str(), 0777); }
+};
+
+void put(const std::string& path, const std::string& bytes) {
+  const std::string_view one[] = {bytes};
+  RF::replaceFile(path, one);
+}
+
+// The exit code of a child that says the kernel refused it a namespace.
+constexpr int refused = 77;
+
+// Runs body in a forked child, whose return value is its exit code (an
+// exception it lets out: 1, told on stderr); gives the exit code, or 128 and
+// the signal that ended it.
+template <class Body>
+int inChild(Body&& body) {
+  const pid_t child = ::fork();
+  if (child == 0) {
+    int code = 1;
+    try {
+      code = body();
+    } catch (const std::exception& e) {
+      std::fprintf(stderr, "child: %s\n", e.what());
+    }
+    ::_exit(code);
+  }
+  int status = 0;
+  while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
+  }
+  return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+bool writeTo(const char* path, const std::string& text) {
+  std::ofstream f(path);
+  f << text << std::flush;
+  return f.good();
+}
+
+// Covers /proc with an empty file system, so that an unnamed file cannot be
+// linked through /proc/self/fd.
+bool coverProc() {
+  return ::mount("none", "/proc", "tmpfs", 0, "size=4k") == 0 && ::access("/proc/self/fd", F_OK) != 0;
+}
+
+// Into a mount namespace of its own (and the namespaces of flags): a user
+// without the privilege for it gets a user namespace of its own first, in
+// which it keeps its ids. False where the kernel refuses them.
+bool isolate(int flags) {
+  if (::unshare(CLONE_NEWNS | flags) != 0) {
+    const uid_t u = ::geteuid();
+    const gid_t g = ::getegid();
+    if (errno != EPERM || ::unshare(CLONE_NEWUSER | CLONE_NEWNS | flags) != 0) return false;
+    if (!writeTo("/proc/self/setgroups", "deny") ||
+        !writeTo("/proc/self/uid_map", std::to_string(u) + " " + std::to_string(u) + " 1") ||
+        !writeTo("/proc/self/gid_map", std::to_string(g) + " " + std::to_string(g) + " 1")) {
+      return false;
+    }
+  }
+  return ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0;
+}
+
+bool hideProc() { return isolate(0) && coverProc(); }
+
+#define SKIP_IF_REFUSED(code) \
+  if ((code) == refused) GTEST_SKIP() << "the kernel refuses this process a new mount or pid namespace (unshare)"
+
+// The producer runs once, also where the unnamed file it filled cannot be
+// linked: a producer that can give its data only once (from a pipe) leaves
+// the whole of it, over an old file or a new one.
+TEST(ReplaceFile, TheProducerRunsOnceWhereTheUnnamedFileCannotBeLinked) {
+  for (const bool existed : {true, false}) {
+    Dir d;
+    if (existed) d.write("f", "old contents\n");
+    std::string data;
+    for (int i = 0; i < 5000; ++i) data += "line " + std::to_string(i) + " from a pipe\n";
+    const int code = inChild([&] {
+      if (!hideProc()) return refused;
+      int p[2];
+      if (::pipe(p) != 0) return 2;
+      const pid_t feeder = ::fork();
+      if (feeder == 0) {
+        ::close(p[0]);
+        for (std::size_t at = 0; at < data.size();)
+          at += static_cast<std::size_t>(std::max<ssize_t>(0, ::write(p[1], data.data() + at, data.size() - at)));
+        ::_exit(0);
+      }
+      ::close(p[1]);
+      int runs = 0;
+      RF::replaceFileWith(d.file("f"), [&](const RF::Write& write) {
+        ++runs;
+        char buf[4096];
+        for (ssize_t k; (k = ::read(p[0], buf, sizeof buf)) > 0;) write({buf, static_cast<std::size_t>(k)});
+      });
+      ::waitpid(feeder, nullptr, 0);
+      return runs == 1 ? 0 : 3;
+    });
+    SKIP_IF_REFUSED(code);
+    EXPECT_EQ(code, 0) << "existed " << existed;
+    EXPECT_TRUE(d.read("f") == data) << "existed " << existed << ": " << d.read("f").size() << " bytes";
+    EXPECT_EQ(d.names(), std::vector<std::string>{"f"});
+  }
+}
+
+// Files beside the target that only look like a writer's temporary files
+// are the user's, and stay: every write of the target leaves them as they
+// were.
+TEST(ReplaceFile, FilesThatLookLikeTemporariesAreLeftAlone) {
+  Dir d;
+  const std::vector<std::string> regular = {
+      ".notes.txt.30-backup",
+      ".notes.txt.9999999-backup",
+      ".notes.txt.123-abcdef",
+      ".notes.txt.replacing-",
+      ".notes.txt.replacing-0123456789abcde",  // one digit short
+      ".notes.txt.replacing-0123456789ABCDEF",
+      ".notes.txt.replacing-0123456789abcdef.bak",
+      "notes.txt.replacing-0123456789abcdef",
+  };
+  for (const std::string& n : regular) d.write(n, "kept: " + n);
+  // The form exactly, but no regular file.
+  ASSERT_EQ(::symlink("notes.txt", d.file(".notes.txt.replacing-0123456789abcdef").c_str()), 0);
+  ASSERT_EQ(::mkdir(d.file(".notes.txt.replacing-fedcba9876543210").c_str(), 0755), 0);
+  const std::vector<std::string> before = d.names();
+  d.write("notes.txt", "old");
+  for (int i = 0; i < 3; ++i) {
+    put(d.file("notes.txt"), "new " + std::to_string(i));
+    std::vector<std::string> now = d.names();
+    std::erase(now, "notes.txt");
+    ASSERT_EQ(now, before);
+  }
+  for (const std::string& n : regular) EXPECT_EQ(d.read(n), "kept: " + n);
+  EXPECT_EQ(d.read("notes.txt"), "new 2");
+}
+
+// A writer in a child of its own, with /proc hidden so that it names its
+// temporary files, which writes large contents over target until told to
+// stop. In a pid namespace of its own, it runs there as pid nsPid.
+class Writer {
+ public:
+  Writer(const std::string& target, std::optional<pid_t> nsPid) {
+    int go[2], stop[2];
+    if (::pipe(go) != 0 || ::pipe(stop) != 0) std::abort();
+    pid_ = ::fork();
+    if (pid_ == 0) {
+      ::close(go[0]);
+      ::close(stop[1]);
+      if (nsPid) {
+        if (!isolate(CLONE_NEWPID)) ::_exit(refused);
+        ::_exit(waitFor(inNamespace(target, *nsPid, go[1], stop[0])));
+      }
+      if (!hideProc()) ::_exit(refused);
+      ::_exit(run(target, go[1], stop[0]));
+    }
+    ::close(go[1]);
+    ::close(stop[0]);
+    stop_ = stop[1];
+    char c = 0;
+    started_ = ::read(go[0], &c, 1) == 1;
+    ::close(go[0]);
+  }
+  Writer(const Writer&) = delete;
+  Writer& operator=(const Writer&) = delete;
+  ~Writer() {
+    if (pid_ > 0) (void)finish();
+    if (stop_ >= 0) ::close(stop_);
+  }
+  // Started and not ended.
+  [[nodiscard]] bool running() {
+    int status = 0;
+    if (started_ && !code_ && ::waitpid(pid_, &status, WNOHANG) == pid_) {
+      code_ = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    }
+    return started_ && !code_;
+  }
+  // Tells it to stop; its exit code.
+  int finish() {
+    if (stop_ >= 0) ::close(stop_);
+    stop_ = -1;
+    if (!code_) code_ = waitFor(pid_);
+    pid_ = -1;
+    return *code_;
+  }
+  void kill() const { ::kill(pid_, SIGKILL); }
+
+ private:
+  static int waitFor(pid_t p) {
+    int status = 0;
+    while (::waitpid(p, &status, 0) < 0) {
+      if (errno != EINTR) return 126;
+    }
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  }
+  // The namespace's first process mounts its own /proc to choose the
+  // writer's pid, which the writer then covers.
+  static pid_t inNamespace(const std::string& target, pid_t nsPid, int go, int stop) {
+    const pid_t init = ::fork();
+    if (init != 0) return init;
+    if (::mount("proc", "/proc", "proc", 0, nullptr) != 0) ::_exit(refused);
+    writeTo("/proc/sys/kernel/ns_last_pid", std::to_string(nsPid - 1));
+    const pid_t writer = ::fork();
+    if (writer == 0) {
+      if (::getpid() != nsPid || !coverProc()) ::_exit(4);
+      ::_exit(run(target, go, stop));
+    }
+    ::_exit(waitFor(writer));
+  }
+  // Each write makes the file afresh, which takes the way through a named
+  // temporary file whoever owns it.
+  static int run(const std::string& target, int go, int stop) {
+    const std::string big(8 << 20, 'w');
+    (void)!::write(go, "x", 1);
+    for (;;) {
+      pollfd p{stop, POLLIN, 0};
+      if (::poll(&p, 1, 0) != 0) return 0;
+      try {
+        ::unlink(target.c_str());
+        put(target, big);
+      } catch (const std::exception& e) {
+        std::fprintf(stderr, "writer: %s\n", e.what());
+        return 1;
+      }
+    }
+  }
+  pid_t pid_ = -1;
+  int stop_ = -1;
+  bool started_ = false;
+  std::optional<int> code_;
+};
+
+// Names beside the target other than the target: the temporaries of writers
+// under way or killed.
+std::vector<std::string> others(const Dir& d) {
+  std::vector<std::string> n = d.names();
+  std::erase(n, "f");
+  return n;
+}
+
+// A pid no process of this namespace has.
+pid_t freePid() {
+  for (pid_t p = 30000;; --p) {
+    if (::kill(p, 0) != 0 && errno == ESRCH) return p;
+  }
+}
+
+// A writer whose pid means nothing here (another pid namespace, or another
+// host of a shared file system) keeps its temporary file while ordinary
+// writes of the same file run: each of its writes completes.
+TEST(ReplaceFile, AWriterInAnotherPidNamespaceKeepsItsTemporary) {
+  Dir d;
+  d.write("f", "old");
+  Writer w(d.file("f"), freePid());
+  int overlapped = 0;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (w.running() && overlapped < 20 && std::chrono::steady_clock::now() < deadline) {
+    const bool busy = !others(d).empty();
+    put(d.file("f"), "ordinary");
+    overlapped += busy;
+  }
+  const int code = w.finish();
+  SKIP_IF_REFUSED(code);
+  EXPECT_EQ(code, 0) << "the other writer failed";
+  EXPECT_GE(overlapped, 20) << "the writes did not overlap";
+  put(d.file("f"), "last");
+  EXPECT_EQ(d.names(), std::vector<std::string>{"f"});
+  EXPECT_EQ(d.read("f"), "last");
+}
+
+// A writer killed while its temporary file has a name leaves it behind; the
+// next write of the target removes it.
+TEST(ReplaceFile, AKilledWritersTemporaryIsRemovedByTheNextWrite) {
+  int caught = 0;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  for (int round = 0; round < 200 && caught < 3 && std::chrono::steady_clock::now() < deadline; ++round) {
+    Dir d;
+    d.write("f", "old");
+    Writer w(d.file("f"), std::nullopt);
+    while (w.running() && others(d).empty() && std::chrono::steady_clock::now() < deadline) {
+    }
+    w.kill();
+    const int code = w.finish();
+    SKIP_IF_REFUSED(code);
+    ASSERT_EQ(code, 128 + SIGKILL);
+    if (others(d).empty()) continue;  // renamed before the kill landed
+    ++caught;
+    put(d.file("f"), "next");
+    EXPECT_EQ(d.names(), std::vector<std::string>{"f"});
+    EXPECT_EQ(d.read("f"), "next");
+  }
+  EXPECT_EQ(caught, 3);
+}
+
+// A producer that raises leaves the old file, with all its links, and
+// nothing else.
+TEST(ReplaceFile, ARaisingProducerLeavesTheOldFile) {
+  for (const bool linked : {false, true}) {
+    Dir d;
+    d.write("f", "old");
+    if (linked) {
+      ASSERT_EQ(::link(d.file("f").c_str(), d.file("g").c_str()), 0);
+    }
+    const std::vector<std::string> before = d.names();
+    EXPECT_THROW(RF::replaceFileWith(d.file("f"),
+                                     [](const RF::Write& write) {
+                                       write("half");
+                                       throw std::runtime_error("producer");
+                                     }),
+                 std::runtime_error);
+    EXPECT_EQ(d.names(), before);
+    EXPECT_EQ(d.read("f"), "old");
+    if (linked) {
+      EXPECT_EQ(d.read("g"), "old");
+    }
+  }
+}
+
+// Who writes and whose file it is. As root the ordinary writer is uid and
+// gid 65534 with one supplementary group, the shared one; otherwise it is
+// this user, and the shared group one of this user's other groups.
+struct Ids {
+  bool root = ::geteuid() == 0;
+  uid_t ordinaryUid = root ? 65534 : ::geteuid();
+  gid_t ordinaryGid = root ? 65534 : ::getegid();
+  uid_t otherUid = 4343;
+  std::optional<gid_t> shared;
+  Ids() {
+    if (root) {
+      shared = 4242;
+      return;
+    }
+    std::vector<gid_t> g(static_cast<std::size_t>(std::max(0, ::getgroups(0, nullptr))));
+    g.resize(static_cast<std::size_t>(std::max(0, ::getgroups(static_cast<int>(g.size()), g.data()))));
+    for (const gid_t x : g) {
+      if (x != ordinaryGid) shared = x;
+    }
+  }
+};
+
+enum class Who { root, ordinary };
+enum class Owner { ordinary, other };
+enum class Group { ordinary, shared };
+
+struct Case {
+  const char* what;
+  Who writer;
+  Owner owner;
+  Group group;
+  mode_t mode;
+  bool linked;
+  mode_t after;  // the mode expected afterwards
+  bool refusedWrite = false;
+};
+
+const Case ownershipCases[] = {
+    {"a user's file with a second link, written by root", Who::root, Owner::ordinary, Group::ordinary, 0640, true,
+     0640},
+    {"a user's file written by root", Who::root, Owner::ordinary, Group::ordinary, 0640, false, 0640},
+    {"a set-id program of the user, written by root", Who::root, Owner::ordinary, Group::ordinary, 06755, false, 06755},
+    {"another user's set-id program of a shared group, written by root", Who::root, Owner::other, Group::shared, 06755,
+     false, 06755},
+    {"one's own file with a second link", Who::ordinary, Owner::ordinary, Group::ordinary, 0640, true, 0640},
+    {"one's own file of a shared group", Who::ordinary, Owner::ordinary, Group::shared, 0660, false, 0660},
+    {"another's file of a shared group", Who::ordinary, Owner::other, Group::shared, 0660, false, 0660},
+    // Written in place by a writer without the privilege to keep them, which
+    // clears the set-id bits.
+    {"another's set-id program of a shared group", Who::ordinary, Owner::other, Group::shared, 06775, false, 0775},
+    {"another's file one may not write", Who::ordinary, Owner::other, Group::ordinary, 0644, false, 0644, true},
+};
+
+void checkOwnership(bool procHidden) {
+  const Ids ids;
+  for (const Case& c : ownershipCases) {
+    if ((c.writer == Who::root || c.owner == Owner::other) && !ids.root) continue;  // needs root to set up
+    if (c.group == Group::shared && !ids.shared) {
+      std::fprintf(stderr, "skipped (this user has no second group): %s\n", c.what);
+      continue;
+    }
+    SCOPED_TRACE(c.what);
+    Dir d;
+    d.write("f", "old");
+    const uid_t uid = c.owner == Owner::ordinary ? ids.ordinaryUid : ids.otherUid;
+    const gid_t gid = c.group == Group::ordinary ? ids.ordinaryGid : *ids.shared;
+    ASSERT_EQ(::chown(d.file("f").c_str(), uid, gid), 0);
+    ASSERT_EQ(::chmod(d.file("f").c_str(), c.mode), 0);
+    if (c.linked) {
+      ASSERT_EQ(::link(d.file("f").c_str(), d.file("g").c_str()), 0);
+    }
+    const int code = inChild([&] {
+      if (procHidden && !hideProc()) return refused;
+      if (c.writer == Who::ordinary && ids.root) {
+        const gid_t groups[] = {*ids.shared};
+        if (::setgroups(1, groups) != 0 || ::setgid(ids.ordinaryGid) != 0 || ::setuid(ids.ordinaryUid) != 0) return 2;
+      }
+      try {
+        put(d.file("f"), "new");
+      } catch (const Kern::IOError& e) {
+        if (c.refusedWrite) return 0;
+        throw;
+      }
+      return c.refusedWrite ? 3 : 0;
+    });
+    if (code == refused) GTEST_SKIP() << "the kernel refuses this process a new mount namespace (unshare)";
+    EXPECT_EQ(code, 0);
+    struct stat st {};
+    ASSERT_EQ(::stat(d.file("f").c_str(), &st), 0);
+    EXPECT_EQ(st.st_uid, uid);
+    EXPECT_EQ(st.st_gid, gid);
+    EXPECT_EQ(st.st_mode & 07777, c.after) << std::oct << (st.st_mode & 07777);
+    if (st.st_uid != uid) {
+      EXPECT_EQ(st.st_mode & 06000, 0u) << "set-id bits on a file whose owner changed";
+    }
+    EXPECT_EQ(st.st_nlink, c.linked ? 2u : 1u);
+    EXPECT_EQ(d.read("f"), c.refusedWrite ? "old" : "new");
+    if (c.linked) {
+      EXPECT_EQ(d.read("g"), "new");
+    }
+    EXPECT_EQ(d.names(), c.linked ? (std::vector<std::string>{"f", "g"}) : std::vector<std::string>{"f"});
+  }
+}
+
+// A replaced file keeps its owner, group, permissions and links; where the
+// writer may not keep them, the file is written in place.
+TEST(ReplaceFile, OwnerGroupModeAndLinksAreKept) { checkOwnership(false); }
+
+// The same where the contents go to a named temporary file.
+TEST(ReplaceFile, OwnerGroupModeAndLinksAreKeptOnTheNamedWayToo) { checkOwnership(true); }
+
+// In a user namespace that cannot name a file's owner and group, they show
+// as the overflow ids; a replacement that gave the file those would hand it
+// to whoever they map to. The file keeps its real owner and group.
+TEST(ReplaceFile, OwnerAndGroupThatTheUserNamespaceCannotNameAreKept) {
+  if (::geteuid() != 0) GTEST_SKIP() << "a file of another owner needs root to set up";
+  Dir d;
+  d.write("f", "old");
+  ASSERT_EQ(::chown(d.file("f").c_str(), 4343, 4242), 0);
+  ASSERT_EQ(::chmod(d.file("f").c_str(), 0666), 0);
+  // Root and the overflow ids are named, the file's owner and group not;
+  // only a process outside may write such a map.
+  int ready[2], mapped[2];
+  ASSERT_EQ(::pipe(ready), 0);
+  ASSERT_EQ(::pipe(mapped), 0);
+  const pid_t child = ::fork();
+  if (child == 0) {
+    char c = 0;
+    const bool isolated = ::unshare(CLONE_NEWUSER | CLONE_NEWNS) == 0;
+    (void)!::write(ready[1], isolated ? "y" : "n", 1);
+    if (!isolated) ::_exit(refused);
+    if (::read(mapped[0], &c, 1) != 1 || c != 'y') ::_exit(4);
+    struct stat st {};
+    if (::stat(d.file("f").c_str(), &st) != 0 || st.st_uid != 65534 || st.st_gid != 65534) ::_exit(2);
+    try {
+      put(d.file("f"), "new");
+    } catch (const std::exception& e) {
+      std::fprintf(stderr, "child: %s\n", e.what());
+      ::_exit(1);
+    }
+    ::_exit(0);
+  }
+  char c = 0;
+  ASSERT_EQ(::read(ready[0], &c, 1), 1);
+  const std::string proc = "/proc/" + std::to_string(child) + "/";
+  const bool ok = c == 'y' && writeTo((proc + "uid_map").c_str(), "0 0 1\n65534 65534 1\n") &&
+                  writeTo((proc + "gid_map").c_str(), "0 0 1\n65534 65534 1\n");
+  (void)!::write(mapped[1], ok ? "y" : "n", 1);
+  for (const int f : {ready[0], ready[1], mapped[0], mapped[1]}) ::close(f);
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  const int code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  SKIP_IF_REFUSED(code);
+  ASSERT_EQ(code, 0);
+  struct stat st {};
+  ASSERT_EQ(::stat(d.file("f").c_str(), &st), 0);
+  EXPECT_EQ(st.st_uid, 4343u);
+  EXPECT_EQ(st.st_gid, 4242u);
+  EXPECT_EQ(st.st_mode & 07777, 0666u);
+  EXPECT_EQ(d.read("f"), "new");
+  EXPECT_EQ(d.names(), std::vector<std::string>{"f"});
+}
+
+}  // namespace
