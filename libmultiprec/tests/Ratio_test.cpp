@@ -28,6 +28,25 @@ TEST(Ratio, ReducedWithAPositiveDenominator) {
   EXPECT_EQ(errorText([] { (void)(Q(1) / Q(0)); }), "Ratio has zero denominator");
 }
 
+// At the type's minimum the signs can only move once the fraction is reduced.
+TEST(Ratio, FractionsOfTheMinimumThatTheTypeHolds) {
+  using Q8 = Ratio<std::int8_t>;
+  struct Case {
+    std::int8_t n, d, rn, rd;
+  };
+  for (const Case& c : {Case{-128, -128, 1, 1}, {-128, -2, 64, 1}, {-128, 1, -128, 1}, {-128, 2, -64, 1},
+                        {64, -128, -1, 2}, {-128, 64, -2, 1}, {127, -127, -1, 1}}) {
+    const Q8 q = Q8::ratio(c.n, c.d);
+    EXPECT_EQ(q.numerator(), c.rn) << int(c.n) << "/" << int(c.d);
+    EXPECT_EQ(q.denominator(), c.rd) << int(c.n) << "/" << int(c.d);
+  }
+  constexpr std::int64_t lo = INT64_MIN;
+  EXPECT_EQ(Q::ratio(lo, lo).numerator(), 1);
+  EXPECT_EQ(Q::ratio(lo, -2).numerator(), lo / -2);
+  EXPECT_EQ(Q::ratio(lo, 4).numerator(), lo / 4);
+  EXPECT_EQ(Ratio<std::uint8_t>::ratio(200, 250).numerator(), 4);
+}
+
 TEST(Ratio, ArithmeticAndOrder) {
   EXPECT_EQ(Q::ratio(1, 2) + Q::ratio(1, 3), Q::ratio(5, 6));
   EXPECT_EQ(Q::ratio(1, 2) - Q::ratio(1, 3), Q::ratio(1, 6));

@@ -182,18 +182,17 @@ class Ratio {
   // The whole number n.
   constexpr Ratio(T n) noexcept : n_(n), d_(1) {}
 
-  // n % d: the signs moved to the numerator, both divided by their gcd;
-  // d = 0 raises the ratio-zero-denominator error.
+  // n % d: both divided by their gcd, the signs moved to the numerator;
+  // d = 0 raises the ratio-zero-denominator error. Reduced before the signs
+  // move, so that every fraction the type holds comes out exact (-128 % -2
+  // of 8 bits is 64); only one it cannot hold wraps.
   [[nodiscard]] static Ratio ratio(T n, T d) {
     if (d == 0) raiseRatioZeroDenominator();
-    if (d < 0) {
-      n = neg(n);
-      d = neg(d);
-    }
     const U g = std::gcd(magnitude(n), magnitude(d));
+    const U num = magnitude(n) / g;
     Ratio r;
-    r.n_ = n < 0 ? neg(T(magnitude(n) / g)) : T(U(n) / g);
-    r.d_ = T(U(d) / g);
+    r.n_ = (n < 0) != (d < 0) ? neg(T(num)) : T(num);
+    r.d_ = T(magnitude(d) / g);
     return r;
   }
   // Fields taken as they are.
