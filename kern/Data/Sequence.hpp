@@ -159,9 +159,10 @@ class Seq {
     if (nf_ == 0) return singleton(std::move(x));
     if (nr_ == 0) {
       // The lone front cell ends its list, so it serves as the back part as it is.
+      List cell = detail::push<T>(std::move(x), List());
       rear_ = std::move(front_);
       nr_ = 1;
-      front_ = detail::push<T>(std::move(x), List());
+      front_ = std::move(cell);
       return std::move(*this);
     }
     front_ = detail::push<T>(std::move(x), std::move(front_));
@@ -181,10 +182,13 @@ class Seq {
       nf_ = nr_;
       nr_ = 0;
     } else {
+      // Both halves are built before either is stored: a copy that fails
+      // leaves this sequence as it was.
       const std::size_t keep = nr_ / 2;
-      front_ = detail::reverseAfter(rear_.get(), keep);
-      nf_ = nr_ - keep;
+      List front = detail::reverseAfter(rear_.get(), keep);
       rear_ = detail::copyPrefix(rear_.get(), keep);
+      front_ = std::move(front);
+      nf_ = nr_ - keep;
       nr_ = keep;
     }
     return std::move(*this);
@@ -202,9 +206,10 @@ class Seq {
       nf_ = 0;
     } else {
       const std::size_t keep = nf_ - nf_ / 2;
-      rear_ = detail::reverseAfter(front_.get(), keep);
-      nr_ = nf_ - keep;
+      List rear = detail::reverseAfter(front_.get(), keep);
       front_ = detail::copyPrefix(front_.get(), keep);
+      rear_ = std::move(rear);
+      nr_ = nf_ - keep;
       nf_ = keep;
     }
     return std::move(*this);

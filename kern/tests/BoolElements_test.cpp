@@ -113,6 +113,12 @@ TEST(BoolElements, ListsVectorsAndSequences) {
   EXPECT_EQ(Data::Sequence::toList(seq), pattern);
   EXPECT_EQ(Kern::toList(Kern::fmap([](bool x) { return !x; }, seq)), (Bools{false, true, false, false, true}));
   EXPECT_EQ(Kern::show(seq), U"fromList [True,False,True,True,False]");
+  // Both ends emptied in turn, so that each part is rebuilt from the other.
+  Data::Sequence::Seq<bool> bits;
+  for (bool x : pattern) bits = std::move(bits).snoc(x);
+  EXPECT_EQ(walked(bits.dropFront().dropFront()), (Bools{true, true, false}));
+  EXPECT_EQ(walked(Data::Sequence::fromList(pattern).cons(false).dropBack().dropBack()), (Bools{false, true, false, true}));
+  EXPECT_EQ(walked(std::move(bits).dropBack().dropBack().dropFront()), (Bools{false, true}));
 
   const auto vec = Data::Vector::fromElements(pattern);
   EXPECT_EQ(walked(vec), pattern);
