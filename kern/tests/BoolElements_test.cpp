@@ -127,6 +127,16 @@ TEST(BoolElements, ListsVectorsAndSequences) {
   EXPECT_EQ(Kern::toList(vec), pattern);
   EXPECT_EQ(walked(Kern::fmap([](bool x) { return !x; }, vec)), (Bools{false, true, false, false, true}));
   EXPECT_EQ(Kern::show(vec), U"[True,False,True,True,False]");
+
+  // Mutable boxed slots: written fresh, from a bool object and from a value, and read back.
+  struct St {};
+  auto mv = Data::Vector::Mutable::MVector<St, bool>::basicUnsafeNew(3);
+  const bool yes = true;
+  mv.basicUnsafeWrite(0, yes);
+  mv.basicUnsafeWrite(1, false);
+  mv.basicUnsafeWrite(0, !yes);
+  EXPECT_THROW((void)mv.basicUnsafeRead(2), Kern::ErrorCall);
+  EXPECT_EQ(walked(mv.basicUnsafeFreeze().slice(0, 2)), (Bools{false, false}));
 }
 
 TEST(BoolElements, TreesAndMaps) {

@@ -13,6 +13,7 @@
 #include <Kern/LazyList.hpp>
 #include <Kern/LazyNonEmpty.hpp>
 #include <Kern/NonEmpty.hpp>
+#include <Kern/ZipList.hpp>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -371,6 +372,15 @@ TEST(FaultSweep, MutableVectorOperationsLeaveAUsableVector) {
   const Tricky seven(7);
   const std::vector<Case> cases{
       {"write", [&] { mv->basicUnsafeWrite(3, seven); }},
+      {"write into slots never written", [&] {
+         kept = TMVector::basicUnsafeNew(3);
+         kept->basicUnsafeWrite(1, seven);
+         kept->basicUnsafeWrite(2, Tricky(8));
+       }},
+      {"copy into slots never written", [&] {
+         kept = TMVector::basicUnsafeNew(4);
+         TMVector::basicUnsafeCopy(*kept, *other);
+       }},
       {"generate", [&] { kept = TMVector::basicUnsafeGenerate(6, [&](Int i) { return mv->basicUnsafeRead(i); }); }},
       {"grow of a sole vector", [&] {
          auto g = mv->basicUnsafeGrow(5);
@@ -388,6 +398,26 @@ TEST(FaultSweep, MutableVectorOperationsLeaveAUsableVector) {
        }},
   };
   for (const Case& c : cases) EXPECT_EQ(FI::sweepBasic(setup, c.op, use, drop), "") << c.name;
+}
+
+// An element whose move may throw can leave a slot empty when a write
+// fails: the slot then reads as never written.
+TEST(FaultSweep, MutableVectorSlotLeftEmptyReadsAsUnwritten) {
+  struct Brittle {
+    explicit Brittle(long x) : v(x) {}
+    Brittle(const Brittle&) = default;
+    Brittle(Brittle&& o) noexcept(false) : v(o.v) {
+      if (v < 0) throw FI::Injected();
+    }
+    Brittle& operator=(const Brittle&) = default;
+    Brittle& operator=(Brittle&&) noexcept(false) = default;
+    long v;
+  };
+  auto mv = Data::Vector::Mutable::MVector<State, Brittle>::basicUnsafeNew(2);
+  EXPECT_THROW(mv.basicUnsafeWrite(0, Brittle(-1)), FI::Injected);
+  EXPECT_THROW((void)mv.basicUnsafeRead(0), Kern::ErrorCall);
+  mv.basicUnsafeWrite(0, Brittle(4));
+  EXPECT_EQ(mv.basicUnsafeRead(0).v, 4);
 }
 
 // ---- non-empty and lazy lists ---------------------------------------------------------------
@@ -408,6 +438,9 @@ TEST(FaultSweep, ListsCopyingElementsKeepTheirInputs) {
        }},
       {"LazyList take and toVector", [&] { (void)Kern::take(1, lazy), (void)Kern::toVector(lazy); }},
       {"LazyList append walked", [&] { (void)Kern::toVector(Kern::append(lazy, lazy)); }},
+      {"fromVectorList walked", [&] { (void)Kern::toVector(Kern::fromVectorList(listed)); }},
+      {"mapList walked", [&] { (void)Kern::toVector(Kern::mapList(copyValue, lazy)); }},
+      {"ZipList fromVector walked", [&] { (void)Kern::toVector(Kern::ZipList<Tricky>::fromVector(listed).getZipList); }},
       {"LazyNonEmpty fromVector and take", [&] {
          (void)Kern::LazyNonEmpty<Tricky>::fromVector(listed).take(5);
          (void)lne.take(2);
