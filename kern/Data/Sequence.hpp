@@ -52,10 +52,14 @@ namespace detail {
 // Pooled: cells made one after another lie side by side, so a walk over a
 // sequence built in order streams through memory instead of chasing
 // pointers across the heap.
+//
+// The rest of the list is taken only once the value is in place (value
+// comes before next), so a failed allocation, copy or move leaves the list
+// pushed onto as it was.
 template <class T>
 struct Cell : Kern::RefCounted, Kern::NodePool::Pooled<Cell<T>> {
   template <class U>
-  Cell(U&& v, Kern::Ref<const Cell> n) : value(std::forward<U>(v)), next(std::move(n)) {}
+  Cell(U&& v, Kern::Ref<const Cell>&& n) : value(std::forward<U>(v)), next(std::move(n)) {}
   T value;
   Kern::Ref<const Cell> next;
 };
@@ -63,7 +67,7 @@ template <class T>
 using List = Kern::Ref<const Cell<T>>;
 
 template <class T, class U>
-List<T> push(U&& v, List<T> rest) {
+List<T> push(U&& v, List<T>&& rest) {
   return List<T>(new Cell<T>(std::forward<U>(v), std::move(rest)), Kern::adoptRef);
 }
 

@@ -320,6 +320,39 @@ TEST(FaultSweep, SequenceEditOfAnOwnedSequenceFailsWhole) {
   }
 }
 
+// An element whose move throws when its value is negative (moves of
+// Tricky never throw).
+struct Brittle {
+  explicit Brittle(long x) : v(x) {}
+  Brittle(const Brittle&) = default;
+  Brittle(Brittle&& o) noexcept(false) : v(o.v) {
+    if (v < 0) throw FI::Injected();
+  }
+  Brittle& operator=(const Brittle&) = default;
+  Brittle& operator=(Brittle&&) noexcept(false) = default;
+  long v;
+};
+
+// An element that fails on its way into a cell leaves the sequence it was
+// added to as it was.
+TEST(FaultSweep, SequenceKeepsItsCellsWhenAnElementFailsToMoveIn) {
+  using BSeq = Data::Sequence::Seq<Brittle>;
+  auto numbers = [](const BSeq& s) {
+    std::vector<long> out;
+    for (const Brittle& x : s) out.push_back(x.v);
+    return out;
+  };
+  BSeq s;
+  for (long x = 0; x < 6; ++x) s = std::move(s).snoc(Brittle(x));
+  EXPECT_THROW((void)std::move(s).snoc(Brittle(-1)), FI::Injected);
+  EXPECT_THROW((void)std::move(s).cons(Brittle(-1)), FI::Injected);
+  EXPECT_EQ(numbers(s), (std::vector<long>{0, 1, 2, 3, 4, 5}));
+  EXPECT_EQ(numbers(s.dropFront().dropBack()), (std::vector<long>{1, 2, 3, 4}));
+  BSeq one = BSeq::singleton(Brittle(7));
+  EXPECT_THROW((void)std::move(one).cons(Brittle(-1)), FI::Injected);
+  EXPECT_EQ(numbers(one), (std::vector<long>{7}));
+}
+
 // ---- vectors -----------------------------------------------------------------------------
 
 struct State {};
@@ -403,16 +436,6 @@ TEST(FaultSweep, MutableVectorOperationsLeaveAUsableVector) {
 // An element whose move may throw can leave a slot empty when a write
 // fails: the slot then reads as never written.
 TEST(FaultSweep, MutableVectorSlotLeftEmptyReadsAsUnwritten) {
-  struct Brittle {
-    explicit Brittle(long x) : v(x) {}
-    Brittle(const Brittle&) = default;
-    Brittle(Brittle&& o) noexcept(false) : v(o.v) {
-      if (v < 0) throw FI::Injected();
-    }
-    Brittle& operator=(const Brittle&) = default;
-    Brittle& operator=(Brittle&&) noexcept(false) = default;
-    long v;
-  };
   auto mv = Data::Vector::Mutable::MVector<State, Brittle>::basicUnsafeNew(2);
   EXPECT_THROW(mv.basicUnsafeWrite(0, Brittle(-1)), FI::Injected);
   EXPECT_THROW((void)mv.basicUnsafeRead(0), Kern::ErrorCall);
