@@ -5,6 +5,10 @@
 //   FaultInjection::sweep([&] { m2 = insert(k, v, m); },       // the operation
 //                         [&](bool threw) { ... checks ... }); // after each run
 //
+// sweepStrong(op, snapshot) and sweepBasic(setup, op, use, drop) run such a
+// sweep and check the strong guarantee of a persistent container or the
+// basic one of a mutable container after every run.
+//
 // Every live Tricky is registered, so a destructor run on an object that was
 // never built (or twice) and an object never destroyed are both seen
 // (`FaultInjection::Ledger::faults()`, `live()`), independently of ASan.
