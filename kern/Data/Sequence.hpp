@@ -52,10 +52,14 @@ namespace detail {
 // Pooled: cells made one after another lie side by side, so a walk over a
 // sequence built in order streams through memory instead of chasing
 // pointers across the heap.
+//
+// The rest of the list is taken only once the value is in place (value
+// comes before next), so a failed allocation, copy or move leaves the list
+// pushed onto as it was.
 template <class T>
 struct Cell : Kern::RefCounted, Kern::NodePool::Pooled<Cell<T>> {
   template <class U>
-  Cell(U&& v, Kern::Ref<const Cell> n) : value(std::forward<U>(v)), next(std::move(n)) {}
+  Cell(U&& v, Kern::Ref<const Cell>&& n) : value(std::forward<U>(v)), next(std::move(n)) {}
   T value;
   Kern::Ref<const Cell> next;
 };
@@ -63,7 +67,7 @@ template <class T>
 using List = Kern::Ref<const Cell<T>>;
 
 template <class T, class U>
-List<T> push(U&& v, List<T> rest) {
+List<T> push(U&& v, List<T>&& rest) {
   return List<T>(new Cell<T>(std::forward<U>(v), std::move(rest)), Kern::adoptRef);
 }
 
@@ -159,9 +163,10 @@ class Seq {
     if (nf_ == 0) return singleton(std::move(x));
     if (nr_ == 0) {
       // The lone front cell ends its list, so it serves as the back part as it is.
+      List cell = detail::push<T>(std::move(x), List());
       rear_ = std::move(front_);
       nr_ = 1;
-      front_ = detail::push<T>(std::move(x), List());
+      front_ = std::move(cell);
       return std::move(*this);
     }
     front_ = detail::push<T>(std::move(x), std::move(front_));
@@ -181,10 +186,13 @@ class Seq {
       nf_ = nr_;
       nr_ = 0;
     } else {
+      // Both halves are built before either is stored: a copy that fails
+      // leaves this sequence as it was.
       const std::size_t keep = nr_ / 2;
-      front_ = detail::reverseAfter(rear_.get(), keep);
-      nf_ = nr_ - keep;
+      List front = detail::reverseAfter(rear_.get(), keep);
       rear_ = detail::copyPrefix(rear_.get(), keep);
+      front_ = std::move(front);
+      nf_ = nr_ - keep;
       nr_ = keep;
     }
     return std::move(*this);
@@ -202,9 +210,10 @@ class Seq {
       nf_ = 0;
     } else {
       const std::size_t keep = nf_ - nf_ / 2;
-      rear_ = detail::reverseAfter(front_.get(), keep);
-      nr_ = nf_ - keep;
+      List rear = detail::reverseAfter(front_.get(), keep);
       front_ = detail::copyPrefix(front_.get(), keep);
+      rear_ = std::move(rear);
+      nr_ = nf_ - keep;
       nf_ = keep;
     }
     return std::move(*this);

@@ -113,6 +113,12 @@ TEST(BoolElements, ListsVectorsAndSequences) {
   EXPECT_EQ(Data::Sequence::toList(seq), pattern);
   EXPECT_EQ(Kern::toList(Kern::fmap([](bool x) { return !x; }, seq)), (Bools{false, true, false, false, true}));
   EXPECT_EQ(Kern::show(seq), U"fromList [True,False,True,True,False]");
+  // Both ends emptied in turn, so that each part is rebuilt from the other.
+  Data::Sequence::Seq<bool> bits;
+  for (bool x : pattern) bits = std::move(bits).snoc(x);
+  EXPECT_EQ(walked(bits.dropFront().dropFront()), (Bools{true, true, false}));
+  EXPECT_EQ(walked(Data::Sequence::fromList(pattern).cons(false).dropBack().dropBack()), (Bools{false, true, false, true}));
+  EXPECT_EQ(walked(std::move(bits).dropBack().dropBack().dropFront()), (Bools{false, true}));
 
   const auto vec = Data::Vector::fromElements(pattern);
   EXPECT_EQ(walked(vec), pattern);
@@ -121,6 +127,16 @@ TEST(BoolElements, ListsVectorsAndSequences) {
   EXPECT_EQ(Kern::toList(vec), pattern);
   EXPECT_EQ(walked(Kern::fmap([](bool x) { return !x; }, vec)), (Bools{false, true, false, false, true}));
   EXPECT_EQ(Kern::show(vec), U"[True,False,True,True,False]");
+
+  // Mutable boxed slots: written fresh, from a bool object and from a value, and read back.
+  struct St {};
+  auto mv = Data::Vector::Mutable::MVector<St, bool>::basicUnsafeNew(3);
+  const bool yes = true;
+  mv.basicUnsafeWrite(0, yes);
+  mv.basicUnsafeWrite(1, false);
+  mv.basicUnsafeWrite(0, !yes);
+  EXPECT_THROW((void)mv.basicUnsafeRead(2), Kern::ErrorCall);
+  EXPECT_EQ(walked(mv.basicUnsafeFreeze().slice(0, 2)), (Bools{false, false}));
 }
 
 TEST(BoolElements, TreesAndMaps) {

@@ -33,7 +33,9 @@ template <class T>
 inline const T& slotValue(const Slot<T>& s) {
   if (const T* p = std::get_if<1>(&s)) [[likely]]
     return *p;
-  raiseBottom(*std::get_if<0>(&s));
+  // A slot left empty by an element type whose move throws reads as unwritten.
+  const Bottom* b = std::get_if<0>(&s);
+  raiseBottom(b ? *b : Bottom{});
 }
 
 }  // namespace detail
@@ -77,7 +79,9 @@ class MVector {
     if (T* p = std::get_if<1>(&v_.ptr[i]))
       *p = x;
     else
-      v_.ptr[i].template emplace<1>(x);
+      // Copied aside first: a copy that throws leaves the slot's bottom in
+      // place, where an in-place copy would leave the slot empty.
+      v_.ptr[i].template emplace<1>(T(x));
   }
   void basicUnsafeWrite(Int i, T&& x) const {
     if (T* p = std::get_if<1>(&v_.ptr[i]))

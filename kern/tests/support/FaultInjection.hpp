@@ -5,6 +5,10 @@
 //   FaultInjection::sweep([&] { m2 = insert(k, v, m); },       // the operation
 //                         [&](bool threw) { ... checks ... }); // after each run
 //
+// sweepStrong(op, snapshot) and sweepBasic(setup, op, use, drop) run such a
+// sweep and check the strong guarantee of a persistent container or the
+// basic one of a mutable container after every run.
+//
 // Every live Tricky is registered, so a destructor run on an object that was
 // never built (or twice) and an object never destroyed are both seen
 // (`FaultInjection::Ledger::faults()`, `live()`), independently of ASan.
@@ -166,6 +170,61 @@ inline long sweep(const std::function<void()>& op, const std::function<void(bool
     if (!threw) return n;
     if (n >= limit) throw std::logic_error("FaultInjection::sweep: the operation never completed");
   }
+}
+
+// The strong guarantee of a persistent container: op is swept and after
+// every run there is no fault, as many objects live as before (op keeps
+// nothing it made) and snapshot(), a plain reading of the inputs, is what
+// it was. "" when it holds, else what broke first, at which run.
+template <class Snapshot>
+std::string sweepStrong(const std::function<void()>& op, Snapshot snapshot, unsigned kinds = Any) {
+  Ledger::reset();
+  const long live = Ledger::live();
+  const auto before = snapshot();
+  std::string broke;
+  long n = 0;
+  sweep(op,
+        [&](bool threw) {
+          ++n;
+          if (!broke.empty()) return;
+          const std::string at = "run " + std::to_string(n) + (threw ? " (threw): " : " (completed): ");
+          if (Ledger::faults() != 0)
+            broke = at + std::to_string(Ledger::faults()) + " uses or destructions of objects not alive";
+          else if (Ledger::live() != live)
+            broke = at + std::to_string(Ledger::live() - live) + " more objects live than before";
+          else if (!(snapshot() == before))
+            broke = at + "the inputs changed";
+        },
+        kinds);
+  return broke;
+}
+
+// The basic guarantee of a mutable container: setup() builds it afresh
+// before each run, op edits it; after every run use() must read it whole
+// and edit it again and drop() destroy it, with no fault and as many live
+// objects as before setup. "" when it holds, else what broke first.
+inline std::string sweepBasic(const std::function<void()>& setup, const std::function<void()>& op,
+                              const std::function<void()>& use, const std::function<void()>& drop,
+                              unsigned kinds = Any) {
+  Ledger::reset();
+  const long live = Ledger::live();
+  std::string broke;
+  long n = 0;
+  sweep(op,
+        [&](bool threw) {
+          ++n;
+          const std::string at = "run " + std::to_string(n) + (threw ? " (threw): " : " (completed): ");
+          if (broke.empty() && Ledger::faults() != 0)
+            broke = at + std::to_string(Ledger::faults()) + " uses or destructions of objects not alive";
+          use();
+          if (broke.empty() && Ledger::faults() != 0) broke = at + "the container is unusable after it";
+          drop();
+          if (broke.empty() && Ledger::faults() != 0) broke = at + "destroying the container faults";
+          if (broke.empty() && Ledger::live() != live)
+            broke = at + std::to_string(Ledger::live() - live) + " objects left alive after destruction";
+        },
+        kinds, setup);
+  return broke;
 }
 
 }  // namespace FaultInjection

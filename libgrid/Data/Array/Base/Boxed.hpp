@@ -7,6 +7,7 @@
 #include <Data/Array/Base/Core.hpp>
 
 #include <optional>
+#include <type_traits>
 
 namespace Data::Array::Base {
 
@@ -174,7 +175,20 @@ struct MArray<STArray<S, I, E>> {
   }
   [[nodiscard]] static A unsafeNewArray_(const Bounds<I>& b) { return newArray_(b); }
   static const E& unsafeRead(const A& a, Int k) { return a.elems->get(k); }
-  static void unsafeWrite(const A& a, Int k, const E& v) { a.elems->cells[static_cast<std::size_t>(k)].emplace(v); }
+  // The copy is made before the old element goes, so a copy that throws
+  // leaves the position holding it.
+  static void unsafeWrite(const A& a, Int k, const E& v) {
+    auto& cell = a.elems->cells[static_cast<std::size_t>(k)];
+    if constexpr (std::is_copy_assignable_v<E>) {
+      if (cell) {
+        *cell = v;
+        return;
+      }
+      cell.emplace(v);
+    } else {
+      cell.emplace(E(v));
+    }
+  }
 };
 
 template <class I, class E>
