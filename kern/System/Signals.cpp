@@ -1,13 +1,14 @@
 #include <System/Signals.hpp>
 
 #include <fcntl.h>
+#include <pthread.h>
 #include <unistd.h>
 
 #include <array>
 #include <atomic>
 #include <cerrno>
+#include <cstdint>
 #include <mutex>
-#include <thread>
 
 #include <Kern/Conc.hpp>
 #include <Kern/Exception.hpp>
@@ -16,41 +17,98 @@ namespace System::Signals {
 
 namespace {
 
-int wakeFds[2] = {-1, -1};
-std::mutex actionsLock;
+// A caught signal becomes a byte on the wake pipe, which a dispatcher thread
+// of the same process reads. A child of fork() gets a pipe and a dispatcher
+// of its own (see the fork handlers below), so its signals stay its own.
+std::mutex actionsLock;  // the actions, the pipe and the dispatcher
 std::array<std::function<void()>, NSIG> actions;
 std::array<std::atomic<Immediate>, NSIG> immediates{};
 static_assert(std::atomic<Immediate>::is_always_lock_free, "the handler reads it");
+int wakeRead = -1;
+std::atomic<int> wakeWrite{-1};
+static_assert(std::atomic<int>::is_always_lock_free, "the handler reads it");
+bool dispatching = false;  // a dispatcher of this process reads wakeRead
 
 extern "C" void onSignal(int signo) {
   const int saved = errno;
   if (const Immediate now = immediates[static_cast<std::size_t>(signo)].load(std::memory_order_acquire)) now(signo);
   const auto b = static_cast<unsigned char>(signo);
-  [[maybe_unused]] const auto n = ::write(wakeFds[1], &b, 1);
+  [[maybe_unused]] const auto n = ::write(wakeWrite.load(std::memory_order_relaxed), &b, 1);
   errno = saved;
 }
 
-// One dispatcher for the process, started with the first catching handler.
-void startDispatcher() {
-  static std::once_flag once;
-  std::call_once(once, [] {
-    if (::pipe2(wakeFds, O_CLOEXEC) != 0) throw Kern::errnoToIOError("installHandler", errno);
-    std::thread([] {
-      for (;;) {
-        unsigned char b = 0;
-        const auto n = ::read(wakeFds[0], &b, 1);
-        if (n < 0 && errno == EINTR) continue;
-        if (n != 1) return;
-        std::function<void()> act;
-        {
-          std::lock_guard<std::mutex> g(actionsLock);
-          act = actions[b];
-        }
-        if (act) (void)Kern::Conc::forkIO(std::move(act));
-      }
-    }).detach();
-  });
+extern "C" void* dispatch(void* readEnd) {
+  const int fd = static_cast<int>(reinterpret_cast<std::intptr_t>(readEnd));
+  for (;;) {
+    unsigned char b = 0;
+    const auto n = ::read(fd, &b, 1);
+    if (n < 0 && errno == EINTR) continue;
+    if (n != 1) return nullptr;
+    std::function<void()> act;
+    {
+      std::lock_guard<std::mutex> g(actionsLock);
+      act = actions[b];
+    }
+    if (act) (void)Kern::Conc::forkIO(std::move(act));
+  }
 }
+
+// Starts the dispatcher if none runs, with actionsLock held; 0 or an errno
+// value. Only system calls and thread creation, so that a child of fork()
+// may call it. The dispatcher takes no signal itself.
+int startDispatcher() noexcept {
+  if (dispatching) return 0;
+  if (wakeRead < 0) {
+    int fds[2];
+    if (::pipe2(fds, O_CLOEXEC) != 0) return errno;
+    wakeRead = fds[0];
+    wakeWrite.store(fds[1], std::memory_order_relaxed);
+  }
+  sigset_t all, old;
+  sigfillset(&all);
+  ::pthread_sigmask(SIG_SETMASK, &all, &old);
+  pthread_t t;
+  const int e = ::pthread_create(&t, nullptr, dispatch, reinterpret_cast<void*>(static_cast<std::intptr_t>(wakeRead)));
+  ::pthread_sigmask(SIG_SETMASK, &old, nullptr);
+  if (e != 0) return e;
+  ::pthread_detach(t);
+  dispatching = true;
+  return 0;
+}
+
+// Around fork(): the lock is held, so the child finds the state whole, and
+// signals are blocked in the forking thread, so none reaches the child before
+// it has a pipe of its own. The child drops the parent's pipe and starts a
+// dispatcher at once while it has catching actions; if that fails, the next
+// catching handler installed starts one, and the bytes wait in the pipe.
+sigset_t maskAtFork;
+void beforeFork() noexcept {
+  actionsLock.lock();
+  sigset_t all;
+  sigfillset(&all);
+  ::pthread_sigmask(SIG_SETMASK, &all, &maskAtFork);
+}
+void afterForkInParent() noexcept {
+  ::pthread_sigmask(SIG_SETMASK, &maskAtFork, nullptr);
+  actionsLock.unlock();
+}
+void afterForkInChild() noexcept {
+  if (wakeRead >= 0) {
+    ::close(wakeRead);
+    ::close(wakeWrite.load(std::memory_order_relaxed));
+    wakeRead = -1;
+    wakeWrite.store(-1, std::memory_order_relaxed);
+  }
+  dispatching = false;
+  for (const std::function<void()>& a : actions)
+    if (a) {
+      (void)startDispatcher();
+      break;
+    }
+  ::pthread_sigmask(SIG_SETMASK, &maskAtFork, nullptr);
+  actionsLock.unlock();
+}
+[[maybe_unused]] const int forkGuard = pthread_atfork(beforeFork, afterForkInParent, afterForkInChild);
 
 }  // namespace
 
@@ -103,7 +161,6 @@ Handler installHandler(int signal, const Handler& h) {
       sa.sa_handler = SIG_IGN;
       break;
     case Handler::Kind::Catch:
-      startDispatcher();
       sa.sa_handler = onSignal;
       sa.sa_flags = SA_RESTART;
       break;
@@ -113,6 +170,8 @@ Handler installHandler(int signal, const Handler& h) {
   }
   Handler old;
   std::lock_guard<std::mutex> g(actionsLock);
+  if (h.kind_ == Handler::Kind::Catch)
+    if (const int e = startDispatcher()) throw Kern::errnoToIOError("installHandler", e);
   const auto at = static_cast<std::size_t>(signal);
   const Immediate oldImmediate = immediates[at].load(std::memory_order_relaxed);
   // Set before the disposition, so that a delivery right after it finds it.

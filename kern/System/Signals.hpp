@@ -4,6 +4,9 @@
 // disposition it replaced, a program's own sigaction included, so that
 // installing that one again restores it exactly.
 //
+// A child of fork() that goes on without exec runs its own caught signals'
+// actions, on a dispatcher of its own, never its parent's.
+//
 // A catching handler may also have an immediate part: a function run inside
 // the signal handler itself, before the action is handed to its thread. It
 // must be async-signal-safe (no locks, no allocation); it is for what cannot
