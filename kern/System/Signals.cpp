@@ -28,6 +28,10 @@ int wakeRead = -1;
 std::atomic<int> wakeWrite{-1};
 static_assert(std::atomic<int>::is_always_lock_free, "the handler reads it");
 bool dispatching = false;  // a dispatcher of this process reads wakeRead
+// Per signal, under actionsLock: the holds in force, and while there are
+// any, the program's own disposition (the one in force is SIG_IGN).
+std::array<long, NSIG> holds{};
+std::array<struct sigaction, NSIG> programs{};
 
 extern "C" void onSignal(int signo) {
   const int saved = errno;
@@ -176,7 +180,10 @@ Handler installHandler(int signal, const Handler& h) {
   const Immediate oldImmediate = immediates[at].load(std::memory_order_relaxed);
   // Set before the disposition, so that a delivery right after it finds it.
   if (h.kind_ == Handler::Kind::Catch) immediates[at].store(h.immediate_, std::memory_order_release);
-  if (::sigaction(signal, &sa, &old.raw_) != 0) {
+  if (holds[at] > 0) {
+    old.raw_ = programs[at];
+    programs[at] = sa;
+  } else if (::sigaction(signal, &sa, &old.raw_) != 0) {
     immediates[at].store(oldImmediate, std::memory_order_release);
     throw Kern::errnoToIOError("installHandler", errno);
   }
@@ -191,9 +198,34 @@ Handler currentHandler(int signal) {
   checkSignal(signal, "currentHandler");
   Handler h;
   std::lock_guard<std::mutex> g(actionsLock);
-  if (::sigaction(signal, nullptr, &h.raw_) != 0) throw Kern::errnoToIOError("currentHandler", errno);
+  const auto at = static_cast<std::size_t>(signal);
+  if (holds[at] > 0)
+    h.raw_ = programs[at];
+  else if (::sigaction(signal, nullptr, &h.raw_) != 0)
+    throw Kern::errnoToIOError("currentHandler", errno);
   classify(signal, h.kind_, h.action_, h.immediate_, h.raw_);
   return h;
+}
+
+void beginHold(int signal) {
+  checkSignal(signal, "beginHold");
+  std::lock_guard<std::mutex> g(actionsLock);
+  const auto at = static_cast<std::size_t>(signal);
+  if (holds[at] == 0) {
+    struct sigaction ign {};
+    ign.sa_handler = SIG_IGN;
+    sigemptyset(&ign.sa_mask);
+    if (::sigaction(signal, &ign, &programs[at]) != 0) throw Kern::errnoToIOError("beginHold", errno);
+  }
+  ++holds[at];
+}
+
+void endHold(int signal) {
+  checkSignal(signal, "endHold");
+  std::lock_guard<std::mutex> g(actionsLock);
+  const auto at = static_cast<std::size_t>(signal);
+  if (holds[at] == 0 || --holds[at] > 0) return;
+  if (::sigaction(signal, &programs[at], nullptr) != 0) throw Kern::errnoToIOError("endHold", errno);
 }
 
 void takeDefaultAction(int signal) noexcept {

@@ -39,11 +39,22 @@ class Handler {
   struct sigaction raw_ {};
 };
 
-// Sets the disposition of the signal and returns the one it replaced.
+// Sets the program's disposition of the signal and returns the one it
+// replaced (in force at once unless a hold is).
 // Throws an IOError when the signal cannot be handled.
 Handler installHandler(int signal, const Handler& h);
-// The disposition in force, left as it is.
+// The program's disposition, left as it is.
 [[nodiscard]] Handler currentHandler(int signal);
+
+// Ignores the signal while at least one hold is in force, for a parent that
+// leaves a signal to its children for a while (Ctrl-C to a child program).
+// Holds from any threads overlap. Meanwhile the program's own disposition is
+// kept apart: installHandler sets and returns it and currentHandler reports
+// it, and the last hold's end puts the one then chosen in force. Throws an
+// IOError when the signal cannot be handled.
+void beginHold(int signal);
+// Ends one hold; nothing when none is in force.
+void endHold(int signal);
 
 // Takes the signal's default action at once in the calling thread, also
 // from inside a handler of that signal: the process ends, stops (and goes on
