@@ -57,17 +57,20 @@ extern "C" void* dispatch(void* readEnd) {
   }
 }
 
-// Starts the dispatcher if none runs, with actionsLock held; 0 or an errno
-// value. Only system calls and thread creation, so that a child of fork()
-// may call it. The dispatcher takes no signal itself.
+// With actionsLock held; 0 or an errno value. Only system calls and thread
+// creation, so that a child of fork() may call them.
+int openWakePipe() noexcept {
+  if (wakeRead >= 0) return 0;
+  int fds[2];
+  if (::pipe2(fds, O_CLOEXEC) != 0) return errno;
+  wakeRead = fds[0];
+  wakeWrite.store(fds[1], std::memory_order_relaxed);
+  return 0;
+}
+// Starts the dispatcher if none runs. It takes no signal itself.
 int startDispatcher() noexcept {
   if (dispatching) return 0;
-  if (wakeRead < 0) {
-    int fds[2];
-    if (::pipe2(fds, O_CLOEXEC) != 0) return errno;
-    wakeRead = fds[0];
-    wakeWrite.store(fds[1], std::memory_order_relaxed);
-  }
+  if (const int e = openWakePipe()) return e;
   sigset_t all, old;
   sigfillset(&all);
   ::pthread_sigmask(SIG_SETMASK, &all, &old);
@@ -83,9 +86,11 @@ int startDispatcher() noexcept {
 // Around fork(): the lock is held, so the child finds the state whole, and
 // signals are blocked in the forking thread, so none reaches the child before
 // it has a pipe of its own. The child drops the parent's pipe and starts a
-// dispatcher at once while it has catching actions; if that fails, the next
-// catching handler installed starts one, and the bytes wait in the pipe.
+// dispatcher at once while it has catching actions, unless it is to exec
+// (ForkForExec); if that fails, or then, the next catching handler installed
+// starts one, and the bytes wait in the pipe.
 sigset_t maskAtFork;
+constinit thread_local bool forkForExec = false;
 void beforeFork() noexcept {
   actionsLock.lock();
   sigset_t all;
@@ -104,17 +109,24 @@ void afterForkInChild() noexcept {
     wakeWrite.store(-1, std::memory_order_relaxed);
   }
   dispatching = false;
-  for (const std::function<void()>& a : actions)
-    if (a) {
-      (void)startDispatcher();
-      break;
-    }
+  (void)openWakePipe();
+  if (!forkForExec)
+    for (const std::function<void()>& a : actions)
+      if (a) {
+        (void)startDispatcher();
+        break;
+      }
   ::pthread_sigmask(SIG_SETMASK, &maskAtFork, nullptr);
   actionsLock.unlock();
 }
 [[maybe_unused]] const int forkGuard = pthread_atfork(beforeFork, afterForkInParent, afterForkInChild);
 
 }  // namespace
+
+ForkForExec::ForkForExec() noexcept : outer_(!forkForExec) { forkForExec = true; }
+ForkForExec::~ForkForExec() {
+  if (outer_) forkForExec = false;
+}
 
 Handler Handler::defaultAction() { return Handler{}; }
 Handler Handler::ignore() {

@@ -56,6 +56,20 @@ void beginHold(int signal);
 // Ends one hold; nothing when none is in force.
 void endHold(int signal);
 
+// While one lives, the calling thread's forks are taken as ones whose child
+// execs or ends at once (a process launcher's): the child starts no
+// dispatcher thread, and starts one only if it installs a catching handler.
+class ForkForExec {
+ public:
+  ForkForExec() noexcept;
+  ForkForExec(const ForkForExec&) = delete;
+  ForkForExec& operator=(const ForkForExec&) = delete;
+  ~ForkForExec();
+
+ private:
+  bool outer_;
+};
+
 // Takes the signal's default action at once in the calling thread, also
 // from inside a handler of that signal: the process ends, stops (and goes on
 // here when continued) or goes on. Whatever disposition was in force is back

@@ -1,6 +1,7 @@
 #include <System/Signals.hpp>
 #include <gtest/gtest.h>
 
+#include <dirent.h>
 #include <poll.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -137,6 +138,39 @@ TEST(SignalsFork, AWorkersCaughtSignalsRunInTheWorker) {
   ASSERT_EQ(::kill(self, SIGUSR1), 0);
   EXPECT_EQ(reports.next(), std::optional<pid_t>(self));
   EXPECT_EQ(reports.next(200), std::nullopt);
+}
+
+std::size_t threadsOfThisProcess() {
+  std::size_t n = 0;
+  DIR* d = ::opendir("/proc/self/task");
+  while (const dirent* e = ::readdir(d))
+    if (e->d_name[0] != '.') ++n;
+  ::closedir(d);
+  return n;
+}
+
+// A fork marked as one for exec starts no dispatcher in the child (a
+// launcher's child execs at once); the child's own catching handler starts
+// one, and the signal caught in between is not lost.
+TEST(SignalsFork, AForkForExecStartsNoDispatcherUntilOneIsNeeded) {
+  PidReports reports;
+  const Usr1Scope scope(Sig::Handler::catching(reports.action()));
+  int status = 0;
+  const pid_t child = [] {
+    const Sig::ForkForExec execs;
+    return ::fork();
+  }();
+  if (child == 0) {
+    if (threadsOfThisProcess() != 1) std::_Exit(1);
+    ::raise(SIGUSR1);
+    (void)Sig::installHandler(SIGUSR2, Sig::Handler::catching([] {}));
+    ::pause();  // until killed, once the action has reported
+  }
+  ASSERT_GT(child, 0);
+  EXPECT_EQ(reports.next(), std::optional<pid_t>(child));
+  ::kill(child, SIGKILL);
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFSIGNALED(status)) << "the child had threads at its start";
 }
 
 }  // namespace

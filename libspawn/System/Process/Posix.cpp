@@ -209,6 +209,7 @@ ProcRetHandles createProcess_Internal(std::string_view name, const CreateProcess
       if (cp.delegate_ctlc) startDelegateControlC();
       try {
         Kern::Conc::withMVar(creationLock(), [&](const std::monostate&) {
+          const System::Signals::ForkForExec execs;
           pid = runInteractiveProcess(argv.data(), workDir, cp.env ? envp.data() : nullptr, inReq, outReq, errReq,
                                       &pin, &pout, &perr, cp.child_group ? &gid : nullptr,
                                       cp.child_user ? &uid : nullptr, flags, &step);
