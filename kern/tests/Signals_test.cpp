@@ -13,6 +13,7 @@
 #include <thread>
 #include <vector>
 
+#include <Kern/Exception.hpp>
 #include <System/IO.hpp>
 
 namespace {
@@ -138,6 +139,54 @@ TEST(SignalsFork, AWorkersCaughtSignalsRunInTheWorker) {
   ASSERT_EQ(::kill(self, SIGUSR1), 0);
   EXPECT_EQ(reports.next(), std::optional<pid_t>(self));
   EXPECT_EQ(reports.next(200), std::nullopt);
+}
+
+extern "C" void foreignHandler(int, siginfo_t*, void*) {}
+
+void (*rawHandler(int signal))(int) {
+  struct sigaction sa {};
+  ::sigaction(signal, nullptr, &sa);
+  return sa.sa_handler;
+}
+
+// While held, a signal is ignored, and the program's disposition is set,
+// reported and given back apart from it; the last hold's end puts the
+// program's latest choice in force, a foreign sigaction exactly.
+TEST(SignalHolds, TheProgramsDispositionLivesBesideTheHold) {
+  struct sigaction foreign {}, before {};
+  foreign.sa_sigaction = foreignHandler;
+  foreign.sa_flags = SA_SIGINFO | SA_RESTART;
+  sigemptyset(&foreign.sa_mask);
+  sigaddset(&foreign.sa_mask, SIGUSR1);
+  ASSERT_EQ(::sigaction(SIGUSR2, &foreign, &before), 0);
+
+  Sig::beginHold(SIGUSR2);
+  EXPECT_EQ(rawHandler(SIGUSR2), SIG_IGN);
+  EXPECT_EQ(Sig::currentHandler(SIGUSR2).kind(), Sig::Handler::Kind::Foreign);
+  Sig::beginHold(SIGUSR2);
+  const Sig::Handler theirs = Sig::installHandler(SIGUSR2, Sig::Handler::catching([] {}));
+  EXPECT_EQ(theirs.kind(), Sig::Handler::Kind::Foreign);
+  EXPECT_EQ(Sig::currentHandler(SIGUSR2).kind(), Sig::Handler::Kind::Catch);
+  Sig::endHold(SIGUSR2);
+  EXPECT_EQ(rawHandler(SIGUSR2), SIG_IGN);
+  Sig::endHold(SIGUSR2);
+  EXPECT_EQ(Sig::currentHandler(SIGUSR2).kind(), Sig::Handler::Kind::Catch);
+  EXPECT_NE(rawHandler(SIGUSR2), SIG_IGN);
+  Sig::endHold(SIGUSR2);  // none in force: nothing
+  EXPECT_EQ(Sig::currentHandler(SIGUSR2).kind(), Sig::Handler::Kind::Catch);
+
+  Sig::beginHold(SIGUSR2);
+  EXPECT_EQ(Sig::installHandler(SIGUSR2, theirs).kind(), Sig::Handler::Kind::Catch);
+  Sig::endHold(SIGUSR2);
+  struct sigaction now {};
+  ASSERT_EQ(::sigaction(SIGUSR2, &before, &now), 0);
+  EXPECT_EQ(now.sa_sigaction, foreignHandler);
+  EXPECT_EQ(now.sa_flags & (SA_SIGINFO | SA_RESTART), SA_SIGINFO | SA_RESTART);
+  EXPECT_EQ(sigismember(&now.sa_mask, SIGUSR1), 1);
+
+  EXPECT_THROW(Sig::beginHold(SIGKILL), Kern::IOError);
+  EXPECT_THROW(Sig::beginHold(0), Kern::IOError);
+  EXPECT_EQ(Sig::currentHandler(SIGKILL).kind(), Sig::Handler::Kind::Default);
 }
 
 std::size_t threadsOfThisProcess() {
