@@ -135,11 +135,11 @@ TEST(DelegationOverlap, ScopesAndDelegationsInEveryOrderLeaveTheProgramsDisposit
 // the fork path.
 std::pair<bool, bool> childIgnores(bool forkPath) {
   CreateProcess cp = proc("grep", {"SigIgn", "/proc/self/status"});
-  if (forkPath) cp.cwd = "/";
-  const std::string line = readCreateProcess(cp, "");
-  std::istringstream in(line.substr(line.find(':') + 1));
+  if (forkPath) cp.cwd.emplace(1, '/');
+  std::istringstream in(readCreateProcess(cp, {}));
+  std::string field;
   unsigned long long mask = 0;
-  in >> std::hex >> mask;
+  in >> field >> std::hex >> mask;
   return {(mask >> (SIGINT - 1)) & 1, (mask >> (SIGQUIT - 1)) & 1};
 }
 
