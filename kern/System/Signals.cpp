@@ -1,13 +1,14 @@
 #include <System/Signals.hpp>
 
 #include <fcntl.h>
+#include <pthread.h>
 #include <unistd.h>
 
 #include <array>
 #include <atomic>
 #include <cerrno>
+#include <cstdint>
 #include <mutex>
-#include <thread>
 
 #include <Kern/Conc.hpp>
 #include <Kern/Exception.hpp>
@@ -16,43 +17,116 @@ namespace System::Signals {
 
 namespace {
 
-int wakeFds[2] = {-1, -1};
-std::mutex actionsLock;
+// A caught signal becomes a byte on the wake pipe, which a dispatcher thread
+// of the same process reads. A child of fork() gets a pipe and a dispatcher
+// of its own (see the fork handlers below), so its signals stay its own.
+std::mutex actionsLock;  // the actions, the pipe and the dispatcher
 std::array<std::function<void()>, NSIG> actions;
 std::array<std::atomic<Immediate>, NSIG> immediates{};
 static_assert(std::atomic<Immediate>::is_always_lock_free, "the handler reads it");
+int wakeRead = -1;
+std::atomic<int> wakeWrite{-1};
+static_assert(std::atomic<int>::is_always_lock_free, "the handler reads it");
+bool dispatching = false;  // a dispatcher of this process reads wakeRead
+// Per signal, under actionsLock: the holds in force, and while there are
+// any, the program's own disposition (the one in force is SIG_IGN).
+std::array<long, NSIG> holds{};
+std::array<struct sigaction, NSIG> programs{};
 
 extern "C" void onSignal(int signo) {
   const int saved = errno;
   if (const Immediate now = immediates[static_cast<std::size_t>(signo)].load(std::memory_order_acquire)) now(signo);
   const auto b = static_cast<unsigned char>(signo);
-  [[maybe_unused]] const auto n = ::write(wakeFds[1], &b, 1);
+  [[maybe_unused]] const auto n = ::write(wakeWrite.load(std::memory_order_relaxed), &b, 1);
   errno = saved;
 }
 
-// One dispatcher for the process, started with the first catching handler.
-void startDispatcher() {
-  static std::once_flag once;
-  std::call_once(once, [] {
-    if (::pipe2(wakeFds, O_CLOEXEC) != 0) throw Kern::errnoToIOError("installHandler", errno);
-    std::thread([] {
-      for (;;) {
-        unsigned char b = 0;
-        const auto n = ::read(wakeFds[0], &b, 1);
-        if (n < 0 && errno == EINTR) continue;
-        if (n != 1) return;
-        std::function<void()> act;
-        {
-          std::lock_guard<std::mutex> g(actionsLock);
-          act = actions[b];
-        }
-        if (act) (void)Kern::Conc::forkIO(std::move(act));
-      }
-    }).detach();
-  });
+extern "C" void* dispatch(void* readEnd) {
+  const int fd = static_cast<int>(reinterpret_cast<std::intptr_t>(readEnd));
+  for (;;) {
+    unsigned char b = 0;
+    const auto n = ::read(fd, &b, 1);
+    if (n < 0 && errno == EINTR) continue;
+    if (n != 1) return nullptr;
+    std::function<void()> act;
+    {
+      std::lock_guard<std::mutex> g(actionsLock);
+      act = actions[b];
+    }
+    if (act) (void)Kern::Conc::forkIO(std::move(act));
+  }
 }
 
+// With actionsLock held; 0 or an errno value. Only system calls and thread
+// creation, so that a child of fork() may call them.
+int openWakePipe() noexcept {
+  if (wakeRead >= 0) return 0;
+  int fds[2];
+  if (::pipe2(fds, O_CLOEXEC) != 0) return errno;
+  wakeRead = fds[0];
+  wakeWrite.store(fds[1], std::memory_order_relaxed);
+  return 0;
+}
+// Starts the dispatcher if none runs. It takes no signal itself.
+int startDispatcher() noexcept {
+  if (dispatching) return 0;
+  if (const int e = openWakePipe()) return e;
+  sigset_t all, old;
+  sigfillset(&all);
+  ::pthread_sigmask(SIG_SETMASK, &all, &old);
+  pthread_t t;
+  const int e = ::pthread_create(&t, nullptr, dispatch, reinterpret_cast<void*>(static_cast<std::intptr_t>(wakeRead)));
+  ::pthread_sigmask(SIG_SETMASK, &old, nullptr);
+  if (e != 0) return e;
+  ::pthread_detach(t);
+  dispatching = true;
+  return 0;
+}
+
+// Around fork(): the lock is held, so the child finds the state whole, and
+// signals are blocked in the forking thread, so none reaches the child before
+// it has a pipe of its own. The child drops the parent's pipe and starts a
+// dispatcher at once while it has catching actions, unless it is to exec
+// (ForkForExec); if that fails, or then, the next catching handler installed
+// starts one, and the bytes wait in the pipe.
+sigset_t maskAtFork;
+constinit thread_local bool forkForExec = false;
+void beforeFork() noexcept {
+  actionsLock.lock();
+  sigset_t all;
+  sigfillset(&all);
+  ::pthread_sigmask(SIG_SETMASK, &all, &maskAtFork);
+}
+void afterForkInParent() noexcept {
+  ::pthread_sigmask(SIG_SETMASK, &maskAtFork, nullptr);
+  actionsLock.unlock();
+}
+void afterForkInChild() noexcept {
+  if (wakeRead >= 0) {
+    ::close(wakeRead);
+    ::close(wakeWrite.load(std::memory_order_relaxed));
+    wakeRead = -1;
+    wakeWrite.store(-1, std::memory_order_relaxed);
+  }
+  dispatching = false;
+  (void)openWakePipe();
+  if (!forkForExec)
+    for (const std::function<void()>& a : actions)
+      if (a) {
+        (void)startDispatcher();
+        break;
+      }
+  ::pthread_sigmask(SIG_SETMASK, &maskAtFork, nullptr);
+  actionsLock.unlock();
+}
+[[maybe_unused]] const int forkGuard = pthread_atfork(beforeFork, afterForkInParent, afterForkInChild);
+
 }  // namespace
+
+ForkForExec::ForkForExec() noexcept : outer_(!forkForExec) { forkForExec = true; }
+ForkForExec::~ForkForExec() {
+  if (outer_) forkForExec = false;
+}
 
 Handler Handler::defaultAction() { return Handler{}; }
 Handler Handler::ignore() {
@@ -103,7 +177,6 @@ Handler installHandler(int signal, const Handler& h) {
       sa.sa_handler = SIG_IGN;
       break;
     case Handler::Kind::Catch:
-      startDispatcher();
       sa.sa_handler = onSignal;
       sa.sa_flags = SA_RESTART;
       break;
@@ -113,11 +186,16 @@ Handler installHandler(int signal, const Handler& h) {
   }
   Handler old;
   std::lock_guard<std::mutex> g(actionsLock);
+  if (h.kind_ == Handler::Kind::Catch)
+    if (const int e = startDispatcher()) throw Kern::errnoToIOError("installHandler", e);
   const auto at = static_cast<std::size_t>(signal);
   const Immediate oldImmediate = immediates[at].load(std::memory_order_relaxed);
   // Set before the disposition, so that a delivery right after it finds it.
   if (h.kind_ == Handler::Kind::Catch) immediates[at].store(h.immediate_, std::memory_order_release);
-  if (::sigaction(signal, &sa, &old.raw_) != 0) {
+  if (holds[at] > 0) {
+    old.raw_ = programs[at];
+    programs[at] = sa;
+  } else if (::sigaction(signal, &sa, &old.raw_) != 0) {
     immediates[at].store(oldImmediate, std::memory_order_release);
     throw Kern::errnoToIOError("installHandler", errno);
   }
@@ -132,9 +210,34 @@ Handler currentHandler(int signal) {
   checkSignal(signal, "currentHandler");
   Handler h;
   std::lock_guard<std::mutex> g(actionsLock);
-  if (::sigaction(signal, nullptr, &h.raw_) != 0) throw Kern::errnoToIOError("currentHandler", errno);
+  const auto at = static_cast<std::size_t>(signal);
+  if (holds[at] > 0)
+    h.raw_ = programs[at];
+  else if (::sigaction(signal, nullptr, &h.raw_) != 0)
+    throw Kern::errnoToIOError("currentHandler", errno);
   classify(signal, h.kind_, h.action_, h.immediate_, h.raw_);
   return h;
+}
+
+void beginHold(int signal) {
+  checkSignal(signal, "beginHold");
+  std::lock_guard<std::mutex> g(actionsLock);
+  const auto at = static_cast<std::size_t>(signal);
+  if (holds[at] == 0) {
+    struct sigaction ign {};
+    ign.sa_handler = SIG_IGN;
+    sigemptyset(&ign.sa_mask);
+    if (::sigaction(signal, &ign, &programs[at]) != 0) throw Kern::errnoToIOError("beginHold", errno);
+  }
+  ++holds[at];
+}
+
+void endHold(int signal) {
+  checkSignal(signal, "endHold");
+  std::lock_guard<std::mutex> g(actionsLock);
+  const auto at = static_cast<std::size_t>(signal);
+  if (holds[at] == 0 || --holds[at] > 0) return;
+  if (::sigaction(signal, &programs[at], nullptr) != 0) throw Kern::errnoToIOError("endHold", errno);
 }
 
 void takeDefaultAction(int signal) noexcept {

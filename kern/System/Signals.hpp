@@ -4,6 +4,9 @@
 // disposition it replaced, a program's own sigaction included, so that
 // installing that one again restores it exactly.
 //
+// A child of fork() that goes on without exec runs its own caught signals'
+// actions, on a dispatcher of its own, never its parent's.
+//
 // A catching handler may also have an immediate part: a function run inside
 // the signal handler itself, before the action is handed to its thread. It
 // must be async-signal-safe (no locks, no allocation); it is for what cannot
@@ -36,11 +39,36 @@ class Handler {
   struct sigaction raw_ {};
 };
 
-// Sets the disposition of the signal and returns the one it replaced.
+// Sets the program's disposition of the signal and returns the one it
+// replaced (in force at once unless a hold is).
 // Throws an IOError when the signal cannot be handled.
 Handler installHandler(int signal, const Handler& h);
-// The disposition in force, left as it is.
+// The program's disposition, left as it is.
 [[nodiscard]] Handler currentHandler(int signal);
+
+// Ignores the signal while at least one hold is in force, for a parent that
+// leaves a signal to its children for a while (Ctrl-C to a child program).
+// Holds from any threads overlap. Meanwhile the program's own disposition is
+// kept apart: installHandler sets and returns it and currentHandler reports
+// it, and the last hold's end puts the one then chosen in force. Throws an
+// IOError when the signal cannot be handled.
+void beginHold(int signal);
+// Ends one hold; nothing when none is in force.
+void endHold(int signal);
+
+// While one lives, the calling thread's forks are taken as ones whose child
+// execs or ends at once (a process launcher's): the child starts no
+// dispatcher thread, and starts one only if it installs a catching handler.
+class ForkForExec {
+ public:
+  ForkForExec() noexcept;
+  ForkForExec(const ForkForExec&) = delete;
+  ForkForExec& operator=(const ForkForExec&) = delete;
+  ~ForkForExec();
+
+ private:
+  bool outer_;
+};
 
 // Takes the signal's default action at once in the calling thread, also
 // from inside a handler of that signal: the process ends, stops (and goes on

@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <cstring>
+#include <memory>
 #include <string>
 
 #include <System/IO.hpp>
@@ -39,10 +40,10 @@ struct Pty {
     EXPECT_EQ(::tcgetattr(slave, &t), 0);
     return t.c_lflag;
   }
-  void setRaw() const {
+  void setRaw(tcflag_t off = ECHO | ICANON) const {
     termios t{};
     EXPECT_EQ(::tcgetattr(slave, &t), 0);
-    t.c_lflag &= ~tcflag_t(ECHO | ICANON);
+    t.c_lflag &= ~off;
     EXPECT_EQ(::tcsetattr(slave, TCSANOW, &t), 0);
   }
   // What was written to the slave, until nothing comes for 50 ms.
@@ -111,6 +112,88 @@ TEST(TerminalRestore, AStopPutsTheModesBackUntilContinued) {
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 0);
   EXPECT_NE(pty.drain().find("<enter>"), std::string::npos);
+}
+
+// Objects armed inside one another, as a terminal query inside a line
+// editor: each found the modes the one before it set. The modes of each
+// level, and the local flags each level turns off on top of the one before.
+constexpr tcflag_t levelOff[] = {ECHO | ICANON, ISIG, IEXTEN};
+
+// Builds `depth` levels on the pty, each setting its modes and arming. With
+// `reuse`, an object armed first and gone before the levels start leaves the
+// first slot free for the second level, so slot order is not arming order.
+struct Nested {
+  std::unique_ptr<Sig::TerminalRestore> levels[3];
+  Nested(const Pty& pty, std::size_t depth, bool reuse) {
+    std::unique_ptr<Sig::TerminalRestore> early;
+    for (std::size_t i = 0; i < depth; ++i) {
+      if (reuse && i == 0) {
+        early = std::make_unique<Sig::TerminalRestore>(pty.slave);
+        early->arm();
+      }
+      levels[i] = std::make_unique<Sig::TerminalRestore>(pty.slave, pty.slave, "<leave>", "<enter>");
+      pty.setRaw(levelOff[i]);
+      levels[i]->arm();
+      if (reuse && i == 0) early.reset();
+    }
+  }
+};
+
+struct NestCase {
+  std::size_t depth;
+  bool reuse;
+};
+constexpr NestCase nestCases[] = {{2, false}, {3, false}, {2, true}, {3, true}};
+
+// Whatever the nesting, an ending signal leaves the terminal as the
+// outermost object found it: the restores run in the reverse order of arming.
+TEST(TerminalRestoreDeathTest, NestedRestoresEndWithTheOutermostModes) {
+  GTEST_FLAG_SET(death_test_style, "fast");
+  for (const NestCase c : nestCases) {
+    for (const int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) {
+      Pty pty;
+      const tcflag_t before = pty.lflag();
+      const auto child = [&] {
+        const rlimit noCore{0, 0};
+        ::setrlimit(RLIMIT_CORE, &noCore);
+        Nested n(pty, c.depth, c.reuse);
+        ::raise(signal);
+        std::_Exit(0);
+      };
+      EXPECT_EXIT(child(), testing::KilledBySignal(signal), "")
+          << ::strsignal(signal) << ", depth " << c.depth << (c.reuse ? ", slot reused" : "");
+      EXPECT_EQ(pty.lflag(), before) << ::strsignal(signal) << ", depth " << c.depth
+                                     << (c.reuse ? ", slot reused" : "");
+    }
+  }
+}
+
+// Stopped, the terminal has the outermost modes found; continued, it has the
+// innermost level's modes again (the levels set again in arming order).
+TEST(TerminalRestore, NestedRestoresAroundAStop) {
+  for (const NestCase c : nestCases) {
+    Pty pty;
+    const tcflag_t before = pty.lflag();
+    tcflag_t innermost = before;
+    for (std::size_t i = 0; i < c.depth; ++i) innermost &= ~levelOff[i];
+    const pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      ::setpgid(0, 0);
+      Nested n(pty, c.depth, c.reuse);
+      ::raise(SIGTSTP);
+      std::_Exit(pty.lflag() == innermost ? 0 : 1);
+    }
+    const std::string what = "depth " + std::to_string(c.depth) + (c.reuse ? ", slot reused" : "");
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, WUNTRACED), pid) << what;
+    ASSERT_TRUE(WIFSTOPPED(status)) << what;
+    EXPECT_EQ(pty.lflag(), before) << what;
+    ::kill(pid, SIGCONT);
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid) << what;
+    ASSERT_TRUE(WIFEXITED(status)) << what;
+    EXPECT_EQ(WEXITSTATUS(status), 0) << what;
+  }
 }
 
 // Only default dispositions are taken, only while armed; a program's own

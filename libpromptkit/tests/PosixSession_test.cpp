@@ -131,6 +131,34 @@ TEST(PosixSession, OnlyDefaultDispositionsAreTakenAndOnlyForTheRead) {
   (void)Sig::installHandler(SIGQUIT, quitBefore);
 }
 
+// The interrupt scope overlapping a hold of SIGINT (a child given Ctrl-C by
+// another thread) in either order: the hold keeps SIGINT ignored while it
+// lasts, the scope's handler is in force only between the hold's end and the
+// scope's, and once both are over SIGINT is as before.
+TEST(PosixSession, TheInterruptScopeOverlappingAHoldLeavesSigintAsFound) {
+  const auto raw = [] {
+    struct sigaction sa {};
+    ::sigaction(SIGINT, nullptr, &sa);
+    return sa.sa_handler;
+  };
+  ASSERT_EQ(raw(), SIG_DFL);
+  // The hold first, ended inside the scope.
+  Sig::beginHold(SIGINT);
+  P::withInterruptSignal([&] {
+    EXPECT_EQ(raw(), SIG_IGN);
+    std::thread([] { Sig::endHold(SIGINT); }).join();
+    EXPECT_NE(raw(), SIG_IGN);
+    EXPECT_NE(raw(), SIG_DFL);
+  });
+  EXPECT_EQ(raw(), SIG_DFL);
+  // The scope first, the hold ended after it.
+  P::withInterruptSignal([] { std::thread([] { Sig::beginHold(SIGINT); }).join(); });
+  EXPECT_EQ(raw(), SIG_IGN);
+  EXPECT_EQ(Sig::currentHandler(SIGINT).kind(), Sig::Handler::Kind::Default);
+  Sig::endHold(SIGINT);
+  EXPECT_EQ(raw(), SIG_DFL);
+}
+
 TEST(PosixSession, ContinuingSetsTheReadingModesAgainAndAsksForARedraw) {
   Pty pty;
   const termios before = pty.attrs();

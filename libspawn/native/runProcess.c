@@ -201,11 +201,11 @@ pid_t do_spawn_posix(char* const argv[], const char* work_dir, char* const envp[
       *failed_step = "sigemptyset";
       goto done;
     }
-    if (sigaddset(&ss, SIGINT) != 0) {
+    if ((flags & RESET_INT_HANDLER) && sigaddset(&ss, SIGINT) != 0) {
       *failed_step = "sigaddset(SIGINT)";
       goto done;
     }
-    if (sigaddset(&ss, SIGQUIT) != 0) {
+    if ((flags & RESET_QUIT_HANDLER) && sigaddset(&ss, SIGQUIT) != 0) {
       *failed_step = "sigaddset(SIGQUIT)";
       goto done;
     }
@@ -412,8 +412,8 @@ static void child_main(char* const argv[], const char* work_dir, char* const env
     memset(&dfl, 0, sizeof dfl);
     dfl.sa_handler = SIG_DFL;
     sigemptyset(&dfl.sa_mask);
-    sigaction(SIGINT, &dfl, NULL);
-    sigaction(SIGQUIT, &dfl, NULL);
+    if (flags & RESET_INT_HANDLER) sigaction(SIGINT, &dfl, NULL);
+    if (flags & RESET_QUIT_HANDLER) sigaction(SIGQUIT, &dfl, NULL);
   }
   if (envp)
     execvpe(argv[0], argv, envp);

@@ -21,7 +21,10 @@ extern "C" {
 #define RUN_PROCESS_DETACHED 0x4
 #define RUN_PROCESS_NEW_SESSION 0x8
 #define RUN_PROCESS_NEW_CONSOLE 0x10
-#define RESET_INT_QUIT_HANDLERS 0x20
+/* SIGINT, SIGQUIT or both set to the default in the child. */
+#define RESET_INT_HANDLER 0x20
+#define RESET_QUIT_HANDLER 0x40
+#define RESET_INT_QUIT_HANDLERS (RESET_INT_HANDLER | RESET_QUIT_HANDLER)
 
 enum std_handle_behavior { STREAM_CLOSE = 0, STREAM_FD = 1, STREAM_PIPE = 2 };
 

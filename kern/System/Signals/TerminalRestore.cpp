@@ -21,6 +21,7 @@ struct Slot {
   enum : int { free, filling, armed };
   std::atomic<int> state{free};
   int inFd = -1, outFd = -1;
+  unsigned long armedAt = 0;  // when it was armed, counted in arms
   termios found{}, armedModes{};
   std::string leave, enter;
   std::function<void()> onContinue;  // under `lock`, never read by a handler
@@ -30,6 +31,7 @@ std::array<Slot, 8> slots;
 std::atomic<int> handlersRunning{0};
 std::mutex lock;  // arming, disarming and the dispositions
 int armedCount = 0;
+unsigned long arms = 0;  // under `lock`
 
 void writeAll(int fd, const std::string& s) noexcept {
   const char* p = s.data();
@@ -43,24 +45,36 @@ void writeAll(int fd, const std::string& s) noexcept {
   }
 }
 
-template <class F>
-void eachArmed(F f) noexcept {
-  for (Slot& s : slots)
-    if (s.state.load() == Slot::armed) f(s);
-}
+// The armed slots in the order they were armed. Each object found the modes
+// the ones armed before it set, so they are put back newest first and set
+// again oldest first.
+struct ArmedInOrder {
+  std::array<Slot*, slots.size()> at{};
+  std::size_t n = 0;
+  ArmedInOrder() noexcept {
+    for (Slot& s : slots) {
+      if (s.state.load() != Slot::armed) continue;
+      std::size_t i = n++;
+      for (; i > 0 && at[i - 1]->armedAt > s.armedAt; --i) at[i] = at[i - 1];
+      at[i] = &s;
+    }
+  }
+};
 
 void leaveAll() noexcept {
-  eachArmed([](Slot& s) {
-    writeAll(s.outFd, s.leave);
-    ::tcsetattr(s.inFd, TCSANOW, &s.found);
-  });
+  const ArmedInOrder armed;
+  for (std::size_t i = armed.n; i-- > 0;) {
+    writeAll(armed.at[i]->outFd, armed.at[i]->leave);
+    ::tcsetattr(armed.at[i]->inFd, TCSANOW, &armed.at[i]->found);
+  }
 }
 
 void enterAll() noexcept {
-  eachArmed([](Slot& s) {
-    ::tcsetattr(s.inFd, TCSANOW, &s.armedModes);
-    writeAll(s.outFd, s.enter);
-  });
+  const ArmedInOrder armed;
+  for (std::size_t i = 0; i < armed.n; ++i) {
+    ::tcsetattr(armed.at[i]->inFd, TCSANOW, &armed.at[i]->armedModes);
+    writeAll(armed.at[i]->outFd, armed.at[i]->enter);
+  }
 }
 
 // Ending and stopping signals. When the default action stops the process,
@@ -86,8 +100,9 @@ void onContinued(int) noexcept {
 // Runs on a thread of its own after SIGCONT's immediate part.
 void continueAll() {
   std::lock_guard g(lock);
-  for (Slot& s : slots)
-    if (s.state.load() == Slot::armed && s.onContinue) s.onContinue();
+  const ArmedInOrder armed;
+  for (std::size_t i = 0; i < armed.n; ++i)
+    if (armed.at[i]->onContinue) armed.at[i]->onContinue();
 }
 
 constexpr std::array<int, 6> guarded{SIGTERM, SIGHUP, SIGQUIT, SIGINT, SIGTSTP, SIGCONT};
@@ -141,6 +156,7 @@ void TerminalRestore::arm() {
     s.leave = leave_;
     s.enter = enter_;
     s.onContinue = onContinue_;
+    s.armedAt = ++arms;
     s.state.store(Slot::armed);
     slot_ = static_cast<std::ptrdiff_t>(i);
     if (armedCount++ == 0) installWhereDefault();

@@ -10,6 +10,10 @@
 // the last one is disarmed: a program's own handler and an ignored signal
 // stay as they are.
 //
+// Objects armed one inside another (a terminal query during a line edit)
+// are put back newest first, so the terminal ends as the outermost one found
+// it, and set again oldest first after a stop.
+//
 // The work is done inside the signal handler, with async-signal-safe calls
 // only (tcsetattr, write, sigaction, raise): a thread started for the signal
 // would run after the default action has been given up, and the handles'

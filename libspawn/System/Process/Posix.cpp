@@ -11,6 +11,7 @@
 
 #include <Kern/Char.hpp>
 #include <Kern/Unicode.hpp>
+#include <System/Signals.hpp>
 
 #include "runProcess.h"
 
@@ -25,10 +26,11 @@ MVar<std::monostate>& creationLock() {
   return *lock;
 }
 
+// The delegating children running. Each signal's own disposition, what the
+// program sets meanwhile included, is kern's to keep; the delegation only
+// holds SIGINT and SIGQUIT ignored while the count is above zero.
 struct Delegation {
   long count;
-  struct sigaction oldInt;
-  struct sigaction oldQuit;
 };
 
 MVar<std::optional<Delegation>>& delegationLock() {
@@ -57,18 +59,6 @@ MVar<std::optional<Delegation>>& delegationLock() {
   throw Kern::IOError(Kern::IOError::Kind::InvalidArgument, std::string(name), "string contains a NUL character");
 }
 
-void installIgnore(int sig, struct sigaction& old) {
-  struct sigaction ign;
-  std::memset(&ign, 0, sizeof ign);
-  ign.sa_handler = SIG_IGN;
-  sigemptyset(&ign.sa_mask);
-  if (sigaction(sig, &ign, &old) < 0) raiseErrno("installHandler", errno);
-}
-
-void reinstall(int sig, const struct sigaction& h) {
-  if (sigaction(sig, &h, nullptr) < 0) raiseErrno("installHandler", errno);
-}
-
 // A C string for the C layer; a NUL inside would silently cut the text short.
 const char* cString(std::string_view name, const std::string& s) {
   if (s.find('\0') != std::string::npos) raiseNul(name);
@@ -82,31 +72,41 @@ std::optional<Handle> pfdToHandle(const StdStream& s, std::int32_t fd) {
   return Handle::fromFd(fd, "fd:" + std::to_string(fd));
 }
 
+// What a child that does not delegate resets to the default so that it
+// starts with the program's dispositions, not a delegation's SIG_IGN: each
+// of SIGINT and SIGQUIT that the program does not ignore (a caught one is
+// reset by exec all the same).
+std::int32_t programResets() {
+  const auto ignored = [](int signal) {
+    return System::Signals::currentHandler(signal).kind() == System::Signals::Handler::Kind::Ignore;
+  };
+  return (ignored(SIGINT) ? 0 : RESET_INT_HANDLER) | (ignored(SIGQUIT) ? 0 : RESET_QUIT_HANDLER);
+}
+
 }  // namespace
 
 // ---- delegation --------------------------------------------------------------
 
 void startDelegateControlC() {
   Kern::Conc::modifyMVar_(delegationLock(), [](const std::optional<Delegation>& s) -> std::optional<Delegation> {
-    if (s) return Delegation{s->count + 1, s->oldInt, s->oldQuit};
-    Delegation d{1, {}, {}};
-    installIgnore(SIGINT, d.oldInt);
+    if (s) return Delegation{s->count + 1};
+    System::Signals::beginHold(SIGINT);
     try {
-      installIgnore(SIGQUIT, d.oldQuit);
+      System::Signals::beginHold(SIGQUIT);
     } catch (...) {
-      sigaction(SIGINT, &d.oldInt, nullptr);
+      System::Signals::endHold(SIGINT);
       throw;
     }
-    return d;
+    return Delegation{1};
   });
 }
 
 void stopDelegateControlC() {
   Kern::Conc::modifyMVar_(delegationLock(), [](const std::optional<Delegation>& s) -> std::optional<Delegation> {
     if (!s) return s;
-    if (s->count != 1) return Delegation{s->count - 1, s->oldInt, s->oldQuit};
-    reinstall(SIGINT, s->oldInt);
-    reinstall(SIGQUIT, s->oldQuit);
+    if (s->count != 1) return Delegation{s->count - 1};
+    System::Signals::endHold(SIGINT);
+    System::Signals::endHold(SIGQUIT);
     return std::nullopt;
   });
 }
@@ -197,7 +197,7 @@ ProcRetHandles createProcess_Internal(std::string_view name, const CreateProcess
                          (cp.detach_console ? RUN_PROCESS_DETACHED : 0) |
                          (cp.create_new_console ? RUN_PROCESS_NEW_CONSOLE : 0) |
                          (cp.new_session ? RUN_PROCESS_NEW_SESSION : 0) |
-                         (cp.delegate_ctlc ? RESET_INT_QUIT_HANDLERS : 0);
+                         (cp.delegate_ctlc ? RESET_INT_QUIT_HANDLERS : programResets());
 
     std::int32_t pin = -1, pout = -1, perr = -1;
     const char* step = nullptr;
@@ -209,6 +209,7 @@ ProcRetHandles createProcess_Internal(std::string_view name, const CreateProcess
       if (cp.delegate_ctlc) startDelegateControlC();
       try {
         Kern::Conc::withMVar(creationLock(), [&](const std::monostate&) {
+          const System::Signals::ForkForExec execs;
           pid = runInteractiveProcess(argv.data(), workDir, cp.env ? envp.data() : nullptr, inReq, outReq, errReq,
                                       &pin, &pout, &perr, cp.child_group ? &gid : nullptr,
                                       cp.child_user ? &uid : nullptr, flags, &step);

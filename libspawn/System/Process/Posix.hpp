@@ -76,7 +76,9 @@ void interruptProcessGroupOf(const ProcessHandle& h);
 [[nodiscard]] std::string translate(std::string_view word);
 
 // Ctrl-C delegation: while at least one delegating child runs the parent
-// ignores SIGINT and SIGQUIT; the earlier handlers return with the last.
+// ignores SIGINT and SIGQUIT (a hold of kern's System/Signals.hpp), and the
+// program's own dispositions, set meanwhile included, return with the last.
+// A child that does not delegate starts with the program's dispositions.
 void startDelegateControlC();
 void stopDelegateControlC();
 // Stops, then raises UserInterrupt when the child died of SIGINT or SIGQUIT.
