@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <span>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -141,6 +142,7 @@ struct Inputs {
   std::vector<std::pair<Tricky, V>> list;  // the shape's pairs, then the partner's
   std::vector<Tricky> elems;
   Map<V> holder;  // a branch whose child 1 is a record held inside it
+  mutable Map<V> own;  // a copy of m that only its user holds, made afresh for each run
 };
 
 template <class V>
@@ -193,6 +195,7 @@ struct Op {
   bool keyed;         // run once per probe key
   bool walksByCount;  // meaningful over a hand-built branch past 64 children
   std::function<void(const Inputs<V>&, const Tricky&)> run;
+  bool givesUpOwn = false;  // takes in.own as an rvalue: on a failure it must still hold m
 };
 
 template <class V>
@@ -222,6 +225,8 @@ std::vector<Op<V>> operations() {
        [=](const In& in, const Tricky& k) { const M r = HL::insertWith(sum, k, val<V>(7), in.m); }},
       {"strict insertWith", true, true,
        [=](const In& in, const Tricky& k) { const M r = HS::insertWith(sum, k, val<V>(7), in.m); }},
+      {"strict insertWith (map given up)", true, false,
+       [=](const In& in, const Tricky& k) { const M r = HS::insertWith(sum, k, val<V>(7), std::move(in.own)); }, true},
       {"delete_", true, true, [](const In& in, const Tricky& k) { const M r = HL::delete_(k, in.m); }},
       {"erase (member)", true, true, [](const In& in, const Tricky& k) { const M r = in.m.erase(k); }},
       {"adjust", true, true, [=](const In& in, const Tricky& k) { const M r = HL::adjust(inc, k, in.m); }},
@@ -375,15 +380,22 @@ std::string sweepPair(const Op<V>& op, const Shape& sh, const Tricky& k, const I
   long live = 0;
   std::size_t pool = 0;
   long n = 0;
+  // A map given up is made afresh before each run, after the counts are
+  // taken, and dropped before they are compared: the in-place paths may
+  // leave it in nodes of other sizes.
   auto setup = [&] {
+    in.own = Map<V>();
     Ledger::reset();
     live = Ledger::live();
     pool = HI::Pool::stats().inUseBytes;
+    if (op.givesUpOwn) in.own = HL::fromList<Tricky, V>(std::span(in.list).first(static_cast<std::size_t>(HL::size(in.m))));
     ++n;
   };
   auto check = [&](bool threw) {
     if (!bad.empty()) return;
     std::ostringstream why;
+    if (threw && op.givesUpOwn && dump<V>(in.own) != m0) why << "the map given up changed; ";
+    in.own = Map<V>();
     if (Ledger::faults() != 0) why << Ledger::faults() << " objects destroyed unbuilt or twice; ";
     if (Ledger::live() != live) why << "live objects " << live << " -> " << Ledger::live() << "; ";
     if (HI::Pool::stats().inUseBytes != pool) why << "pool bytes in use " << pool << " -> " << HI::Pool::stats().inUseBytes << "; ";
@@ -395,7 +407,8 @@ std::string sweepPair(const Op<V>& op, const Shape& sh, const Tricky& k, const I
   // A run without failures counts the calls: past a few thousand (the
   // in-place builders over the big bucket copy it once per key) each call
   // site is still met, at a stride.
-  Ledger::reset();
+  setup();
+  n = 0;
   op.run(in, k);
   const long calls = Ledger::calls(), step = calls > 2000 ? calls / 300 : 1;
   FaultInjection::sweep([&] { op.run(in, k); }, check, FaultInjection::Any, setup, 1000000, step);

@@ -684,8 +684,17 @@ void unsafeInsertGo(Hash h, K& k, V& x, C& comb, HashMap<K, V, H>& root, bool ow
   NodeRef* slotp = &M::slotOf(root);
   Shift s = 0;
   for (;;) {
-    // The slot's handle is taken out while it is worked on, and put back.
+    // The slot's handle is taken out while it is worked on, and put back;
+    // also when a copy, the hash or the equality throws, so that the map
+    // stays whole (nodes copied on the way hold what they held).
     M slot(std::move(*slotp));
+    struct PutBack {
+      NodeRef* at;
+      M& slot;
+      ~PutBack() {
+        if (!*at && !slot.isEmpty()) *at = M::toRef(std::move(slot));
+      }
+    } putBack{slotp, slot};
     switch (slot.kind()) {
       case Kind::Empty:
         *slotp = M::toRef(M::Leaf(h, LeafT{std::move(k), std::move(x)}));
