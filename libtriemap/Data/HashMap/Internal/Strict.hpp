@@ -241,14 +241,20 @@ template <class K, class V, class H, class F>
 }
 
 // The same on a map the caller gives up (`m = insertWith(f, k, x, std::move(m))`):
-// the nodes that no other map shares are updated in place, not copied. m is
-// worked on where it is, so that a failure leaves it with what it held.
+// the nodes that no other map shares are updated in place, not copied. A
+// failure gives the map back to the caller with what it held.
 template <class K, class V, class H, class F>
 [[nodiscard]] HashMap<K, V, H> insertWith(F&& f, std::type_identity_t<K> k, std::type_identity_t<V> x,
                                           HashMap<K, V, H>&& m) {
   auto g = [&f](const K&, const V& a, const V& b) { return f(a, b); };
-  detail::unsafeInsertWithKeyIn(g, k, x, m);
-  return std::move(m);
+  HashMap<K, V, H> t(std::move(m));
+  try {
+    detail::unsafeInsertWithKeyIn(g, k, x, t);
+  } catch (...) {
+    m = std::move(t);
+    throw;
+  }
+  return t;
 }
 
 // Each value evaluated before its key is hashed; a later pair wins.
