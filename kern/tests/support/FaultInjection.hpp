@@ -153,9 +153,12 @@ class Tricky {
 // check(threw). Returns the number of runs. A run that throws something else
 // propagates. setup, run before each attempt with the plan disarmed, builds
 // the operation's inputs afresh where a failed run may not be repeated.
+// With step > 1, n goes 1, 1 + step, ...: for operations whose calls grow
+// faster than their input, each place a call is made from is still met.
 inline long sweep(const std::function<void()>& op, const std::function<void(bool threw)>& check,
-                  unsigned kinds = Any, const std::function<void()>& setup = {}, long limit = 100000) {
-  for (long n = 1;; ++n) {
+                  unsigned kinds = Any, const std::function<void()>& setup = {}, long limit = 100000,
+                  long step = 1) {
+  for (long n = 1;; n += step) {
     Ledger::disarm();
     if (setup) setup();
     Ledger::arm(n, kinds);

@@ -684,84 +684,91 @@ void unsafeInsertGo(Hash h, K& k, V& x, C& comb, HashMap<K, V, H>& root, bool ow
   NodeRef* slotp = &M::slotOf(root);
   Shift s = 0;
   for (;;) {
-    // The slot's handle is taken out while it is worked on, and put back.
+    // The slot's handle is taken out while it is worked on, and put back;
+    // also when a copy, the hash or the equality throws, so that the map
+    // stays whole (nodes copied on the way hold what they held).
     M slot(std::move(*slotp));
-    switch (slot.kind()) {
-      case Kind::Empty:
-        *slotp = M::toRef(M::Leaf(h, LeafT{std::move(k), std::move(x)}));
-        return;
-      case Kind::Leaf: {
-        const Hash hy = slot.hash();
-        const LeafT& l = slot.leaf();
-        if (hy == h) {
-          if (H::equal(l.key, k)) {
-            if constexpr (plain) {
-              if (ptrEq(x, l.value)) {
-                *slotp = M::toRef(std::move(slot));
-                return;
+    try {
+      switch (slot.kind()) {
+        case Kind::Empty:
+          *slotp = M::toRef(M::Leaf(h, LeafT{std::move(k), std::move(x)}));
+          return;
+        case Kind::Leaf: {
+          const Hash hy = slot.hash();
+          const LeafT& l = slot.leaf();
+          if (hy == h) {
+            if (H::equal(l.key, k)) {
+              if constexpr (plain) {
+                if (ptrEq(x, l.value)) {
+                  *slotp = M::toRef(std::move(slot));
+                  return;
+                }
+                *slotp = M::toRef(M::Leaf(h, LeafT{std::move(k), std::move(x)}));
+              } else {
+                V r = comb(k, x, l.value);
+                *slotp = M::toRef(M::Leaf(h, LeafT{std::move(k), std::move(r)}));
               }
-              *slotp = M::toRef(M::Leaf(h, LeafT{std::move(k), std::move(x)}));
-            } else {
-              V r = comb(k, x, l.value);
-              *slotp = M::toRef(M::Leaf(h, LeafT{std::move(k), std::move(r)}));
+              return;
             }
+            *slotp = M::toRef(collision<K, V, H>(h, l, LeafT{std::move(k), std::move(x)}));
             return;
           }
-          *slotp = M::toRef(collision<K, V, H>(h, l, LeafT{std::move(k), std::move(x)}));
+          *slotp = M::toRef(two<K, V, H>(s, h, std::move(k), std::move(x), hy, std::move(slot), false));
           return;
         }
-        *slotp = M::toRef(two<K, V, H>(s, h, std::move(k), std::move(x), hy, std::move(slot), false));
-        return;
-      }
-      case Kind::Collision: {
-        const Hash hy = slot.hash();
-        if (hy == h) {
-          const auto ls = slot.leaves();
-          M r;
-          if constexpr (plain) {
-            bool done = false;
-            for (std::size_t i = 0; i < ls.size() && !done; ++i)
-              if (H::equal(k, ls[i].key)) {
-                r = collisionWith<M>(h, ls, i, LeafT{std::move(k), std::move(x)});
-                done = true;
-              }
-            if (!done) r = collisionSnoc<M>(h, ls, LeafT{std::move(k), std::move(x)});
-          } else {
-            r = M::Collision(h, Internal::updateOrSnocWithKey<H>(comb, k, x, ls).span());
+        case Kind::Collision: {
+          const Hash hy = slot.hash();
+          if (hy == h) {
+            const auto ls = slot.leaves();
+            M r;
+            if constexpr (plain) {
+              bool done = false;
+              for (std::size_t i = 0; i < ls.size() && !done; ++i)
+                if (H::equal(k, ls[i].key)) {
+                  r = collisionWith<M>(h, ls, i, LeafT{std::move(k), std::move(x)});
+                  done = true;
+                }
+              if (!done) r = collisionSnoc<M>(h, ls, LeafT{std::move(k), std::move(x)});
+            } else {
+              r = M::Collision(h, Internal::updateOrSnocWithKey<H>(comb, k, x, ls).span());
+            }
+            *slotp = M::toRef(std::move(r));
+            return;
           }
-          *slotp = M::toRef(std::move(r));
-          return;
-        }
-        // Pushed down under a fresh one-child node, which is ours.
-        *slotp = M::toRef(wrap(mask(hy, s), std::move(slot)));
-        owned = true;
-        continue;
-      }
-      case Kind::BitmapIndexed:
-      case Kind::Full: {
-        const bool full = slot.kind() == Kind::Full;
-        const Bitmap b = slot.bitmap(), m = mask(h, s);
-        const std::size_t i =
-            full ? static_cast<std::size_t>(index(h, s)) : static_cast<std::size_t>(sparseIndex(b, m));
-        // Written in place only while every child is a node of its own.
-        if (!owned || slot.node()->recordMask() != 0) {
-          slot = nodesOnly(slot);
+          // Pushed down under a fresh one-child node, which is ours.
+          *slotp = M::toRef(wrap(mask(hy, s), std::move(slot)));
           owned = true;
+          continue;
         }
-        if (!full && !(b & m)) {
-          insertChildOwned<M>(slot, b | m, i, M::Leaf(h, LeafT{std::move(k), std::move(x)}));
+        case Kind::BitmapIndexed:
+        case Kind::Full: {
+          const bool full = slot.kind() == Kind::Full;
+          const Bitmap b = slot.bitmap(), m = mask(h, s);
+          const std::size_t i =
+              full ? static_cast<std::size_t>(index(h, s)) : static_cast<std::size_t>(sparseIndex(b, m));
+          // Written in place only while every child is a node of its own.
+          if (!owned || slot.node()->recordMask() != 0) {
+            slot = nodesOnly(slot);
+            owned = true;
+          }
+          if (!full && !(b & m)) {
+            insertChildOwned<M>(slot, b | m, i, M::Leaf(h, LeafT{std::move(k), std::move(x)}));
+            *slotp = M::toRef(std::move(slot));
+            return;
+          }
+          const auto* nd = slot.node();
           *slotp = M::toRef(std::move(slot));
-          return;
+          NodeRef& child = nd->nodes()[i];
+          // A child shared with another map stays untouched.
+          owned = child && child.unique();
+          slotp = &child;
+          s = nextShift(s);
+          continue;
         }
-        const auto* nd = slot.node();
-        *slotp = M::toRef(std::move(slot));
-        NodeRef& child = nd->nodes()[i];
-        // A child shared with another map stays untouched.
-        owned = child && child.unique();
-        slotp = &child;
-        s = nextShift(s);
-        continue;
       }
+    } catch (...) {
+      if (!*slotp && !slot.isEmpty()) *slotp = M::toRef(std::move(slot));
+      throw;
     }
   }
 }

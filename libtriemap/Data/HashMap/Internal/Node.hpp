@@ -375,13 +375,18 @@ struct Node final {
     else
       p->spare = static_cast<std::uint8_t>(n);
     char* base = reinterpret_cast<char*>(p->leaves());
+    std::size_t i = 0;
     try {
-      for (std::size_t i = 0; i < n; ++i) {
+      for (; i < n; ++i) {
         init(static_cast<void*>(base + i * sizeof(LeafT)), i);
         p->setArity(i + 1);
       }
     } catch (...) {
-      destroy(p);
+      // The block goes back with the size it was allocated with: a
+      // bucket's would otherwise follow from the leaves built so far.
+      for (; i > 0; --i) reinterpret_cast<LeafT*>(base + (i - 1) * sizeof(LeafT))->~LeafT();
+      p->~Node();
+      deallocate(static_cast<void*>(p), bytesFor(k, n));
       throw;
     }
     return p;
@@ -757,11 +762,16 @@ class HashMap {
         const std::ptrdiff_t f = from(j);
         const bool rec = j < 64 && ((mask >> j) & 1);
         // A record that lands past the 64th child becomes a Leaf node.
+        // A slot is counted once it is built, so that a failure releases
+        // only what exists.
         if (f < 0) {
-          if (rec)
-            placeRecord(rs + ri++, *c);
-          else
-            ::new (static_cast<void*>(ns + ni++)) NodeRef(toRef(std::move(*c)));
+          if (rec) {
+            placeRecord(rs + ri, *c);
+            ++ri;
+          } else {
+            ::new (static_cast<void*>(ns + ni)) NodeRef(toRef(std::move(*c)));
+            ++ni;
+          }
           continue;
         }
         for (; sf < static_cast<std::size_t>(f); ++sf) sr += src->isRecord(sf);
@@ -840,7 +850,10 @@ class HashMap {
         }
       };
       copyRecs(0, rb);
-      if (e != Edit::Remove && cRec) placeRecord(rs + ri++, *c);
+      if (e != Edit::Remove && cRec) {
+        placeRecord(rs + ri, *c);  // counted once built: a failure releases only what exists
+        ++ri;
+      }
       copyRecs(ra, sr);
       copyNodes(0, nb);
       if (e != Edit::Remove && !cRec) ::new (static_cast<void*>(ns + ni++)) NodeRef(std::move(c->n_));

@@ -217,26 +217,44 @@ template <class K, class V, class H, class F>
   return detail::insertWithGo(h, k, x, f, m, 0);
 }
 
-// In place, for a map only the caller holds: f(key, new, stored) for a
-// present key, evaluated; x evaluated where it is stored new.
+namespace detail {
+// m itself updated in place, for a map only the caller holds: f(key, new,
+// stored) for a present key, evaluated; x evaluated where it is stored new.
+// A failure leaves m holding what it held.
 template <class K, class V, class H, class F>
-[[nodiscard]] HashMap<K, V, H> unsafeInsertWithKey(F&& f, std::type_identity_t<K> k, std::type_identity_t<V> x,
-                                                   HashMap<K, V, H> m) {
+void unsafeInsertWithKeyIn(F& f, K& k, V& x, HashMap<K, V, H>& m) {
   const Hash h = H::hash(k);
   Kern::whnf(k);
   // A lookup first tells whether x will be stored; it allocates nothing.
   if (!HM::lookupRecordCollisionRaw(h, k, m).present()) Kern::whnf(x);
-  detail::Evaluating<F> comb{f};
-  return HM::unsafeInsertWithKey(comb, std::move(k), std::move(x), std::move(m));
+  Evaluating<F> comb{f};
+  HM::detail::unsafeInsertGo(h, k, x, comb, m, !m.isEmpty() && m.nodeRef().unique());
+}
+}  // namespace detail
+
+// In place, for a map only the caller holds.
+template <class K, class V, class H, class F>
+[[nodiscard]] HashMap<K, V, H> unsafeInsertWithKey(F&& f, std::type_identity_t<K> k, std::type_identity_t<V> x,
+                                                   HashMap<K, V, H> m) {
+  detail::unsafeInsertWithKeyIn(f, k, x, m);
+  return m;
 }
 
 // The same on a map the caller gives up (`m = insertWith(f, k, x, std::move(m))`):
-// the nodes that no other map shares are updated in place, not copied.
+// the nodes that no other map shares are updated in place, not copied. A
+// failure gives the map back to the caller with what it held.
 template <class K, class V, class H, class F>
 [[nodiscard]] HashMap<K, V, H> insertWith(F&& f, std::type_identity_t<K> k, std::type_identity_t<V> x,
                                           HashMap<K, V, H>&& m) {
-  return Strict::unsafeInsertWithKey([&f](const K&, const V& a, const V& b) { return f(a, b); }, std::move(k), std::move(x),
-                             std::move(m));
+  auto g = [&f](const K&, const V& a, const V& b) { return f(a, b); };
+  HashMap<K, V, H> t(std::move(m));
+  try {
+    detail::unsafeInsertWithKeyIn(g, k, x, t);
+  } catch (...) {
+    m = std::move(t);
+    throw;
+  }
+  return t;
 }
 
 // Each value evaluated before its key is hashed; a later pair wins.
