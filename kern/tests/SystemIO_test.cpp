@@ -113,6 +113,27 @@ TEST(Handles, AUtf8SequenceSplitAcrossWritesDecodesWhole) {
   EXPECT_EQ(hGetChar(r), U'\u20ac');
 }
 
+// The characters before an undecodable byte are read first, however the
+// bytes arrived; the error comes when the reader reaches that byte, and
+// again at each later read.
+TEST(Handles, CharactersBeforeAnUndecodableByteAreReadFirst) {
+  for (const char* bytes : {"ab\xff" "cd", "ab\xe2\x82"}) {
+    auto [rr, ww] = pipePair();
+    const Handle r = rr, w = ww;
+    hSetBuffering(w, NoBuffering);
+    hSetEncoding(r, Kern::TextCodec::utf8());
+    hPutBytes(w, bytes);
+    hClose(w);
+    EXPECT_EQ(hGetChar(r), U'a') << bytes;
+    EXPECT_EQ(hGetChar(r), U'b') << bytes;
+    for (int again = 0; again < 2; ++again) {
+      const IOError e = ioErrorOf([&] { (void)hGetChar(r); });
+      EXPECT_EQ(e.location(), "recoverDecode") << bytes;
+      EXPECT_EQ(e.kind(), IOError::Kind::InvalidArgument) << bytes;
+    }
+  }
+}
+
 TEST(Handles, NonTerminalsAnswerFalseToEchoAndTerminalQueries) {
   auto [rr, ww] = pipePair();
   const Handle r = rr, w = ww;
