@@ -21,10 +21,19 @@ namespace {
 namespace C = Data::Integer::Conversion;
 using Kern::Num::Integer;
 
+// Nine digits at a time in a machine word (nine characters of at most
+// U+10FFFF stay below 2^47), so that long inputs stay quick to check.
 template <class It>
 Integer fold(It b, It e) {
   Integer acc;
-  for (; b != e; ++b) acc = acc * Integer::IS(10) + Integer::IS(std::int64_t(*b) - 48);
+  while (b != e) {
+    std::int64_t group = 0, scale = 1;
+    for (int k = 0; k < 9 && b != e; ++k, ++b) {
+      group = group * 10 + (std::int64_t(*b) - 48);
+      scale *= 10;
+    }
+    acc = acc * Integer::IS(scale) + Integer::IS(group);
+  }
   return acc;
 }
 

@@ -27,6 +27,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -162,10 +163,11 @@ std::optional<std::vector<std::uint8_t>> encodeInPieces(const TC::TextEncoding& 
   return result;
 }
 
+// The input in hexadecimal, its first 256 bytes.
 std::string describe(const std::vector<std::uint8_t>& bytes) {
   std::string s;
   char hex[4];
-  for (std::uint8_t b : bytes) {
+  for (std::uint8_t b : std::span(bytes).first(std::min<std::size_t>(bytes.size(), 256))) {
     std::snprintf(hex, sizeof hex, "%02x ", b);
     s += hex;
   }
@@ -209,7 +211,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   const Outcome want = oneShot(e, bytes);
   const Outcome got = throughHandle(e, bytes, cuts);
-  if (got.chars != want.chars) fuzz::fail("the handle decodes other characters than one pass", shown);
+  if (got.chars != want.chars) {
+    std::fprintf(stderr, "the handle read %zu characters, one pass %zu\n", got.chars.size(), want.chars.size());
+    fuzz::fail("the handle decodes other characters than one pass", shown);
+  }
   if (got.error != want.error) fuzz::fail("the handle fails otherwise than one pass", shown);
   if (want.error) {
     try {

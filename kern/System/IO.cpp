@@ -244,7 +244,7 @@ bool decodeSome(Handle::State& s, bool atEnd) {
         p == CodingProgress::InvalidSequence || (p == CodingProgress::InputUnderflow && atEnd && !in.isEmpty());
     // Recovery may raise: the characters before the bad input go to the
     // reader first, and recovery waits until it reaches that input.
-    const bool deferred = stuck && out.wr > 0;
+    const bool deferred = stuck && (out.wr > 0 || s.charPos < s.inChars.size());
     if (stuck && !deferred) s.decoder->recover(in, out);
     s.inChars.append(area, out.wr);
     const bool moved = in.rd != s.inPos || out.wr > 0;

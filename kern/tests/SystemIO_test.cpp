@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <string>
+#include <utility>
 
 #include <Kern/Exception.hpp>
 
@@ -117,19 +118,23 @@ TEST(Handles, AUtf8SequenceSplitAcrossWritesDecodesWhole) {
 // bytes arrived; the error comes when the reader reaches that byte, and
 // again at each later read.
 TEST(Handles, CharactersBeforeAnUndecodableByteAreReadFirst) {
-  for (const char* bytes : {"ab\xff" "cd", "ab\xe2\x82"}) {
+  // A bad byte right after a full batch of characters (the handle decodes 256 at a time) too.
+  const std::string many(256, 'm');
+  for (const auto& [good, bad] : {std::pair<std::string, std::string>{"ab", "\xff" "cd"}, {"ab", "\xe2\x82"},
+                                  {many, "\xff"}, {many.substr(1) + "\xc3\xa9", "\xc3"}}) {
     auto [rr, ww] = pipePair();
     const Handle r = rr, w = ww;
     hSetBuffering(w, NoBuffering);
     hSetEncoding(r, Kern::TextCodec::utf8());
-    hPutBytes(w, bytes);
+    hPutBytes(w, good + bad);
     hClose(w);
-    EXPECT_EQ(hGetChar(r), U'a') << bytes;
-    EXPECT_EQ(hGetChar(r), U'b') << bytes;
+    Kern::String read;
+    for (std::size_t n = Kern::fromUtf8(good).size(); n > 0; --n) read.push_back(hGetChar(r));
+    EXPECT_EQ(read, Kern::fromUtf8(good));
     for (int again = 0; again < 2; ++again) {
       const IOError e = ioErrorOf([&] { (void)hGetChar(r); });
-      EXPECT_EQ(e.location(), "recoverDecode") << bytes;
-      EXPECT_EQ(e.kind(), IOError::Kind::InvalidArgument) << bytes;
+      EXPECT_EQ(e.location(), "recoverDecode") << good.size();
+      EXPECT_EQ(e.kind(), IOError::Kind::InvalidArgument) << good.size();
     }
   }
 }
