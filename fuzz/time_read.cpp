@@ -7,11 +7,20 @@
 //   a Day   b TimeOfDay   c LocalTime   d TimeZone   e ZonedTime   f UTCTime
 //   g UniversalTime   h DayOfWeek   i QuarterOfYear   j Month   k Quarter
 //   l DiffTime   m NominalDiffTime   n vector of Day   o optional UTCTime
+//
+// A digit first runs the older entry points of libchronoshim over a format
+// (up to the first line feed) and an input (the rest), as a type from '0':
+// Day, TimeOfDay, LocalTime, TimeZone, ZonedTime, UTCTime, UniversalTime,
+// Month. parseTime gives a value exactly where the % parser gives one (the
+// same, shown), readTime raises its error call exactly where it gives none,
+// and every reading of readsTime (formats up to 64 characters) leaves a
+// tail of the input.
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <Data/Time/Calendar/Read.hpp>
 #include <Data/Time/Clock.hpp>
 #include <Data/Time/Clock/Internal/DiffTime/Read.hpp>
+#include <Data/Time/Format/Compat.hpp>
 #include <Data/Time/Format/Read.hpp>
 #include <Data/Time/LocalTime.hpp>
 
@@ -119,10 +128,48 @@ struct Build {
   }
 };
 
+struct Older {
+  Kern::String format, input;
+  template <class X>
+  void operator()() const {
+    namespace F = Data::Time::Format;
+    const F::TimeLocale& l = F::defaultTimeLocale();
+    const std::optional<X> v = F::Compat::parseTime<X>(l, format, input);
+    const auto direct = F::parseTimeM<X>(true, l, format, input);
+    if (v.has_value() != direct.isRight()) fuzz::fail("parseTime and the % parser disagree", input);
+    if (v && Kern::show(*v) != Kern::show(direct.fromRight())) fuzz::fail("parseTime gives another value than the % parser", input);
+    try {
+      const X x = F::Compat::readTime<X>(l, format, input);
+      if (!v || Kern::show(x) != Kern::show(*v)) fuzz::fail("readTime gives a value where parseTime gives none, or another", input);
+    } catch (const Kern::ErrorCall& e) {
+      if (v) fuzz::fail("readTime raises where parseTime gives a value", input);
+      if (std::string_view(e.what()).find("parseTimeOrError: ") == std::string_view::npos)
+        fuzz::fail("readTime raises another error", input);
+    }
+    // Every reading is built, at a cost that grows with the format: a long
+    // format over a long digit run spends the whole work bound building
+    // values (seconds for a kilobyte), so only short formats go through.
+    if (format.size() > 64) return;
+    for (const auto& [x, rest] : F::Compat::readsTime<X>(l, format)(input)) {
+      if (rest.size() > input.size() || input.compare(input.size() - rest.size(), rest.size(), rest) != 0)
+        fuzz::fail("a reading of readsTime leaves no tail of the input", input);
+    }
+  }
+};
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size == 0) return 0;
+  if (data[0] >= '0' && data[0] <= '9') {
+    const std::string_view rest = fuzz::asText(data + 1, size - 1);
+    const std::size_t cut = rest.find('\n');
+    const Older older{Kern::fromUtf8(rest.substr(0, cut)),
+                      cut == std::string_view::npos ? Kern::String() : Kern::fromUtf8(rest.substr(cut + 1))};
+    fuzz::withType<T::Day, T::TimeOfDay, T::LocalTime, T::TimeZone, T::ZonedTime, T::UTCTime, T::UniversalTime,
+                   T::Month>(data[0] - '0', older);
+    return 0;
+  }
   const fuzz::Pick p = fuzz::pick(data[0]);
   const std::string_view text = fuzz::asText(data + 1, size - 1);
   FuzzedDataProvider in(data + 1, size - 1);
