@@ -1,7 +1,7 @@
 // The path rules over character strings (System::FilePath::Posix and
 // ::Windows) on paths from outside: the input is UTF-8, cut at its first
-// 0xFF byte into two paths (any character may appear, NUL and lone
-// surrogates included). For each convention: the pieces of splitPath,
+// 0xFF byte into two paths (any scalar value may appear, NUL included;
+// ill-formed bytes read as U+FFFD). For each convention: the pieces of splitPath,
 // splitExtension(s) and splitDrive give the path back, makeValid gives a
 // valid path and keeps a valid one, a valid path is its directory combined
 // with its file name, a trailing separator added is there, a path is equal

@@ -13,8 +13,8 @@
 // Day, TimeOfDay, LocalTime, TimeZone, ZonedTime, UTCTime, UniversalTime,
 // Month. parseTime gives a value exactly where the % parser gives one (the
 // same, shown), readTime raises its error call exactly where it gives none,
-// and every reading of readsTime (formats up to 64 characters) leaves a
-// tail of the input.
+// and every reading of readsTime (formats up to 64 characters, inputs up
+// to 256) leaves a tail of the input.
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <Data/Time/Calendar/Read.hpp>
@@ -146,10 +146,11 @@ struct Older {
       if (std::string_view(e.what()).find("parseTimeOrError: ") == std::string_view::npos)
         fuzz::fail("readTime raises another error", input);
     }
-    // Every reading is built, at a cost that grows with the format: a long
-    // format over a long digit run spends the whole work bound building
-    // values (seconds for a kilobyte), so only short formats go through.
-    if (format.size() > 64) return;
+    // Every reading is built, at a cost that grows with the format, and
+    // holds a copy of the rest of the input: up to the work bound of them
+    // (2^17) is seconds and gigabytes for long formats and inputs, so only
+    // short ones go through.
+    if (format.size() > 64 || input.size() > 256) return;
     for (const auto& [x, rest] : F::Compat::readsTime<X>(l, format)(input)) {
       if (rest.size() > input.size() || input.compare(input.size() - rest.size(), rest.size(), rest) != 0)
         fuzz::fail("a reading of readsTime leaves no tail of the input", input);
