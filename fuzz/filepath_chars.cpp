@@ -7,8 +7,9 @@
 // with its file name, a trailing separator added is there, a path is equal
 // to itself, absolute is not relative, normalise is never empty. On ASCII
 // the character builds agree with the byte and unit builds on every
-// operation; under POSIX only '/' and '.' play a part, so putting 'x' for
-// every other non-ASCII character commutes with the operations.
+// operation; under POSIX only '/', '.' and NUL play a part, so putting 'x'
+// for every non-ASCII character commutes with the operations that compare
+// no names.
 #include <Kern/Char.hpp>
 
 #include <cstdint>
@@ -103,7 +104,7 @@ void posixCommutes(const String& a, const String& b) {
   need(plain(R::makeValid(a)) == R::makeValid(pa), what);
   need(R::isValid(a) == R::isValid(pa), what);
   need(plain(R::combine(a, b)) == R::combine(pa, pb), what);
-  need(plain(R::makeRelative(a, b)) == R::makeRelative(pa, pb), what);
+  // makeRelative compares names, and the stand-in makes different names equal: not here.
 }
 
 }  // namespace

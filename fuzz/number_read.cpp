@@ -38,8 +38,8 @@ using Kern::Num::Rational;
 // any NaN matching any other.
 template <class F>
 bool sameFloat(F a, F b) {
-  return (std::isnan(a) && std::isnan(b)) || std::bit_cast<std::conditional_t<sizeof(F) == 8, std::uint64_t, std::uint32_t>>(a) ==
-                                              std::bit_cast<std::conditional_t<sizeof(F) == 8, std::uint64_t, std::uint32_t>>(b);
+  using Bits = std::conditional_t<sizeof(F) == 8, std::uint64_t, std::uint32_t>;
+  return (std::isnan(a) && std::isnan(b)) || std::bit_cast<Bits>(a) == std::bit_cast<Bits>(b);
 }
 
 template <class F>
@@ -48,6 +48,15 @@ void floatRoundTrip(F x) {
   const std::optional<F> y = Kern::readMaybe<F>(Kern::StringView(s));
   if (!y) fuzz::fail("the text form does not read back", s);
   if (!sameFloat(*y, x)) fuzz::fail("the text form reads back to another value", s);
+}
+
+void floatsRoundTrip(const std::vector<double>& v) {
+  const Kern::String s = Kern::show(v);
+  const std::optional<std::vector<double>> y = Kern::readMaybe<std::vector<double>>(Kern::StringView(s));
+  if (!y) fuzz::fail("the text form does not read back", s);
+  bool same = y->size() == v.size();
+  for (std::size_t i = 0; same && i < v.size(); ++i) same = sameFloat((*y)[i], v[i]);
+  if (!same) fuzz::fail("the text form reads back to another value", s);
 }
 
 // Digits, a point and an exponent, and nothing strtod would read otherwise.
@@ -83,8 +92,7 @@ struct ReadText {
     if constexpr (std::is_floating_point_v<T>) {
       checkFloatText<T>(text);
     } else if constexpr (std::is_same_v<T, std::vector<double>>) {
-      if (const auto v = Kern::readMaybe<T>(text))
-        for (double x : *v) floatRoundTrip(x);
+      if (const auto v = Kern::readMaybe<T>(text)) floatsRoundTrip(*v);
     } else {
       fuzz::checkRead<T>(text);
       if constexpr (std::is_same_v<T, Rational>) {
@@ -121,7 +129,7 @@ struct Build {
       std::vector<double> v;
       for (std::size_t n = in->ConsumeIntegralInRange<std::size_t>(0, 6); n > 0; --n)
         v.push_back(std::bit_cast<double>(in->ConsumeIntegral<std::uint64_t>()));
-      for (double x : v) floatRoundTrip(x);
+      floatsRoundTrip(v);
     } else if constexpr (std::is_same_v<T, std::optional<Rational>>) {
       if (in->ConsumeBool()) fuzz::checkRoundTrip(T{Kern::Num::ratio(integerOf(*in), Integer::IS(7))});
       else fuzz::checkRoundTrip(T{});
