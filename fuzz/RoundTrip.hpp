@@ -46,14 +46,16 @@ void checkRoundTrip(const T& x) {
 // a form whose construction fails, as an array of the wrong stated size
 // does) is a legitimate outcome; anything else thrown escapes as a crash.
 template <class T>
-void checkRead(std::string_view text) {
-  std::optional<T> v;
+std::optional<T> readOrNothing(std::string_view text) {
   try {
-    v = Kern::readMaybe<T>(text);
+    return Kern::readMaybe<T>(text);
   } catch (const Kern::ErrorCall&) {
-    return;
+    return std::nullopt;
   }
-  if (v) checkRoundTrip(*v);
+}
+template <class T>
+void checkRead(std::string_view text) {
+  if (const std::optional<T> v = readOrNothing<T>(text)) checkRoundTrip(*v);
 }
 
 // Calls f.template operator()<T>() for the k-th type (modulo their count) of Ts.
@@ -62,6 +64,18 @@ void withType(std::size_t k, F&& f) {
   std::size_t i = 0;
   k %= sizeof...(Ts);
   ((i++ == k ? (f.template operator()<Ts>(), 0) : 0), ...);
+}
+
+// What the first byte of the targets that read or build picks: an
+// upper-case letter builds a value of the type numbered from 'A', any other
+// byte reads text as the type numbered from 'a' (or the byte itself below).
+struct Pick {
+  bool build;
+  std::size_t type;
+};
+inline Pick pick(std::uint8_t k) {
+  const bool build = k >= 'A' && k <= 'Z';
+  return {build, build ? std::size_t(k - 'A') : k >= 'a' ? std::size_t(k - 'a') : std::size_t(k)};
 }
 
 inline std::string_view asText(const std::uint8_t* data, std::size_t size) {

@@ -116,15 +116,13 @@ struct Run {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size == 0) return 0;
-  const std::uint8_t k = data[0];
-  const bool generate = k >= 'A' && k <= 'Z';
-  const std::size_t type = generate ? k - 'A' : k >= 'a' ? k - 'a' : k;
+  const fuzz::Pick p = fuzz::pick(data[0]);
   FuzzedDataProvider in(data + 1, size - 1);
   fuzz::withType<std::int8_t, std::uint8_t, int, std::int64_t, std::uint64_t, Char, String, std::string,
                  std::pair<std::int64_t, std::int64_t>, std::pair<std::int64_t, String>, std::vector<std::int64_t>,
                  std::optional<int>, Either<int, String>,
                  std::vector<std::pair<std::optional<int>, Either<Char, std::string>>>,
                  std::optional<std::optional<int>>, std::vector<String>, std::tuple<int, Char, bool>>(
-      type, Run{&in, fuzz::asText(data + 1, size - 1), generate});
+      p.type, Run{&in, fuzz::asText(data + 1, size - 1), p.build});
   return 0;
 }

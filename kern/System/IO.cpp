@@ -240,12 +240,16 @@ bool decodeSome(Handle::State& s, bool atEnd) {
     Kern::Char area[256];
     Kern::TextCodec::CharBuffer out{area, 256, 0, 0};
     const CodingProgress p = s.decoder->encode(in, out);
-    if (p == CodingProgress::InvalidSequence || (p == CodingProgress::InputUnderflow && atEnd && !in.isEmpty()))
-      s.decoder->recover(in, out);
+    const bool stuck =
+        p == CodingProgress::InvalidSequence || (p == CodingProgress::InputUnderflow && atEnd && !in.isEmpty());
+    // Recovery may raise: the characters before the bad input go to the
+    // reader first, and recovery waits until it reaches that input.
+    const bool deferred = stuck && (out.wr > 0 || s.charPos < s.inChars.size());
+    if (stuck && !deferred) s.decoder->recover(in, out);
     s.inChars.append(area, out.wr);
     const bool moved = in.rd != s.inPos || out.wr > 0;
     s.inPos = in.rd;
-    if (!moved || (p == CodingProgress::InputUnderflow && !atEnd)) break;
+    if (!moved || deferred || (p == CodingProgress::InputUnderflow && !atEnd)) break;
   }
   return s.inChars.size() > before;
 }

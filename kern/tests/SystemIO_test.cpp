@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <string>
+#include <utility>
 
 #include <Kern/Exception.hpp>
 
@@ -111,6 +112,31 @@ TEST(Handles, AUtf8SequenceSplitAcrossWritesDecodesWhole) {
   hPutBytes(w, "\xac");
   EXPECT_TRUE(hWaitForInput(r, 0));
   EXPECT_EQ(hGetChar(r), U'\u20ac');
+}
+
+// The characters before an undecodable byte are read first, however the
+// bytes arrived; the error comes when the reader reaches that byte, and
+// again at each later read.
+TEST(Handles, CharactersBeforeAnUndecodableByteAreReadFirst) {
+  // A bad byte right after a full batch of characters (the handle decodes 256 at a time) too.
+  const std::string many(256, 'm');
+  for (const auto& [good, bad] : {std::pair<std::string, std::string>{"ab", "\xff" "cd"}, {"ab", "\xe2\x82"},
+                                  {many, "\xff"}, {many.substr(1) + "\xc3\xa9", "\xc3"}}) {
+    auto [rr, ww] = pipePair();
+    const Handle r = rr, w = ww;
+    hSetBuffering(w, NoBuffering);
+    hSetEncoding(r, Kern::TextCodec::utf8());
+    hPutBytes(w, good + bad);
+    hClose(w);
+    Kern::String read;
+    for (std::size_t n = Kern::fromUtf8(good).size(); n > 0; --n) read.push_back(hGetChar(r));
+    EXPECT_EQ(read, Kern::fromUtf8(good));
+    for (int again = 0; again < 2; ++again) {
+      const IOError e = ioErrorOf([&] { (void)hGetChar(r); });
+      EXPECT_EQ(e.location(), "recoverDecode") << good.size();
+      EXPECT_EQ(e.kind(), IOError::Kind::InvalidArgument) << good.size();
+    }
+  }
 }
 
 TEST(Handles, NonTerminalsAnswerFalseToEchoAndTerminalQueries) {

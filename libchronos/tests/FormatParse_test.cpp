@@ -202,6 +202,19 @@ TEST(ParseTimeM, EveryLengthRunsThatMultiplyGiveUpWithAClearMessage) {
   EXPECT_EQ(message(false, many.c_str(), text.c_str()), "ok");
 }
 
+// Every length of eleven years over 22 digits reads in more ways than the
+// bound allows: readSTime stops at the bound as the other entry points do.
+TEST(ParseTimeM, ReadSTimeGivesNoMoreReadingsThanTheWorkBound) {
+  String fmt, input;
+  for (int i = 0; i < 11; ++i) {
+    fmt += U"%Y";
+    input += U"11";
+  }
+  const auto r = readSTime<Probe>(false, defaultTimeLocale(), fmt, input);
+  EXPECT_GT(r.size(), 0u);
+  EXPECT_LE(r.size(), Data::Format::parseWorkBound);
+}
+
 TEST(ParseTimeM, SeveralPairsAndReadSTime) {
   const TimeLocale& l = defaultTimeLocale();
   auto bad = parseTimeMultipleM<Probe>(false, l, {{U"%H", U"x"}, {U"%M", U"y"}});

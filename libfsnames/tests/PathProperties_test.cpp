@@ -64,24 +64,14 @@ TEST(PathProperties, HoldOverRandomPathsInEveryBuild) {
 }
 
 TEST(PathProperties, TheBuildsOfOneConventionAgreeOnAscii) {
-  const std::vector<const char*> unary = {
-      "splitSearchPath", "hasTrailingPathSeparator", "addTrailingPathSeparator", "dropTrailingPathSeparator",
-      "splitPath",       "splitDirectories",         "splitExtension",           "takeExtension",
-      "splitExtensions", "takeExtensions",           "hasExtension",             "splitDrive",
-      "isDrive",         "isRelative",               "splitFileName",            "takeFileName",
-      "takeBaseName",    "takeDirectory",            "normalise",                "isValid",
-      "makeValid"};
-  const std::vector<const char*> binary = {"combine",        "addExtension",    "replaceExtension", "replaceFileName",
-                                           "replaceBaseName", "replaceDirectory", "equalFilePath",    "makeRelative",
-                                           "isExtensionOf",  "stripExtension",  "joinDrive"};
   std::mt19937 g(7);
   for (int i = 0; i < 1500; ++i) {
     const std::vector<std::string> a = {randomPath(g), randomPath(g)};
-    for (const char* op : unary) {
+    for (const char* op : unaryOps) {
       EXPECT_EQ(run<CharPosix>(op, {a[0]}), run<BytePosix>(op, {a[0]})) << op << " «" << a[0] << "»";
       EXPECT_EQ(run<CharWindows>(op, {a[0]}), run<UnitWindows>(op, {a[0]})) << op << " «" << a[0] << "»";
     }
-    for (const char* op : binary) {
+    for (const char* op : binaryOps) {
       EXPECT_EQ(run<CharPosix>(op, a), run<BytePosix>(op, a)) << op << " «" << a[0] << "» «" << a[1] << "»";
       EXPECT_EQ(run<CharWindows>(op, a), run<UnitWindows>(op, a)) << op << " «" << a[0] << "» «" << a[1] << "»";
     }

@@ -83,6 +83,18 @@ std::string render(const std::optional<typename R::Str>& x) {
   return x ? out<R>(*x) : "absent";
 }
 
+// The names run knows, by their number of path arguments.
+inline const std::vector<const char*> unaryOps = {
+    "splitSearchPath", "hasTrailingPathSeparator", "addTrailingPathSeparator", "dropTrailingPathSeparator",
+    "splitPath",       "splitDirectories",         "splitExtension",           "takeExtension",
+    "splitExtensions", "takeExtensions",           "hasExtension",             "splitDrive",
+    "isDrive",         "isRelative",               "splitFileName",            "takeFileName",
+    "takeBaseName",    "takeDirectory",            "normalise",                "isValid",
+    "makeValid"};
+inline const std::vector<const char*> binaryOps = {
+    "combine",         "addExtension",  "replaceExtension", "replaceFileName", "replaceBaseName", "replaceDirectory",
+    "equalFilePath",   "makeRelative",  "isExtensionOf",    "stripExtension",  "joinDrive"};
+
 template <class R>
 std::string run(std::string_view op, const std::vector<std::string>& a) {
   auto p = [&](std::size_t i) { return in<R>(a.at(i)); };
