@@ -242,10 +242,17 @@ bool decodeSome(Handle::State& s, bool atEnd) {
     const CodingProgress p = s.decoder->encode(in, out);
     const bool stuck =
         p == CodingProgress::InvalidSequence || (p == CodingProgress::InputUnderflow && atEnd && !in.isEmpty());
-    // Recovery may raise: the characters before the bad input go to the
-    // reader first, and recovery waits until it reaches that input.
-    const bool deferred = stuck && (out.wr > 0 || s.charPos < s.inChars.size());
-    if (stuck && !deferred) s.decoder->recover(in, out);
+    // A recovery that raises waits until the reader reaches the bad input:
+    // the characters before it are read first. One that replaces goes on.
+    bool deferred = false;
+    if (stuck) {
+      try {
+        s.decoder->recover(in, out);
+      } catch (const Kern::IOError&) {
+        if (out.wr == 0 && s.charPos == s.inChars.size()) throw;
+        deferred = true;
+      }
+    }
     s.inChars.append(area, out.wr);
     const bool moved = in.rd != s.inPos || out.wr > 0;
     s.inPos = in.rd;

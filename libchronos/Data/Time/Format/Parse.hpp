@@ -42,7 +42,7 @@ template <ParsableTime T>
 template <ParsableTime T>
 [[nodiscard]] std::vector<std::pair<T, String>> readSTime(bool ws, const TimeLocale& l, Kern::StringArg fmt,
                                                           Kern::StringArg input) {
-  auto o = Kern::Readings::readAll(readPTime<T>(ws, l, StringView(fmt)), input, Data::Format::parseWorkBound);
+  auto o = Kern::Readings::readAll(readPTime<T>(ws, l, StringView(fmt)), input, ::Data::Format::parseWorkBound);
   std::vector<std::pair<T, String>> r;
   r.reserve(o.readings.size());
   for (auto& [x, q] : o.readings) r.emplace_back(std::move(x), String(input.substr(q)));
