@@ -338,6 +338,10 @@ std::vector<Op<V>> operations() {
        [=](const In& in, const Tricky&) {
          const M r = HL::filterWithKey([=](const Tricky& k, const V&) { return odd(k); }, in.m);
        }},
+      {"filterWithKey (all but the key)", true,
+       [](const In& in, const Tricky& k) {
+         const M r = HL::filterWithKey([&](const Tricky& x, const V&) { return x.value() != k.value(); }, in.m);
+       }},
       {"traverseWithKey", false,
        [](const In& in, const Tricky&) {
          const auto r = HL::traverseWithKey([](const Tricky&, const V& v) { return std::optional<V>(bump(v)); }, in.m);

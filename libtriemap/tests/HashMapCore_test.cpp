@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -306,6 +307,31 @@ TEST(HashMapCore, PathEditsOfABranchPastSixtyFourChildren) {
     w[at] = 5000;
     EXPECT_EQ(ids(M::BitmapIndexed(~HM::Bitmap{0}, built)), w);
   }
+}
+
+// The same branch rebuilt by the filters and compose: each kept child comes
+// over, none is read from past the buffer of a trie's 32.
+TEST(HashMapCore, FiltersOfABranchPastSixtyFourChildren) {
+  std::vector<M> cs;
+  for (int i = 0; i < 70; ++i) cs.push_back(M::Leaf(static_cast<std::uint64_t>(i), {key(static_cast<std::uint64_t>(i), i), i}));
+  const M t = M::BitmapIndexed(~HM::Bitmap{0}, cs);
+  auto ids = [](const M& b) {
+    std::vector<int> r;
+    for (const auto& [k, v] : b) r.push_back(v);
+    return r;
+  };
+  for (int drop : {-1, 3, 40, 66}) {
+    SCOPED_TRACE(drop);
+    std::vector<int> want;
+    for (int i = 0; i < 70; ++i)
+      if (i != drop) want.push_back(i);
+    EXPECT_EQ(ids(HM::filter([&](int v) { return v != drop; }, t)), want);
+    EXPECT_EQ(ids(HM::mapMaybe([&](int v) { return v != drop ? std::optional<int>(v) : std::nullopt; }, t)), want);
+    std::vector<std::pair<int, int>> kept;
+    for (int i : want) kept.emplace_back(i, i);
+    EXPECT_EQ(ids(HM::compose(HM::fromList<int, int>(kept), t)), want);
+  }
+  EXPECT_EQ(ids(t).size(), 70u);
 }
 
 // A path copy takes one reference on each sibling node and the copy's
