@@ -5,13 +5,13 @@
 // that was never built), and the node pool's bytes in use are what they
 // were. Run over maps of each shape the trie has: a small one, collision
 // buckets of 2, 3 and more than the pool's largest class holds, deep and
-// full branches, and a hand-built branch past 64 children.
+// full branches, and a hand-built branch past 64 children (the binary
+// operations against a second one).
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <functional>
 #include <optional>
-#include <span>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -43,7 +43,9 @@ std::uint64_t spread(std::uint64_t i) { return (i * 0x9E3779B97F4A7C15ULL) >> 20
 
 template <class V>
 V val(long x) {
-  if constexpr (std::is_same_v<V, bool>)
+  if constexpr (std::is_same_v<V, Set::Unit>)
+    return Set::Unit{};
+  else if constexpr (std::is_same_v<V, bool>)
     return (x & 1) != 0;
   else
     return V(x);
@@ -74,7 +76,11 @@ struct Shape {
   // Keys the keyed operations are run with: present ones in each kind of
   // position, and absent ones that land beside them.
   std::vector<long> probes;
-  bool handBuilt = false;  // a branch past 64 children: only the walks by count and the path edits
+  // A hand-built branch past 64 children: keys[j] is child j's key, the
+  // last key the second one of child 3 (a branch of two); partner is the
+  // other operand of the binary operations, built the same way.
+  std::vector<long> partner = {};
+  [[nodiscard]] bool handBuilt() const { return !partner.empty(); }
 };
 
 std::vector<Shape> shapes() {
@@ -124,12 +130,20 @@ std::vector<Shape> shapes() {
     r.push_back(s);
   }
   {
-    // A hand-built branch of 70 children: child 3 a branch of two (hash
-    // words 3 and 35), the rest Leaf children of hash word j.
-    Shape s{"past 64 children", {}, {}, true};
-    for (long j = 0; j < 70; ++j) s.keys.push_back(key(static_cast<std::uint64_t>(j), j));
+    // A hand-built branch of 70 children under a bitmap of all 64 bits:
+    // child 3 a branch of two (hash words 3 and 35), the rest Leaf children
+    // of hash word j. The partner's child j holds the same key (j % 3 == 0;
+    // child 3 paired with hash word 67), another key of the same hash word
+    // (a bucket when merged) or one of hash word j + 64 (a branch).
+    Shape s{"past 64 children", {}, {}};
+    for (long j = 0; j < 70; ++j) {
+      const auto h = static_cast<std::uint64_t>(j);
+      s.keys.push_back(key(h, j));
+      s.partner.push_back(j % 3 == 0 ? key(h, j) : j % 3 == 1 ? key(h, 500 + j) : key(h + 64, 600 + j));
+    }
     s.keys.push_back(key(35, 100));
-    s.probes = {key(35, 100), key(3, 3), key(67, 200), key(5, 5)};
+    s.partner.push_back(key(67, 200));
+    s.probes = {key(35, 100), key(3, 3), key(67, 200), key(5, 5), key(68, 1), key(66, 666)};
     r.push_back(s);
   }
   return r;
@@ -145,26 +159,28 @@ struct Inputs {
   mutable Map<V> own;  // a copy of m that only its user holds, made afresh for each run
 };
 
+// The hand-built branch of the keys (see Shape), key k's value k + delta.
 template <class V>
-Map<V> build(const Shape& sh) {
+Map<V> handBuilt(const std::vector<long>& keys, long delta) {
   using M = Map<V>;
-  if (!sh.handBuilt) {
-    std::vector<std::pair<Tricky, V>> ps;
-    for (long k : sh.keys) ps.emplace_back(Tricky(k), val<V>(k));
-    return HL::fromList<Tricky, V>(ps);
-  }
+  auto rec = [&](long k) { return std::pair<Tricky, V>(Tricky(k), val<V>(k + delta)); };
+  const std::size_t n = keys.size() - 1;
   std::vector<M> cs;
-  for (long j = 0; j < 70; ++j) {
-    const long k = sh.keys[static_cast<std::size_t>(j)];
-    if (j == 3) {
-      const M two = HL::fromList<Tricky, V>(std::vector<std::pair<Tricky, V>>{{Tricky(k), val<V>(k)},
-                                                                                {Tricky(key(35, 100)), val<V>(1)}});
-      cs.push_back(two.children()[0]);
-    } else {
-      cs.push_back(M::Leaf(static_cast<std::uint64_t>(j), {Tricky(k), val<V>(k)}));
-    }
+  for (std::size_t j = 0; j < n; ++j) {
+    if (j == 3)
+      cs.push_back(HL::fromList<Tricky, V>(std::vector{rec(keys[j]), rec(keys[n])}).children()[0]);
+    else
+      cs.push_back(M::Leaf(static_cast<std::uint64_t>(hashOfPayload(keys[j])), {Tricky(keys[j]), val<V>(keys[j] + delta)}));
   }
   return M::BitmapIndexed(~HI::Bitmap{0}, cs);
+}
+
+template <class V>
+Map<V> build(const Shape& sh) {
+  if (sh.handBuilt()) return handBuilt<V>(sh.keys, 0);
+  std::vector<std::pair<Tricky, V>> ps;
+  for (long k : sh.keys) ps.emplace_back(Tricky(k), val<V>(k));
+  return HL::fromList<Tricky, V>(ps);
 }
 
 template <class V>
@@ -172,18 +188,25 @@ Inputs<V> inputs(const Shape& sh) {
   Inputs<V> in;
   in.m = build<V>(sh);
   std::vector<std::pair<Tricky, V>> ps;
-  for (std::size_t i = 0; i < sh.keys.size(); i += 5) ps.emplace_back(Tricky(sh.keys[i]), val<V>(1000 + static_cast<long>(i)));
-  for (long k : sh.probes) ps.emplace_back(Tricky(k), val<V>(k + 1));
-  in.p = HL::fromList<Tricky, V>(ps);
+  if (sh.handBuilt()) {
+    in.p = handBuilt<V>(sh.partner, 1);
+    for (const auto& [k, v] : in.p) ps.emplace_back(k, v);
+    in.s = Set::fromMap(handBuilt<Set::Unit>(sh.keys, 0));
+    in.sp = Set::fromMap(handBuilt<Set::Unit>(sh.partner, 0));
+  } else {
+    for (std::size_t i = 0; i < sh.keys.size(); i += 5) ps.emplace_back(Tricky(sh.keys[i]), val<V>(1000 + static_cast<long>(i)));
+    for (long k : sh.probes) ps.emplace_back(Tricky(k), val<V>(k + 1));
+    in.p = HL::fromList<Tricky, V>(ps);
+    std::vector<Tricky> es, eps;
+    for (const auto& [k, v] : in.m) es.push_back(k);
+    for (auto& kv : ps) eps.push_back(kv.first);
+    in.s = Set::fromList<Tricky>(es);
+    in.sp = Set::fromList<Tricky>(eps);
+  }
   for (const auto& [k, v] : in.m) in.list.emplace_back(k, v);
   for (auto& kv : ps) in.list.push_back(kv);
   for (const auto& [k, v] : in.m) in.elems.push_back(k);
   for (auto& kv : ps) in.elems.push_back(kv.first);
-  std::vector<Tricky> es, eps;
-  for (const auto& [k, v] : in.m) es.push_back(k);
-  for (auto& kv : ps) eps.push_back(kv.first);
-  in.s = Set::fromList<Tricky>(es);
-  in.sp = Set::fromList<Tricky>(eps);
   in.holder = HL::fromList<Tricky, V>(
       std::vector<std::pair<Tricky, V>>{{Tricky(key(0, 77)), val<V>(77)}, {Tricky(key(1, 78)), val<V>(78)}});
   return in;
@@ -193,7 +216,6 @@ template <class V>
 struct Op {
   const char* name;
   bool keyed;         // run once per probe key
-  bool walksByCount;  // meaningful over a hand-built branch past 64 children
   std::function<void(const Inputs<V>&, const Tricky&)> run;
   bool givesUpOwn = false;  // takes in.own as an rvalue: on a failure it must still hold m
 };
@@ -218,119 +240,131 @@ std::vector<Op<V>> operations() {
   auto incK = [](const Tricky&, const V& a) { return bump(a); };
   auto odd = [](const Tricky& k) { return (k.value() & 1) != 0; };
   std::vector<Op<V>> ops = {
-      {"insert", true, true, [](const In& in, const Tricky& k) { const M r = HL::insert(k, val<V>(7), in.m); }},
-      {"strict insert", true, true, [](const In& in, const Tricky& k) { const M r = HS::insert(k, val<V>(7), in.m); }},
-      {"insert (member)", true, true, [](const In& in, const Tricky& k) { const M r = in.m.insert(k, val<V>(7)); }},
-      {"insertWith", true, true,
+      {"insert", true, [](const In& in, const Tricky& k) { const M r = HL::insert(k, val<V>(7), in.m); }},
+      {"strict insert", true, [](const In& in, const Tricky& k) { const M r = HS::insert(k, val<V>(7), in.m); }},
+      {"insert (member)", true, [](const In& in, const Tricky& k) { const M r = in.m.insert(k, val<V>(7)); }},
+      {"insertWith", true,
        [=](const In& in, const Tricky& k) { const M r = HL::insertWith(sum, k, val<V>(7), in.m); }},
-      {"strict insertWith", true, true,
+      {"strict insertWith", true,
        [=](const In& in, const Tricky& k) { const M r = HS::insertWith(sum, k, val<V>(7), in.m); }},
-      {"strict insertWith (map given up)", true, false,
+      {"strict insertWith (map given up)", true,
        [=](const In& in, const Tricky& k) { const M r = HS::insertWith(sum, k, val<V>(7), std::move(in.own)); }, true},
-      {"delete_", true, true, [](const In& in, const Tricky& k) { const M r = HL::delete_(k, in.m); }},
-      {"erase (member)", true, true, [](const In& in, const Tricky& k) { const M r = in.m.erase(k); }},
-      {"adjust", true, true, [=](const In& in, const Tricky& k) { const M r = HL::adjust(inc, k, in.m); }},
-      {"strict adjust", true, true, [=](const In& in, const Tricky& k) { const M r = HS::adjust(inc, k, in.m); }},
-      {"alter (set)", true, true,
+      {"delete_", true, [](const In& in, const Tricky& k) { const M r = HL::delete_(k, in.m); }},
+      {"erase (member)", true, [](const In& in, const Tricky& k) { const M r = in.m.erase(k); }},
+      {"adjust", true, [=](const In& in, const Tricky& k) { const M r = HL::adjust(inc, k, in.m); }},
+      {"strict adjust", true, [=](const In& in, const Tricky& k) { const M r = HS::adjust(inc, k, in.m); }},
+      {"alter (set)", true,
        [](const In& in, const Tricky& k) {
          const M r = HL::alter([](OV v) -> OV { return v ? bump(*v) : val<V>(5); }, k, in.m);
        }},
-      {"alter (delete)", true, true,
+      {"alter (delete)", true,
        [](const In& in, const Tricky& k) { const M r = HL::alter([](OV) -> OV { return std::nullopt; }, k, in.m); }},
-      {"strict alter", true, true,
+      {"strict alter", true,
        [](const In& in, const Tricky& k) {
          const M r = HS::alter([](OV v) -> OV { return v ? bump(*v) : val<V>(5); }, k, in.m);
        }},
-      {"alterF (set)", true, true,
+      {"alterF (set)", true,
        [](const In& in, const Tricky& k) {
          const auto r = HL::alterF([](OV v) { return std::optional<OV>(v ? bump(*v) : val<V>(5)); }, k, in.m);
        }},
-      {"alterF (delete)", true, true,
+      {"alterF (delete)", true,
        [](const In& in, const Tricky& k) {
          const auto r = HL::alterF([](OV) { return std::optional<OV>(OV()); }, k, in.m);
        }},
-      {"strict alterF", true, true,
+      {"strict alterF", true,
        [](const In& in, const Tricky& k) {
          const auto r = HS::alterF([](OV v) { return std::optional<OV>(v ? bump(*v) : val<V>(5)); }, k, in.m);
        }},
-      {"update (keep)", true, true,
+      {"update (keep)", true,
        [](const In& in, const Tricky& k) { const M r = HL::update([](const V& v) -> OV { return bump(v); }, k, in.m); }},
-      {"update (delete)", true, true,
+      {"update (delete)", true,
        [](const In& in, const Tricky& k) {
          const M r = HL::update([](const V&) -> OV { return std::nullopt; }, k, in.m);
        }},
-      {"strict update", true, true,
+      {"strict update", true,
        [](const In& in, const Tricky& k) { const M r = HS::update([](const V& v) -> OV { return bump(v); }, k, in.m); }},
-      {"union", false, false, [](const In& in, const Tricky&) { const M r = HL::union_(in.m, in.p); }},
-      {"union (partner first)", false, false, [](const In& in, const Tricky&) { const M r = HL::union_(in.p, in.m); }},
-      {"unionWith", false, false, [=](const In& in, const Tricky&) { const M r = HL::unionWith(sum, in.m, in.p); }},
-      {"strict unionWith", false, false, [=](const In& in, const Tricky&) { const M r = HS::unionWith(sum, in.m, in.p); }},
-      {"unionWithKey", false, false,
+      {"union", false, [](const In& in, const Tricky&) { const M r = HL::union_(in.m, in.p); }},
+      {"union (partner first)", false, [](const In& in, const Tricky&) { const M r = HL::union_(in.p, in.m); }},
+      {"unionWith", false, [=](const In& in, const Tricky&) { const M r = HL::unionWith(sum, in.m, in.p); }},
+      {"strict unionWith", false, [=](const In& in, const Tricky&) { const M r = HS::unionWith(sum, in.m, in.p); }},
+      {"unionWithKey", false,
        [=](const In& in, const Tricky&) { const M r = HL::unionWithKey(sumK, in.m, in.p); }},
-      {"strict unionWithKey", false, false,
+      {"strict unionWithKey", false,
        [=](const In& in, const Tricky&) { const M r = HS::unionWithKey(sumK, in.m, in.p); }},
-      {"unions", false, false,
+      {"unions", false,
        [](const In& in, const Tricky&) { const M r = HL::unions(std::vector<M>{in.p, in.m, in.p}); }},
-      {"intersection", false, false, [](const In& in, const Tricky&) { const M r = HL::intersection(in.m, in.p); }},
-      {"intersectionWith", false, false,
+      // One key against the map: a branch met by a leaf is edited where the
+      // key lands, on either side.
+      {"union (one key)", true,
+       [](const In& in, const Tricky& k) { const M r = HL::union_(in.m, HL::singleton(k, val<V>(9))); }},
+      {"unionWith (one key first)", true,
+       [=](const In& in, const Tricky& k) { const M r = HL::unionWith(sum, HL::singleton(k, val<V>(9)), in.m); }},
+      {"intersection (one key)", true,
+       [](const In& in, const Tricky& k) { const M r = HL::intersection(HL::singleton(k, val<V>(9)), in.m); }},
+      {"intersection", false, [](const In& in, const Tricky&) { const M r = HL::intersection(in.m, in.p); }},
+      {"intersectionWith", false,
        [=](const In& in, const Tricky&) { const M r = HL::intersectionWith(sum, in.m, in.p); }},
-      {"strict intersectionWithKey", false, false,
+      {"strict intersectionWithKey", false,
        [=](const In& in, const Tricky&) { const M r = HS::intersectionWithKey(sumK, in.m, in.p); }},
-      {"difference", false, false, [](const In& in, const Tricky&) { const M r = HL::difference(in.m, in.p); }},
-      {"differenceWith", false, false,
+      {"difference", false, [](const In& in, const Tricky&) { const M r = HL::difference(in.m, in.p); }},
+      {"differenceWith", false,
        [](const In& in, const Tricky&) {
          const M r = HL::differenceWith([](const V& a, const V&) -> OV { return bump(a); }, in.m, in.p);
        }},
-      {"strict differenceWith", false, false,
+      {"strict differenceWith", false,
        [](const In& in, const Tricky&) {
          const M r = HS::differenceWith([](const V& a, const V& b) -> OV {
            if (payload(b) & 1) return std::nullopt;
            return bump(a);
          }, in.m, in.p);
        }},
-      {"map", false, true, [=](const In& in, const Tricky&) { const M r = HL::map(inc, in.m); }},
-      {"strict map", false, true, [=](const In& in, const Tricky&) { const M r = HS::map(inc, in.m); }},
-      {"mapWithKey", false, true, [=](const In& in, const Tricky&) { const M r = HL::mapWithKey(incK, in.m); }},
-      {"strict mapWithKey", false, true, [=](const In& in, const Tricky&) { const M r = HS::mapWithKey(incK, in.m); }},
-      {"mapMaybe", false, true,
+      {"map", false, [=](const In& in, const Tricky&) { const M r = HL::map(inc, in.m); }},
+      {"strict map", false, [=](const In& in, const Tricky&) { const M r = HS::map(inc, in.m); }},
+      {"mapWithKey", false, [=](const In& in, const Tricky&) { const M r = HL::mapWithKey(incK, in.m); }},
+      {"strict mapWithKey", false, [=](const In& in, const Tricky&) { const M r = HS::mapWithKey(incK, in.m); }},
+      {"mapMaybe", false,
        [](const In& in, const Tricky&) {
          const M r = HL::mapMaybe([](const V& v) -> OV { return payload(v) & 1 ? OV(bump(v)) : OV(); }, in.m);
        }},
-      {"strict mapMaybe", false, true,
+      {"strict mapMaybe", false,
        [](const In& in, const Tricky&) {
          const M r = HS::mapMaybe([](const V& v) -> OV { return payload(v) & 2 ? OV(bump(v)) : OV(); }, in.m);
        }},
-      {"mapKeys", false, false,
+      {"mapKeys", false,
        [](const In& in, const Tricky&) { const M r = HL::mapKeys([](const Tricky& k) { return Tricky(k.value() ^ 1); }, in.m); }},
-      {"filter", false, true,
+      {"filter", false,
        [](const In& in, const Tricky&) { const M r = HL::filter([](const V& v) { return (payload(v) & 1) != 0; }, in.m); }},
-      {"filterWithKey", false, true,
+      {"filterWithKey", false,
        [=](const In& in, const Tricky&) {
          const M r = HL::filterWithKey([=](const Tricky& k, const V&) { return odd(k); }, in.m);
        }},
-      {"traverseWithKey", false, true,
+      {"filterWithKey (all but the key)", true,
+       [](const In& in, const Tricky& k) {
+         const M r = HL::filterWithKey([&](const Tricky& x, const V&) { return x.value() != k.value(); }, in.m);
+       }},
+      {"traverseWithKey", false,
        [](const In& in, const Tricky&) {
          const auto r = HL::traverseWithKey([](const Tricky&, const V& v) { return std::optional<V>(bump(v)); }, in.m);
        }},
-      {"strict traverseWithKey", false, true,
+      {"strict traverseWithKey", false,
        [](const In& in, const Tricky&) {
          const auto r = HS::traverseWithKey([](const Tricky&, const V& v) { return std::optional<V>(bump(v)); }, in.m);
        }},
-      {"fromList", false, true, [](const In& in, const Tricky&) { const M r = HL::fromList<Tricky, V>(in.list); }},
-      {"strict fromList", false, true, [](const In& in, const Tricky&) { const M r = HS::fromList<Tricky, V>(in.list); }},
-      {"fromListWith", false, true,
+      {"fromList", false, [](const In& in, const Tricky&) { const M r = HL::fromList<Tricky, V>(in.list); }},
+      {"strict fromList", false, [](const In& in, const Tricky&) { const M r = HS::fromList<Tricky, V>(in.list); }},
+      {"fromListWith", false,
        [=](const In& in, const Tricky&) { const M r = HL::fromListWith<Tricky, V>(sum, in.list); }},
-      {"strict fromListWith", false, true,
+      {"strict fromListWith", false,
        [=](const In& in, const Tricky&) { const M r = HS::fromListWith<Tricky, V>(sum, in.list); }},
-      {"fromListWithKey", false, true,
+      {"fromListWithKey", false,
        [=](const In& in, const Tricky&) { const M r = HL::fromListWithKey<Tricky, V>(sumK, in.list); }},
-      {"strict fromListWithKey", false, true,
+      {"strict fromListWithKey", false,
        [=](const In& in, const Tricky&) { const M r = HS::fromListWithKey<Tricky, V>(sumK, in.list); }},
   };
   // The path edits of a branch, directly: child 3 and child 66 replaced by,
   // or inserted as, a record held inside another branch, and removed.
   auto edit = [](const char* name, auto e) {
-    return Op<V>{name, false, true, [e](const In& in, const Tricky&) {
+    return Op<V>{name, false, [e](const In& in, const Tricky&) {
                    if (in.m.kind() != HI::Kind::BitmapIndexed && in.m.kind() != HI::Kind::Full) return;
                    const M rec = in.holder.children()[1];
                    const std::size_t n = in.m.children().size();
@@ -350,11 +384,13 @@ std::vector<Op<V>> operations() {
   }));
   if constexpr (std::is_same_v<V, Tricky>) {
     auto setOp = [](const char* name, bool keyed, std::function<void(const In&, const Tricky&)> f) {
-      return Op<V>{name, keyed, false, std::move(f)};
+      return Op<V>{name, keyed, std::move(f)};
     };
     ops.push_back(setOp("set insert", true, [](const In& in, const Tricky& k) { const TSet r = Set::insert(k, in.s); }));
     ops.push_back(setOp("set delete_", true, [](const In& in, const Tricky& k) { const TSet r = Set::delete_(k, in.s); }));
     ops.push_back(setOp("set union", false, [](const In& in, const Tricky&) { const TSet r = Set::union_(in.s, in.sp); }));
+    ops.push_back(setOp("set union (one element)", true,
+                        [](const In& in, const Tricky& k) { const TSet r = Set::union_(in.s, Set::singleton(k)); }));
     ops.push_back(setOp("set intersection", false,
                         [](const In& in, const Tricky&) { const TSet r = Set::intersection(in.s, in.sp); }));
     ops.push_back(setOp("set difference", false,
@@ -388,7 +424,7 @@ std::string sweepPair(const Op<V>& op, const Shape& sh, const Tricky& k, const I
     Ledger::reset();
     live = Ledger::live();
     pool = HI::Pool::stats().inUseBytes;
-    if (op.givesUpOwn) in.own = HL::fromList<Tricky, V>(std::span(in.list).first(static_cast<std::size_t>(HL::size(in.m))));
+    if (op.givesUpOwn) in.own = build<V>(sh);
     ++n;
   };
   auto check = [&](bool threw) {
@@ -422,7 +458,6 @@ void sweepShape(const Shape& sh) {
   {
     const Inputs<V> in = inputs<V>(sh);
     for (const Op<V>& op : operations<V>()) {
-      if (sh.handBuilt && !op.walksByCount) continue;
       std::string bad;
       if (op.keyed) {
         for (long k : sh.probes)

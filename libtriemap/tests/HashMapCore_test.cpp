@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -270,17 +271,26 @@ TEST(HashMapCore, PathEditsOfAMixedBranch) {
   editsOfAMixedBranch<bool>([](int i) { return i % 2 == 0; });
 }
 
+// The 70 Leaf children of a hand-built branch under a bitmap of all 64
+// bits (child i: hash word, id and value i), and the values of a branch's
+// Leaf children in order.
+std::vector<M> pastSixtyFourChildren() {
+  std::vector<M> cs;
+  for (int i = 0; i < 70; ++i) cs.push_back(M::Leaf(static_cast<std::uint64_t>(i), {key(static_cast<std::uint64_t>(i), i), i}));
+  return cs;
+}
+std::vector<int> childValues(const M& b) {
+  std::vector<int> r;
+  for (const auto& c : b.children()) r.push_back(c.leaf().value);
+  return r;
+}
+
 // A hand-built branch of more than 64 children, edited below and above the
 // 64th: those past it stay nodes of their own, and every child comes over.
 TEST(HashMapCore, PathEditsOfABranchPastSixtyFourChildren) {
-  std::vector<M> cs;
-  for (int i = 0; i < 70; ++i) cs.push_back(M::Leaf(static_cast<std::uint64_t>(i), {key(static_cast<std::uint64_t>(i), i), i}));
+  const std::vector<M> cs = pastSixtyFourChildren();
   const M t = M::BitmapIndexed(~HM::Bitmap{0}, cs);
-  auto ids = [](const M& b) {
-    std::vector<int> r;
-    for (const auto& c : b.children()) r.push_back(c.leaf().value);
-    return r;
-  };
+  const auto ids = childValues;
   std::vector<int> want;
   for (int i = 0; i < 70; ++i) want.push_back(i);
   // A record held inside a branch, as the new child.
@@ -306,6 +316,25 @@ TEST(HashMapCore, PathEditsOfABranchPastSixtyFourChildren) {
     w[at] = 5000;
     EXPECT_EQ(ids(M::BitmapIndexed(~HM::Bitmap{0}, built)), w);
   }
+}
+
+// The same branch rebuilt by the filters and compose: each kept child comes
+// over, none is read from past the buffer of a trie's 32.
+TEST(HashMapCore, FiltersOfABranchPastSixtyFourChildren) {
+  const M t = M::BitmapIndexed(~HM::Bitmap{0}, pastSixtyFourChildren());
+  const auto ids = childValues;
+  for (int drop : {-1, 3, 40, 66}) {
+    SCOPED_TRACE(drop);
+    std::vector<int> want;
+    for (int i = 0; i < 70; ++i)
+      if (i != drop) want.push_back(i);
+    EXPECT_EQ(ids(HM::filter([&](int v) { return v != drop; }, t)), want);
+    EXPECT_EQ(ids(HM::mapMaybe([&](int v) { return v != drop ? std::optional<int>(v) : std::nullopt; }, t)), want);
+    std::vector<std::pair<int, int>> kept;
+    for (int i : want) kept.emplace_back(i, i);
+    EXPECT_EQ(ids(HM::compose(HM::fromList<int, int>(kept), t)), want);
+  }
+  EXPECT_EQ(ids(t).size(), 70u);  // the source as it was
 }
 
 // A path copy takes one reference on each sibling node and the copy's

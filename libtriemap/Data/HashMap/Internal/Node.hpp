@@ -1553,12 +1553,21 @@ namespace detail {
 template <class M2, class M, class Fn>
 [[nodiscard]] M2 rebuildBranch(const M& t, Fn&& child) {
   const auto cs = t.children();
-  M2 buf[32];
+  const std::size_t n = cs.size();
+  // A hand-built branch may hold more children than a trie's 32, and more
+  // than its bitmap has bits: every child is read, a bit dropped with it
+  // where it has one.
+  constexpr auto inlineMax = static_cast<std::size_t>(maxChildren);
+  M2 local[inlineMax];
+  std::vector<M2> wide;
+  if (n > inlineMax) [[unlikely]]
+    wide.resize(n);
+  M2* buf = wide.empty() ? local : wide.data();
   std::size_t j = 0;
-  Bitmap b = t.bitmap();
-  std::size_t i = 0;
-  for (Bitmap rest = b; rest; rest &= rest - 1, ++i) {
+  Bitmap b = t.bitmap(), rest = b;
+  for (std::size_t i = 0; i < n; ++i) {
     const Bitmap m = rest & (~rest + 1);
+    rest &= rest - 1;
     M2 r = child(cs[i]);
     if (r.isEmpty())
       b &= ~m;
@@ -1568,7 +1577,7 @@ template <class M2, class M, class Fn>
   if (j == 0) return M2();
   if (j == 1 && isLeafOrCollision(buf[0])) return std::move(buf[0]);
   const Kind k = j == 32 ? Kind::Full : Kind::BitmapIndexed;
-  return M2::build(k, b, j, [&](void* p, std::size_t n) { ::new (p) M2(std::move(buf[n])); });
+  return M2::build(k, b, j, [&](void* p, std::size_t at) { ::new (p) M2(std::move(buf[at])); });
 }
 
 template <class M2, class Hh, class LeafT2>
