@@ -13,8 +13,6 @@
 
 #include <algorithm>
 #include <complex>
-#include <limits>
-#include <numeric>
 #include <optional>
 
 #include <Data/Array/Base.hpp>
@@ -39,24 +37,15 @@ struct Binary<Kern::Num::Rational> {
 
 namespace detail {
 // n / d (d not 0) reduced with a positive denominator, when T holds that
-// form. The signs move after the reduction: before it, negating the minimum
-// would wrap.
+// form. Ratio::ratio reduces before it moves the signs, so it wraps only
+// where T has no such form: a denominator, or a numerator of a positive
+// value, that is the negation of the type's minimum.
 template <class T>
 std::optional<Kern::Num::Ratio<T>> positiveRatio(T n, T d) {
-  using Q = Kern::Num::Ratio<T>;
-  if constexpr (std::is_signed_v<T>) {
-    if (d < 0) {
-      using U = std::make_unsigned_t<T>;
-      auto magnitude = [](T a) { return a < 0 ? U(U(0) - U(a)) : U(a); };
-      const U g = std::gcd(magnitude(n), magnitude(d));
-      const U num = magnitude(n) / g, den = magnitude(d) / g;
-      constexpr U max = U(std::numeric_limits<T>::max());
-      // A positive n becomes -num, which T always holds.
-      if (den > max || (n < 0 && num > max)) return std::nullopt;
-      return Q::fromReduced(n > 0 ? T(U(U(0) - num)) : T(num), T(den));
-    }
-  }
-  return Q::ratio(n, d);
+  const auto q = Kern::Num::Ratio<T>::ratio(n, d);
+  if constexpr (std::is_signed_v<T>)
+    if (q.denominator() < 0 || ((n < 0) == (d < 0) && q.numerator() < 0)) return std::nullopt;
+  return q;
 }
 }  // namespace detail
 

@@ -247,14 +247,8 @@ template <class K, class V, class H, class F>
 [[nodiscard]] HashMap<K, V, H> insertWith(F&& f, std::type_identity_t<K> k, std::type_identity_t<V> x,
                                           HashMap<K, V, H>&& m) {
   auto g = [&f](const K&, const V& a, const V& b) { return f(a, b); };
-  HashMap<K, V, H> t(std::move(m));
-  try {
-    detail::unsafeInsertWithKeyIn(g, k, x, t);
-  } catch (...) {
-    m = std::move(t);
-    throw;
-  }
-  return t;
+  detail::unsafeInsertWithKeyIn(g, k, x, m);
+  return std::move(m);
 }
 
 // Each value evaluated before its key is hashed; a later pair wins.
