@@ -181,11 +181,29 @@ static int needs_reorder(const struct std_handle* h[3]) {
   return 0;
 }
 
+/* A dup2 action onto itself clears close-on-exec from glibc 2.29 on; before,
+ * a descriptor on its own slot that needs it goes the fork path. */
+#if defined(__GLIBC__) && defined(__GLIBC_PREREQ)
+#if !__GLIBC_PREREQ(2, 29)
+#define SPAWN_DUP2_KEEPS_CLOEXEC 1
+#endif
+#endif
+static int needs_cloexec_cleared(const struct std_handle* h[3]) {
+#ifdef SPAWN_DUP2_KEEPS_CLOEXEC
+  for (int t = 0; t < 3; t++)
+    if (h[t]->behavior == STREAM_FD && h[t]->fd == t && is_cloexec(t)) return 1;
+#else
+  (void)h;
+#endif
+  return 0;
+}
+
 pid_t do_spawn_posix(char* const argv[], const char* work_dir, char* const envp[], const struct std_handle* in,
                      const struct std_handle* out, const struct std_handle* err, const gid_t* gid_ptr,
                      const uid_t* uid_ptr, int32_t flags, const char** failed_step) {
   const struct std_handle* hs[3] = {in, out, err};
-  if (gid_ptr || uid_ptr || (flags & RUN_PROCESS_IN_CLOSE_FDS) || needs_reorder(hs)) return -2;
+  if (gid_ptr || uid_ptr || (flags & RUN_PROCESS_IN_CLOSE_FDS) || needs_reorder(hs) || needs_cloexec_cleared(hs))
+    return -2;
   posix_spawn_file_actions_t fa;
   posix_spawnattr_t attr;
   if (posix_spawn_file_actions_init(&fa) != 0) {
