@@ -149,29 +149,37 @@ ExitCode waitForProcess(const ProcessHandle& h) {
     if (s.kind() == ProcessHandle__::Kind::ClosedHandle) return s.exitCode();
     if (s.kind() == ProcessHandle__::Kind::OpenExtHandle) return ExitFailure(-1);
     pid_t pid = s.phdlProcessHandle();
-    awaitExit(pid);
-    // From the collection to the stored state nothing may interrupt: the
-    // status exists only once.
-    auto [result, closedNow] = Conc::uninterruptibleMask_([&] {
-      std::int32_t code = 0;
-      while (::waitForProcess(pid, &code) < 0)
-        if (errno != EINTR) raiseErrno("waitForProcess", errno);
-      ExitCode e = ExitCode::fromCode(code);
-      return modifyProcessHandle(h, [&](const ProcessHandle__& st) {
-        using P = std::pair<ProcessHandle__, std::pair<ExitCode, bool>>;
-        switch (st.kind()) {
-          case ProcessHandle__::Kind::OpenHandle:
-            return P{ProcessHandle__::ClosedHandle(e), {e, true}};
-          case ProcessHandle__::Kind::ClosedHandle:
-            return P{st, {st.exitCode(), false}};
-          case ProcessHandle__::Kind::OpenExtHandle:
-            break;
-        }
-        throw Kern::userError("waitForProcess(OpenExtHandle): this cannot happen");
+    for (;;) {
+      awaitExit(pid);
+      // The collection and the stored state are one step under the state
+      // lock, which every signal to the child takes too: no signal reaches
+      // the pid once it is free. Nothing may interrupt it either, since the
+      // status exists only once. The child has ended, so nothing blocks here.
+      auto [result, closedNow] = Conc::uninterruptibleMask_([&] {
+        return modifyProcessHandle(h, [&](const ProcessHandle__& st) {
+          using P = std::pair<ProcessHandle__, std::pair<std::optional<ExitCode>, bool>>;
+          switch (st.kind()) {
+            case ProcessHandle__::Kind::OpenHandle: {
+              std::int32_t code = 0;
+              std::int32_t r;
+              while ((r = ::getProcessExitCode(pid, &code)) < 0)
+                if (errno != EINTR) raiseErrno("waitForProcess", errno);
+              if (r == 0) return P{st, {std::nullopt, false}};
+              ExitCode e = ExitCode::fromCode(code);
+              return P{ProcessHandle__::ClosedHandle(e), {e, true}};
+            }
+            case ProcessHandle__::Kind::ClosedHandle:
+              return P{st, {st.exitCode(), false}};
+            case ProcessHandle__::Kind::OpenExtHandle:
+              break;
+          }
+          throw Kern::userError("waitForProcess(OpenExtHandle): this cannot happen");
+        });
       });
-    });
-    if (closedNow && h.mb_delegate_ctlc) endDelegation(h, result);
-    return result;
+      if (!result) continue;  // not collectable yet after all: wait again
+      if (closedNow && h.mb_delegate_ctlc) endDelegation(h, *result);
+      return *result;
+    }
   });
 }
 

@@ -33,7 +33,9 @@ namespace System::Process {
 using Environment = std::vector<std::pair<std::string, std::string>>;
 
 // Starts the child; UseHandle handles other than the standard ones are
-// closed in the parent afterwards (the child keeps its copy).
+// closed in the parent afterwards (the child keeps its copy, open whatever
+// its close-on-exec flag). The child starts with no signal blocked. A file
+// the kernel refuses to run is an IOError (ENOEXEC), never run by /bin/sh.
 [[nodiscard]] ProcessHandles createProcess(const CreateProcess& cp);
 
 // SIGTERM to the child, the parent's pipe ends closed, the delegation given
@@ -46,7 +48,9 @@ ExitCode waitForProcess(const ProcessHandle& h);
 // The code once the child has ended; nothing while it runs or while another
 // thread waits for it.
 std::optional<ExitCode> getProcessExitCode(const ProcessHandle& h);
-// SIGTERM; nothing once the status is collected.
+// SIGTERM; nothing once the status is collected (a collection and a signal
+// exclude each other, so the signal never reaches a pid after its child was
+// collected and another process took it).
 void terminateProcess(const ProcessHandle& h);
 [[nodiscard]] std::optional<pid_t> getPid(const ProcessHandle& h);
 [[nodiscard]] pid_t getCurrentPid() noexcept;

@@ -10,6 +10,7 @@
 #include <errno.h>
 #include <fcntl.h>
 #include <grp.h>
+#include <limits.h>
 #include <pwd.h>
 #include <signal.h>
 #include <spawn.h>
@@ -122,11 +123,19 @@ pid_t runInteractiveProcess(char* const argv[], const char* work_dir, char* cons
 
 /* ---- the posix_spawnp path ---- */
 
+/* Open and close-on-exec; a closed descriptor stays as it is. */
+static int is_cloexec(int fd) {
+  int fl = fcntl(fd, F_GETFD);
+  return fl >= 0 && (fl & FD_CLOEXEC);
+}
+
 static int add_stream_actions(posix_spawn_file_actions_t* fa, int t, const struct std_handle* h,
                               const char** failed_step) {
   switch (h->behavior) {
     case STREAM_FD:
-      if (h->fd != t && posix_spawn_file_actions_adddup2(fa, h->fd, t) != 0) {
+      /* A dup2 onto itself is how a spawn action clears close-on-exec, which
+       * would otherwise close a descriptor already on its slot. */
+      if ((h->fd != t || is_cloexec(t)) && posix_spawn_file_actions_adddup2(fa, h->fd, t) != 0) {
         *failed_step = "posix_spawn_file_actions_adddup2";
         return -1;
       }
@@ -172,11 +181,29 @@ static int needs_reorder(const struct std_handle* h[3]) {
   return 0;
 }
 
+/* A dup2 action onto itself clears close-on-exec from glibc 2.29 on; before,
+ * a descriptor on its own slot that needs it goes the fork path. */
+#if defined(__GLIBC__) && defined(__GLIBC_PREREQ)
+#if !__GLIBC_PREREQ(2, 29)
+#define SPAWN_DUP2_KEEPS_CLOEXEC 1
+#endif
+#endif
+static int needs_cloexec_cleared(const struct std_handle* h[3]) {
+#ifdef SPAWN_DUP2_KEEPS_CLOEXEC
+  for (int t = 0; t < 3; t++)
+    if (h[t]->behavior == STREAM_FD && h[t]->fd == t && is_cloexec(t)) return 1;
+#else
+  (void)h;
+#endif
+  return 0;
+}
+
 pid_t do_spawn_posix(char* const argv[], const char* work_dir, char* const envp[], const struct std_handle* in,
                      const struct std_handle* out, const struct std_handle* err, const gid_t* gid_ptr,
                      const uid_t* uid_ptr, int32_t flags, const char** failed_step) {
   const struct std_handle* hs[3] = {in, out, err};
-  if (gid_ptr || uid_ptr || (flags & RUN_PROCESS_IN_CLOSE_FDS) || needs_reorder(hs)) return -2;
+  if (gid_ptr || uid_ptr || (flags & RUN_PROCESS_IN_CLOSE_FDS) || needs_reorder(hs) || needs_cloexec_cleared(hs))
+    return -2;
   posix_spawn_file_actions_t fa;
   posix_spawnattr_t attr;
   if (posix_spawn_file_actions_init(&fa) != 0) {
@@ -195,6 +222,16 @@ pid_t do_spawn_posix(char* const argv[], const char* work_dir, char* const envp[
   }
   for (int t = 0; t < 3; t++)
     if (add_stream_actions(&fa, t, hs[t], failed_step) < 0) goto done;
+  /* The child starts with no signal blocked, whatever the starting thread
+   * blocks (a signal action, a thread that keeps signals to another). */
+  short spawn_flags = POSIX_SPAWN_SETSIGMASK;
+  {
+    sigset_t none;
+    if (sigemptyset(&none) != 0 || posix_spawnattr_setsigmask(&attr, &none) != 0) {
+      *failed_step = "posix_spawnattr_setsigmask";
+      goto done;
+    }
+  }
   if (flags & RESET_INT_QUIT_HANDLERS) {
     sigset_t ss;
     if (sigemptyset(&ss) != 0) {
@@ -213,11 +250,9 @@ pid_t do_spawn_posix(char* const argv[], const char* work_dir, char* const envp[
       *failed_step = "posix_spawnattr_setsigdefault";
       goto done;
     }
-    if (posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGDEF) != 0) {
-      *failed_step = "posix_spawnattr_setflags";
-      goto done;
-    }
-  } else if (posix_spawnattr_setflags(&attr, 0) != 0) {
+    spawn_flags |= POSIX_SPAWN_SETSIGDEF;
+  }
+  if (posix_spawnattr_setflags(&attr, spawn_flags) != 0) {
     *failed_step = "posix_spawnattr_setflags";
     goto done;
   }
@@ -335,7 +370,14 @@ static void setup_std_handle_fork(int t, const struct std_handle* h, int fd_move
   switch (h->behavior) {
     case STREAM_FD: {
       int src = fd_move >= 0 ? fd_move : h->fd;
-      if (src != t && dup2(src, t) < 0) report_child_failure(errfd, "dup2");
+      if (src != t) {
+        if (dup2(src, t) < 0) report_child_failure(errfd, "dup2");
+      } else {
+        /* Already on its slot: only close-on-exec stands in the way. */
+        int fl = fcntl(t, F_GETFD);
+        if (fl >= 0 && (fl & FD_CLOEXEC) && fcntl(t, F_SETFD, fl & ~FD_CLOEXEC) < 0)
+          report_child_failure(errfd, "fcntl");
+      }
       return;
     }
     case STREAM_PIPE:
@@ -365,11 +407,59 @@ static void close_from_3(int keep, int32_t max_fd) {
     if (fd != keep) close(fd);
 }
 
+/* The program looked up as posix_spawnp looks it up (the caller's PATH),
+ * without execvp's retry of a refused file through /bin/sh: a file that the
+ * kernel will not run fails with ENOEXEC on both start paths. Returns only on
+ * failure, with errno set. */
+static void exec_search(char* const argv[], char* const envp[], const char* search_path) {
+  const char* file = argv[0];
+  if (file[0] == '\0') {
+    errno = ENOENT;
+    return;
+  }
+  if (strchr(file, '/')) {
+    execve(file, argv, envp);
+    return;
+  }
+  size_t file_len = strlen(file) + 1;
+  if (file_len > NAME_MAX + 1) {
+    errno = ENAMETOOLONG;
+    return;
+  }
+  char buf[strlen(search_path) + file_len + 1];
+  int got_eacces = 0;
+  for (const char* p = search_path;;) {
+    const char* end = strchrnul(p, ':');
+    /* An empty entry is the working directory. */
+    size_t n = (size_t)(end - p);
+    memcpy(buf, p, n);
+    if (n) buf[n++] = '/';
+    memcpy(buf + n, file, file_len);
+    execve(buf, argv, envp);
+    switch (errno) {
+      case EACCES:
+        got_eacces = 1;
+        /* fall through */
+      case ENOENT:
+      case ESTALE:
+      case ENOTDIR:
+      case ENODEV:
+      case ETIMEDOUT:
+        break;
+      default:
+        return; /* found, but it would not run: ENOEXEC among others */
+    }
+    if (*end == '\0') break;
+    p = end + 1;
+  }
+  if (got_eacces) errno = EACCES;
+}
+
 static void child_main(char* const argv[], const char* work_dir, char* const envp[], const struct std_handle* hs[3],
-                       const struct ids* ids, int32_t flags, int32_t max_fd, const sigset_t* old_mask, int rfd,
+                       const struct ids* ids, int32_t flags, int32_t max_fd, const char* search_path, int rfd,
                        int wfd) __attribute__((noreturn));
 static void child_main(char* const argv[], const char* work_dir, char* const envp[], const struct std_handle* hs[3],
-                       const struct ids* ids, int32_t flags, int32_t max_fd, const sigset_t* old_mask, int rfd,
+                       const struct ids* ids, int32_t flags, int32_t max_fd, const char* search_path, int rfd,
                        int wfd) {
   close(rfd);
   if (flags & RUN_PROCESS_NEW_SESSION) (void)setsid();
@@ -394,7 +484,10 @@ static void child_main(char* const argv[], const char* work_dir, char* const env
       sigaction(s, &sa, NULL);
     }
   }
-  sigprocmask(SIG_SETMASK, old_mask, NULL);
+  /* No signal blocked, whatever the starting thread blocks. */
+  sigset_t none;
+  sigemptyset(&none);
+  sigprocmask(SIG_SETMASK, &none, NULL);
   if (work_dir && chdir(work_dir) < 0) report_child_failure(wfd, "chdir");
   /* A given descriptor below 3 is first moved aside, so no earlier slot's
    * dup2 overwrites it (swapped handles, handles over 0..2). */
@@ -415,10 +508,7 @@ static void child_main(char* const argv[], const char* work_dir, char* const env
     if (flags & RESET_INT_HANDLER) sigaction(SIGINT, &dfl, NULL);
     if (flags & RESET_QUIT_HANDLER) sigaction(SIGQUIT, &dfl, NULL);
   }
-  if (envp)
-    execvpe(argv[0], argv, envp);
-  else
-    execvp(argv[0], argv);
+  exec_search(argv, envp ? envp : environ, search_path);
   report_child_failure(wfd, "exec");
 }
 
@@ -468,13 +558,16 @@ pid_t do_spawn_fork(char* const argv[], const char* work_dir, char* const envp[]
     *failed_step = "pipe";
     return -1;
   }
+  /* Read here: the environment is not the child's to look through. */
+  const char* search_path = getenv("PATH");
+  if (!search_path) search_path = "/bin:/usr/bin";
   sigset_t all, old;
   sigfillset(&all);
   pthread_sigmask(SIG_SETMASK, &all, &old);
   /* Changing ids in a vfork child would run the C library's all-threads id
    * switch on the parent's memory; a real fork gives the child its own. */
   pid_t pid = (ids.have_gid || ids.have_uid) ? fork() : vfork();
-  if (pid == 0) child_main(argv, work_dir, envp, chs, &ids, flags, max_fd, &old, ep[0], ep[1]);
+  if (pid == 0) child_main(argv, work_dir, envp, chs, &ids, flags, max_fd, search_path, ep[0], ep[1]);
   int saved = errno;
   pid_t result;
   if (pid < 0) {

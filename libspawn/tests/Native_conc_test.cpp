@@ -7,11 +7,18 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <sys/stat.h>
+
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "TempDirectory.hpp"
 #include "runProcess.h"
 
 namespace {
@@ -74,6 +81,35 @@ int inHelper(F body) {
 }
 
 const int32_t forkFlags[] = {0, RUN_PROCESS_IN_CLOSE_FDS};
+
+// The mask of blocked signals of a process, as /proc shows it.
+std::string blockedSignals(pid_t pid) {
+  std::ifstream f("/proc/" + std::to_string(pid) + "/status");
+  std::string line;
+  while (std::getline(f, line))
+    if (line.rfind("SigBlk:", 0) == 0) return line.substr(line.find_first_not_of(" \t", 7));
+  return "missing";
+}
+
+// PATH set for one test (the test program runs no other thread meanwhile).
+class ScopedPath {
+ public:
+  explicit ScopedPath(const std::string& path) {
+    if (const char* p = ::getenv("PATH")) old_ = p;
+    ::setenv("PATH", path.c_str(), 1);
+  }
+  ~ScopedPath() {
+    if (old_)
+      ::setenv("PATH", old_->c_str(), 1);
+    else
+      ::unsetenv("PATH");
+  }
+  ScopedPath(const ScopedPath&) = delete;
+  ScopedPath& operator=(const ScopedPath&) = delete;
+
+ private:
+  std::optional<std::string> old_;
+};
 
 }  // namespace
 
@@ -246,5 +282,102 @@ TEST(NativeIds, UserWithoutGroupTakesTheUsersGroup) {
   Start u = start({"/bin/true"}, 0, 1, 2, 0, nullptr, nullptr, &unknown);
   EXPECT_EQ(u.pid, -1);
   EXPECT_STREQ(u.step, "getpwuid");
+  expectNoChildren();
+}
+
+TEST(NativeSpawn, ChildStartsWithNoSignalBlocked) {
+  // Started from a thread that blocks every signal (as a signal action's
+  // thread does), the child must still be one that SIGTERM ends.
+  for (int32_t flags : forkFlags) {
+    Start s{};
+    std::thread starter([&] {
+      sigset_t all;
+      sigfillset(&all);
+      pthread_sigmask(SIG_SETMASK, &all, nullptr);
+      s = start({"/bin/sleep", "30"}, 0, 1, 2, flags);
+    });
+    starter.join();
+    ASSERT_GT(s.pid, 0) << s.step;
+    EXPECT_EQ(blockedSignals(s.pid), "0000000000000000") << "flags " << flags;
+    EXPECT_EQ(terminateProcess(s.pid), 0);
+    int32_t code = 0;
+    for (int i = 0; i < 2000 && getProcessExitCode(s.pid, &code) == 0; i++) usleep(1000);
+    if (code == 0) {  // SIGTERM did nothing: end it anyway
+      kill(s.pid, SIGKILL);
+      code = waitCode(s.pid);
+    }
+    EXPECT_EQ(code, -15) << "flags " << flags;
+  }
+  expectNoChildren();
+}
+
+TEST(NativeSpawn, CloseOnExecDescriptorOnItsOwnSlotReachesTheChild) {
+  // A program that closed a standard descriptor and opened something
+  // close-on-exec there hands that descriptor over as the same slot.
+  KernTest::TempDirectory dir("spawn_slot");
+  const std::string log = dir.file("log");
+  for (int32_t flags : forkFlags) {
+    int rc = inHelper([&] {
+      close(1);
+      if (open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600) != 1) return 1;
+      Start s = start({"/bin/echo", "logged"}, 0, 1, 2, flags);
+      if (s.pid < 0) return 2;
+      int32_t code;
+      return waitForProcess(s.pid, &code) == 0 && code == 0 ? 0 : 3;
+    });
+    EXPECT_EQ(rc, 0) << "flags " << flags;
+    EXPECT_EQ(dir.read("log"), "logged\n") << "flags " << flags;
+
+    int report[2];
+    ASSERT_EQ(pipe(report), 0);
+    rc = inHelper([&] {
+      close(report[0]);
+      close(0);
+      int p[2];
+      if (pipe2(p, O_CLOEXEC) != 0 || p[0] != 0) return 1;
+      if (write(p[1], "ping", 4) != 4) return 2;
+      close(p[1]);
+      Start s = start({"/bin/cat"}, 0, report[1], 2, flags);
+      if (s.pid < 0) return 3;
+      int32_t code;
+      return waitForProcess(s.pid, &code) == 0 && code == 0 ? 0 : 4;
+    });
+    close(report[1]);
+    EXPECT_EQ(rc, 0) << "flags " << flags;
+    EXPECT_EQ(readAll(report[0]), "ping") << "flags " << flags;
+  }
+}
+
+TEST(NativeSpawn, BothPathsAgreeOnFilesTheKernelRefuses) {
+  // The program search of both paths: a file without "#!" is refused with
+  // ENOEXEC (never run through /bin/sh), one without the execute bit gives
+  // EACCES, found by path or through PATH.
+  KernTest::TempDirectory dir("spawn_exec");
+  const std::string marker = dir.file("ran");
+  dir.write("plain", "touch " + marker + "\n");
+  dir.write("unexecutable", "#!/bin/sh\ntouch " + marker + "\n");
+  ASSERT_EQ(chmod(dir.file("plain").c_str(), 0755), 0);
+  ASSERT_EQ(chmod(dir.file("unexecutable").c_str(), 0644), 0);
+  const ScopedPath path("/nonexistent:" + dir.path + ":/usr/bin:/bin");
+  const std::pair<std::string, int> cases[] = {
+      {dir.file("plain"), ENOEXEC}, {"plain", ENOEXEC},
+      {dir.file("unexecutable"), EACCES}, {"unexecutable", EACCES},
+      {"no-such-program-here", ENOENT}, {"", ENOENT},
+      {"true", 0},
+  };
+  for (const auto& [program, expected] : cases) {
+    for (int32_t flags : forkFlags) {
+      Start s = start({program}, 0, 1, 2, flags);
+      if (expected == 0) {
+        ASSERT_GT(s.pid, 0) << program << " flags " << flags << ": " << s.step;
+        EXPECT_EQ(waitCode(s.pid), 0);
+        continue;
+      }
+      EXPECT_EQ(s.pid, -1) << program << " flags " << flags;
+      EXPECT_EQ(s.err, expected) << program << " flags " << flags << ": " << std::strerror(s.err);
+      EXPECT_STREQ(s.step, flags ? "exec" : "posix_spawnp") << program;
+    }
+  }
+  EXPECT_NE(access(marker.c_str(), F_OK), 0) << "a refused file ran";
   expectNoChildren();
 }

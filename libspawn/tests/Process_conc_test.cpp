@@ -5,9 +5,13 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
+#include <cstring>
 #include <fstream>
 #include <functional>
 #include <string>
@@ -18,6 +22,7 @@
 #include <System/Process.hpp>
 
 #include "KernTest.hpp"
+#include "TempDirectory.hpp"
 
 namespace SP = System::Process;
 using namespace System::Process;
@@ -149,6 +154,130 @@ TEST(Wait, PollingTerminationAndAConcurrentWaiter) {
   EXPECT_EQ(getPid(ph), std::nullopt);
   terminateProcess(ph);  // collected: nothing happens
   EXPECT_TRUE(reaped(*pid));
+}
+
+namespace {
+
+struct RacedCollection {
+  ExitCode code;
+  int failures = 0;  // signals refused (ESRCH: the pid was already free)
+  std::string firstFailure;
+};
+
+// Collects the child on another thread while this one signals it without
+// pause, until the collection is done.
+RacedCollection collectWhileSignalling(const ProcessHandle& ph,
+                                       const std::function<void(const ProcessHandle&)>& signal) {
+  auto result = Conc::newEmptyMVar<ExitCode>();
+  (void)Conc::forkIO([ph, result] { result.put(waitForProcess(ph)); });
+  RacedCollection r;
+  while (Conc::isEmptyMVar(result)) {
+    try {
+      signal(ph);
+    } catch (const Kern::IOError& e) {
+      if (r.failures++ == 0) r.firstFailure = e.what();
+    }
+  }
+  r.code = result.take();
+  return r;
+}
+
+}  // namespace
+
+// A signal to the child while another thread collects it: the collection
+// and the closed state are one step, so no signal goes to the pid once it is
+// free (another process may already have it): no ESRCH, ever.
+TEST(Wait, SignalsRacingTheCollectionNeverReachAFreedPid) {
+  const std::pair<const char*, std::function<void(const ProcessHandle&)>> signallers[] = {
+      {"terminateProcess", [](const ProcessHandle& p) { terminateProcess(p); }},
+      {"interruptProcessGroupOf", [](const ProcessHandle& p) { interruptProcessGroupOf(p); }},
+  };
+  for (const auto& [name, signal] : signallers) {
+    int failures = 0;
+    std::string first;
+    for (int round = 0; round < 100; round++) {
+      CreateProcess cp = proc("sleep", {"30"});
+      cp.create_group = true;  // SIGINT to the child's group, never to the test's
+      RacedCollection r = collectWhileSignalling(std::get<3>(createProcess(cp)), signal);
+      EXPECT_TRUE(r.code == ExitFailure(-SIGTERM) || r.code == ExitFailure(-SIGINT)) << name << ": " << r.code;
+      if (failures == 0) first = r.firstFailure;
+      failures += r.failures;
+    }
+    EXPECT_EQ(failures, 0) << name << ": " << first;
+  }
+}
+
+// The same race where it does harm: in a pid namespace of its own (this test
+// program again, as its first process), a bystander takes each child's pid
+// the moment it is free, and must never receive the SIGTERM meant for the
+// child.
+TEST(Wait, ABystanderOnTheFreedPidIsNeverSignalled) {
+  static const char* const inside = "SPAWN_TEST_IN_PID_NAMESPACE";
+  if (!::getenv(inside)) {
+    if (::geteuid() != 0) GTEST_SKIP() << "needs root for a pid namespace";
+    if (::access("/usr/bin/unshare", X_OK) != 0) GTEST_SKIP() << "no unshare program";
+    char self[4096];
+    ssize_t n = ::readlink("/proc/self/exe", self, sizeof self - 1);
+    ASSERT_GT(n, 0);
+    self[n] = '\0';
+    CreateProcess cp = proc("/usr/bin/unshare", {"--pid", "--fork", "--mount-proc", self,
+                                                 "--gtest_filter=Wait.ABystanderOnTheFreedPidIsNeverSignalled"});
+    Environment env;
+    for (char** e = environ; *e; e++) {
+      std::string kv = *e;
+      std::size_t eq = kv.find('=');
+      if (eq != std::string::npos) env.emplace_back(kv.substr(0, eq), kv.substr(eq + 1));
+    }
+    env.emplace_back(inside, "1");
+    cp.env = env;
+    auto [code, out, err] = readCreateProcessWithExitCode(cp, "");
+    if (out.find("[ RUN") == std::string::npos) GTEST_SKIP() << "no pid namespace: " << err;
+    EXPECT_EQ(code, ExitSuccess()) << out << err;
+    if (out.find("[  SKIPPED ]") != std::string::npos) GTEST_SKIP() << "skipped inside the namespace: " << out;
+    return;
+  }
+  ASSERT_EQ(::getpid(), 1);
+  const int lastPid = ::open("/proc/sys/kernel/ns_last_pid", O_WRONLY | O_CLOEXEC);
+  if (lastPid < 0) GTEST_SKIP() << "cannot choose the next pid: " << std::strerror(errno);
+  int bystanders = 0, killed = 0, failures = 0;
+  for (int round = 0; round < 200; round++) {
+    ProcessHandle ph = spawnProcess("sleep", {"30"});
+    const pid_t pid = *getPid(ph);
+    std::atomic<bool> stop{false};
+    pid_t bystander = 0;
+    std::thread taker([&] {
+      while (!stop.load()) {
+        if (::kill(pid, 0) == 0) continue;  // running or not yet collected
+        const std::string before = std::to_string(pid - 1);
+        if (::pwrite(lastPid, before.data(), before.size(), 0) < 0) return;
+        pid_t p = ::fork();
+        if (p == 0)
+          for (;;) ::pause();
+        if (p == pid) {
+          bystander = p;
+          return;
+        }
+        if (p > 0) {
+          ::kill(p, SIGKILL);
+          ::waitpid(p, nullptr, 0);
+        }
+      }
+    });
+    RacedCollection r = collectWhileSignalling(ph, [](const ProcessHandle& p) { terminateProcess(p); });
+    failures += r.failures;
+    stop.store(true);
+    taker.join();
+    if (bystander == 0) continue;
+    bystanders++;
+    ::kill(bystander, SIGKILL);
+    int st = 0;
+    ::waitpid(bystander, &st, 0);
+    if (WIFSIGNALED(st) && WTERMSIG(st) == SIGTERM) killed++;
+  }
+  ::close(lastPid);
+  EXPECT_EQ(killed, 0) << "bystanders killed, of " << bystanders;
+  EXPECT_EQ(failures, 0);
+  EXPECT_GT(bystanders, 0);
 }
 
 TEST(Wait, AnInterruptedWaitLeavesTheHandleUsable) {
@@ -283,6 +412,33 @@ TEST(Creation, EnvironmentDirectoryAndNul) {
   // A NUL would cut an argument short and run something else.
   Kern::IOError e = ioErrorOf([] { (void)readProcess("echo", {std::string("a\0b", 3)}, ""); });
   EXPECT_EQ(e.kind(), Kern::IOError::Kind::InvalidArgument);
+}
+
+// Whichever start path a request takes (cwd and close_fds take the fork
+// path), a file the kernel refuses is an IOError, never a run through
+// /bin/sh; a NUL in the program's name is named whole in the message.
+TEST(Creation, BothPathsRefuseTheSameFiles) {
+  KernTest::TempDirectory dir("spawn_refused");
+  dir.write("plain", "touch " + dir.file("ran") + "\n");
+  ASSERT_EQ(::chmod(dir.file("plain").c_str(), 0755), 0);
+  const std::string nul("ech\0o", 5);
+  for (int path = 0; path < 3; path++) {
+    auto request = [path](const std::string& program) {
+      CreateProcess cp = proc(program, {});
+      if (path == 1) cp.cwd = "/";
+      if (path == 2) cp.close_fds = true;
+      return cp;
+    };
+    Kern::IOError e = ioErrorOf([&] { (void)createProcess(request(dir.file("plain"))); });
+    EXPECT_EQ(e.errnoValue(), std::optional<int>(ENOEXEC)) << path << ": " << e.what();
+    EXPECT_EQ(e.file(), std::optional<std::string>(dir.file("plain"))) << path;
+
+    Kern::IOError n = ioErrorOf([&] { (void)createProcess(request(nul)); });
+    EXPECT_EQ(n.kind(), Kern::IOError::Kind::InvalidArgument) << path;
+    EXPECT_EQ(std::string(n.what()),
+              "\"ech\\NULo\": createProcess: invalid argument (string contains a NUL character)");
+  }
+  EXPECT_EQ(dir.names(), std::vector<std::string>{"plain"});
 }
 
 TEST(Runners, SuccessFailureSignalAndMissingProgram) {

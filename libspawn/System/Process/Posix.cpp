@@ -169,7 +169,10 @@ ProcRetHandles createProcess_Internal(std::string_view name, const CreateProcess
     program = cp.cmdspec.text;
     args = cp.cmdspec.args;
   }
-  return withFilePathException(program, [&]() -> ProcRetHandles {
+  // A name holding a NUL is named in its text form: the message is a C
+  // string, which the raw name would cut short.
+  const std::string named = program.find('\0') == std::string::npos ? program : Kern::showUtf8(program);
+  return withFilePathException(named, [&]() -> ProcRetHandles {
     std::vector<char*> argv;
     argv.reserve(args.size() + 2);
     argv.push_back(const_cast<char*>(cString(name, program)));
