@@ -32,6 +32,9 @@ bool dispatching = false;  // a dispatcher of this process reads wakeRead
 // any, the program's own disposition (the one in force is SIG_IGN).
 std::array<long, NSIG> holds{};
 std::array<struct sigaction, NSIG> programs{};
+// The mask actions run with: the one in force where the dispatcher started
+// (the dispatcher itself takes no signal). Set before it starts.
+sigset_t programMask;
 
 extern "C" void onSignal(int signo) {
   const int saved = errno;
@@ -48,13 +51,30 @@ extern "C" void* dispatch(void* readEnd) {
     const auto n = ::read(fd, &b, 1);
     if (n < 0 && errno == EINTR) continue;
     if (n != 1) return nullptr;
+    if (b == 0 || b >= NSIG) continue;  // a byte onSignal never writes
     std::function<void()> act;
     {
       std::lock_guard<std::mutex> g(actionsLock);
       act = actions[b];
     }
-    if (act) (void)Kern::Conc::forkIO(std::move(act));
+    if (act)
+      (void)Kern::Conc::forkIO([act = std::move(act)] {
+        ::pthread_sigmask(SIG_SETMASK, &programMask, nullptr);
+        act();
+      });
   }
+}
+
+// Moves a descriptor above the standard ones, which a program that closed
+// them (a daemon leaving its terminal) opens or writes again; 0 or an errno
+// value, the descriptor closed on failure.
+int aboveStandard(int& fd) noexcept {
+  if (fd > 2) return 0;
+  const int moved = ::fcntl(fd, F_DUPFD_CLOEXEC, 3);
+  const int e = errno;
+  ::close(fd);
+  fd = moved;
+  return moved < 0 ? e : 0;
 }
 
 // With actionsLock held; 0 or an errno value. Only system calls and thread
@@ -63,6 +83,13 @@ int openWakePipe() noexcept {
   if (wakeRead >= 0) return 0;
   int fds[2];
   if (::pipe2(fds, O_CLOEXEC) != 0) return errno;
+  int e = aboveStandard(fds[0]);
+  if (e == 0) e = aboveStandard(fds[1]);
+  if (e != 0) {
+    for (const int fd : fds)
+      if (fd >= 0) ::close(fd);
+    return e;
+  }
   wakeRead = fds[0];
   wakeWrite.store(fds[1], std::memory_order_relaxed);
   return 0;
@@ -71,12 +98,12 @@ int openWakePipe() noexcept {
 int startDispatcher() noexcept {
   if (dispatching) return 0;
   if (const int e = openWakePipe()) return e;
-  sigset_t all, old;
+  sigset_t all;
   sigfillset(&all);
-  ::pthread_sigmask(SIG_SETMASK, &all, &old);
+  ::pthread_sigmask(SIG_SETMASK, &all, &programMask);
   pthread_t t;
   const int e = ::pthread_create(&t, nullptr, dispatch, reinterpret_cast<void*>(static_cast<std::intptr_t>(wakeRead)));
-  ::pthread_sigmask(SIG_SETMASK, &old, nullptr);
+  ::pthread_sigmask(SIG_SETMASK, &programMask, nullptr);
   if (e != 0) return e;
   ::pthread_detach(t);
   dispatching = true;
@@ -85,10 +112,13 @@ int startDispatcher() noexcept {
 
 // Around fork(): the lock is held, so the child finds the state whole, and
 // signals are blocked in the forking thread, so none reaches the child before
-// it has a pipe of its own. The child drops the parent's pipe and starts a
-// dispatcher at once while it has catching actions, unless it is to exec
-// (ForkForExec); if that fails, or then, the next catching handler installed
-// starts one, and the bytes wait in the pipe.
+// it has a pipe of its own. The parent's holds stay the parent's: the child
+// puts the program's dispositions back in force. Where the parent had a
+// pipe, the child replaces it with its own and starts a dispatcher at once
+// while it has catching actions, unless it is to exec (ForkForExec); if
+// that fails, or then, the next catching handler installed starts one, and
+// the bytes wait in the pipe. Where it had none, nothing catches, and the
+// child opens no descriptor until a handler needs one.
 sigset_t maskAtFork;
 constinit thread_local bool forkForExec = false;
 void beforeFork() noexcept {
@@ -102,21 +132,27 @@ void afterForkInParent() noexcept {
   actionsLock.unlock();
 }
 void afterForkInChild() noexcept {
+  for (int signal = 1; signal < NSIG; ++signal)
+    if (holds[static_cast<std::size_t>(signal)] > 0) {
+      ::sigaction(signal, &programs[static_cast<std::size_t>(signal)], nullptr);
+      holds[static_cast<std::size_t>(signal)] = 0;
+    }
+  dispatching = false;
   if (wakeRead >= 0) {
     ::close(wakeRead);
     ::close(wakeWrite.load(std::memory_order_relaxed));
     wakeRead = -1;
     wakeWrite.store(-1, std::memory_order_relaxed);
+    (void)openWakePipe();
   }
-  dispatching = false;
-  (void)openWakePipe();
-  if (!forkForExec)
+  // Unblocked first, so that the dispatcher's actions get this mask.
+  ::pthread_sigmask(SIG_SETMASK, &maskAtFork, nullptr);
+  if (!forkForExec && wakeRead >= 0)
     for (const std::function<void()>& a : actions)
       if (a) {
         (void)startDispatcher();
         break;
       }
-  ::pthread_sigmask(SIG_SETMASK, &maskAtFork, nullptr);
   actionsLock.unlock();
 }
 [[maybe_unused]] const int forkGuard = pthread_atfork(beforeFork, afterForkInParent, afterForkInChild);

@@ -4,8 +4,16 @@
 // disposition it replaced, a program's own sigaction included, so that
 // installing that one again restores it exactly.
 //
+// An action's thread has the signal mask that was in force where the
+// dispatcher started (the installing thread's), so what it starts (threads,
+// workers, programs) has it too; the dispatcher itself takes no signal.
+//
 // A child of fork() that goes on without exec runs its own caught signals'
-// actions, on a dispatcher of its own, never its parent's.
+// actions, on a dispatcher of its own, never its parent's. It starts with
+// no holds, the program's dispositions in force. While the program has a
+// catching handler, that dispatcher starts in the fork, so the child has two
+// threads from birth: what needs a single thread there (unshare of a user
+// namespace, setns into a mount namespace: EINVAL) needs ForkForExec.
 //
 // A catching handler may also have an immediate part: a function run inside
 // the signal handler itself, before the action is handed to its thread. It
@@ -48,7 +56,7 @@ Handler installHandler(int signal, const Handler& h);
 
 // Ignores the signal while at least one hold is in force, for a parent that
 // leaves a signal to its children for a while (Ctrl-C to a child program).
-// Holds from any threads overlap. Meanwhile the program's own disposition is
+// Holds from any threads overlap; a forked child has none of them. Meanwhile the program's own disposition is
 // kept apart: installHandler sets and returns it and currentHandler reports
 // it, and the last hold's end puts the one then chosen in force. Throws an
 // IOError when the signal cannot be handled.

@@ -2,14 +2,22 @@
 #include <gtest/gtest.h>
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <poll.h>
+#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <atomic>
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <optional>
+#include <set>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -38,6 +46,7 @@ struct PidReports {
       (void)!::write(w, &self, sizeof self);
     };
   }
+  void send(pid_t p) const { (void)!::write(fds[1], &p, sizeof p); }
   // The next report, if one comes within the time.
   [[nodiscard]] std::optional<pid_t> next(int ms = 5000) const {
     if (!System::IO::awaitFdFor(fds[0], POLLIN, ms)) return std::nullopt;
@@ -198,6 +207,13 @@ std::size_t threadsOfThisProcess() {
   return n;
 }
 
+// Waits (up to 5 s) until the actions that ran have ended, leaving this
+// thread and the dispatcher: a sanitizer's allocator may be left locked in a
+// child forked while another thread allocates.
+void awaitActionsEnded() {
+  for (int i = 0; i < 500 && threadsOfThisProcess() > 2; ++i) ::usleep(10000);
+}
+
 // A fork marked as one for exec starts no dispatcher in the child (a
 // launcher's child execs at once); the child's own catching handler starts
 // one, and the signal caught in between is not lost.
@@ -220,6 +236,236 @@ TEST(SignalsFork, AForkForExecStartsNoDispatcherUntilOneIsNeeded) {
   ::kill(child, SIGKILL);
   ASSERT_EQ(::waitpid(child, &status, 0), child);
   EXPECT_TRUE(WIFSIGNALED(status)) << "the child had threads at its start";
+}
+
+// A mask of a process's status ("SigBlk", ...) as the kernel shows it.
+unsigned long long statusMask(pid_t pid, const std::string& field) {
+  std::ifstream in("/proc/" + std::to_string(pid) + "/status");
+  for (std::string line; std::getline(in, line);)
+    if (line.rfind(field + ":", 0) == 0) return std::stoull(line.substr(field.size() + 1), nullptr, 16);
+  return ~0ULL;
+}
+std::string commandOf(pid_t pid) {
+  std::ifstream in("/proc/" + std::to_string(pid) + "/comm");
+  std::string name;
+  std::getline(in, name);
+  return name;
+}
+unsigned long long bitsOf(const sigset_t& s) {
+  unsigned long long bits = 0;
+  for (int signal = 1; signal <= 64 && signal < NSIG; ++signal)
+    if (sigismember(&s, signal) == 1) bits |= 1ULL << (signal - 1);
+  return bits;
+}
+
+// The child's wait status once it has ended; one still running after 5 s is
+// killed (SIGKILL) first.
+int endOf(pid_t child) {
+  int status = 0;
+  for (int i = 0; i < 500; ++i) {
+    if (::waitpid(child, &status, WNOHANG) == child) return status;
+    ::usleep(10000);
+  }
+  ::kill(child, SIGKILL);
+  ::waitpid(child, &status, 0);
+  return status;
+}
+
+// An action runs with the program's signal mask (the one where the
+// dispatcher started), not the dispatcher's, which takes no signal; so does
+// what it starts: a program (which a SIGTERM ends), a signal it raises, a
+// worker it forks (whose own caught signals run its actions).
+TEST(SignalActions, AnActionAndWhatItStartsHaveTheProgramsMask) {
+  sigset_t mine;
+  ASSERT_EQ(::pthread_sigmask(SIG_SETMASK, nullptr, &mine), 0);
+  enum class Does { exec, raise, fork };
+  std::atomic<Does> does{Does::exec};
+  PidReports reports;
+  const pid_t self = ::getpid();
+  const Usr1Scope scope(Sig::Handler::catching([&reports, &does, self] {
+    if (::getpid() != self) return reports.send(::getpid());  // in the worker
+    switch (does.load()) {
+      case Does::exec: {
+        const pid_t program = ::fork();
+        if (program == 0) {
+          ::execl("/bin/sleep", "sleep", "30", nullptr);
+          ::_exit(127);
+        }
+        return reports.send(program);
+      }
+      case Does::raise:
+        ::raise(SIGUSR2);
+        return;
+      case Does::fork:
+        if (::fork() == 0) {
+          reports.send(-::getpid());  // under way
+          work();
+        }
+        return;
+    }
+  }));
+
+  awaitActionsEnded();
+  ASSERT_EQ(::kill(self, SIGUSR1), 0);
+  const std::optional<pid_t> program = reports.next();
+  ASSERT_TRUE(program);
+  for (int i = 0; i < 500 && commandOf(*program) != "sleep"; ++i) ::usleep(10000);  // past the exec
+  EXPECT_EQ(statusMask(*program, "SigBlk"), bitsOf(mine));
+  ASSERT_EQ(::kill(*program, SIGTERM), 0);
+  const int status = endOf(*program);
+  EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << "status " << status;
+
+  {
+    const Sig::Handler before = Sig::installHandler(SIGUSR2, Sig::Handler::catching([&reports] { reports.send(0); }));
+    does.store(Does::raise);
+    ASSERT_EQ(::kill(self, SIGUSR1), 0);
+    EXPECT_EQ(reports.next(), std::optional<pid_t>(0)) << "the raised signal's action did not run";
+    (void)Sig::installHandler(SIGUSR2, before);
+  }
+
+  does.store(Does::fork);
+  awaitActionsEnded();
+  ASSERT_EQ(::kill(self, SIGUSR1), 0);
+  std::optional<pid_t> worker = reports.next();
+  ASSERT_TRUE(worker);
+  worker = -*worker;
+  EXPECT_EQ(statusMask(*worker, "SigBlk"), bitsOf(mine));
+  ASSERT_EQ(::kill(*worker, SIGUSR1), 0);
+  EXPECT_EQ(reports.next(), worker);
+  ::kill(*worker, SIGKILL);
+  ::waitpid(*worker, nullptr, 0);
+}
+
+// A worker forked while a hold is in force starts without it: the program's
+// disposition is in force there, and one the worker installs takes effect
+// (a catching action of its own, which reports the worker's pid negated).
+TEST(SignalHolds, AWorkerForkedDuringAHoldStartsWithoutIt) {
+  PidReports reports;
+  const Sig::Handler before = Sig::installHandler(SIGUSR2, Sig::Handler::catching(reports.action()));
+  for (const bool installs : {false, true}) {
+    awaitActionsEnded();
+    Sig::beginHold(SIGUSR2);
+    const pid_t worker = ::fork();
+    if (worker == 0) {
+      if (installs) {
+        (void)Sig::installHandler(SIGUSR2, Sig::Handler::catching([&reports] { reports.send(-::getpid()); }));
+        for (int i = 0; i < 3; ++i) ::raise(SIGUSR2);
+      }
+      work();
+    }
+    Sig::endHold(SIGUSR2);
+    ASSERT_GT(worker, 0);
+    for (int round = 0; round < 3; ++round) {
+      if (!installs) {
+        ASSERT_EQ(::kill(worker, SIGUSR2), 0);
+      }
+      const std::optional<pid_t> got = reports.next();
+      EXPECT_EQ(got, std::optional<pid_t>(installs ? -worker : worker))
+          << (installs ? "installed" : "inherited") << ", round " << round;
+      if (!got) break;
+    }
+    EXPECT_EQ(reports.next(200), std::nullopt);
+    ::kill(worker, SIGKILL);
+    ::waitpid(worker, nullptr, 0);
+  }
+  (void)Sig::installHandler(SIGUSR2, before);
+}
+
+// A worker's wake pipe never takes the standard descriptors, which a program
+// that closed them (a daemon leaving its terminal) opens or writes again:
+// the worker of a program that closed 0 and 1 finds them closed and what it
+// writes there is no signal to it; one that puts /dev/null on 0 and then
+// installs a handler has it run.
+TEST(SignalsFork, AWorkersWakePipeLeavesTheStandardDescriptorsAlone) {
+  PidReports reports;
+  const Usr1Scope scope(Sig::Handler::catching(reports.action()));
+  for (const bool reopens : {false, true}) {
+    int told[2];
+    ASSERT_EQ(::pipe(told), 0);
+    awaitActionsEnded();
+    const pid_t outer = ::fork();
+    if (outer == 0) {
+      ::close(0);
+      if (!reopens) ::close(1);
+      const pid_t worker = ::fork();
+      if (worker == 0) {
+        if (reopens) {
+          ::close(0);
+          if (::open("/dev/null", O_RDONLY) != 0) std::_Exit(1);
+          (void)Sig::installHandler(SIGTERM, Sig::Handler::catching(reports.action()));
+        } else {
+          const bool closed = ::fcntl(0, F_GETFD) < 0 && ::fcntl(1, F_GETFD) < 0;
+          (void)!::write(1, "\n\n\nok, working\n", 15);
+          if (!closed) std::_Exit(1);
+        }
+        reports.send(-::getpid());
+        work();
+      }
+      (void)!::write(told[1], &worker, sizeof worker);
+      int status = 0;
+      ::waitpid(worker, &status, 0);
+      std::_Exit(0);
+    }
+    pid_t worker = -1;
+    ASSERT_EQ(::read(told[0], &worker, sizeof worker), static_cast<ssize_t>(sizeof worker));
+    ::close(told[0]);
+    ::close(told[1]);
+    const char* where = reopens ? "/dev/null on 0" : "0 and 1 closed";
+    EXPECT_EQ(reports.next(), std::optional<pid_t>(-worker)) << where;
+    EXPECT_EQ(reports.next(300), std::nullopt) << where;
+    ASSERT_EQ(::kill(worker, reopens ? SIGTERM : SIGUSR1), 0);
+    EXPECT_EQ(reports.next(), std::optional<pid_t>(worker)) << where;
+    ::kill(worker, SIGKILL);
+    ::waitpid(outer, nullptr, 0);
+  }
+}
+
+std::set<int> openDescriptors() {
+  std::set<int> fds;
+  DIR* d = ::opendir("/proc/self/fd");
+  while (const dirent* e = ::readdir(d))
+    if (e->d_name[0] != '.' && std::atoi(e->d_name) != ::dirfd(d)) fds.insert(std::atoi(e->d_name));
+  ::closedir(d);
+  return fds;
+}
+
+// Run in a fresh copy of this program, where nothing has installed a handler:
+// a child forked there opens no descriptor of its own, and a wake pipe made
+// once the program has closed 0 and 1 leaves them closed. 0 when both hold.
+int freshProgram() {
+  const std::set<int> before = openDescriptors();
+  const pid_t child = ::fork();
+  if (child == 0) std::_Exit(openDescriptors() == before ? 0 : 1);
+  int status = 0;
+  if (::waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return 2;
+  ::close(0);
+  ::close(1);
+  (void)Sig::installHandler(SIGUSR1, Sig::Handler::catching([] {}));
+  return ::fcntl(0, F_GETFD) < 0 && ::fcntl(1, F_GETFD) < 0 ? 0 : 3;
+}
+constexpr const char* freshVariable = "KERN_SIGNALS_TEST_FRESH";
+[[maybe_unused]] const int freshRun = [] {
+  if (std::getenv(freshVariable) != nullptr) std::_Exit(freshProgram());
+  return 0;
+}();
+
+// See freshProgram: 1 where the child opened descriptors, 3 where the
+// program's pipe took the closed standard ones.
+TEST(SignalsFork, WithoutAHandlerAChildMakesNoWakePipe) {
+  std::vector<std::string> env;
+  for (char** e = environ; *e != nullptr; ++e) env.emplace_back(*e);
+  env.push_back(std::string(freshVariable) + "=1");
+  std::vector<char*> envp;
+  for (std::string& e : env) envp.push_back(e.data());
+  envp.push_back(nullptr);
+  char name[] = "kern_Signals_test";
+  char* const argv[] = {name, nullptr};
+  pid_t fresh = -1;
+  ASSERT_EQ(::posix_spawn(&fresh, "/proc/self/exe", nullptr, nullptr, argv, envp.data()), 0);
+  int status = 0;
+  ASSERT_EQ(::waitpid(fresh, &status, 0), fresh);
+  ASSERT_TRUE(WIFEXITED(status)) << status;
+  EXPECT_EQ(WEXITSTATUS(status), 0);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include <System/Process/Posix.hpp>
 
 #include <fcntl.h>
+#include <pthread.h>
 #include <signal.h>
 #include <unistd.h>
 
@@ -32,10 +33,18 @@ struct Delegation {
   long count;
 };
 
-MVar<std::optional<Delegation>>& delegationLock() {
+MVar<std::optional<Delegation>>*& delegationSlot() {
   static auto* lock = new MVar<std::optional<Delegation>>(Kern::Conc::newMVar(std::optional<Delegation>()));
-  return *lock;
+  return lock;
 }
+MVar<std::optional<Delegation>>& delegationLock() { return *delegationSlot(); }
+// A forked child runs none of its parent's delegations (kern drops the holds
+// there), and may find the variable taken by a thread it lacks: a fresh one.
+void noDelegationInChild() noexcept {
+  delete delegationSlot();
+  delegationSlot() = new MVar<std::optional<Delegation>>(Kern::Conc::newMVar(std::optional<Delegation>()));
+}
+[[maybe_unused]] const int delegationForkGuard = pthread_atfork(nullptr, nullptr, noDelegationInChild);
 
 [[noreturn, gnu::cold]] void raiseErrno(const std::string& location, int e) {
   throw Kern::errnoToIOError(location, e);
