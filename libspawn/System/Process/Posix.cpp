@@ -40,8 +40,10 @@ MVar<std::optional<Delegation>>*& delegationSlot() {
 MVar<std::optional<Delegation>>& delegationLock() { return *delegationSlot(); }
 // A forked child runs none of its parent's delegations (kern drops the holds
 // there), and may find the variable taken by a thread it lacks: a fresh one.
+// The old one is kept, not destroyed, since its lock may be held by that thread.
+MVar<std::optional<Delegation>>* abandonedDelegation = nullptr;
 void noDelegationInChild() noexcept {
-  delete delegationSlot();
+  abandonedDelegation = delegationSlot();
   delegationSlot() = new MVar<std::optional<Delegation>>(Kern::Conc::newMVar(std::optional<Delegation>()));
 }
 [[maybe_unused]] const int delegationForkGuard = pthread_atfork(nullptr, nullptr, noDelegationInChild);
