@@ -360,8 +360,8 @@ bool nameable(unsigned id, const char* overflowSetting, const char* map) {
 // the writer may not give it that owner or group, or may not keep the mode
 // once the file is the owner's (a writer with the privilege to give files
 // away but not to change another's file: set-id bits, which a change of
-// owner clears, cannot be put back then). The mode is set first, so that
-// only such bits need setting again.
+// owner clears, cannot be put back then). The mode but its set-id bits is
+// set first, so that only those need setting once the owner is given.
 bool adopt(int fd, const struct stat& old, const std::string& given) {
   if (!nameable(old.st_uid, "/proc/sys/kernel/overflowuid", "/proc/self/uid_map") ||
       !nameable(old.st_gid, "/proc/sys/kernel/overflowgid", "/proc/self/gid_map")) {
@@ -370,7 +370,7 @@ bool adopt(int fd, const struct stat& old, const std::string& given) {
   const mode_t mode = old.st_mode & 07777;
   struct stat now;
   if (::fstat(fd, &now) != 0) raiseErrno("openBinaryFile", given, errno);
-  if ((now.st_mode & 07777) != mode && ::fchmod(fd, mode) != 0) {
+  if ((now.st_mode & 07777) != (mode & ~06000) && ::fchmod(fd, mode & ~06000) != 0) {
     if (errno == EPERM) return false;
     raiseErrno("openBinaryFile", given, errno);
   }

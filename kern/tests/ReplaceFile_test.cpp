@@ -575,10 +575,20 @@ TEST(ReplaceFile, ConcurrentWritersOfAOneLinkFileLeaveEveryReadWhole) {
   EXPECT_EQ(d.names(), std::vector<std::string>{"f"});
 }
 
+// A file's bytes, read in large pieces (quick in an unoptimised build too).
+std::string slurp(const std::string& path) {
+  std::string out;
+  const int f = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  char buf[1 << 16];
+  for (ssize_t k; f >= 0 && (k = ::read(f, buf, sizeof buf)) > 0;) out.append(buf, static_cast<std::size_t>(k));
+  if (f >= 0) ::close(f);
+  return out;
+}
+
 // Two writers of a file with a second link, both written in place at once:
 // the file holds one writer's contents whole, under both names.
 TEST(ReplaceFile, TwoInPlaceWritersLeaveOneWritersContentsWhole) {
-  const std::string a(4 << 20, 'a'), b(2 << 20, 'b');
+  const std::string a(2 << 20, 'a'), b(1 << 20, 'b');
   for (int round = 0; round < 30; ++round) {
     Dir d;
     d.write("f", "old");
@@ -594,11 +604,11 @@ TEST(ReplaceFile, TwoInPlaceWritersLeaveOneWritersContentsWhole) {
     std::thread other(writer, std::cref(b));
     writer(a);
     other.join();
-    const std::string now = d.read("f");
+    const std::string now = slurp(d.file("f"));
     ASSERT_TRUE(now == a || now == b) << "round " << round << ": " << now.size() << " bytes, "
                                       << std::count(now.begin(), now.end(), 'a') << " a, "
                                       << std::count(now.begin(), now.end(), 'b') << " b";
-    ASSERT_EQ(d.read("g"), now);
+    ASSERT_TRUE(slurp(d.file("g")) == now);
     ASSERT_EQ(d.names(), (std::vector<std::string>{"f", "g"}));
   }
 }
@@ -716,8 +726,8 @@ TEST(ReplaceFile, AWriterKilledAtAnyStepOfAWriteInPlaceLeavesAWholeCopy) {
         });
         if (code == refused) GTEST_SKIP() << "strace cannot trace a child here (ptrace refused)";
         ASSERT_TRUE(code == 0 || code == 128 + SIGKILL) << code;
-        const std::string now = d.read("f");
-        ASSERT_EQ(d.read("g"), now);
+        const std::string now = slurp(d.file("f"));
+        ASSERT_TRUE(slurp(d.file("g")) == now);
         std::vector<std::string> copies;
         for (const std::string& name : d.names()) {
           if (name.starts_with(".f.whole-")) copies.push_back(name);
@@ -725,7 +735,7 @@ TEST(ReplaceFile, AWriterKilledAtAnyStepOfAWriteInPlaceLeavesAWholeCopy) {
         if (now != old && now != fresh) {
           ASSERT_EQ(copies.size(), 1u) << "torn (" << std::count(now.begin(), now.end(), 'n') << " n, "
                                        << std::count(now.begin(), now.end(), 'o') << " o) and no copy";
-          ASSERT_TRUE(d.read(copies[0]) == fresh);
+          ASSERT_TRUE(slurp(d.file(copies[0])) == fresh);
         }
         put(d.file("f"), "next");
         ASSERT_EQ(d.read("g"), "next");
