@@ -6,12 +6,15 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <climits>
+
 #include <atomic>
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <optional>
 #include <string_view>
 
 #include <Kern/Exception.hpp>
@@ -101,16 +104,65 @@ off_t copyAll(int from, int to, const std::string& path) {
   }
 }
 
-// The file a path names once its symbolic links are followed, so that a
-// write through a link replaces the file it points to, not the link.
-std::string resolveLinks(const std::string& path) {
-  std::string p = path;
+std::string directoryOf(const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// The last component; "." for a path ending in a slash, which then names the
+// directory itself.
+std::string baseOf(const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  std::string base = path.substr(slash == std::string::npos ? 0 : slash + 1);
+  return base.empty() ? "." : base;
+}
+
+// What the target is, read from the file opened under its name (never from
+// a second look at the name): the path once its symbolic links are
+// followed, so that a write through a link replaces the file it points to,
+// and the file found there, if any.
+struct Look {
+  std::string path;
+  bool exists = false;
+  struct stat st {};
+};
+
+// A link in a sticky directory that anyone may write in, owned by neither
+// this user nor the directory's owner, may have been put there by anyone:
+// the kernel's protection of such directories would not follow it.
+bool untrustedLink(const struct stat& link, const struct stat& dir) {
+  return (dir.st_mode & (S_ISVTX | S_IWOTH)) == (S_ISVTX | S_IWOTH) && link.st_uid != ::geteuid() &&
+         link.st_uid != dir.st_uid;
+}
+
+Look look(const std::string& given) {
+  std::string p = given;
   for (int hops = 0; hops < 40; ++hops) {
-    struct stat st;
-    if (::lstat(p.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return p;
-    std::string target(static_cast<std::size_t>(st.st_size > 0 ? st.st_size : 256) + 1, '\0');
-    const ssize_t n = ::readlink(p.c_str(), target.data(), target.size());
-    if (n < 0) raiseErrno("openBinaryFile", path, errno);
+    const Fd dir{::open(directoryOf(p).c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC)};
+    if (dir.fd < 0) raiseErrno("openBinaryFile", given, errno);
+    Look l{p};
+    const Fd f{::openat(dir.fd, baseOf(p).c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC)};
+    if (f.fd < 0) {
+      if (errno == ENOENT) return l;
+      raiseErrno("openBinaryFile", given, errno);
+    }
+    if (::fstat(f.fd, &l.st) != 0) raiseErrno("openBinaryFile", given, errno);
+    if (!S_ISLNK(l.st.st_mode)) {
+      l.exists = true;
+      return l;
+    }
+    struct stat d;
+    if (::fstat(dir.fd, &d) != 0) raiseErrno("openBinaryFile", given, errno);
+    if (untrustedLink(l.st, d)) {
+      throw Kern::IOError(Kern::IOError::Kind::PermissionDenied, "openBinaryFile",
+                          "not following the symbolic link " + p +
+                              ", owned by neither this user nor the owner of its sticky, world-writable directory",
+                          given, EACCES);
+    }
+    std::string target(static_cast<std::size_t>(l.st.st_size > 0 ? l.st.st_size : 256) + 1, '\0');
+    const ssize_t n = ::readlinkat(f.fd, "", target.data(), target.size());
+    if (n < 0) raiseErrno("openBinaryFile", given, errno);
     target.resize(static_cast<std::size_t>(n));
     if (!target.empty() && target[0] != '/') {
       const std::size_t slash = p.rfind('/');
@@ -118,24 +170,41 @@ std::string resolveLinks(const std::string& path) {
     }
     p = std::move(target);
   }
-  raiseErrno("openBinaryFile", path, ELOOP);
-}
-
-std::string directoryOf(const std::string& path) {
-  const std::size_t slash = path.rfind('/');
-  if (slash == std::string::npos) return ".";
-  return slash == 0 ? "/" : path.substr(0, slash);
+  raiseErrno("openBinaryFile", given, ELOOP);
 }
 
 // A temporary file of this target is named ".<name>.replacing-" and 16
 // lowercase hexadecimal digits drawn at random: a form of its own, which the
-// cleanup below matches exactly.
+// cleanup below matches exactly. The copy kept while the target is written
+// in place is ".<name>.whole-" and the target's inode number in 16 digits.
+// A name too long to take whole is cut, and a hash of it appended, so that
+// these names stay within the file system's limit.
 constexpr std::string_view tempTag = ".replacing-";
+constexpr std::string_view copyTag = ".whole-";
 constexpr std::size_t tempRandom = 16;
+constexpr std::size_t namePart = NAME_MAX - 1 - tempTag.size() - tempRandom;
 
-std::string tempLead(const std::string& path) {
+std::string hex16(std::uint64_t x) {
+  std::string s;
+  for (std::size_t i = 0; i < 16; ++i) s.push_back("0123456789abcdef"[(x >> (4 * (15 - i))) & 15]);
+  return s;
+}
+
+std::string leadOf(const std::string& path, std::string_view tag) {
+  std::string base = baseOf(path);
+  if (base.size() > namePart) {
+    std::uint64_t h = 0xcbf29ce484222325ull;
+    for (const char c : base) h = (h ^ static_cast<unsigned char>(c)) * 0x100000001b3ull;
+    base = base.substr(0, namePart - 9) + "~" + hex16(h).substr(8);
+  }
+  return "." + base + std::string(tag);
+}
+
+std::string tempLead(const std::string& path) { return leadOf(path, tempTag); }
+
+std::string besideTarget(const std::string& path, const std::string& name) {
   const std::size_t slash = path.rfind('/');
-  return "." + path.substr(slash == std::string::npos ? 0 : slash + 1) + std::string(tempTag);
+  return path.substr(0, slash == std::string::npos ? 0 : slash + 1) + name;
 }
 
 bool isTempName(std::string_view name, std::string_view lead) {
@@ -157,10 +226,11 @@ std::string freshName(const std::string& path) {
          static_cast<std::uint64_t>(t.tv_sec) << 20 ^ ++counter) *
         0x9E3779B97F4A7C15ull;
   }
-  const std::size_t slash = path.rfind('/');
-  std::string name = path.substr(0, slash == std::string::npos ? 0 : slash + 1) + tempLead(path);
-  for (std::size_t i = 0; i < tempRandom; ++i) name.push_back("0123456789abcdef"[(x >> (4 * i)) & 15]);
-  return name;
+  return besideTarget(path, tempLead(path) + hex16(x));
+}
+
+std::string copyName(const std::string& path, const struct stat& target) {
+  return besideTarget(path, leadOf(path, copyTag) + hex16(static_cast<std::uint64_t>(target.st_ino)));
 }
 
 // Every writer holds an open-file-description lock on its temporary file
@@ -286,16 +356,24 @@ bool nameable(unsigned id, const char* overflowSetting, const char* map) {
          count == 4294967295ul && end == '\n' && m.find('\n') == m.size() - 1;
 }
 
-// Gives the new file the old one's owner, group and permissions (in this
-// order: a change of owner clears the set-id bits); false, with the file
-// left as it was, where the writer may not give it that owner or group.
+// Gives the new file the old one's owner, group and permissions; false where
+// the writer may not give it that owner or group, or may not keep the mode
+// once the file is the owner's (a writer with the privilege to give files
+// away but not to change another's file: set-id bits, which a change of
+// owner clears, cannot be put back then). The mode but its set-id bits is
+// set first, so that only those need setting once the owner is given.
 bool adopt(int fd, const struct stat& old, const std::string& given) {
   if (!nameable(old.st_uid, "/proc/sys/kernel/overflowuid", "/proc/self/uid_map") ||
       !nameable(old.st_gid, "/proc/sys/kernel/overflowgid", "/proc/self/gid_map")) {
     return false;
   }
+  const mode_t mode = old.st_mode & 07777;
   struct stat now;
   if (::fstat(fd, &now) != 0) raiseErrno("openBinaryFile", given, errno);
+  if ((now.st_mode & 07777) != (mode & ~06000) && ::fchmod(fd, mode & ~06000) != 0) {
+    if (errno == EPERM) return false;
+    raiseErrno("openBinaryFile", given, errno);
+  }
   if (now.st_uid != old.st_uid || now.st_gid != old.st_gid) {
     const uid_t u = now.st_uid != old.st_uid ? old.st_uid : static_cast<uid_t>(-1);
     const gid_t g = now.st_gid != old.st_gid ? old.st_gid : static_cast<gid_t>(-1);
@@ -305,7 +383,11 @@ bool adopt(int fd, const struct stat& old, const std::string& given) {
       raiseErrno("openBinaryFile", given, errno);
     }
   }
-  if (::fchmod(fd, old.st_mode & 07777) != 0) raiseErrno("openBinaryFile", given, errno);
+  if (::fstat(fd, &now) != 0) raiseErrno("openBinaryFile", given, errno);
+  if ((now.st_mode & 07777) != mode && ::fchmod(fd, mode) != 0) {
+    if (errno == EPERM) return false;
+    raiseErrno("openBinaryFile", given, errno);
+  }
   return true;
 }
 
@@ -322,16 +404,34 @@ void settle(Fd& f, const Options& options, const std::string& given) {
   f.flush(given);
 }
 
-// The staged contents written over the old file itself, which keeps its
-// owner, group, permissions and every link to it (a reader may see it half
-// written, as with any write in place).
-void writeInPlace(const Temp& staged, const std::string& path, const Options& options, const std::string& given) {
-  Fd f{::open(path.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC)};
-  if (f.fd < 0) raiseErrno("openBinaryFile", given, errno);
-  const off_t size = copyAll(staged.f.fd, f.fd, given);
-  if (::ftruncate(f.fd, size) != 0) raiseErrno("withBinaryFile", given, errno);
-  if (options.sync && ::fsync(f.fd) != 0) raiseErrno("hClose", given, errno);
-  f.close(given);
+// Gives the unnamed file t a fresh temporary name beside path; false where
+// it cannot be linked (no /proc, or no links on this file system).
+bool linkFresh(Temp& t, const std::string& path, const std::string& given) {
+  const std::string self = "/proc/self/fd/" + std::to_string(t.f.fd);
+  for (unsigned attempt = 0;; ++attempt) {
+    std::string name = freshName(path);
+    if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0) {
+      t.name = std::move(name);
+      return true;
+    }
+    if (errno == EEXIST && attempt < 100) continue;
+    if (errno == ENOENT || errno == EPERM || errno == EOPNOTSUPP || errno == EXDEV) return false;
+    raiseErrno("renameFile", given, errno);
+  }
+}
+
+// The staged contents under a temporary name of their own: t itself, or
+// where it cannot be named a named copy of it (the contents, produced once,
+// are copied). adoptFrom, where given, is the file whose owner, group and
+// mode the copy gets; nothing where it cannot get them.
+std::optional<Temp> named(Temp& t, const std::string& path, mode_t mode, const struct stat* adoptFrom,
+                          const Options& options, const std::string& given) {
+  if (!t.name.empty() || linkFresh(t, path, given)) return std::move(t);
+  Temp copy = namedTemp(path, mode, given);
+  if (adoptFrom != nullptr && !adopt(copy.f.fd, *adoptFrom, given)) return std::nullopt;
+  (void)copyAll(t.f.fd, copy.f.fd, given);
+  settle(copy.f, options, given);
+  return copy;
 }
 
 void renameOver(Temp& t, const std::string& path, const std::string& given) {
@@ -340,50 +440,113 @@ void renameOver(Temp& t, const std::string& path, const std::string& given) {
   t.f.close(given);
 }
 
+// Waits for the open file description lock on the whole of fd; false on a
+// file system without locks.
+bool lockWait(int fd, const std::string& given) {
+  struct flock l {};
+  l.l_type = F_WRLCK;
+  l.l_whence = SEEK_SET;
+  while (::fcntl(fd, F_OFD_SETLKW, &l) != 0) {
+    if (errno == EINTR) continue;
+    if (lockless(errno)) return false;
+    raiseErrno("openBinaryFile", given, errno);
+  }
+  return true;
+}
+
+enum class Done { yes, lookAgain };
+
+// The staged contents written over the old file itself, which keeps its
+// owner, group, permissions and every link to it (a reader may see it half
+// written, as with any write in place). Only the file that was looked at is
+// written, under a lock that one in-place writer of it holds at a time; the
+// space is reserved before a byte changes, and from then until the last
+// byte is written the whole new contents stay under the copy's name.
+Done writeInPlace(Temp& staged, const Look& target, const Options& options, const std::string& given) {
+  Fd f{::open(target.path.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC)};
+  // A link, a pipe without a reader, or nothing at all put there since.
+  if (f.fd < 0 && (errno == ELOOP || errno == ENXIO || errno == ENOENT)) return Done::lookAgain;
+  if (f.fd < 0) raiseErrno("openBinaryFile", given, errno);
+  struct stat st;
+  if (::fstat(f.fd, &st) != 0) raiseErrno("openBinaryFile", given, errno);
+  if (!sameFile(st, target.st)) return Done::lookAgain;
+  (void)lockWait(f.fd, given);
+  // Replaced by a rename while this writer waited.
+  if (::fstat(f.fd, &st) != 0) raiseErrno("openBinaryFile", given, errno);
+  if (st.st_nlink == 0) return Done::lookAgain;
+  struct stat staging;
+  if (::fstat(staged.f.fd, &staging) != 0) raiseErrno("withBinaryFile", given, errno);
+  if (staging.st_size > 0) {
+    int r;
+    while ((r = ::fallocate(f.fd, FALLOC_FL_KEEP_SIZE, 0, staging.st_size)) != 0 && errno == EINTR) {
+    }
+    if (r != 0 && errno != EOPNOTSUPP && errno != ENOSYS) raiseErrno("withBinaryFile", given, errno);
+  }
+  // The copy of a writer killed while writing this file in place is
+  // replaced only now, by one whole as well, this writer holding the lock.
+  std::optional<Temp> copy = named(staged, target.path, 0600, nullptr, options, given);
+  const std::string kept = copyName(target.path, st);
+  if (::rename(copy->name.c_str(), kept.c_str()) != 0) raiseErrno("renameFile", given, errno);
+  // From here a failure leaves the copy, which the next in-place write of
+  // this file that completes removes.
+  copy->name.clear();
+  const off_t size = copyAll(copy->f.fd, f.fd, given);
+  if (::ftruncate(f.fd, size) != 0) raiseErrno("withBinaryFile", given, errno);
+  if (options.sync && ::fsync(f.fd) != 0) raiseErrno("hClose", given, errno);
+  f.flush(given);
+  (void)::unlink(kept.c_str());
+  f.close(given);
+  return Done::yes;
+}
+
+// The error where a regular file, whose new contents are made, was replaced
+// by something else (a pipe that would block the writer for good, a
+// device) before they could be written.
+[[noreturn]] void raiseReplacedKind(const std::string& given) {
+  throw Kern::IOError(Kern::IOError::Kind::ResourceBusy, "openBinaryFile",
+                      "replaced by a file that is not a regular file while the new contents were made", given, EBUSY);
+}
+
 }  // namespace
 
 void replaceFileWith(const std::string& given, const std::function<void(const Write&)>& produce,
                      const Options& options) {
-  const std::string path = resolveLinks(given);
-  struct stat st;
-  const bool exists = ::stat(path.c_str(), &st) == 0;
-  if (exists && !S_ISREG(st.st_mode)) {
-    Fd f{::open(path.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC)};
+  Look first = look(given);
+  for (unsigned attempt = 0; first.exists && !S_ISREG(first.st.st_mode); ++attempt) {
+    // Anything else takes the bytes as the producer gives them, once it is
+    // known to be the file that was looked at.
+    Fd f{::open(first.path.c_str(), O_WRONLY | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC)};
     if (f.fd < 0) raiseErrno("openBinaryFile", given, errno);
-    produce([&](std::string_view c) { writeAll(f.fd, c, given); });
-    f.close(given);
-    return;
+    struct stat st;
+    if (::fstat(f.fd, &st) != 0) raiseErrno("openBinaryFile", given, errno);
+    if (sameFile(st, first.st)) {
+      produce([&](std::string_view c) { writeAll(f.fd, c, given); });
+      return f.close(given);
+    }
+    if (attempt == 100) raiseErrno("openBinaryFile", given, EAGAIN);
+    first = look(given);
   }
-  removeLeftovers(path);
+  removeLeftovers(first.path);
   // A file that exists is staged private to the writer until it has the old
   // one's owner and permissions.
-  const mode_t mode = exists ? 0600 : options.newMode;
-  Temp t = stagingFile(path, mode, given);
-  // A second link would be split from the file by a rename, an owner that
-  // cannot be kept lost: those are written in place.
-  const bool replace = !exists || (st.st_nlink == 1 && adopt(t.f.fd, st, given));
+  const mode_t mode = first.exists ? 0600 : options.newMode;
+  Temp t = stagingFile(first.path, mode, given);
   produce([&](std::string_view c) { writeAll(t.f.fd, c, given); });
-  if (!replace) return writeInPlace(t, path, options, given);
   settle(t.f, options, given);
-  if (!t.name.empty()) return renameOver(t, path, given);
-  const std::string self = "/proc/self/fd/" + std::to_string(t.f.fd);
   for (unsigned attempt = 0;; ++attempt) {
-    std::string name = freshName(path);
-    if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0) {
-      t.name = std::move(name);
-      return renameOver(t, path, given);
+    if (attempt == 1000) raiseErrno("openBinaryFile", given, EAGAIN);
+    const Look target = look(given);
+    if (target.exists && !S_ISREG(target.st.st_mode)) raiseReplacedKind(given);
+    // No link left: another writer renamed its file over this one.
+    if (target.exists && target.st.st_nlink == 0) continue;
+    // A second link would be split from the file by a rename, an owner or
+    // mode that cannot be kept lost: those are written in place.
+    if (!target.exists || (target.st.st_nlink == 1 && adopt(t.f.fd, target.st, given))) {
+      std::optional<Temp> n = named(t, target.path, mode, target.exists ? &target.st : nullptr, options, given);
+      if (n) return renameOver(*n, target.path, given);
     }
-    if (errno == EEXIST && attempt < 100) continue;
-    // No /proc or no links on this file system: the contents, produced
-    // once, go to a named file.
-    if (errno == ENOENT || errno == EPERM || errno == EOPNOTSUPP || errno == EXDEV) break;
-    raiseErrno("renameFile", given, errno);
+    if (writeInPlace(t, target, options, given) == Done::yes) return;
   }
-  Temp named = namedTemp(path, mode, given);
-  if (exists && !adopt(named.f.fd, st, given)) return writeInPlace(t, path, options, given);
-  (void)copyAll(t.f.fd, named.f.fd, given);
-  settle(named.f, options, given);
-  renameOver(named, path, given);
 }
 
 void replaceFile(const std::string& path, std::span<const std::string_view> chunks, const Options& options) {

@@ -11,21 +11,43 @@
 // target takes its place, and it is removed again on every failure. The
 // contents are produced once, whichever way is taken.
 //
+// Links are followed no further than the kernel's protection of sticky
+// directories would let this process follow them: in a sticky directory
+// that anyone may write in, a link owned by neither this process's user nor
+// the directory's owner is refused (PermissionDenied, naming the link).
+// What to do is decided from the file opened under the name, never from a
+// second look at the name; a file replaced under the name while the
+// contents are made is looked at again, and one replaced by something other
+// than a regular file (a pipe, a device) is refused.
+//
 // Temporary files are named ".<name>.replacing-" and 16 random hexadecimal
 // digits, and their writer holds a lock on each (an open file description
 // lock) from before it has a name until it is renamed: the cleanup removes
 // only files of that exact form whose lock it can take, so never a file of
 // the user's, nor one of a writer still running (in another pid namespace or
-// on another host of a shared file system).
+// on another host of a shared file system). A name too long to take whole
+// (past 227 bytes) is cut there and a hash of it appended, so that the
+// temporaries' names stay within the file system's limit of 255.
 //
 // The new file keeps the old one's owner, group and permissions; a file made
 // afresh gets newMode less the umask (the umask is never read by setting it).
 // Where the replacement could not keep them (an owner or group this writer
-// may not give a file, or a file with more than one link, which a rename
-// would split), the old file is written in place instead: its owner, group,
-// permissions and links stay, the producer still runs before the file is
-// touched, but a reader may then see the file half written. Anything else (a
-// pipe, a device) is written in place as the producer gives it.
+// may not give a file, a mode it may not set once the file is the owner's,
+// as set-id bits for a writer that may give files away but not change
+// another's, or a file with more than one link, which a rename would split),
+// the old file is written in place instead: its owner, group, permissions
+// and links stay, the producer still runs before the file is touched, but a
+// reader may then see the file half written. A write in place takes an open
+// file description lock on the file, so that one such writer writes it at a
+// time, and reserves the space first (fallocate), so that a full disk fails
+// before a byte changes. From then until its last byte is written, the whole
+// new contents are also under ".<name>.whole-" and the file's inode number
+// in 16 hexadecimal digits, beside it (mode 0600, the writer's): a writer
+// killed or failing meanwhile leaves the file torn and that copy, to be
+// copied over it. No other write removes the copy but the next write in
+// place of that same file that completes (which then has made it whole).
+// Anything else
+// (a pipe, a device) is written in place as the producer gives it.
 #pragma once
 
 #include <sys/types.h>

@@ -1,23 +1,29 @@
 #include <System/ReplaceFile.hpp>
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <grp.h>
+#include <linux/capability.h>
 #include <poll.h>
 #include <sched.h>
 #include <signal.h>
 #include <stdlib.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <barrier>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <Kern/Exception.hpp>
@@ -345,6 +351,16 @@ TEST(ReplaceFile, ARaisingProducerLeavesTheOldFile) {
   }
 }
 
+// Drops a capability from this process's effective and permitted sets.
+bool dropCapability(int cap) {
+  __user_cap_header_struct h{_LINUX_CAPABILITY_VERSION_3, 0};
+  __user_cap_data_struct d[2]{};
+  if (::syscall(SYS_capget, &h, d) != 0) return false;
+  d[cap / 32].effective &= ~(1u << (cap % 32));
+  d[cap / 32].permitted &= ~(1u << (cap % 32));
+  return ::syscall(SYS_capset, &h, d) == 0;
+}
+
 // Who writes and whose file it is. As root the ordinary writer is uid and
 // gid 65534 with one supplementary group, the shared one; otherwise it is
 // this user, and the shared group one of this user's other groups.
@@ -367,7 +383,7 @@ struct Ids {
   }
 };
 
-enum class Who { root, ordinary };
+enum class Who { root, rootWithoutFowner, ordinary };
 enum class Owner { ordinary, other };
 enum class Group { ordinary, shared };
 
@@ -389,6 +405,12 @@ const Case ownershipCases[] = {
     {"a set-id program of the user, written by root", Who::root, Owner::ordinary, Group::ordinary, 06755, false, 06755},
     {"another user's set-id program of a shared group, written by root", Who::root, Owner::other, Group::shared, 06755,
      false, 06755},
+    // A service that may give files away but not change another's file
+    // keeps what it can by a rename, the rest by a write in place.
+    {"a user's file written by root without CAP_FOWNER", Who::rootWithoutFowner, Owner::ordinary, Group::ordinary,
+     0640, false, 0640},
+    {"a user's set-id program written by root without CAP_FOWNER", Who::rootWithoutFowner, Owner::ordinary,
+     Group::ordinary, 06755, false, 06755},
     {"one's own file with a second link", Who::ordinary, Owner::ordinary, Group::ordinary, 0640, true, 0640},
     {"one's own file of a shared group", Who::ordinary, Owner::ordinary, Group::shared, 0660, false, 0660},
     {"another's file of a shared group", Who::ordinary, Owner::other, Group::shared, 0660, false, 0660},
@@ -401,7 +423,7 @@ const Case ownershipCases[] = {
 void checkOwnership(bool procHidden) {
   const Ids ids;
   for (const Case& c : ownershipCases) {
-    if ((c.writer == Who::root || c.owner == Owner::other) && !ids.root) continue;  // needs root to set up
+    if ((c.writer != Who::ordinary || c.owner == Owner::other) && !ids.root) continue;  // needs root to set up
     if (c.group == Group::shared && !ids.shared) {
       std::fprintf(stderr, "skipped (this user has no second group): %s\n", c.what);
       continue;
@@ -422,6 +444,7 @@ void checkOwnership(bool procHidden) {
         const gid_t groups[] = {*ids.shared};
         if (::setgroups(1, groups) != 0 || ::setgid(ids.ordinaryGid) != 0 || ::setuid(ids.ordinaryUid) != 0) return 2;
       }
+      if (c.writer == Who::rootWithoutFowner && !dropCapability(CAP_FOWNER)) return 2;
       try {
         put(d.file("f"), "new");
       } catch (const Kern::IOError& e) {
@@ -506,6 +529,326 @@ TEST(ReplaceFile, OwnerAndGroupThatTheUserNamespaceCannotNameAreKept) {
   EXPECT_EQ(st.st_mode & 07777, 0666u);
   EXPECT_EQ(d.read("f"), "new");
   EXPECT_EQ(d.names(), std::vector<std::string>{"f"});
+}
+
+// Writers replacing one ordinary file at once, each its own contents, while
+// a reader reads it: every read finds one writer's contents whole.
+TEST(ReplaceFile, ConcurrentWritersOfAOneLinkFileLeaveEveryReadWhole) {
+  Dir d;
+  constexpr int writers = 8, rounds = 150;
+  const auto contents = [](int w) { return std::string(20000 + 7919 * static_cast<std::size_t>(w), 'A' + w); };
+  put(d.file("f"), contents(0));
+  std::vector<pid_t> children;
+  for (int w = 0; w < writers; ++w) {
+    const pid_t child = ::fork();
+    if (child == 0) {
+      try {
+        for (int i = 0; i < rounds; ++i) put(d.file("f"), contents(w));
+      } catch (const std::exception& e) {
+        std::fprintf(stderr, "writer %d: %s\n", w, e.what());
+        ::_exit(1);
+      }
+      ::_exit(0);
+    }
+    children.push_back(child);
+  }
+  int reads = 0, torn = 0;
+  std::string example;
+  std::vector<int> codes;
+  while (codes.size() < children.size()) {
+    const std::string now = d.read("f");
+    ++reads;
+    const int w = now.empty() ? -1 : now[0] - 'A';
+    if ((w < 0 || w >= writers || now != contents(w)) && torn++ == 0) {
+      example = std::to_string(now.size()) + " bytes, first '" + now.substr(0, 1) + "'";
+    }
+    for (pid_t& c : children) {
+      int status = 0;
+      if (c > 0 && ::waitpid(c, &status, WNOHANG) == c) {
+        codes.push_back(WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status));
+        c = -1;
+      }
+    }
+  }
+  EXPECT_EQ(codes, std::vector<int>(writers, 0));
+  EXPECT_EQ(torn, 0) << "of " << reads << " reads, for instance " << example;
+  EXPECT_EQ(d.names(), std::vector<std::string>{"f"});
+}
+
+// A file's bytes, read in large pieces (quick in an unoptimised build too).
+std::string slurp(const std::string& path) {
+  std::string out;
+  const int f = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  char buf[1 << 16];
+  for (ssize_t k; f >= 0 && (k = ::read(f, buf, sizeof buf)) > 0;) out.append(buf, static_cast<std::size_t>(k));
+  if (f >= 0) ::close(f);
+  return out;
+}
+
+// Two writers of a file with a second link, both written in place at once:
+// the file holds one writer's contents whole, under both names.
+TEST(ReplaceFile, TwoInPlaceWritersLeaveOneWritersContentsWhole) {
+  const std::string a(2 << 20, 'a'), b(1 << 20, 'b');
+  for (int round = 0; round < 30; ++round) {
+    Dir d;
+    d.write("f", "old");
+    ASSERT_EQ(::link(d.file("f").c_str(), d.file("g").c_str()), 0);
+    // Both have made their contents before either writes them.
+    std::barrier made(2);
+    const auto writer = [&](const std::string& contents) {
+      RF::replaceFileWith(d.file("f"), [&](const RF::Write& write) {
+        write(contents);
+        made.arrive_and_wait();
+      });
+    };
+    std::thread other(writer, std::cref(b));
+    writer(a);
+    other.join();
+    const std::string now = slurp(d.file("f"));
+    ASSERT_TRUE(now == a || now == b) << "round " << round << ": " << now.size() << " bytes, "
+                                      << std::count(now.begin(), now.end(), 'a') << " a, "
+                                      << std::count(now.begin(), now.end(), 'b') << " b";
+    ASSERT_TRUE(slurp(d.file("g")) == now);
+    ASSERT_EQ(d.names(), (std::vector<std::string>{"f", "g"}));
+  }
+}
+
+// On a full file system a write in place fails before it changes a byte:
+// the old file stays whole under both its names, and nothing is left
+// beside it. Where there is room, the write goes through.
+TEST(ReplaceFile, AWriteInPlaceThatDoesNotFitLeavesTheOldFile) {
+  Dir d;
+  const int code = inChild([&] {
+    if (!isolate(0) || ::mount("tmpfs", d.path.c_str(), "tmpfs", 0, "size=64k") != 0) return refused;
+    const std::string old(8 << 10, 'o');
+    d.write("f", old);
+    if (::link(d.file("f").c_str(), d.file("g").c_str()) != 0) return 2;
+    try {
+      put(d.file("f"), std::string(40 << 10, 'n'));
+      std::fprintf(stderr, "the write did not fail\n");
+      return 3;
+    } catch (const Kern::IOError& e) {
+      if (e.kind() != Kern::IOError::Kind::ResourceExhausted) {
+        std::fprintf(stderr, "unexpected: %s\n", e.what());
+        return 4;
+      }
+    }
+    if (d.read("f") != old || d.read("g") != old) {
+      std::fprintf(stderr, "the old file holds %zu bytes\n", d.read("f").size());
+      return 5;
+    }
+    if (d.names() != std::vector<std::string>{"f", "g"}) return 6;
+    const std::string fits(16 << 10, 'n');
+    put(d.file("f"), fits);
+    return d.read("g") == fits && d.names() == std::vector<std::string>{"f", "g"} ? 0 : 7;
+  });
+  SKIP_IF_REFUSED(code);
+  EXPECT_EQ(code, 0);
+}
+
+#if defined(__x86_64__)
+// A process traced from its start (strace, attached): the system call name
+// is made to kill it at its n-th call. Gives the child's exit code, or 128
+// and its signal; refused where it cannot be traced.
+int underStrace(const std::vector<std::string>& injections, const std::function<int()>& body) {
+  int go[2];
+  if (::pipe2(go, O_CLOEXEC) != 0) return 2;
+  const pid_t child = ::fork();
+  if (child == 0) {
+    ::close(go[1]);
+    char c = 0;
+    if (::read(go[0], &c, 1) != 1) ::_exit(refused);
+    ::_exit(body());
+  }
+  ::close(go[0]);
+  std::vector<std::string> args = {"strace", "-qq", "-o", "/dev/null", "-p", std::to_string(child)};
+  for (const std::string& i : injections) {
+    args.push_back("-e");
+    args.push_back(i);
+  }
+  const pid_t tracer = ::fork();
+  if (tracer == 0) {
+    std::vector<char*> argv;
+    for (std::string& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    ::close(2);
+    ::execvp("strace", argv.data());
+    ::_exit(127);
+  }
+  bool traced = false;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (!traced && ::waitpid(tracer, nullptr, WNOHANG) == 0 && std::chrono::steady_clock::now() < deadline) {
+    std::ifstream status("/proc/" + std::to_string(child) + "/status");
+    for (std::string line; std::getline(status, line);) {
+      if (line.starts_with("TracerPid:")) traced = std::stoi(line.substr(10)) != 0;
+    }
+    if (!traced) ::usleep(1000);
+  }
+  // A child never traced is told so by the end of the pipe.
+  if (traced) (void)!::write(go[1], "x", 1);
+  ::close(go[1]);
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  ::kill(tracer, SIGTERM);
+  ::waitpid(tracer, nullptr, 0);
+  if (!traced) return refused;
+  return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+// A writer killed at any system call while it writes a file with a second
+// link leaves the old contents or the new ones whole, or the file torn and
+// the new contents whole beside it, under the copy's name; the next write
+// removes what is left. The same where the kernel refuses to copy between
+// the files, and the bytes go through a buffer.
+TEST(ReplaceFile, AWriterKilledAtAnyStepOfAWriteInPlaceLeavesAWholeCopy) {
+  if (::access("/usr/bin/strace", X_OK) != 0 && ::access("/bin/strace", X_OK) != 0) {
+    GTEST_SKIP() << "no strace to kill the writer at a given system call";
+  }
+  const std::string old(50000, 'o'), fresh(200000, 'n');
+  const std::vector<std::string> calls = {
+      "openat", "newfstatat", "fstat",   "fcntl",  "fallocate", "linkat", "rename",         "renameat",
+      "renameat2", "copy_file_range", "pread64", "pwrite64", "ftruncate", "fsync", "unlink", "unlinkat",
+      "close",  "write",  "sync_file_range", "readlinkat"};
+  int kills = 0;
+  for (const bool buffered : {false, true}) {
+    for (const std::string& call : calls) {
+      if (buffered && call != "pread64" && call != "pwrite64") continue;
+      for (int n = 1;; ++n) {
+        SCOPED_TRACE(call + " call " + std::to_string(n) + (buffered ? ", through a buffer" : ""));
+        Dir d;
+        d.write("f", old);
+        ASSERT_EQ(::link(d.file("f").c_str(), d.file("g").c_str()), 0);
+        std::vector<std::string> inject = {"inject=" + call + ":signal=KILL:when=" + std::to_string(n)};
+        if (buffered) inject.push_back("inject=copy_file_range:error=EXDEV");
+        const int code = underStrace(inject, [&] {
+          put(d.file("f"), fresh);
+          return 0;
+        });
+        if (code == refused) GTEST_SKIP() << "strace cannot trace a child here (ptrace refused)";
+        ASSERT_TRUE(code == 0 || code == 128 + SIGKILL) << code;
+        const std::string now = slurp(d.file("f"));
+        ASSERT_TRUE(slurp(d.file("g")) == now);
+        std::vector<std::string> copies;
+        for (const std::string& name : d.names()) {
+          if (name.starts_with(".f.whole-")) copies.push_back(name);
+        }
+        if (now != old && now != fresh) {
+          ASSERT_EQ(copies.size(), 1u) << "torn (" << std::count(now.begin(), now.end(), 'n') << " n, "
+                                       << std::count(now.begin(), now.end(), 'o') << " o) and no copy";
+          ASSERT_TRUE(slurp(d.file(copies[0])) == fresh);
+        }
+        put(d.file("f"), "next");
+        ASSERT_EQ(d.read("g"), "next");
+        ASSERT_EQ(d.names(), (std::vector<std::string>{"f", "g"}));
+        if (code == 0) break;
+        ++kills;
+      }
+    }
+  }
+  EXPECT_GT(kills, 20);
+}
+#endif
+
+// As root, in a sticky directory anyone may write in, where another user
+// (uid 65534) owns the target or puts things in its way.
+struct Sticky : Dir {
+  std::string secret = file("secret");  // root's alone
+  std::string dir = file("s");
+  Sticky() {
+    write("secret", "root's secret");
+    ::chmod(secret.c_str(), 0600);
+    ::mkdir(dir.c_str(), 0755);
+    ::chmod(dir.c_str(), 01777);
+  }
+  [[nodiscard]] std::string in(const std::string& n) const { return dir + "/" + n; }
+  // Runs body as the other user in a child; true if it returned true.
+  static bool asOther(const std::function<bool()>& body) {
+    return inChild([&] {
+             const gid_t g = 65534;
+             if (::setgroups(1, &g) != 0 || ::setresgid(g, g, g) != 0 || ::setresuid(65534, 65534, 65534) != 0) {
+               return 2;
+             }
+             return body() ? 0 : 3;
+           }) == 0;
+  }
+};
+
+// A symbolic link the other user planted is not followed (the kernel's
+// protection of such directories would not follow it either), one of root's
+// own is.
+TEST(ReplaceFile, ALinkAnotherUserPlantedInAStickyDirectoryIsNotFollowed) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root and a second user";
+  Sticky s;
+  ASSERT_TRUE(Sticky::asOther([&] { return ::symlink(s.secret.c_str(), s.in("f").c_str()) == 0; }));
+  try {
+    put(s.in("f"), "planted");
+    ADD_FAILURE() << "the planted link was followed";
+  } catch (const Kern::IOError& e) {
+    EXPECT_EQ(e.kind(), Kern::IOError::Kind::PermissionDenied) << e.what();
+    EXPECT_NE(std::string(e.what()).find("symbolic link"), std::string::npos) << e.what();
+  }
+  EXPECT_EQ(s.read("secret"), "root's secret");
+  ASSERT_EQ(::symlink(s.secret.c_str(), s.in("mine").c_str()), 0);
+  put(s.in("mine"), "through root's link");
+  EXPECT_EQ(s.read("secret"), "through root's link");
+}
+
+// The other user's file with a second link, which root writes in place, is
+// swapped while root makes its contents: for a link to root's file, or for
+// a pipe nobody reads. Root's bytes land in neither; the write fails at
+// once, and the other user's file keeps its contents.
+TEST(ReplaceFile, AFileSwappedInAStickyDirectoryWhileWrittenIsNotWrittenThrough) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root and a second user";
+  for (const bool fifo : {false, true}) {
+    SCOPED_TRACE(fifo ? "a pipe" : "a link");
+    Sticky s;
+    ASSERT_TRUE(Sticky::asOther([&] {
+      const std::string_view one[] = {"the user's"};
+      RF::replaceFile(s.in("f"), one);
+      return ::link(s.in("f").c_str(), s.in("g").c_str()) == 0;
+    }));
+    const int code = inChild([&] {
+      ::alarm(10);  // a write that blocks on the pipe
+      try {
+        RF::replaceFileWith(s.in("f"), [&](const RF::Write& write) {
+          write("root's bytes");
+          if (!Sticky::asOther([&] {
+                const std::string swap = s.in("swap");
+                return (fifo ? ::mkfifo(swap.c_str(), 0666) : ::symlink(s.secret.c_str(), swap.c_str())) == 0 &&
+                       ::rename(swap.c_str(), s.in("f").c_str()) == 0;
+              })) {
+            ::_exit(2);
+          }
+        });
+      } catch (const Kern::IOError& e) {
+        std::fprintf(stderr, "refused: %s\n", e.what());
+        return 0;
+      }
+      return 3;
+    });
+    EXPECT_EQ(code, 0);
+    EXPECT_EQ(s.read("secret"), "root's secret");
+    EXPECT_EQ(s.read("s/g"), "the user's");
+  }
+}
+
+// Names as long as the file system takes, of a new file, a file replaced
+// and a file written in place: the temporary names stay within the limit.
+TEST(ReplaceFile, NamesNearTheLengthLimitAreWritten) {
+  for (const std::size_t length : {std::size_t{227}, std::size_t{236}, std::size_t{255}}) {
+    for (const int kind : {0, 1, 2}) {
+      SCOPED_TRACE(std::to_string(length) + " bytes, kind " + std::to_string(kind));
+      Dir d;
+      const std::string name(length, 'n');
+      if (kind > 0) d.write(name, "old");
+      if (kind == 2) {
+        ASSERT_EQ(::link(d.file(name).c_str(), d.file("g").c_str()), 0);
+      }
+      put(d.file(name), "new");
+      EXPECT_EQ(d.read(name), "new");
+      EXPECT_EQ(d.names(), kind == 2 ? (std::vector<std::string>{"g", name}) : std::vector<std::string>{name});
+    }
+  }
 }
 
 }  // namespace
