@@ -39,8 +39,8 @@ TEST(BackendChoice, FilesAndHandles) {
   promptkit_test::TempDir d;
   d.write("in.txt", "one\ntwo\xff\n");
   std::vector<Line> got;
-  PK::InputT::runInputTBehavior(PK::InputT::useFile(Kern::fromUtf8(d.file("in.txt"))),
-                                PK::InputT::defaultSettings(), [&](PK::InputT::InputT& in) {
+  PK::InputT::runInputTBehavior(PK::InputT::useFile(Kern::fromUtf8(d.file("in.txt"))), PK::InputT::defaultSettings(),
+                                [&](PK::InputT::InputT& in) {
                                   EXPECT_FALSE(PK::InputT::haveTerminalUI(in));
                                   for (int i = 0; i < 3; ++i) got.push_back(PK::getInputLine(in, U""));
                                 });
