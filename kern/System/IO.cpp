@@ -7,6 +7,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
@@ -27,62 +28,6 @@ using Kern::TextCodec::TextEncoding;
 namespace {
 constexpr std::size_t kDefaultBlock = 8192;
 constexpr std::size_t kReadChunk = 8192;
-}  // namespace
-
-struct Handle::State {
-  std::string name;
-  bool isFd;
-  mutable std::mutex m;  // fd and blocking
-  int fd;
-  bool blocking = true;
-  bool readable = true, writable = true;
-
-  std::mutex rm;  // the input side
-  std::string inBytes;
-  std::size_t inPos = 0;
-  Kern::String inChars;
-  std::size_t charPos = 0;
-  std::optional<TextDecoder> decoder;
-
-  std::mutex wm;  // the output side
-  std::string outBuf;
-  std::optional<BufferMode> buffering;  // decided on first use when unset
-
-  std::mutex em;  // the encoding, read by both sides
-  std::optional<TextEncoding> encoding = Kern::TextCodec::utf8();
-
-  State(std::string n, bool f, int d) : name(std::move(n)), isFd(f), fd(d) {}
-  ~State() {
-    if (fd >= 0) {
-      if (!outBuf.empty()) {
-        const char* p = outBuf.data();
-        std::size_t left = outBuf.size();
-        while (left > 0) {
-          ssize_t r = ::write(fd, p, left);
-          if (r < 0 && errno == EINTR) continue;
-          if (r <= 0) break;
-          p += r;
-          left -= static_cast<std::size_t>(r);
-        }
-      }
-      ::close(fd);
-    }
-  }
-};
-
-namespace {
-
-[[noreturn, gnu::cold]] void closedHandle(const char* where, const Handle& h) {
-  throw Kern::IOError(Kern::IOError::Kind::IllegalOperation, where, "handle is closed", h.name());
-}
-[[noreturn, gnu::cold]] void endOfFile(const char* where, const Handle& h) {
-  throw Kern::IOError(Kern::IOError::Kind::EOF_, where, "", h.name());
-}
-
-void refuseNul(const std::string& path, const char* where) {
-  if (path.find('\0') != std::string::npos)
-    throw Kern::IOError(Kern::IOError::Kind::InvalidArgument, where, "embedded NUL in path", path);
-}
 
 // SIGPIPE held back on this thread for one write; a SIGPIPE the write raised
 // is taken off again, so the process-wide disposition stays untouched.
@@ -115,6 +60,91 @@ class PipeSignalBlock {
   bool wasPending_ = false;
   bool raised_ = false;
 };
+
+// Writes what a handle holds as its last copy goes: SIGPIPE held back, a full
+// non-blocking descriptor waited for, errors ignored (nothing can report them).
+void writeOnDrop(int fd, std::string_view bytes) noexcept {
+  PipeSignalBlock block;
+  while (!bytes.empty()) {
+    const ssize_t r = ::write(fd, bytes.data(), bytes.size());
+    if (r > 0) {
+      bytes.remove_prefix(static_cast<std::size_t>(r));
+      continue;
+    }
+    if (r == 0) return;
+    const int e = errno;
+    if (e == EINTR) continue;
+    if (e == EAGAIN || e == EWOULDBLOCK) {
+      pollfd p{fd, POLLOUT, 0};
+      if (::poll(&p, 1, -1) < 0 && errno != EINTR) return;
+      continue;
+    }
+    if (e == EPIPE) block.raised();
+    return;
+  }
+}
+
+// A run of decoded characters and the bytes it came from, so that
+// characters read ahead can go back to their bytes: for a byte read, a new
+// encoding, or a write that must land where the reader stands.
+struct Span {
+  enum class Kind : std::uint8_t { Bytes, Decoded, Recovered };
+  std::size_t chars;   // its first character, in inChars
+  std::size_t bytes;   // its first byte, in inBytes
+  std::size_t end;     // past its last byte
+  std::int64_t state;  // the decoder's state at its start
+  Kind kind;           // Bytes: a byte a character; Recovered: taken whole
+};
+
+}  // namespace
+
+struct Handle::State {
+  std::string name;
+  bool isFd;
+  mutable std::mutex m;  // fd and blocking
+  int fd;
+  bool blocking = true;
+  bool readable = true, writable = true;
+  // A regular file open for both: reads and writes share its one position.
+  bool sharedPosition = false;
+
+  std::mutex rm;  // the input side; taken before wm where both are
+  std::string inBytes;
+  std::size_t inPos = 0;  // the bytes before are decoded
+  Kern::String inChars;
+  std::size_t charPos = 0;
+  std::size_t charsFrom = 0;  // the byte the characters start from
+  std::vector<Span> spans;
+  std::optional<TextDecoder> decoder;
+
+  std::mutex wm;  // the output side
+  std::string outBuf;
+  std::optional<BufferMode> buffering;  // decided on first use when unset
+
+  std::mutex em;  // the encoding, read by both sides
+  std::optional<TextEncoding> encoding = Kern::TextCodec::utf8();
+
+  State(std::string n, bool f, int d) : name(std::move(n)), isFd(f), fd(d) {}
+  ~State() {
+    if (fd < 0) return;
+    if (!outBuf.empty()) writeOnDrop(fd, outBuf);
+    ::close(fd);
+  }
+};
+
+namespace {
+
+[[noreturn, gnu::cold]] void closedHandle(const char* where, const Handle& h) {
+  throw Kern::IOError(Kern::IOError::Kind::IllegalOperation, where, "handle is closed", h.name());
+}
+[[noreturn, gnu::cold]] void endOfFile(const char* where, const Handle& h) {
+  throw Kern::IOError(Kern::IOError::Kind::EOF_, where, "", h.name());
+}
+
+void refuseNul(const std::string& path, const char* where) {
+  if (path.find('\0') != std::string::npos)
+    throw Kern::IOError(Kern::IOError::Kind::InvalidArgument, where, "embedded NUL in path", path);
+}
 
 void rawWrite(const Handle& h, int fd, std::string_view bytes, const char* where) {
   if (fd < 0) closedHandle(where, h);
@@ -195,14 +225,64 @@ std::string encodeFor(Handle::State& s, Kern::StringView text) {
   return std::string(bytes.begin(), bytes.end());
 }
 
+// Under rm, with no character left unread: forgets what was read, keeping
+// the bytes not decoded yet.
+void forgetRead(Handle::State& s) {
+  s.inChars.clear();
+  s.charPos = 0;
+  s.spans.clear();
+  s.inBytes.erase(0, s.inPos);
+  s.inPos = 0;
+  s.charsFrom = 0;
+}
+
+// Under rm: where in inBytes the reader stands, past the bytes of every
+// character read. Within a decoded run the bytes are found by decoding it
+// again, from its start, just as far.
+std::size_t readPosition(const Handle::State& s, const std::optional<TextEncoding>& e) {
+  if (s.charPos == s.inChars.size()) return s.inPos;
+  if (s.charPos == 0) return s.charsFrom;
+  const auto after = std::upper_bound(s.spans.begin(), s.spans.end(), s.charPos - 1,
+                                      [](std::size_t c, const Span& sp) { return c < sp.chars; });
+  const Span& sp = *(after - 1);
+  const std::size_t read = s.charPos - sp.chars;
+  const std::size_t count = (after == s.spans.end() ? s.inChars.size() : after->chars) - sp.chars;
+  if (read == count || sp.kind == Span::Kind::Recovered) return sp.end;
+  if (sp.kind == Span::Kind::Bytes) return sp.bytes + read;
+  TextDecoder again = e->mkTextDecoder();
+  again.setState(sp.state);
+  auto* raw = reinterpret_cast<std::uint8_t*>(const_cast<char*>(s.inBytes.data()));
+  Kern::TextCodec::ByteBuffer in{raw, sp.end, sp.bytes, sp.end};
+  std::vector<Kern::Char> area(read);
+  Kern::TextCodec::CharBuffer out{area.data(), read, 0, 0};
+  while (out.wr < read) {
+    const std::size_t before = in.rd;
+    (void)again.encode(in, out);
+    if (in.rd == before) break;
+  }
+  return in.rd;
+}
+
+// Under rm: the characters decoded but not read go back to their bytes, to
+// be read as bytes or decoded anew.
+void unreadChars(Handle::State& s, const std::optional<TextEncoding>& e) {
+  if (s.charPos < s.inChars.size()) {
+    s.inPos = readPosition(s, e);
+    s.decoder.reset();
+  }
+  forgetRead(s);
+}
+
 // Under rm: reads more bytes into inBytes; false at end of file.
 bool fillBytes(const Handle& h, Handle::State& s, const char* where) {
   int fd = h.fd();
   if (!s.isFd) return false;
   if (fd < 0) closedHandle(where, h);
-  if (s.inPos == s.inBytes.size()) {
-    s.inBytes.clear();
-    s.inPos = 0;
+  if (s.charPos == s.inChars.size()) forgetRead(s);
+  if (s.sharedPosition) {
+    // What was written goes first: the read starts past it.
+    std::lock_guard wl(s.wm);
+    flushLocked(h, s, where);
   }
   char buf[kReadChunk];
   for (;;) {
@@ -225,10 +305,14 @@ bool decodeSome(Handle::State& s, bool atEnd) {
   if (s.charPos == s.inChars.size()) {
     s.inChars.clear();
     s.charPos = 0;
+    s.spans.clear();
+    s.charsFrom = s.inPos;
   }
   const std::size_t before = s.inChars.size();
   std::optional<TextEncoding> e = encodingOf(s);
   if (!e) {
+    if (s.inPos < s.inBytes.size())
+      s.spans.push_back({s.inChars.size(), s.inPos, s.inBytes.size(), 0, Span::Kind::Bytes});
     for (; s.inPos < s.inBytes.size(); ++s.inPos)
       s.inChars.push_back(static_cast<Kern::Char>(static_cast<std::uint8_t>(s.inBytes[s.inPos])));
     return s.inChars.size() > before;
@@ -239,7 +323,10 @@ bool decodeSome(Handle::State& s, bool atEnd) {
     Kern::TextCodec::ByteBuffer in{raw, s.inBytes.size(), s.inPos, s.inBytes.size()};
     Kern::Char area[256];
     Kern::TextCodec::CharBuffer out{area, 256, 0, 0};
+    const std::int64_t state = s.decoder->getState();
     const CodingProgress p = s.decoder->encode(in, out);
+    if (out.wr > 0) s.spans.push_back({s.inChars.size(), s.inPos, in.rd, state, Span::Kind::Decoded});
+    const std::size_t decoded = out.wr, recoveredFrom = in.rd;
     const bool stuck =
         p == CodingProgress::InvalidSequence || (p == CodingProgress::InputUnderflow && atEnd && !in.isEmpty());
     // A recovery that raises waits until the reader reaches the bad input:
@@ -252,6 +339,8 @@ bool decodeSome(Handle::State& s, bool atEnd) {
         if (out.wr == 0 && s.charPos == s.inChars.size()) throw;
         deferred = true;
       }
+      if (out.wr > decoded)
+        s.spans.push_back({s.inChars.size() + decoded, recoveredFrom, in.rd, 0, Span::Kind::Recovered});
     }
     s.inChars.append(area, out.wr);
     const bool moved = in.rd != s.inPos || out.wr > 0;
@@ -269,6 +358,39 @@ bool needChar(const Handle& h, Handle::State& s, const char* where) {
     if (!fillBytes(h, s, where)) return decodeSome(s, true);
   }
 }
+
+// Under rm, where reads and writes share the file's position: the bytes
+// read ahead go back to the file, so that a write lands where the reader
+// stands.
+void dropReadAhead(const Handle& h, Handle::State& s, const char* where) {
+  const int fd = h.fd();
+  if (fd < 0 || (s.inBytes.empty() && s.inChars.empty())) return;
+  std::optional<TextEncoding> e;
+  if (s.charPos < s.inChars.size()) e = encodingOf(s);
+  const std::size_t ahead = s.inBytes.size() - readPosition(s, e);
+  if (ahead > 0) {
+    if (::lseek(fd, -static_cast<off_t>(ahead), SEEK_CUR) < 0) throw Kern::errnoToIOError(where, errno, h.name());
+    s.decoder.reset();
+  }
+  s.inPos = s.inBytes.size();
+  forgetRead(s);
+}
+
+// The locks of a write: the output side's, and where the position is
+// shared, the input side's first, its read-ahead dropped.
+struct WriteLock {
+  std::unique_lock<std::mutex> rl, wl;
+  WriteLock(const Handle& h, const char* where) : rl(inputSideFor(h, where)), wl(h.state().wm) {}
+
+ private:
+  static std::unique_lock<std::mutex> inputSideFor(const Handle& h, const char* where) {
+    Handle::State& s = h.state();
+    if (!s.sharedPosition) return {};
+    std::unique_lock rl(s.rm);
+    dropReadAhead(h, s, where);
+    return rl;
+  }
+};
 
 struct Standard {
   const Handle* hs[3] = {};
@@ -337,6 +459,8 @@ Handle Handle::fromFd(int fd, std::string name) {
     s->readable = (fl & O_ACCMODE) != O_WRONLY;
     s->writable = (fl & O_ACCMODE) != O_RDONLY;
   }
+  struct stat st {};
+  s->sharedPosition = s->readable && s->writable && ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
   return Handle(std::move(s));
 }
 
@@ -388,13 +512,14 @@ void Handle::close() const {
 }
 
 void Handle::write(std::string_view bytes) const {
-  std::lock_guard wl(s_->wm);
+  WriteLock lock(*this, "hPutStr");
   flushLocked(*this, *s_, "hPutStr");
   rawWrite(*this, fd(), bytes, "hPutStr");
 }
 
 std::size_t Handle::readSome(char* buf, std::size_t n) const {
   std::lock_guard rl(s_->rm);
+  if (s_->charPos < s_->inChars.size()) unreadChars(*s_, encodingOf(*s_));
   if (s_->inPos == s_->inBytes.size() && !fillBytes(*this, *s_, "hGetContents")) return 0;
   const std::size_t got = std::min(n, s_->inBytes.size() - s_->inPos);
   std::memcpy(buf, s_->inBytes.data() + s_->inPos, got);
@@ -443,7 +568,7 @@ std::pair<std::string, Handle> openTempFile(const std::string& dir, std::string_
 }
 
 void hPutBytes(const Handle& h, std::string_view bytes) {
-  std::lock_guard wl(h.state().wm);
+  WriteLock lock(h, "hPutStr");
   putLocked(h, h.state(), bytes, "hPutStr");
 }
 
@@ -469,7 +594,7 @@ void hPutStrLn(const Handle& h, Kern::StringView s) {
 }
 void hPutStrLn(const Handle& h, std::string_view utf8) {
   if (takesUtf8AsItIs(h.state())) {
-    std::lock_guard wl(h.state().wm);
+    WriteLock lock(h, "hPutStr");
     putLocked(h, h.state(), utf8, "hPutStr");
     putLocked(h, h.state(), "\n", "hPutStr");
   } else {
@@ -532,9 +657,10 @@ bool hWaitForInput(const Handle& h, int milliseconds) {
   const auto deadline = Clock::now() + std::chrono::milliseconds(std::max(milliseconds, 0));
   for (;;) {
     // Rounded up: a wait cut to whole milliseconds must not end early.
-    int left = milliseconds < 0 ? -1
-                                : static_cast<int>(std::max<long long>(
-                                      0, std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now()).count()));
+    int left = milliseconds < 0
+                   ? -1
+                   : static_cast<int>(std::max<long long>(
+                         0, std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now()).count()));
     if (!awaitFdFor(fd, POLLIN, left)) return false;
     if (!fillBytes(h, s, "hWaitForInput")) {
       if (decodeSome(s, true)) return true;
@@ -607,6 +733,7 @@ void hSetEncoding(const Handle& h, TextEncoding e) {
   std::lock_guard rl(s.rm);
   std::lock_guard wl(s.wm);
   std::lock_guard el(s.em);
+  unreadChars(s, s.encoding);
   s.encoding = std::move(e);
   s.decoder.reset();
 }
@@ -616,6 +743,7 @@ void hSetBinaryMode(const Handle& h, bool binary) {
   std::lock_guard rl(s.rm);
   std::lock_guard wl(s.wm);
   std::lock_guard el(s.em);
+  unreadChars(s, s.encoding);
   if (binary)
     s.encoding.reset();
   else

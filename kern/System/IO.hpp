@@ -3,12 +3,21 @@
 // A Handle is a shared reference: copies name the same handle, == is that
 // identity (two handles over one descriptor differ). It owns its descriptor
 // and closes it once, by hClose or when the last copy goes (pending output is
-// flushed first, errors then ignored).
+// flushed first, waiting for a full descriptor as hFlush does; errors are then
+// ignored and SIGPIPE never reaches the process).
 //
 // Text. A handle is in text mode with an encoding (UTF-8 unless set) or in
 // binary mode, where a character is one byte (written as its low 8 bits).
 // There is no newline translation. Raw byte operations (hPutBytes, readSome,
 // hGetContents) bypass the codec and see the bytes as they are.
+//
+// Position. Every read continues where the one before stopped, whatever the
+// kinds of both: a byte read after a text read starts with the bytes of the
+// characters decoded ahead but not read, and a new encoding or binary mode
+// decodes anew from the first character not read. A regular file open for
+// both reading and writing has one position: a read first writes what the
+// buffer holds, and a write lands where the reader stands (the read-ahead
+// goes back to the file).
 //
 // Buffering. Output is held by the buffer mode: NoBuffering writes at once,
 // LineBuffering at each line feed, BlockBuffering when the block is full;

@@ -3,9 +3,13 @@
 #include <Data/Array/IO.hpp>
 #include <Kern/Exception.hpp>
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <chrono>
 #include <cstdint>
 #include <string>
-#include <unistd.h>
+#include <thread>
 #include <vector>
 
 using namespace Data::Array::Base;
@@ -76,6 +80,41 @@ TEST(Handles, ReadsAndWrites) {
   char buf[8] = {};
   EXPECT_EQ(hGetBuf(r, buf, 8), 4);
   EXPECT_EQ(std::string(buf, 4), "abcd");
+}
+
+// A descriptor someone set non-blocking is waited for: a read takes what is
+// there and then what comes after, a write puts every byte out.
+TEST(Handles, NonBlockingDescriptorsAreWaitedFor) {
+  int fds[2];
+  ASSERT_EQ(::pipe(fds), 0);
+  for (const int fd : fds) ASSERT_EQ(::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) | O_NONBLOCK), 0);
+  const FdHandle r(fds[0]);
+  FdHandle w(fds[1]);
+  std::string out(200'000, '\0');
+  for (std::size_t i = 0; i < out.size(); ++i) out[i] = static_cast<char>('a' + i % 23);
+  {
+    // Ten bytes are there at once; the rest comes a while later.
+    hPutBuf(w, out.data(), 10);
+    std::thread later([&] {
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+      hPutBuf(w, out.data() + 10, 10);
+    });
+    char in[20] = {};
+    EXPECT_EQ(hGetBuf(r, in, 20), 20);
+    later.join();
+    EXPECT_EQ(std::string(in, 20), out.substr(0, 20));
+  }
+  // More than the pipe holds, drained by a reader that starts late.
+  std::string got;
+  std::thread reader([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    std::vector<char> in(out.size());
+    got.assign(in.data(), static_cast<std::size_t>(hGetBuf(r, in.data(), static_cast<Int>(in.size()))));
+  });
+  hPutBuf(w, out.data(), static_cast<Int>(out.size()));
+  reader.join();
+  EXPECT_EQ(got.size(), out.size());
+  EXPECT_TRUE(got == out);
 }
 
 }  // namespace

@@ -39,8 +39,8 @@ TEST(BackendChoice, FilesAndHandles) {
   promptkit_test::TempDir d;
   d.write("in.txt", "one\ntwo\xff\n");
   std::vector<Line> got;
-  PK::InputT::runInputTBehavior(PK::InputT::useFile(Kern::fromUtf8(d.file("in.txt"))),
-                                PK::InputT::defaultSettings(), [&](PK::InputT::InputT& in) {
+  PK::InputT::runInputTBehavior(PK::InputT::useFile(Kern::fromUtf8(d.file("in.txt"))), PK::InputT::defaultSettings(),
+                                [&](PK::InputT::InputT& in) {
                                   EXPECT_FALSE(PK::InputT::haveTerminalUI(in));
                                   for (int i = 0; i < 3; ++i) got.push_back(PK::getInputLine(in, U""));
                                 });
@@ -54,7 +54,9 @@ TEST(BackendChoice, FilesAndHandles) {
   const IO::Handle h = IO::openFile(d.file("in.txt"), IO::IOMode::ReadMode);
   PK::InputT::runInputTBehavior(PK::InputT::useFileHandle(h), PK::InputT::defaultSettings(),
                                 [&](PK::InputT::InputT& in) { EXPECT_EQ(PK::getInputLine(in, U""), Line(U"one")); });
-  EXPECT_EQ(IO::hGetLine(h), U"two\uFFFD");
+  // It goes on from the line after, in its own encoding: the bytes read
+  // ahead in the editor's tolerant one are decoded anew.
+  EXPECT_EQ(IO::hGetContents(h), "two\xff\n");
   h.close();
   PK::Term::RunTerm rt = PK::InputT::useFile(Kern::fromUtf8(d.file("in.txt"))).open();
   const auto& ops = std::get<PK::Term::FileOps>(rt.termOps);

@@ -1,5 +1,8 @@
 #include <Data/Array/IO.hpp>
 #include <Kern/Exception.hpp>
+#include <System/IO.hpp>
+
+#include <poll.h>
 
 #include <cerrno>
 #include <cstring>
@@ -45,6 +48,12 @@ Base::Int hGetBuf(const FdHandle& h, void* buf, Base::Int count) {
     const ssize_t r = ::read(h.fd(), p + got, static_cast<std::size_t>(count - got));
     if (r < 0) {
       if (errno == EINTR) continue;
+      // A descriptor someone set non-blocking is waited for, as kern's
+      // handles wait: what was read so far stays counted.
+      if (errno == EAGAIN || errno == EWOULDBLOCK) {
+        System::IO::awaitFd(h.fd(), POLLIN);
+        continue;
+      }
       throw Kern::errnoToIOError("hGetBuf", errno);
     }
     if (r == 0) break;
@@ -60,6 +69,10 @@ void hPutBuf(const FdHandle& h, const void* buf, Base::Int count) {
     const ssize_t r = ::write(h.fd(), p + put, static_cast<std::size_t>(count - put));
     if (r < 0) {
       if (errno == EINTR) continue;
+      if (errno == EAGAIN || errno == EWOULDBLOCK) {
+        System::IO::awaitFd(h.fd(), POLLOUT);
+        continue;
+      }
       throw Kern::errnoToIOError("hPutBuf", errno);
     }
     put += r;

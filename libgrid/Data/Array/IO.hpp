@@ -35,6 +35,7 @@ class FdHandle {
 };
 
 // hGetBuf: reads up to count bytes, fewer only at the end of the input.
+// Both wait for a non-blocking descriptor rather than stop early.
 [[nodiscard]] Base::Int hGetBuf(const FdHandle& h, void* buf, Base::Int count);
 // hPutBuf: writes all count bytes.
 void hPutBuf(const FdHandle& h, const void* buf, Base::Int count);
