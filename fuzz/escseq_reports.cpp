@@ -1,11 +1,13 @@
 // The report parsers and getReport over arbitrary bytes. The parsers never
 // throw and complete in at most one way; getReport, reading the bytes from
-// standard input (a pipe, so the input ends), returns a prefix of them or
-// raises the input's I/O error (its end, or bytes that are no UTF-8).
+// standard input (a pipe, so the input ends), takes a report out of them and
+// leaves the rest to read in order, or raises the input's I/O error (its end,
+// or bytes that are no UTF-8).
 #include <System/Console/ANSI.hpp>
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -29,16 +31,30 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   dup2(p[0], 0);
   close(p[0]);
   Kern::String report;
+  bool read = true;
   try {
     report = data[0] % 2 == 0 ? A::getReportedCursorPosition() : A::getReportedLayerColor(A::LayerBackground);
   } catch (const Kern::IOError&) {
-    report.clear();
+    read = false;
   }
-  fuzz::check(text.compare(0, report.size(), report) == 0, "the report is no prefix of the input", bytes);
-  // What remains is left for the next reader.
+  // What the report did not take is left for the next reader, in order:
+  // the input is that rest with the report put in at one place.
+  Kern::String rest;
+  bool whole = true;
   try {
-    while (System::IO::hWaitForInput(System::IO::stdinHandle(), 0)) (void)System::IO::hGetChar(System::IO::stdinHandle());
-  } catch (const Kern::IOError&) {
+    while (System::IO::hWaitForInput(System::IO::stdinHandle(), 0)) rest.push_back(System::IO::hGetChar(System::IO::stdinHandle()));
+  } catch (const Kern::IOError& e) {
+    whole = e.kind() == Kern::IOError::Kind::EOF_;
+  }
+  if (read && whole) {
+    fuzz::check(rest.size() + report.size() == text.size(), "the report and the rest are not the input", bytes);
+    std::size_t same = 0, sameEnd = 0;
+    while (same < rest.size() && rest[same] == text[same]) ++same;
+    while (sameEnd < rest.size() && rest[rest.size() - 1 - sameEnd] == text[text.size() - 1 - sameEnd]) ++sameEnd;
+    bool found = false;
+    for (std::size_t i = rest.size() - std::min(sameEnd, rest.size()); !found && i <= same && i <= rest.size(); ++i)
+      found = text.compare(i, report.size(), report) == 0;
+    fuzz::check(found, "the rest is not the input without the report", bytes);
   }
   return 0;
 }

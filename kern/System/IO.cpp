@@ -640,6 +640,15 @@ Kern::Char hLookAhead(const Handle& h) {
   return s.inChars[s.charPos];
 }
 
+void hUnGetChars(const Handle& h, Kern::StringView chars) {
+  if (chars.empty()) return;
+  Handle::State& s = h.state();
+  std::lock_guard rl(s.rm);
+  s.inChars.erase(0, s.charPos);
+  s.charPos = 0;
+  s.inChars.insert(0, chars.data(), chars.size());
+}
+
 bool hIsEOF(const Handle& h) {
   Handle::State& s = h.state();
   std::lock_guard rl(s.rm);

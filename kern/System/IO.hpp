@@ -138,6 +138,9 @@ void hFlush(const Handle& h);
 [[nodiscard]] Kern::Char hGetChar(const Handle& h);
 // The next character, left to read again.
 [[nodiscard]] Kern::Char hLookAhead(const Handle& h);
+// Puts characters back in front of the unread input: the next reads give
+// them first, in order (for a reader that took more than was meant for it).
+void hUnGetChars(const Handle& h, Kern::StringView chars);
 // Whether the input is at its end (waits for input to tell).
 [[nodiscard]] bool hIsEOF(const Handle& h);
 // Whether input is available within the time (0: a poll, negative: no

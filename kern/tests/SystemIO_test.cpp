@@ -103,6 +103,27 @@ TEST(Handles, BlockBufferedOutputWaitsForFlushOrClose) {
   EXPECT_EQ(ioErrorOf([&] { hPutStr(w, "late"); }).kind(), IOError::Kind::IllegalOperation);
 }
 
+// Characters put back come before everything unread, buffered or not.
+TEST(Handles, CharactersPutBackAreReadFirst) {
+  auto [rr, ww] = pipePair();
+  const Handle r = rr, w = ww;
+  hSetBuffering(w, NoBuffering);
+  hPutStr(w, "xyz\n");
+  EXPECT_EQ(hGetChar(r), U'x');
+  hUnGetChars(r, Kern::StringView(U"\u00e9b"));
+  hUnGetChars(r, Kern::StringView());
+  EXPECT_TRUE(hWaitForInput(r, 0));
+  EXPECT_EQ(hLookAhead(r), U'\u00e9');
+  EXPECT_EQ(hGetChar(r), U'\u00e9');
+  hUnGetChars(r, Kern::StringView(U"a"));
+  EXPECT_EQ(hGetLine(r), U"abyz");
+  hClose(w);
+  hUnGetChars(r, Kern::StringView(U"q"));
+  EXPECT_FALSE(hIsEOF(r));
+  EXPECT_EQ(hGetChar(r), U'q');
+  EXPECT_TRUE(hIsEOF(r));
+}
+
 TEST(Handles, AUtf8SequenceSplitAcrossWritesDecodesWhole) {
   auto [rr, ww] = pipePair();
   const Handle r = rr, w = ww;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <random>
 
 #include <Kern/Exception.hpp>
@@ -408,6 +409,71 @@ TEST(Http, ChunksAreCappedAndStillDecode) {
     }
   }
   EXPECT_EQ(B::HTTP::maxChunkSize, 0xFFFFFFFFu);
+}
+
+// The framed body of b under a cap, run over 4096-byte buffers, decoded.
+V dechunkCapped(const B::Builder& b, std::size_t cap) {
+  V framed;
+  for (auto& c : chunksOf(B::toLazyByteStringWith(
+           4096, 0, 4096, B::HTTP::chunkedTransferEncodingCapped(b, cap) + B::HTTP::chunkedTransferTerminator())))
+    framed.insert(framed.end(), c.begin(), c.end());
+  V body;
+  EXPECT_TRUE(dechunk(framed, body)) << "cap " << cap;
+  return body;
+}
+
+// A cap too small to frame one byte is refused when the builder is made;
+// from the least cap on, a long copy goes out whole.
+TEST(Http, CapsAroundTheLeast) {
+  V data(20000);
+  for (std::size_t i = 0; i < data.size(); ++i) data[i] = static_cast<std::uint8_t>(i * 7);
+  const auto copy = B::ByteString::copyByteString(Bytes(data));
+  EXPECT_EQ(B::HTTP::minChunkCap, 17u);
+  for (std::size_t cap : {0u, 1u, 2u, 12u, 14u, 15u, 16u}) {
+    try {
+      (void)B::HTTP::chunkedTransferEncodingCapped(copy, cap);
+      ADD_FAILURE() << "cap " << cap << " accepted";
+    } catch (const Kern::ErrorCall& e) {
+      EXPECT_NE(std::string(e.what()).find("cannot frame a byte (the least is 17)"), std::string::npos) << e.what();
+    }
+  }
+  for (std::size_t cap : {17u, 18u, 19u, 22u, 23u, 24u, 40u, 255u, 256u, 4095u, 4096u, 1u << 20})
+    EXPECT_EQ(dechunkCapped(copy, cap), data) << "cap " << cap;
+  // Caps past what a header may state are that bound.
+  EXPECT_EQ(dechunkCapped(copy, std::numeric_limits<std::size_t>::max()), data);
+}
+
+// A single write needs its whole size in one chunk: up to what a chunk under
+// the cap holds it is framed, past that it raises naming both sizes (before,
+// the runner asked for bigger buffers for good).
+TEST(Http, WritesAroundWhatACappedChunkHolds) {
+  // Room for the inner bytes: the cap less its hex digits, CRLF and 12.
+  const std::pair<std::size_t, std::size_t> caps[] = {{17, 1}, {18, 2}, {40, 24}, {300, 283}};
+  for (auto [cap, room] : caps) {
+    for (std::size_t n = 1; n <= room + 3; ++n) {
+      const std::string word(n, static_cast<char>('a' + n % 26));
+      const auto b = B::ByteString::copyByteString(Bytes("head")) +
+                     W::fromWrite(B::ByteString::writeByteString(Bytes(word))) +
+                     B::ByteString::copyByteString(Bytes("tail"));
+      if (n <= room) {
+        EXPECT_EQ(dechunkCapped(b, cap), str("head" + word + "tail")) << "cap " << cap << ", write " << n;
+        continue;
+      }
+      try {
+        (void)chunksOf(B::toLazyByteStringWith(4096, 0, 4096, B::HTTP::chunkedTransferEncodingCapped(b, cap)));
+        ADD_FAILURE() << "cap " << cap << ", write " << n << " framed";
+      } catch (const Kern::ErrorCall& e) {
+        const std::string want = "a write of " + std::to_string(n) + " bytes does not fit in a chunk of at most " +
+                                 std::to_string(cap) + " bytes";
+        EXPECT_NE(std::string(e.what()).find(want), std::string::npos) << e.what();
+      }
+    }
+  }
+  // Four big-endian 64-bit words under cap 40: 32 bytes, room for 24.
+  const auto words = W::fromWrite(B::Word::writeWord64be(std::uint64_t{1}) + B::Word::writeWord64be(std::uint64_t{2}) +
+                                  B::Word::writeWord64be(std::uint64_t{3}) + B::Word::writeWord64be(std::uint64_t{4}));
+  EXPECT_THROW((void)chunksOf(B::toLazyByteStringWith(4096, 0, 4096, B::HTTP::chunkedTransferEncodingCapped(words, 40))),
+               Kern::ErrorCall);
 }
 
 // Random builder programs: any buffer sizes, any runner, framed or not,

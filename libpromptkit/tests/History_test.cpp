@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "KillChild.hpp"
+#include "support/OddFiles.hpp"
 #include "support/TempDir.hpp"
 
 namespace {
@@ -158,6 +159,22 @@ TEST_F(HistoryFile, AKilledWriterLeavesTheOldOrNewFileAndNothingElse) {
     for (const auto& e : std::filesystem::directory_iterator(d.path)) names.push_back(e.path().filename().string());
     ASSERT_EQ(names, std::vector<std::string>{"h"}) << "round " << round;
   }
+}
+
+// Only a regular file of bounded size is read: a FIFO blocked the open for
+// good, and a link to an endless device grew memory until std::bad_alloc.
+// They give the empty history, and (but for the directory, which is no file)
+// nothing to write back over them.
+TEST_F(HistoryFile, OnlyRegularFilesOfBoundedSizeAreRead) {
+  for (const std::string& name : promptkit_test::makeOddFiles(d, maxHistoryFileBytes)) {
+    EXPECT_EQ(promptkit_test::inChild([&] { return historyLines(readHistory(path(name))).empty(); }), "ok") << name;
+    const bool keep = name == "dir";
+    EXPECT_EQ(promptkit_test::inChild([&] { return readHistoryIfReadable(path(name)).has_value() == keep; }), "ok")
+        << name;
+  }
+  d.write("h", "one\ntwo\n");
+  ASSERT_EQ(::symlink(d.file("h").c_str(), d.file("toh").c_str()), 0);
+  EXPECT_EQ(historyLines(readHistory(path("toh"))), (Lines{U"one", U"two"}));
 }
 
 TEST_F(HistoryFile, AnUnreadableFileIsToldApartFromAMissingOne) {

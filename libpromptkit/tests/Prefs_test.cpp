@@ -3,6 +3,7 @@
 
 #include <sstream>
 
+#include "support/OddFiles.hpp"
 #include "support/TempDir.hpp"
 
 namespace {
@@ -61,6 +62,24 @@ TEST(Prefs, ReadingFiles) {
   d.write("bad", "editmode: Vi\n\xff\n");  // undecodable: the whole file is dropped
   EXPECT_EQ(readPrefs(Kern::fromUtf8(d.file("bad"))).editMode, EditMode::Emacs);
   EXPECT_EQ(readPrefs(Kern::fromUtf8(d.path)).editMode, EditMode::Emacs);
+}
+
+// Only a regular file of bounded size is read: a FIFO blocked the open for
+// good, and a link to an endless device grew memory until std::bad_alloc;
+// they, a directory and a file past the limit all give the defaults now.
+TEST(Prefs, OnlyRegularFilesOfBoundedSizeAreRead) {
+  promptkit_test::TempDir d;
+  const std::string defaults = Kern::toUtf8(Kern::show(defaultPrefs()));
+  for (const std::string& name : promptkit_test::makeOddFiles(d, maxPrefsFileBytes))
+    EXPECT_EQ(promptkit_test::inChild([&] { return Kern::toUtf8(Kern::show(readPrefs(Kern::fromUtf8(d.file(name))))) == defaults; }),
+              "ok")
+        << name;
+  // A link to a regular file is read, and a file of just the limit too.
+  d.write("p", "editmode: Vi\n");
+  ASSERT_EQ(::symlink(d.file("p").c_str(), d.file("top").c_str()), 0);
+  EXPECT_EQ(readPrefs(Kern::fromUtf8(d.file("top"))).editMode, EditMode::Vi);
+  d.write("full", "bellstyle: NoBell\n" + std::string(maxPrefsFileBytes - 18, ' '));
+  EXPECT_EQ(readPrefs(Kern::fromUtf8(d.file("full"))).bellStyle, BellStyle::NoBell);
 }
 
 TEST(Prefs, EnumerationForms) {

@@ -120,6 +120,20 @@ def scripted(answer, delay=0.0):
     return reply
 
 
+def pieces(*parts):
+    """Answers the first query seen with (delay, bytes) parts, one write each."""
+    state = {"done": False}
+
+    def reply(screen, data):
+        if not state["done"] and (b"\x1b[6n" in data or b"?\x1b\\" in data):
+            state["done"] = True
+            for delay, answer in parts:
+                time.sleep(delay)
+                os.write(screen.master, answer.encode("latin-1"))
+
+    return reply
+
+
 # Rendering: cursor moves, erasing, SGR with true colour, titles.
 _, screen, seen = run("draw")
 check("draw text", screen.display[2][4:7], "red")
@@ -140,9 +154,9 @@ starts("cursor from screen", text, "0 0; restored")
 text, _, _ = run("cursor", scripted(ESC + "[12;40R"))
 starts("cursor 12;40", text, "11 39; restored")
 text, _, _ = run("cursor", scripted("x" + ESC + "[12;40R"))
-starts("cursor other start", text, "none; restored")
+starts("cursor other start", text, "11 39; restored")
 text, _, _ = run("cursor", scripted(ESC + "[5;7" + ESC + "[5;7R"))
-starts("cursor restarted", text, "none; restored")
+starts("cursor restarted", text, "4 6; restored")
 text, _, _ = run("cursor", scripted(ESC + "[12;40R", delay=0.7))
 starts("cursor late", text, "none; restored")
 check("cursor late limit", 450 <= ms(text) < 1500, True)
@@ -150,6 +164,31 @@ text, _, _ = run("typed", typed="typed ahead")
 # The terminal echoed the typed text before the query turned echo off; the
 # query discarded it, so the reply alone was parsed.
 starts("typed before the query", text, "0 11; restored")
+
+# Keys typed while the query waits stay for the next reads, in order, and
+# the reply is never read as keys: before it, around it in one write, a key
+# that starts as the reply does, an Escape key, and no reply at all (or only
+# its start) by the deadline.
+REPLY = ESC + "[5;7R"
+for name, parts, want in (
+        ("keys before and after", [(0, "ab"), (0.1, REPLY), (0.1, "cd")], "4 6; rest abcd"),
+        ("keys around in one write", [(0, "ab" + REPLY + "cd")], "4 6; rest abcd"),
+        ("key like the reply's start", [(0, ESC + "[1;5C"), (0.05, REPLY + "x")], "4 6; rest ^[[1;5Cx"),
+        ("Escape key before", [(0, ESC + "a" + ESC), (0.05, REPLY)], "4 6; rest ^[a^["),
+        ("keys and no reply", [(0, "ab")], "none; rest ab"),
+        ("only the reply's start", [(0, "k" + ESC + "[5")], "none; rest k^[[5"),
+):
+    text, _, _ = run("keys", pieces(*parts))
+    starts(name, text, want + "; restored")
+text, _, _ = run("fgkeys", pieces((0, "q" + ESC + "]10;rgb:ffff/0000/8080\x07z")))
+starts("colour with keys around", text, "65535 0 32896; rest qz; restored")
+text, _, _ = run("fgkeys", pieces((0, ESC + "]10;rgb:ff" + ESC + "x" + ESC + "]10;rgb:ff/00/80" + ESC + "\\")))
+starts("colour broken off", text, "65280 0 32768; rest ^[]10;rgb:ff^[x; restored")
+
+# The terminal's own modes come back exactly, whatever the program set.
+for kind in ("raw", "cbreak", "cooked"):
+    text, _, _ = run("modes-" + kind)
+    starts(f"modes {kind}", text, "0 0; restored")
 
 # Colour reports: both terminators, 1 to 4 digits, mismatched counts.
 for mode, layer in (("fg", "10"), ("bg", "11")):

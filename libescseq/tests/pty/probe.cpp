@@ -24,6 +24,49 @@ std::string termiosState() {
   return std::string((t.c_lflag & ECHO) ? "echo" : "noecho") + " " + ((t.c_lflag & ICANON) ? "icanon" : "raw");
 }
 
+// Every mode of the terminal, for an exact comparison.
+std::string allModes() {
+  termios t{};
+  if (tcgetattr(0, &t) != 0) return "no terminal";
+  std::string s = std::to_string(t.c_iflag) + " " + std::to_string(t.c_oflag) + " " + std::to_string(t.c_cflag) +
+                  " " + std::to_string(t.c_lflag) + " " + std::to_string(cfgetispeed(&t)) + " " +
+                  std::to_string(cfgetospeed(&t));
+  for (cc_t c : t.c_cc) s += " " + std::to_string(c);
+  return s;
+}
+
+// Sets the terminal as a program of that kind would, by itself.
+bool setModes(const std::string& kind) {
+  termios t{};
+  if (tcgetattr(0, &t) != 0) return false;
+  if (kind == "raw") {
+    cfmakeraw(&t);
+  } else if (kind == "cbreak") {
+    t.c_lflag &= ~tcflag_t(ICANON | ECHO);
+    t.c_cc[VMIN] = 0;
+    t.c_cc[VTIME] = 3;
+  } else if (kind != "cooked") {
+    return false;
+  }
+  return tcsetattr(0, TCSANOW, &t) == 0;
+}
+
+// What is left to read on standard input, control characters shown as ^X.
+std::string rest() {
+  const auto& in = System::IO::stdinHandle();
+  std::string s;
+  while (System::IO::hWaitForInput(in, 400)) {
+    const Kern::Char c = System::IO::hGetChar(in);
+    if (c < 0x20) {
+      s += '^';
+      s += char(c + 0x40);
+    } else {
+      s += char(c);
+    }
+  }
+  return s;
+}
+
 template <class P>
 std::string pos(const std::optional<P>& p) {
   if (!p) return "none";
@@ -40,7 +83,10 @@ int main(int argc, char** argv) {
   if (argc < 3) return 2;
   const std::string mode = argv[1];
   std::ofstream out(argv[2]);
-  const std::string before = termiosState();
+  if (mode.rfind("modes-", 0) == 0 && !setModes(mode.substr(6))) return 2;
+  // Keys left after a query are read one by one.
+  if (mode == "keys" || mode == "fgkeys") System::IO::hSetBuffering(System::IO::stdinHandle(), System::IO::NoBuffering);
+  const std::string before = termiosState(), beforeAll = allModes();
   auto elapsed = [start = std::chrono::steady_clock::now()] {
     return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
   };
@@ -66,8 +112,14 @@ int main(int argc, char** argv) {
     System::IO::hFlush(System::IO::stdoutHandle());
   } else if (mode == "cursor") {
     out << pos(A::getCursorPosition());
-  } else if (mode == "typed") {
+  } else if (mode == "typed" || mode.rfind("modes-", 0) == 0) {
     out << pos(A::getCursorPosition());
+  } else if (mode == "keys") {
+    const auto p = A::getCursorPosition();
+    out << pos(p) << "; rest " << rest();
+  } else if (mode == "fgkeys") {
+    const auto c = A::getLayerColor(A::LayerForeground);
+    out << colour(c) << "; rest " << rest();
   } else if (mode == "fg" || mode == "bg") {
     out << colour(A::getLayerColor(mode == "fg" ? A::LayerForeground : A::LayerBackground));
   } else if (mode == "size") {
@@ -106,8 +158,10 @@ int main(int argc, char** argv) {
   } else {
     return 2;
   }
-  const std::string after = termiosState();
-  out << (mode == "draw" || mode == "pipe" ? "" : (after == before ? "; restored" : "; changed to " + after)) << "; "
+  const std::string after = termiosState(), afterAll = allModes();
+  const bool same = after == before && afterAll == beforeAll;
+  out << (mode == "draw" || mode == "pipe" ? "" : (same ? "; restored" : "; changed to " + after + " (" + afterAll + ")"))
+      << "; "
       << elapsed() << " ms";
   return 0;
 }

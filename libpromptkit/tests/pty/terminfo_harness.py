@@ -6,6 +6,7 @@ probe has ended."""
 import fcntl
 import os
 import signal
+import stat
 import select
 import struct
 import subprocess
@@ -177,6 +178,38 @@ lines, screen, raw, modes, code = session(["abc", ("WAIT", 0.3), ("SIGNAL", sign
 check("sigterm: killed by it", code, -signal.SIGTERM)
 check("sigterm: modes restored", modes, True)
 check("sigterm: keypad left last", raw.rfind(b"\x1b[?1l") > raw.rfind(b"\x1b[?1h") >= 0, True)
+
+# The editor's own files are read only when they are regular files: a FIFO
+# in place of the preferences and the history does not block the start, a
+# link to /dev/zero does not fill memory, a directory is passed over; the
+# editor starts, prompts and reads, and none of them is written over.
+def odd_file(path, kind):
+    if kind == "fifo":
+        os.mkfifo(path)
+    elif kind == "zero":
+        os.symlink("/dev/zero", path)
+    else:
+        os.mkdir(path)
+
+
+def file_kind(path):
+    return "link" if os.path.islink(path) else "fifo" if stat.S_ISFIFO(os.stat(path).st_mode) else \
+        "dir" if os.path.isdir(path) else "file"
+
+
+for kind in ("fifo", "zero", "dir"):
+    with tempfile.TemporaryDirectory() as d:
+        odd_file(os.path.join(d, ".promptly"), kind)
+        odd_file(os.path.join(d, "hist"), kind)
+        lines, screen, raw, modes, code = session(["abc", ENTER, "\x1b[A", ENTER, EOF],
+                                                  args=["--home", "--history", "hist"], cwd=d)
+        check(f"{kind} files: lines", lines, ["abc", "abc"])
+        check(f"{kind} files: prompt", rows_of(screen)[0], "> abc")
+        check(f"{kind} files: modes restored", modes, True)
+        check(f"{kind} files: exit status", code, 0)
+        want = "link" if kind == "zero" else kind
+        check(f"{kind} files: left as they were",
+              (file_kind(os.path.join(d, ".promptly")), file_kind(os.path.join(d, "hist"))), (want, want))
 
 # On a pipe the lines are read in the file form.
 with tempfile.NamedTemporaryFile("r", delete=False) as f:

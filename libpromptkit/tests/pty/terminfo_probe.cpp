@@ -2,7 +2,9 @@
 // and writes each, one a line, to the file named by the first argument.
 // Options: --vi (Vi keys), --password (first a password masked by '*'),
 // --external (once the first line is read, another thread prints a line
-// above the one being edited), --choice (writes "terminal" or "file" first).
+// above the one being edited), --choice (writes "terminal" or "file" first),
+// --home (the preferences of the home directory's file, not the probe's),
+// --history FILE (the history kept in that file).
 #include <unistd.h>
 
 #include <fstream>
@@ -16,9 +18,12 @@ namespace PK = System::Console::Promptly;
 
 int main(int argc, char** argv) {
   if (argc < 2) return 2;
-  bool vi = false, password = false, external = false, choice = false;
+  bool vi = false, password = false, external = false, choice = false, home = false;
+  PK::InputT::Settings settings = PK::InputT::defaultSettings();
   for (int i = 2; i < argc; ++i) {
     const std::string a = argv[i];
+    home |= a == "--home";
+    if (a == "--history" && i + 1 < argc) settings.historyFile = Kern::fromUtf8(argv[++i]);
     vi |= a == "--vi";
     password |= a == "--password";
     external |= a == "--external";
@@ -28,7 +33,7 @@ int main(int argc, char** argv) {
   if (vi) prefs.editMode = PK::Prefs::EditMode::Vi;
   std::ofstream out(argv[1]);
   std::thread printer;
-  PK::InputT::runInputTWithPrefs(prefs, PK::InputT::defaultSettings(), [&](PK::InputT::InputT& in) {
+  const auto session = [&](PK::InputT::InputT& in) {
     if (choice) out << (PK::InputT::haveTerminalUI(in) ? "terminal" : "file") << '\n' << std::flush;
     if (password)
       if (const auto p = PK::getPassword(in, U'*', U"pw: ")) out << Kern::toUtf8(*p) << '\n' << std::flush;
@@ -44,7 +49,11 @@ int main(int argc, char** argv) {
       }
       first = false;
     }
-  });
+  };
+  if (home)
+    PK::InputT::runInputT(settings, session);
+  else
+    PK::InputT::runInputTWithPrefs(prefs, settings, session);
   if (printer.joinable()) printer.join();
   return 0;
 }

@@ -1,6 +1,9 @@
 #include <Flare/ByteString/Builder/HTTP.hpp>
 
 #include <algorithm>
+#include <string>
+
+#include <Kern/Exception.hpp>
 
 namespace Flare::ByteString::Builder::HTTP {
 
@@ -18,6 +21,12 @@ int hexDigits(std::uint64_t n) {
     n >>= 4;
   }
   return d == 0 ? 1 : d;
+}
+// What the inner builder gets of a chunk of cap bytes: the rest holds the
+// header, the closing CRLF and the next inserted piece's header.
+std::size_t innerRoom(std::size_t cap) {
+  const std::size_t framing = static_cast<std::size_t>(hexDigits(cap)) + 2 + roomBehind;
+  return cap > framing ? cap - framing : 0;
 }
 void writeHex(std::uint8_t* p, int digits, std::uint64_t n) {
   static constexpr char hex[] = "0123456789ABCDEF";
@@ -91,6 +100,13 @@ P::BuildSignal encode(const P::BuildStep& inner, const P::BuildStep& k, std::siz
     case P::BuildSignal::Kind::Done:
       return k(P::BufferRange{next, r.ope});
     case P::BuildSignal::Kind::BufferFull:
+      // No chunk under the cap could ever hold that write: asking again
+      // would go on for good.
+      if (s.minSize > innerRoom(maxChunk))
+        throw Kern::ErrorCall("Flare.ByteString.Builder.HTTP.chunkedTransferEncodingCapped: a write of " +
+                              std::to_string(s.minSize) + " bytes does not fit in a chunk of at most " +
+                              std::to_string(maxChunk) + " bytes (room for " + std::to_string(innerRoom(maxChunk)) +
+                              ")");
       return P::bufferFull(s.minSize + overhead, next, encodingStep(std::move(s.next), k, maxChunk));
     case P::BuildSignal::Kind::InsertChunk:
       if (s.chunk.empty()) return P::insertChunk(next, s.chunk, encodingStep(std::move(s.next), k, maxChunk));
@@ -101,6 +117,11 @@ P::BuildSignal encode(const P::BuildStep& inner, const P::BuildStep& k, std::siz
 }  // namespace
 
 Builder chunkedTransferEncodingCapped(const Builder& inner, std::size_t maxChunk) {
+  if (maxChunk < minChunkCap)
+    throw Kern::ErrorCall("Flare.ByteString.Builder.HTTP.chunkedTransferEncodingCapped: a cap of " +
+                          std::to_string(maxChunk) + " bytes cannot frame a byte (the least is " +
+                          std::to_string(minChunkCap) + ")");
+  maxChunk = std::min(maxChunk, maxChunkSize);
   return Builder([inner, maxChunk](P::BuildStep k) -> P::BuildStep {
     return encodingStep(inner(P::BuildStep(P::finalBuildStep)), std::move(k), maxChunk);
   });

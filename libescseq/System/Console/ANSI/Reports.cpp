@@ -1,7 +1,13 @@
 // The queries of System/Console/ANSI.hpp and their report parsers.
 #include <System/Console/ANSI.hpp>
 
+#include <termios.h>
+
+#include <cerrno>
+#include <optional>
+
 #include <Kern/Conc.hpp>
+#include <Kern/Exception.hpp>
 #include <System/Signals/TerminalRestore.hpp>
 
 namespace System::Console::ANSI {
@@ -32,22 +38,44 @@ std::optional<T> only(const Kern::ReadP<T>& p, const Kern::String& text) {
   return std::move(rs[0].first);
 }
 
+// The terminal's modes as they are, put back exactly: a handle's buffering
+// mode says nothing of a terminal its program set raw by itself.
+struct FoundModes {
+  System::IO::BufferMode buffering;
+  std::optional<termios> modes;
+};
+std::optional<termios> modesOf(int fd) {
+  termios t{};
+  if (::tcgetattr(fd, &t) != 0) return std::nullopt;
+  return t;
+}
+void putModes(const Handle& in, const termios& t) {
+  int r;
+  do r = ::tcsetattr(in.fd(), TCSANOW, &t);
+  while (r != 0 && errno == EINTR);
+  if (r != 0) throw Kern::errnoToIOError("tcsetattr", errno, in.name());
+}
+
 // Standard input unbuffered and without echo around f, both restored in the
-// reverse order on every path; the saving and restoring run masked. A signal
-// that ends or stops the process while the modes are changed puts the modes
-// found here back first.
+// reverse order on every path, then the terminal's modes found here set
+// again exactly; the saving and restoring run masked. A signal that ends or
+// stops the process while the modes are changed puts the modes found here
+// back first.
 template <class F>
 auto withReplyMode(F&& f) {
   const Handle& in = System::IO::stdinHandle();
   System::Signals::TerminalRestore onSignal(in.fd());
   return Kern::Conc::bracket(
       [&] {
-        auto b = System::IO::hGetBuffering(in);
+        FoundModes found{System::IO::hGetBuffering(in), modesOf(in.fd())};
         System::IO::hSetBuffering(in, System::IO::NoBuffering);
-        return b;
+        return found;
       },
-      [&](const System::IO::BufferMode& b) { System::IO::hSetBuffering(in, b); },
-      [&](const System::IO::BufferMode&) {
+      [&](const FoundModes& found) {
+        System::IO::hSetBuffering(in, found.buffering);
+        if (found.modes) putModes(in, *found.modes);
+      },
+      [&](const FoundModes&) {
         return Kern::Conc::bracket(
             [&] {
               bool e = System::IO::hGetEcho(in);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <new>
 #include <ostream>
 #include <string_view>
 
@@ -9,8 +10,8 @@
 #include <Kern/TextCodec.hpp>
 #include <System/Console/Promptly/Recover.hpp>
 #include <System/Directory.hpp>
-#include <System/IO.hpp>
 #include <System/ReplaceFile.hpp>
+#include <System/Console/Promptly/detail/ReadFile.hpp>
 #include <System/OsPath/Encoding/Internal.hpp>
 
 namespace System::Console::Promptly::History {
@@ -204,13 +205,13 @@ std::optional<History> readHistoryIfReadable(Kern::StringArg path) {
     return emptyHistory();
   }
   try {
-    System::IO::Handle h = System::IO::openBinaryFile(p, System::IO::IOMode::ReadMode);
-    std::string bytes = System::IO::hGetContents(h);
-    System::IO::hClose(h);
-    return fromContent(bytes);
+    return fromContent(detail::readRegularFile(p, maxHistoryFileBytes));
   } catch (const Kern::IOError& e) {
     // Gone between the test and the open: nothing to protect.
     if (e.kind() == Kern::IOError::Kind::NoSuchThing) return emptyHistory();
+    return std::nullopt;
+  } catch (const std::bad_alloc&) {
+    // A file too large to hold here: kept as it is, not written back.
     return std::nullopt;
   }
 }

@@ -9,6 +9,7 @@
 // write leaves the old history in place and a killed writer leaves nothing.
 #pragma once
 
+#include <cstddef>
 #include <iosfwd>
 #include <optional>
 #include <string>
@@ -43,15 +44,20 @@ class History {
 [[nodiscard]] History addHistoryRemovingAllDupes(Kern::StringArg line, const History& h);
 [[nodiscard]] History stifleHistory(std::optional<int> limit, const History& h);
 
+// The most of a history file that is read.
+inline constexpr std::size_t maxHistoryFileBytes = std::size_t(256) << 20;
 // Reads the file whole; any I/O failure, a missing file included, gives the
-// empty, unlimited history.
+// empty, unlimited history, and so does anything but a regular file (a FIFO,
+// a device, a directory; a link counts as what it leads to) and a file over
+// maxHistoryFileBytes (256 MiB).
 [[nodiscard]] History readHistory(Kern::StringArg path);
 // Writes the history; I/O failures are not raised. Whether the file was
 // written, for the callers who want to know.
 bool writeHistory(Kern::StringArg path, const History& h);
 
-// As readHistory, but nothing when the file exists and could not be read:
-// such a history must not be written back over the file.
+// As readHistory, but nothing when the file exists and could not be read,
+// is no regular file or is over the limit: such a history must not be
+// written back over it.
 [[nodiscard]] std::optional<History> readHistoryIfReadable(Kern::StringArg path);
 
 std::ostream& operator<<(std::ostream& os, const History& h);

@@ -1,6 +1,7 @@
 #include <System/Console/Promptly/Prefs.hpp>
 
 #include <istream>
+#include <new>
 #include <ostream>
 
 #include <Kern/Exception.hpp>
@@ -8,7 +9,7 @@
 #include <Kern/ReadFace.hpp>
 #include <Kern/ShowMap.hpp>
 #include <Kern/Unicode.hpp>
-#include <System/IO.hpp>
+#include <System/Console/Promptly/detail/ReadFile.hpp>
 #include <System/OsPath/Encoding/Internal.hpp>
 
 namespace P = System::Console::Promptly::Prefs;
@@ -187,14 +188,14 @@ Prefs readPrefs(Kern::StringArg path) {
   try {
     const std::string os = System::OsPath::Encoding::Internal::encodeWithBasePosix2(
         path, [](const std::uint8_t* b, std::size_t n) { return std::string(reinterpret_cast<const char*>(b), n); });
-    System::IO::Handle h = System::IO::openBinaryFile(os, System::IO::IOMode::ReadMode);
-    const std::string bytes = System::IO::hGetContents(h);
-    System::IO::hClose(h);
+    const std::string bytes = detail::readRegularFile(os, maxPrefsFileBytes);
     // Text that does not decode is an I/O error of the read, as a locale
     // decoder reports it.
     return prefsFromText(Kern::TextCodec::decodeAll(Kern::TextCodec::utf8(),
                                                     reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
   } catch (const Kern::IOError&) {
+    return defaultPrefs();
+  } catch (const std::bad_alloc&) {
     return defaultPrefs();
   }
 }

@@ -2,6 +2,7 @@
 // "name: value" lines (".promptly" in the home directory by default).
 #pragma once
 
+#include <cstddef>
 #include <iosfwd>
 #include <map>
 #include <optional>
@@ -37,7 +38,11 @@ struct Prefs {
 };
 
 [[nodiscard]] const Prefs& defaultPrefs();
-// Never fails with an I/O error: an unreadable file gives defaultPrefs.
+// The most of a preferences file that is read.
+inline constexpr std::size_t maxPrefsFileBytes = std::size_t(16) << 20;
+// Never fails with an I/O error: an unreadable file gives defaultPrefs, and
+// so does anything but a regular file (a FIFO, a device, a directory; a link
+// counts as what it leads to) and a file over maxPrefsFileBytes (16 MiB).
 [[nodiscard]] Prefs readPrefs(Kern::StringArg path);
 // The preferences of the lines of a file's text, from defaultPrefs.
 [[nodiscard]] Prefs prefsFromText(Kern::StringArg text);
