@@ -644,9 +644,10 @@ void hUnGetChars(const Handle& h, Kern::StringView chars) {
   if (chars.empty()) return;
   Handle::State& s = h.state();
   std::lock_guard rl(s.rm);
-  s.inChars.erase(0, s.charPos);
-  s.charPos = 0;
-  s.inChars.insert(0, chars.data(), chars.size());
+  // As bytes in front of the unread ones, so that a byte read, or a read
+  // after a new encoding, finds them where they were put.
+  unreadChars(s, encodingOf(s));
+  s.inBytes.insert(0, encodeFor(s, chars));
 }
 
 bool hIsEOF(const Handle& h) {

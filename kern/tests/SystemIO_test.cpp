@@ -122,6 +122,14 @@ TEST(Handles, CharactersPutBackAreReadFirst) {
   EXPECT_FALSE(hIsEOF(r));
   EXPECT_EQ(hGetChar(r), U'q');
   EXPECT_TRUE(hIsEOF(r));
+
+  // A byte read after them gets them as the handle's bytes, then the rest.
+  auto [r2, w2] = pipePair();
+  hPutStr(w2, "tail\n");
+  hClose(w2);
+  EXPECT_EQ(hGetChar(r2), U't');
+  hUnGetChars(r2, Kern::StringView(U"\u00e9t"));
+  EXPECT_EQ(hGetContents(r2), "\xc3\xa9tail\n");
 }
 
 TEST(Handles, AUtf8SequenceSplitAcrossWritesDecodesWhole) {
