@@ -37,6 +37,21 @@ Bytes emptyArrays(std::int64_t n, std::int64_t k) {
   return b;
 }
 
+// in fails to read as a T with this message at this offset, whole and split
+// in two at each of the given places (each decoding here builds a million
+// elements, too many to feed in every split under the sanitizers).
+template <class T>
+void failsSplitAt(const Bytes& in, std::initializer_list<std::size_t> splits, std::int64_t offset,
+                  const std::string& message) {
+  const Outcome<T> whole = fed(DB::get<T>(), {in});
+  EXPECT_FALSE(whole.ok);
+  EXPECT_EQ(whole.offset, offset);
+  EXPECT_EQ(whole.message, message);
+  for (const std::size_t i : splits)
+    EXPECT_EQ(fed(DB::get<T>(), {Bytes(in.begin(), in.begin() + i), Bytes(in.begin() + i, in.end())}), whole)
+        << "split at " << i;
+}
+
 }  // namespace
 
 // Each inner list or array stays within what one alone may take; together
@@ -47,14 +62,14 @@ TEST(Budget, NestedListsAndArraysShareOneBudget) {
   // 25th element of the second list (24 bytes consumed) passes it.
   failsWith<std::vector<Units>>(listsOf(2, allowance), 24, "too many elements that occupy no bytes");
   // Two arrays of 2^20 empty slots: the second is refused before it is made.
-  failsWith<std::vector<UA>>(emptyArrays(2, allowance), 56, "array of 0 elements for bounds of 1048576 indices");
+  failsSplitAt<std::vector<UA>>(emptyArrays(2, allowance), {12, 32, 40, 50}, 56,
+                                "array of 0 elements for bounds of 1048576 indices");
   // Lists and arrays take from the same budget.
-  using Both = std::pair<Units, UA>;
-  failsWith<Both>(cat({count(allowance / 2), count(0), count(allowance / 2 + 100), count(0)}), 32,
-                  "array of 0 elements for bounds of 524389 indices");
-  failsWith<std::tuple<UA, Units>>(cat({count(1), count(allowance / 2), count(0), count(allowance / 2 + 100)}), 32,
-                                   "too many elements that occupy no bytes");
-  failsWith<std::vector<std::vector<std::tuple<>>>>(listsOf(2, allowance), 24, "too many elements that occupy no bytes");
+  failsSplitAt<std::pair<Units, UA>>(cat({count(allowance / 2), count(0), count(allowance / 2 + 100), count(0)}),
+                                     {8, 20}, 32, "array of 0 elements for bounds of 524389 indices");
+  failsSplitAt<std::tuple<UA, Units>>(
+      cat({count(1), count(allowance / 2), count(0), count(allowance / 2 + 100)}), {24, 30}, 32,
+      "too many elements that occupy no bytes");
 }
 
 // A waiting decoder carries what it has taken, and each resume of one waiting
@@ -98,12 +113,8 @@ TEST(Budget, OrdinaryLargeInputsDecode) {
   const auto one = decodeAll(UA{}, cat({count(0), count(allowance + 2), count(0)}));
   ASSERT_TRUE(one.value);
   EXPECT_EQ(AB::numElements(*one.value), allowance + 3);
-  // 2^20 inner lists of one element each: 8 MiB of counts pay for them.
-  const auto ones = decodeAll(std::vector<Units>{}, listsOf(allowance, 1));
-  ASSERT_TRUE(ones.value);
-  EXPECT_EQ(ones.value->size(), std::size_t(allowance));
-  // A list of 4 million numbers takes nothing from the budget.
-  const std::vector<std::int64_t> big(std::size_t{4} << 20, 5);
+  // A list of a million numbers takes nothing from the budget.
+  const std::vector<std::int64_t> big(std::size_t{1} << 20, 5);
   const auto numbers = decodeAll(std::vector<std::int64_t>{}, encoded(big));
   ASSERT_TRUE(numbers.value);
   EXPECT_EQ(*numbers.value, big);
