@@ -31,14 +31,25 @@ inline void check(bool ok, const char* what, std::string_view text) {
   if (!ok) fail(what, text);
 }
 
-// Reading the text form of x gives x back, and showing that gives the same text.
+// A small input may name a large value (an array's bounds with few of its
+// positions: 80 bytes give 4.4 million characters of text), whose reading
+// back, linear but slow in an instrumented build, would pass the time limit.
+// Longer text forms are shown but not read back.
+inline constexpr std::size_t maxRoundTripText = std::size_t(1) << 18;
+
+// Reading s, the text form of x, gives x back, and showing that gives s
+// again; a longer s than maxRoundTripText is not read.
 template <class T>
-void checkRoundTrip(const T& x) {
-  const Kern::String s = Kern::show(x);
+void checkRoundTripOf(const T& x, const Kern::String& s) {
+  if (s.size() > maxRoundTripText) return;
   const std::optional<T> y = Kern::readMaybe<T>(Kern::StringView(s));
   if (!y) fail("the text form does not read back", s);
   if (!(*y == x)) fail("the text form reads back to another value", s);
   if (Kern::show(*y) != s) fail("the value read back shows differently", s);
+}
+template <class T>
+void checkRoundTrip(const T& x) {
+  checkRoundTripOf(x, Kern::show(x));
 }
 
 // Reads arbitrary UTF-8 text as a T; where it reads, the value survives the

@@ -49,13 +49,14 @@ struct ReadText {
   void operator()() const {
     const std::optional<A> v = fuzz::readOrNothing<A>(text);
     if (!v) return;
+    String shown;
     try {
-      (void)Kern::show(*v);
+      shown = Kern::show(*v);
     } catch (const Kern::ErrorCall& e) {
       if (placeholderError(e)) return;
       throw;
     }
-    fuzz::checkRoundTrip(*v);
+    fuzz::checkRoundTripOf(*v, shown);
   }
 };
 

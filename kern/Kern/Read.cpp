@@ -1,10 +1,15 @@
 #include "Kern/Read.hpp"
 
+#include <algorithm>
 #include <clocale>
 #include <cmath>
 #include <cstdlib>
+#include <functional>
 #include <limits>
 #include <locale.h>
+#include <memory>
+#include <unordered_map>
+#include <utility>
 
 #include "Kern/Exception.hpp"
 #include "Kern/Unicode.hpp"
@@ -16,6 +21,48 @@ namespace Kern {
 int& detail::readNesting() noexcept {
   thread_local int depth = 0;
   return depth;
+}
+
+// Pieces of text by their distances from the end of the text: the same in
+// the copies of the rest of the text that a read inside another is given.
+struct detail::UnpaidSpans {
+  struct Hash {
+    std::size_t operator()(const std::pair<std::size_t, std::size_t>& k) const noexcept {
+      return std::hash<std::size_t>()(k.first) ^ (k.second * 0x9e3779b97f4a7c15u);
+    }
+  };
+  std::unordered_map<std::pair<std::size_t, std::size_t>, std::int64_t, Hash> taken;
+};
+
+detail::UnpaidScope*& detail::UnpaidScope::current() noexcept {
+  thread_local UnpaidScope* innermost = nullptr;
+  return innermost;
+}
+
+detail::UnpaidScope::UnpaidScope(std::size_t length) noexcept {
+  if (current()) return;
+  // A text longer than the counter holds pays for all anyone could ask.
+  left = unpaidAllowance + static_cast<std::int64_t>(std::min<std::size_t>(length, std::size_t(1) << 62));
+  current() = this;
+  installed_ = true;
+}
+
+detail::UnpaidScope::~UnpaidScope() {
+  if (installed_) current() = nullptr;
+}
+
+bool takeUnpaid(StringView in, std::size_t from, std::size_t to, std::int64_t n) {
+  detail::UnpaidScope* const read = detail::UnpaidScope::current();
+  if (!read) return n <= unpaidAllowance;
+  if (n <= 0) return true;
+  if (!read->spans) read->spans = std::make_unique<detail::UnpaidSpans>();
+  std::int64_t& took = read->spans->taken[{in.size() - from, in.size() - to}];
+  const std::int64_t more = n - took;
+  if (more <= 0) return true;
+  if (more > read->left) return false;
+  read->left -= more;
+  took = n;
+  return true;
 }
 
 detail::ParenMemo*& detail::parenMemo() noexcept {

@@ -19,6 +19,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -218,6 +219,47 @@ struct NestingGuard {
   NestingGuard& operator=(const NestingGuard&) = delete;
   bool ok;
 };
+}  // namespace detail
+
+// What a reader builds beyond what its text spells out (the positions of an
+// array that no pair of the text names) is memory no input paid for. A read
+// has one budget for all of it, taken by every value that needs some, so
+// that values nested in one another cannot multiply it: unpaidAllowance
+// units, and one more per character of the text. readP_to_S,
+// readPrec_to_S and the readers of whole texts (read, readMaybe, readEither,
+// readFrom) each run one read.
+inline constexpr std::int64_t unpaidAllowance = std::int64_t(1) << 20;
+// Takes n units for the value read from in[from, to) out of the budget of
+// the read running on this thread; false, taking nothing, when fewer are
+// left. A piece of text read again (a parser that tries alternatives, or a
+// read inside another over the rest of the text, may read it more than
+// once) takes only what it asks beyond what it took before. A parser run by
+// itself (not through one of the readers above) measures each n against
+// unpaidAllowance alone.
+[[nodiscard]] bool takeUnpaid(StringView in, std::size_t from, std::size_t to, std::int64_t n);
+
+namespace detail {
+struct UnpaidSpans;
+
+// The budget of one read of a text of `length` characters, for the time the
+// read runs; a read that runs inside another takes from the outer one's.
+class UnpaidScope {
+ public:
+  explicit UnpaidScope(std::size_t length) noexcept;
+  ~UnpaidScope();
+  UnpaidScope(const UnpaidScope&) = delete;
+  UnpaidScope& operator=(const UnpaidScope&) = delete;
+
+  // This thread's running read's budget, or null outside a read.
+  static UnpaidScope*& current() noexcept;
+
+  std::int64_t left = 0;
+  // What each piece of text took, made when the first one takes some.
+  std::unique_ptr<UnpaidSpans> spans;
+
+ private:
+  bool installed_ = false;
+};
 
 // The body of a delayed parser, built once; the cell is shared by the copies.
 template <class F, class P>
@@ -388,6 +430,7 @@ ReadP<std::monostate> optional(ReadP<T> p) {
 // Every parse of the whole p on s, each with the rest of s (in the order above).
 template <class T>
 std::vector<std::pair<T, String>> readP_to_S(const ReadP<T>& p, StringArg s) {
+  const detail::UnpaidScope budget(s.size());
   ReadResults<T> rs;
   p.run(s, 0, rs);
   return detail::withRest(std::move(rs), s);
@@ -584,6 +627,7 @@ auto readP_to_Prec(F f) {
 
 template <class T>
 std::vector<std::pair<T, String>> readPrec_to_S(const ReadPrec<T>& p, int d, StringArg s) {
+  const detail::UnpaidScope budget(s.size());
   ReadResults<T> rs;
   p.run(s, 0, d, rs);
   return detail::withRest(std::move(rs), s);

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <thread>
@@ -72,4 +73,61 @@ TEST(ReadPrec, ReadersAreSharedSafelyBetweenThreads) {
     });
   for (auto& th : threads) th.join();
   EXPECT_EQ(ok, std::vector<int>(8, 1));
+}
+
+// ---- what the text does not pay for --------------------------------------------------
+
+namespace {
+// A number n that asks n units of the read's budget for its text: n, or -1
+// when they are refused.
+ReadPrec<std::int64_t> asking() {
+  return ReadPrec<std::int64_t>([](StringView in, std::size_t pos, int d, ReadResults<std::int64_t>& out) {
+    ReadResults<Lexeme> ls;
+    lexP().run(in, pos, d, ls);
+    for (auto& [l, end] : ls) {
+      if (l.kind() != Lexeme::Kind::Number) continue;
+      const auto n = static_cast<std::int64_t>(*numberToWord64(l.number()));
+      out.emplace_back(takeUnpaid(in, pos, end, n) ? n : -1, end);
+    }
+  });
+}
+template <class T>
+ReadPrec<std::pair<T, T>> twice(ReadPrec<T> p) {
+  return p.bind([p](T x) { return p.map([x](T y) { return std::pair<T, T>(x, y); }); });
+}
+template <class T>
+std::vector<T> valuesOf(const std::vector<std::pair<T, String>>& rs) {
+  std::vector<T> out;
+  for (const auto& r : rs) out.push_back(r.first);
+  return out;
+}
+}  // namespace
+
+// A read has one budget of 2^20 units and one more per character, however
+// its values nest; each read has its own, a piece of text read again takes
+// once, and a read inside another takes from the outer one's.
+TEST(ReadPrec, OneReadHasOneBudgetForWhatItsTextDoesNotPayFor) {
+  using P = std::pair<std::int64_t, std::int64_t>;
+  const auto pairs = [](const ReadPrec<std::int64_t>& p, const char32_t* text) {
+    return valuesOf(readPrec_to_S(twice(p), minPrec, String(text)));
+  };
+  EXPECT_EQ(pairs(asking(), U"1048576 10"), std::vector<P>{P(1048576, 10)});
+  EXPECT_EQ(pairs(asking(), U"1048576 11"), std::vector<P>{P(1048576, -1)});
+  // Separate reads, each its own budget.
+  for (int i = 0; i < 2; ++i)
+    EXPECT_EQ(valuesOf(readPrec_to_S(asking(), minPrec, String(U"1048576"))), std::vector<std::int64_t>{1048576});
+  // Alternatives that read the same text take once.
+  EXPECT_EQ(valuesOf(readPrec_to_S(alt(asking(), asking()), minPrec, String(U"1048576"))),
+            (std::vector<std::int64_t>{1048576, 1048576}));
+  // A read inside another, over the rest of the text, takes from the outer
+  // read's budget and knows the text it took for.
+  const auto inner = readS_to_Prec([](int d, const String& s) { return readPrec_to_S(asking(), d, s); });
+  EXPECT_EQ(pairs(inner, U"1048576 1048576"), std::vector<P>{P(1048576, -1)});
+  EXPECT_EQ(valuesOf(readPrec_to_S(alt(inner, asking()), minPrec, String(U"1048576"))),
+            (std::vector<std::int64_t>{1048576, 1048576}));
+  // A parser run by itself measures each request alone.
+  ReadResults<P> direct;
+  twice(asking()).run(U"1048576 1048576", 0, minPrec, direct);
+  ASSERT_EQ(direct.size(), 1u);
+  EXPECT_EQ(direct[0].first, P(1048576, 1048576));
 }

@@ -10,6 +10,8 @@
 #include <ranges>
 #include <sstream>
 #include <string>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "KernTest.hpp"
@@ -72,28 +74,62 @@ TEST(TextForm, ReadsBackTheShownForm) {
 }
 
 // Bounds are taken only as far as the text pays for them: up to 2^20
-// positions that no pair names are allowed, more are refused before the
-// array is allocated (the first case asked for 73 GB).
+// positions that no pair names are allowed, and one more per character of
+// the text; more are refused before the array is allocated (the first case
+// asked for 73 GB).
 TEST(TextForm, RefusesBoundsTheTextDoesNotPayFor) {
   using UP = UArray<std::pair<Int, Int>, std::int32_t>;
   EXPECT_EQ(errorText([] {
               (void)Kern::readMaybe<UP>("array ((0,0),(4611686904,3)) [((0,0),1),((0,1),2),((0,2),3),((0,3),4)]");
             }),
             "Data.Array.Base.readIArray: 4 elements for bounds of 18446747620 indices");
-  EXPECT_EQ(errorText([] { (void)Kern::readMaybe<UI>("array (1,1048577) []"); }),
-            "Data.Array.Base.readIArray: 0 elements for bounds of 1048577 indices");
+  EXPECT_EQ(errorText([] { (void)Kern::readMaybe<UI>("array (1,1048597) []"); }),
+            "Data.Array.Base.readIArray: 0 elements for bounds of 1048597 indices");
   EXPECT_EQ(errorText([] { (void)Kern::readMaybe<Array<Int, bool>>("array (0,9999999) [(0,True)]"); }),
             "Data.Array.Base.readIArray: 1 elements for bounds of 10000000 indices");
-  // At the limit the array is built, its unnamed positions as array leaves them.
-  const auto atLimit = Kern::readMaybe<UI>("array (1,1048576) []");
+  // At the limit (2^20 and the 20 characters) the array is built, its
+  // unnamed positions as array leaves them.
+  const auto atLimit = Kern::readMaybe<UI>("array (1,1048596) []");
   ASSERT_TRUE(atLimit);
-  EXPECT_EQ(numElements(*atLimit), Int(1) << 20);
+  EXPECT_EQ(numElements(*atLimit), (Int(1) << 20) + 20);
   const auto paid = Kern::readMaybe<UArray<Int, bool>>("(array (0,1048577) [(0,True),(1048577,True)])");
   ASSERT_TRUE(paid);
   EXPECT_TRUE(at(*paid, 1048577));
   EXPECT_FALSE(at(*paid, 1));
   // Duplicate pairs pay too: the text holds every one of them.
   EXPECT_TRUE(Kern::readMaybe<UI>("array (1,1048578) [(1,0),(1,0)]"));
+}
+
+// One read has one budget for the positions no pair names, shared by every
+// array in the value: arrays nested in a list, a tuple or another array
+// cannot each take it (256 of these asked for 2 GiB from 5 KB of text).
+TEST(TextForm, NestedArraysShareOneBudget) {
+  const std::string full = "array (0,1048575) []";  // 2^20 unnamed positions
+  const std::string refused = "Data.Array.Base.readIArray: 0 elements for bounds of 1048576 indices";
+  const auto readsAs = [](const auto& tag, const std::string& text) {
+    using T = std::decay_t<decltype(tag)>;
+    return errorText([&] { EXPECT_TRUE(Kern::readMaybe<T>(text)) << text; });
+  };
+  // One array alone, in any container: its own read's budget, each time.
+  for (int i = 0; i < 2; ++i) EXPECT_EQ(readsAs(UI{}, full), "");
+  EXPECT_EQ(readsAs(std::vector<UI>{}, "[" + full + "]"), "");
+  EXPECT_EQ(readsAs(std::pair<UI, UI>{}, "(((" + full + ")),array (0,-1) [])"), "");
+  EXPECT_EQ(readsAs(Array<Int, UI>{}, "array (0,0) [(0," + full + ")]"), "");
+  // Two of them in one read: the second passes the budget.
+  EXPECT_EQ(readsAs(std::vector<UI>{}, "[" + full + "," + full + "]"), refused);
+  EXPECT_EQ(readsAs(std::pair<UI, UI>{}, "(" + full + ",(" + full + "))"), refused);
+  EXPECT_EQ(readsAs(Array<Int, UI>{}, "array (0,1) [(0," + full + "),(1," + full + ")]"), refused);
+  EXPECT_EQ(readsAs(std::vector<Array<Int, bool>>{}, "[array (0,600000) [],array (0,600000) []]"),
+            "Data.Array.Base.readIArray: 0 elements for bounds of 600001 indices");
+  EXPECT_EQ(errorText([&] { (void)Kern::reads<std::vector<UI>>(Kern::fromUtf8("[" + full + "," + full + "]")); }),
+            refused);
+  // Many small arrays that the text pays for together: 1,000 of 1,000.
+  std::string many = "[";
+  for (int i = 0; i < 1000; ++i) many += (i ? "," : "") + std::string("array (1,1000) []");
+  const auto small = Kern::readMaybe<std::vector<UI>>(many + "]");
+  ASSERT_TRUE(small);
+  ASSERT_EQ(small->size(), 1000u);
+  EXPECT_EQ(numElements(small->back()), 1000);
 }
 
 TEST(Order, EqualityAndComparisons) {

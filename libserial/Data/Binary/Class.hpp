@@ -116,10 +116,10 @@ void writeFixedList(BuildState& b, std::span<const T> xs) {
 
 // Counts from the input are checked before anything is done with them.
 std::string negativeCount(std::int64_t n);
+// Elements that consumed no input past the decoding's budget
+// (`unpaidAllowance`) make a list reader fail: their count cannot be held to
+// the input that is there.
 inline constexpr const char* zeroWidthFlood = "too many elements that occupy no bytes";
-// More elements than this that consumed no input make a list reader fail:
-// their count cannot be held to the input that is there.
-inline constexpr std::int64_t maxZeroWidth = std::int64_t(1) << 20;
 // A list's storage grows to at most this many times the elements read (or
 // what the current chunk holds), so its memory stays in proportion to the
 // input. Fixed-width elements are their own bytes, so their factor bounds the
@@ -147,39 +147,38 @@ struct ListFrame;
 // suspension then refills it instead of allocating another, so a list read
 // over many chunks keeps one frame.
 template <class T, class Out, class Push>
-bool listLoop(Cursor& c, std::int64_t n, std::int64_t zeros, Out&& acc, Out& out, const Push& push,
+bool listLoop(Cursor& c, std::int64_t n, Out&& acc, Out& out, const Push& push,
               ListFrame<T, Out, Push>* reuse = nullptr);
 
 template <class T, class Out, class Push>
 struct ListFrame final : Frame<Out> {
-  ListFrame(Kern::Ref<const Frame<T>> e, std::int64_t nn, std::int64_t z, Out a, Push p)
-      : elem(std::move(e)), n(nn), zeros(z), acc(std::move(a)), push(std::move(p)) {}
+  ListFrame(Kern::Ref<const Frame<T>> e, std::int64_t nn, Out a, Push p)
+      : elem(std::move(e)), n(nn), acc(std::move(a)), push(std::move(p)) {}
   bool resume(Cursor& c, Out& out, bool owned) const override {
     owned = owned && this->refCount() == 1;
     ListFrame* const mine = owned ? const_cast<ListFrame*>(this) : nullptr;
     Out a = takeKept(acc, owned);
-    if (!elem) return listLoop<T>(c, n, zeros, std::move(a), out, push, mine);
+    if (!elem) return listLoop<T>(c, n, std::move(a), out, push, mine);
     T x = blank<T>();
     if (!elem->resume(c, x, owned)) {
-      if (c.suspended()) c.frame = waitWith(mine, c.takeFrame<T>(), n, zeros, std::move(a), push);
+      if (c.suspended()) c.frame = waitWith(mine, c.takeFrame<T>(), n, std::move(a), push);
       return false;
     }
     push(a, std::move(x));
-    return listLoop<T>(c, n < 0 ? n : n - 1, zeros, std::move(a), out, push, mine);
+    return listLoop<T>(c, n < 0 ? n : n - 1, std::move(a), out, push, mine);
   }
   // The frame of a list loop that waits for its element's frame e (none:
   // for the next chunk, between elements).
   static Kern::Ref<const Frame<Out>> waitWith(ListFrame* reuse, Kern::Ref<const Frame<T>> e, std::int64_t n,
-                                              std::int64_t zeros, Out&& acc, const Push& push) {
-    if (!reuse) return makeFrame<Out, ListFrame>(std::move(e), n, zeros, std::move(acc), push);
+                                              Out&& acc, const Push& push) {
+    if (!reuse) return makeFrame<Out, ListFrame>(std::move(e), n, std::move(acc), push);
     reuse->elem = std::move(e);
     reuse->n = n;
-    reuse->zeros = zeros;
     reuse->acc = std::move(acc);
     return self<Out>(reuse);
   }
   Kern::Ref<const Frame<T>> elem;
-  std::int64_t n, zeros;
+  std::int64_t n;
   Out acc;
   Push push;
 };
@@ -240,7 +239,7 @@ template <class Out>
 concept Reservable = requires(Out& o) { o.reserve(std::size_t(1)); o.capacity(); };
 
 template <class T, class Out, class Push>
-bool listLoop(Cursor& c, std::int64_t n, std::int64_t zeros, Out&& acc, Out& out, const Push& push,
+bool listLoop(Cursor& c, std::int64_t n, Out&& acc, Out& out, const Push& push,
               ListFrame<T, Out, Push>* reuse) {
   constexpr bool bulk = FixedWidth<T> && std::is_same_v<Out, std::vector<T>> && std::is_same_v<Push, PushBack>;
   const std::int64_t left = n < 0 ? std::numeric_limits<std::int64_t>::max() : n;
@@ -264,7 +263,7 @@ bool listLoop(Cursor& c, std::int64_t n, std::int64_t zeros, Out&& acc, Out& out
     // A chunk that ends between elements: the list waits for the next one
     // itself (an element's read would wait in a frame of its own).
     if (n != 0 && c.avail() == 0 && !c.eof) {
-      return c.suspend<Out>(ListFrame<T, Out, Push>::waitWith(reuse, nullptr, n, zeros, std::move(acc), push));
+      return c.suspend<Out>(ListFrame<T, Out, Push>::waitWith(reuse, nullptr, n, std::move(acc), push));
     }
   }
   // A vector's elements are read in their place (no move out of a
@@ -287,12 +286,13 @@ bool listLoop(Cursor& c, std::int64_t n, std::int64_t zeros, Out&& acc, Out& out
     }
     if (!ok) [[unlikely]] {
       if (c.suspended())
-        c.frame = ListFrame<T, Out, Push>::waitWith(reuse, c.takeFrame<T>(), n, zeros, std::move(acc), push);
+        c.frame = ListFrame<T, Out, Push>::waitWith(reuse, c.takeFrame<T>(), n, std::move(acc), push);
       return false;
     }
     if (c.p == before) [[unlikely]] {
       if (n < 0) return c.fail(negativeCount(n));
-      if (++zeros > maxZeroWidth) return c.fail(zeroWidthFlood);
+      if (c.unpaidLeft() <= 0) return c.fail(zeroWidthFlood);
+      ++c.unpaid;
     }
     if (n > 0) --n;
   }
@@ -305,7 +305,7 @@ template <class T, class Out, class Push = PushBack, class Init>
 bool readCounted(Cursor& c, Out& out, Init init, Push push = {}) {
   auto k = [init, push](Cursor& c2, std::int64_t&& n, Out& o, bool) {
     Out acc = init(n < 0 ? 0 : n, c2.avail());
-    return listLoop<T>(c2, n, 0, std::move(acc), o, push);
+    return listLoop<T>(c2, n, std::move(acc), o, push);
   };
   std::int64_t n = 0;
   if (!readBE(c, n)) return afterStop<std::int64_t, Out>(c, k);
@@ -515,12 +515,12 @@ template <class Str, class Push>
 bool readCharString(Cursor& c, Str& out, Push push) {
   return readThen<std::int64_t>(c, out, [push](Cursor& c2, std::int64_t&& n, Str& o, bool) {
     // A negative count never runs down: characters until the input ends.
-    if (n < 0) return listLoop<char32_t>(c2, n, 0, Str(), o, push);
+    if (n < 0) return listLoop<char32_t>(c2, n, Str(), o, push);
     std::int64_t k = 0;
     if (!readCharsInChunk(c2, n, o, k)) return false;
     if (k == n) return true;
     Str acc = std::move(o);
-    return listLoop<char32_t>(c2, n - k, 0, std::move(acc), o, push);
+    return listLoop<char32_t>(c2, n - k, std::move(acc), o, push);
   });
 }
 
@@ -609,7 +609,7 @@ struct Binary<std::array<T, N>> {
         return true;
       };
       std::vector<T> xs;
-      if (!detail::listLoop<T>(c2, n, 0, std::vector<T>(), xs, detail::PushBack{}))
+      if (!detail::listLoop<T>(c2, n, std::vector<T>(), xs, detail::PushBack{}))
         return detail::afterStop<std::vector<T>, std::array<T, N>>(c2, fill);
       return fill(c2, std::move(xs), o, false);
     });

@@ -76,6 +76,7 @@ class Decoder {
       d.kind_ = Kind::Partial;
       d.frame_ = c.takeFrame<A>();
       d.delivered_ = c.delivered;
+      d.unpaid_ = c.unpaid;
     } else {
       d.kind_ = Kind::Fail;
       d.input_ = c.rest();
@@ -89,6 +90,7 @@ class Decoder {
                      bool owned) const {
     detail::Cursor c;
     c.delivered = delivered_;
+    c.unpaid = unpaid_;
     if (chunk) {
       c.setInput(*chunk);
       c.delivered += static_cast<std::int64_t>(chunk->size());
@@ -104,6 +106,7 @@ class Decoder {
   Strict input_;
   std::int64_t offset_ = 0;
   std::int64_t delivered_ = 0;
+  std::int64_t unpaid_ = 0;
   std::string message_;
   std::shared_ptr<A> value_;
   Kern::Ref<const detail::Frame<A>> frame_;

@@ -120,9 +120,8 @@ std::string arrayCountMismatch(std::int64_t count, Kern::Int128 size);
 
 // The array always takes the size of its bounds: a short count leaves the
 // trailing slots empty, a long one has its surplus read and dropped. Empty
-// slots cost memory that no input paid for, so past this many the bounds
-// are refused.
-inline constexpr Kern::Int128 maxEmptySlots = Kern::Int128(1) << 20;
+// slots cost memory that no input paid for, so bounds that leave more than
+// the decoding's budget has left (`unpaidAllowance`) are refused.
 
 // Bounds, then the counted elements, handed to build(bounds, elements).
 template <class I, class E, class A, class Build>
@@ -137,8 +136,11 @@ bool readArray(Cursor& c, A& out, Build build) {
       } catch (const Kern::ErrorCall& e) {  // bounds whose size has no machine integer
         return c3.fail(e.what());
       }
-      if (size - static_cast<Kern::Int128>(es.size()) > maxEmptySlots)
-        return c3.fail(arrayCountMismatch(static_cast<std::int64_t>(es.size()), size));
+      const Kern::Int128 empty = size - static_cast<Kern::Int128>(es.size());
+      if (empty > 0) {
+        if (empty > c3.unpaidLeft()) return c3.fail(arrayCountMismatch(static_cast<std::int64_t>(es.size()), size));
+        c3.unpaid += static_cast<std::int64_t>(empty);
+      }
       o2 = build(b, es);
       return true;
     });

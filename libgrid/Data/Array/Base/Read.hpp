@@ -6,28 +6,38 @@
 #include <Kern/Read.hpp>
 #include <Kern/ReadFace.hpp>
 
+#include <cstddef>
 #include <istream>
+#include <utility>
+#include <vector>
 
 namespace Data::Array::Base::detail {
-
-// Positions that no pair of the text names are memory that no input paid
-// for: past this many the bounds are refused before anything is allocated.
-inline constexpr Int maxUnpaidSlots = Int(1) << 20;
 
 template <class A>
 Kern::ReadPrec<A> readIArray() {
   using I = IndexOf<A>;
   using E = ElemOf<A>;
-  return Kern::parens(Kern::readCon(
-      U"array",
-      [](Bounds<I> b, std::vector<std::pair<I, E>> ies) {
-        const Int n = safeRangeSize(b);
-        const Int given = static_cast<Int>(ies.size());
-        if (n - given > maxUnpaidSlots) [[unlikely]]
-          unpaidBounds(given, n);
-        return ::Data::Array::Base::array<A>(b, ies);
-      },
-      Kern::Read<Bounds<I>>::readPrec(), Kern::Read<std::vector<std::pair<I, E>>>::readPrec()));
+  using Parts = std::pair<Bounds<I>, std::vector<std::pair<I, E>>>;
+  const Kern::ReadPrec<Parts> parts = Kern::readCon(
+      U"array", [](Bounds<I> b, std::vector<std::pair<I, E>> ies) { return Parts{std::move(b), std::move(ies)}; },
+      Kern::Read<Bounds<I>>::readPrec(), Kern::Read<std::vector<std::pair<I, E>>>::readPrec());
+  return Kern::parens(Kern::ReadPrec<A>(
+      [parts](Kern::StringView in, std::size_t pos, int d, Kern::ReadResults<A>& out) {
+        Kern::ReadResults<Parts> got;
+        parts.run(in, pos, d, got);
+        while (pos < in.size() && Kern::isSpace(in[pos])) ++pos;
+        for (auto& [x, end] : got) {
+          // Positions that no pair of the text names are memory no input
+          // paid for: they come out of the read's budget, and bounds that
+          // leave more than it has left are refused before anything is
+          // allocated.
+          const Int n = safeRangeSize(x.first);
+          const Int given = static_cast<Int>(x.second.size());
+          if (n - given > 0 && !Kern::takeUnpaid(in, pos, end, n - given)) [[unlikely]]
+            unpaidBounds(given, n);
+          out.emplace_back(::Data::Array::Base::array<A>(x.first, x.second), end);
+        }
+      }));
 }
 
 }  // namespace Data::Array::Base::detail

@@ -58,6 +58,11 @@ using Unit = std::monostate;
 inline constexpr int maxNesting = 1000;
 inline constexpr const char* nestingTooDeep = "nesting too deep";
 inline constexpr const char* notEnoughBytes = "not enough bytes";
+// List elements that take no bytes and the slots an array's input leaves
+// empty are memory no input paid for. One budget for the whole decoding,
+// shared by every list and array in the value, so that nesting cannot
+// multiply it: this many, and one more for each byte consumed.
+inline constexpr std::int64_t unpaidAllowance = std::int64_t(1) << 20;
 
 namespace detail {
 
@@ -120,6 +125,7 @@ struct Cursor {
   std::int64_t hidden = 0;        // bytes of the chunk past e (an isolated region's outside)
   std::int64_t base = 0;          // what bytesRead counts from (the start of an isolated region)
   int depth = 0;                  // nesting of recursive readers
+  std::int64_t unpaid = 0;        // of the budget above, taken (kept by a waiting decoder)
   Stop stop = Stop::None;
   std::string message;
   Kern::Ref<const FrameBase> frame;
@@ -129,6 +135,8 @@ struct Cursor {
   [[nodiscard]] std::int64_t consumed() const noexcept {
     return delivered - static_cast<std::int64_t>(e - p) - hidden;
   }
+  // What is left of the budget of unpaid elements and slots.
+  [[nodiscard]] std::int64_t unpaidLeft() const noexcept { return unpaidAllowance + consumed() - unpaid; }
   // The rest of the current chunk as a shared slice.
   [[nodiscard]] Strict rest() const noexcept {
     return Strict::fromShared(chunk.buffer(), p, avail());
