@@ -193,7 +193,9 @@ void sweepEveryOperation(const Subject<T>& s) {
         made.reset();
         base.reset();
         x.reset();
-        if (counted) EXPECT_EQ(start.since(), "");
+        if (counted) {
+          EXPECT_EQ(start.since(), "");
+        }
       };
       // A run without failures first, so that what a first use makes for
       // good (the registry of blocks) is in the footprint.
