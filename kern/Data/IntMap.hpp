@@ -495,7 +495,12 @@ template <class V>
 }
 template <class V>
 [[nodiscard]] std::vector<std::pair<Key, V>> toList(const IntMap<V>& m) {
-  return std::vector<std::pair<Key, V>>(m.begin(), m.end());
+  // Element by element: the walk's step allocates, and where it fails the
+  // vector's range constructor leaves the last element copied undestroyed.
+  std::vector<std::pair<Key, V>> out;
+  out.reserve(m.size());
+  for (const auto& kv : m) out.push_back(kv);
+  return out;
 }
 template <class V>
 [[nodiscard]] std::vector<Key> keys(const IntMap<V>& m) {

@@ -85,28 +85,30 @@ std::uint8_t* Region::newBlock(Word dataBytes) {
 }
 
 void Region::append(std::uint8_t* b) {
+  // Until the region holds b, a failure here frees it: nothing else would.
+  struct Held {
+    std::uint8_t* b;
+    ~Held() {
+      if (b) freeBlock(b);
+    }
+  } held{b};
   const std::uint32_t i = count_.load(std::memory_order_relaxed);
-  if (i + 1 >= kMaxBlocks) {
-    freeBlock(b);
-    heapOverflow();
-  }
+  if (i + 1 >= kMaxBlocks) heapOverflow();
   header(b).index = i;
   const int k = std::bit_width(i + 1) - 1;
   std::atomic<std::uint8_t*>* seg = segs_[k].load(std::memory_order_relaxed);
   if (!seg) {
     seg = new (std::nothrow) std::atomic<std::uint8_t*>[std::size_t{1} << k]();
-    if (!seg) {
-      freeBlock(b);
-      heapOverflow();
-    }
+    if (!seg) heapOverflow();
     segs_[k].store(seg, std::memory_order_release);
   }
   {
     Registry& reg = registry();
     std::unique_lock lk(reg.m);
     const auto a = reinterpret_cast<std::uintptr_t>(b);
-    reg.blocks[a] = {a + header(b).size, this};
+    reg.blocks[a] = {a + header(b).size, this};  // allocates a map node
   }
+  held.b = nullptr;
   seg[(i + 1) - (std::uint32_t{1} << k)].store(b, std::memory_order_release);
   last_ = b;
   total_.fetch_add(header(b).size, std::memory_order_acq_rel);

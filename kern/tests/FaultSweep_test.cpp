@@ -1,7 +1,8 @@
 // Every copying operation of kern's containers, run with the n-th copy or
-// comparison of an element throwing, for n = 1, 2, ... until it completes.
-// The persistent ones (maps, sets, integer maps, sequences, immutable
-// vectors) must leave their inputs as they were, keep nothing and destroy
+// comparison of an element throwing, and again with the n-th allocation
+// failing, for n = 1, 2, ... until it completes. The persistent ones (maps,
+// sets, integer maps, sequences, immutable vectors) must leave their inputs
+// as they were, keep nothing (objects, heap or pool bytes) and destroy
 // nothing twice; the mutable vectors must stay readable, editable and
 // destructible.
 #include <Data/IntMap.hpp>
@@ -22,6 +23,7 @@
 #include <utility>
 #include <vector>
 
+#include "FailingAllocation.hpp"
 #include "FaultInjection.hpp"
 
 namespace {
@@ -35,10 +37,13 @@ struct Case {
   std::function<void()> op;
 };
 
-// Each case must hold the strong guarantee over the inputs snapshot reads.
+// Each case must hold the strong guarantee over the inputs snapshot reads,
+// when user code throws and when an allocation fails.
 template <class Snapshot>
 void expectStrong(const std::vector<Case>& cases, Snapshot snapshot) {
-  for (const Case& c : cases) EXPECT_EQ(FI::sweepStrong(c.op, snapshot), "") << c.name;
+  for (const unsigned kinds : FI::sweptKinds)
+    for (const Case& c : cases)
+      EXPECT_EQ(FI::sweepStrong(c.op, snapshot, kinds), "") << c.name << FI::noteFor(kinds);
   EXPECT_EQ(FI::Ledger::faults(), 0);
 }
 
@@ -305,18 +310,20 @@ TEST(FaultSweep, SequenceEditOfAnOwnedSequenceFailsWhole) {
       {"snoc", &back, [](TSeq&& s) { return std::move(s).snoc(Tricky(1)); }},
       {"cons", &front, [](TSeq&& s) { return std::move(s).cons(Tricky(1)); }},
   };
-  for (const Edit& e : edits) {
-    std::optional<TSeq> owned;
-    const std::vector<long> before = valuesOf(*e.from);
-    bool completed = false;
-    auto broke = FI::sweepBasic([&] { owned = *e.from; }, [&] { (void)e.edit(std::move(*owned)); completed = true; },
-                                [&] {
-                                  if (completed) return;  // moved from on success
-                                  EXPECT_EQ(valuesOf(*owned), before) << e.name;
-                                  EXPECT_EQ(owned->size(), before.size()) << e.name;
-                                },
-                                [&] { owned.reset(); });
-    EXPECT_EQ(broke, "") << e.name;
+  for (const unsigned kinds : FI::sweptKinds) {
+    for (const Edit& e : edits) {
+      std::optional<TSeq> owned;
+      const std::vector<long> before = valuesOf(*e.from);
+      bool completed = false;
+      auto broke = FI::sweepBasic([&] { owned = *e.from; }, [&] { (void)e.edit(std::move(*owned)); completed = true; },
+                                  [&] {
+                                    if (completed) return;  // moved from on success
+                                    EXPECT_EQ(valuesOf(*owned), before) << e.name;
+                                    EXPECT_EQ(owned->size(), before.size()) << e.name;
+                                  },
+                                  [&] { owned.reset(); }, kinds);
+      EXPECT_EQ(broke, "") << e.name << FI::noteFor(kinds);
+    }
   }
 }
 
@@ -430,7 +437,9 @@ TEST(FaultSweep, MutableVectorOperationsLeaveAUsableVector) {
          kept = TMVector::basicUnsafeThaw(Kern::fmap(copyValue, f));
        }},
   };
-  for (const Case& c : cases) EXPECT_EQ(FI::sweepBasic(setup, c.op, use, drop), "") << c.name;
+  for (const unsigned kinds : FI::sweptKinds)
+    for (const Case& c : cases)
+      EXPECT_EQ(FI::sweepBasic(setup, c.op, use, drop, kinds), "") << c.name << FI::noteFor(kinds);
 }
 
 // An element whose move may throw can leave a slot empty when a write

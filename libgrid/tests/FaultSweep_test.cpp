@@ -1,9 +1,10 @@
 // Every operation of the boxed arrays that copies or compares elements,
-// run with the n-th copy or comparison throwing, for n = 1, 2, ... until it
-// completes: immutable arrays given are left as they were; a mutable array
-// edited holds, at each position, its old element or the new one (never a
-// position emptied by the failed copy), and nothing is kept or destroyed
-// twice.
+// run with the n-th copy or comparison throwing, and again with the n-th
+// allocation failing, for n = 1, 2, ... until it completes: immutable
+// arrays given are left as they were; a mutable array edited holds, at each
+// position, its old element or the new one (never a position emptied by the
+// failed copy), and nothing is kept (objects or heap) or destroyed twice.
+// The unboxed arrays' operations are swept over allocations alone.
 #include <gtest/gtest.h>
 
 #include <Data/Array/Base.hpp>
@@ -15,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "FailingAllocation.hpp"
 #include "FaultInjection.hpp"
 
 using namespace Data::Array::Base;
@@ -69,7 +71,43 @@ TEST(FaultSweep, ImmutableArrayOperationsKeepTheirInputs) {
     for (const auto& [i, x] : pairs) ps.push_back(i * 1000 + x.value());
     return std::vector<std::vector<long>>{valuesOf(a), valuesOf(b), valuesOf(listed), ps};
   };
-  for (const Case& c : cases) EXPECT_EQ(FI::sweepStrong(c.op, snapshot), "") << c.name;
+  for (const unsigned kinds : FI::sweptKinds)
+    for (const Case& c : cases)
+      EXPECT_EQ(FI::sweepStrong(c.op, snapshot, kinds), "") << c.name << FI::noteFor(kinds);
+}
+
+// The unboxed arrays' byte blocks, made by every operation that builds an
+// array, come back whichever allocation fails.
+TEST(FaultSweep, UnboxedArrayOperationsKeepNothingWhenAnAllocationFails) {
+  using UI = UArray<Int, Int>;
+  using UB = UArray<Int, bool>;
+  using IOUI = Data::Array::IO::IOUArray<Int, Int>;
+  const std::vector<Int> listed{10, 11, 12, 13, 14};
+  const std::vector<std::pair<Int, Int>> pairs{{3, 30}, {1, 10}, {3, 31}, {2, 20}};
+  const UI a = listArray<UI>({1, 5}, listed);
+  const UB bits = listArray<UB>({0, 2}, std::vector<bool>{true, false, true});
+  const std::vector<Case> cases{
+      {"listArray", [&] { (void)listArray<UI>({0, 4}, listed); }},
+      {"array", [&] { (void)array<UI>({1, 3}, pairs); }},
+      {"genArray of bits", [&] { (void)genArray<UB>({1, 70}, [](Int i) { return i % 3 == 0; }); }},
+      {"amap", [&] { (void)amap([](Int x) { return x + 1; }, a); }},
+      {"ixmap", [&] { (void)ixmap<UI>({1, 5}, [](Int i) { return 6 - i; }, a); }},
+      {"//", [&] { (void)replace(a, pairs); }},
+      {"accum", [&] { (void)accum([](Int x, Int y) { return x + y; }, a, pairs); }},
+      {"accumArray", [&] { (void)accumArray<UI>([](Int x, Int y) { return x + y; }, Int{0}, {1, 4}, pairs); }},
+      {"thaw, write and freeze", [&] {
+         const IOUI m = thaw<IOUI>(a);
+         writeArray(m, 2, Int{7});
+         (void)freeze<UI>(m);
+       }},
+      {"newArray", [&] { (void)newArray<IOUI>({0, 9}, Int{3}); }},
+  };
+  const auto snapshot = [&] {
+    std::vector<Int> v = elems(a);
+    for (bool b : elems(bits)) v.push_back(b);
+    return v;
+  };
+  for (const Case& c : cases) EXPECT_EQ(FI::sweepStrong(c.op, snapshot, FI::Alloc), "") << c.name;
 }
 
 // The mutable operations of the I/O and state-thread arrays: m is edited
@@ -143,7 +181,8 @@ TEST(FaultSweep, MutableArrayOperationsKeepEveryPositionFilled) {
   for (const Expect& c : cases) {
     after = c.after;
     current = c.name;
-    EXPECT_EQ(FI::sweepBasic(setup, c.op, use, drop), "") << c.name;
+    for (const unsigned kinds : FI::sweptKinds)
+      EXPECT_EQ(FI::sweepBasic(setup, c.op, use, drop, kinds), "") << c.name << FI::noteFor(kinds);
   }
 }
 

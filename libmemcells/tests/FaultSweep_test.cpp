@@ -1,8 +1,9 @@
 // Every operation of the boxed arrays that copies or compares elements,
-// run with the n-th copy or comparison throwing, for n = 1, 2, ... until it
-// completes: the immutable arrays given are left as they were, a mutable
-// array edited stays readable, writable and destructible, and nothing made
-// on the way is kept or destroyed twice.
+// run with the n-th copy or comparison throwing, and again with the n-th
+// allocation failing, for n = 1, 2, ... until it completes: the immutable
+// arrays given are left as they were, a mutable array edited stays
+// readable, writable and destructible, and nothing made on the way is kept
+// (objects or heap) or destroyed twice.
 #include <Data/Primitive/Array.hpp>
 #include <Data/Primitive/Array/Instances.hpp>
 #include <Data/Primitive/SmallArray.hpp>
@@ -14,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "FailingAllocation.hpp"
 #include "FaultInjection.hpp"
 
 using namespace Data::Primitive;
@@ -101,7 +103,9 @@ void sweepImmutable(Build build) {
   const auto snapshot = [&] {
     return std::vector<std::vector<long>>{valuesOf(a), valuesOf(b), valuesOf(listed)};
   };
-  for (const Case& c : cases) EXPECT_EQ(FI::sweepStrong(c.op, snapshot), "") << c.name;
+  for (const unsigned kinds : FI::sweptKinds)
+    for (const Case& c : cases)
+      EXPECT_EQ(FI::sweepStrong(c.op, snapshot, kinds), "") << c.name << FI::noteFor(kinds);
 }
 
 TEST(FaultSweep, ArrayOperationsKeepTheirInputs) {
@@ -177,7 +181,9 @@ TEST(FaultSweep, MutableArrayOperationsLeaveUsableArrays) {
          sfrozenMade = createSmallArray(4, seven, [&](auto, const auto& arr) { writeSmallArray(arr, 1, Tricky(1)); });
        }},
   };
-  for (const Case& c : cases) EXPECT_EQ(FI::sweepBasic(setup, c.op, use, drop), "") << c.name;
+  for (const unsigned kinds : FI::sweptKinds)
+    for (const Case& c : cases)
+      EXPECT_EQ(FI::sweepBasic(setup, c.op, use, drop, kinds), "") << c.name << FI::noteFor(kinds);
 }
 
 }  // namespace

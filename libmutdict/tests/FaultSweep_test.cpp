@@ -1,10 +1,11 @@
 // Every operation of the table that copies, hashes or compares keys or
-// values, run with the n-th of those calls throwing, for n = 1, 2, ...
-// until it completes, over tables that grow, reuse a freed slot or have
-// room, with chains of colliding keys. After each run the table edited
-// holds what it held or what the operation makes of it, every entry it
-// lists is found, it takes another insertion and deletion, and destroying
-// it leaves no object alive; tables only read are unchanged.
+// values, run with the n-th of those calls throwing, and again with the
+// n-th allocation failing, for n = 1, 2, ... until it completes, over
+// tables that grow, reuse a freed slot or have room, with chains of
+// colliding keys. After each run the table edited holds what it held or
+// what the operation makes of it, every entry it lists is found, it takes
+// another insertion and deletion, and destroying it leaves no object alive
+// and no heap in use; tables only read are unchanged.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -13,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "FailingAllocation.hpp"
 #include "FaultInjection.hpp"
 #include "TableSupport.hpp"
 
@@ -60,6 +62,11 @@ class TableFaults : public ::testing::Test {
   void SetUp() override {
     saved_ = Tricky::hashOf;
     Tricky::hashOf = [](long v) { return static_cast<std::int64_t>(v % 4); };
+    // The placeholder a deleted entry is left holding is made at the first
+    // deletion and kept for good: made before any heap is counted.
+    auto t = Kd::fresh(1);
+    I::insert(t, make<typename Kd::Key>(0), make<typename Kd::Value>(0));
+    I::delete_(t, make<typename Kd::Key>(0));
   }
   void TearDown() override { Tricky::hashOf = saved_; }
 
@@ -206,42 +213,44 @@ TYPED_TEST(TableFaults, EveryOperationLeavesUsableTables) {
       {"intersectionWith", [&](T& t, const T& u, auto& r) { r = I::intersectionWith(keepFirst, t, u); }},
       {"intersectionWithKey", [&](T& t, const T& u, auto& r) { r = I::intersectionWithKey(keepFirstK, u, t); }},
   };
-  for (Shape shape : {Shape::Full, Shape::Freed, Shape::Roomy})
-    for (const Case& c : cases) {
-      const std::string name = std::string(c.name) + ", " + nameOf(shape);
-      std::optional<T> t, u, r;
-      Pairs before, expected, other;
-      bool completed = false;
-      auto setup = [&] {
-        t = build<Kd>(shape);
-        u = Kd::fresh(1);
-        for (long k = 4; k < 30; k += 3) I::insert(*u, make<K>(k), make<V>(k * 100));
-        before = contents(*t);
-        expected = c.after(before);
-        other = contents(*u);
-        completed = false;
-      };
-      auto use = [&] {
-        const Pairs now = contents(*t);
-        if (completed)
-          EXPECT_EQ(now, expected) << name;
-        else
-          EXPECT_TRUE(now == before || now == expected) << name;
-        EXPECT_EQ(contents(*u), other) << name;
-        expectUsable(*t, name);
-        expectUsable(*u, name);
-        if (r) expectUsable(*r, name);
-      };
-      auto drop = [&] { t.reset(), u.reset(), r.reset(); };
-      EXPECT_EQ(FI::sweepBasic(setup,
-                               [&] {
-                                 c.op(*t, *u, r);
-                                 completed = true;
-                               },
-                               use, drop),
-                "")
-          << name;
-    }
+  for (const unsigned kinds : FI::sweptKinds) {
+    for (Shape shape : {Shape::Full, Shape::Freed, Shape::Roomy})
+      for (const Case& c : cases) {
+        const std::string name = std::string(c.name) + ", " + nameOf(shape) + FI::noteFor(kinds);
+        std::optional<T> t, u, r;
+        Pairs before, expected, other;
+        bool completed = false;
+        auto setup = [&] {
+          t = build<Kd>(shape);
+          u = Kd::fresh(1);
+          for (long k = 4; k < 30; k += 3) I::insert(*u, make<K>(k), make<V>(k * 100));
+          before = contents(*t);
+          expected = c.after(before);
+          other = contents(*u);
+          completed = false;
+        };
+        auto use = [&] {
+          const Pairs now = contents(*t);
+          if (completed)
+            EXPECT_EQ(now, expected) << name;
+          else
+            EXPECT_TRUE(now == before || now == expected) << name;
+          EXPECT_EQ(contents(*u), other) << name;
+          expectUsable(*t, name);
+          expectUsable(*u, name);
+          if (r) expectUsable(*r, name);
+        };
+        auto drop = [&] { t.reset(), u.reset(), r.reset(); };
+        EXPECT_EQ(FI::sweepBasic(setup,
+                                 [&] {
+                                   c.op(*t, *u, r);
+                                   completed = true;
+                                 },
+                                 use, drop, kinds),
+                  "")
+            << name;
+      }
+  }
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
-// Values whose copies throw, copied into regions and loaded back: whatever
-// call throws, the exception reaches the caller, the region keeps what it
-// held and takes more, and nothing leaks or is destroyed unbuilt or twice.
+// Values whose copies throw, copied into regions and loaded back, and the
+// same with the N-th allocation failing: whatever call fails, the exception
+// reaches the caller, the region keeps what it held and takes more, and
+// nothing leaks (objects, blocks or other heap) or is destroyed unbuilt or
+// twice.
 #include <Kern/Compact.hpp>
 #include <Kern/Compact/Serialized.hpp>
 
@@ -10,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "BlockCount.hpp"
+#include "FailingAllocation.hpp"
 #include "FaultInjection.hpp"
 #include "RegionTest.hpp"
 
@@ -100,7 +102,7 @@ struct Subject {
 
 // The operations swept. The additions and the load work on a region that
 // already holds another value, which must come back unchanged.
-enum class Op { Compact, CompactWithSharing, CompactSmallBlocks, Add, AddWithSharing, Load };
+enum class Op { Compact, CompactWithSharing, CompactSmallBlocks, Add, AddWithSharing, Load, Import };
 const std::vector<std::pair<Op, const char*>> kOps{
     {Op::Compact, "compact"},
     {Op::CompactWithSharing, "compactWithSharing"},
@@ -108,6 +110,7 @@ const std::vector<std::pair<Op, const char*>> kOps{
     {Op::Add, "compactAdd"},
     {Op::AddWithSharing, "compactAddWithSharing"},
     {Op::Load, "getCompact loaded"},
+    {Op::Import, "importCompactByteStrings of the region added to"},
 };
 
 using Base = std::vector<Tricky>;
@@ -115,74 +118,99 @@ Base baseValue() { return {1, 2, 3}; }
 
 template <class T>
 void sweepEveryOperation(const Subject<T>& s) {
-  for (const auto& entry : kOps) {
-    const Op op = entry.first;
-    SCOPED_TRACE(testing::Message() << s.name << ", " << entry.second);
-    Ledger::reset();
-    const long live0 = Ledger::live(), blocks0 = BlockCount::live();
-    std::optional<T> x, loaded;
-    std::optional<C::Compact<Base>> base;
-    std::optional<C::Compact<T>> made;
-    const auto setup = [&] {
-      x.emplace(s.make());
-      if (op == Op::Add || op == Op::AddWithSharing || op == Op::Load)
-        base.emplace(C::compactSized(256, false, baseValue()));
-      if (op == Op::Load) made.emplace(C::compactAddWithSharing(*base, *x));
-    };
-    const auto run = [&] {
-      switch (op) {
-        case Op::Compact:
-          made.emplace(C::compact(*x));
-          break;
-        case Op::CompactWithSharing:
-          made.emplace(C::compactWithSharing(*x));
-          break;
-        case Op::CompactSmallBlocks:
-          made.emplace(C::compactSized(200, true, *x));
-          break;
-        case Op::Add:
-          made.emplace(C::compactAdd(*base, *x));
-          break;
-        case Op::AddWithSharing:
-          made.emplace(C::compactAddWithSharing(*base, *x));
-          break;
-        case Op::Load:
-          // Comparing forces what loads deferred.
-          loaded.emplace(T(C::getCompact(*made)));
-          (void)s.same(*loaded, *x);
-          break;
-      }
-    };
-    const auto check = [&](bool threw) {
-      EXPECT_EQ(Ledger::faults(), 0);
-      if (!threw || op == Op::Load) {
-        // What was made loads whole (again, after a failed load).
-        ASSERT_TRUE(made);
-        EXPECT_TRUE(s.same(T(C::getCompact(*made)), *x));
-      }
-      // (A deferred cell whose computation threw keeps the exception.)
-      if (loaded && !threw) {
-        EXPECT_TRUE(s.same(*loaded, *x));
-      }
-      if (base) {
-        EXPECT_EQ(Base(C::getCompact(*base)), baseValue());
-        // Its blocks, with whatever a failed addition left in them, export and import.
-        const auto e = RegionTest::exportBytes(*base);
-        const auto back = C::importCompactByteStrings(e.list, e.blocks);
-        ASSERT_TRUE(back);
-        EXPECT_EQ(Base(C::getCompact(*back)), baseValue());
-        EXPECT_EQ(C::getCompact(C::compactAdd(*base, std::string("after"))), "after");
-      }
-      loaded.reset();
-      made.reset();
-      base.reset();
-      x.reset();
-      EXPECT_EQ(Ledger::live(), live0);
-      EXPECT_EQ(BlockCount::live(), blocks0);
-    };
-    const long runs = FaultInjection::sweep(run, check, FaultInjection::Copy, setup);
-    EXPECT_GT(runs, 1) << "no copy to fail";
-  }
+  for (const unsigned kinds : {unsigned{FaultInjection::Copy}, unsigned{FaultInjection::Alloc}})
+    for (const auto& entry : kOps) {
+      const Op op = entry.first;
+      if (op == Op::Import && kinds != FaultInjection::Alloc) continue;  // copies nothing
+      SCOPED_TRACE(testing::Message() << s.name << ", " << entry.second
+                                      << FaultInjection::noteFor(kinds));
+      std::optional<T> x, loaded;
+      std::optional<C::Compact<Base>> base, imported;
+      std::optional<C::Compact<T>> made;
+      const auto setup = [&] {
+        x.emplace(s.make());
+        if (op == Op::Add || op == Op::AddWithSharing || op == Op::Load || op == Op::Import)
+          base.emplace(C::compactSized(256, false, baseValue()));
+        if (op == Op::Load || op == Op::Import) made.emplace(C::compactAddWithSharing(*base, *x));
+      };
+      const auto run = [&] {
+        switch (op) {
+          case Op::Compact:
+            made.emplace(C::compact(*x));
+            break;
+          case Op::CompactWithSharing:
+            made.emplace(C::compactWithSharing(*x));
+            break;
+          case Op::CompactSmallBlocks:
+            made.emplace(C::compactSized(200, true, *x));
+            break;
+          case Op::Add:
+            made.emplace(C::compactAdd(*base, *x));
+            break;
+          case Op::AddWithSharing:
+            made.emplace(C::compactAddWithSharing(*base, *x));
+            break;
+          case Op::Load:
+            // Comparing forces what loads deferred.
+            loaded.emplace(T(C::getCompact(*made)));
+            (void)s.same(*loaded, *x);
+            break;
+          case Op::Import: {
+            const auto e = RegionTest::exportBytes(*base);
+            imported = C::importCompactByteStrings(e.list, e.blocks);
+            break;
+          }
+        }
+      };
+      FaultInjection::Footprint start{};
+      bool counted = false;
+      const auto check = [&](bool threw) {
+        EXPECT_EQ(Ledger::faults(), 0);
+        if (!threw && op == Op::Import) {
+          ASSERT_TRUE(imported);
+          EXPECT_EQ(Base(C::getCompact(*imported)), baseValue());
+        }
+        if (!threw || op == Op::Load || op == Op::Import) {
+          // What was made loads whole (again, after a failed load).
+          ASSERT_TRUE(made);
+          EXPECT_TRUE(s.same(T(C::getCompact(*made)), *x));
+        }
+        // (A deferred cell whose computation threw keeps the exception.)
+        if (loaded && !threw) {
+          EXPECT_TRUE(s.same(*loaded, *x));
+        }
+        if (base) {
+          EXPECT_EQ(Base(C::getCompact(*base)), baseValue());
+          // Its blocks, with whatever a failed addition left in them, export and import.
+          const auto e = RegionTest::exportBytes(*base);
+          const auto back = C::importCompactByteStrings(e.list, e.blocks);
+          ASSERT_TRUE(back);
+          EXPECT_EQ(Base(C::getCompact(*back)), baseValue());
+          EXPECT_EQ(C::getCompact(C::compactAdd(*base, std::string("after"))), "after");
+        }
+        loaded.reset();
+        imported.reset();
+        made.reset();
+        base.reset();
+        x.reset();
+        if (counted) {
+          EXPECT_EQ(start.since(), "");
+        }
+      };
+      // A run without failures first, so that what a first use makes for
+      // good (the registry of blocks) is in the footprint.
+      // (And the sweep's functions made before it is taken: they may take heap.)
+      const std::function<void()> runF = run, setupF = setup;
+      const std::function<void(bool)> checkF = check;
+      setup();
+      run();
+      check(false);
+      Ledger::reset();
+      start = FaultInjection::Footprint::now();
+      counted = true;
+      const long runs = FaultInjection::sweep(runF, checkF, kinds, setupF);
+      EXPECT_GT(runs, 1) << "nothing to fail";
+    }
 }
 
 Rec rec(long k) { return {k, {k + 1, k + 2, k + 3}, Tricky(k + 4), Kern::Either<Tricky, std::string>::left(k + 5)}; }

@@ -1,25 +1,28 @@
 // Every operation of the maps and sets, with a key's or value's copy, the
-// hash or the equality throwing at its N-th call, for N = 1, 2, ... until
-// the operation completes: the exception reaches the caller, the maps passed
-// in keep their contents, every object built is destroyed once (and none
-// that was never built), and the node pool's bytes in use are what they
-// were. Run over maps of each shape the trie has: a small one, collision
+// hash or the equality throwing at its N-th call, or with the N-th
+// allocation failing, for N = 1, 2, ... until the operation completes: the
+// exception reaches the caller, the maps passed in keep their contents (a
+// map given up is whole), every object built is destroyed once (and none
+// that was never built), and the heap's and the node pool's bytes in use
+// are what they were. Run over maps of each shape the trie has: a small one, collision
 // buckets of 2, 3 and more than the pool's largest class holds, deep and
 // full branches, and a hand-built branch past 64 children (the binary
 // operations against a second one).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include <FailingAllocation.hpp>
 #include <FaultInjection.hpp>
 
 #include <Data/HashMap/Internal.hpp>
+#include <Data/HashMap/Internal/Debug.hpp>
 #include <Data/HashMap/Lazy.hpp>
 #include <Data/HashMap/Strict.hpp>
 #include <Data/HashSet.hpp>
@@ -409,12 +412,13 @@ std::vector<Op<V>> operations() {
 // One (operation, shape) pair swept over N: the first thing that did not
 // hold, or nothing.
 template <class V>
-std::string sweepPair(const Op<V>& op, const Shape& sh, const Tricky& k, const Inputs<V>& in) {
+std::string sweepPair(const Op<V>& op, const Shape& sh, const Tricky& k, const Inputs<V>& in, unsigned kinds) {
   const auto m0 = dump<V>(in.m), p0 = dump<V>(in.p);
   const auto s0 = dump(in.s), sp0 = dump(in.sp);
+  // The hand-built branches are past what the invariants allow.
+  const bool valid0 = HI::Debug::isValid(in.m);
   std::string bad;
-  long live = 0;
-  std::size_t pool = 0;
+  FaultInjection::Footprint start{};
   long n = 0;
   // A map given up is made afresh before each run, after the counts are
   // taken, and dropped before they are compared: the in-place paths may
@@ -422,37 +426,37 @@ std::string sweepPair(const Op<V>& op, const Shape& sh, const Tricky& k, const I
   auto setup = [&] {
     in.own = Map<V>();
     Ledger::reset();
-    live = Ledger::live();
-    pool = HI::Pool::stats().inUseBytes;
+    start = FaultInjection::Footprint::now();
     if (op.givesUpOwn) in.own = build<V>(sh);
     ++n;
   };
   auto check = [&](bool threw) {
     if (!bad.empty()) return;
-    std::ostringstream why;
-    if (threw && op.givesUpOwn && dump<V>(in.own) != m0) why << "the map given up changed; ";
+    const bool ownChanged =
+        threw && op.givesUpOwn && (dump<V>(in.own) != m0 || HI::Debug::isValid(in.own) != valid0);
     in.own = Map<V>();
-    if (Ledger::faults() != 0) why << Ledger::faults() << " objects destroyed unbuilt or twice; ";
-    if (Ledger::live() != live) why << "live objects " << live << " -> " << Ledger::live() << "; ";
-    if (HI::Pool::stats().inUseBytes != pool) why << "pool bytes in use " << pool << " -> " << HI::Pool::stats().inUseBytes << "; ";
-    if (dump<V>(in.m) != m0 || dump<V>(in.p) != p0 || dump(in.s) != s0 || dump(in.sp) != sp0) why << "an input changed; ";
-    if (!why.str().empty())
+    std::string why = start.since();
+    if (ownChanged) why += " the map given up changed;";
+    if (dump<V>(in.m) != m0 || dump<V>(in.p) != p0 || dump(in.s) != s0 || dump(in.sp) != sp0)
+      why += " an input changed;";
+    if (!why.empty())
       bad = std::string(op.name) + " over " + sh.name + " (" + (threw ? "failure " : "completed run ") +
-            std::to_string(n) + "): " + why.str();
+            std::to_string(n) + "): " + why;
   };
   // A run without failures counts the calls: past a few thousand (the
   // in-place builders over the big bucket copy it once per key) each call
   // site is still met, at a stride.
   setup();
   n = 0;
+  Ledger::arm(0, kinds);
   op.run(in, k);
   const long calls = Ledger::calls(), step = calls > 2000 ? calls / 300 : 1;
-  FaultInjection::sweep([&] { op.run(in, k); }, check, FaultInjection::Any, setup, 1000000, step);
+  FaultInjection::sweep([&] { op.run(in, k); }, check, kinds, setup, 1000000, step);
   return bad;
 }
 
 template <class V>
-void sweepShape(const Shape& sh) {
+void sweepShape(const Shape& sh, unsigned kinds) {
   const auto saved = Tricky::hashOf;
   Tricky::hashOf = hashOfPayload;
   {
@@ -461,14 +465,63 @@ void sweepShape(const Shape& sh) {
       std::string bad;
       if (op.keyed) {
         for (long k : sh.probes)
-          if (bad.empty()) bad = sweepPair(op, sh, Tricky(k), in);
+          if (bad.empty()) bad = sweepPair(op, sh, Tricky(k), in, kinds);
       } else {
-        bad = sweepPair(op, sh, Tricky(0), in);
+        bad = sweepPair(op, sh, Tricky(0), in, kinds);
       }
       EXPECT_TRUE(bad.empty()) << bad;
     }
   }
   Tricky::hashOf = saved;
+}
+
+// Integers hashed by their low 40 bits, so that a test picks the shape.
+struct LowBits {
+  static HI::Hash hash(std::int64_t k) { return static_cast<HI::Hash>(k) & ((HI::Hash{1} << 40) - 1); }
+  static bool equal(std::int64_t a, std::int64_t b) { return a == b; }
+};
+
+// A map of plain integers given up to the in-place insertWith, as its
+// users write it: whichever allocation fails, the map is left as it was.
+TEST(FaultSweep, InPlaceInsertWithKeepsTheMapWhenAnAllocationFails) {
+  using I = std::int64_t;
+  using IMap = HI::HashMap<I, I, LowBits>;
+  using Entries = std::vector<std::pair<I, I>>;
+  auto entries = [](const IMap& m) {
+    Entries r;
+    for (const auto& [k, v] : m) r.emplace_back(k, v);
+    std::sort(r.begin(), r.end());
+    return r;
+  };
+  struct Case {
+    const char* name;
+    Entries had;
+    I key;
+    HI::Kind shape;  // of the map before
+  };
+  const I far = I{1} << 40;
+  const std::vector<Case> cases{
+      {"one entry, a new key", {{1, 10}}, 2, HI::Kind::Leaf},
+      {"a root of two records, a key beside the first", {{1, 10}, {2, 20}}, 1 + 32, HI::Kind::BitmapIndexed},
+      {"a bucket, a key of another hash", {{1, 10}, {1 + far, 11}}, 2, HI::Kind::Collision},
+      {"a bucket, a key of its hash", {{1, 10}, {1 + far, 11}}, 1 + 2 * far, HI::Kind::Collision},
+      {"a full root, a key under a record", {}, 5 + 32, HI::Kind::Full},
+  };
+  for (Case c : cases) {
+    if (c.had.empty())
+      for (I k = 0; k < 32; ++k) c.had.emplace_back(k, k * 10);
+    IMap m;
+    std::string bad;
+    FaultInjection::sweep(
+        [&] { m = HS::insertWith([](I a, I b) { return a + b; }, c.key, I{7}, std::move(m)); },
+        [&](bool threw) {
+          if (threw && bad.empty() && (entries(m) != c.had || !HI::Debug::isValid(m)))
+            bad = std::to_string(m.size()) + " entries left" + (HI::Debug::isValid(m) ? "" : ", not a valid trie");
+        },
+        FaultInjection::Alloc, [&] { m = HS::fromList<I, I, LowBits>(c.had); });
+    EXPECT_EQ((HS::fromList<I, I, LowBits>(c.had).kind()), c.shape) << c.name;
+    EXPECT_EQ(bad, "") << c.name;
+  }
 }
 
 class FaultSweep : public ::testing::TestWithParam<std::size_t> {
@@ -479,8 +532,10 @@ class FaultSweep : public ::testing::TestWithParam<std::size_t> {
   }
 };
 
-TEST_P(FaultSweep, TrickyKeysAndValues) { sweepShape<Tricky>(shape()); }
-TEST_P(FaultSweep, TrickyKeysBoolValues) { sweepShape<bool>(shape()); }
+TEST_P(FaultSweep, TrickyKeysAndValues) { sweepShape<Tricky>(shape(), FaultInjection::Any); }
+TEST_P(FaultSweep, TrickyKeysBoolValues) { sweepShape<bool>(shape(), FaultInjection::Any); }
+TEST_P(FaultSweep, AllocationsTrickyKeysAndValues) { sweepShape<Tricky>(shape(), FaultInjection::Alloc); }
+TEST_P(FaultSweep, AllocationsTrickyKeysBoolValues) { sweepShape<bool>(shape(), FaultInjection::Alloc); }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, FaultSweep, ::testing::Range(std::size_t{0}, shapes().size()),
                          [](const ::testing::TestParamInfo<std::size_t>& i) {

@@ -103,9 +103,14 @@ class Payload {
       negativeRangeSize();
     const std::size_t n = static_cast<std::size_t>(bytes);
     const std::size_t alloc = n == 0 ? 8 : (n + 7) & ~std::size_t{7};
+    // The block is freed here until a Payload owns it; the shared_ptr
+    // deletes the Payload, and so the block, when its count cannot be had.
     void* p = zero ? std::calloc(alloc, 1) : std::malloc(alloc);
-    if (p == nullptr) throw std::bad_alloc();
-    return std::shared_ptr<Payload>(new Payload(static_cast<std::byte*>(p), bytes));
+    std::unique_ptr<std::byte, FreeBytes> block(static_cast<std::byte*>(p));
+    if (!block) throw std::bad_alloc();
+    auto* payload = new Payload(block.get(), bytes);
+    block.release();
+    return std::shared_ptr<Payload>(payload);
   }
   Payload(const Payload&) = delete;
   Payload& operator=(const Payload&) = delete;
@@ -115,6 +120,9 @@ class Payload {
   [[nodiscard]] std::uint64_t* words() const noexcept { return reinterpret_cast<std::uint64_t*>(data_); }
 
  private:
+  struct FreeBytes {
+    void operator()(std::byte* p) const noexcept { std::free(p); }
+  };
   Payload(std::byte* d, Int s) : data_(d), size_(s) {}
   std::byte* data_;
   Int size_;

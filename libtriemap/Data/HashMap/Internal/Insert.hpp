@@ -628,9 +628,10 @@ struct NoCombine {};
 
 // A node only the caller holds, every child a node of its own, gains child
 // c at position i (bitmap b after the insertion). With room left the
-// children shift up in place; otherwise they move over to a larger node and
-// the old one is freed empty. No count is touched either way, and only the
-// allocation can throw, before anything has moved.
+// children shift up in place; otherwise a larger node is allocated with
+// empty slots, the children move over and the old one is freed empty. No
+// count is touched either way, and only the allocation can throw, before
+// anything has moved.
 template <class M>
 void insertChildOwned(M& t, Bitmap b, std::size_t i, M c) {
   using NodeT = typename M::NodeT;
@@ -650,16 +651,31 @@ void insertChildOwned(M& t, Bitmap b, std::size_t i, M c) {
     return;
   }
   const Kind k = b == fullBitmap ? Kind::Full : Kind::BitmapIndexed;
-  M r = M::buildWithRoom(k, b, n + 1, roomFor(n + 1), [&](void* p, std::size_t j) {
-    if (j < i)
-      ::new (p) M(std::move(cs[j]));
-    else if (j == i)
-      ::new (p) M(std::move(c));
-    else
-      ::new (p) M(std::move(cs[j - 1]));
-  });
-  // Every child has moved out: the old node is freed empty.
+  M r = M::buildWithRoom(k, b, n + 1, roomFor(n + 1),
+                         [&](void* p, std::size_t j) { ::new (p) M(j == i ? std::move(c) : M()); });
+  NodeRef* rs = const_cast<NodeT*>(r.node())->nodes();
+  for (std::size_t j = 0; j < n; ++j) rs[j < i ? j : j + 1].swap(cs[j]);
   t = std::move(r);
+}
+
+// two's form for insertion in place (h2's Leaf or Collision node t2 held by
+// the caller's slot): every child a node of its own, the new branch with
+// room for two more, and t2 moved into its empty slot only once every node
+// is allocated, so that a failure leaves t2 in the slot.
+template <class K, class V, class H>
+[[nodiscard]] HashMap<K, V, H> twoOwned(Shift s, Hash h1, K& k1, V& x, Hash h2, HashMap<K, V, H>& t2) {
+  using M = HashMap<K, V, H>;
+  using NodeT = typename M::NodeT;
+  Shift d = s;
+  while (mask(h1, d) == mask(h2, d)) d = nextShift(d);
+  const Bitmap b1 = mask(h1, d), b2 = mask(h2, d);
+  M leaf = M::Leaf(h1, Leaf<K, V>{std::move(k1), std::move(x)});
+  M t = M::buildWithRoom(Kind::BitmapIndexed, b1 | b2, 2, 4,
+                         [&](void* p, std::size_t i) { ::new (p) M((i == 0) == (b1 < b2) ? std::move(leaf) : M()); });
+  auto& hole = const_cast<NodeT*>(t.node())->nodes()[b1 < b2 ? 1 : 0];
+  M r = wrapDown(s, d, h1, std::move(t));
+  hole.swap(M::slotOf(t2));
+  return r;
 }
 
 // A copy of branch t whose children are all nodes, with room to grow.
@@ -713,7 +729,7 @@ void unsafeInsertGo(Hash h, K& k, V& x, C& comb, HashMap<K, V, H>& root, bool ow
             *slotp = M::toRef(collision<K, V, H>(h, l, LeafT{std::move(k), std::move(x)}));
             return;
           }
-          *slotp = M::toRef(two<K, V, H>(s, h, std::move(k), std::move(x), hy, std::move(slot), false));
+          *slotp = M::toRef(twoOwned<K, V, H>(s, h, k, x, hy, slot));
           return;
         }
         case Kind::Collision: {
@@ -735,10 +751,9 @@ void unsafeInsertGo(Hash h, K& k, V& x, C& comb, HashMap<K, V, H>& root, bool ow
             *slotp = M::toRef(std::move(r));
             return;
           }
-          // Pushed down under a fresh one-child node, which is ours.
-          *slotp = M::toRef(wrap(mask(hy, s), std::move(slot)));
-          owned = true;
-          continue;
+          // The bucket goes down beside the new leaf, as a Leaf would.
+          *slotp = M::toRef(twoOwned<K, V, H>(s, h, k, x, hy, slot));
+          return;
         }
         case Kind::BitmapIndexed:
         case Kind::Full: {

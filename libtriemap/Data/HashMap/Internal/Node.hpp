@@ -1301,37 +1301,33 @@ template <class K, class V, class H>
   return bitmapIndexedOrFull<K, V, H>(b, cs.span());
 }
 
+// t, a branch at shift d under the path of h, seen from shift s <= d: one
+// one-child branch per level between.
+template <class M>
+[[nodiscard]] M wrapDown(Shift s, Shift d, Hash h, M t) {
+  while (d > s) {
+    d -= bitsPerSubkey;
+    M child = std::move(t);
+    t = M::build(Kind::BitmapIndexed, mask(h, d), 1, [&](void* p, std::size_t) { ::new (p) M(std::move(child)); });
+  }
+  return t;
+}
+
 // The subtree holding the new leaf (h1, k1, x) and the existing Leaf or
 // Collision node t2 (hash h2 != h1), from shift s.
 template <class K, class V, class H>
-[[nodiscard]] HashMap<K, V, H> two(Shift s, Hash h1, K k1, V x, Hash h2, HashMap<K, V, H> t2,
-                                   bool leavesInline = true) {
+[[nodiscard]] HashMap<K, V, H> two(Shift s, Hash h1, K k1, V x, Hash h2, HashMap<K, V, H> t2) {
   using M = HashMap<K, V, H>;
   Kern::whnf(k1);
   // Find the level where the subkeys part, then build bottom up.
   Shift d = s;
   while (mask(h1, d) == mask(h2, d)) d = nextShift(d);
   const Bitmap b1 = mask(h1, d), b2 = mask(h2, d);
-  M t;
-  if (leavesInline) {
-    // The new record goes straight into the branch, without a Leaf node.
-    typename M::RecT rec{h1, Leaf<K, V>{std::move(k1), std::move(x)}};
-    const typename M::Part mine{nullptr, &rec, nullptr}, theirs{nullptr, nullptr, &t2};
-    const typename M::Part ps[2] = {b1 < b2 ? mine : theirs, b1 < b2 ? theirs : mine};
-    t = M::branchOf(Kind::BitmapIndexed, b1 | b2, ps);
-  } else {
-    // Bulk construction keeps every child a node of its own (room for two
-    // more), to write it in place.
-    M leaf = M::Leaf(h1, Leaf<K, V>{std::move(k1), std::move(x)});
-    auto init = [&](void* p, std::size_t i) { ::new (p) M(std::move((i == 0) == (b1 < b2) ? leaf : t2)); };
-    t = M::buildWithRoom(Kind::BitmapIndexed, b1 | b2, 2, 4, init);
-  }
-  while (d > s) {
-    d -= bitsPerSubkey;
-    M child = std::move(t);
-    t = M::build(Kind::BitmapIndexed, mask(h1, d), 1, [&](void* p, std::size_t) { ::new (p) M(std::move(child)); });
-  }
-  return t;
+  // The new record goes straight into the branch, without a Leaf node.
+  typename M::RecT rec{h1, Leaf<K, V>{std::move(k1), std::move(x)}};
+  const typename M::Part mine{nullptr, &rec, nullptr}, theirs{nullptr, nullptr, &t2};
+  const typename M::Part ps[2] = {b1 < b2 ? mine : theirs, b1 < b2 ? theirs : mine};
+  return wrapDown(s, d, h1, M::branchOf(Kind::BitmapIndexed, b1 | b2, ps));
 }
 
 template <class K, class V, class H = DefaultHashing<K>>
