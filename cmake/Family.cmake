@@ -6,10 +6,13 @@
 #     and so is native/, whose C functions are exported;
 #   - tests/*_test.cpp each become one GoogleTest program registered with CTest;
 #     a test whose file ends in _conc_test.cpp is also labelled "tsan";
+#     SHARDS <stem> <n> ... runs the program <stem> as n CTest tests of a
+#     share of its cases each (<exe>_shard_<i>), so that a long one keeps
+#     the parallel runs short;
 #   - headers, the library (run-time path $ORIGIN) and a pkg-config file lib<name>.pc
 #     are installed.
 function(family_library name)
-  cmake_parse_arguments(A "" "" "LINKS;PKG;LIBS;REQUIRES" ${ARGN})
+  cmake_parse_arguments(A "" "" "LINKS;PKG;LIBS;REQUIRES;SHARDS" ${ARGN})
   set(root ${CMAKE_CURRENT_SOURCE_DIR})
   file(GLOB_RECURSE cxx CONFIGURE_DEPENDS ${root}/*.cpp)
   list(FILTER cxx EXCLUDE REGEX "^${root}/(tests|bench|examples)/")
@@ -95,10 +98,25 @@ function(family_library name)
       # Unconditional, so that a support folder added later needs no fresh configure.
       target_include_directories(${exe} PRIVATE ${root}/tests/support)
       target_include_directories(${exe} PRIVATE ${PROJECT_SOURCE_DIR}/kern/tests/support)
-      add_test(NAME ${exe} COMMAND ${exe})
-      set_tests_properties(${exe} PROPERTIES TIMEOUT 600)
+      list(FIND A_SHARDS ${stem} at)
+      set(names ${exe})
+      if(at GREATER -1)
+        math(EXPR at "${at} + 1")
+        list(GET A_SHARDS ${at} shards)
+        math(EXPR last "${shards} - 1")
+        set(names "")
+        foreach(i RANGE ${last})
+          add_test(NAME ${exe}_shard_${i} COMMAND ${exe})
+          set_tests_properties(${exe}_shard_${i} PROPERTIES
+            ENVIRONMENT "GTEST_TOTAL_SHARDS=${shards};GTEST_SHARD_INDEX=${i}")
+          list(APPEND names ${exe}_shard_${i})
+        endforeach()
+      else()
+        add_test(NAME ${exe} COMMAND ${exe})
+      endif()
+      set_tests_properties(${names} PROPERTIES TIMEOUT 600)
       if(stem MATCHES "_conc_test$")
-        set_tests_properties(${exe} PROPERTIES LABELS tsan)
+        set_tests_properties(${names} PROPERTIES LABELS tsan)
       endif()
     endforeach()
   endif()
