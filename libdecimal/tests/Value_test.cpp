@@ -136,6 +136,22 @@ TEST(ScientificValue, OrderIsExactAtTheEndsOfTheExponentRange) {
   }
 }
 
+// A moved-from Scientific is zero, a value like any other.
+TEST(ScientificValue, MovedFromIsZero) {
+  Scientific x("-1.5e400"), y("2");
+  {
+    const Scientific z = std::move(x);
+    EXPECT_EQ(z, Scientific("-1.5e400"));
+  }
+  EXPECT_EQ(x, Scientific());
+  EXPECT_EQ(Kern::hash(x), Kern::hash(Scientific()));
+  EXPECT_EQ(x + y, y);
+  y = std::move(x);
+  EXPECT_EQ(y, Scientific());
+  x = Scientific("7");
+  EXPECT_EQ(x * Scientific("2"), Scientific("14"));
+}
+
 TEST(ScientificValue, OrderAgreesWithExactRationals) {
   std::mt19937_64 g(8);
   // Coefficients near powers of ten, where digit counts change.

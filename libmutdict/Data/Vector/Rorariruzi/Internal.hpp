@@ -176,8 +176,19 @@ class Dictionary {
   explicit Dictionary(Kern::Ref<Var> v) noexcept : var_(std::move(v)) {}
 
   [[nodiscard]] const Kern::Ref<Var>& getDRef() const noexcept { return var_; }
-  [[nodiscard]] const Record& read() const noexcept { return var_->rec; }
-  void write(Record r) const { var_->rec = std::move(r); }
+  // A moved-from handle holds no variable: it reads as an empty table, made
+  // on its first use, which is its own from then on.
+  [[nodiscard]] const Record& read() const {
+    if (!var_) [[unlikely]]
+      revive();
+    return var_->rec;
+  }
+  void write(Record r) const {
+    if (!var_) [[unlikely]]
+      var_ = Kern::makeRef<Var>(std::move(r));
+    else
+      var_->rec = std::move(r);
+  }
 
   // Identity: the same variable.
   friend bool operator==(const Dictionary& a, const Dictionary& b) noexcept { return a.var_ == b.var_; }
@@ -201,7 +212,8 @@ class Dictionary {
   std::size_t erase(const K& k) const;
 
  private:
-  Kern::Ref<Var> var_;
+  void revive() const;
+  mutable Kern::Ref<Var> var_;
 };
 
 namespace detail {
@@ -340,6 +352,11 @@ Dictionary<S, KV, K, VV, V> initializeIn(Int n) {
 }
 
 }  // namespace detail
+
+template <class S, template <class, class> class KV, class K, template <class, class> class VV, class V>
+void Dictionary<S, KV, K, VV, V>::revive() const {
+  var_ = detail::initializeIn<KV, K, VV, V, S>(0).var_;
+}
 
 // A new empty table for n entries: capacity the first tabled prime >= n.
 template <template <class, class> class KV, class K, template <class, class> class VV, class V,
@@ -793,6 +810,7 @@ template <Control::Monad::Primitive::PrimMonad M, template <class, class> class 
 
 template <class D>
 [[nodiscard]] Int length(const D& t) noexcept {
+  if (!t.getDRef()) return 0;  // moved from, not yet used again
   const Int* refs = detail::ints(t.read().refs);
   return refs[getCount] - refs[getFreeCount];
 }
