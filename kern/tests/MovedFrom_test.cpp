@@ -8,6 +8,7 @@
 #include <utility>
 
 #include <Data/ByteString.hpp>
+#include <Data/ByteString/Lazy.hpp>
 #include <Data/IntMap.hpp>
 #include <Data/Map.hpp>
 #include <Data/Sequence.hpp>
@@ -69,7 +70,11 @@ struct Container {
   static std::size_t size(const C& c) { return c.size(); }
   static std::size_t walk(const C& c) {
     std::size_t n = 0;
-    for (auto it = c.begin(); it != c.end(); ++it, ++n) (void)*it;
+    if constexpr (requires { c.begin(); }) {
+      for (auto it = c.begin(); it != c.end(); ++it, ++n) (void)*it;
+    } else {
+      for (const auto& chunk : c.chunks()) n += chunk.size();  // a lazy string's chunks
+    }
     return n;
   }
   static std::size_t use(const C& c, E x) { return Add::to(c, x).size(); }
@@ -88,6 +93,13 @@ struct Insert {
       return c.insert(x, x);
     else
       return c.insert(x);
+  }
+};
+// A lazy byte string whose rest is deferred, then grown by a chunk.
+struct Defer {
+  using L = Data::ByteString::Lazy::ByteString;
+  static L to(const L& s, std::string x) {
+    return L::defer([s, x] { return L::chunk(Data::ByteString::ByteString(std::string_view(x)), s); });
   }
 };
 struct Append {
@@ -136,7 +148,8 @@ using Cases = ::testing::Types<
     Case<Container<Data::Set::Set<int>, int, Insert>, int, 1, 2>,
     Case<Container<Data::Set::Set<bool>, bool, Insert>, bool, true, false>,
     StringCase<Container<Data::ByteString::ByteString, std::string, Append>>,
-    StringCase<Container<Data::Text::Text, std::string, Append>>>;
+    StringCase<Container<Data::Text::Text, std::string, Append>>,
+    StringCase<Container<Data::ByteString::Lazy::ByteString, std::string, Defer>>>;
 
 template <class C>
 class MovedFrom : public ::testing::Test {};
