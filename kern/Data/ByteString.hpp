@@ -37,6 +37,19 @@ class ByteString {
 
   // The empty string.
   ByteString() noexcept = default;
+  ByteString(const ByteString&) = default;
+  ByteString& operator=(const ByteString&) = default;
+  // A moved-from string is empty: no view into bytes it no longer keeps.
+  ByteString(ByteString&& o) noexcept
+      : buf_(std::move(o.buf_)), p_(std::exchange(o.p_, nullptr)), n_(std::exchange(o.n_, 0)) {}
+  ByteString& operator=(ByteString&& o) noexcept {
+    if (this != &o) {
+      buf_ = std::move(o.buf_);
+      p_ = std::exchange(o.p_, nullptr);
+      n_ = std::exchange(o.n_, 0);
+    }
+    return *this;
+  }
   explicit ByteString(std::span<const std::uint8_t> bytes) { assign(bytes.data(), bytes.size()); }
   ByteString(std::initializer_list<std::uint8_t> bytes) { assign(bytes.begin(), bytes.size()); }
   // The bytes of s as they are (no encoding is applied).

@@ -109,6 +109,21 @@ class Seq {
 
   // The empty sequence.
   Seq() noexcept = default;
+  Seq(const Seq&) = default;
+  Seq& operator=(const Seq&) = default;
+  // A moved-from sequence is empty, as a standard container is.
+  Seq(Seq&& o) noexcept
+      : front_(std::move(o.front_)), rear_(std::move(o.rear_)), nf_(std::exchange(o.nf_, 0)),
+        nr_(std::exchange(o.nr_, 0)) {}
+  Seq& operator=(Seq&& o) noexcept {
+    if (this != &o) {
+      front_ = std::move(o.front_);
+      rear_ = std::move(o.rear_);
+      nf_ = std::exchange(o.nf_, 0);
+      nr_ = std::exchange(o.nr_, 0);
+    }
+    return *this;
+  }
   Seq(std::initializer_list<T> xs) {
     for (const T& x : xs) *this = std::move(*this).snoc(x);
   }

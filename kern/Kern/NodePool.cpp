@@ -225,9 +225,33 @@ struct Guard {
   ~Guard() { retire(); }
 };
 
+// A thread that first takes or frees a node in a pthread key's destructor
+// enrols after the C library has run the thread-local destructors, so its
+// guard is never run: left linked, its cache would outlive the thread's
+// memory. A key of the pool's own, set at every enrolment, retires such a
+// cache in the next round of key destructors (the C library runs another
+// round while a destructor sets a key); from then on the thread is served
+// as a retired one, through the shared pool.
+// (Made on first use, so that a node built during static initialisation
+// finds it; without a key to spare there is only the guard.)
+void retireAtKeyExit(void*) noexcept;
+struct ExitKey {
+  pthread_key_t key;
+  bool made;
+};
+const ExitKey& exitKey() noexcept {
+  static const ExitKey k = [] {
+    ExitKey e{};
+    e.made = pthread_key_create(&e.key, retireAtKeyExit) == 0;
+    return e;
+  }();
+  return k;
+}
+
 void enrol(Cache& c) noexcept {
   static thread_local Guard guard;
   (void)&guard;
+  if (const ExitKey& k = exitKey(); k.made) (void)pthread_setspecific(k.key, &c);
   std::lock_guard lock(shared.m);
   c.next = shared.caches;
   c.prev = nullptr;
@@ -277,6 +301,10 @@ void retire() noexcept {
   shared.retiredInUse += c.inUse;
   __atomic_store_n(&c.inUse, std::int64_t{0}, __ATOMIC_RELAXED);
   c.state = Retired;
+}
+
+void retireAtKeyExit(void*) noexcept {
+  if (cache.state == Live) retire();
 }
 
 void* allocateRetired(std::size_t units) {

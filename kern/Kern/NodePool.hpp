@@ -5,10 +5,11 @@
 // lines). A block may be freed by any thread: it joins that thread's list,
 // and a list grown past its bound hands half of it to a shared pool that
 // every thread refills from. A thread's lists go to the shared pool when it
-// ends. Once the shared pool holds more than a threshold of free blocks, the
-// chunks all of whose blocks are among them go back to the system. The
-// shared pool's lock is held across fork, so a child never inherits it
-// taken.
+// ends (through a thread-local guard, or a pthread key for a thread whose
+// first node comes in a key's destructor). Once the shared pool holds more
+// than a threshold of free blocks, the chunks all of whose blocks are among
+// them go back to the system. The shared pool's lock is held across fork,
+// so a child never inherits it taken.
 //
 // Under AddressSanitizer the pool is off and every node comes from
 // operator new, so that the sanitizer still sees each block.

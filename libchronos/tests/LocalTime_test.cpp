@@ -125,6 +125,34 @@ TEST(TimeZone, QueriesTheCLibraryUnderTZ) {
   EXPECT_STREQ(name, "UTC");
 }
 
+// An instant whose POSIX seconds time_t cannot hold gets the failure of
+// the zone query, never the zone of another date that its low 64 bits name.
+TEST(TimeZone, InstantsBeyondTimeTAreRefused) {
+  WithTZ tz("Europe/Paris");
+  if (getTimeZoneAtSeconds(1751328000).timeZoneName != U"CEST") GTEST_SKIP() << "no rules for Europe/Paris";
+  const Integer two64 = Integer(INT64_MAX) * Integer(2) + Integer(2);
+  const Integer summer(1751328000), winter(1735689600);  // 2025-07-01, 2025-01-01
+  const Integer far[] = {
+      Integer(INT64_MAX) + Integer(1),     // 2^63
+      Integer(INT64_MIN) - Integer(1),     // -2^63 - 1
+      two64 + summer,  two64 + winter,     // wrapping to 2025
+      summer - two64,  winter - two64,
+      two64 * two64 + summer,
+  };
+  for (const Integer& s : far) {
+    const UTCTime u = posixSecondsToUTCTime(NominalDiffTime::fromPicoseconds(s * Integer(S) + Integer(S / 2)));
+    EXPECT_EQ(KernTest::errorText([&] { (void)getTimeZone(u); }), "user error (localtime_r failed)") << text(Kern::show(s));
+    EXPECT_EQ(KernTest::errorText([&] { (void)utcToLocalZonedTime(u); }), "user error (localtime_r failed)");
+  }
+  // The nearest instants that fit still reach the C library.
+  for (const Integer& s : {Integer(INT64_MAX), Integer(INT64_MIN)}) {
+    const UTCTime u = posixSecondsToUTCTime(NominalDiffTime::fromPicoseconds(s * Integer(S)));
+    EXPECT_EQ(KernTest::errorText([&] { (void)getTimeZone(u); }), "user error (localtime_r failed)");
+  }
+  EXPECT_EQ(getTimeZone(posixSecondsToUTCTime(NominalDiffTime::fromPicoseconds(summer * Integer(S)))).timeZoneMinutes,
+            120);
+}
+
 TEST(TimeOfDay, ValidationAndConversions) {
   EXPECT_TRUE(makeTimeOfDayValid(23, 59, secs(60999999999999)));
   EXPECT_FALSE(makeTimeOfDayValid(23, 59, Pico(61)));

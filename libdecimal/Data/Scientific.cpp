@@ -238,26 +238,43 @@ Scientific floatDigits(F x) {
 
 // ---- normal form, equality, order ----
 
-Scientific normalize(const Scientific& s) {
+namespace {
+
+// The normal form with its exponent exact: stripping the zeros of a
+// coefficient can carry an exponent near 2^63 past 64 bits, where the
+// stored form wraps, so comparisons use this one.
+struct Normal {
+  Integer c;
+  __int128 e;
+};
+
+Normal normalExact(const Scientific& s) {
   const Integer& c = s.coefficient();
-  if (integerIsZero(c)) return Scientific();
+  if (integerIsZero(c)) return {Integer(), 0};
   const bool neg = integerIsNegative(c);
   auto [m, k] = detail::stripZeros(neg ? integerAbs(c) : c);
-  return Scientific(neg ? -m : std::move(m), detail::wrapAdd(s.base10Exponent(), k));
+  return {neg ? -m : std::move(m), __int128(s.base10Exponent()) + k};
+}
+
+}  // namespace
+
+Scientific normalize(const Scientific& s) {
+  Normal n = normalExact(s);
+  return Scientific(std::move(n.c), static_cast<std::int64_t>(n.e));
 }
 
 bool operator==(const Scientific& a, const Scientific& b) {
-  const Scientific x = normalize(a), y = normalize(b);
-  return x.base10Exponent() == y.base10Exponent() && x.coefficient() == y.coefficient();
+  const Normal x = normalExact(a), y = normalExact(b);
+  return x.e == y.e && x.c == y.c;
 }
 
 namespace {
 
 // Both positive and normalised; never builds 10^|e1 - e2|.
-Kern::Ordering comparePositive(const Integer& c1, std::int64_t e1, const Integer& c2, std::int64_t e2) {
+Kern::Ordering comparePositive(const Integer& c1, __int128 e1, const Integer& c2, __int128 e2) {
   const std::int64_t l1 = detail::log10Abs(c1), l2 = detail::log10Abs(c2);
   // The leading digits' positions, exactly.
-  const __int128 m1 = __int128(l1) + e1, m2 = __int128(l2) + e2;
+  const __int128 m1 = l1 + e1, m2 = l2 + e2;
   if (m1 < m2) return Kern::Ordering::LT;
   if (m1 > m2) return Kern::Ordering::GT;
   const std::int64_t d = l1 - l2;
@@ -269,9 +286,9 @@ Kern::Ordering comparePositive(const Integer& c1, std::int64_t e1, const Integer
 }  // namespace
 
 Kern::Ordering compare(const Scientific& a, const Scientific& b) {
-  const Scientific x = normalize(a), y = normalize(b);
-  const Integer &c1 = x.coefficient(), &c2 = y.coefficient();
-  const std::int64_t e1 = x.base10Exponent(), e2 = y.base10Exponent();
+  const Normal x = normalExact(a), y = normalExact(b);
+  const Integer &c1 = x.c, &c2 = y.c;
+  const __int128 e1 = x.e, e2 = y.e;
   if (e1 == e2 && c1 == c2) return Kern::Ordering::EQ;
   const int s1 = int(Kern::Num::integerSignumRaw(c1)), s2 = int(Kern::Num::integerSignumRaw(c2));
   if (s1 < 0) return s2 < 0 ? comparePositive(-c2, e2, -c1, e1) : Kern::Ordering::LT;

@@ -97,6 +97,61 @@ TEST(ScientificValue, EqualityOrderAndHashIgnoreTheRepresentation) {
   }
 }
 
+// At the ends of the exponent range the normal form's exponent can leave 64
+// bits (10e(2^63-1) is 1e2^63): order and equality stay exact there, for
+// values made from fields and read from text alike.
+TEST(ScientificValue, OrderIsExactAtTheEndsOfTheExponentRange) {
+  using O = Kern::Ordering;
+  constexpr std::int64_t hi = INT64_MAX, lo = INT64_MIN;
+  const struct {
+    Scientific a, b;
+    O o;
+  } cases[] = {
+      {Scientific("1.0e9223372036854775808"), Scientific("1.0e-9223372036854775808"), O::GT},
+      {Scientific("1.0e9223372036854775808"), Scientific(1, 0), O::GT},
+      {Scientific("-1.0e9223372036854775808"), Scientific(-1, 0), O::LT},
+      {Scientific("10e9223372036854775807"), Scientific("1e9223372036854775807"), O::GT},
+      {Scientific(10, hi), Scientific(1, lo), O::GT},
+      {Scientific(100, hi), Scientific(1, lo + 1), O::GT},
+      {Scientific(-10, hi), Scientific(-1, lo), O::LT},
+      {Scientific(10, hi), Scientific(100, hi - 1), O::EQ},
+      {Scientific(1000, hi - 1), Scientific(10, hi), O::GT},
+      {Scientific(1, lo), Scientific(1, lo + 1), O::LT},
+      {Scientific(12345, lo), Scientific(1, lo + 4), O::GT},
+      {Scientific("1e-9223372036854775808"), Scientific(10, lo), O::LT},
+      {Scientific(0, hi), Scientific(0, lo), O::EQ},
+      {Scientific(10, hi), Scientific(0, lo), O::GT},
+  };
+  for (const auto& c : cases) {
+    const std::string what = KernTest::shown(c.a) + " " + KernTest::shown(c.b);
+    const O flipped = c.o == O::LT ? O::GT : c.o == O::GT ? O::LT : O::EQ;
+    EXPECT_EQ(int(S::compare(c.a, c.b)), int(c.o)) << what;
+    EXPECT_EQ(int(S::compare(c.b, c.a)), int(flipped)) << what;
+    EXPECT_EQ(c.a == c.b, c.o == O::EQ) << what;
+    EXPECT_EQ(c.a < c.b, c.o == O::LT) << what;
+    EXPECT_EQ(c.a > c.b, c.o == O::GT) << what;
+    if (c.o == O::EQ) {
+      EXPECT_EQ(Kern::hash(c.a), Kern::hash(c.b)) << what;
+    }
+  }
+}
+
+// A moved-from Scientific is zero, a value like any other.
+TEST(ScientificValue, MovedFromIsZero) {
+  Scientific x("-1.5e400"), y("2");
+  {
+    const Scientific z = std::move(x);
+    EXPECT_EQ(z, Scientific("-1.5e400"));
+  }
+  EXPECT_EQ(x, Scientific());
+  EXPECT_EQ(Kern::hash(x), Kern::hash(Scientific()));
+  EXPECT_EQ(x + y, y);
+  y = std::move(x);
+  EXPECT_EQ(y, Scientific());
+  x = Scientific("7");
+  EXPECT_EQ(x * Scientific("2"), Scientific("14"));
+}
+
 TEST(ScientificValue, OrderAgreesWithExactRationals) {
   std::mt19937_64 g(8);
   // Coefficients near powers of ten, where digit counts change.

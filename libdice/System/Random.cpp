@@ -6,6 +6,7 @@ namespace System::Random {
 
 Shared<StdGen>& theStdGen() {
   static Shared<StdGen> ref(StdGen{SplitMix::mkSMGen(splitmix_init())});
+  [[maybe_unused]] static const int forkGuard = System::Random::detail::holdAcrossFork<ref>();
   return ref;
 }
 

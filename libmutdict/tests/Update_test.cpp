@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "KernTest.hpp"
 #include "TableSupport.hpp"
 
 using namespace tsupport;
@@ -86,6 +87,73 @@ TEST(Upsert, PresentResultIsDeferredAbsentResultIsForced) {
       Kern::ErrorCall);
   EXPECT_EQ(refsOf(t), (Refs{1, -1, 0}));
   EXPECT_FALSE(I::member(t, 2));
+}
+
+// A function that changes the table it upserts into (growing it past a
+// resize, adding or removing keys, or emptying and refilling it) is refused
+// before the store, for an absent and a present key: the store would go into
+// a bucket of the old size, where member and lookup miss it and a later
+// insert makes a second copy.
+TEST(Upsert, FunctionThatChangesTheSameTableIsRefused) {
+  const struct {
+    const char* what;
+    void (*change)(const UTable&);
+  } cases[] = {
+      {"grows it by 50 keys",
+       [](const UTable& t) {
+         for (Int k = 100; k < 150; ++k) I::insert(t, k, k);
+       }},
+      {"deletes keys", [](const UTable& t) {
+         for (Int k = 0; k < 3; ++k) I::delete_(t, k);
+       }},
+      {"rebuilds it",
+       [](const UTable& t) {
+         for (Int k = 0; k < 5; ++k) I::delete_(t, k);
+         for (Int k = 200; k < 240; ++k) I::insert(t, k, k);
+         for (Int k = 200; k < 240; ++k) I::delete_(t, k);
+         for (Int k = 0; k < 5; ++k) I::insert(t, k, k);
+       }},
+  };
+  for (const auto& c : cases) {
+    for (Int key : {Int{7}, Int{1}}) {  // absent, present
+      auto t = newU();
+      for (Int k = 0; k < 5; ++k) I::insert(t, k, k);
+      EXPECT_EQ(KernTest::errorText([&] {
+                  I::upsert(
+                      t,
+                      [&](OI) {
+                        c.change(t);
+                        return Int{77};
+                      },
+                      key);
+                }),
+                "Data.Vector.Rorariruzi.Internal.upsert: the function changed the table being updated")
+          << c.what;
+      // The function's own change stands, the table is whole, and the key
+      // can be stored once afterwards.
+      const auto l = I::toList(t);
+      EXPECT_EQ(static_cast<Int>(l.size()), I::length(t)) << c.what;
+      for (const auto& [k, v] : l) EXPECT_EQ(I::lookup(t, k), OI(v)) << c.what;
+      const Int n = I::length(t);
+      const bool had = I::member(t, key);
+      I::upsert(t, [](OI x) { return x ? *x + 1 : Int{77}; }, key);
+      I::insert(t, key, Int{78});
+      EXPECT_EQ(I::length(t), n + (had ? 0 : 1)) << c.what;
+      EXPECT_EQ(I::lookup(t, key), OI(78)) << c.what;
+    }
+  }
+  // A function that leaves the table's shape alone (it overwrites a value)
+  // is allowed.
+  auto t = newU();
+  I::insert(t, 1, 1);
+  I::upsert(
+      t,
+      [&](OI) {
+        I::insert(t, 1, 2);
+        return Int{3};
+      },
+      Int{1});
+  EXPECT_EQ(I::at(t, 1), 3);
 }
 
 // ---- alter and alterM: one table of cases for both --------------------------

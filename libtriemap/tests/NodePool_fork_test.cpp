@@ -7,14 +7,16 @@
 
 #include <atomic>
 #include <chrono>
-#include <csignal>
 #include <cstdint>
 #include <thread>
+#include <string>
 #include <utility>
 #include <vector>
 
 #include <Data/HashMap/Internal.hpp>
 #include <Data/HashMap/Internal/Pool.hpp>
+
+#include "ForkChild.hpp"
 
 namespace {
 
@@ -67,19 +69,12 @@ TEST(NodePool, ForkWhileAnotherThreadHoldsTheLock) {
       IMap m = mapOf(round, 20000);
       _exit(HM::size(m) == 20000 ? 0 : 1);
     }
-    int status = 0;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    pid_t done = 0;
-    while ((done = ::waitpid(pid, &status, WNOHANG)) == 0 && std::chrono::steady_clock::now() < deadline)
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    if (done == 0) {
-      ::kill(pid, SIGKILL);
-      ::waitpid(pid, &status, 0);
+    const std::string how = KernTest::waitChild(pid, std::chrono::seconds(5));
+    if (how == "the child hung") {
       ++hung;
       break;
-    } else if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-      ++failed;
     }
+    if (!how.empty()) ++failed;
   }
   stop = true;
   locker.join();

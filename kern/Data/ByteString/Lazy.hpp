@@ -48,6 +48,17 @@ class ByteString {
  public:
   // The empty string (no chunks).
   ByteString() noexcept = default;
+  ByteString(const ByteString&) = default;
+  ByteString& operator=(const ByteString&) = default;
+  // A moved-from string is empty: no handle left to a deferred rest.
+  ByteString(ByteString&& o) noexcept : node_(std::move(o.node_)), later_(std::exchange(o.later_, std::nullopt)) {}
+  ByteString& operator=(ByteString&& o) noexcept {
+    if (this != &o) {
+      node_ = std::move(o.node_);
+      later_ = std::exchange(o.later_, std::nullopt);
+    }
+    return *this;
+  }
   // The chunks given, the empty ones left out.
   explicit ByteString(std::vector<Strict> chunks);
   ByteString(std::initializer_list<Strict> chunks) : ByteString(std::vector<Strict>(chunks)) {}

@@ -100,12 +100,12 @@ class MVector {
   void basicInitialize() const noexcept {}
   [[nodiscard]] MVector basicUnsafeSlice(Int off, Int n) const noexcept { return MVector(v_.slice(off, n)); }
   static void basicUnsafeCopy(const MVector& dst, const MVector& src) {
-    if (!src.v_.buf->plain) mayFail(dst.v_);
+    if (!plain(src.v_)) mayFail(dst.v_);
     for (Int i = 0; i < src.v_.len; ++i) dst.v_.ptr[i] = src.v_.ptr[i];
   }
   static void basicUnsafeMove(const MVector& dst,
                               const MVector& src) noexcept(std::is_nothrow_move_assignable_v<Slot>) {
-    if (!src.v_.buf->plain) mayFail(dst.v_);
+    if (!plain(src.v_)) mayFail(dst.v_);
     for (Int i = 0; i < src.v_.len; ++i) dst.v_.ptr[i] = std::move(src.v_.ptr[i]);
   }
   // A new vector by more elements. When this view is the only holder of its
@@ -131,8 +131,10 @@ class MVector {
     v.buf->plain = std::is_trivially_destructible_v<T>;
     return MVector(std::move(v));
   }
+  // A moved-from view has no buffer, and no slot to fail.
+  static bool plain(const View& v) noexcept { return !v.buf || v.buf->plain; }
   static const View& mayFail(const View& v) noexcept {
-    v.buf->plain = false;
+    if (v.buf) v.buf->plain = false;
     return v;
   }
 

@@ -207,22 +207,22 @@ class BoxedArray {
   using iterator = const T*;
   using const_iterator = const T*;
 
-  BoxedArray() noexcept : b_(Internal::BlockRef::retainRaw(Internal::emptyBlock())) {}
+  BoxedArray() noexcept = default;
   // Wraps a Block whose payload holds size()/sizeof(T) constructed objects
   // of T and whose drop hook destroys them.
   explicit BoxedArray(Internal::BlockRef b) noexcept : b_(std::move(b)) {}
   // The elements of the list in order, as the list builder makes them.
   BoxedArray(std::initializer_list<T> xs);
 
-  [[nodiscard]] Int size() const noexcept { return detail::countOf<T>(b_); }
+  [[nodiscard]] Int size() const noexcept { return detail::countOf<T>(b_.ref()); }
   [[nodiscard]] bool empty() const noexcept { return size() == 0; }
-  [[nodiscard]] const T* data() const noexcept { return detail::slotsOf<T>(b_); }
+  [[nodiscard]] const T* data() const noexcept { return detail::slotsOf<T>(b_.ref()); }
   const T& operator[](Int i) const noexcept { return data()[i]; }
   [[nodiscard]] const T* begin() const noexcept { return data(); }
   [[nodiscard]] const T* end() const noexcept { return data() + size(); }
 
-  [[nodiscard]] const Internal::BlockRef& block() const& noexcept { return b_; }
-  [[nodiscard]] Internal::BlockRef block() && noexcept { return std::move(b_); }
+  [[nodiscard]] const Internal::BlockRef& block() const& noexcept { return b_.ref(); }
+  [[nodiscard]] Internal::BlockRef block() && noexcept { return b_.take(); }
 
   // The text form, on a stream.
   // clang-format off
@@ -239,7 +239,7 @@ class BoxedArray {
   }
 
  private:
-  Internal::BlockRef b_;
+  Internal::HeldBlock b_;
 };
 
 // The mutable array of state thread S. Copies of the handle are the same array.
@@ -252,20 +252,20 @@ class BoxedMutableArray {
 
   explicit BoxedMutableArray(Internal::BlockRef b) noexcept : b_(std::move(b)) {}
 
-  [[nodiscard]] Int size() const noexcept { return detail::countOf<T>(b_); }
+  [[nodiscard]] Int size() const noexcept { return detail::countOf<T>(b_.ref()); }
   [[nodiscard]] bool empty() const noexcept { return size() == 0; }
-  [[nodiscard]] T* data() const noexcept { return detail::slotsOf<T>(b_); }
+  [[nodiscard]] T* data() const noexcept { return detail::slotsOf<T>(b_.ref()); }
   // The slots in index order; writes through them are writes to the array.
   [[nodiscard]] T* begin() const noexcept { return data(); }
   [[nodiscard]] T* end() const noexcept { return data() + size(); }
 
-  [[nodiscard]] const Internal::BlockRef& block() const& noexcept { return b_; }
-  [[nodiscard]] Internal::BlockRef block() && noexcept { return std::move(b_); }
+  [[nodiscard]] const Internal::BlockRef& block() const& noexcept { return b_.ref(); }
+  [[nodiscard]] Internal::BlockRef block() && noexcept { return b_.take(); }
   // Identity of storage, never contents.
   friend bool operator==(const BoxedMutableArray& a, const BoxedMutableArray& b) noexcept { return Kern::ptrEq(a, b); }
 
  private:
-  Internal::BlockRef b_;
+  Internal::HeldBlock b_;
 };
 
 }  // namespace Data::Primitive

@@ -43,6 +43,17 @@ template <>
 class Ratio<Integer> {
  public:
   Ratio() noexcept : n_(), d_(Integer::IS(1)) {}
+  Ratio(const Ratio&) = default;
+  Ratio& operator=(const Ratio&) = default;
+  // A moved-from Rational is 0 % 1, a value like any other.
+  Ratio(Ratio&& o) noexcept : n_(std::move(o.n_)), d_(std::exchange(o.d_, Integer::IS(1))) {}
+  Ratio& operator=(Ratio&& o) noexcept {
+    if (this != &o) {
+      n_ = std::move(o.n_);
+      d_ = std::exchange(o.d_, Integer::IS(1));
+    }
+    return *this;
+  }
   // The whole number n.
   template <class T>
   requires(std::integral<T> && !std::same_as<T, bool>) Ratio(T n) : n_(n), d_(Integer::IS(1)) {}

@@ -116,6 +116,7 @@ SMGen initSMGen() { return mkSMGen(splitmix_init()); }
 
 Shared<SMGen>& theSMGen() {
   static Shared<SMGen> ref(initSMGen());
+  [[maybe_unused]] static const int forkGuard = System::Random::detail::holdAcrossFork<ref>();
   return ref;
 }
 
@@ -144,6 +145,7 @@ SMGen initSMGen() {
 
 Shared<SMGen>& theSMGen() {
   static Shared<SMGen> ref(initSMGen());
+  [[maybe_unused]] static const int forkGuard = System::Random::detail::holdAcrossFork<ref>();
   return ref;
 }
 

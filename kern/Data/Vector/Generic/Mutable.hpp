@@ -107,7 +107,8 @@ class Buffer : public Kern::RefCounted {
   Int n_;
 };
 
-// The part every vector kind has: a buffer, a start and a length.
+// The part every vector kind has: a buffer, a start and a length. Only a
+// moved-from view (empty) holds no buffer.
 template <class E>
 struct View {
   Kern::Ref<Buffer<E>> buf;
@@ -116,6 +117,20 @@ struct View {
 
   View() = default;
   View(Kern::Ref<Buffer<E>> b, E* p, Int n) noexcept : buf(std::move(b)), ptr(p), len(n) {}
+  View(const View&) = default;
+  View& operator=(const View&) = default;
+  // A moved-from view is empty and holds no buffer: no start into storage
+  // it no longer keeps alive.
+  View(View&& o) noexcept
+      : buf(std::move(o.buf)), ptr(std::exchange(o.ptr, nullptr)), len(std::exchange(o.len, 0)) {}
+  View& operator=(View&& o) noexcept {
+    if (this != &o) {
+      buf = std::move(o.buf);
+      ptr = std::exchange(o.ptr, nullptr);
+      len = std::exchange(o.len, 0);
+    }
+    return *this;
+  }
   [[nodiscard]] static View fresh(Int n) {
     auto b = Buffer<E>::make(n);
     E* p = b->data();

@@ -65,16 +65,27 @@ Kern::String timeZoneOffsetStringPrime(std::optional<Kern::Char> c, const TimeZo
 }
 Kern::String timeZoneOffsetString(const TimeZone& z) { return timeZoneOffsetStringPrimePrime(false, Pad(4, U'0'), z); }
 
+namespace {
+[[noreturn]] void zoneQueryFailed() { throw Kern::userError("localtime_r failed"); }
+}  // namespace
+
 TimeZone getTimeZoneAtSeconds(std::int64_t s) {
   // The abbreviation is copied inside the C call: the C library may reuse
   // the text it points to at its next zone call.
   char name[256];
   int dst = 0;
   long r = chronos_timezone_seconds_copy(time_t(s), &dst, name, sizeof name);
-  if (r == CHRONOS_TZ_FAILED) throw Kern::userError("localtime_r failed");
+  if (r == CHRONOS_TZ_FAILED) zoneQueryFailed();
   return TimeZone{detail::floorDiv(r, 60), dst == 1, Kern::fromUtf8(name)};
 }
-TimeZone getTimeZone(const UTCTime& u) { return getTimeZoneAtSeconds(integerToInt(floor(utcTimeToPOSIXSeconds(u)))); }
+TimeZone getTimeZone(const UTCTime& u) {
+  // Seconds past time_t's range have no zone: the C call's failure, rather
+  // than the zone of the date their low bits name.
+  static_assert(sizeof(time_t) == sizeof(std::int64_t));
+  const Integer s = floor(utcTimeToPOSIXSeconds(u));
+  if (!s.isIS()) zoneQueryFailed();
+  return getTimeZoneAtSeconds(integerToInt(s));
+}
 TimeZone getCurrentTimeZone() { return getTimeZoneAtSeconds(clockGetTime(clock_REALTIME()).tv_sec); }
 std::ostream& operator<<(std::ostream& os, const TimeZone& x) { return Kern::showTo(os, x); }
 

@@ -117,6 +117,30 @@ BlockRef resizeBlock(BlockRef b, Int n);
 // The shared Block of zero bytes.
 [[nodiscard]] Block* emptyBlock() noexcept;
 
+// The Block of an array handle, never null: a new or moved-from one is the
+// shared empty Block, so that a moved-from array is empty and usable, as a
+// standard container is (a plain BlockRef would be left null).
+class HeldBlock {
+ public:
+  HeldBlock() noexcept : r_(BlockRef::retainRaw(emptyBlock())) {}
+  explicit HeldBlock(BlockRef b) noexcept : r_(std::move(b)) {}
+  HeldBlock(const HeldBlock&) noexcept = default;
+  HeldBlock& operator=(const HeldBlock&) noexcept = default;
+  HeldBlock(HeldBlock&& o) noexcept : r_(o.take()) {}
+  HeldBlock& operator=(HeldBlock&& o) noexcept {
+    if (this != &o) r_ = o.take();
+    return *this;
+  }
+
+  [[nodiscard]] Block* operator->() const noexcept { return r_.get(); }
+  [[nodiscard]] const BlockRef& ref() const noexcept { return r_; }
+  // The reference, this one left the empty Block.
+  [[nodiscard]] BlockRef take() noexcept { return std::exchange(r_, BlockRef::retainRaw(emptyBlock())); }
+
+ private:
+  BlockRef r_;
+};
+
 }  // namespace Data::Primitive::Internal
 
 namespace Data::Primitive {
@@ -127,8 +151,8 @@ class MutableByteArray;
 // An immutable run of bytes.
 class ByteArray {
  public:
-  // The shared empty array.
-  ByteArray() noexcept : b_(Internal::BlockRef::retainRaw(Internal::emptyBlock())) {}
+  // The shared empty array (also what a moved-from one is).
+  ByteArray() noexcept = default;
   explicit ByteArray(Internal::BlockRef b) noexcept : b_(std::move(b)) {}
 
   [[nodiscard]] const std::uint8_t* contents() const noexcept {
@@ -138,11 +162,11 @@ class ByteArray {
   [[nodiscard]] bool empty() const noexcept { return b_->size() == 0; }
   [[nodiscard]] bool pinned() const noexcept { return b_->pinned(); }
 
-  [[nodiscard]] const Internal::BlockRef& block() const& noexcept { return b_; }
-  [[nodiscard]] Internal::BlockRef block() && noexcept { return std::move(b_); }
+  [[nodiscard]] const Internal::BlockRef& block() const& noexcept { return b_.ref(); }
+  [[nodiscard]] Internal::BlockRef block() && noexcept { return b_.take(); }
 
  private:
-  Internal::BlockRef b_;
+  Internal::HeldBlock b_;
 };
 
 // A mutable run of bytes of the state thread S. Copies of the handle are the
@@ -152,8 +176,8 @@ class MutableByteArray {
  public:
   using state_type = S;
 
-  // The shared empty array.
-  MutableByteArray() noexcept : b_(Internal::BlockRef::retainRaw(Internal::emptyBlock())) {}
+  // The shared empty array (also what a moved-from one is).
+  MutableByteArray() noexcept = default;
   explicit MutableByteArray(Internal::BlockRef b) noexcept : b_(std::move(b)) {}
 
   [[nodiscard]] std::uint8_t* contents() const noexcept { return reinterpret_cast<std::uint8_t*>(b_->payload()); }
@@ -161,11 +185,11 @@ class MutableByteArray {
   [[nodiscard]] bool empty() const noexcept { return b_->size() == 0; }
   [[nodiscard]] bool pinned() const noexcept { return b_->pinned(); }
 
-  [[nodiscard]] const Internal::BlockRef& block() const& noexcept { return b_; }
-  [[nodiscard]] Internal::BlockRef block() && noexcept { return std::move(b_); }
+  [[nodiscard]] const Internal::BlockRef& block() const& noexcept { return b_.ref(); }
+  [[nodiscard]] Internal::BlockRef block() && noexcept { return b_.take(); }
 
  private:
-  Internal::BlockRef b_;
+  Internal::HeldBlock b_;
 };
 
 namespace Internal {

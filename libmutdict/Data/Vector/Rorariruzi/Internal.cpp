@@ -317,6 +317,9 @@ void raiseKeyNotFound() { throw Kern::ErrorCall("KeyNotFoundException!", Kern::C
 void raiseAlteredDuringAction() {
   throw Kern::ErrorCall("Data.Vector.Rorariruzi.Internal.alterM: the action changed the table being altered");
 }
+void raiseChangedDuringUpsert() {
+  throw Kern::ErrorCall("Data.Vector.Rorariruzi.Internal.upsert: the function changed the table being updated");
+}
 
 const std::exception_ptr& deletedPlaceholder() {
   static const std::exception_ptr e =

@@ -122,6 +122,7 @@ FastRem creationFastRem(Int n);
 namespace detail {
 [[noreturn]] void raiseKeyNotFound();
 [[noreturn]] void raiseAlteredDuringAction();
+[[noreturn]] void raiseChangedDuringUpsert();
 // The failure that the boxed placeholder of a freed slot raises.
 const std::exception_ptr& deletedPlaceholder();
 }  // namespace detail
@@ -175,8 +176,19 @@ class Dictionary {
   explicit Dictionary(Kern::Ref<Var> v) noexcept : var_(std::move(v)) {}
 
   [[nodiscard]] const Kern::Ref<Var>& getDRef() const noexcept { return var_; }
-  [[nodiscard]] const Record& read() const noexcept { return var_->rec; }
-  void write(Record r) const { var_->rec = std::move(r); }
+  // A moved-from handle holds no variable: it reads as an empty table, made
+  // on its first use, which is its own from then on.
+  [[nodiscard]] const Record& read() const {
+    if (!var_) [[unlikely]]
+      revive();
+    return var_->rec;
+  }
+  void write(Record r) const {
+    if (!var_) [[unlikely]]
+      var_ = Kern::makeRef<Var>(std::move(r));
+    else
+      var_->rec = std::move(r);
+  }
 
   // Identity: the same variable.
   friend bool operator==(const Dictionary& a, const Dictionary& b) noexcept { return a.var_ == b.var_; }
@@ -200,7 +212,8 @@ class Dictionary {
   std::size_t erase(const K& k) const;
 
  private:
-  Kern::Ref<Var> var_;
+  void revive() const;
+  mutable Kern::Ref<Var> var_;
 };
 
 namespace detail {
@@ -339,6 +352,11 @@ Dictionary<S, KV, K, VV, V> initializeIn(Int n) {
 }
 
 }  // namespace detail
+
+template <class S, template <class, class> class KV, class K, template <class, class> class VV, class V>
+void Dictionary<S, KV, K, VV, V>::revive() const {
+  var_ = detail::initializeIn<KV, K, VV, V, S>(0).var_;
+}
 
 // A new empty table for n entries: capacity the first tabled prime >= n.
 template <template <class, class> class KV, class K, template <class, class> class VV, class V,
@@ -792,6 +810,7 @@ template <Control::Monad::Primitive::PrimMonad M, template <class, class> class 
 
 template <class D>
 [[nodiscard]] Int length(const D& t) noexcept {
+  if (!t.getDRef()) return 0;  // moved from, not yet used again
   const Int* refs = detail::ints(t.read().refs);
   return refs[getCount] - refs[getFreeCount];
 }
@@ -1052,8 +1071,41 @@ template <class F, class S, template <class, class> class KV, class K, template 
 
 // ---- single-key updates -----------------------------------------------------
 
+namespace detail {
+
+// The arrays and counters of a table as a single-key update found them. A
+// user function that changed the table (grew or shrank it, added or removed
+// a key) is refused by check() rather than followed by a write into arrays
+// it may have replaced or into a bucket of the old size.
+template <class Record>
+class ShapeAsFound {
+ public:
+  explicit ShapeAsFound(const Record& d) noexcept
+      : hc_(d.hashCode.data()), bk_(d.buckets.data()), rf_(d.refs.data()) {
+    const Int* refs = ints(d.refs);
+    c_ = refs[getCount];
+    f_ = refs[getFreeList];
+    n_ = refs[getFreeCount];
+  }
+  [[nodiscard]] bool holds(const Record& now) const noexcept {
+    const Int* nr = ints(now.refs);
+    return now.hashCode.data() == hc_ && now.buckets.data() == bk_ && now.refs.data() == rf_ &&
+           nr[getCount] == c_ && nr[getFreeList] == f_ && nr[getFreeCount] == n_;
+  }
+
+ private:
+  const void* hc_;
+  const void* bk_;
+  const void* rf_;
+  Int c_, f_, n_;
+};
+
+}  // namespace detail
+
 // Stores f(current value or none) under k. For a present key the result is
 // stored deferred when values are; for an absent key it is evaluated first.
+// A function run here that changes this table raises an ErrorCall before
+// anything is written (its own change stands).
 template <class D, class F>
 void upsert(const D& t, F&& f, const typename D::key_type& k) {
   using V = typename D::mapped_type;
@@ -1062,13 +1114,16 @@ void upsert(const D& t, F&& f, const typename D::key_type& k) {
   const Int b = fastRem(h, d1.remSize);
   const Int i = detail::walkChain(t.read(), h, k);
   const auto& d = t.read();
+  const detail::ShapeAsFound found(d);
   if (i >= 0) {
     V x = readVec(d.value, i);
     V v = Kern::deferTo<V>(f, std::optional<V>(std::move(x)));
+    if (!found.holds(t.read())) detail::raiseChangedDuringUpsert();
     detail::storeWalk<true>(b, h, k, std::move(v), t, d, i);
   } else {
     const std::optional<V> none;
     V v = std::invoke(f, none);
+    if (!found.holds(t.read())) detail::raiseChangedDuringUpsert();
     detail::storeWalk<true>(b, h, k, std::move(v), t, d, -1);
   }
 }
@@ -1092,17 +1147,10 @@ void alterWith(const D& t, const typename D::key_type& k, Decide&& decide, bool 
   // free of reused addresses.
   std::optional<typename D::Record> held;
   if (holdRecord) held.emplace(d);
-  const void* hc0 = d.hashCode.data();
-  const void* bk0 = d.buckets.data();
-  const void* rf0 = d.refs.data();
-  const Int* refs = ints(d.refs);
-  const Int c0 = refs[getCount], f0 = refs[getFreeList], n0 = refs[getFreeCount];
+  const ShapeAsFound found(d);
   std::optional<V> res = decide(std::move(cur));
   const typename D::Record& now = t.read();
-  const Int* nr = ints(now.refs);
-  if (now.hashCode.data() != hc0 || now.buckets.data() != bk0 || now.refs.data() != rf0 || nr[getCount] != c0 ||
-      nr[getFreeList] != f0 || nr[getFreeCount] != n0)
-    raiseAlteredDuringAction();
+  if (!found.holds(now)) raiseAlteredDuringAction();
   if (i < 0) {
     if (!res) return;
     K key = k;

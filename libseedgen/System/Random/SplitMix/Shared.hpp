@@ -3,6 +3,8 @@
 // an update.
 #pragma once
 
+#include <pthread.h>
+
 #include <mutex>
 #include <type_traits>
 #include <utility>
@@ -25,7 +27,8 @@ class Shared {
     g_ = g;
   }
   // f: G -> (A, G). Stores the new generator and returns the value; f runs
-  // under the lock, so concurrent modifies are serialised.
+  // under the lock, so concurrent modifies are serialised (and f must not
+  // use this cell, nor fork when the cell is a process-wide one).
   template <class F>
   auto modify(F&& f) {
     std::lock_guard lock(m_);
@@ -34,9 +37,25 @@ class Shared {
     return std::move(r.first);
   }
 
+  // Around fork (detail::holdAcrossFork): taken before, released after on both sides.
+  void lockForFork() const { m_.lock(); }
+  void unlockAfterFork() const { m_.unlock(); }
+
  private:
   mutable std::mutex m_;
   G g_;
 };
+
+// For a cell the whole process shares (a function-local static): its lock
+// is held across fork, so that a child never inherits it taken by a thread
+// the child does not have, whose first draw would wait for good. The child
+// goes on from the generator as it was at the fork. Called once, in the
+// initialiser of a static beside the cell.
+namespace detail {
+template <auto& cell>
+int holdAcrossFork() noexcept {
+  return pthread_atfork([] { cell.lockForFork(); }, [] { cell.unlockAfterFork(); }, [] { cell.unlockAfterFork(); });
+}
+}  // namespace detail
 
 }  // namespace System::Random

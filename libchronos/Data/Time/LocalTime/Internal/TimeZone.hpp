@@ -46,7 +46,8 @@ void appendTimeZoneOffsetString2(bool colon, const PadOption& pad, const TimeZon
 // The zone in force at the whole POSIX second s: tzset, then localtime_r.
 // A failure raises the user error "localtime_r failed".
 [[nodiscard]] TimeZone getTimeZoneAtSeconds(std::int64_t s);
-// At floor of the POSIX seconds of u.
+// At floor of the POSIX seconds of u; seconds past time_t's range raise
+// the same error.
 [[nodiscard]] TimeZone getTimeZone(const UTCTime& u);
 // At the real-time clock's second.
 [[nodiscard]] TimeZone getCurrentTimeZone();
