@@ -2,6 +2,9 @@
 #include <Data/Binary/Numeric.hpp>
 #include <Kern/Num/Integer/Ix.hpp>
 
+#include <utility>
+#include <variant>
+
 #include "KernTest.hpp"
 #include "SerialTest.hpp"
 
@@ -22,6 +25,24 @@ TEST(Numeric, FractionsFixedAndComplex) {
   DB::Cursor c;
   EXPECT_FALSE(DB::Binary<Kern::Void>::read(c, *reinterpret_cast<Kern::Void*>(storage)));
   EXPECT_EQ(c.message, "Data.Binary.Get(Alternative).empty");
+}
+
+// A moved-from array is written as the empty array it is: its bounds name
+// no index and its list is empty. Over the unit the bounds still name one
+// index, and the count written is that of the elements that follow.
+TEST(Numeric, MovedFromArraysEncodeAsEmpty) {
+  using U = AB::UArray<std::int64_t, std::int64_t>;
+  auto a = AB::listArray<U>({0, 2}, {7, 8, 9});
+  const U moved = std::move(a);
+  EXPECT_EQ(encoded(moved), cat({count(0), count(2), count(3), count(7), count(8), count(9)}));
+  EXPECT_EQ(encoded(a), cat({count(1), count(0), count(0)}));
+  EXPECT_EQ(encoded(U()), encoded(a));
+  using Unit = AB::UArray<std::monostate, std::int64_t>;
+  auto u = AB::listArray<Unit>({{}, {}}, {7});
+  const Unit movedToo = std::move(u);
+  EXPECT_EQ(encoded(u), count(0));  // the unit's bounds take no bytes
+  const auto back = DB::decode<std::pair<Unit, std::int64_t>>(DB::encode(std::pair<Unit, std::int64_t>{u, 42}));
+  EXPECT_EQ(back.second, 42);
 }
 
 TEST(Numeric, FractionsOfMachineIntegers) {

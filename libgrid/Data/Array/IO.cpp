@@ -37,7 +37,7 @@ namespace {
 void checkCount(const char* where, const IOUArray<Base::Int, std::uint8_t>& a, Base::Int count) {
   // The block's byte length bounds the count too: a cast array may count
   // more elements than its block holds bytes.
-  if (count < 0 || count > a.st.count || count > a.st.payload->size()) illegalBufferSize(where, count);
+  if (count < 0 || count > a.st.count || count > Base::payloadBytes(a.st.payload)) illegalBufferSize(where, count);
 }
 }  // namespace
 
@@ -93,7 +93,7 @@ void hPutArray(const FdHandle& h, const IOUArray<Base::Int, std::uint8_t>& a, Ba
   if (count == 0) return;
   checkCount("hPutArray", a, count);
   std::unique_ptr<std::byte[]> buf(new std::byte[static_cast<std::size_t>(count)]);
-  std::memcpy(buf.get(), a.st.payload->data(), static_cast<std::size_t>(count));
+  if (count > 0) std::memcpy(buf.get(), a.st.payload->data(), static_cast<std::size_t>(count));
   hPutBuf(h, buf.get(), count);
 }
 

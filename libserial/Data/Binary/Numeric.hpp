@@ -157,7 +157,9 @@ struct ArrayBinary {
   static void write(BuildState& b, const A& a) {
     Binary<I>::write(b, a.lower);
     Binary<I>::write(b, a.upper);
-    writeBE(b, static_cast<std::int64_t>(Kern::Ix<I>::rangeSize({a.lower, a.upper})));
+    // The count of what follows: the bounds' size for every array but the
+    // empty one of an index type with no empty range (the unit).
+    writeBE(b, static_cast<std::int64_t>(a.count));
     for (std::int64_t k = 0; k < a.count; ++k) Binary<E>::write(b, T::unsafeAt(a, k));
   }
   static bool read(Cursor& c, A& out) {

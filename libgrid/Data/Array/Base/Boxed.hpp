@@ -29,21 +29,25 @@ struct Cells {
     return *c;
   }
 };
+// A copy of the elements, none for the null handle of an empty array.
+template <class E>
+std::shared_ptr<Cells<E>> copyCells(const std::shared_ptr<const Cells<E>>& c) {
+  return c ? std::make_shared<Cells<E>>(*c) : std::make_shared<Cells<E>>();
+}
 }  // namespace detail
 
 // The core library's negative-range failure (no call-site record).
 [[noreturn]] void negRange();
 
 template <class I, class E>
-struct Array {
+struct Array : detail::Shape<I> {
   using index_type = I;
   using element_type = E;
-  I lower{};
-  I upper{};
-  Int count = 0;
-  [[nodiscard]] std::size_t size() const noexcept { return static_cast<std::size_t>(count); }
-  [[nodiscard]] bool empty() const noexcept { return count == 0; }
   std::shared_ptr<const detail::Cells<E>> elems;
+
+  Array() = default;
+  Array(I l, I u, Int n, std::shared_ptr<const detail::Cells<E>> c)
+      : detail::Shape<I>(std::move(l), std::move(u), n), elems(std::move(c)) {}
 
   // The elements in offset order (reading a placeholder raises).
   struct At {
@@ -52,20 +56,19 @@ struct Array {
   };
   using iterator = Kern::detail::IndexIterator<At>;
   [[nodiscard]] iterator begin() const noexcept { return iterator(At{elems.get()}, 0); }
-  [[nodiscard]] iterator end() const noexcept { return iterator(At{elems.get()}, count); }
+  [[nodiscard]] iterator end() const noexcept { return iterator(At{elems.get()}, this->count); }
 };
 
 template <class S, class I, class E>
-struct STArray {
+struct STArray : detail::Shape<I> {
   using state_type = S;
   using index_type = I;
   using element_type = E;
-  I lower{};
-  I upper{};
-  Int count = 0;
-  [[nodiscard]] std::size_t size() const noexcept { return static_cast<std::size_t>(count); }
-  [[nodiscard]] bool empty() const noexcept { return count == 0; }
   std::shared_ptr<detail::Cells<E>> elems;
+
+  STArray() = default;
+  STArray(I l, I u, Int n, std::shared_ptr<detail::Cells<E>> c)
+      : detail::Shape<I>(std::move(l), std::move(u), n), elems(std::move(c)) {}
   friend bool operator==(const STArray& a, const STArray& b) noexcept { return a.elems == b.elems; }
 };
 
@@ -119,7 +122,7 @@ struct IArray<Array<I, E>> {
   }
   template <class R>
   [[nodiscard]] static A unsafeReplace(const A& a, R&& ies) {
-    auto c = std::make_shared<detail::Cells<E>>(*a.elems);
+    auto c = detail::copyCells<E>(a.elems);
     for (auto&& [k, e] : ies) c->cells[static_cast<std::size_t>(k)].emplace(e);
     return A{a.lower, a.upper, a.count, std::move(c)};
   }
@@ -127,7 +130,7 @@ struct IArray<Array<I, E>> {
   // keeps it deferred.
   template <class F, class R>
   [[nodiscard]] static A unsafeAccum(F&& f, const A& a, R&& ies) {
-    auto c = std::make_shared<detail::Cells<E>>(*a.elems);
+    auto c = detail::copyCells<E>(a.elems);
     for (auto&& [k, v] : ies) accumOne(f, *c, static_cast<Int>(k), v);
     return A{a.lower, a.upper, a.count, std::move(c)};
   }

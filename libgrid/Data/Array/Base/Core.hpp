@@ -9,16 +9,19 @@
 #include <Kern/Ix.hpp>
 #include <Kern/Defer.hpp>
 #include <Kern/Lazy.hpp>
+#include <Kern/Ordering.hpp>
 #include <Kern/PtrEq.hpp>
 
 #include <atomic>
 #include <bit>
+#include <concepts>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <new>
+#include <tuple>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -129,12 +132,16 @@ class Payload {
 };
 using PayloadRef = std::shared_ptr<Payload>;
 
-// A copy of the whole block (Bool pad bits included).
-[[nodiscard]] inline PayloadRef copyPayload(const Payload& p) {
-  PayloadRef c = Payload::make(p.size(), false);
-  if (p.size() > 0) std::memcpy(c->data(), p.data(), static_cast<std::size_t>(p.size()));
+// A copy of the whole block (Bool pad bits included); an empty block for
+// the null handle of an empty array.
+[[nodiscard]] inline PayloadRef copyPayload(const PayloadRef& p) {
+  const Int n = p ? p->size() : 0;
+  PayloadRef c = Payload::make(n, false);
+  if (n > 0) std::memcpy(c->data(), p->data(), static_cast<std::size_t>(n));
   return c;
 }
+// The byte length of a block, 0 for the null handle of an empty array.
+[[nodiscard]] inline Int payloadBytes(const PayloadRef& p) noexcept { return p ? p->size() : 0; }
 
 // ---- element layouts -----------------------------------------------------------------------
 
@@ -210,17 +217,103 @@ concept Unboxed = requires { UElem<E>::width; };
 
 // ---- the unboxed records --------------------------------------------------------------------
 
-// The immutable unboxed array: bounds, count and a block no longer written.
-template <class I, Unboxed E>
-struct UArray {
-  using index_type = I;
-  using element_type = E;
-  I lower{};
-  I upper{};
+// Bounds that name no index, held by an empty array (made by default or
+// left by a move): (1, 0) for the integers, characters and other ordered
+// types made from an integer, (True, False), (GT, LT), and for a pair or
+// tuple those of its components, empty when any component's are. An index
+// type with no empty range (the unit) has (I{}, I{}), which name an index
+// that the empty array does not hold.
+template <class I>
+struct EmptyBounds {
+  static constexpr bool exists = false;
+  static Bounds<I> get() { return {I{}, I{}}; }
+};
+template <class I>
+requires std::constructible_from<I, int> && std::totally_ordered<I>
+struct EmptyBounds<I> {
+  static constexpr bool exists = true;
+  static Bounds<I> get() { return {I(1), I(0)}; }
+};
+template <>
+struct EmptyBounds<bool> {
+  static constexpr bool exists = true;
+  static constexpr Bounds<bool> get() noexcept { return {true, false}; }
+};
+template <>
+struct EmptyBounds<Kern::Ordering> {
+  static constexpr bool exists = true;
+  static constexpr Bounds<Kern::Ordering> get() noexcept { return {Kern::Ordering::GT, Kern::Ordering::LT}; }
+};
+namespace detail {
+template <class... C>
+struct EmptyProduct {
+  static constexpr bool exists = (EmptyBounds<C>::exists || ...);
+  template <class T>
+  static Bounds<T> get() {
+    return {T{EmptyBounds<C>::get().first...}, T{EmptyBounds<C>::get().second...}};
+  }
+};
+}  // namespace detail
+template <class A, class B>
+struct EmptyBounds<std::pair<A, B>> {
+  static constexpr bool exists = detail::EmptyProduct<A, B>::exists;
+  static Bounds<std::pair<A, B>> get() { return detail::EmptyProduct<A, B>::template get<std::pair<A, B>>(); }
+};
+template <class... C>
+struct EmptyBounds<std::tuple<C...>> {
+  static constexpr bool exists = detail::EmptyProduct<C...>::exists;
+  static Bounds<std::tuple<C...>> get() { return detail::EmptyProduct<C...>::template get<std::tuple<C...>>(); }
+};
+
+namespace detail {
+// The bounds and count of an array record. A move leaves the source
+// empty (empty bounds, count 0), as its storage handle is then; the
+// records' handles may be null only in that state.
+template <class I>
+struct Shape {
+  I lower = EmptyBounds<I>::get().first;
+  I upper = EmptyBounds<I>::get().second;
   Int count = 0;
   [[nodiscard]] std::size_t size() const noexcept { return static_cast<std::size_t>(count); }
   [[nodiscard]] bool empty() const noexcept { return count == 0; }
+
+  Shape() = default;
+  Shape(I l, I u, Int n) : lower(std::move(l)), upper(std::move(u)), count(n) {}
+  Shape(const Shape&) = default;
+  Shape& operator=(const Shape&) = default;
+  Shape(Shape&& o) noexcept(std::is_nothrow_move_constructible_v<I> && std::is_nothrow_copy_constructible_v<I>)
+      : lower(std::move(o.lower)), upper(std::move(o.upper)), count(std::exchange(o.count, 0)) {
+    o.clearBounds();
+  }
+  Shape& operator=(Shape&& o) noexcept(std::is_nothrow_move_assignable_v<I> && std::is_nothrow_copy_constructible_v<I>) {
+    if (this != &o) {
+      lower = std::move(o.lower);
+      upper = std::move(o.upper);
+      count = std::exchange(o.count, 0);
+      o.clearBounds();
+    }
+    return *this;
+  }
+  ~Shape() = default;
+
+ private:
+  void clearBounds() {
+    auto [l, u] = EmptyBounds<I>::get();
+    lower = std::move(l);
+    upper = std::move(u);
+  }
+};
+}  // namespace detail
+
+// The immutable unboxed array: bounds, count and a block no longer written.
+template <class I, Unboxed E>
+struct UArray : detail::Shape<I> {
+  using index_type = I;
+  using element_type = E;
   PayloadRef payload;
+
+  UArray() = default;
+  UArray(I l, I u, Int n, PayloadRef p) : detail::Shape<I>(std::move(l), std::move(u), n), payload(std::move(p)) {}
 
   // The elements in offset order.
   struct At {
@@ -229,21 +322,19 @@ struct UArray {
   };
   using iterator = Kern::detail::IndexIterator<At>;
   [[nodiscard]] iterator begin() const noexcept { return iterator(At{payload ? payload->data() : nullptr}, 0); }
-  [[nodiscard]] iterator end() const noexcept { return iterator(At{payload ? payload->data() : nullptr}, count); }
+  [[nodiscard]] iterator end() const noexcept { return iterator(At{payload ? payload->data() : nullptr}, this->count); }
 };
 
 // The mutable unboxed array of the state thread S.
 template <class S, class I, Unboxed E>
-struct STUArray {
+struct STUArray : detail::Shape<I> {
   using state_type = S;
   using index_type = I;
   using element_type = E;
-  I lower{};
-  I upper{};
-  Int count = 0;
-  [[nodiscard]] std::size_t size() const noexcept { return static_cast<std::size_t>(count); }
-  [[nodiscard]] bool empty() const noexcept { return count == 0; }
   PayloadRef payload;
+
+  STUArray() = default;
+  STUArray(I l, I u, Int n, PayloadRef p) : detail::Shape<I>(std::move(l), std::move(u), n), payload(std::move(p)) {}
   // Identity: the same block.
   friend bool operator==(const STUArray& a, const STUArray& b) noexcept { return a.payload == b.payload; }
 };
@@ -376,14 +467,14 @@ struct IArray<UArray<I, E>> {
   }
   template <class R>
   [[nodiscard]] static A unsafeReplace(const A& a, R&& ies) {
-    PayloadRef c = copyPayload(*a.payload);
+    PayloadRef c = copyPayload(a.payload);
     std::byte* d = c->data();
     for (auto&& [k, e] : ies) UElem<E>::store(d, static_cast<Int>(k), static_cast<E>(e));
     return A{a.lower, a.upper, a.count, std::move(c)};
   }
   template <class F, class R>
   [[nodiscard]] static A unsafeAccum(F&& f, const A& a, R&& ies) {
-    PayloadRef c = copyPayload(*a.payload);
+    PayloadRef c = copyPayload(a.payload);
     std::byte* d = c->data();
     for (auto&& [k, v] : ies) {
       const Int o = static_cast<Int>(k);

@@ -5,6 +5,7 @@
 
 #include <Data/Array/Base/Boxed.hpp>
 
+#include <algorithm>
 #include <initializer_list>
 #include <optional>
 #include <ranges>
@@ -181,13 +182,18 @@ template <IArrayType A>
   return T::unsafeAt(a, safeIndex<IndexOf<A>>(T::bounds(a), [&] { return T::numElements(a); }, i));
 }
 
-// (!?): the element at an index within the bounds, or nothing; no count test.
+// (!?): the element at an index within the bounds, or nothing; no count
+// test, except over an index type whose empty array has bounds that name
+// an index (the unit).
 template <IArrayType A>
 [[nodiscard]] std::optional<ElemOf<A>> atMaybe(const A& a, const std::type_identity_t<IndexOf<A>>& i) {
   using T = IArray<A>;
   const auto b = T::bounds(a);
   if (!Kern::Ix<IndexOf<A>>::inRange(b, i)) return std::nullopt;
-  return T::unsafeAt(a, Kern::Ix<IndexOf<A>>::unsafeIndex(b, i));
+  const Int k = Kern::Ix<IndexOf<A>>::unsafeIndex(b, i);
+  if constexpr (!EmptyBounds<IndexOf<A>>::exists)
+    if (k >= T::numElements(a)) return std::nullopt;
+  return T::unsafeAt(a, k);
 }
 
 template <IArrayType A>
@@ -481,7 +487,9 @@ template <MArrayType B, IArrayType A>
   using T = IArray<A>;
   const auto b = T::bounds(a);
   B r = MArray<B>::newArray_(b);
-  const Int m = safeRangeSize(b);
+  // The elements a holds: fewer than its bounds name only for the empty
+  // array of an index type with no empty range.
+  const Int m = std::min(safeRangeSize(b), T::numElements(a));
   for (Int k = 0; k < m; ++k) MArray<B>::unsafeWrite(r, k, T::unsafeAt(a, k));
   return r;
 }
@@ -498,11 +506,11 @@ template <MArrayType B, IArrayType A>
 // The unboxed block forms: a whole-block copy, or the same block.
 template <class S, class I, class E>
 [[nodiscard]] UArray<I, E> freezeSTUArray(const STUArray<S, I, E>& a) {
-  return {a.lower, a.upper, a.count, copyPayload(*a.payload)};
+  return {a.lower, a.upper, a.count, copyPayload(a.payload)};
 }
 template <class S, class I, class E>
 [[nodiscard]] STUArray<S, I, E> thawSTUArray(const UArray<I, E>& a) {
-  return {a.lower, a.upper, a.count, copyPayload(*a.payload)};
+  return {a.lower, a.upper, a.count, copyPayload(a.payload)};
 }
 template <class S, class I, class E>
 [[nodiscard]] UArray<I, E> unsafeFreezeSTUArray(const STUArray<S, I, E>& a) {
@@ -529,19 +537,19 @@ template <class S, class I, class E>
 template <class E2, class S, class I, class E>
 [[nodiscard]] STUArray<S, I, E2> castSTUArray(const STUArray<S, I, E>& a) {
   const Int need = UElem<E2>::width == 0 ? bOOL_SCALE(a.count) : a.count * UElem<E2>::width;
-  if ((UElem<E2>::width > 1 && a.count > INT64_MAX / UElem<E2>::width) || need > a.payload->size()) [[unlikely]]
-    castTooWide(a.count, a.payload->size(), need);
+  if ((UElem<E2>::width > 1 && a.count > INT64_MAX / UElem<E2>::width) || need > payloadBytes(a.payload)) [[unlikely]]
+    castTooWide(a.count, payloadBytes(a.payload), need);
   return {a.lower, a.upper, a.count, a.payload};
 }
 
 // The boxed forms of the I/O context.
 template <class I, class E>
 [[nodiscard]] Array<I, E> freezeIOArray(const IOArray<I, E>& a) {
-  return {a.st.lower, a.st.upper, a.st.count, std::make_shared<const detail::Cells<E>>(*a.st.elems)};
+  return {a.st.lower, a.st.upper, a.st.count, detail::copyCells<E>(a.st.elems)};
 }
 template <class I, class E>
 [[nodiscard]] IOArray<I, E> thawIOArray(const Array<I, E>& a) {
-  return {{a.lower, a.upper, a.count, std::make_shared<detail::Cells<E>>(*a.elems)}};
+  return {{a.lower, a.upper, a.count, detail::copyCells<E>(a.elems)}};
 }
 template <class I, class E>
 [[nodiscard]] Array<I, E> unsafeFreezeIOArray(const IOArray<I, E>& a) {

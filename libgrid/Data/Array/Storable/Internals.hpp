@@ -21,16 +21,16 @@ concept Storable = std::is_trivially_copyable_v<E> && std::is_default_constructi
 template <class E>
 using ForeignPtr = std::shared_ptr<E>;
 
+// The address is null for an empty array made by default or left by a move.
 template <class I, Storable E>
-struct StorableArray {
+struct StorableArray : Base::detail::Shape<I> {
   using index_type = I;
   using element_type = E;
-  I lower{};
-  I upper{};
-  Int count = 0;
-  [[nodiscard]] std::size_t size() const noexcept { return static_cast<std::size_t>(count); }
-  [[nodiscard]] bool empty() const noexcept { return count == 0; }
   ForeignPtr<E> ptr;
+
+  StorableArray() = default;
+  StorableArray(I l, I u, Int n, ForeignPtr<E> p)
+      : Base::detail::Shape<I>(std::move(l), std::move(u), n), ptr(std::move(p)) {}
 };
 
 // The byte count of n elements, refusing a product that would not fit.
