@@ -39,13 +39,17 @@ void laws(const String& p) {
   need(concatenated == p, "splitPath's pieces do not give the path back");
   bool laterDrive = false;
   for (std::size_t k = 1; k < parts.size(); ++k) laterDrive = laterDrive || R::hasDrive(parts[k]);
-  if (!laterDrive) need(R::joinPath(parts) == p, "joinPath of splitPath does not give the path back");
+  const auto [drive, rest] = R::splitDrive(p);
+  need(drive + rest == p, "splitDrive's parts do not give the path back");
+  // combine puts a separator between a drive other than a bare letter drive
+  // and a name right after it (\\?\U:name, an invalid path): joinPath does too.
+  const bool driveJoins = drive.empty() || rest.empty() || R::isPathSeparator(rest[0]) ||
+                          R::hasTrailingPathSeparator(drive) || R::combine(drive, rest) == p;
+  if (!laterDrive && driveJoins) need(R::joinPath(parts) == p, "joinPath of splitPath does not give the path back");
   const auto [base, ext] = R::splitExtension(p);
   need(base + ext == p, "splitExtension's parts do not give the path back");
   const auto [bases, exts] = R::splitExtensions(p);
   need(bases + exts == p, "splitExtensions's parts do not give the path back");
-  const auto [drive, rest] = R::splitDrive(p);
-  need(drive + rest == p, "splitDrive's parts do not give the path back");
   need(R::isValid(R::makeValid(p)), "makeValid gives an invalid path");
   if (R::isValid(p)) {
     need(R::makeValid(p) == p, "makeValid changes a valid path");
