@@ -2,7 +2,8 @@
 // lower and an upper bound, both inclusive.
 //
 // Ix<I> gives, over bounds (l, u): range (the indices in ascending offset
-// order), index (the zero-based offset of an index, or the index failure),
+// order), index (the zero-based offset of an index, or the index failure;
+// an offset past 2^63 - 1 raises rangeSize's error),
 // inRange, rangeSize (0 for an empty range) and unsafeIndex (the offset,
 // unchecked). Given for the machine integers, Char, Bool, Ordering, the
 // unit and pairs and triples of index types (row-major).
@@ -65,6 +66,11 @@ struct Ix<T, std::enable_if_t<detail::isIxScalar<T>>> {
   [[nodiscard]] static std::int64_t index(const Bounds<T>& b, T i) {
     if (!inRange(b, i)) [[unlikely]]
       detail::ixIndexError();
+    // Past 2^63 - 1 the offset has no machine integer: the size error, as
+    // the tuple forms give, rather than a wrapped (negative) offset.
+    if constexpr (sizeof(T) >= sizeof(std::int64_t))
+      if (static_cast<std::uint64_t>(i) - static_cast<std::uint64_t>(b.first) > static_cast<std::uint64_t>(INT64_MAX))
+        [[unlikely]] detail::ixSizeOverflow();
     return unsafeIndex(b, i);
   }
   [[nodiscard]] static std::int64_t rangeSize(const Bounds<T>& b) {

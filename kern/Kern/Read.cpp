@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <clocale>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <functional>
 #include <limits>
@@ -23,15 +24,21 @@ int& detail::readNesting() noexcept {
   return depth;
 }
 
-// Pieces of text by their distances from the end of the text: the same in
-// the copies of the rest of the text that a read inside another is given.
+// Pieces of text by the text they belong to and their distances from its
+// end: the distances are the same in a copy of the rest of the text, which
+// the read knows as the text itself.
 struct detail::UnpaidSpans {
+  struct Key {
+    std::uint64_t text;
+    std::size_t from, to;
+    bool operator==(const Key&) const = default;
+  };
   struct Hash {
-    std::size_t operator()(const std::pair<std::size_t, std::size_t>& k) const noexcept {
-      return std::hash<std::size_t>()(k.first) ^ (k.second * 0x9e3779b97f4a7c15u);
+    std::size_t operator()(const Key& k) const noexcept {
+      return std::hash<std::size_t>()(k.from) ^ (k.to * 0x9e3779b97f4a7c15u) ^ (k.text * 0xc2b2ae3d27d4eb4fu);
     }
   };
-  std::unordered_map<std::pair<std::size_t, std::size_t>, std::int64_t, Hash> taken;
+  std::unordered_map<Key, std::int64_t, Hash> taken;
 };
 
 detail::UnpaidScope*& detail::UnpaidScope::current() noexcept {
@@ -39,24 +46,65 @@ detail::UnpaidScope*& detail::UnpaidScope::current() noexcept {
   return innermost;
 }
 
-detail::UnpaidScope::UnpaidScope(std::size_t length) noexcept {
-  if (current()) return;
-  // A text longer than the counter holds pays for all anyone could ask.
-  left = unpaidAllowance + static_cast<std::int64_t>(std::min<std::size_t>(length, std::size_t(1) << 62));
-  current() = this;
-  installed_ = true;
+detail::UnpaidCopyOf*& detail::UnpaidCopyOf::current() noexcept {
+  thread_local UnpaidCopyOf* innermost = nullptr;
+  return innermost;
 }
 
-detail::UnpaidScope::~UnpaidScope() {
-  if (installed_) current() = nullptr;
+namespace {
+// Texts no read names (a parser run by hand over some other string) are
+// told apart by where they end, kept clear of the reads' own numbers.
+constexpr std::uint64_t unnamedText = std::uint64_t(1) << 63;
+
+std::uint64_t textOf(const detail::UnpaidScope* innermost, const Char* end) noexcept {
+  for (const detail::UnpaidScope* s = innermost; s; s = s->outer)
+    if (s->end == end) return s->text;
+  return unnamedText | static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(end));
+}
+}  // namespace
+
+detail::UnpaidScope::UnpaidScope(StringView t) noexcept : end(t.data() + t.size()) {
+  outer = current();
+  if (!outer) {
+    // A text longer than the counter holds pays for all anyone could ask.
+    left = unpaidAllowance + static_cast<std::int64_t>(std::min<std::size_t>(t.size(), std::size_t(1) << 62));
+  } else {
+    root = outer->root;
+    text = ++root->lastText;
+    for (const UnpaidCopyOf* c = UnpaidCopyOf::current(); c; c = c->outer)
+      if (c->data == t.data() && c->size == t.size()) {
+        text = c->text;
+        break;
+      }
+  }
+  current() = this;
+}
+
+detail::UnpaidScope::~UnpaidScope() { current() = outer; }
+
+detail::UnpaidCopyOf::UnpaidCopyOf(StringView in, StringView copy) noexcept {
+  const UnpaidScope* const read = UnpaidScope::current();
+  if (!read) return;
+  outer = current();
+  data = copy.data();
+  size = copy.size();
+  text = textOf(read, in.data() + in.size());
+  current() = this;
+  installed = true;
+}
+
+detail::UnpaidCopyOf::~UnpaidCopyOf() {
+  if (installed) current() = outer;
 }
 
 bool takeUnpaid(StringView in, std::size_t from, std::size_t to, std::int64_t n) {
-  detail::UnpaidScope* const read = detail::UnpaidScope::current();
-  if (!read) return n <= unpaidAllowance;
+  detail::UnpaidScope* const innermost = detail::UnpaidScope::current();
+  if (!innermost) return n <= unpaidAllowance;
   if (n <= 0) return true;
+  detail::UnpaidScope* const read = innermost->root;
   if (!read->spans) read->spans = std::make_unique<detail::UnpaidSpans>();
-  std::int64_t& took = read->spans->taken[{in.size() - from, in.size() - to}];
+  std::int64_t& took =
+      read->spans->taken[{textOf(innermost, in.data() + in.size()), in.size() - from, in.size() - to}];
   const std::int64_t more = n - took;
   if (more <= 0) return true;
   if (more > read->left) return false;

@@ -410,7 +410,7 @@ inline constexpr const char* readAmbiguous = "Prelude.read: ambiguous parse";
 // The parses of all of s by p (white space around it allowed).
 template <class T>
 WholeRead readWholeWith(const ReadPrec<T>& p, StringView s, std::optional<T>& value) {
-  const UnpaidScope budget(s.size());
+  const UnpaidScope budget(s);
   ReadResults<T> rs;
   p.run(s, 0, minPrec, rs);
   std::size_t found = 0;

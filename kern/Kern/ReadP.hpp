@@ -233,7 +233,9 @@ inline constexpr std::int64_t unpaidAllowance = std::int64_t(1) << 20;
 // the read running on this thread; false, taking nothing, when fewer are
 // left. A piece of text read again (a parser that tries alternatives, or a
 // read inside another over the rest of the text, may read it more than
-// once) takes only what it asks beyond what it took before. A parser run by
+// once) takes only what it asks beyond what it took before; a read inside
+// another over a text of its own (a string the outer one decoded) takes
+// for its pieces apart, however alike the texts look. A parser run by
 // itself (not through one of the readers above) measures each n against
 // unpaidAllowance alone.
 [[nodiscard]] bool takeUnpaid(StringView in, std::size_t from, std::size_t to, std::int64_t n);
@@ -241,11 +243,14 @@ inline constexpr std::int64_t unpaidAllowance = std::int64_t(1) << 20;
 namespace detail {
 struct UnpaidSpans;
 
-// The budget of one read of a text of `length` characters, for the time the
-// read runs; a read that runs inside another takes from the outer one's.
+// The budget of one read for the time it runs. The outermost read owns it;
+// a read that runs inside another takes from the outer one's and names its
+// text there, so that pieces of different texts are charged apart even
+// where they look alike, while a copy of the rest of a text (what the
+// list-of-successes bridges hand on) is known as that text.
 class UnpaidScope {
  public:
-  explicit UnpaidScope(std::size_t length) noexcept;
+  explicit UnpaidScope(StringView text) noexcept;
   ~UnpaidScope();
   UnpaidScope(const UnpaidScope&) = delete;
   UnpaidScope& operator=(const UnpaidScope&) = delete;
@@ -253,12 +258,35 @@ class UnpaidScope {
   // This thread's running read's budget, or null outside a read.
   static UnpaidScope*& current() noexcept;
 
+  // The outermost read's: what is left, and what each piece of text took
+  // (made when the first one takes some).
   std::int64_t left = 0;
-  // What each piece of text took, made when the first one takes some.
   std::unique_ptr<UnpaidSpans> spans;
+  std::uint64_t lastText = 0;
 
- private:
-  bool installed_ = false;
+  UnpaidScope* outer = nullptr;
+  UnpaidScope* root = this;
+  const Char* end;       // where this read's text ends
+  std::uint64_t text = 0;  // which text it is, within the outermost read
+};
+
+// For its lifetime, `copy` (the rest of `in` from some position on) is
+// known to the running read as the text `in` itself.
+class UnpaidCopyOf {
+ public:
+  UnpaidCopyOf(StringView in, StringView copy) noexcept;
+  ~UnpaidCopyOf();
+  UnpaidCopyOf(const UnpaidCopyOf&) = delete;
+  UnpaidCopyOf& operator=(const UnpaidCopyOf&) = delete;
+
+  // The copies known now, innermost first.
+  static UnpaidCopyOf*& current() noexcept;
+
+  UnpaidCopyOf* outer = nullptr;
+  const Char* data = nullptr;
+  std::size_t size = 0;
+  std::uint64_t text = 0;
+  bool installed = false;
 };
 
 // The body of a delayed parser, built once; the cell is shared by the copies.
@@ -430,7 +458,7 @@ ReadP<std::monostate> optional(ReadP<T> p) {
 // Every parse of the whole p on s, each with the rest of s (in the order above).
 template <class T>
 std::vector<std::pair<T, String>> readP_to_S(const ReadP<T>& p, StringArg s) {
-  const detail::UnpaidScope budget(s.size());
+  const detail::UnpaidScope budget(s);
   ReadResults<T> rs;
   p.run(s, 0, rs);
   return detail::withRest(std::move(rs), s);
@@ -446,6 +474,7 @@ template <class T>
 ReadP<T> readS_to_P(ReadS<T> f) {
   return ReadP<T>([f = std::move(f)](StringView in, std::size_t pos, ReadResults<T>& out) {
     const String rest(in.substr(pos));
+    const detail::UnpaidCopyOf same(in, rest);
     for (auto& [x, r] : f(rest)) {
       if (r.size() > rest.size()) continue;
       out.emplace_back(std::move(x), in.size() - r.size());
@@ -627,7 +656,7 @@ auto readP_to_Prec(F f) {
 
 template <class T>
 std::vector<std::pair<T, String>> readPrec_to_S(const ReadPrec<T>& p, int d, StringArg s) {
-  const detail::UnpaidScope budget(s.size());
+  const detail::UnpaidScope budget(s);
   ReadResults<T> rs;
   p.run(s, 0, d, rs);
   return detail::withRest(std::move(rs), s);
@@ -645,6 +674,7 @@ auto readS_to_Prec(F f) {
   using T = typename R::value_type::first_type;
   return ReadPrec<T>([f = std::move(f)](StringView in, std::size_t pos, int d, ReadResults<T>& out) {
     const String rest(in.substr(pos));
+    const detail::UnpaidCopyOf same(in, rest);
     for (auto& [x, r] : f(d, rest)) {
       if (r.size() > rest.size()) continue;
       out.emplace_back(std::move(x), in.size() - r.size());

@@ -1,9 +1,13 @@
 // Shared slices of strict byte strings and the chunked builder.
 #include <Data/ByteString.hpp>
 #include <Data/ByteString/Builder.hpp>
+#include <Data/ByteString/Builder/Internal.hpp>
 #include <Data/ByteString/Lazy.hpp>
 #include <Data/ByteString/Short.hpp>
 
+#include <cstdint>
+#include <limits>
+#include <new>
 
 namespace BS = Data::ByteString;
 namespace B = Data::ByteString::Builder;
@@ -74,4 +78,36 @@ TEST(Builder, ManyAppendsRunAndFreeWithoutRecursion) {
   EXPECT_EQ(B::toLazyByteString(b).size(), 300000u);
   std::vector<B::Builder> parts(1000, one);
   EXPECT_EQ(B::toLazyByteString(B::mconcat(parts)).size(), 1000u);
+}
+
+// A buffer no object can have is refused before anything is allocated,
+// whichever way the size arrives; the shared block's own header would
+// otherwise wrap the request round to a few bytes.
+TEST(Builder, BuffersBeyondTheLargestObjectAreRefused) {
+  const std::size_t huge[] = {SIZE_MAX, SIZE_MAX - 1, static_cast<std::size_t>(PTRDIFF_MAX) + 1};
+  const B::Builder x = B::byteString(BS::ByteString({'x'}));
+  for (const std::size_t n : huge) {
+    SCOPED_TRACE(n);
+    EXPECT_THROW((void)B::toLazyByteStringWith(B::AllocationStrategy{n, 64, 64}, x), std::bad_alloc);
+    // A later buffer of that size, after a small first one.
+    const B::Builder twice = B::shortByteString(BS::Short::ShortByteString(std::vector<std::uint8_t>(40, 2)));
+    EXPECT_THROW((void)B::toLazyByteStringWith(B::AllocationStrategy{16, n, n}, twice), std::bad_alloc);
+    {
+      B::BuildState b;
+      EXPECT_THROW((void)b.ensure(n), std::bad_alloc);
+      // The state stays usable.
+      std::uint8_t* p = b.ensure(4);
+      std::memcpy(p, "abcd", 4);
+      b.advance(4);
+      EXPECT_EQ(b.finishStrict(), BS::ByteString({'a', 'b', 'c', 'd'}));
+    }
+    // A bounded primitive of that bound, run inside a BuildState.
+    namespace I = Data::ByteString::Builder::Internal;
+    const auto store = [](std::uint8_t v, std::uint8_t* op) {
+      *op = v;
+      return op + 1;
+    };
+    const I::Builder prim = I::primBounded(I::boundedPrim<std::uint8_t>(n, store), std::uint8_t{1});
+    EXPECT_THROW((void)B::toLazyByteString(I::fromStepBuilder(prim)), std::bad_alloc);
+  }
 }

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -130,4 +131,32 @@ TEST(ReadPrec, OneReadHasOneBudgetForWhatItsTextDoesNotPayFor) {
   twice(asking()).run(U"1048576 1048576", 0, minPrec, direct);
   ASSERT_EQ(direct.size(), 1u);
   EXPECT_EQ(direct[0].first, P(1048576, 1048576));
+}
+
+// A read inside another over a text of its own (here a string literal the
+// outer read decoded) takes for its pieces apart: alike texts, which sit at
+// the same distances from their ends, must not share what one of them took.
+TEST(ReadPrec, InnerReadsOfTextsOfTheirOwnEachTakeFromTheBudget) {
+  const ReadPrec<std::int64_t> quoted([](StringView in, std::size_t pos, int d, ReadResults<std::int64_t>& out) {
+    ReadResults<Lexeme> ls;
+    lexP().run(in, pos, d, ls);
+    for (auto& [l, end] : ls) {
+      if (l.kind() != Lexeme::Kind::String) continue;
+      const String inner = l.text();
+      for (const auto& [n, rest] : readPrec_to_S(asking(), minPrec, inner))
+        if (rest.empty()) out.emplace_back(n, end);
+    }
+  });
+  const auto listOf = [&](const char32_t* text) { return valuesOf(readPrec_to_S(list(quoted), minPrec, String(text))); };
+  using V = std::vector<std::int64_t>;
+  EXPECT_EQ(listOf(U"[\"1048576\", \"1048576\"]"), (std::vector<V>{V{1048576, -1}}));
+  EXPECT_EQ(listOf(U"[\"1000000\", \"10\", \"10\"]"), (std::vector<V>{V{1000000, 10, 10}}));
+  // Forty alike arrays of a million unpaid positions each: one fits, the rest are refused.
+  String many = U"[";
+  for (int i = 0; i < 40; ++i) many += String(i ? U", " : U"") + U"\"1000000\"";
+  many += U"]";
+  const auto got = listOf(many.c_str());
+  ASSERT_EQ(got.size(), 1u);
+  EXPECT_EQ(got[0][0], 1000000);
+  EXPECT_EQ(std::count(got[0].begin(), got[0].end(), -1), 39);
 }

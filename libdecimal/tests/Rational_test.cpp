@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <ctime>
 #include <random>
 
@@ -58,7 +59,11 @@ TEST(ScientificRepetend, UnlimitedAndLimited) {
                        {3, 1, 4, "Right 25e-2 Nothing"},  {1, 1, 3, "Left 0e-1 1/3"},
                        {2, 1, 3, "Right 3e-1 Just 0"},    {2, 1, 7, "Left 10e-2 3/70"},
                        {2, -1, 7, "Left -10e-2 -3/70"},   {5, 0, 1, "Right 0e0 Nothing"},
-                       {-4, 2, 3, "Left 0e0 2/3"}};
+                       {-4, 2, 3, "Left 0e0 2/3"},
+                       // Every negative limit stops at once, the most negative too.
+                       {INT64_MIN, 2, 3, "Left 0e0 2/3"},
+                       {INT64_MIN + 1, 1, 999999999989, "Left 0e0 1/999999999989"},
+                       {INT64_MIN, 1, 999999999989, "Left 0e0 1/999999999989"}};
   for (const L& l : limited) {
     EXPECT_EQ(shownLimited(S::fromRationalRepetendLimited(l.limit, q(l.n, l.d))), l.out) << l.limit << " " << l.n;
     EXPECT_EQ(shownLimited(S::fromRationalRepetend(l.limit, q(l.n, l.d))), l.out);

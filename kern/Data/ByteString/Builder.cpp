@@ -1,6 +1,8 @@
 #include <Data/ByteString/Builder.hpp>
 
 #include <algorithm>
+#include <cstdint>
+#include <new>
 #include <memory>
 
 #include <Data/ByteString/Short.hpp>
@@ -20,6 +22,9 @@ void BuildState::bufferFull(std::size_t min) {
     if (next_ < strategy_.maxSize) next_ = std::min(strategy_.maxSize, 2 * next_);
   }
   size = std::max(min, size);
+  // No object is larger than PTRDIFF_MAX, and the shared block's own header
+  // would wrap the allocation's size round to a tiny block.
+  if (size > static_cast<std::size_t>(PTRDIFF_MAX)) throw std::bad_alloc();
 #if defined(__cpp_lib_smart_ptr_for_overwrite)
   // One allocation for the bytes and the count.
   buf_ = std::make_shared_for_overwrite<std::uint8_t[]>(size);

@@ -63,7 +63,8 @@ class BuildState {
   [[nodiscard]] std::uint8_t* pos() const noexcept { return p_; }
   [[nodiscard]] std::uint8_t* end() const noexcept { return e_; }
   [[nodiscard]] std::size_t free() const noexcept { return static_cast<std::size_t>(e_ - p_); }
-  // At least n bytes free at pos(); returns pos().
+  // At least n bytes free at pos(); returns pos(). A buffer larger than
+  // PTRDIFF_MAX bytes (from n or the strategy) raises std::bad_alloc.
   std::uint8_t* ensure(std::size_t n) {
     if (static_cast<std::size_t>(e_ - p_) < n) [[unlikely]]
       bufferFull(n);
@@ -74,7 +75,8 @@ class BuildState {
   void advance(std::size_t n) noexcept { p_ += n; }
 
   // The buffer-full signal: the bytes written end a chunk, and writing goes
-  // on in a fresh buffer of at least min bytes.
+  // on in a fresh buffer of at least min bytes (std::bad_alloc past
+  // PTRDIFF_MAX, the bytes written so far kept).
   void bufferFull(std::size_t min);
   // Ends the current chunk here and emits s as a chunk of its own.
   void insertChunk(const Strict& s);

@@ -108,7 +108,7 @@ Division longDivision(Integer n, const Integer& d, std::optional<std::int64_t> l
       r.index = -it->second;
       return finish();
     }
-    if (limit && r.e <= -*limit) {
+    if (limit && -r.e >= *limit) {  // not r.e <= -limit: INT64_MIN has no negation
       r.limited = true;
       return finish();
     }
