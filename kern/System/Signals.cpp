@@ -276,6 +276,19 @@ void endHold(int signal) {
   if (::sigaction(signal, &programs[at], nullptr) != 0) throw Kern::errnoToIOError("endHold", errno);
 }
 
+sigset_t heldNotIgnored() {
+  sigset_t held;
+  sigemptyset(&held);
+  std::lock_guard<std::mutex> g(actionsLock);
+  for (int signal = 1; signal < NSIG; ++signal) {
+    const auto at = static_cast<std::size_t>(signal);
+    const struct sigaction& program = programs[at];
+    if (holds[at] > 0 && ((program.sa_flags & SA_SIGINFO) != 0 || program.sa_handler != SIG_IGN))
+      sigaddset(&held, signal);
+  }
+  return held;
+}
+
 void takeDefaultAction(int signal) noexcept {
   // Only calls that are async-signal-safe. Inside the signal's own handler
   // the signal is blocked, so raising it only makes it pending: it is taken

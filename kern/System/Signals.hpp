@@ -60,9 +60,18 @@ Handler installHandler(int signal, const Handler& h);
 // kept apart: installHandler sets and returns it and currentHandler reports
 // it, and the last hold's end puts the one then chosen in force. Throws an
 // IOError when the signal cannot be handled.
+//
+// A program started meanwhile would inherit the hold's SIG_IGN, which no
+// exec resets: a launcher that does not use fork() (vfork, posix_spawn: no
+// fork handler runs) sets the signals of heldNotIgnored to the default in
+// its child, as libspawn does.
 void beginHold(int signal);
 // Ends one hold; nothing when none is in force.
 void endHold(int signal);
+// The signals held now whose program disposition does not ignore them: what
+// a child about to exec sets to the default so that it starts with the
+// program's dispositions (a caught or foreign one is the default after exec).
+[[nodiscard]] sigset_t heldNotIgnored();
 
 // While one lives, the calling thread's forks are taken as ones whose child
 // execs or ends at once (a process launcher's): the child starts no

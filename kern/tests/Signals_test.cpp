@@ -198,6 +198,49 @@ TEST(SignalHolds, TheProgramsDispositionLivesBesideTheHold) {
   EXPECT_EQ(Sig::currentHandler(SIGKILL).kind(), Sig::Handler::Kind::Default);
 }
 
+bool heldNotIgnored(int signal) {
+  const sigset_t held = Sig::heldNotIgnored();
+  return sigismember(&held, signal) == 1;
+}
+
+// What a launcher's child must set to the default: the held signals the
+// program does not ignore, whatever it set before or during the hold, and
+// none once the holds have ended.
+TEST(SignalHolds, HeldNotIgnoredIsWhatTheProgramDoesNotIgnore) {
+  const Sig::Handler before = Sig::currentHandler(SIGUSR2);
+  struct sigaction foreign {};
+  foreign.sa_sigaction = foreignHandler;
+  foreign.sa_flags = SA_SIGINFO;
+  sigemptyset(&foreign.sa_mask);
+  ASSERT_EQ(::sigaction(SIGUSR2, &foreign, nullptr), 0);
+  const Sig::Handler theirs = Sig::currentHandler(SIGUSR2);
+  ASSERT_EQ(theirs.kind(), Sig::Handler::Kind::Foreign);
+  const struct {
+    const char* name;
+    Sig::Handler program;
+  } cases[] = {{"default", Sig::Handler::defaultAction()},
+               {"ignored", Sig::Handler::ignore()},
+               {"caught", Sig::Handler::catching([] {})},
+               {"foreign", theirs}};
+  for (const auto& c : cases)
+    for (const bool setDuring : {false, true}) {
+      const std::string where = std::string(c.name) + (setDuring ? ", set during the hold" : "");
+      const bool reset = c.program.kind() != Sig::Handler::Kind::Ignore;
+      (void)Sig::installHandler(SIGUSR2, setDuring ? Sig::Handler::ignore() : c.program);
+      EXPECT_FALSE(heldNotIgnored(SIGUSR2)) << where << ", no hold yet";
+      Sig::beginHold(SIGUSR2);
+      Sig::beginHold(SIGUSR2);
+      if (setDuring) (void)Sig::installHandler(SIGUSR2, c.program);
+      EXPECT_EQ(heldNotIgnored(SIGUSR2), reset) << where;
+      EXPECT_FALSE(heldNotIgnored(SIGUSR1)) << where;
+      Sig::endHold(SIGUSR2);
+      EXPECT_EQ(heldNotIgnored(SIGUSR2), reset) << where << ", one hold left";
+      Sig::endHold(SIGUSR2);
+      EXPECT_FALSE(heldNotIgnored(SIGUSR2)) << where << ", no hold left";
+    }
+  (void)Sig::installHandler(SIGUSR2, before);
+}
+
 std::size_t threadsOfThisProcess() {
   std::size_t n = 0;
   DIR* d = ::opendir("/proc/self/task");
