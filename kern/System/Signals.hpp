@@ -4,6 +4,11 @@
 // disposition it replaced, a program's own sigaction included, so that
 // installing that one again restores it exactly.
 //
+// While no thread can be made (the process at its thread, pid or memory
+// limit), a caught signal's action waits and is tried again until one can,
+// said once on standard error ("<program>: the action of signal N waits for
+// a thread: ..."); the process lives on and later signals wait behind it.
+//
 // An action's thread has the signal mask that was in force where the
 // dispatcher started (the installing thread's), so what it starts (threads,
 // workers, programs) has it too; the dispatcher itself takes no signal.
