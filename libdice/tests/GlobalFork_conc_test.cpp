@@ -68,6 +68,7 @@ constexpr FirstDraw firstDraws[] = {
     {"SplitMix newSMGen", [] { (void)R::SplitMix::newSMGen(); }},
     {"SplitMix32 newSMGen", [] { (void)R::SplitMix32::newSMGen(); }},
 };
+static_assert(std::size(firstDraws) <= 10, "a case is named by one digit");
 
 // Run in a fresh copy of this program, where no generator has been drawn
 // from: threads make their first draws while this one forks, and the child
@@ -108,7 +109,8 @@ TEST(GlobalFork, ChildDrawsAfterAForkAmidTheFirstDraws) {
   for (char** e = environ; *e != nullptr; ++e) env.emplace_back(*e);
   env.emplace_back();
   for (std::size_t c = 0; c < std::size(firstDraws); ++c) {
-    env.back() = std::string(freshVariable) + "=" + std::to_string(c);
+    (env.back() = freshVariable) += "=0";
+    env.back().back() = static_cast<char>('0' + c);
     std::vector<char*> envp;
     for (std::string& e : env) envp.push_back(e.data());
     envp.push_back(nullptr);
