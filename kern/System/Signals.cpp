@@ -4,10 +4,12 @@
 #include <pthread.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <cerrno>
 #include <cstdint>
+#include <cstdio>
 #include <mutex>
 
 #include <Kern/Conc.hpp>
@@ -44,6 +46,48 @@ extern "C" void onSignal(int signo) {
   errno = saved;
 }
 
+// Tells once, on standard error, that a caught signal's action waits for a
+// thread. No allocation: memory may be what ran out.
+void tellActionWaits(int signo, const char* why) noexcept {
+  char line[256];
+  const int n = std::snprintf(line, sizeof line, "%s: the action of signal %d waits for a thread: %s\n",
+                              program_invocation_short_name, signo, why);
+  if (n > 0) (void)!::write(2, line, std::min(static_cast<std::size_t>(n), sizeof line - 1));
+}
+
+// Starts the signal's action on a thread of its own. While none can be made
+// (the process at its thread, pid or memory limit) it waits and tries again,
+// so the action still runs once a thread can be had, and no later signal is
+// lost meanwhile: their bytes wait in the pipe. Running it here instead
+// would stop the dispatching for as long as the action takes, and one that
+// waits for another signal's action would wait for good.
+void startAction(int signo) noexcept {
+  bool told = false;
+  for (unsigned pause = 1000;; pause = std::min(pause * 2, 100000u)) {
+    try {
+      std::function<void()> act;
+      {
+        std::lock_guard<std::mutex> g(actionsLock);
+        act = actions[static_cast<std::size_t>(signo)];
+      }
+      if (!act) return;
+      const auto run = [act] {
+        ::pthread_sigmask(SIG_SETMASK, &programMask, nullptr);
+        act();
+      };
+      (void)Kern::Conc::forkIO(run);
+      return;
+    } catch (const std::exception& e) {
+      if (!told) tellActionWaits(signo, e.what());
+      told = true;
+    } catch (...) {
+      if (!told) tellActionWaits(signo, "unknown exception");
+      told = true;
+    }
+    ::usleep(pause);
+  }
+}
+
 extern "C" void* dispatch(void* readEnd) {
   const int fd = static_cast<int>(reinterpret_cast<std::intptr_t>(readEnd));
   for (;;) {
@@ -52,16 +96,7 @@ extern "C" void* dispatch(void* readEnd) {
     if (n < 0 && errno == EINTR) continue;
     if (n != 1) return nullptr;
     if (b == 0 || b >= NSIG) continue;  // a byte onSignal never writes
-    std::function<void()> act;
-    {
-      std::lock_guard<std::mutex> g(actionsLock);
-      act = actions[b];
-    }
-    if (act)
-      (void)Kern::Conc::forkIO([act = std::move(act)] {
-        ::pthread_sigmask(SIG_SETMASK, &programMask, nullptr);
-        act();
-      });
+    startAction(b);
   }
 }
 
@@ -274,6 +309,19 @@ void endHold(int signal) {
   const auto at = static_cast<std::size_t>(signal);
   if (holds[at] == 0 || --holds[at] > 0) return;
   if (::sigaction(signal, &programs[at], nullptr) != 0) throw Kern::errnoToIOError("endHold", errno);
+}
+
+sigset_t heldNotIgnored() {
+  sigset_t held;
+  sigemptyset(&held);
+  std::lock_guard<std::mutex> g(actionsLock);
+  for (int signal = 1; signal < NSIG; ++signal) {
+    const auto at = static_cast<std::size_t>(signal);
+    const struct sigaction& program = programs[at];
+    if (holds[at] > 0 && ((program.sa_flags & SA_SIGINFO) != 0 || program.sa_handler != SIG_IGN))
+      sigaddset(&held, signal);
+  }
+  return held;
 }
 
 void takeDefaultAction(int signal) noexcept {

@@ -4,6 +4,11 @@
 // disposition it replaced, a program's own sigaction included, so that
 // installing that one again restores it exactly.
 //
+// While no thread can be made (the process at its thread, pid or memory
+// limit), a caught signal's action waits and is tried again until one can,
+// said once on standard error ("<program>: the action of signal N waits for
+// a thread: ..."); the process lives on and later signals wait behind it.
+//
 // An action's thread has the signal mask that was in force where the
 // dispatcher started (the installing thread's), so what it starts (threads,
 // workers, programs) has it too; the dispatcher itself takes no signal.
@@ -60,9 +65,18 @@ Handler installHandler(int signal, const Handler& h);
 // kept apart: installHandler sets and returns it and currentHandler reports
 // it, and the last hold's end puts the one then chosen in force. Throws an
 // IOError when the signal cannot be handled.
+//
+// A program started meanwhile would inherit the hold's SIG_IGN, which no
+// exec resets: a launcher that does not use fork() (vfork, posix_spawn: no
+// fork handler runs) sets the signals of heldNotIgnored to the default in
+// its child, as libspawn does.
 void beginHold(int signal);
 // Ends one hold; nothing when none is in force.
 void endHold(int signal);
+// The signals held now whose program disposition does not ignore them: what
+// a child about to exec sets to the default so that it starts with the
+// program's dispositions (a caught or foreign one is the default after exec).
+[[nodiscard]] sigset_t heldNotIgnored();
 
 // While one lives, the calling thread's forks are taken as ones whose child
 // execs or ends at once (a process launcher's): the child starts no

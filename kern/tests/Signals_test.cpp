@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -198,6 +199,49 @@ TEST(SignalHolds, TheProgramsDispositionLivesBesideTheHold) {
   EXPECT_EQ(Sig::currentHandler(SIGKILL).kind(), Sig::Handler::Kind::Default);
 }
 
+bool heldNotIgnored(int signal) {
+  const sigset_t held = Sig::heldNotIgnored();
+  return sigismember(&held, signal) == 1;
+}
+
+// What a launcher's child must set to the default: the held signals the
+// program does not ignore, whatever it set before or during the hold, and
+// none once the holds have ended.
+TEST(SignalHolds, HeldNotIgnoredIsWhatTheProgramDoesNotIgnore) {
+  const Sig::Handler before = Sig::currentHandler(SIGUSR2);
+  struct sigaction foreign {};
+  foreign.sa_sigaction = foreignHandler;
+  foreign.sa_flags = SA_SIGINFO;
+  sigemptyset(&foreign.sa_mask);
+  ASSERT_EQ(::sigaction(SIGUSR2, &foreign, nullptr), 0);
+  const Sig::Handler theirs = Sig::currentHandler(SIGUSR2);
+  ASSERT_EQ(theirs.kind(), Sig::Handler::Kind::Foreign);
+  const struct {
+    const char* name;
+    Sig::Handler program;
+  } cases[] = {{"default", Sig::Handler::defaultAction()},
+               {"ignored", Sig::Handler::ignore()},
+               {"caught", Sig::Handler::catching([] {})},
+               {"foreign", theirs}};
+  for (const auto& c : cases)
+    for (const bool setDuring : {false, true}) {
+      const std::string where = std::string(c.name) + (setDuring ? ", set during the hold" : "");
+      const bool reset = c.program.kind() != Sig::Handler::Kind::Ignore;
+      (void)Sig::installHandler(SIGUSR2, setDuring ? Sig::Handler::ignore() : c.program);
+      EXPECT_FALSE(heldNotIgnored(SIGUSR2)) << where << ", no hold yet";
+      Sig::beginHold(SIGUSR2);
+      Sig::beginHold(SIGUSR2);
+      if (setDuring) (void)Sig::installHandler(SIGUSR2, c.program);
+      EXPECT_EQ(heldNotIgnored(SIGUSR2), reset) << where;
+      EXPECT_FALSE(heldNotIgnored(SIGUSR1)) << where;
+      Sig::endHold(SIGUSR2);
+      EXPECT_EQ(heldNotIgnored(SIGUSR2), reset) << where << ", one hold left";
+      Sig::endHold(SIGUSR2);
+      EXPECT_FALSE(heldNotIgnored(SIGUSR2)) << where << ", no hold left";
+    }
+  (void)Sig::installHandler(SIGUSR2, before);
+}
+
 std::size_t threadsOfThisProcess() {
   std::size_t n = 0;
   DIR* d = ::opendir("/proc/self/task");
@@ -334,6 +378,52 @@ TEST(SignalActions, AnActionAndWhatItStartsHaveTheProgramsMask) {
   EXPECT_EQ(reports.next(), worker);
   ::kill(*worker, SIGKILL);
   ::waitpid(*worker, nullptr, 0);
+}
+
+// In a child with a catching SIGUSR1 that reports to the test: with no
+// thread to be had (its thread limit reached), a caught signal leaves the
+// process alive and its action waiting, said on standard error; once threads
+// can be had again that action runs, and so does a later signal's. The exit
+// code tells the first step that failed; 77 where no limit can be set.
+int actionsAtTheThreadLimit(const PidReports& reports) {
+  int said[2];
+  if (::pipe(said) != 0 || ::dup2(said[1], 2) != 2) return 1;
+  // Root has no thread limit: a user of its own that has one.
+  if (::geteuid() == 0 && ::setresuid(65534, 65534, 65534) != 0) return 77;
+  rlimit was{};
+  if (::getrlimit(RLIMIT_NPROC, &was) != 0) return 2;
+  const rlimit none{1, was.rlim_max};  // this process alone is at it already
+  if (::setrlimit(RLIMIT_NPROC, &none) != 0) return 77;
+  pthread_t t;
+  if (::pthread_create(&t, nullptr, [](void*) -> void* { return nullptr; }, nullptr) == 0) {
+    ::pthread_join(t, nullptr);
+    return 77;
+  }
+  ::raise(SIGUSR1);
+  pollfd p{said[0], POLLIN, 0};
+  if (::poll(&p, 1, 5000) != 1) return 3;  // nothing said of the wait
+  char text[512] = {};
+  if (::read(said[0], text, sizeof text - 1) <= 0 || std::strstr(text, "waits for a thread") == nullptr) return 4;
+  if (reports.next(100)) return 5;  // ran without a thread
+  if (::setrlimit(RLIMIT_NPROC, &was) != 0) return 6;
+  if (reports.next() != ::getpid()) return 7;  // the waiting action
+  ::raise(SIGUSR1);
+  if (reports.next() != ::getpid()) return 8;  // a later one
+  return reports.next(200) ? 9 : 0;
+}
+
+TEST(SignalActions, AnActionWaitsForAThreadWhenNoneCanBeMade) {
+  PidReports reports;
+  const Usr1Scope scope(Sig::Handler::catching(reports.action()));
+  awaitActionsEnded();
+  const pid_t child = ::fork();
+  if (child == 0) std::_Exit(actionsAtTheThreadLimit(reports));
+  ASSERT_GT(child, 0);
+  const int status = endOf(child);
+  if (WIFEXITED(status) && WEXITSTATUS(status) == 77) GTEST_SKIP() << "no thread limit can be set here";
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
+      << (WIFSIGNALED(status) ? "died of signal " + std::to_string(WTERMSIG(status))
+                              : "failed at step " + std::to_string(WEXITSTATUS(status)));
 }
 
 // A worker forked while a hold is in force starts without it: the program's

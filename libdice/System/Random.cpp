@@ -10,6 +10,12 @@ Shared<StdGen>& theStdGen() {
   return ref;
 }
 
+namespace {
+// Made as the library loads, as libseedgen's generators are: a fork amid the
+// first draw's initialisation would leave the child waiting on its guard.
+[[maybe_unused]] const bool madeAtLoad = (static_cast<void>(theStdGen()), true);
+}  // namespace
+
 StdGen initStdGen() { return StdGen{SplitMix::mkSMGen(splitmix_init())}; }
 
 void setStdGen(StdGen g) { theStdGen().write(g); }

@@ -195,8 +195,9 @@ struct RandomImpl<std::pair<A, B>> {
 
 // ---- the process-wide standard generator -------------------------------------------
 
-// Created on first use, seeded once from the system; reads, writes and
-// updates are each indivisible.
+// Created and seeded once from the system as the library loads (so that no
+// fork lands inside its initialisation); reads, writes and updates are each
+// indivisible.
 [[nodiscard]] Shared<StdGen>& theStdGen();
 
 // A fresh generator seeded from the system; the shared one is not touched.

@@ -91,7 +91,22 @@ pid_t runInteractiveProcess(char* const argv[], const char* work_dir, char* cons
                             int32_t out_req, int32_t err_req, int32_t* parent_in, int32_t* parent_out,
                             int32_t* parent_err, const gid_t* gid_ptr, const uid_t* uid_ptr, int32_t flags,
                             const char** failed_step) {
+  return runInteractiveProcessDefaults(argv, work_dir, envp, in_req, out_req, err_req, parent_in, parent_out,
+                                       parent_err, gid_ptr, uid_ptr, flags, NULL, failed_step);
+}
+
+pid_t runInteractiveProcessDefaults(char* const argv[], const char* work_dir, char* const envp[], int32_t in_req,
+                                    int32_t out_req, int32_t err_req, int32_t* parent_in, int32_t* parent_out,
+                                    int32_t* parent_err, const gid_t* gid_ptr, const uid_t* uid_ptr, int32_t flags,
+                                    const sigset_t* to_default, const char** failed_step) {
   *failed_step = NULL;
+  sigset_t defaults;
+  if (to_default)
+    defaults = *to_default;
+  else
+    sigemptyset(&defaults);
+  if (flags & RESET_INT_HANDLER) sigaddset(&defaults, SIGINT);
+  if (flags & RESET_QUIT_HANDLER) sigaddset(&defaults, SIGQUIT);
   struct std_handle h[3];
   const int32_t reqs[3] = {in_req, out_req, err_req};
   for (int i = 0; i < 3; i++) {
@@ -102,8 +117,10 @@ pid_t runInteractiveProcess(char* const argv[], const char* work_dir, char* cons
       return -1;
     }
   }
-  pid_t pid = do_spawn_posix(argv, work_dir, envp, &h[0], &h[1], &h[2], gid_ptr, uid_ptr, flags, failed_step);
-  if (pid == -2) pid = do_spawn_fork(argv, work_dir, envp, &h[0], &h[1], &h[2], gid_ptr, uid_ptr, flags, failed_step);
+  pid_t pid =
+      do_spawn_posix(argv, work_dir, envp, &h[0], &h[1], &h[2], gid_ptr, uid_ptr, flags, &defaults, failed_step);
+  if (pid == -2)
+    pid = do_spawn_fork(argv, work_dir, envp, &h[0], &h[1], &h[2], gid_ptr, uid_ptr, flags, &defaults, failed_step);
   if (pid < 0) {
     int e = errno;
     for (int i = 0; i < 3; i++) close_pipe(&h[i]);
@@ -200,7 +217,7 @@ static int needs_cloexec_cleared(const struct std_handle* h[3]) {
 
 pid_t do_spawn_posix(char* const argv[], const char* work_dir, char* const envp[], const struct std_handle* in,
                      const struct std_handle* out, const struct std_handle* err, const gid_t* gid_ptr,
-                     const uid_t* uid_ptr, int32_t flags, const char** failed_step) {
+                     const uid_t* uid_ptr, int32_t flags, const sigset_t* to_default, const char** failed_step) {
   const struct std_handle* hs[3] = {in, out, err};
   if (gid_ptr || uid_ptr || (flags & RUN_PROCESS_IN_CLOSE_FDS) || needs_reorder(hs) || needs_cloexec_cleared(hs))
     return -2;
@@ -232,21 +249,8 @@ pid_t do_spawn_posix(char* const argv[], const char* work_dir, char* const envp[
       goto done;
     }
   }
-  if (flags & RESET_INT_QUIT_HANDLERS) {
-    sigset_t ss;
-    if (sigemptyset(&ss) != 0) {
-      *failed_step = "sigemptyset";
-      goto done;
-    }
-    if ((flags & RESET_INT_HANDLER) && sigaddset(&ss, SIGINT) != 0) {
-      *failed_step = "sigaddset(SIGINT)";
-      goto done;
-    }
-    if ((flags & RESET_QUIT_HANDLER) && sigaddset(&ss, SIGQUIT) != 0) {
-      *failed_step = "sigaddset(SIGQUIT)";
-      goto done;
-    }
-    if (posix_spawnattr_setsigdefault(&attr, &ss) != 0) {
+  if (!sigisemptyset(to_default)) {
+    if (posix_spawnattr_setsigdefault(&attr, to_default) != 0) {
       *failed_step = "posix_spawnattr_setsigdefault";
       goto done;
     }
@@ -456,11 +460,11 @@ static void exec_search(char* const argv[], char* const envp[], const char* sear
 }
 
 static void child_main(char* const argv[], const char* work_dir, char* const envp[], const struct std_handle* hs[3],
-                       const struct ids* ids, int32_t flags, int32_t max_fd, const char* search_path, int rfd,
-                       int wfd) __attribute__((noreturn));
+                       const struct ids* ids, int32_t flags, const sigset_t* to_default, int32_t max_fd,
+                       const char* search_path, int rfd, int wfd) __attribute__((noreturn));
 static void child_main(char* const argv[], const char* work_dir, char* const envp[], const struct std_handle* hs[3],
-                       const struct ids* ids, int32_t flags, int32_t max_fd, const char* search_path, int rfd,
-                       int wfd) {
+                       const struct ids* ids, int32_t flags, const sigset_t* to_default, int32_t max_fd,
+                       const char* search_path, int rfd, int wfd) {
   close(rfd);
   if (flags & RUN_PROCESS_NEW_SESSION) (void)setsid();
   if (flags & RUN_PROCESS_IN_NEW_GROUP) (void)setpgid(0, 0);
@@ -500,13 +504,15 @@ static void child_main(char* const argv[], const char* work_dir, char* const env
   }
   for (int t = 0; t < 3; t++) setup_std_handle_fork(t, hs[t], moved[t], wfd);
   if (flags & RUN_PROCESS_IN_CLOSE_FDS) close_from_3(wfd, max_fd);
-  if (flags & RESET_INT_QUIT_HANDLERS) {
+  /* What the parent ignores only for a while (a hold, a delegation) is the
+   * default here, as exec leaves every handler the parent catches. */
+  {
     struct sigaction dfl;
     memset(&dfl, 0, sizeof dfl);
     dfl.sa_handler = SIG_DFL;
     sigemptyset(&dfl.sa_mask);
-    if (flags & RESET_INT_HANDLER) sigaction(SIGINT, &dfl, NULL);
-    if (flags & RESET_QUIT_HANDLER) sigaction(SIGQUIT, &dfl, NULL);
+    for (int s = 1; s < NSIG; s++)
+      if (sigismember(to_default, s) == 1) sigaction(s, &dfl, NULL);
   }
   exec_search(argv, envp ? envp : environ, search_path);
   report_child_failure(wfd, "exec");
@@ -544,7 +550,7 @@ static void discard_child(pid_t pid) {
 
 pid_t do_spawn_fork(char* const argv[], const char* work_dir, char* const envp[], struct std_handle* in,
                     struct std_handle* out, struct std_handle* err, const gid_t* gid_ptr, const uid_t* uid_ptr,
-                    int32_t flags, const char** failed_step) {
+                    int32_t flags, const sigset_t* to_default, const char** failed_step) {
   struct std_handle* hs[3] = {in, out, err};
   const struct std_handle* chs[3] = {in, out, err};
   struct ids ids;
@@ -567,7 +573,7 @@ pid_t do_spawn_fork(char* const argv[], const char* work_dir, char* const envp[]
   /* Changing ids in a vfork child would run the C library's all-threads id
    * switch on the parent's memory; a real fork gives the child its own. */
   pid_t pid = (ids.have_gid || ids.have_uid) ? fork() : vfork();
-  if (pid == 0) child_main(argv, work_dir, envp, chs, &ids, flags, max_fd, search_path, ep[0], ep[1]);
+  if (pid == 0) child_main(argv, work_dir, envp, chs, &ids, flags, to_default, max_fd, search_path, ep[0], ep[1]);
   int saved = errno;
   pid_t result;
   if (pid < 0) {

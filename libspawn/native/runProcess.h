@@ -4,6 +4,7 @@
 #ifndef LIBSPAWN_RUNPROCESS_H
 #define LIBSPAWN_RUNPROCESS_H
 
+#include <signal.h>
 #include <stdint.h>
 #include <sys/types.h>
 
@@ -44,15 +45,23 @@ pid_t runInteractiveProcess(char* const argv[], const char* work_dir, char* cons
                             int32_t out_req, int32_t err_req, int32_t* parent_in, int32_t* parent_out,
                             int32_t* parent_err, const gid_t* gid_ptr, const uid_t* uid_ptr, int32_t flags,
                             const char** failed_step);
+/* As runInteractiveProcess, and every signal of *to_default (none when NULL)
+ * is set to the default in the child too: one the parent ignores only for a
+ * while (a hold) must not stay ignored in the program started. */
+pid_t runInteractiveProcessDefaults(char* const argv[], const char* work_dir, char* const envp[], int32_t in_req,
+                                    int32_t out_req, int32_t err_req, int32_t* parent_in, int32_t* parent_out,
+                                    int32_t* parent_err, const gid_t* gid_ptr, const uid_t* uid_ptr, int32_t flags,
+                                    const sigset_t* to_default, const char** failed_step);
 
-/* The two start paths; -2 from do_spawn_posix declines the request. */
+/* The two start paths; -2 from do_spawn_posix declines the request. Each
+ * sets the signals of *to_default to the default in the child. */
 pid_t do_spawn_posix(char* const argv[], const char* work_dir, char* const envp[], const struct std_handle* in,
                      const struct std_handle* out, const struct std_handle* err, const gid_t* gid_ptr,
-                     const uid_t* uid_ptr, int32_t flags, const char** failed_step);
+                     const uid_t* uid_ptr, int32_t flags, const sigset_t* to_default, const char** failed_step);
 /* do_spawn_fork sets parent_end to -1 for each pipe end it has closed. */
 pid_t do_spawn_fork(char* const argv[], const char* work_dir, char* const envp[], struct std_handle* in,
                     struct std_handle* out, struct std_handle* err, const gid_t* gid_ptr,
-                    const uid_t* uid_ptr, int32_t flags, const char** failed_step);
+                    const uid_t* uid_ptr, int32_t flags, const sigset_t* to_default, const char** failed_step);
 
 /* The descriptor limit, cached; 256 when the system tells none. */
 int32_t get_max_fd(void);

@@ -6,6 +6,7 @@
 #include <signal.h>
 
 #include <atomic>
+#include <cstring>
 #include <functional>
 #include <optional>
 #include <ostream>
@@ -130,17 +131,23 @@ TEST(DelegationOverlap, ScopesAndDelegationsInEveryOrderLeaveTheProgramsDisposit
   }
 }
 
-// Which of SIGINT and SIGQUIT a child started now finds ignored, read from
-// its own status; started by posix_spawn or, with a working directory, by
-// the fork path.
-std::pair<bool, bool> childIgnores(bool forkPath) {
+// The signals a child started now finds ignored, read from its own status;
+// started by posix_spawn or, with a working directory, by the fork path.
+unsigned long long childIgnoredMask(bool forkPath, bool delegates = false) {
   CreateProcess cp = proc("grep", {"SigIgn", "/proc/self/status"});
   if (forkPath) cp.cwd.emplace(1, '/');
+  cp.delegate_ctlc = delegates;
   std::istringstream in(readCreateProcess(cp, {}));
   std::string field;
   unsigned long long mask = 0;
   in >> field >> std::hex >> mask;
-  return {(mask >> (SIGINT - 1)) & 1, (mask >> (SIGQUIT - 1)) & 1};
+  return mask;
+}
+bool has(unsigned long long mask, int signal) { return ((mask >> (signal - 1)) & 1) != 0; }
+// Which of SIGINT and SIGQUIT such a child finds ignored.
+std::pair<bool, bool> childIgnores(bool forkPath) {
+  const unsigned long long mask = childIgnoredMask(forkPath);
+  return {has(mask, SIGINT), has(mask, SIGQUIT)};
 }
 
 // A child that does not delegate starts with the program's dispositions,
@@ -173,6 +180,47 @@ TEST(DelegationOverlap, AChildThatDoesNotDelegateStartsWithTheProgramsDispositio
     }
     (void)Sig::installHandler(SIGINT, before);
   }
+}
+
+// A hold on any other signal is the parent's alone too: a child started
+// during one, delegating or not, on either start path, ignores the signal
+// only where the program does; a SIGTERM ends one started while SIGTERM is
+// held.
+TEST(DelegationOverlap, AChildStartedDuringAHoldStartsWithTheProgramsDisposition) {
+  struct Case {
+    const char* name;
+    Sig::Handler handler;
+  };
+  const Case cases[] = {{"default", Sig::Handler::defaultAction()},
+                        {"ignored", Sig::Handler::ignore()},
+                        {"caught", Sig::Handler::catching([] {})}};
+  for (const int signal : {SIGTERM, SIGHUP}) {
+    for (const Case& c : cases) {
+      const Sig::Handler before = Sig::installHandler(signal, c.handler);
+      Sig::beginHold(signal);
+      for (const bool delegates : {false, true})
+        for (const bool forkPath : {false, true}) {
+          const unsigned long long mask = childIgnoredMask(forkPath, delegates);
+          const std::string where = std::string(strsignal(signal)) + " " + c.name +
+                                    (delegates ? ", delegating" : "") + (forkPath ? ", fork path" : ", posix_spawn");
+          EXPECT_EQ(has(mask, signal), c.handler.kind() == Kind::Ignore) << where;
+          EXPECT_EQ(has(mask, SIGINT) || has(mask, SIGQUIT), false) << where;
+        }
+      Sig::endHold(signal);
+      (void)Sig::installHandler(signal, before);
+    }
+  }
+  Sig::beginHold(SIGTERM);
+  for (const bool forkPath : {false, true}) {
+    // It would end by itself after 5 s, ExitSuccess, were SIGTERM ignored.
+    CreateProcess cp = proc("sleep", {"5"});
+    if (forkPath) cp.cwd.emplace(1, '/');
+    const ProcessHandle child = std::get<3>(createProcess(cp));
+    terminateProcess(child);
+    EXPECT_EQ(waitForProcess(child), ExitFailure(-SIGTERM)) << (forkPath ? "fork path" : "posix_spawn");
+  }
+  Sig::endHold(SIGTERM);
+  EXPECT_EQ(inForce(SIGTERM), Kind::Default);
 }
 
 // Delegations from several threads at once while one thread keeps entering

@@ -122,6 +122,13 @@ Shared<SMGen>& theSMGen() {
 
 SMGen newSMGen() { return splitShared(theSMGen()); }
 
+namespace {
+// Made as the library loads rather than at the first draw: a fork while
+// another thread ran that first initialisation would leave the child waiting
+// for good on the static's guard, which no fork handler can release.
+[[maybe_unused]] const bool madeAtLoad = (static_cast<void>(theSMGen()), true);
+}  // namespace
+
 std::ostream& operator<<(std::ostream& os, const SMGen& g) { return Kern::showTo(os, g); }
 std::istream& operator>>(std::istream& is, SMGen& g) { return Kern::readFrom(is, g); }
 
@@ -150,6 +157,13 @@ Shared<SMGen>& theSMGen() {
 }
 
 SMGen newSMGen() { return splitShared(theSMGen()); }
+
+namespace {
+// Made as the library loads rather than at the first draw: a fork while
+// another thread ran that first initialisation would leave the child waiting
+// for good on the static's guard, which no fork handler can release.
+[[maybe_unused]] const bool madeAtLoad = (static_cast<void>(theSMGen()), true);
+}  // namespace
 
 std::ostream& operator<<(std::ostream& os, const SMGen& g) { return Kern::showTo(os, g); }
 std::istream& operator>>(std::istream& is, SMGen& g) { return Kern::readFrom(is, g); }

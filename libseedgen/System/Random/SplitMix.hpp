@@ -108,7 +108,8 @@ namespace detail {
 
 // A fresh generator seeded from the system (mixed by mkSMGen).
 [[nodiscard]] SMGen initSMGen();
-// The process-wide generator, created and seeded on first use.
+// The process-wide generator, created and seeded as the library loads, so
+// that no fork lands inside its initialisation.
 [[nodiscard]] Shared<SMGen>& theSMGen();
 // A generator split off the process-wide one, which keeps the first half.
 SMGen newSMGen();

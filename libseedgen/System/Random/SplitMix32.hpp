@@ -97,6 +97,7 @@ namespace detail {
 
 // Seeded from the system: the two halves of the 64-bit seed xored.
 [[nodiscard]] SMGen initSMGen();
+// The process-wide generator, made as the library loads (as the 64-bit one).
 [[nodiscard]] Shared<SMGen>& theSMGen();
 SMGen newSMGen();
 

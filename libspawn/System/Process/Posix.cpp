@@ -223,9 +223,12 @@ ProcRetHandles createProcess_Internal(std::string_view name, const CreateProcess
       try {
         Kern::Conc::withMVar(creationLock(), [&](const std::monostate&) {
           const System::Signals::ForkForExec execs;
-          pid = runInteractiveProcess(argv.data(), workDir, cp.env ? envp.data() : nullptr, inReq, outReq, errReq,
-                                      &pin, &pout, &perr, cp.child_group ? &gid : nullptr,
-                                      cp.child_user ? &uid : nullptr, flags, &step);
+          // The holds in force are the parent's alone (a SIGTERM left to the
+          // children): what they ignore is the default in the child.
+          const sigset_t held = System::Signals::heldNotIgnored();
+          pid = runInteractiveProcessDefaults(argv.data(), workDir, cp.env ? envp.data() : nullptr, inReq, outReq,
+                                              errReq, &pin, &pout, &perr, cp.child_group ? &gid : nullptr,
+                                              cp.child_user ? &uid : nullptr, flags, &held, &step);
           err = errno;
         });
       } catch (...) {

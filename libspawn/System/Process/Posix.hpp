@@ -79,6 +79,9 @@ void interruptProcessGroupOf(const ProcessHandle& h);
 // ignores SIGINT and SIGQUIT (a hold of kern's System/Signals.hpp), and the
 // program's own dispositions, set meanwhile included, return with the last.
 // A child that does not delegate starts with the program's dispositions.
+// So does every child for any other held signal (a SIGTERM the program
+// leaves to its children): a hold is the parent's alone, so the child has
+// the default where the program does not ignore the signal.
 void startDelegateControlC();
 void stopDelegateControlC();
 // Stops, then raises UserInterrupt when the child died of SIGINT or SIGQUIT.
