@@ -114,6 +114,13 @@ struct Handle::State {
   Kern::String inChars;
   std::size_t charPos = 0;
   std::size_t charsFrom = 0;  // the byte the characters start from
+  // Past the bytes of the last character. Bytes the decoder skipped lie
+  // between it and inPos; they stay in front of a byte read or a new codec
+  // until a character after them is read.
+  std::size_t charsEnd = 0;
+  // How many bytes at the front of inBytes were put back rather than read:
+  // no part of the file, so a write never seeks back over them.
+  std::size_t putBack = 0;
   std::vector<Span> spans;
   std::optional<TextDecoder> decoder;
 
@@ -146,8 +153,7 @@ void refuseNul(const std::string& path, const char* where) {
     throw Kern::IOError(Kern::IOError::Kind::InvalidArgument, where, "embedded NUL in path", path);
 }
 
-void rawWrite(const Handle& h, int fd, std::string_view bytes, const char* where) {
-  if (fd < 0) closedHandle(where, h);
+void writeAll(int fd, std::string_view bytes, const char* where, const std::string* file) {
   PipeSignalBlock block;
   while (!bytes.empty()) {
     ssize_t r = ::write(fd, bytes.data(), bytes.size());
@@ -162,8 +168,13 @@ void rawWrite(const Handle& h, int fd, std::string_view bytes, const char* where
       continue;
     }
     if (e == EPIPE) block.raised();
-    throw Kern::errnoToIOError(where, e, h.name());
+    throw Kern::errnoToIOError(where, e, file ? std::optional<std::string>(*file) : std::nullopt);
   }
+}
+
+void rawWrite(const Handle& h, int fd, std::string_view bytes, const char* where) {
+  if (fd < 0) closedHandle(where, h);
+  writeAll(fd, bytes, where, &h.name());
 }
 
 bool isTerminalFd(int fd) { return fd >= 0 && ::isatty(fd) == 1; }
@@ -226,21 +237,23 @@ std::string encodeFor(Handle::State& s, Kern::StringView text) {
 }
 
 // Under rm, with no character left unread: forgets what was read, keeping
-// the bytes not decoded yet.
+// the bytes after the reader (skipped ones included).
 void forgetRead(Handle::State& s) {
+  const std::size_t read = s.charsEnd;
   s.inChars.clear();
   s.charPos = 0;
   s.spans.clear();
-  s.inBytes.erase(0, s.inPos);
-  s.inPos = 0;
-  s.charsFrom = 0;
+  s.inBytes.erase(0, read);
+  s.inPos -= read;
+  s.putBack -= std::min(s.putBack, read);
+  s.charsFrom = s.charsEnd = 0;
 }
 
 // Under rm: where in inBytes the reader stands, past the bytes of every
 // character read. Within a decoded run the bytes are found by decoding it
 // again, from its start, just as far.
 std::size_t readPosition(const Handle::State& s, const std::optional<TextEncoding>& e) {
-  if (s.charPos == s.inChars.size()) return s.inPos;
+  if (s.charPos == s.inChars.size()) return s.charsEnd;
   if (s.charPos == 0) return s.charsFrom;
   const auto after = std::upper_bound(s.spans.begin(), s.spans.end(), s.charPos - 1,
                                       [](std::size_t c, const Span& sp) { return c < sp.chars; });
@@ -266,11 +279,22 @@ std::size_t readPosition(const Handle::State& s, const std::optional<TextEncodin
 // Under rm: the characters decoded but not read go back to their bytes, to
 // be read as bytes or decoded anew.
 void unreadChars(Handle::State& s, const std::optional<TextEncoding>& e) {
-  if (s.charPos < s.inChars.size()) {
-    s.inPos = readPosition(s, e);
+  const std::size_t at = readPosition(s, e);
+  if (s.charPos < s.inChars.size() || at != s.inPos) {
+    s.inPos = at;
     s.decoder.reset();
   }
+  s.charsEnd = at;
   forgetRead(s);
+}
+
+// Under rm: whether the reader stands before inPos, so that a byte read must
+// first give back characters not read or bytes skipped.
+bool standsBehind(const Handle::State& s) { return s.charPos < s.inChars.size() || s.charsEnd != s.inPos; }
+
+// Under rm: reads and put-backs on a closed handle raise, whatever it holds.
+void refuseClosed(const Handle& h, const char* where) {
+  if (h.isFd() && h.fd() < 0) closedHandle(where, h);
 }
 
 // Under rm: reads more bytes into inBytes; false at end of file.
@@ -306,7 +330,7 @@ bool decodeSome(Handle::State& s, bool atEnd) {
     s.inChars.clear();
     s.charPos = 0;
     s.spans.clear();
-    s.charsFrom = s.inPos;
+    s.charsFrom = s.charsEnd;
   }
   const std::size_t before = s.inChars.size();
   std::optional<TextEncoding> e = encodingOf(s);
@@ -315,6 +339,7 @@ bool decodeSome(Handle::State& s, bool atEnd) {
       s.spans.push_back({s.inChars.size(), s.inPos, s.inBytes.size(), 0, Span::Kind::Bytes});
     for (; s.inPos < s.inBytes.size(); ++s.inPos)
       s.inChars.push_back(static_cast<Kern::Char>(static_cast<std::uint8_t>(s.inBytes[s.inPos])));
+    if (s.inChars.size() > before) s.charsEnd = s.inPos;
     return s.inChars.size() > before;
   }
   if (!s.decoder) s.decoder = e->mkTextDecoder();
@@ -325,7 +350,10 @@ bool decodeSome(Handle::State& s, bool atEnd) {
     Kern::TextCodec::CharBuffer out{area, 256, 0, 0};
     const std::int64_t state = s.decoder->getState();
     const CodingProgress p = s.decoder->encode(in, out);
-    if (out.wr > 0) s.spans.push_back({s.inChars.size(), s.inPos, in.rd, state, Span::Kind::Decoded});
+    if (out.wr > 0) {
+      s.spans.push_back({s.inChars.size(), s.inPos, in.rd, state, Span::Kind::Decoded});
+      s.charsEnd = in.rd;
+    }
     const std::size_t decoded = out.wr, recoveredFrom = in.rd;
     const bool stuck =
         p == CodingProgress::InvalidSequence || (p == CodingProgress::InputUnderflow && atEnd && !in.isEmpty());
@@ -339,8 +367,10 @@ bool decodeSome(Handle::State& s, bool atEnd) {
         if (out.wr == 0 && s.charPos == s.inChars.size()) throw;
         deferred = true;
       }
-      if (out.wr > decoded)
+      if (out.wr > decoded) {
         s.spans.push_back({s.inChars.size() + decoded, recoveredFrom, in.rd, 0, Span::Kind::Recovered});
+        s.charsEnd = in.rd;
+      }
     }
     s.inChars.append(area, out.wr);
     const bool moved = in.rd != s.inPos || out.wr > 0;
@@ -361,19 +391,17 @@ bool needChar(const Handle& h, Handle::State& s, const char* where) {
 
 // Under rm, where reads and writes share the file's position: the bytes
 // read ahead go back to the file, so that a write lands where the reader
-// stands.
+// stands in it. Bytes put back and not read yet stay, to be read first.
 void dropReadAhead(const Handle& h, Handle::State& s, const char* where) {
   const int fd = h.fd();
   if (fd < 0 || (s.inBytes.empty() && s.inChars.empty())) return;
-  std::optional<TextEncoding> e;
-  if (s.charPos < s.inChars.size()) e = encodingOf(s);
-  const std::size_t ahead = s.inBytes.size() - readPosition(s, e);
+  unreadChars(s, s.charPos < s.inChars.size() ? encodingOf(s) : std::nullopt);
+  const std::size_t ahead = s.inBytes.size() - s.putBack;
   if (ahead > 0) {
     if (::lseek(fd, -static_cast<off_t>(ahead), SEEK_CUR) < 0) throw Kern::errnoToIOError(where, errno, h.name());
+    s.inBytes.resize(s.putBack);
     s.decoder.reset();
   }
-  s.inPos = s.inBytes.size();
-  forgetRead(s);
 }
 
 // The locks of a write: the output side's, and where the position is
@@ -518,12 +546,16 @@ void Handle::write(std::string_view bytes) const {
 }
 
 std::size_t Handle::readSome(char* buf, std::size_t n) const {
-  std::lock_guard rl(s_->rm);
-  if (s_->charPos < s_->inChars.size()) unreadChars(*s_, encodingOf(*s_));
-  if (s_->inPos == s_->inBytes.size() && !fillBytes(*this, *s_, "hGetContents")) return 0;
-  const std::size_t got = std::min(n, s_->inBytes.size() - s_->inPos);
-  std::memcpy(buf, s_->inBytes.data() + s_->inPos, got);
-  s_->inPos += got;
+  Handle::State& s = *s_;
+  std::lock_guard rl(s.rm);
+  refuseClosed(*this, "hGetContents");
+  if (standsBehind(s)) unreadChars(s, s.charPos < s.inChars.size() ? encodingOf(s) : std::nullopt);
+  if (s.inPos == s.inBytes.size() && !fillBytes(*this, s, "hGetContents")) return 0;
+  const std::size_t got = std::min(n, s.inBytes.size() - s.inPos);
+  std::memcpy(buf, s.inBytes.data() + s.inPos, got);
+  s.inPos += got;
+  s.charsEnd = s.inPos;
+  if (s.inChars.empty()) s.charsFrom = s.inPos;
   return got;
 }
 
@@ -543,6 +575,8 @@ bool awaitFdFor(int fd, short events, int milliseconds) {
 }
 
 void awaitFd(int fd, short events) { (void)awaitFdFor(fd, events, -1); }
+
+void writeFd(int fd, std::string_view bytes, const char* where) { writeAll(fd, bytes, where, nullptr); }
 
 const Handle& stdinHandle() { return *standards().hs[0]; }
 const Handle& stdoutHandle() { return *standards().hs[1]; }
@@ -616,6 +650,7 @@ void hFlush(const Handle& h) {
 Kern::String hGetLine(const Handle& h) {
   Handle::State& s = h.state();
   std::lock_guard rl(s.rm);
+  refuseClosed(h, "hGetLine");
   if (!needChar(h, s, "hGetLine")) endOfFile("hGetLine", h);
   Kern::String line;
   while (needChar(h, s, "hGetLine")) {
@@ -629,6 +664,7 @@ Kern::String hGetLine(const Handle& h) {
 Kern::Char hGetChar(const Handle& h) {
   Handle::State& s = h.state();
   std::lock_guard rl(s.rm);
+  refuseClosed(h, "hGetChar");
   if (!needChar(h, s, "hGetChar")) endOfFile("hGetChar", h);
   return s.inChars[s.charPos++];
 }
@@ -636,29 +672,35 @@ Kern::Char hGetChar(const Handle& h) {
 Kern::Char hLookAhead(const Handle& h) {
   Handle::State& s = h.state();
   std::lock_guard rl(s.rm);
+  refuseClosed(h, "hLookAhead");
   if (!needChar(h, s, "hLookAhead")) endOfFile("hLookAhead", h);
   return s.inChars[s.charPos];
 }
 
 void hUnGetChars(const Handle& h, Kern::StringView chars) {
-  if (chars.empty()) return;
   Handle::State& s = h.state();
   std::lock_guard rl(s.rm);
+  refuseClosed(h, "hUnGetChars");
+  if (chars.empty()) return;
+  std::string bytes = encodeFor(s, chars);
   // As bytes in front of the unread ones, so that a byte read, or a read
   // after a new encoding, finds them where they were put.
   unreadChars(s, encodingOf(s));
-  s.inBytes.insert(0, encodeFor(s, chars));
+  s.inBytes.insert(0, bytes);
+  s.putBack += bytes.size();
 }
 
 bool hIsEOF(const Handle& h) {
   Handle::State& s = h.state();
   std::lock_guard rl(s.rm);
+  refuseClosed(h, "hIsEOF");
   return !needChar(h, s, "hIsEOF");
 }
 
 bool hWaitForInput(const Handle& h, int milliseconds) {
   Handle::State& s = h.state();
   std::lock_guard rl(s.rm);
+  refuseClosed(h, "hWaitForInput");
   if (s.charPos < s.inChars.size() || decodeSome(s, false)) return true;
   if (!s.isFd) endOfFile("hWaitForInput", h);
   const int fd = h.fd();

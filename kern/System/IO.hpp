@@ -14,10 +14,12 @@
 // Position. Every read continues where the one before stopped, whatever the
 // kinds of both: a byte read after a text read starts with the bytes of the
 // characters decoded ahead but not read, and a new encoding or binary mode
-// decodes anew from the first character not read. A regular file open for
-// both reading and writing has one position: a read first writes what the
-// buffer holds, and a write lands where the reader stands (the read-ahead
-// goes back to the file).
+// decodes anew from the first character not read. Bytes a codec skipped
+// count as not read until a character after them is: a byte read or a new
+// codec gets them back. A regular file open for both reading and writing
+// has one position: a read first writes what the buffer holds, and a write
+// lands where the reader stands in the file (the read-ahead goes back to
+// the file; characters put back stay, to be read first).
 //
 // Buffering. Output is held by the buffer mode: NoBuffering writes at once,
 // LineBuffering at each line feed, BlockBuffering when the block is full;
@@ -28,9 +30,13 @@
 //
 // Input waits (a read with nothing buffered, hWaitForInput, hIsEOF) are
 // delivery points for asynchronous exceptions. Reading past the end raises
-// the IOError of kind EOF_. Echo queries on something that is not a terminal
-// answer false, and setting echo there does nothing. Closing a handle while
-// another thread reads or writes it is the caller's fault.
+// the IOError of kind EOF_. On a closed handle every read, put-back, write
+// and flush raises the IllegalOperation IOError "handle is closed" (what it
+// had buffered is not read); the mode setters and queries do not, so that
+// a mode put back on the way out of a scope never raises. Echo queries on
+// something that is not a terminal answer false, and setting echo there
+// does nothing. Closing a handle while another thread reads or writes it is
+// the caller's fault.
 #pragma once
 
 #include <cstddef>
@@ -140,6 +146,8 @@ void hFlush(const Handle& h);
 [[nodiscard]] Kern::Char hLookAhead(const Handle& h);
 // Puts characters back in front of the unread input: the next reads give
 // them first, in order (for a reader that took more than was meant for it).
+// They are no part of a file: a write in between lands where the reader
+// stands in the file and leaves them to be read first.
 void hUnGetChars(const Handle& h, Kern::StringView chars);
 // Whether the input is at its end (waits for input to tell).
 [[nodiscard]] bool hIsEOF(const Handle& h);
@@ -167,6 +175,11 @@ void hSetEncoding(const Handle& h, Kern::TextCodec::TextEncoding e);
 // it became ready in time.
 void awaitFd(int fd, short events);
 [[nodiscard]] bool awaitFdFor(int fd, short events, int milliseconds);
+// Writes every byte to fd as a handle's write does: a full non-blocking
+// descriptor is waited for, and a reader that went away raises the IOError
+// of kind ResourceVanished (errno EPIPE) at where, SIGPIPE held back so it
+// never reaches the process. For code that keeps a bare descriptor.
+void writeFd(int fd, std::string_view bytes, const char* where);
 
 std::ostream& operator<<(std::ostream& os, const Handle& h);
 

@@ -149,6 +149,88 @@ TEST(HandleBuffers, ByteReadsGetTheBytesTheCharactersCameFrom) {
   }
 }
 
+// A skipped byte is never a character, so nothing marks it in the decoded
+// run: it must still come back to a raw read or a new codec when it is the
+// last thing decoded, at the end of a read chunk, of the file or of bytes
+// put back.
+TEST(HandleBuffers, SkippedBytesStayInFrontOfTheNextRawReadWhereverTheyFall) {
+  KernTest::TempDirectory d("kernbuf");
+  const std::string chunk(8191, 'a');  // one read chunk ends after the next byte
+  struct Case {
+    const char* name;
+    std::string bytes;
+    std::function<void(const Handle&)> steps;
+    std::string rest;
+  };
+  const auto skipping = [](const Handle& h) { hSetEncoding(h, TC::mkUTF8(TC::CodingFailureMode::IgnoreCodingFailure)); };
+  const std::vector<Case> cases = {
+      {"at a chunk's end, then a look ahead", chunk + "\xff" "B",
+       [&](const Handle& h) {
+         skipping(h);
+         std::string buf(chunk.size(), '\0');
+         EXPECT_EQ(h.readSome(buf.data(), buf.size()), chunk.size());
+         EXPECT_EQ(hLookAhead(h), U'B');
+       },
+       "\xff" "B"},
+      {"a run across a chunk's end", std::string(8190, 'a') + "\xfe\xff\xfd" "B",
+       [&](const Handle& h) {
+         skipping(h);
+         std::string buf(8190, '\0');
+         EXPECT_EQ(h.readSome(buf.data(), buf.size()), 8190U);
+         EXPECT_TRUE(hWaitForInput(h, 0));
+       },
+       "\xfe\xff\xfd" "B"},
+      {"a character after them read: gone", chunk + "\xff" "BC",
+       [&](const Handle& h) {
+         skipping(h);
+         std::string buf(chunk.size(), '\0');
+         EXPECT_EQ(h.readSome(buf.data(), buf.size()), chunk.size());
+         EXPECT_EQ(hGetChar(h), U'B');
+       },
+       "C"},
+      {"at the file's end", "ab\xff",
+       [&](const Handle& h) {
+         skipping(h);
+         EXPECT_EQ(hGetChar(h), U'a');
+         EXPECT_EQ(hGetChar(h), U'b');
+         EXPECT_TRUE(hIsEOF(h));
+       },
+       "\xff"},
+      {"only skipped bytes", "\xff\xfe",
+       [&](const Handle& h) {
+         skipping(h);
+         EXPECT_TRUE(hIsEOF(h));
+         EXPECT_TRUE(hIsEOF(h));
+       },
+       "\xff\xfe"},
+      {"at the end of bytes put back", "rest",
+       [&](const Handle& h) {
+         hSetBinaryMode(h, true);
+         hUnGetChars(h, Kern::StringView(U"\n\u00ac"));
+         skipping(h);
+         EXPECT_EQ(hGetChar(h), U'\n');
+       },
+       "\xac" "rest"},
+      {"then a new codec", "ab\xc3",
+       [&](const Handle& h) {
+         skipping(h);
+         EXPECT_EQ(hGetChar(h), U'a');
+         EXPECT_EQ(hGetChar(h), U'b');
+         EXPECT_TRUE(hIsEOF(h));
+         hSetBinaryMode(h, true);
+         EXPECT_EQ(hGetChar(h), U'\u00c3');
+       },
+       ""},
+  };
+  for (const Case& c : cases)
+    for (const bool onPipe : {false, true}) {
+      SCOPED_TRACE(std::string(c.name) + (onPipe ? " (pipe)" : " (file)"));
+      const Handle h = onPipe ? pipeWith(c.bytes) : fileWith(d, c.bytes);
+      c.steps(h);
+      EXPECT_TRUE(hGetContents(h) == c.rest);
+    }
+}
+
 TEST(HandleBuffers, ANewEncodingDecodesWhatWasNotReadYet) {
   KernTest::TempDirectory d("kernbuf");
   const std::string bytes = "first\ncaf\xc3\xa9\nn\xc3\xa9\n";
@@ -235,6 +317,48 @@ TEST(HandleBuffers, ReadsAndWritesOnOneFileShareItsPosition) {
          EXPECT_TRUE(hIsEOF(h));
        },
        "line1\nline2\nline3\nline4\n"},
+      // Characters put back are no part of the file: a write lands where
+      // the reader stands in the file, and they are still read first.
+      {"a put-back, then a write",
+       [](const Handle& h) {
+         EXPECT_EQ(hGetLine(h), U"line1");
+         hUnGetChars(h, Kern::StringView(U"XY"));
+         hPutStr(h, "W");
+         hFlush(h);
+         EXPECT_EQ(hGetChar(h), U'X');
+         EXPECT_EQ(hGetLine(h), U"Yine2");
+       },
+       "line1\nWine2\nline3\n"},
+      {"a put-back longer than what was read, then a write",
+       [](const Handle& h) {
+         EXPECT_EQ(hGetChar(h), U'l');
+         hUnGetChars(h, Kern::StringView(U"X\u00e9Z"));
+         hPutStr(h, "Q");
+         EXPECT_EQ(hGetContents(h), "X\xc3\xa9Zne1\nline2\nline3\n");
+       },
+       "lQne1\nline2\nline3\n"},
+      {"a put-back partly read, then writes between reads",
+       [](const Handle& h) {
+         EXPECT_EQ(hGetChar(h), U'l');
+         hUnGetChars(h, Kern::StringView(U"XYZ"));
+         EXPECT_EQ(hGetChar(h), U'X');
+         hPutStr(h, "1");
+         EXPECT_EQ(hLookAhead(h), U'Y');
+         hPutStr(h, "2");
+         EXPECT_EQ(hGetLine(h), U"YZe1");
+         hPutStr(h, "3");
+       },
+       "l12e1\n3ine2\nline3\n"},
+      {"a put-back in binary mode, then a write",
+       [](const Handle& h) {
+         hSetBinaryMode(h, true);
+         char buf[6];
+         EXPECT_EQ(h.readSome(buf, sizeof buf), 6U);
+         hUnGetChars(h, Kern::StringView(U"ab"));
+         h.write("L");
+         EXPECT_EQ(hGetContents(h), "abine2\nline3\n");
+       },
+       "line1\nLine2\nline3\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -244,6 +368,52 @@ TEST(HandleBuffers, ReadsAndWritesOnOneFileShareItsPosition) {
     hClose(h);
     EXPECT_EQ(d.read("rw"), c.file);
   }
+}
+
+// What a closed handle had read ahead or been given back is not read: every
+// read raises as a write does.
+TEST(HandleBuffers, AClosedHandleReadsNothingItHeld) {
+  KernTest::TempDirectory d("kernbuf");
+  struct Step {
+    const char* name;
+    std::function<void(const Handle&)> run;
+  };
+  const std::vector<Step> holding = {
+      {"characters decoded ahead", [](const Handle& h) { EXPECT_EQ(hLookAhead(h), U'h'); }},
+      {"bytes read ahead",
+       [](const Handle& h) {
+         char c;
+         EXPECT_EQ(h.readSome(&c, 1), 1U);
+       }},
+      {"characters put back", [](const Handle& h) { hUnGetChars(h, Kern::StringView(U"xy")); }},
+  };
+  char buf[4];
+  const std::vector<Step> reads = {
+      {"hGetChar", [](const Handle& h) { (void)hGetChar(h); }},
+      {"hGetLine", [](const Handle& h) { (void)hGetLine(h); }},
+      {"hLookAhead", [](const Handle& h) { (void)hLookAhead(h); }},
+      {"hIsEOF", [](const Handle& h) { (void)hIsEOF(h); }},
+      {"hWaitForInput", [](const Handle& h) { (void)hWaitForInput(h, 0); }},
+      {"hGetContents", [&](const Handle& h) { (void)h.readSome(buf, sizeof buf); }},
+      {"hGetContents", [](const Handle& h) { (void)hGetContents(h); }},
+      {"hUnGetChars", [](const Handle& h) { hUnGetChars(h, Kern::StringView(U"z")); }},
+  };
+  for (const bool onPipe : {false, true})
+    for (const Step& before : holding)
+      for (const Step& read : reads) {
+        SCOPED_TRACE(std::string(onPipe ? "pipe, " : "file, ") + before.name + ", then " + read.name);
+        const Handle h = onPipe ? pipeWith(kText) : fileWith(d, kText);
+        before.run(h);
+        hClose(h);
+        try {
+          read.run(h);
+          ADD_FAILURE() << "no IOError";
+        } catch (const Kern::IOError& e) {
+          EXPECT_EQ(e.kind(), Kern::IOError::Kind::IllegalOperation);
+          EXPECT_EQ(e.location(), read.name);
+          EXPECT_EQ(e.description(), "handle is closed");
+        }
+      }
 }
 
 // Runs work in a forked child with SIGPIPE at its default action; how the

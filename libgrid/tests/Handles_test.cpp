@@ -4,9 +4,12 @@
 #include <Kern/Exception.hpp>
 
 #include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <cerrno>
 #include <cstdint>
 #include <string>
 #include <thread>
@@ -115,6 +118,42 @@ TEST(Handles, NonBlockingDescriptorsAreWaitedFor) {
   reader.join();
   EXPECT_EQ(got.size(), out.size());
   EXPECT_TRUE(got == out);
+}
+
+// A reader that went away is an IOError for the writer, never SIGPIPE for
+// the process: checked in a child whose SIGPIPE has its default action, and
+// the signal is neither left pending nor left blocked.
+TEST(Handles, AWriteToAPipeWithoutReaderRaisesAndTheProcessLives) {
+  int fds[2];
+  ASSERT_EQ(::pipe(fds), 0);
+  ::close(fds[0]);
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    ::alarm(10);
+    ::signal(SIGPIPE, SIG_DFL);
+    const FdHandle w(fds[1]);
+    const auto a = newArray<Bytes>({0, 3}, 'x');
+    int outcome = 1;
+    try {
+      hPutArray(w, a, 4);
+    } catch (const Kern::IOError& e) {
+      outcome = e.kind() == Kern::IOError::Kind::ResourceVanished && e.errnoValue() == EPIPE &&
+                        e.location() == "hPutBuf"
+                    ? 0
+                    : 2;
+    }
+    sigset_t pending, mask;
+    sigpending(&pending);
+    pthread_sigmask(SIG_SETMASK, nullptr, &mask);
+    if (sigismember(&pending, SIGPIPE) || sigismember(&mask, SIGPIPE)) outcome = 3;
+    ::_exit(outcome);
+  }
+  ::close(fds[1]);
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFEXITED(status)) << "killed by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+  EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, 0);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <unistd.h>
 
 namespace Data::Array::IO {
@@ -63,20 +64,10 @@ Base::Int hGetBuf(const FdHandle& h, void* buf, Base::Int count) {
 }
 
 void hPutBuf(const FdHandle& h, const void* buf, Base::Int count) {
-  const auto* p = static_cast<const char*>(buf);
-  Base::Int put = 0;
-  while (put < count) {
-    const ssize_t r = ::write(h.fd(), p + put, static_cast<std::size_t>(count - put));
-    if (r < 0) {
-      if (errno == EINTR) continue;
-      if (errno == EAGAIN || errno == EWOULDBLOCK) {
-        System::IO::awaitFd(h.fd(), POLLOUT);
-        continue;
-      }
-      throw Kern::errnoToIOError("hPutBuf", errno);
-    }
-    put += r;
-  }
+  if (count <= 0) return;
+  // kern's write: a reader that went away raises rather than sending SIGPIPE.
+  System::IO::writeFd(h.fd(), std::string_view(static_cast<const char*>(buf), static_cast<std::size_t>(count)),
+                      "hPutBuf");
 }
 
 Base::Int hGetArray(const FdHandle& h, const IOUArray<Base::Int, std::uint8_t>& a, Base::Int count) {

@@ -37,7 +37,9 @@ class FdHandle {
 // hGetBuf: reads up to count bytes, fewer only at the end of the input.
 // Both wait for a non-blocking descriptor rather than stop early.
 [[nodiscard]] Base::Int hGetBuf(const FdHandle& h, void* buf, Base::Int count);
-// hPutBuf: writes all count bytes.
+// hPutBuf: writes all count bytes. A reader that went away raises the
+// IOError of kind ResourceVanished (errno EPIPE); SIGPIPE never reaches the
+// process.
 void hPutBuf(const FdHandle& h, const void* buf, Base::Int count);
 
 // hGetArray: reads up to count bytes into the array from offset 0; the
