@@ -142,12 +142,17 @@ class Forest {
         if (c.subForest.holdsTrees()) pending.push_back(std::move(c));
       f.clear();
     };
-    takeChildren(v_);
-    // A list goes with its tree: kern's release frees its cells one after another.
-    while (!pending.empty()) {
-      Tree<A> t = std::move(pending.back());
-      pending.pop_back();
-      takeChildren(t.subForest.v_);
+    try {
+      takeChildren(v_);
+      // A list goes with its tree: kern's release frees its cells one after another.
+      while (!pending.empty()) {
+        Tree<A> t = std::move(pending.back());
+        pending.pop_back();
+        takeChildren(t.subForest.v_);
+      }
+    } catch (...) {
+      // No memory for the list (or a label's move threw): what is left goes
+      // the ordinary way, each forest again taking apart what it can.
     }
   }
 
@@ -442,7 +447,11 @@ void growTree(const Tree<A>& t, Tree<B>& out, Start& start) {
 // The preorder labels.
 template <class A>
 [[nodiscard]] std::vector<A> flatten(const Tree<A>& t) {
-  return std::vector<A>(t.begin(), t.end());
+  // Not the range constructor: the iterator's step allocates, and a step
+  // that fails there would leave the label copied last undestroyed.
+  std::vector<A> out;
+  for (const A& x : t) out.push_back(x);
+  return out;
 }
 // The labels level by level, the root's level first.
 template <class A>
