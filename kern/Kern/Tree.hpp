@@ -11,9 +11,10 @@
 //
 // Every walk here keeps its own stack, so a path a million nodes deep maps,
 // folds, compares, prints and frees without deep recursion (a Forest takes
-// its descendants apart one after another when it goes). fmap keeps an
-// on-demand forest on demand; the other walks go as far as they must, so
-// over an endless tree they do not end.
+// its descendants apart one after another when it goes). fmap, and the walk
+// of a comonad's extend (detail::extendTree), keep an on-demand forest on
+// demand; the other walks go as far as they must, so over an endless tree
+// they do not end.
 #pragma once
 
 #include <compare>
@@ -142,12 +143,17 @@ class Forest {
         if (c.subForest.holdsTrees()) pending.push_back(std::move(c));
       f.clear();
     };
-    takeChildren(v_);
-    // A list goes with its tree: kern's release frees its cells one after another.
-    while (!pending.empty()) {
-      Tree<A> t = std::move(pending.back());
-      pending.pop_back();
-      takeChildren(t.subForest.v_);
+    try {
+      takeChildren(v_);
+      // A list goes with its tree: kern's release frees its cells one after another.
+      while (!pending.empty()) {
+        Tree<A> t = std::move(pending.back());
+        pending.pop_back();
+        takeChildren(t.subForest.v_);
+      }
+    } catch (...) {
+      // No memory for the list (or a label's move threw): what is left goes
+      // the ordinary way, each forest again taking apart what it can.
     }
   }
 
@@ -380,35 +386,45 @@ Tree<B> rebuildTree(const Tree<A>& t, Label& label) {
   return out;
 }
 
-template <class B, class A, class F, class G>
+template <class B, bool OnNode, class A, class F, class G>
 Tree<B> mapTree(F& f, std::shared_ptr<G>& held, const Tree<A>& t);
 
 // The trees of xs mapped by *g, each when it is looked at.
-template <class B, class A, class G>
+template <class B, bool OnNode, class A, class G>
 LazyList<Tree<B>> mapForest(std::shared_ptr<G> g, LazyList<Tree<A>> xs) {
   using L = LazyList<Tree<B>>;
   return L::defer([g, xs]() -> L {
     if (xs.null()) return L::nil();
     auto head = xs.headCell().map([g](const Tree<A>& x) {
       std::shared_ptr<G> h = g;
-      return mapTree<B>(*h, h, x);
+      return mapTree<B, OnNode>(*h, h, x);
     });
-    return L::cons(std::move(head), mapForest<B>(g, xs.tail()));
+    return L::cons(std::move(head), mapForest<B, OnNode>(g, xs.tail()));
   });
+}
+
+// What a walk puts in place of src: f of its label, or of src itself.
+template <class B, bool OnNode, class F, class A>
+B labelFor(F& f, const Tree<A>& src) {
+  if constexpr (OnNode)
+    return std::invoke(f, src);
+  else
+    return std::invoke(f, src.rootLabel);
 }
 
 // fmap's walk: labels mapped in preorder as far as the forests are vectors;
 // an on-demand forest becomes one of its trees mapped on demand, sharing one
 // copy of f (held, made at the first such forest). A function that cannot be
-// copied maps everything at once.
-template <class B, class A, class F, class G>
+// copied maps everything at once. OnNode: f is given each whole subtree
+// (extend's walk) instead of its label.
+template <class B, bool OnNode, class A, class F, class G>
 Tree<B> mapTree(F& f, std::shared_ptr<G>& held, const Tree<A>& t) {
   auto make = [&f, &held](const Tree<A>& src) {
-    std::pair<Tree<B>, bool> n{Tree<B>{std::invoke(f, src.rootLabel), {}}, true};
+    std::pair<Tree<B>, bool> n{Tree<B>{labelFor<B, OnNode>(f, src), {}}, true};
     if constexpr (std::is_copy_constructible_v<G>) {
       if (src.subForest.onDemand()) {
         if (!held) held = std::make_shared<G>(f);
-        n.first.subForest = Forest<B>(mapForest<B>(held, src.subForest.list()));
+        n.first.subForest = Forest<B>(mapForest<B, OnNode>(held, src.subForest.list()));
         n.second = false;
         return n;
       }
@@ -419,6 +435,15 @@ Tree<B> mapTree(F& f, std::shared_ptr<G>& held, const Tree<A>& t) {
   std::pair<Tree<B>, bool> out = make(t);
   if (out.second) buildBelow(t, out.first, make);
   return std::move(out.first);
+}
+
+// A comonad's extend: f of every subtree of t (t itself at the root), each
+// read where it is in t, so the walk is linear and copies no subtree; an
+// on-demand forest stays on demand as under fmap.
+template <class Fn, class A>
+auto extendTree(Fn&& f, const Tree<A>& t) {
+  std::shared_ptr<std::decay_t<Fn>> held;
+  return mapTree<ResultOf<Fn&, const Tree<A>&>, true>(f, held, t);
 }
 
 // Below each node made for a node src of t (out for t itself), start(c)
@@ -442,7 +467,11 @@ void growTree(const Tree<A>& t, Tree<B>& out, Start& start) {
 // The preorder labels.
 template <class A>
 [[nodiscard]] std::vector<A> flatten(const Tree<A>& t) {
-  return std::vector<A>(t.begin(), t.end());
+  // Not the range constructor: the iterator's step allocates, and a step
+  // that fails there would leave the label copied last undestroyed.
+  std::vector<A> out;
+  for (const A& x : t) out.push_back(x);
+  return out;
 }
 // The labels level by level, the root's level first.
 template <class A>
@@ -509,7 +538,7 @@ struct Functor<TreeF> : FunctorBase<Functor<TreeF>> {
   template <class Fn, class X, class B = detail::ResultOf<Fn&, const TyConArg<X>&>>
   static Tree<B> fmap(Fn&& f, const X& t) {
     std::shared_ptr<std::decay_t<Fn>> held;
-    return detail::mapTree<B>(f, held, static_cast<const Tree<TyConArg<X>>&>(t));
+    return detail::mapTree<B, false>(f, held, static_cast<const Tree<TyConArg<X>>&>(t));
   }
 };
 

@@ -14,6 +14,7 @@
 #include <Kern/LazyList.hpp>
 #include <Kern/LazyNonEmpty.hpp>
 #include <Kern/NonEmpty.hpp>
+#include <Kern/Tree.hpp>
 #include <Kern/ZipList.hpp>
 #include <gtest/gtest.h>
 
@@ -482,6 +483,25 @@ TEST(FaultSweep, ListsCopyingElementsKeepTheirInputs) {
     return std::vector<std::vector<long>>{valuesOf(ne.toList()), valuesOf(listed), valuesOf(Kern::toVector(lazy)),
                                           valuesOf(lne.take(3))};
   });
+}
+
+// Trees three levels deep, so that a partly built result is taken apart
+// through the destructor's own list of pending subtrees.
+TEST(FaultSweep, TreesCopyingElementsKeepTheirInputs) {
+  using T = Kern::Tree<Tricky>;
+  const T t{Tricky(1), {T{Tricky(2), {T{Tricky(3), {T{Tricky(4), {}}}}}}, T{Tricky(5), {T{Tricky(6), {}}}}}};
+  const std::vector<Case> cases{
+      {"copy and ==", [&] {
+         const T c = t;
+         (void)(c == t);
+       }},
+      {"fmap", [&] { (void)Kern::fmap(copyValue, t); }},
+      {"flatten", [&] { (void)Kern::flatten(t); }},
+      {"foldTree", [&] {
+         (void)Kern::foldTree<T>([](const Tricky& x, std::vector<T> below) { return T{x, Kern::Forest<Tricky>(std::move(below))}; }, t);
+       }},
+  };
+  expectStrong(cases, [&] { return valuesOf(Kern::flatten(t)); });
 }
 
 }  // namespace

@@ -89,6 +89,42 @@ TEST(ExtendRows, SequencesAndTrees) {
   EXPECT_EQ(dt.subForest[0], X::duplicated(t.subForest[0]));
 }
 
+// A tree's extended reads each subtree where it is: one walk, with no copy
+// of the subtrees, so a path a million deep extends.
+TEST(ExtendRows, TreesExtendInOneWalk) {
+  using T = Kern::Tree<int>;
+  const T small{1, {T{2, {T{3, {}}}}, T{4, {}}}};
+  std::vector<const T*> seen;
+  const auto labels = X::extended(
+      [&seen](const T& s) {
+        seen.push_back(&s);
+        return s.rootLabel * 10;
+      },
+      small);
+  EXPECT_EQ(labels, (T{10, {T{20, {T{30, {}}}}, T{40, {}}}}));
+  ASSERT_EQ(seen, (std::vector<const T*>{&small, &small.subForest[0], &small.subForest[0].subForest[0],
+                                         &small.subForest[1]}));
+  EXPECT_EQ(X::extended(X::detail::Id{}, small), X::duplicated(small));
+  EXPECT_EQ(X::extendTable<Kern::TreeF>().extended([](const T& s) { return s.subForest.empty(); }, small),
+            (Kern::Tree<bool>{false, {Kern::Tree<bool>{false, {Kern::Tree<bool>{true, {}}}}, Kern::Tree<bool>{true, {}}}}));
+
+  const int n = 1000000;
+  T deep{n - 1, {}};
+  for (int i = n - 2; i >= 0; --i) {
+    T up{i, {}};
+    up.subForest.push_back(std::move(deep));
+    deep = std::move(up);
+  }
+  const Kern::Tree<bool> leaf = X::extended([](const T& s) { return s.subForest.empty(); }, deep);
+  std::size_t depth = 1, leaves = 0;
+  for (const Kern::Tree<bool>* at = &leaf;; at = &at->subForest[0], ++depth) {
+    leaves += at->rootLabel ? 1 : 0;
+    if (at->subForest.empty()) break;
+  }
+  EXPECT_EQ(depth, static_cast<std::size_t>(n));
+  EXPECT_EQ(leaves, 1u);
+}
+
 TEST(ExtendRows, MaybeApply) {
   namespace C = Data::Functor::Bind::Class;
   using F = Kern::VectorF;

@@ -299,18 +299,24 @@ struct Comonad<Kern::LazyNonEmptyF> : ComonadBase<Comonad<Kern::LazyNonEmptyF>, 
 };
 
 // Trees: the whole tree at the root, the subtrees' contexts below it.
+// extend gives f each subtree where it is in w, in one walk with its own
+// stack (linear, however deep); duplicate puts a copy of every subtree in
+// its result, so it costs the sum of the subtrees' sizes. Both keep an
+// on-demand forest on demand, as fmap does, so over an endless tree they
+// return and make each context when it is read.
 template <>
 struct Comonad<Kern::TreeF> : ComonadBase<Comonad<Kern::TreeF>, Kern::TreeF> {
   template <class A>
   static const A& extract(const Kern::Tree<A>& w) {
     return w.rootLabel;
   }
+  template <class Fn, class A>
+  static auto extend(Fn&& f, const Kern::Tree<A>& w) {
+    return Kern::detail::extendTree(std::forward<Fn>(f), w);
+  }
   template <class A>
   static Kern::Tree<Kern::Tree<A>> duplicate(const Kern::Tree<A>& w) {
-    Kern::Tree<Kern::Tree<A>> out{w, {}};
-    out.subForest.reserve(w.subForest.size());
-    for (const auto& s : w.subForest) out.subForest.push_back(duplicate(s));
-    return out;
+    return extend([](const Kern::Tree<A>& s) { return s; }, w);
   }
 };
 

@@ -113,6 +113,40 @@ TEST(Boxes, ShowForms) {
   EXPECT_EQ(os.str(), "AlignCenter2 Box {rows = 1, cols = 1, content = Text \"z\"}");
 }
 
+// The text form follows a box as deep as rendering does: a long fold of
+// joins (each join two boxes deep) and a long chain of placings (30,000 of
+// either overflowed the stack).
+TEST(Boxes, DeepBoxesShow) {
+  const int n = 50000;
+  {
+    Box fold = text("x");
+    for (int i = 0; i < n; ++i) fold = beside(fold, char_(U'y'));
+    // Level i (from n down to 1) is a Row of the fold of i - 1 wrapped, then y.
+    std::string want;
+    for (int i = n; i >= 1; --i)
+      want += "Box {rows = 1, cols = " + std::to_string(i + 1) + ", content = Row [Box {rows = 1, cols = " +
+              std::to_string(i) + ", content = SubBox AlignFirst AlignFirst (";
+    want += "Box {rows = 1, cols = 1, content = Text \"x\"}";
+    for (int i = 1; i <= n; ++i)
+      want += ")},Box {rows = 1, cols = 1, content = SubBox AlignFirst AlignFirst "
+              "(Box {rows = 1, cols = 1, content = Text \"y\"})}]}";
+    std::ostringstream os;
+    os << fold;
+    EXPECT_TRUE(os.str() == want);
+  }
+  {
+    Box chain = char_(U'z');
+    for (int i = 0; i < 2 * n; ++i) chain = alignHoriz(center1, 1, chain);
+    // The content alone, in parentheses.
+    std::string want = "(SubBox AlignCenter1 AlignFirst ";
+    for (int i = 1; i < 2 * n; ++i) want += "(Box {rows = 1, cols = 1, content = SubBox AlignCenter1 AlignFirst ";
+    want += "(Box {rows = 1, cols = 1, content = Text \"z\"})";
+    for (int i = 1; i < 2 * n; ++i) want += "})";
+    want += ")";
+    EXPECT_TRUE(showAt(11, chain.content()) == want);
+  }
+}
+
 TEST(Boxes, ReadingAnAlignment) {
   struct Case {
     const char* in;

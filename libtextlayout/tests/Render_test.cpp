@@ -186,3 +186,39 @@ TEST(Render, DeepFoldsOfJoins) {
   Box never = nullBox();
   for (std::size_t i = 0; i < n / 4; ++i) never = moveRight(1, beside(char_(U'z'), never));
 }
+
+// Widths with no room for the newline after a line, or lines too many for
+// memory, are refused as out of memory by every way of rendering; a box of
+// no rows renders to nothing whatever its width.
+TEST(Render, WidthsAtTheLimitAreOutOfMemory) {
+  struct Case {
+    const char* what;
+    Box box;
+  };
+  const Case refused[] = {
+      {"one line of INT64_MAX", emptyBox(1, INT64_MAX)},
+      {"INT64_MAX lines of INT64_MAX", emptyBox(INT64_MAX, INT64_MAX)},
+      {"one line of INT64_MAX - 1", emptyBox(1, INT64_MAX - 1)},
+      {"two lines of half the range", emptyBox(2, INT64_MAX / 2)},
+      {"INT64_MAX empty lines", emptyBox(INT64_MAX, 0)},
+      {"text placed in the widest line", alignHoriz(right, INT64_MAX, text("ab"))},
+      {"a join as wide as the range", hcat(top, {emptyBox(1, INT64_MAX - 3), text("abc")})},
+  };
+  std::ostringstream captured;
+  std::streambuf* old = std::cout.rdbuf(captured.rdbuf());
+  for (const Case& c : refused) {
+    EXPECT_THROW((void)render(c.box), std::bad_alloc) << c.what;
+    EXPECT_THROW((void)renderBox(c.box), std::bad_alloc) << c.what;
+    // printBox of INT64_MAX empty lines streams them a band at a time instead.
+    if (c.box.cols() != 0) {
+      EXPECT_THROW(printBox(c.box), std::bad_alloc) << c.what;
+    }
+  }
+  for (const Box& b : {emptyBox(0, INT64_MAX), emptyBox(-5, INT64_MAX), hcat(top, {emptyBox(0, INT64_MAX)})}) {
+    EXPECT_EQ(render(b), U"");
+    EXPECT_TRUE(renderBox(b).empty());
+    printBox(b);
+  }
+  std::cout.rdbuf(old);
+  EXPECT_EQ(captured.str(), "");
+}

@@ -213,16 +213,18 @@ struct Extend<::Data::Sequence::SeqF> : ExtendBase<Extend<::Data::Sequence::SeqF
   }
 };
 
-// Node w (map duplicated over w's subtrees).
+// Node w (map duplicated over w's subtrees); extended h applies h to each
+// subtree where it is, without duplicated's copies (libcoalg's comonad).
 template <>
 struct Extend<Kern::TreeF> : ExtendBase<Extend<Kern::TreeF>, Kern::TreeF> {
-  static constexpr Gives gives = Gives::duplicated;
+  static constexpr Gives gives = Gives::both;
   template <class A>
   static Kern::Tree<Kern::Tree<A>> duplicated(const Kern::Tree<A>& w) {
-    Kern::Tree<Kern::Tree<A>> out{w, {}};
-    out.subForest.reserve(w.subForest.size());
-    for (const auto& s : w.subForest) out.subForest.push_back(duplicated(s));
-    return out;
+    return Control::Comonad::Comonad<Kern::TreeF>::duplicate(w);
+  }
+  template <class H, class A>
+  static auto extended(H h, const Kern::Tree<A>& w) {
+    return Control::Comonad::Comonad<Kern::TreeF>::extend(std::move(h), w);
   }
 };
 

@@ -277,11 +277,13 @@ void draw(const Box& b, Int first, Int count, Int w, Char* out) {
 
 // A block of count lines of w spaces, each followed by a newline.
 Kern::String blankBlock(Int count, Int w) {
-  Int size;
-  if (__builtin_mul_overflow(count, w + 1, &size) || size > static_cast<Int>(Kern::String().max_size()))
+  if (count == 0) return {};
+  Int stride, size;
+  if (__builtin_add_overflow(w, 1, &stride) || __builtin_mul_overflow(count, stride, &size) ||
+      size > static_cast<Int>(Kern::String().max_size()))
     throw std::bad_alloc();
   Kern::String s(static_cast<std::size_t>(size), U' ');
-  for (Int i = 1; i <= count; ++i) s[static_cast<std::size_t>(i * (w + 1) - 1)] = U'\n';
+  for (Int i = 1; i <= count; ++i) s[static_cast<std::size_t>(i * stride - 1)] = U'\n';
   return s;
 }
 
@@ -305,8 +307,9 @@ std::vector<Kern::String> renderBox(const Box& b) {
 
 void printBox(const Box& b) {
   const Int r = std::max<Int>(b.rows(), 0), w = std::max<Int>(b.cols(), 0);
-  // About a megabyte of characters per band.
-  const Int band = std::max<Int>(1, (Int{1} << 18) / (w + 1));
+  // About a megabyte of characters per band; a line too long for any
+  // band is one band of one line, which blankBlock refuses.
+  const Int band = w < (Int{1} << 18) ? (Int{1} << 18) / (w + 1) : 1;
   std::string bytes;
   for (Int first = 0; first < r; first += band) {
     const Int count = std::min(band, r - first);
@@ -407,43 +410,115 @@ void Kern::Show<B::Alignment>::showsPrec(int, B::Alignment a, Kern::String& out)
   Kern::showString(names[static_cast<int>(a)], out);
 }
 
-void Kern::Show<B::Content>::showsPrec(int d, const B::Content& c, Kern::String& out) {
-  using K = B::Content::Kind;
-  switch (c.kind()) {
-    case K::Blank:
-      Kern::showString("Blank", out);
-      return;
-    case K::Text:
-      Kern::showParen(d >= 11, out, [&] {
-        Kern::showString("Text ", out);
-        Kern::showsPrec(11, c.string(), out);
-      });
-      return;
-    case K::Row:
-    case K::Col:
-      Kern::showParen(d >= 11, out, [&] {
-        Kern::showString(c.kind() == K::Row ? "Row " : "Col ", out);
-        Kern::showListWith([](const B::Box& b, Kern::String& o) { Kern::Show<B::Box>::showsPrec(0, b, o); },
-                           c.boxes(), out);
-      });
-      return;
-    case K::SubBox:
-      Kern::showParen(d >= 11, out, [&] {
-        Kern::showString("SubBox ", out);
-        Kern::Show<B::Alignment>::showsPrec(11, c.horizontal(), out);
-        out.push_back(U' ');
-        Kern::Show<B::Alignment>::showsPrec(11, c.vertical(), out);
-        out.push_back(U' ');
-        Kern::Show<B::Box>::showsPrec(11, c.box(), out);
-      });
-      return;
-  }
-}
+namespace {
 
-void Kern::Show<B::Box>::showsPrec(int d, const B::Box& b, Kern::String& out) {
-  const B::Int rows = b.rows(), cols = b.cols();
-  Kern::showRecord(d, "Box", out, Kern::recordField("rows", rows), Kern::recordField("cols", cols),
-                   Kern::recordFieldWith("content", [&](Kern::String& o) {
-                     Kern::Show<B::Content>::showsPrec(0, b.content(), o);
-                   }));
-}
+// The text forms of a box and of its content nest as deeply as the box, so
+// they are written from a stack of what is left to write rather than by
+// recursion.
+class ShowWalk {
+ public:
+  explicit ShowWalk(Kern::String& out) : out_(out) {}
+  void box(int d, const B::Box& b) { run({Step::Box, d, &b, nullptr, 0, nullptr}); }
+  void content(int d, const B::Content& c) { run({Step::Content, d, nullptr, &c, 0, nullptr}); }
+
+ private:
+  struct Step {
+    // A box or a content at precedence d; the rest of a Row's or Col's list
+    // from index next; or text written as it is.
+    enum Kind : std::uint8_t { Box, Content, List, Literal } kind;
+    int d;
+    const B::Box* b;
+    const B::Content* c;
+    std::size_t next;
+    const char32_t* literal;
+  };
+
+  void run(Step first) {
+    stack_.push_back(first);
+    while (!stack_.empty()) {
+      const Step s = stack_.back();
+      stack_.pop_back();
+      switch (s.kind) {
+        case Step::Box:
+          showBox(s.d, *s.b);
+          break;
+        case Step::Content:
+          showContent(s.d, *s.c);
+          break;
+        case Step::List:
+          showListRest(s.d, *s.c, s.next);
+          break;
+        case Step::Literal:
+          out_.append(s.literal);
+          break;
+      }
+    }
+  }
+  void then(const char32_t* literal) { stack_.push_back({Step::Literal, 0, nullptr, nullptr, 0, literal}); }
+
+  // Box {rows = r, cols = c, content = ...}, as the record form writes it.
+  void showBox(int d, const B::Box& b) {
+    const B::Int rows = b.rows(), cols = b.cols();
+    if (d >= 11) out_.push_back(U'(');
+    out_.append(U"Box {rows = ");
+    Kern::Show<B::Int>::showsPrec(0, rows, out_);
+    out_.append(U", cols = ");
+    Kern::Show<B::Int>::showsPrec(0, cols, out_);
+    out_.append(U", content = ");
+    then(d >= 11 ? U"})" : U"}");
+    stack_.push_back({Step::Content, 0, nullptr, &b.content(), 0, nullptr});
+  }
+
+  void showContent(int d, const B::Content& c) {
+    using K = B::Content::Kind;
+    const bool paren = d >= 11;
+    switch (c.kind()) {
+      case K::Blank:
+        out_.append(U"Blank");
+        return;
+      case K::Text:
+        if (paren) out_.push_back(U'(');
+        out_.append(U"Text ");
+        Kern::showsPrec(11, c.string(), out_);
+        if (paren) out_.push_back(U')');
+        return;
+      case K::Row:
+      case K::Col:
+        if (paren) out_.push_back(U'(');
+        out_.append(c.kind() == K::Row ? U"Row [" : U"Col [");
+        stack_.push_back({Step::List, d, nullptr, &c, 0, nullptr});
+        return;
+      case K::SubBox:
+        if (paren) out_.push_back(U'(');
+        out_.append(U"SubBox ");
+        Kern::Show<B::Alignment>::showsPrec(11, c.horizontal(), out_);
+        out_.push_back(U' ');
+        Kern::Show<B::Alignment>::showsPrec(11, c.vertical(), out_);
+        out_.push_back(U' ');
+        if (paren) then(U")");
+        stack_.push_back({Step::Box, 11, &c.box(), nullptr, 0, nullptr});
+        return;
+    }
+  }
+
+  // The boxes of a list from next on, each at precedence 0, then its end.
+  void showListRest(int d, const B::Content& c, std::size_t next) {
+    const std::vector<B::Box>& boxes = c.boxes();
+    if (next == boxes.size()) {
+      out_.append(d >= 11 ? U"])" : U"]");
+      return;
+    }
+    if (next != 0) out_.push_back(U',');
+    stack_.push_back({Step::List, d, nullptr, &c, next + 1, nullptr});
+    stack_.push_back({Step::Box, 0, &boxes[next], nullptr, 0, nullptr});
+  }
+
+  Kern::String& out_;
+  std::vector<Step> stack_;
+};
+
+}  // namespace
+
+void Kern::Show<B::Content>::showsPrec(int d, const B::Content& c, Kern::String& out) { ShowWalk(out).content(d, c); }
+
+void Kern::Show<B::Box>::showsPrec(int d, const B::Box& b, Kern::String& out) { ShowWalk(out).box(d, b); }

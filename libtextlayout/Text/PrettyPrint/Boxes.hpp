@@ -288,6 +288,9 @@ requires(!std::is_same_v<std::remove_cvref_t<R>, std::vector<Box>>)
 [[nodiscard]] Box aboveSpaced(const Box& u, const Box& d);
 
 // ---- rendering -----------------------------------------------------------------------------
+//
+// A box whose lines do not fit in memory, or whose width leaves no room for
+// the newline after it (INT64_MAX columns), raises std::bad_alloc.
 
 // Exactly max(rows, 0) lines of exactly max(cols, 0) characters each.
 [[nodiscard]] std::vector<Kern::String> renderBox(const Box& b);
@@ -338,6 +341,9 @@ struct Para {
 }  // namespace Text::PrettyPrint::Boxes
 
 // ---- text forms ------------------------------------------------------------------------------
+//
+// A box's text form is written without recursion, so a box nested a million
+// levels deep shows as it renders.
 
 template <>
 struct Kern::Show<Text::PrettyPrint::Boxes::Alignment> : Kern::ShowDefaults<Text::PrettyPrint::Boxes::Alignment> {
