@@ -1,13 +1,74 @@
+// How a file is written whole, and what holds at each step.
+//
+// The ways. Anything but a regular file (a pipe, a device) is opened
+// without waiting (a pipe nobody reads fails at once rather than holding
+// the writer for good) and takes the bytes as the producer gives them. A
+// regular file is staged first: the producer fills a file of the writer's
+// alone (unnamed, O_TMPFILE, or a named temporary where there is none),
+// which then
+//  - is renamed over the target, where the target is new, or has one link
+//    and the staged file can be given its owner, group, mode (set-id bits
+//    included) and access ACL. The inode is new, so other extended
+//    attributes are not carried over (a file capability, a security label,
+//    user.* attributes): the new file has what its directory gives any new
+//    file. The ACL is set (or one inherited from the directory's default
+//    ACL removed) before the mode, so that the ACL's mask, which the mode
+//    shows in the group's bits, never becomes the owning group's rights;
+//  - or is copied over the target in place, where a rename would lose
+//    something: a second link, or an owner, group, mode or ACL this writer
+//    may not give a file (or an ACL that could not be read). The inode
+//    stays, and with it all of those and every attribute; only the kernel
+//    clears set-id bits on a write by a writer without CAP_FSETID, as on any
+//    write.
+//
+// Names beside the target, and who may make or remove them. The target's
+// own name is replaced only by a rename onto it. ".<name>.replacing-<16
+// random hex>" is a staged file with a name; its writer holds an open file
+// description lock on it from before it is named until it is renamed, and
+// any writer of the target may remove one whose lock is free (its writer
+// died). The recovery copy of a write in place is ".<name>.whole-<inode, 16
+// hex>-<16 random hex>": a file of its writer's (mode 0600, no ACL) given a
+// fresh name that must not exist, so that no entry anyone planted or left
+// is ever taken, written through or renamed over; it holds the whole new
+// contents from before the first byte of the file changes until the last
+// is written, and its writer holds its lock all the while. A copy is found
+// by the file's inode number, beside whichever of the file's names in this
+// directory it was made. Its writer removes it once the file is whole; a
+// stale one (its lock free) is removed by the next write of the same file,
+// in place or by a rename over it, but only by a writer of the same user:
+// another user's copy is not this writer's to remove (nor could it be, in a
+// sticky directory), and stays. No other entry is removed or replaced, and
+// one of these forms only once the name is seen, under the lock taken, to
+// still be the file locked.
+//
+// A kill at each step. Before the staged file has a name: nothing is left.
+// Between naming and renaming it: the temporary, which the next write
+// removes. In place, before the copy is named: the old file, whole. From
+// then until the last byte is written: the file torn and the copy whole,
+// to be copied over it; the next write of the file that completes makes it
+// whole again and removes the copy if it is of the same user.
+//
+// The lock. Writes in place of one file take turns under an open file
+// description lock on the whole file, held from before the space is
+// reserved until the last byte is written and flushed; a rename takes no
+// lock (a reader sees the old file or the new one). A writer whose own
+// process holds a record lock on the file (lockf, F_SETLK) would wait for
+// itself for good: it writes under that lock instead, which keeps out every
+// other process's writer (whose whole-file lock conflicts with any lock of
+// this process's) but not this process's other threads, as no record lock
+// does.
 #include <System/ReplaceFile.hpp>
 
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/random.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <climits>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstdint>
@@ -118,15 +179,51 @@ std::string baseOf(const std::string& path) {
   return base.empty() ? "." : base;
 }
 
+bool sameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
+
 // What the target is, read from the file opened under its name (never from
 // a second look at the name): the path once its symbolic links are
 // followed, so that a write through a link replaces the file it points to,
-// and the file found there, if any.
+// and the file found there, if any, with its access ACL ("" for none;
+// nothing where it could not be read from that file).
 struct Look {
   std::string path;
   bool exists = false;
   struct stat st {};
+  std::optional<std::string> acl = std::string();
 };
+
+constexpr const char* aclName = "system.posix_acl_access";
+
+// The access ACL of the file that fd (opened O_PATH) is, read through
+// /proc, or where there is none from the name path once that is seen to
+// still name the file.
+std::optional<std::string> accessAcl(int fd, const std::string& path, const struct stat& st) {
+  const std::string self = "/proc/self/fd/" + std::to_string(fd);
+  for (const bool byName : {false, true}) {
+    const auto get = [&](char* buf, std::size_t n) {
+      return byName ? ::lgetxattr(path.c_str(), aclName, buf, n) : ::getxattr(self.c_str(), aclName, buf, n);
+    };
+    std::string bytes;
+    ssize_t n = -1;
+    // One that grows between the two reads is read again.
+    for (int attempt = 0; attempt < 8; ++attempt) {
+      n = get(nullptr, 0);
+      if (n <= 0) break;
+      bytes.resize(static_cast<std::size_t>(n));
+      n = get(bytes.data(), bytes.size());
+      if (n >= 0) bytes.resize(static_cast<std::size_t>(n));
+      if (n >= 0 || errno != ERANGE) break;
+    }
+    if (n < 0 && errno == ENOENT && !byName) continue;  // no /proc
+    if (n < 0 && errno != ENODATA && errno != EOPNOTSUPP) return std::nullopt;
+    if (n < 0) bytes.clear();
+    struct stat now;
+    if (byName && (::lstat(path.c_str(), &now) != 0 || !sameFile(now, st))) return std::nullopt;
+    return bytes;
+  }
+  return std::nullopt;
+}
 
 // A link in a sticky directory that anyone may write in, owned by neither
 // this user nor the directory's owner, may have been put there by anyone:
@@ -150,6 +247,7 @@ Look look(const std::string& given) {
     if (::fstat(f.fd, &l.st) != 0) raiseErrno("openBinaryFile", given, errno);
     if (!S_ISLNK(l.st.st_mode)) {
       l.exists = true;
+      if (S_ISREG(l.st.st_mode)) l.acl = accessAcl(f.fd, p, l.st);
       return l;
     }
     struct stat d;
@@ -176,13 +274,13 @@ Look look(const std::string& given) {
 // A temporary file of this target is named ".<name>.replacing-" and 16
 // lowercase hexadecimal digits drawn at random: a form of its own, which the
 // cleanup below matches exactly. The copy kept while the target is written
-// in place is ".<name>.whole-" and the target's inode number in 16 digits.
-// A name too long to take whole is cut, and a hash of it appended, so that
-// these names stay within the file system's limit.
+// in place is ".<name>.whole-", the target's inode number in 16 digits, "-"
+// and 16 random digits. A name too long to take whole is cut, and a hash of
+// it appended, so that these names stay within the file system's limit.
 constexpr std::string_view tempTag = ".replacing-";
 constexpr std::string_view copyTag = ".whole-";
 constexpr std::size_t tempRandom = 16;
-constexpr std::size_t namePart = NAME_MAX - 1 - tempTag.size() - tempRandom;
+constexpr std::size_t copyRest = 16 + 1 + tempRandom;
 
 std::string hex16(std::uint64_t x) {
   std::string s;
@@ -190,17 +288,24 @@ std::string hex16(std::uint64_t x) {
   return s;
 }
 
-std::string leadOf(const std::string& path, std::string_view tag) {
+bool isHex(std::string_view s) {
+  return std::all_of(s.begin(), s.end(), [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); });
+}
+
+// "." and the target's name, cut where the tag and rest bytes after it
+// would not fit, and the tag.
+std::string leadOf(const std::string& path, std::string_view tag, std::size_t rest) {
   std::string base = baseOf(path);
-  if (base.size() > namePart) {
+  const std::size_t room = NAME_MAX - 1 - tag.size() - rest;
+  if (base.size() > room) {
     std::uint64_t h = 0xcbf29ce484222325ull;
     for (const char c : base) h = (h ^ static_cast<unsigned char>(c)) * 0x100000001b3ull;
-    base = base.substr(0, namePart - 9) + "~" + hex16(h).substr(8);
+    base = base.substr(0, room - 9) + "~" + hex16(h).substr(8);
   }
   return "." + base + std::string(tag);
 }
 
-std::string tempLead(const std::string& path) { return leadOf(path, tempTag); }
+std::string tempLead(const std::string& path) { return leadOf(path, tempTag, tempRandom); }
 
 std::string besideTarget(const std::string& path, const std::string& name) {
   const std::size_t slash = path.rfind('/');
@@ -208,14 +313,24 @@ std::string besideTarget(const std::string& path, const std::string& name) {
 }
 
 bool isTempName(std::string_view name, std::string_view lead) {
-  if (!name.starts_with(lead) || name.size() != lead.size() + tempRandom) return false;
-  for (const char c : name.substr(lead.size())) {
-    if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'))) return false;
-  }
-  return true;
+  return name.starts_with(lead) && name.size() == lead.size() + tempRandom && isHex(name.substr(lead.size()));
 }
 
-std::string freshName(const std::string& path) {
+// A copy of the file whose inode number is ino, beside any of its names:
+// ".<name>.whole-<inode>-<random>", or without the random part, as earlier
+// writers named it.
+bool isCopyOf(std::string_view name, ino_t ino) {
+  const std::string mark = std::string(copyTag) + hex16(static_cast<std::uint64_t>(ino));
+  const auto marked = [&](std::string_view head) {
+    return head.size() >= 2 + mark.size() && head.starts_with('.') && head.ends_with(mark);
+  };
+  constexpr std::size_t randomPart = 1 + tempRandom;
+  return marked(name) || (name.size() > randomPart && name[name.size() - randomPart] == '-' &&
+                          isHex(name.substr(name.size() - tempRandom)) &&
+                          marked(name.substr(0, name.size() - randomPart)));
+}
+
+std::string randomHex() {
   std::uint64_t x = 0;
   if (::getrandom(&x, sizeof x, GRND_NONBLOCK) != static_cast<ssize_t>(sizeof x)) {
     // No entropy yet (early boot): a mix of what differs between writers.
@@ -226,67 +341,85 @@ std::string freshName(const std::string& path) {
          static_cast<std::uint64_t>(t.tv_sec) << 20 ^ ++counter) *
         0x9E3779B97F4A7C15ull;
   }
-  return besideTarget(path, tempLead(path) + hex16(x));
+  return hex16(x);
 }
 
-std::string copyName(const std::string& path, const struct stat& target) {
-  return besideTarget(path, leadOf(path, copyTag) + hex16(static_cast<std::uint64_t>(target.st_ino)));
+std::string freshName(const std::string& path) { return besideTarget(path, tempLead(path) + randomHex()); }
+
+std::string freshCopyName(const std::string& path, const struct stat& target) {
+  return besideTarget(path, leadOf(path, copyTag, copyRest) + hex16(static_cast<std::uint64_t>(target.st_ino)) + "-" +
+                                randomHex());
 }
 
 // Every writer holds an open-file-description lock on its temporary file
 // from before the file has a name until it is renamed; the kernel (and an
 // NFS server) keeps it for the writer's life and drops it when the writer
 // dies, whichever pid namespace or host it runs in. 0 or the errno.
-int tryLock(int fd, short type) {
+int lockAll(int fd, int command, short type) {
   struct flock l {};
   l.l_type = type;
   l.l_whence = SEEK_SET;
-  return ::fcntl(fd, F_OFD_SETLK, &l) == 0 ? 0 : errno;
+  return ::fcntl(fd, command, &l) == 0 ? 0 : errno;
 }
+
+int tryLock(int fd, short type) { return lockAll(fd, F_OFD_SETLK, type); }
 
 bool conflicts(int e) { return e == EAGAIN || e == EACCES; }
 // A file system without locks: no cleanup can take the file either.
 bool lockless(int e) { return e == ENOLCK || e == EINVAL || e == EOPNOTSUPP; }
 
-bool sameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
+// Removes name from dir where it is a regular file (this user's, where
+// onlyMine) whose lock is free, once the name is seen, under that lock, to
+// still be the file locked.
+bool removeIfFree(int dir, const char* name, bool onlyMine) {
+  struct stat seen, opened;
+  if (::fstatat(dir, name, &seen, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(seen.st_mode)) return false;
+  if (onlyMine && seen.st_uid != ::geteuid()) return false;
+  // A read lock is enough to meet a writer's write lock; a file the
+  // cleaner may not read is tried for writing.
+  short type = F_RDLCK;
+  Fd f{::openat(dir, name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC)};
+  if (f.fd < 0 && errno == EACCES) {
+    type = F_WRLCK;
+    f.fd = ::openat(dir, name, O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  }
+  if (f.fd < 0 || ::fstat(f.fd, &opened) != 0 || !sameFile(seen, opened) || tryLock(f.fd, type) != 0) return false;
+  return ::fstatat(dir, name, &seen, AT_SYMLINK_NOFOLLOW) == 0 && sameFile(seen, opened) &&
+         ::unlinkat(dir, name, 0) == 0;
+}
 
 // A writer killed between naming its file and the rename leaves the name
-// behind; the next write of the same target removes it. Removed is only a
-// regular file of the temporaries' exact form whose lock is free, once the
-// name is seen, under that lock, to still be the file locked.
-void removeLeftovers(const std::string& path) {
+// behind, and one killed while it writes a file in place leaves the copy:
+// the next write of the same target removes the temporaries, and where
+// removeCopies the copies of file that are this user's (a copy of another
+// user's is that user's to use or remove). True where a copy of file is
+// seen and left.
+bool sweep(const std::string& path, const struct stat* file, bool removeCopies) {
   const std::string lead = tempLead(path);
   DIR* d = ::opendir(directoryOf(path).c_str());
-  if (!d) return;
-  const int dir = ::dirfd(d);
+  if (!d) return false;
+  bool left = false;
   while (const dirent* e = ::readdir(d)) {
-    if (!isTempName(e->d_name, lead)) continue;
-    struct stat seen, opened;
-    if (::fstatat(dir, e->d_name, &seen, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(seen.st_mode)) continue;
-    // A read lock is enough to meet a writer's write lock; a file the
-    // cleaner may not read is tried for writing.
-    short type = F_RDLCK;
-    Fd f{::openat(dir, e->d_name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC)};
-    if (f.fd < 0 && errno == EACCES) {
-      type = F_WRLCK;
-      f.fd = ::openat(dir, e->d_name, O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    }
-    if (f.fd < 0 || ::fstat(f.fd, &opened) != 0 || !sameFile(seen, opened) || tryLock(f.fd, type) != 0) continue;
-    if (::fstatat(dir, e->d_name, &seen, AT_SYMLINK_NOFOLLOW) == 0 && sameFile(seen, opened)) {
-      (void)::unlinkat(dir, e->d_name, 0);
+    if (file != nullptr && isCopyOf(e->d_name, file->st_ino)) {
+      left |= !removeCopies || !removeIfFree(::dirfd(d), e->d_name, true);
+    } else if (isTempName(e->d_name, lead)) {
+      (void)removeIfFree(::dirfd(d), e->d_name, false);
     }
   }
   ::closedir(d);
+  return left;
 }
 
 // A file that is the writer's alone, locked before any other writer's
 // cleanup can take it: the unnamed kind (name empty until it is linked) or a
-// named one, removed again when dropped unless it was renamed.
+// named one, removed again when dropped unless it was renamed. made is its
+// state when made: the owner and group it has as the writer's.
 struct Temp {
   Fd f{-1};
   std::string name;
+  struct stat made {};
   Temp() = default;
-  Temp(Temp&& o) noexcept : f(std::move(o.f)), name(std::move(o.name)) { o.name.clear(); }
+  Temp(Temp&& o) noexcept : f(std::move(o.f)), name(std::move(o.name)), made(o.made) { o.name.clear(); }
   Temp& operator=(Temp&&) = delete;
   ~Temp() {
     if (!name.empty()) ::unlink(name.c_str());
@@ -312,6 +445,7 @@ Temp namedTemp(const std::string& path, mode_t mode, const std::string& given) {
       if (attempt < 100) continue;
       raiseErrno("openBinaryFile", given, EAGAIN);
     }
+    if (::fstat(t.f.fd, &t.made) != 0) raiseErrno("openBinaryFile", given, errno);
     t.name = name;
     return t;
   }
@@ -330,6 +464,7 @@ Temp stagingFile(const std::string& path, mode_t mode, const std::string& given)
   // Nothing to meet yet: the file gets a name only once it is locked.
   const int e = tryLock(t.f.fd, F_WRLCK);
   if (e != 0 && !lockless(e)) raiseErrno("openBinaryFile", given, e);
+  if (::fstat(t.f.fd, &t.made) != 0) raiseErrno("openBinaryFile", given, errno);
   return t;
 }
 
@@ -356,27 +491,38 @@ bool nameable(unsigned id, const char* overflowSetting, const char* map) {
          count == 4294967295ul && end == '\n' && m.find('\n') == m.size() - 1;
 }
 
-// Gives the new file the old one's owner, group and permissions; false where
-// the writer may not give it that owner or group, or may not keep the mode
-// once the file is the owner's (a writer with the privilege to give files
-// away but not to change another's file: set-id bits, which a change of
-// owner clears, cannot be put back then). The mode but its set-id bits is
-// set first, so that only those need setting once the owner is given.
-bool adopt(int fd, const struct stat& old, const std::string& given) {
-  if (!nameable(old.st_uid, "/proc/sys/kernel/overflowuid", "/proc/self/uid_map") ||
-      !nameable(old.st_gid, "/proc/sys/kernel/overflowgid", "/proc/self/gid_map")) {
+// Gives the new file the old one's owner, group, permissions and access
+// ACL; false where the writer may not give it that owner, group or ACL (or
+// the ACL could not be read), or may not keep the mode once the file is the
+// owner's (a writer with the privilege to give files away but not to change
+// another's file: set-id bits, which a change of owner clears, cannot be put
+// back then). The ACL is set first, which also sets the permission bits
+// (its mask in the group's), so that the group never holds the mask's
+// rights; an ACL inherited from the directory's default goes. Then the mode
+// but its set-id bits, so that only those need setting once the owner is
+// given.
+bool adopt(int fd, const Look& old, const std::string& given) {
+  if (!old.acl || !nameable(old.st.st_uid, "/proc/sys/kernel/overflowuid", "/proc/self/uid_map") ||
+      !nameable(old.st.st_gid, "/proc/sys/kernel/overflowgid", "/proc/self/gid_map")) {
     return false;
   }
-  const mode_t mode = old.st_mode & 07777;
+  const int r = old.acl->empty() ? ::fremovexattr(fd, aclName)
+                                 : ::fsetxattr(fd, aclName, old.acl->data(), old.acl->size(), 0);
+  if (r != 0 && (!old.acl->empty() || (errno != ENODATA && errno != EOPNOTSUPP))) {
+    // EINVAL: an id in it this user namespace cannot name.
+    if (errno == EPERM || errno == EINVAL || errno == EOPNOTSUPP) return false;
+    raiseErrno("openBinaryFile", given, errno);
+  }
+  const mode_t mode = old.st.st_mode & 07777;
   struct stat now;
   if (::fstat(fd, &now) != 0) raiseErrno("openBinaryFile", given, errno);
   if ((now.st_mode & 07777) != (mode & ~06000) && ::fchmod(fd, mode & ~06000) != 0) {
     if (errno == EPERM) return false;
     raiseErrno("openBinaryFile", given, errno);
   }
-  if (now.st_uid != old.st_uid || now.st_gid != old.st_gid) {
-    const uid_t u = now.st_uid != old.st_uid ? old.st_uid : static_cast<uid_t>(-1);
-    const gid_t g = now.st_gid != old.st_gid ? old.st_gid : static_cast<gid_t>(-1);
+  if (now.st_uid != old.st.st_uid || now.st_gid != old.st.st_gid) {
+    const uid_t u = now.st_uid != old.st.st_uid ? old.st.st_uid : static_cast<uid_t>(-1);
+    const gid_t g = now.st_gid != old.st.st_gid ? old.st.st_gid : static_cast<gid_t>(-1);
     if (::fchown(fd, u, g) != 0) {
       // EINVAL: an owner this user namespace cannot name.
       if (errno == EPERM || errno == EINVAL) return false;
@@ -389,6 +535,26 @@ bool adopt(int fd, const struct stat& old, const std::string& given) {
     raiseErrno("openBinaryFile", given, errno);
   }
   return true;
+}
+
+// Makes t the writer's again (the owner and group it was made with), mode
+// 0600 and without an ACL, whatever a partial adopt gave it: so is every
+// copy kept beside a file written in place. The owner is put back only
+// where adopt changed it, which took the privilege to do so.
+void makePrivate(const Temp& t, const std::string& given) {
+  struct stat now;
+  if (::fstat(t.f.fd, &now) != 0) raiseErrno("openBinaryFile", given, errno);
+  if ((now.st_uid != t.made.st_uid || now.st_gid != t.made.st_gid) &&
+      ::fchown(t.f.fd, t.made.st_uid, t.made.st_gid) != 0) {
+    raiseErrno("openBinaryFile", given, errno);
+  }
+  // EPERM: a file system that keeps no modes (vfat).
+  if ((now.st_mode & 07777) != 0600 && ::fchmod(t.f.fd, 0600) != 0 && errno != EPERM) {
+    raiseErrno("openBinaryFile", given, errno);
+  }
+  if (::fremovexattr(t.f.fd, aclName) != 0 && errno != ENODATA && errno != EOPNOTSUPP) {
+    raiseErrno("openBinaryFile", given, errno);
+  }
 }
 
 void settle(Fd& f, const Options& options, const std::string& given) {
@@ -422,9 +588,9 @@ bool linkFresh(Temp& t, const std::string& path, const std::string& given) {
 
 // The staged contents under a temporary name of their own: t itself, or
 // where it cannot be named a named copy of it (the contents, produced once,
-// are copied). adoptFrom, where given, is the file whose owner, group and
-// mode the copy gets; nothing where it cannot get them.
-std::optional<Temp> named(Temp& t, const std::string& path, mode_t mode, const struct stat* adoptFrom,
+// are copied). adoptFrom, where given, is the file whose owner, group,
+// mode and ACL the copy gets; nothing where it cannot get them.
+std::optional<Temp> named(Temp& t, const std::string& path, mode_t mode, const Look* adoptFrom,
                           const Options& options, const std::string& given) {
   if (!t.name.empty() || linkFresh(t, path, given)) return std::move(t);
   Temp copy = namedTemp(path, mode, given);
@@ -440,28 +606,67 @@ void renameOver(Temp& t, const std::string& path, const std::string& given) {
   t.f.close(given);
 }
 
-// Waits for the open file description lock on the whole of fd; false on a
-// file system without locks.
-bool lockWait(int fd, const std::string& given) {
-  struct flock l {};
-  l.l_type = F_WRLCK;
-  l.l_whence = SEEK_SET;
-  while (::fcntl(fd, F_OFD_SETLKW, &l) != 0) {
-    if (errno == EINTR) continue;
-    if (lockless(errno)) return false;
-    raiseErrno("openBinaryFile", given, errno);
+// Takes the open file description lock on the whole of fd, waiting while
+// another holds a lock in its way; false where it is not taken: on a file
+// system without locks, or where a record lock of this process's own is in
+// the way (which this writer would wait for for good, and which keeps every
+// other process's writer out as well). A whole-file write lock of
+// another's, which excludes any lock of this process's, is waited for in the
+// kernel; any other lock of another's by looking again, since a lock of this
+// process's may sit behind it.
+bool lockWhole(int fd, const std::string& given) {
+  for (useconds_t pause = 1000;;) {
+    int e = tryLock(fd, F_WRLCK);
+    if (conflicts(e)) {
+      struct flock l {};
+      l.l_type = F_WRLCK;
+      l.l_whence = SEEK_SET;
+      e = ::fcntl(fd, F_OFD_GETLK, &l) == 0 ? 0 : errno;
+      if (e == 0 && l.l_type == F_UNLCK) continue;  // let go meanwhile
+      // l_pid is the process of a record lock, -1 for an open file
+      // description's.
+      if (e == 0 && l.l_pid == ::getpid()) return false;
+      if (e == 0 && !(l.l_type == F_WRLCK && l.l_start == 0 && l.l_len == 0)) {
+        ::usleep(pause);
+        pause = std::min<useconds_t>(pause * 2, 50000);
+        continue;
+      }
+      if (e == 0) e = lockAll(fd, F_OFD_SETLKW, F_WRLCK);
+    }
+    if (e == 0) return true;
+    if (e == EINTR) continue;
+    if (lockless(e)) return false;
+    raiseErrno("openBinaryFile", given, e);
   }
-  return true;
+}
+
+// Gives the staged file a fresh name of the copy's form beside the target,
+// and that name; never one that exists.
+std::string nameCopy(Temp& t, const std::string& path, const struct stat& target, const std::string& given) {
+  for (unsigned attempt = 0;; ++attempt) {
+    std::string name = freshCopyName(path, target);
+    int r = ::renameat2(AT_FDCWD, t.name.c_str(), AT_FDCWD, name.c_str(), RENAME_NOREPLACE);
+    // A file system that cannot refuse to replace: 64 random bits that no
+    // one could have guessed stand in for the refusal.
+    if (r != 0 && (errno == EINVAL || errno == ENOSYS)) r = ::rename(t.name.c_str(), name.c_str());
+    if (r == 0) {
+      t.name.clear();
+      return name;
+    }
+    if (errno == EEXIST && attempt < 100) continue;
+    raiseErrno("renameFile", given, errno);
+  }
 }
 
 enum class Done { yes, lookAgain };
 
 // The staged contents written over the old file itself, which keeps its
-// owner, group, permissions and every link to it (a reader may see it half
-// written, as with any write in place). Only the file that was looked at is
-// written, under a lock that one in-place writer of it holds at a time; the
-// space is reserved before a byte changes, and from then until the last
-// byte is written the whole new contents stay under the copy's name.
+// owner, group, permissions, ACL, attributes and every link to it (a reader
+// may see it half written, as with any write in place). Only the file that
+// was looked at is written, under a lock that one in-place writer of it
+// holds at a time; the space is reserved before a byte changes, and from
+// then until the last byte is written the whole new contents stay in a copy
+// of this writer's beside it.
 Done writeInPlace(Temp& staged, const Look& target, const Options& options, const std::string& given) {
   Fd f{::open(target.path.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC)};
   // A link, a pipe without a reader, or nothing at all put there since.
@@ -470,7 +675,7 @@ Done writeInPlace(Temp& staged, const Look& target, const Options& options, cons
   struct stat st;
   if (::fstat(f.fd, &st) != 0) raiseErrno("openBinaryFile", given, errno);
   if (!sameFile(st, target.st)) return Done::lookAgain;
-  (void)lockWait(f.fd, given);
+  (void)lockWhole(f.fd, given);
   // Replaced by a rename while this writer waited.
   if (::fstat(f.fd, &st) != 0) raiseErrno("openBinaryFile", given, errno);
   if (st.st_nlink == 0) return Done::lookAgain;
@@ -482,19 +687,21 @@ Done writeInPlace(Temp& staged, const Look& target, const Options& options, cons
     }
     if (r != 0 && errno != EOPNOTSUPP && errno != ENOSYS) raiseErrno("withBinaryFile", given, errno);
   }
-  // The copy of a writer killed while writing this file in place is
-  // replaced only now, by one whole as well, this writer holding the lock.
+  makePrivate(staged, given);
   std::optional<Temp> copy = named(staged, target.path, 0600, nullptr, options, given);
-  const std::string kept = copyName(target.path, st);
-  if (::rename(copy->name.c_str(), kept.c_str()) != 0) raiseErrno("renameFile", given, errno);
-  // From here a failure leaves the copy, which the next in-place write of
-  // this file that completes removes.
-  copy->name.clear();
+  const std::string kept = nameCopy(*copy, target.path, st, given);
+  // From here a failure leaves the copy, which the next write of this file
+  // that completes removes; a copy that a writer killed earlier left is
+  // stale now, this writer's being whole and newer.
+  (void)sweep(target.path, &st, true);
   const off_t size = copyAll(copy->f.fd, f.fd, given);
   if (::ftruncate(f.fd, size) != 0) raiseErrno("withBinaryFile", given, errno);
   if (options.sync && ::fsync(f.fd) != 0) raiseErrno("hClose", given, errno);
   f.flush(given);
-  (void)::unlink(kept.c_str());
+  struct stat mine, now;
+  if (::fstat(copy->f.fd, &mine) == 0 && ::lstat(kept.c_str(), &now) == 0 && sameFile(mine, now)) {
+    (void)::unlink(kept.c_str());
+  }
   f.close(given);
   return Done::yes;
 }
@@ -514,9 +721,17 @@ void replaceFileWith(const std::string& given, const std::function<void(const Wr
   Look first = look(given);
   for (unsigned attempt = 0; first.exists && !S_ISREG(first.st.st_mode); ++attempt) {
     // Anything else takes the bytes as the producer gives them, once it is
-    // known to be the file that was looked at.
-    Fd f{::open(first.path.c_str(), O_WRONLY | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC)};
+    // known to be the file that was looked at. Opened without waiting, so
+    // that a pipe nobody reads fails at once rather than holding the writer
+    // for good; then written with waits as any file.
+    Fd f{::open(first.path.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC)};
+    if (f.fd < 0 && errno == ENXIO && S_ISFIFO(first.st.st_mode)) {
+      throw Kern::IOError(Kern::IOError::Kind::NoSuchThing, "openBinaryFile", "no process reads this named pipe",
+                          given, ENXIO);
+    }
     if (f.fd < 0) raiseErrno("openBinaryFile", given, errno);
+    const int flags = ::fcntl(f.fd, F_GETFL);
+    if (flags < 0 || ::fcntl(f.fd, F_SETFL, flags & ~O_NONBLOCK) != 0) raiseErrno("openBinaryFile", given, errno);
     struct stat st;
     if (::fstat(f.fd, &st) != 0) raiseErrno("openBinaryFile", given, errno);
     if (sameFile(st, first.st)) {
@@ -526,7 +741,7 @@ void replaceFileWith(const std::string& given, const std::function<void(const Wr
     if (attempt == 100) raiseErrno("openBinaryFile", given, EAGAIN);
     first = look(given);
   }
-  removeLeftovers(first.path);
+  const bool copies = sweep(first.path, first.exists ? &first.st : nullptr, false);
   // A file that exists is staged private to the writer until it has the old
   // one's owner and permissions.
   const mode_t mode = first.exists ? 0600 : options.newMode;
@@ -539,11 +754,22 @@ void replaceFileWith(const std::string& given, const std::function<void(const Wr
     if (target.exists && !S_ISREG(target.st.st_mode)) raiseReplacedKind(given);
     // No link left: another writer renamed its file over this one.
     if (target.exists && target.st.st_nlink == 0) continue;
-    // A second link would be split from the file by a rename, an owner or
-    // mode that cannot be kept lost: those are written in place.
-    if (!target.exists || (target.st.st_nlink == 1 && adopt(t.f.fd, target.st, given))) {
-      std::optional<Temp> n = named(t, target.path, mode, target.exists ? &target.st : nullptr, options, given);
-      if (n) return renameOver(*n, target.path, given);
+    // A second link would be split from the file by a rename, an owner,
+    // mode or ACL that cannot be kept lost: those are written in place.
+    if (!target.exists || (target.st.st_nlink == 1 && adopt(t.f.fd, target, given))) {
+      std::optional<Temp> n = named(t, target.path, mode, target.exists ? &target : nullptr, options, given);
+      if (n) {
+        renameOver(*n, target.path, given);
+        // The file renamed over has no name left: a copy of it that a write
+        // in place left is stale. Looked for where one was seen, or where
+        // the file is not the one first looked at, or was written since.
+        if (target.exists && (copies || !first.exists || !sameFile(first.st, target.st) ||
+                              first.st.st_ctim.tv_sec != target.st.st_ctim.tv_sec ||
+                              first.st.st_ctim.tv_nsec != target.st.st_ctim.tv_nsec)) {
+          (void)sweep(target.path, &target.st, true);
+        }
+        return;
+      }
     }
     if (writeInPlace(t, target, options, given) == Done::yes) return;
   }

@@ -26,28 +26,45 @@
 // only files of that exact form whose lock it can take, so never a file of
 // the user's, nor one of a writer still running (in another pid namespace or
 // on another host of a shared file system). A name too long to take whole
-// (past 227 bytes) is cut there and a hash of it appended, so that the
-// temporaries' names stay within the file system's limit of 255.
+// (past 227 bytes in a temporary's name, 214 in a copy's, below) is cut
+// there and a hash of it appended, so that these names stay within the file
+// system's limit of 255.
 //
-// The new file keeps the old one's owner, group and permissions; a file made
-// afresh gets newMode less the umask (the umask is never read by setting it).
-// Where the replacement could not keep them (an owner or group this writer
-// may not give a file, a mode it may not set once the file is the owner's,
-// as set-id bits for a writer that may give files away but not change
-// another's, or a file with more than one link, which a rename would split),
-// the old file is written in place instead: its owner, group, permissions
-// and links stay, the producer still runs before the file is touched, but a
-// reader may then see the file half written. A write in place takes an open
-// file description lock on the file, so that one such writer writes it at a
-// time, and reserves the space first (fallocate), so that a full disk fails
-// before a byte changes. From then until its last byte is written, the whole
-// new contents are also under ".<name>.whole-" and the file's inode number
-// in 16 hexadecimal digits, beside it (mode 0600, the writer's): a writer
-// killed or failing meanwhile leaves the file torn and that copy, to be
-// copied over it. No other write removes the copy but the next write in
-// place of that same file that completes (which then has made it whole).
-// Anything else
-// (a pipe, a device) is written in place as the producer gives it.
+// The new file keeps the old one's owner, group, permissions and access
+// ACL (the ACL is given before the mode, so the ACL's mask, which the mode
+// shows in the group's bits, never becomes the group's rights, and a file
+// without an ACL gets none from its directory's default ACL); a file made
+// afresh gets newMode less the umask (the umask is never read by setting
+// it), or what its directory's default ACL gives. Other extended attributes
+// (a file capability, a security label, user.* attributes) are not carried
+// over by the rename: the new file has what its directory gives any new
+// file. Where the replacement could not keep them (an owner, group or ACL
+// this writer may not give a file, a mode it may not set once the file is
+// the owner's, as set-id bits for a writer that may give files away but not
+// change another's, or a file with more than one link, which a rename would
+// split), the old file is written in place instead: its owner, group,
+// permissions, ACL, attributes and links stay (but the kernel clears its
+// set-id bits where the writer lacks CAP_FSETID, as on any write), the
+// producer still runs before the file is touched, but a reader may then see
+// the file half written. A write in place takes an open file description
+// lock on the whole file, so that one such writer writes it at a time
+// (where this process holds a record lock on the file, lockf or F_SETLK,
+// which it would wait for for good, it writes under that lock instead: it
+// keeps out other processes' writers but not this process's other
+// threads), and reserves the space first (fallocate), so that a full disk
+// fails before a byte changes. From then until its last byte is written,
+// the whole new contents are also beside it in a copy of the writer's own
+// (mode 0600, no ACL) named ".<name>.whole-", the file's inode number in 16
+// hexadecimal digits, "-" and 16 random ones: a fresh name that no entry
+// anyone put there ahead can take. A writer killed or failing meanwhile
+// leaves the file torn and that copy, to be copied over it. The copy is
+// removed by the next write of the same file, through any of its names in
+// that directory, that completes (in place, or by a rename over it), where
+// that writer is of the same user; a copy of another user's, which it may
+// not remove (as in a sticky directory), stays, and is stale once the file
+// has been written since. Anything else (a pipe, a device) is opened without
+// waiting (a named pipe no process reads raises NoSuchThing at once) and
+// written as the producer gives the bytes.
 #pragma once
 
 #include <sys/types.h>

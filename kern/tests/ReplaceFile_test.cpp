@@ -12,15 +12,19 @@
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <barrier>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <thread>
@@ -359,6 +363,20 @@ bool dropCapability(int cap) {
   d[cap / 32].effective &= ~(1u << (cap % 32));
   d[cap / 32].permitted &= ~(1u << (cap % 32));
   return ::syscall(SYS_capset, &h, d) == 0;
+}
+
+// Becomes the user uid with gid its only group, for good.
+bool becomeUser(uid_t uid, gid_t gid) {
+  return ::setgroups(1, &gid) == 0 && ::setresgid(gid, gid, gid) == 0 && ::setresuid(uid, uid, uid) == 0;
+}
+
+// Runs body in a child as the user uid, whose only group is gid; true if it
+// returned true.
+bool asUser(uid_t uid, gid_t gid, const std::function<bool()>& body) {
+  return inChild([&] {
+           if (!becomeUser(uid, gid)) return 2;
+           return body() ? 0 : 3;
+         }) == 0;
 }
 
 // Who writes and whose file it is. As root the ordinary writer is uid and
@@ -737,7 +755,10 @@ TEST(ReplaceFile, AWriterKilledAtAnyStepOfAWriteInPlaceLeavesAWholeCopy) {
                                        << std::count(now.begin(), now.end(), 'o') << " o) and no copy";
           ASSERT_TRUE(slurp(d.file(copies[0])) == fresh);
         }
-        put(d.file("f"), "next");
+        // Through either name: the copy belongs to the file, not to the
+        // name it was written through.
+        put(d.file(n % 2 == 0 ? "g" : "f"), "next");
+        ASSERT_EQ(d.read("f"), "next");
         ASSERT_EQ(d.read("g"), "next");
         ASSERT_EQ(d.names(), (std::vector<std::string>{"f", "g"}));
         if (code == 0) break;
@@ -762,15 +783,7 @@ struct Sticky : Dir {
   }
   [[nodiscard]] std::string in(const std::string& n) const { return dir + "/" + n; }
   // Runs body as the other user in a child; true if it returned true.
-  static bool asOther(const std::function<bool()>& body) {
-    return inChild([&] {
-             const gid_t g = 65534;
-             if (::setgroups(1, &g) != 0 || ::setresgid(g, g, g) != 0 || ::setresuid(65534, 65534, 65534) != 0) {
-               return 2;
-             }
-             return body() ? 0 : 3;
-           }) == 0;
-  }
+  static bool asOther(const std::function<bool()>& body) { return asUser(65534, 65534, body); }
 };
 
 // A symbolic link the other user planted is not followed (the kernel's
@@ -849,6 +862,386 @@ TEST(ReplaceFile, NamesNearTheLengthLimitAreWritten) {
       EXPECT_EQ(d.names(), kind == 2 ? (std::vector<std::string>{"g", name}) : std::vector<std::string>{name});
     }
   }
+}
+
+// The names in a directory, sorted.
+std::vector<std::string> namesIn(const std::string& dir) {
+  std::vector<std::string> out;
+  for (const auto& e : std::filesystem::directory_iterator(dir)) out.push_back(e.path().filename().string());
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
+std::string hex16(std::uint64_t x) {
+  char buf[17];
+  std::snprintf(buf, sizeof buf, "%016llx", static_cast<unsigned long long>(x));
+  return buf;
+}
+
+// An ACL as the kernel keeps it in an extended attribute: a version, then
+// (tag, permissions, id) entries in order of tag and id, little-endian.
+struct AclEntry {
+  std::uint16_t tag;
+  std::uint16_t perm;
+  std::uint32_t id = 0xffffffffu;
+};
+constexpr std::uint16_t aclUserObj = 0x01, aclUser = 0x02, aclGroupObj = 0x04, aclMask = 0x10, aclOther = 0x20;
+constexpr const char* accessAcl = "system.posix_acl_access";
+constexpr const char* defaultAcl = "system.posix_acl_default";
+
+std::string aclBytes(std::initializer_list<AclEntry> entries) {
+  std::string b;
+  const auto le = [&](std::uint32_t x, int bytes) {
+    for (int i = 0; i < bytes; ++i) b.push_back(static_cast<char>((x >> (8 * i)) & 0xff));
+  };
+  le(2, 4);
+  for (const AclEntry& e : entries) {
+    le(e.tag, 2);
+    le(e.perm, 2);
+    le(e.id, 4);
+  }
+  return b;
+}
+
+// The file's access ACL, or "" where it has none.
+std::string aclOf(const std::string& path) {
+  char buf[1024];
+  const ssize_t n = ::getxattr(path.c_str(), accessAcl, buf, sizeof buf);
+  return n < 0 ? std::string() : std::string(buf, static_cast<std::size_t>(n));
+}
+
+// What the user may do to the file: 1 read it, 2 write it.
+int mayAs(uid_t uid, gid_t gid, const std::string& path) {
+  return inChild([&] {
+    if (!becomeUser(uid, gid)) return 100;
+    int may = 0;
+    for (const auto& [flags, bit] : {std::pair{O_RDONLY, 1}, std::pair{O_WRONLY, 2}}) {
+      const int f = ::open(path.c_str(), flags | O_NONBLOCK | O_CLOEXEC);
+      if (f >= 0) may |= bit;
+      if (f >= 0) ::close(f);
+    }
+    return may;
+  });
+}
+
+// A file's ACL is kept, and none is made up: the user it names keeps the
+// rights it gave, the owning group gains none of them (the mode shows the
+// ACL's mask in the group's bits), and a file without one gets none from
+// its directory's default ACL. On both ways of naming the new file.
+TEST(ReplaceFile, AFilesAccessControlListIsKeptAndNoneIsMadeUp) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root and other users";
+  constexpr uid_t named = 65534, member = 4343;
+  constexpr gid_t group = 4242;
+  const std::string fileAclBytes =
+      aclBytes({{aclUserObj, 6}, {aclUser, 6, named}, {aclGroupObj, 0}, {aclMask, 6}, {aclOther, 0}});
+  const std::string dirAclBytes =
+      aclBytes({{aclUserObj, 7}, {aclUser, 6, named}, {aclGroupObj, 5}, {aclMask, 7}, {aclOther, 0}});
+  for (const bool procHidden : {false, true}) {
+    for (const bool fileAcl : {true, false}) {
+      SCOPED_TRACE(std::string(fileAcl ? "a file with an ACL" : "a file without one, in a directory with a default ACL") +
+                   (procHidden ? ", /proc hidden" : ""));
+      Dir d;
+      const std::string f = d.file("f");
+      const auto set = [](const std::string& path, const char* name, const std::string& bytes) {
+        return ::setxattr(path.c_str(), name, bytes.data(), bytes.size(), 0) == 0 ? 0 : errno;
+      };
+      if (!fileAcl) {
+        const int e = set(d.path, defaultAcl, dirAclBytes);
+        if (e == EOPNOTSUPP) GTEST_SKIP() << "no ACLs on this file system";
+        ASSERT_EQ(e, 0) << std::strerror(e);
+      }
+      d.write("f", "old");
+      ASSERT_EQ(::chown(f.c_str(), 0, group), 0);
+      if (fileAcl) {
+        ASSERT_EQ(::chmod(f.c_str(), 0600), 0);
+        const int e = set(f, accessAcl, fileAclBytes);
+        if (e == EOPNOTSUPP) GTEST_SKIP() << "no ACLs on this file system";
+        ASSERT_EQ(e, 0) << std::strerror(e);
+      } else {
+        ASSERT_EQ(::removexattr(f.c_str(), accessAcl), 0) << "no ACL inherited";
+        ASSERT_EQ(::chmod(f.c_str(), 0640), 0);
+      }
+      struct stat before {}, after {};
+      ASSERT_EQ(::stat(f.c_str(), &before), 0);
+      const std::string aclBefore = aclOf(f);
+      const int namedMay = mayAs(named, named, f), memberMay = mayAs(member, group, f);
+      ASSERT_EQ(namedMay, fileAcl ? 3 : 0);
+      ASSERT_EQ(memberMay, fileAcl ? 0 : 1);
+      const int code = inChild([&] {
+        if (procHidden && !hideProc()) return refused;
+        put(f, "new");
+        return 0;
+      });
+      SKIP_IF_REFUSED(code);
+      ASSERT_EQ(code, 0);
+      EXPECT_EQ(d.read("f"), "new");
+      ASSERT_EQ(::stat(f.c_str(), &after), 0);
+      EXPECT_NE(after.st_ino, before.st_ino) << "written in place, not replaced whole";
+      EXPECT_EQ(after.st_mode, before.st_mode) << std::oct << after.st_mode;
+      EXPECT_EQ(aclOf(f), aclBefore);
+      EXPECT_EQ(mayAs(named, named, f), namedMay) << "the user the ACL names";
+      EXPECT_EQ(mayAs(member, group, f), memberMay) << "a member of the file's group";
+      EXPECT_EQ(d.names(), std::vector<std::string>{"f"});
+    }
+  }
+}
+
+// Entries another user put ahead where a copy of the file written in place
+// would go (at the name a writer could guess from the inode number, and at
+// one of the copies' form): whatever they are, a write in place by root or
+// by the file's owner completes, and writes through none of them.
+TEST(ReplaceFile, EntriesPlantedWhereACopyWouldGoDoNotStopAWriteInPlace) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root and other users";
+  for (const bool directory : {true, false}) {
+    for (const bool byRoot : {true, false}) {
+      SCOPED_TRACE(std::string(directory ? "directories" : "files") + (byRoot ? ", root writes" : ", the owner writes"));
+      Sticky s;
+      ASSERT_TRUE(Sticky::asOther([&] {
+        put(s.in("f"), "the user's");
+        return ::link(s.in("f").c_str(), s.in("g").c_str()) == 0;
+      }));
+      struct stat st {};
+      ASSERT_EQ(::stat(s.in("f").c_str(), &st), 0);
+      const std::string guessed = ".f.whole-" + hex16(st.st_ino);
+      const std::vector<std::string> planted = {guessed, guessed + "-0123456789abcdef", guessed + ".replacing"};
+      ASSERT_TRUE(asUser(4343, 4343, [&] {
+        for (const std::string& n : planted) {
+          if (directory ? ::mkdir(s.in(n).c_str(), 0755) != 0 : !writeTo(s.in(n).c_str(), "planted")) return false;
+        }
+        return true;
+      }));
+      const auto write = [&] {
+        put(s.in("f"), "new");
+        return true;
+      };
+      if (byRoot) {
+        EXPECT_NO_THROW(write());
+      } else {
+        EXPECT_TRUE(Sticky::asOther(write));
+      }
+      EXPECT_EQ(s.read("s/f"), "new");
+      EXPECT_EQ(s.read("s/g"), "new");
+      for (const std::string& n : planted) {
+        struct stat p {};
+        ASSERT_EQ(::lstat(s.in(n).c_str(), &p), 0) << n;
+        EXPECT_EQ(p.st_uid, 4343u) << n;
+        if (directory) {
+          EXPECT_TRUE(S_ISDIR(p.st_mode)) << n;
+        } else {
+          EXPECT_EQ(s.read("s/" + n), "planted");
+        }
+      }
+      std::vector<std::string> expected = planted;
+      expected.insert(expected.end(), {"f", "g"});
+      std::sort(expected.begin(), expected.end());
+      EXPECT_EQ(namesIn(s.dir), expected);
+    }
+  }
+}
+
+#if defined(__x86_64__)
+// A write in place killed at its last step (the truncate) leaves the file
+// torn and, beside it, the whole new contents in a copy of the killed
+// writer's own (mode 0600). The next write, whoever makes it and through
+// whichever name, completes and leaves no copy of its own user's; a copy of
+// another user's, which it may not remove, stays.
+TEST(ReplaceFile, AWriteInPlaceKilledAtItsLastStepIsMadeWholeByTheNextWrite) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root and other users";
+  if (::access("/usr/bin/strace", X_OK) != 0 && ::access("/bin/strace", X_OK) != 0) {
+    GTEST_SKIP() << "no strace to kill the writer at a given system call";
+  }
+  enum class As { root, rootWithChownAlone, user65534, user4344 };
+  const auto become = [](As a) {
+    switch (a) {
+      case As::root:
+        return true;
+      case As::rootWithChownAlone:
+        return dropCapability(CAP_FOWNER) && dropCapability(CAP_FSETID);
+      case As::user65534:
+        return becomeUser(65534, 65534);
+      case As::user4344:
+        return becomeUser(4344, 4344);
+    }
+    return false;
+  };
+  struct KilledCase {
+    const char* what;
+    bool sticky;
+    uid_t owner;
+    mode_t mode;
+    bool linked;
+    As killed;
+    uid_t killedUid;
+    As next;
+    const char* nextName;
+    bool copyStays;
+  };
+  const KilledCase cases[] = {
+      {"root's file with a second link, written next through that link", false, 0, 0644, true, As::root, 0, As::root,
+       "g", false},
+      {"another's file in a sticky directory, by a second user, then by a third", true, 4343, 0666, false,
+       As::user65534, 65534, As::user4344, "f", true},
+      {"a user's set-id program, by root with CAP_CHOWN but not CAP_FOWNER or CAP_FSETID, then by root", false, 65534,
+       04777, false, As::rootWithChownAlone, 0, As::root, "f", false},
+  };
+  const std::string old(200000, 'o'), fresh(150000, 'n'), next(120000, 'x');
+  for (const KilledCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    Sticky s;
+    const std::string place = c.sticky ? s.dir : s.file("p");
+    if (!c.sticky) {
+      ASSERT_EQ(::mkdir(place.c_str(), 0777), 0);
+    }
+    ASSERT_EQ(::chmod(place.c_str(), c.sticky ? 01777 : 0777), 0);
+    const std::string f = place + "/f";
+    ASSERT_TRUE(writeTo(f.c_str(), old));
+    ASSERT_EQ(::chown(f.c_str(), c.owner, c.owner), 0);
+    ASSERT_EQ(::chmod(f.c_str(), c.mode), 0);
+    if (c.linked) {
+      ASSERT_EQ(::link(f.c_str(), (place + "/g").c_str()), 0);
+    }
+    const int code = underStrace({"inject=ftruncate:signal=KILL:when=1"}, [&] {
+      if (!become(c.killed)) return 2;
+      put(f, fresh);
+      return 0;
+    });
+    if (code == refused) GTEST_SKIP() << "strace cannot trace a child here (ptrace refused)";
+    ASSERT_EQ(code, 128 + SIGKILL);
+    ASSERT_TRUE(slurp(f) == fresh + old.substr(fresh.size())) << "not torn";
+    std::vector<std::string> copies;
+    for (const std::string& n : namesIn(place)) {
+      if (n.starts_with(".f.whole-")) copies.push_back(n);
+    }
+    ASSERT_EQ(copies.size(), 1u);
+    const std::string copy = place + "/" + copies[0];
+    struct stat cs {};
+    ASSERT_EQ(::stat(copy.c_str(), &cs), 0);
+    EXPECT_EQ(cs.st_uid, c.killedUid) << "the copy's owner";
+    EXPECT_EQ(cs.st_mode & 07777, 0600u) << std::oct << (cs.st_mode & 07777);
+    EXPECT_TRUE(slurp(copy) == fresh);
+    const int nextCode = inChild([&] {
+      if (!become(c.next)) return 2;
+      put(place + "/" + c.nextName, next);
+      return 0;
+    });
+    ASSERT_EQ(nextCode, 0);
+    EXPECT_TRUE(slurp(f) == next) << slurp(f).size() << " bytes";
+    std::vector<std::string> expected = {"f"};
+    if (c.linked) expected.push_back("g");
+    if (c.copyStays) expected.push_back(copies[0]);
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(namesIn(place), expected);
+  }
+}
+#endif
+
+// A process holding a record lock (lockf, fcntl) on the file it writes in
+// place is not held up by its own lock, whatever its range or type; another
+// process's lock is waited for.
+TEST(ReplaceFile, AWriteInPlaceWaitsForAnotherProcesssRecordLockButNotItsOwn) {
+  struct LockCase {
+    const char* what;
+    bool lockf;
+    short type;
+    off_t start, length;
+  };
+  const LockCase cases[] = {
+      {"lockf over the whole file", true, F_WRLCK, 0, 0},
+      {"a read lock over a range", false, F_RDLCK, 1, 1},
+  };
+  for (const LockCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    Dir d;
+    d.write("f", "old");
+    ASSERT_EQ(::link(d.file("f").c_str(), d.file("g").c_str()), 0);
+    const int code = inChild([&] {
+      ::alarm(10);  // a writer waiting for its own lock
+      const int fd = ::open(d.file("f").c_str(), O_RDWR | O_CLOEXEC);
+      struct flock l {};
+      l.l_type = c.type;
+      l.l_whence = SEEK_SET;
+      l.l_start = c.start;
+      l.l_len = c.length;
+      if (fd < 0 || (c.lockf ? ::lockf(fd, F_LOCK, 0) : ::fcntl(fd, F_SETLK, &l)) != 0) return 2;
+      put(d.file("f"), "new");
+      return d.read("g") == "new" ? 0 : 3;
+    });
+    EXPECT_EQ(code, 0);
+  }
+  // Another process holds a lock (over the whole file, or over a range,
+  // which leaves room for one of this process's), writes the file under it
+  // a while later, and lets go: the write in place comes after its write.
+  for (const off_t length : {off_t{0}, off_t{2}}) {
+    SCOPED_TRACE(length == 0 ? "another's lock over the whole file" : "another's lock over a range");
+    Dir d;
+    d.write("f", "old");
+    ASSERT_EQ(::link(d.file("f").c_str(), d.file("g").c_str()), 0);
+    int held[2];
+    ASSERT_EQ(::pipe(held), 0);
+    const pid_t holder = ::fork();
+    if (holder == 0) {
+      const int fd = ::open(d.file("f").c_str(), O_RDWR | O_CLOEXEC);
+      if (fd < 0 || ::lockf(fd, F_LOCK, length) != 0) ::_exit(2);
+      (void)!::write(held[1], "x", 1);
+      ::usleep(300000);
+      const std::string mine = "the lock holder's";
+      ::_exit(::pwrite(fd, mine.data(), mine.size(), 0) == static_cast<ssize_t>(mine.size()) &&
+                      ::ftruncate(fd, static_cast<off_t>(mine.size())) == 0
+                  ? 0
+                  : 3);
+    }
+    char x = 0;
+    ASSERT_EQ(::read(held[0], &x, 1), 1);
+    const int code = inChild([&] {
+      ::alarm(10);
+      put(d.file("f"), "after the lock");
+      return 0;
+    });
+    int status = 0;
+    ::waitpid(holder, &status, 0);
+    ::close(held[0]);
+    ::close(held[1]);
+    EXPECT_EQ(code, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_EQ(d.read("g"), "after the lock");
+  }
+}
+
+// A named pipe another user put at the name before the write: with no
+// reader the write fails at once (rather than waiting for one for good);
+// with a reader, the reader gets the bytes, more than the pipe holds.
+TEST(ReplaceFile, ANamedPipeAtTheNameDoesNotBlockTheWrite) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root and a second user";
+  Sticky s;
+  ASSERT_TRUE(Sticky::asOther([&] { return ::mkfifo(s.in("f").c_str(), 0666) == 0; }));
+  const int alone = inChild([&] {
+    ::alarm(10);
+    try {
+      put(s.in("f"), "root's bytes");
+    } catch (const Kern::IOError& e) {
+      std::fprintf(stderr, "refused: %s\n", e.what());
+      return 0;
+    }
+    return 3;
+  });
+  EXPECT_EQ(alone, 0) << "no reader";
+  const std::string big(1 << 20, 'p');
+  const int read = inChild([&] {
+    ::alarm(10);
+    const int r = ::open(s.in("f").c_str(), O_RDWR | O_CLOEXEC);
+    if (r < 0) return 2;
+    std::string got;
+    std::thread reader([&] {
+      char buf[1 << 16];
+      for (ssize_t k; got.size() < big.size() && (k = ::read(r, buf, sizeof buf)) > 0;) {
+        got.append(buf, static_cast<std::size_t>(k));
+      }
+    });
+    put(s.in("f"), big);
+    reader.join();
+    return got == big ? 0 : 3;
+  });
+  EXPECT_EQ(read, 0) << "with a reader";
 }
 
 }  // namespace
