@@ -1,12 +1,16 @@
 #include <Family/levenshtein.hpp>
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 #include <algorithm>
+#include <chrono>
+#include <new>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "ForkChild.hpp"
 #include "KernTest.hpp"
 
 namespace E = Text::EditDistance;
@@ -321,4 +325,101 @@ TEST(Distances, RandomCostFunctionsAgreeWithTheReference) {
       ASSERT_EQ(pub, want);
     }
   }
+}
+
+TEST(Distances, BitVectorLengthsBeyondAnyMemoryAreRefused) {
+  // Patterns of many distinct characters with stated lengths whose state (and
+  // a table of characters x blocks) no memory holds: refused before anything
+  // is allocated or written, whichever string is the pattern.
+  auto codes = [](char32_t first, std::size_t count) {
+    String s;
+    for (std::size_t i = 0; i < count; ++i) s.push_back(first + static_cast<char32_t>(i));
+    return s;
+  };
+  struct Case {
+    String pattern;
+    Int length;
+  };
+  const std::vector<Case> cases = {
+      {codes(1, 127), INT64_MAX},
+      {codes(1, 126), INT64_MAX},
+      {codes(0, 256), 4593741714853740544},       // 257 x its blocks is 2^64 + 256
+      {codes(0x4E00, 300), 3922231298064489408},  // 301 x its blocks is 2^64 + 131
+      {U"abc", Int{1} << 59},
+  };
+  using F = Int (*)(Int, Int, Kern::StringView, Kern::StringView);
+  const F forms[] = {&E::Bits::levenshteinDistanceWithLengths,
+                     &E::Bits::restrictedDamerauLevenshteinDistanceWithLengths};
+  for (const Case& c : cases)
+    for (F f : forms) {
+      EXPECT_THROW((void)f(c.length, c.length, c.pattern, U"abc"), std::bad_alloc) << c.length;
+      EXPECT_THROW((void)f(c.length, c.length, U"abc", c.pattern), std::bad_alloc) << c.length;
+    }
+  EXPECT_THROW(
+      (void)E::Bits::levenshteinDistanceWithLengths(INT64_MAX, INT64_MAX, Kern::toUtf8(codes(0x4E00, 300)), "abc"),
+      std::bad_alloc);
+}
+
+TEST(Distances, BitVectorsOverLargeAlphabetsAgreeWithTheReference) {
+  // Patterns of more than 256 distinct characters, and stated lengths far
+  // beyond their patterns, keep only the masks of the blocks a character
+  // occurs in: the distances are the same.
+  std::mt19937_64 g(11);
+  String many;
+  for (char32_t c = 0; c < 3000; ++c) many.push_back(c < 200 ? c : 0x4E00 + c);
+  const String few = many.substr(0, 400);
+  for (int round = 0; round < 12; ++round) {
+    const String& alpha = round % 2 == 0 ? many : few;
+    const String a = randomString(g, 350 + g() % 200, alpha), b = randomString(g, 350 + g() % 200, alpha);
+    const Int lev = reference(unit(), a, b, false), rdl = reference(unit(), a, b, true);
+    ASSERT_EQ(E::Bits::levenshteinDistance(a, b), lev) << round;
+    ASSERT_EQ(E::Bits::levenshteinDistance(b, a), lev) << round;
+    ASSERT_EQ(E::Bits::restrictedDamerauLevenshteinDistance(a, b), rdl) << round;
+    ASSERT_EQ(E::Bits::restrictedDamerauLevenshteinDistance(b, a), rdl) << round;
+  }
+  // A stated length m beyond the pattern counts as the pattern followed by
+  // characters found nowhere; the text is walked as it is.
+  const char32_t nowhere = 0x10FFFF;
+  for (Int m : {Int{100}, Int{200}, Int{5000}})
+    for (const String& p : {String(U"abc"), randomString(g, 90, few)}) {
+      const String t = randomString(g, 70, U"abcdefgh") + randomString(g, 20, few);
+      String padded = p;
+      padded.resize(static_cast<std::size_t>(m), nowhere);
+      EXPECT_EQ(E::Bits::levenshteinDistanceWithLengths(m, m, p, t), reference(unit(), padded, t, false)) << m;
+      EXPECT_EQ(E::Bits::restrictedDamerauLevenshteinDistanceWithLengths(m, m, p, t),
+                reference(unit(), padded, t, true))
+          << m;
+    }
+}
+
+TEST(Distances, BitVectorMemoryGrowsWithTheLengthNotTheAlphabet) {
+  // Two sequences of 2 x 10^5 distinct code points (token numbers, say)
+  // within 1 GiB of address space, where masks of characters x blocks would
+  // take 5 GB. The child exits with 1 for a wrong distance, 2 when memory
+  // runs out.
+  if (KernTest::underAddressSanitizer) GTEST_SKIP() << "the sanitizer reserves more address space than the limit";
+  const std::string how = KernTest::runInChild(
+      []() -> int {
+        const rlimit as{rlim_t{1} << 30, rlim_t{1} << 30};
+        if (::setrlimit(RLIMIT_AS, &as) != 0) return 3;
+        try {
+          const std::size_t n = 200000;
+          std::vector<char32_t> a(n), b(n);
+          for (std::size_t i = 0; i < n; ++i) {
+            a[i] = static_cast<char32_t>(0x10000 + i);
+            b[i] = static_cast<char32_t>(0x10000 + i + 1);  // the first deleted, one more at the end
+          }
+          if (E::levenshteinDistance(unit(), a, b) != 2) return 1;
+          b.resize(n / 4);
+          std::swap(b[10], b[11]);
+          if (E::Bits::restrictedDamerauLevenshteinDistance(
+                  b, std::vector<char32_t>(a.begin() + 1, a.begin() + n / 4 + 1)) != 1)
+            return 1;
+        } catch (const std::bad_alloc&) {
+          return 2;
+        }
+        return 0;
+      },
+      std::chrono::seconds(120));
+  EXPECT_EQ(how, "");
 }

@@ -1,7 +1,9 @@
 #include <Text/EditDistance/Bits.hpp>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
+#include <new>
 #include <vector>
 
 #include <Kern/Exception.hpp>
@@ -122,91 +124,178 @@ Int wordWorker(Int m, Int n, std::basic_string_view<C> p, std::basic_string_view
   return dist;
 }
 
+// The pattern's characters numbered by first occurrence, 0 standing for
+// any character not in it: code points below 256 through a table, the
+// others through a small open-addressing map.
+class Alphabet {
+ public:
+  template <class C>
+  Alphabet(std::basic_string_view<C> p, std::size_t used) : numberOf(used) {
+    std::size_t distinctHigh = 0;
+    for (std::size_t i = 0; i < used; ++i)
+      if (code(p[i]) >= 256) ++distinctHigh;  // an upper bound
+    if (distinctHigh != 0) {
+      std::size_t cap = 16;
+      while (cap < 2 * distinctHigh) cap *= 2;
+      highSlots_.assign(cap, {0, 0});
+      highMask_ = cap - 1;
+    }
+    for (std::size_t i = 0; i < used; ++i) {
+      const std::uint32_t c = code(p[i]);
+      std::uint32_t* slot;
+      if (c < 256) {
+        slot = &low_[c];
+      } else {
+        auto& [key, number] = highSlots_[highSlot(c)];
+        key = c;
+        slot = &number;
+      }
+      if (*slot == 0) *slot = count++;
+      numberOf[i] = *slot;
+    }
+  }
+  std::uint32_t number(std::uint32_t c) const noexcept {
+    if (c < 256) return low_[c];
+    return highSlots_.empty() ? 0 : highSlots_[highSlot(c)].second;
+  }
+
+  std::uint32_t count = 1;              // characters, the 0 of the others included
+  std::vector<std::uint32_t> numberOf;  // of each used pattern position
+
+ private:
+  // c's slot, or the empty one where it would go.
+  std::size_t highSlot(std::uint32_t c) const noexcept {
+    std::size_t k = (c * 0x9E3779B1u) & highMask_;
+    while (highSlots_[k].first != 0 && highSlots_[k].first != c) k = (k + 1) & highMask_;
+    return k;
+  }
+
+  std::uint32_t low_[256] = {};
+  std::vector<std::pair<std::uint32_t, std::uint32_t>> highSlots_;  // (code, number), 0 = empty
+  std::size_t highMask_ = 0;
+};
+
+// The match masks of a small alphabet: a dense table of count x blocks
+// words, a character's blocks side by side.
+class DenseMasks {
+ public:
+  using Cursor = const Word*;
+  DenseMasks(const Alphabet& a, std::size_t blocks)
+      : blocks_(blocks), table_(static_cast<std::size_t>(a.count) * blocks, 0) {
+    for (std::size_t i = 0; i < a.numberOf.size(); ++i) table_[a.numberOf[i] * blocks + i / 64] |= Word{1} << (i % 64);
+  }
+  Cursor of(std::uint32_t number) const noexcept { return table_.data() + number * blocks_; }
+  // Block k's mask; the blocks are asked for in order.
+  static Word next(Cursor& c, std::size_t k) noexcept { return c[k]; }
+
+ private:
+  std::size_t blocks_;
+  std::vector<Word> table_;
+};
+
+// The match masks of any alphabet: each character keeps only the blocks it
+// occurs in, in block order, closed by an entry of no block, so all of them
+// together take at most used + count entries.
+class SparseMasks {
+  struct Entry {
+    std::size_t block;
+    Word bits;
+  };
+  static constexpr std::size_t kNoBlock = SIZE_MAX;
+
+ public:
+  using Cursor = const Entry*;
+  explicit SparseMasks(const Alphabet& a) : start_(static_cast<std::size_t>(a.count) + 1, 0) {
+    const std::vector<std::uint32_t>& numberOf = a.numberOf;
+    {
+      std::vector<std::size_t> lastBlock(a.count, kNoBlock);
+      for (std::size_t i = 0; i < numberOf.size(); ++i)
+        if (lastBlock[numberOf[i]] != i / 64) {
+          lastBlock[numberOf[i]] = i / 64;
+          ++start_[numberOf[i] + 1];
+        }
+    }
+    for (std::size_t k = 0; k < a.count; ++k) start_[k + 1] += start_[k] + 1;  // + 1: the closing entry
+    entries_.resize(start_[a.count]);
+    std::vector<std::size_t> end(start_.begin(), start_.end() - 1);
+    for (std::size_t i = 0; i < numberOf.size(); ++i) {
+      const std::uint32_t k = numberOf[i];
+      if (end[k] == start_[k] || entries_[end[k] - 1].block != i / 64) entries_[end[k]++] = Entry{i / 64, 0};
+      entries_[end[k] - 1].bits |= Word{1} << (i % 64);
+    }
+    for (std::size_t k = 0; k < a.count; ++k) entries_[end[k]] = Entry{kNoBlock, 0};
+  }
+  Cursor of(std::uint32_t number) const noexcept { return entries_.data() + start_[number]; }
+  // Block k's mask: the cursor's entry is block k's or a later one's; no
+  // branch on which.
+  static Word next(Cursor& c, std::size_t k) noexcept {
+    const bool here = c->block == k;
+    const Word bits = c->bits & (Word{0} - here);
+    c += here;
+    return bits;
+  }
+
+ private:
+  std::vector<std::size_t> start_;  // of each character's entries
+  std::vector<Entry> entries_;
+};
+
+// A dense table is the faster one; it is taken while it needs at most four
+// words per pattern position (and some to spare), which holds for any
+// alphabet of up to about 256 characters.
+inline bool denseFits(std::uint32_t count, std::size_t blocks, std::size_t used) noexcept {
+  return count <= 4 * (used + 64) / blocks;
+}
+
+// The state of one block: the vertical deltas, and for the transposition
+// term the previous character's d0 and match mask there.
+template <bool Restricted>
+struct BlockState {
+  Word vp, vn;
+};
+template <>
+struct BlockState<true> {
+  Word vp, vn, d0, pm;
+};
+
+// No address space holds more than 2^56 bytes, so a state that large (a
+// stated length far beyond its string) is refused before the allocator is
+// asked.
+constexpr std::size_t kMostStateBytes = std::size_t{1} << 56;
+
 // The integer form: the same operations over vectors of m bits held in
 // 64-bit blocks, least significant first, the carries of the addition and of
 // the shifts passed from block to block. Only the m low bits are kept; as in
 // the word form, nothing above them can change the result.
-template <bool Restricted, class C>
-Int blockWorker(Int m, Int n, std::basic_string_view<C> p, std::basic_string_view<C> t) {
-  Int dist;
-  if (settled(m, n, p, t, dist)) return dist;
-  const std::size_t blocks = static_cast<std::size_t>(m / 64 + (m % 64 != 0));
+template <bool Restricted, class Masks, class C>
+Int blockScan(Int m, std::size_t blocks, const Alphabet& alphabet, const Masks& masks, std::basic_string_view<C> t) {
+  using State = BlockState<Restricted>;
   const int lastBits = static_cast<int>(m - 64 * static_cast<Int>(blocks - 1));
   const Word lastMask = lastBits == 64 ? ~Word{0} : (Word{1} << lastBits) - 1;
   const Word top = Word{1} << (lastBits - 1);
-  const std::size_t used = std::min<std::size_t>(p.size(), static_cast<std::size_t>(m));
-
-  // Masks: block 0 is all zero (a character not in the pattern); the others
-  // are numbered by first occurrence.
-  std::uint32_t low[256] = {};
-  std::vector<std::pair<std::uint32_t, std::uint32_t>> highSlots;  // (code, mask number), 0 = empty
-  std::size_t highMask = 0;
-  std::size_t distinctHigh = 0;
-  for (std::size_t i = 0; i < used; ++i)
-    if (code(p[i]) >= 256) ++distinctHigh;  // an upper bound
-  if (distinctHigh != 0) {
-    std::size_t cap = 16;
-    while (cap < 2 * distinctHigh) cap *= 2;
-    highSlots.assign(cap, {0, 0});
-    highMask = cap - 1;
-  }
-  auto highFind = [&](std::uint32_t c) -> std::uint32_t* {
-    std::size_t k = (c * 0x9E3779B1u) & highMask;
-    while (highSlots[k].first != 0 && highSlots[k].first != c) k = (k + 1) & highMask;
-    return &highSlots[k].first;
-  };
-  std::uint32_t count = 1;
-  std::vector<std::uint32_t> numberOf(used);
-  for (std::size_t i = 0; i < used; ++i) {
-    const std::uint32_t c = code(p[i]);
-    std::uint32_t* slot;
-    if (c < 256) {
-      slot = &low[c];
-    } else {
-      std::uint32_t* key = highFind(c);
-      key[0] = c;
-      slot = key + 1;
-    }
-    if (*slot == 0) *slot = count++;
-    numberOf[i] = *slot;
-  }
-  std::vector<Word> masks(static_cast<std::size_t>(count) * blocks, 0);
-  for (std::size_t i = 0; i < used; ++i) masks[numberOf[i] * blocks + i / 64] |= Word{1} << (i % 64);
-  auto maskOf = [&](std::uint32_t c) -> const Word* {
-    std::uint32_t k;
-    if (c < 256)
-      k = low[c];
-    else if (distinctHigh == 0)
-      k = 0;
-    else
-      k = highFind(c)[1];
-    return masks.data() + static_cast<std::size_t>(k) * blocks;
-  };
-
-  struct State {
-    Word vp, vn, d0;
-  };
-  std::vector<State> st(blocks, State{~Word{0}, 0, 0});
+  std::vector<State> st(blocks);  // zeros
+  for (State& s : st) s.vp = ~Word{0};
   st[blocks - 1].vp = lastMask;
-  const Word* pmprev = masks.data();
-  dist = m;
+  Int dist = m;
   for (const C ch : t) {
-    const Word* pm = maskOf(code(ch));
+    typename Masks::Cursor cursor = masks.of(alphabet.number(code(ch)));
     Word addCarry = 0, hpCarry = 1, hnCarry = 0, tcCarry = 0;
     // One block; mk is all ones but in the last block. Returns hp and hn.
     auto step = [&](std::size_t k, Word mk) __attribute__((always_inline)) {
       State& s = st[k];
-      const Word x = pm[k] & s.vp;
+      const Word pm = Masks::next(cursor, k);
+      const Word x = pm & s.vp;
       Word sum;
       const Word c1 = __builtin_add_overflow(x, s.vp, &sum);
       const Word c2 = __builtin_add_overflow(sum, addCarry, &sum);
       addCarry = c1 | c2;
-      Word d0 = ((sum & mk) ^ s.vp) | pm[k] | s.vn;
+      Word d0 = ((sum & mk) ^ s.vp) | pm | s.vn;
       if constexpr (Restricted) {
-        const Word y = (mk ^ s.d0) & pm[k];
-        d0 |= ((y << 1) | tcCarry) & pmprev[k];
+        const Word y = (mk ^ s.d0) & pm;
+        d0 |= ((y << 1) | tcCarry) & s.pm;
         tcCarry = y >> 63;
         s.d0 = d0;
+        s.pm = pm;
       }
       const Word hn = d0 & s.vp;
       const Word hp = s.vn | (mk ^ (d0 | s.vp));
@@ -221,9 +310,21 @@ Int blockWorker(Int m, Int n, std::basic_string_view<C> p, std::basic_string_vie
     const auto [hp, hn] = step(blocks - 1, lastMask);
     dist += (hp & top) != 0;
     dist -= (hn & top) != 0;
-    if constexpr (Restricted) pmprev = pm;
   }
   return dist;
+}
+
+template <bool Restricted, class C>
+Int blockWorker(Int m, Int n, std::basic_string_view<C> p, std::basic_string_view<C> t) {
+  Int dist;
+  if (settled(m, n, p, t, dist)) return dist;
+  const std::size_t blocks = static_cast<std::size_t>(m / 64 + (m % 64 != 0));
+  if (blocks > kMostStateBytes / sizeof(BlockState<Restricted>)) throw std::bad_alloc();
+  const std::size_t used = std::min<std::size_t>(p.size(), static_cast<std::size_t>(m));
+  const Alphabet alphabet(p, used);
+  if (denseFits(alphabet.count, blocks, used))
+    return blockScan<Restricted>(m, blocks, alphabet, DenseMasks(alphabet, blocks), t);
+  return blockScan<Restricted>(m, blocks, alphabet, SparseMasks(alphabet), t);
 }
 
 }  // namespace

@@ -11,7 +11,15 @@
 // meaning but never reads outside a string. A negative length of a non-empty
 // pattern raises ErrorCall "Negative exponent"; the length 0 for a non-empty
 // pattern against a non-empty text raises the arithmetic-overflow
-// ArithException.
+// ArithException. The state takes m bits (m / 64 blocks of two words, four
+// for the restricted distance); a length whose state would pass 2^56 bytes,
+// more than any address space, raises std::bad_alloc before anything is
+// allocated, as memory that runs out does.
+//
+// The match masks take memory in proportion to the pattern, whatever its
+// alphabet: a table of characters x blocks while that is at most four words
+// per position (alphabets of up to about 256 characters), else for each
+// character only the blocks it occurs in.
 #pragma once
 
 #include <string_view>
