@@ -5,9 +5,12 @@
 #include <pthread.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <cstdlib>
+#include <iterator>
 #include <mutex>
 #include <new>
 
@@ -40,7 +43,14 @@ constexpr std::array<std::uint32_t, classes> limits = [] {
 
 enum : std::uint8_t { Fresh = 0, Live = 1, Retired = 2 };
 
-struct Cache {
+// A thread's lists. They live in the pool's own memory, not the thread's, so
+// that what the shared list links never goes away with a thread: a thread
+// may end unseen (its first node came in the C library's last round of key
+// destructors, after the pool's key), and its memory then goes to the next
+// thread or back to the program. Its owner holds `owner`, a robust lock,
+// while the cache is linked; the system marks the lock when a thread ends
+// holding it, which is how such a cache is found and its blocks taken back.
+struct alignas(64) Cache {
   Block* head[classes];
   std::uint32_t count[classes];
   char* bump;
@@ -49,6 +59,15 @@ struct Cache {
   std::int64_t inUse;
   Cache* prev;
   Cache* next;
+  pthread_mutex_t owner;
+};
+
+// What a thread not enrolled points at: empty lists, never written, so the
+// fast paths need no test of their own.
+Cache idle{};
+
+struct Local {
+  Cache* cache;
   std::uint8_t state;
   // Trees being released on this thread, and a sweep put off until the
   // outermost one is done.
@@ -58,7 +77,7 @@ struct Cache {
 
 // Plain data with no initialiser to run and nothing to destroy, so reaching
 // it is one segment-relative load; the guard below does the retiring.
-constinit thread_local Cache cache [[gnu::tls_model("initial-exec")]]{};
+constinit thread_local Local local [[gnu::tls_model("initial-exec")]]{&idle, Fresh, 0, false};
 
 struct Shared {
   std::mutex m;
@@ -72,6 +91,11 @@ struct Shared {
   std::size_t held = 0;
   std::int64_t retiredInUse = 0;
   Cache* caches = nullptr;
+  // Caches unlinked and free for the next thread, how many are linked, and
+  // the enrolments since the last look for ones whose threads ended unseen.
+  Cache* spare = nullptr;
+  std::size_t linked = 0;
+  std::size_t enrolsSinceLook = 0;
   // Bytes in the free lists, and the mark past which the next sweep runs.
   std::size_t freeBytes = 0;
   std::size_t sweepAt = sweepBytes;
@@ -79,15 +103,15 @@ struct Shared {
 };
 constinit Shared shared;
 
-// A child forked while another thread holds the lock would wait for it for
-// good: the lock is taken around fork, and released on both sides.
-void lockForFork() noexcept { shared.m.lock(); }
-void unlockAfterFork() noexcept { shared.m.unlock(); }
-[[maybe_unused]] const int forkGuard = pthread_atfork(lockForFork, unlockAfterFork, unlockAfterFork);
-
 void addInUse(Cache& c, std::int64_t d) noexcept { __atomic_store_n(&c.inUse, c.inUse + d, __ATOMIC_RELAXED); }
 
-void push(Block*& head, void* p) noexcept { head = ::new (p) Block{head}; }
+// The link is written before the head, so that a child forked while a
+// thread pushes finds a whole list in that thread's cache.
+void push(Block*& head, void* p) noexcept {
+  Block* b = ::new (p) Block{head};
+  std::atomic_signal_fence(std::memory_order_release);
+  head = b;
+}
 
 // A fresh chunk (the lock held when the chunk is the shared one's), aligned
 // to its size so that a block's chunk is its address rounded down. Chunks
@@ -191,8 +215,8 @@ void gained(std::size_t bytes, Cache* from = nullptr) noexcept {
   if (shared.freeBytes < shared.sweepAt || !mostlyIdle()) return;
   if (from) {
     // Mid-release the chunks are not whole yet: sweep once it is over.
-    if (from->dropping) {
-      from->sweepDue = true;
+    if (local.dropping) {
+      local.sweepDue = true;
       return;
     }
     keepAll(*from);
@@ -227,11 +251,12 @@ struct Guard {
 
 // A thread that first takes or frees a node in a pthread key's destructor
 // enrols after the C library has run the thread-local destructors, so its
-// guard is never run: left linked, its cache would outlive the thread's
-// memory. A key of the pool's own, set at every enrolment, retires such a
-// cache in the next round of key destructors (the C library runs another
-// round while a destructor sets a key); from then on the thread is served
-// as a retired one, through the shared pool.
+// guard is never run. A key of the pool's own, set at every enrolment,
+// retires such a cache in the next round of key destructors (the C library
+// runs another round while a destructor sets a key); from then on the
+// thread is served as a retired one, through the shared pool. Past the
+// last round nothing runs: the cache stays linked until its ended owner is
+// noticed (reclaimEnded).
 // (Made on first use, so that a node built during static initialisation
 // finds it; without a key to spare there is only the guard.)
 void retireAtKeyExit(void*) noexcept;
@@ -248,21 +273,116 @@ const ExitKey& exitKey() noexcept {
   return k;
 }
 
-void enrol(Cache& c) noexcept {
-  static thread_local Guard guard;
-  (void)&guard;
-  if (const ExitKey& k = exitKey(); k.made) (void)pthread_setspecific(k.key, &c);
-  std::lock_guard lock(shared.m);
+// With the lock held: a cache for a new owner, its lock free, or null when
+// the system has no memory for one. Caches come in slabs mapped directly
+// and never given back (a thread's lock may still name them).
+Cache* takeCache() noexcept {
+  if (!shared.spare) {
+    constexpr std::size_t slabBytes = std::size_t{64} * 1024;
+    void* p = ::mmap(nullptr, slabBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (p == MAP_FAILED) return nullptr;
+    pthread_mutexattr_t robust;
+    if (pthread_mutexattr_init(&robust) != 0) {
+      ::munmap(p, slabBytes);
+      return nullptr;
+    }
+    (void)pthread_mutexattr_setrobust(&robust, PTHREAD_MUTEX_ROBUST);
+    Cache* slab = static_cast<Cache*>(p);
+    for (std::size_t i = 0; i < slabBytes / sizeof(Cache); ++i) {
+      Cache* c = ::new (slab + i) Cache{};
+      (void)pthread_mutex_init(&c->owner, &robust);
+      c->next = shared.spare;
+      shared.spare = c;
+    }
+    pthread_mutexattr_destroy(&robust);
+  }
+  Cache* c = shared.spare;
+  shared.spare = c->next;
+  c->next = nullptr;
+  return c;
+}
+
+void link(Cache& c) noexcept {
   c.next = shared.caches;
   c.prev = nullptr;
   if (shared.caches) shared.caches->prev = &c;
   shared.caches = &c;
-  c.state = Live;
+  ++shared.linked;
 }
 
-// The thread ends: its lists, its chunk's tail and its count go to the
-// shared pool; later calls on this thread (from other thread-local
-// destructors) use the shared pool directly.
+void unlink(Cache& c) noexcept {
+  if (c.prev)
+    c.prev->next = c.next;
+  else
+    shared.caches = c.next;
+  if (c.next) c.next->prev = c.prev;
+  c.prev = c.next = nullptr;
+  --shared.linked;
+}
+
+// With the lock held: a cache's lists, its chunk's tail and its count go to
+// the shared pool, and it leaves the list.
+void retireCache(Cache& c) noexcept {
+  keepAll(c);
+  std::size_t bytes = 0;
+  if (c.bump) {
+    keepTail(shared.head, shared.count, c.bump, c.bumpEnd);
+    bytes += static_cast<std::size_t>(c.bumpEnd - c.bump);
+    publishCounts();
+  }
+  c.bump = c.bumpEnd = nullptr;
+  // The lists just handed over may be what kept a chunk.
+  shared.freeBytes += bytes;
+  if (shared.freeBytes >= sweepBytes) sweep();
+  unlink(c);
+  shared.retiredInUse += c.inUse;
+  __atomic_store_n(&c.inUse, std::int64_t{0}, __ATOMIC_RELAXED);
+}
+
+// With the lock held: every linked cache but `mine` whose thread ended
+// without retiring it is retired and free for reuse.
+void reclaimEnded(const Cache* mine) noexcept {
+  shared.enrolsSinceLook = 0;
+  for (Cache* c = shared.caches; c;) {
+    Cache* next = c->next;
+    if (c != mine) {
+      const int r = pthread_mutex_trylock(&c->owner);
+      if (r == EOWNERDEAD) (void)pthread_mutex_consistent(&c->owner);
+      if (r == EOWNERDEAD || r == 0) {
+        (void)pthread_mutex_unlock(&c->owner);
+        retireCache(*c);
+        c->next = shared.spare;
+        shared.spare = c;
+      }
+    }
+    c = next;
+  }
+}
+
+void enrol(Local& l) noexcept {
+  static thread_local Guard guard;
+  (void)&guard;
+  if (const ExitKey& k = exitKey(); k.made) (void)pthread_setspecific(k.key, &l);
+  std::lock_guard lock(shared.m);
+  // Looked for as often as threads enrol, so the cost per enrolment stays
+  // bounded however many threads there are.
+  if (++shared.enrolsSinceLook > shared.linked) reclaimEnded(nullptr);
+  Cache* c = takeCache();
+  if (c && pthread_mutex_trylock(&c->owner) != 0) {
+    c->next = shared.spare;
+    shared.spare = c;
+    c = nullptr;
+  }
+  if (!c) {
+    // Served through the shared pool, as a retired thread is.
+    l.state = Retired;
+    return;
+  }
+  link(*c);
+  l.cache = c;
+  l.state = Live;
+}
+
 // With the lock held: a thread's lists join the shared pool's.
 void keepAll(Cache& c) noexcept {
   std::size_t bytes = 0;
@@ -279,33 +399,65 @@ void keepAll(Cache& c) noexcept {
   shared.freeBytes += bytes;
 }
 
+// The thread ends: its cache goes to the shared pool and is free for the
+// next thread; later calls on this thread (from other thread-local
+// destructors) use the shared pool directly.
 void retire() noexcept {
-  Cache& c = cache;
-  std::lock_guard lock(shared.m);
-  keepAll(c);
-  std::size_t bytes = 0;
-  if (c.bump) {
-    keepTail(shared.head, shared.count, c.bump, c.bumpEnd);
-    bytes += static_cast<std::size_t>(c.bumpEnd - c.bump);
-    publishCounts();
+  Local& l = local;
+  if (l.state == Live) {
+    Cache& c = *l.cache;
+    std::lock_guard lock(shared.m);
+    retireCache(c);
+    (void)pthread_mutex_unlock(&c.owner);
+    c.next = shared.spare;
+    shared.spare = &c;
   }
-  c.bump = c.bumpEnd = nullptr;
-  // The lists just handed over may be what kept a chunk.
-  shared.freeBytes += bytes;
-  if (shared.freeBytes >= sweepBytes) sweep();
-  if (c.prev)
-    c.prev->next = c.next;
-  else
-    shared.caches = c.next;
-  if (c.next) c.next->prev = c.prev;
-  shared.retiredInUse += c.inUse;
-  __atomic_store_n(&c.inUse, std::int64_t{0}, __ATOMIC_RELAXED);
-  c.state = Retired;
+  l.cache = &idle;
+  l.state = Retired;
 }
 
 void retireAtKeyExit(void*) noexcept {
-  if (cache.state == Live) retire();
+  if (local.state == Live) retire();
 }
+
+// A child forked while another thread holds the lock would wait for it for
+// good: the lock is taken around fork, and released on both sides. In the
+// child only the forking thread is left; the others' caches are retired
+// (their blocks go to the shared pool), since the child's new threads get
+// their memory and their locks name threads of the parent. The forking
+// thread's own lock names its thread in the parent too, so its lists move
+// to a fresh cache.
+void lockForFork() noexcept { shared.m.lock(); }
+void unlockAfterFork() noexcept { shared.m.unlock(); }
+void unlockInChild() noexcept {
+  Local& l = local;
+  Cache* mine = l.state == Live ? l.cache : nullptr;
+  for (Cache* c = shared.caches; c;) {
+    Cache* next = c->next;
+    if (c != mine) retireCache(*c);  // and left out of use: its lock stays taken
+    c = next;
+  }
+  if (mine) {
+    Cache* fresh = takeCache();
+    if (fresh && pthread_mutex_trylock(&fresh->owner) == 0) {
+      std::copy(std::begin(mine->head), std::end(mine->head), std::begin(fresh->head));
+      std::copy(std::begin(mine->count), std::end(mine->count), std::begin(fresh->count));
+      fresh->bump = mine->bump;
+      fresh->bumpEnd = mine->bumpEnd;
+      fresh->inUse = mine->inUse;
+      unlink(*mine);
+      link(*fresh);
+      l.cache = fresh;
+    } else {
+      retireCache(*mine);
+      l.cache = &idle;
+      l.state = Retired;
+    }
+  }
+  shared.enrolsSinceLook = 0;
+  shared.m.unlock();
+}
+[[maybe_unused]] const int forkGuard = pthread_atfork(lockForFork, unlockAfterFork, unlockInChild);
 
 void* allocateRetired(std::size_t units) {
   const std::size_t bytes = units * unitBytes;
@@ -339,13 +491,21 @@ void* allocateRetired(std::size_t units) {
   return p;
 }
 
+void releaseRetired(void* p, std::size_t units) noexcept {
+  std::lock_guard lock(shared.m);
+  push(shared.head[units], p);
+  ++shared.count[units];
+  __atomic_store_n(&shared.avail[units], shared.count[units], __ATOMIC_RELAXED);
+  shared.retiredInUse -= static_cast<std::int64_t>(units * unitBytes);
+  gained(units * unitBytes);
+}
+
 // The thread's list of this class is empty: take a batch from the shared
 // pool, or carve from the thread's chunk.
-[[gnu::noinline]] void* refill(Cache& c, std::size_t units) {
-  if (c.state != Live) {
-    if (c.state == Retired) return allocateRetired(units);
-    enrol(c);
-  }
+[[gnu::noinline]] void* refill(Local& l, std::size_t units) {
+  if (l.state == Fresh) enrol(l);
+  if (l.state != Live) return allocateRetired(units);
+  Cache& c = *l.cache;
   const std::size_t bytes = units * unitBytes;
   if (__atomic_load_n(&shared.avail[units], __ATOMIC_RELAXED) > 0) {
     std::lock_guard lock(shared.m);
@@ -395,58 +555,56 @@ void* allocateRetired(std::size_t units) {
   gained(n * units * unitBytes, &c);
 }
 
-[[gnu::noinline]] void releaseSlow(Cache& c, void* p, std::size_t units) noexcept {
-  if (c.state == Retired) {
-    std::lock_guard lock(shared.m);
-    push(shared.head[units], p);
-    ++shared.count[units];
-    __atomic_store_n(&shared.avail[units], shared.count[units], __ATOMIC_RELAXED);
-    shared.retiredInUse -= static_cast<std::int64_t>(units * unitBytes);
-    gained(units * unitBytes);
+[[gnu::noinline]] void releaseSlow(Local& l, void* p, std::size_t units) noexcept {
+  if (l.state == Fresh) enrol(l);
+  if (l.state != Live) {
+    releaseRetired(p, units);
     return;
   }
-  enrol(c);
   release(p, units);
 }
 
 }  // namespace
 
 void* allocate(std::size_t units) {
-  Cache& c = cache;
+  Local& l = local;
+  Cache& c = *l.cache;
   if (Block* b = c.head[units]) [[likely]] {
     c.head[units] = b->next;
     --c.count[units];
     addInUse(c, static_cast<std::int64_t>(units * unitBytes));
     return b;
   }
-  return refill(c, units);
+  return refill(l, units);
 }
 
 void release(void* p, std::size_t units) noexcept {
-  Cache& c = cache;
-  if (c.state != Live) [[unlikely]] {
-    releaseSlow(c, p, units);
+  Local& l = local;
+  if (l.state != Live) [[unlikely]] {
+    releaseSlow(l, p, units);
     return;
   }
+  Cache& c = *l.cache;
   push(c.head[units], p);
   addInUse(c, -static_cast<std::int64_t>(units * unitBytes));
   if (++c.count[units] > limitFor(units)) [[unlikely]]
     spill(c, units);
 }
 
-void beginDrop() noexcept { ++cache.dropping; }
+void beginDrop() noexcept { ++local.dropping; }
 
 void endDrop(std::size_t bytes) noexcept {
-  Cache& c = cache;
-  if (--c.dropping != 0 || (bytes < settleBytes && !c.sweepDue)) return;
-  c.sweepDue = false;
+  Local& l = local;
+  if (--l.dropping != 0 || (bytes < settleBytes && !l.sweepDue)) return;
+  l.sweepDue = false;
   std::lock_guard lock(shared.m);
-  if (c.state == Live) keepAll(c);
+  if (l.state == Live) keepAll(*l.cache);
   if (shared.freeBytes >= shared.sweepAt && mostlyIdle()) sweep();
 }
 
 Stats stats() noexcept {
   std::lock_guard lock(shared.m);
+  reclaimEnded(local.state == Live ? local.cache : nullptr);
   std::int64_t inUse = shared.retiredInUse;
   for (const Cache* c = shared.caches; c; c = c->next) inUse += __atomic_load_n(&c->inUse, __ATOMIC_RELAXED);
   return Stats{__atomic_load_n(&shared.held, __ATOMIC_RELAXED), static_cast<std::size_t>(inUse < 0 ? 0 : inUse)};

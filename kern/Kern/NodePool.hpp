@@ -6,10 +6,16 @@
 // and a list grown past its bound hands half of it to a shared pool that
 // every thread refills from. A thread's lists go to the shared pool when it
 // ends (through a thread-local guard, or a pthread key for a thread whose
-// first node comes in a key's destructor). Once the shared pool holds more
-// than a threshold of free blocks, the chunks all of whose blocks are among
-// them go back to the system. The shared pool's lock is held across fork,
-// so a child never inherits it taken.
+// first node comes in a key's destructor). The lists are kept in the pool's
+// own memory, never in the thread's, and their thread holds a robust lock
+// on them: a thread that ends unseen (its first node came in the C
+// library's last round of key destructors, past the pool's key) leaves
+// nothing another thread could reach through its memory, and its lists go
+// to the shared pool at the next thread's enrolment or stats(). Once the
+// shared pool holds more than a threshold of free blocks, the chunks all of
+// whose blocks are among them go back to the system. The shared pool's lock
+// is held across fork, so a child never inherits it taken; in the child
+// the lists of the parent's other threads go to the shared pool.
 //
 // Under AddressSanitizer the pool is off and every node comes from
 // operator new, so that the sanitizer still sees each block.
@@ -64,7 +70,7 @@ struct Stats {
   std::size_t inUseBytes;  // blocks handed out and not yet released
 };
 // A consistent enough picture for measuring: each thread's figure is read
-// as it stands.
+// as it stands (the lists of threads that ended unseen are taken back first).
 [[nodiscard]] Stats stats() noexcept;
 
 // A node type's class allocation through the pool: blocks up to the largest

@@ -14,20 +14,15 @@
 #include <vector>
 
 #include "ForkChild.hpp"
+#include "PoolMaps.hpp"
 
-#include <Data/Map.hpp>
 #include <Kern/NodePool.hpp>
 
 namespace {
 
-using M = Data::Map::Map<int, int>;
+using M = KernTest::PoolMap;
+using KernTest::mapOf;
 namespace Pool = Kern::NodePool;
-
-M mapOf(int first, int n) {
-  M m;
-  for (int i = first; i < first + n; ++i) m = m.insert(i, i);
-  return m;
-}
 
 // What a key's destructor does with the pool, the thread's value being a
 // map it built itself, one another thread built, or nothing.
