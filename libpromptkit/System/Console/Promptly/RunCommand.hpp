@@ -8,7 +8,7 @@
 // another directly (across keys of one batch) is drawn once, with the last.
 //
 // A key's command or an action that raises ends the line as Enter would
-// have, and its exception leaves the loop: the change drawn so far is shown,
+// have, and its exception leaves the loop: what was typed before it is drawn,
 // the keys behind the failing one are kept for the next read, and the
 // cursor goes to a fresh row. The key whose handling raised is dropped, so
 // that it cannot raise again at the next prompt.
@@ -68,22 +68,13 @@ template <CommandContext Ctx, class A>
       term.drawLineDiff(chars, next);
       chars = std::move(next);
     };
-    // After a key's command or an action raised; what fails here gives way
-    // to that exception, which the caller goes on with.
-    auto leaveLine = [&](bool dropFront) noexcept {
-      try {
-        if (dropFront && !pending.empty()) pending.pop_front();
-        flushDraw();
-      } catch (...) {
-      }
-      try {
-        tops.saveUnusedKeys(std::vector<Key::Key>(pending.begin(), pending.end()));
-      } catch (...) {
-      }
-      try {
-        term.moveToNextLine(chars);
-      } catch (...) {
-      }
+    // After a key's command or an action raised. The keys go first, so that
+    // a terminal failing to draw cannot lose them too.
+    auto leaveLine = [&](bool dropFront) {
+      if (dropFront && !pending.empty()) pending.pop_front();
+      tops.saveUnusedKeys(std::vector<Key::Key>(pending.begin(), pending.end()));
+      flushDraw();
+      term.moveToNextLine(chars);
     };
     for (;;) {
       switch (step.kind()) {
