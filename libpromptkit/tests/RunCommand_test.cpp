@@ -1,6 +1,8 @@
 #include <System/Console/Promptly/RunCommand.hpp>
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
 #include "support/Reading.hpp"
 
 namespace {
@@ -63,6 +65,20 @@ const KC& testMap() {
                   return again(s);
                 });
               })),
+      // ctrl-t fails as its command is made, ctrl-g in an action; ctrl-o
+      // leads, without consuming itself, to an action that fails.
+      bindKey(simpleChar(20), C::Command<Ctx, InsertMode, Line>([](const InsertMode&) -> Cmd {
+                throw std::runtime_error("command");
+              })),
+      bindKey(simpleChar(7), C::Command<Ctx, InsertMode, Line>([](const InsertMode&) {
+                return Cmd::Act([](Ctx&) -> Cmd { throw std::runtime_error("action"); });
+              })),
+      KC{[](const Key::Key& k) -> std::optional<C::KeyConsumed<C::Command<Ctx, InsertMode, Line>>> {
+        if (k != simpleChar(15)) return std::nullopt;
+        return C::NotConsumed(C::Command<Ctx, InsertMode, Line>([](const InsertMode&) {
+          return Cmd::Act([](Ctx&) -> Cmd { throw std::runtime_error("unconsumed"); });
+        }));
+      }},
   });
   return m;
 }
@@ -125,6 +141,26 @@ TEST_F(Loop, EffectsResizesPrintsAndErrors) {
   // The reader's failure reaches the caller after the cursor moved down.
   EXPECT_THROW((void)run(), Kern::IOError);
   EXPECT_EQ(term.takeLog().back(), "next");
+}
+
+TEST_F(Loop, AKeyThatRaisesEndsTheLineAndKeepsTheKeysBehindIt) {
+  // The change typed before the failing key is drawn, the cursor moves to a
+  // fresh row, and the failing key itself is not handed on to fail again.
+  for (const char* failing : {"\x14", "\x07", "\x0f"}) {
+    SCOPED_TRACE(failing);
+    term.type(keys(std::string("ab") + failing + "cd\n"));
+    EXPECT_THROW((void)run(), std::runtime_error);
+    EXPECT_EQ(term.takeLog(), (std::vector<std::string>{"draw > |", "draw > ab|", "next"}));
+    EXPECT_EQ(term.saved, keys("cd\n"));
+    EXPECT_EQ(run(), Line(U"cd"));
+    (void)term.takeLog();
+  }
+  // Raising as the last key of its batch hands on nothing.
+  term.saved = keys("stale");
+  term.type(keys("\x07"));
+  EXPECT_THROW((void)run(), std::runtime_error);
+  EXPECT_EQ(term.saved, std::vector<Key::Key>{});
+  EXPECT_EQ(term.takeLog(), (std::vector<std::string>{"draw > |", "next"}));
 }
 
 TEST_F(Loop, APrintOnAnEmptyLineDoesNotMoveDownFirst) {

@@ -238,6 +238,19 @@ s.type("\x03", 0.2)
 s.type("x\r\x04")
 check("interrupt: lines", s.finish("interrupt"), ["<interrupt>", "x"])
 
+# A key whose command (Ctrl-T) or action (Ctrl-G) raises ends its line: the
+# keys that came behind it in the same read make the next line, and each
+# prompt is on a row of its own.
+s = Session("throw")
+s.wait_screen(prompt_shown())
+s.type("half")
+s.type("\x14after\r")
+s.type("ab\x07cd\r")
+s.type("xy\x14z\r")
+expect(s, "throw: rows", lambda rows: rows[:6], ["> half", "> after", "> ab", "> cd", "> xy", "> z"])
+s.type("\x04")
+check("throw: lines", s.finish("throw"), ["<thrown>", "after", "<thrown>", "cd", "<thrown>", "z"])
+
 # Outside withInterrupt, Ctrl-C, Ctrl-\ and the signals that end a process
 # take their default action, with the terminal's modes put back first.
 for name, how, sig in [("ctrl-c", "\x03", signal.SIGINT), ("ctrl-\\", "\x1c", signal.SIGQUIT),

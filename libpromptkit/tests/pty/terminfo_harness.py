@@ -96,6 +96,77 @@ def session(keys, args=(), cols=80, rows=24, term="xterm", echo=True, cwd=None):
     return lines, screen, b"".join(raw), before == after, p.returncode
 
 
+def processor_time(blocks, cols, term):
+    """Runs the probe without a screen, writing each block of keys once the
+    answer to the one before has come and settled (each key of the blocks
+    here draws something, and each draw is written at once as it ends);
+    gives the lines read and the probe's processor time in seconds."""
+    master, slave = os.openpty()
+    fcntl.ioctl(slave, termios.TIOCSWINSZ, struct.pack("HHHH", 24, cols, 0, 0))
+    with tempfile.NamedTemporaryFile("r", delete=False) as f:
+        result = f.name
+    env = dict(os.environ, TERM=term, LC_ALL="C.UTF-8", HOME=tempfile.gettempdir())
+    env.pop("ROWS", None)
+    env.pop("COLUMNS", None)
+
+    def child_setup():
+        os.setsid()
+        fcntl.ioctl(0, termios.TIOCSCTTY, 0)
+
+    p = subprocess.Popen([PROBE, result], stdin=slave, stdout=slave, stderr=slave, env=env,
+                         preexec_fn=child_setup)
+    os.close(slave)
+    # A write waits for nothing: a blocked write here and the probe's blocked
+    # echo would wait for each other.
+    os.set_blocking(master, False)
+    deadline = time.time() + 60
+
+    def drain(seconds):
+        """Reads until the output has been quiet for that long."""
+        while time.time() < deadline and select.select([master], [], [], seconds)[0]:
+            try:
+                if not os.read(master, 65536):
+                    return
+            except BlockingIOError:
+                continue
+            except OSError:
+                return
+
+    def answer():
+        select.select([master], [], [], max(0, deadline - time.time()))
+        drain(0.1)
+
+    answer()  # the prompt
+    for block in blocks:
+        data = block.encode()
+        while data and time.time() < deadline:
+            r, w, _ = select.select([master], [master], [], 0.05)
+            if r:
+                drain(0)
+            if w:
+                try:
+                    data = data[os.write(master, data[:4096]):]
+                except BlockingIOError:
+                    pass
+        answer()
+    while True:
+        pid, status, usage = os.wait4(p.pid, os.WNOHANG)
+        if pid:
+            break
+        if time.time() > deadline:
+            p.kill()
+            failures.append(f"probe did not end after {sum(len(b) for b in blocks)} characters")
+            _, status, usage = os.wait4(p.pid, 0)
+            break
+        drain(0.05)
+    p.returncode = os.waitstatus_to_exitcode(status)
+    os.close(master)
+    with open(result) as f:
+        lines = f.read().splitlines()
+    os.unlink(result)
+    return lines, usage.ru_utime + usage.ru_stime
+
+
 def rows_of(screen):
     return [r.rstrip() for r in screen.display]
 
@@ -210,6 +281,21 @@ for kind in ("fifo", "zero", "dir"):
         want = "link" if kind == "zero" else kind
         check(f"{kind} files: left as they were",
               (file_kind(os.path.join(d, ".promptly")), file_kind(os.path.join(d, "hist"))), (want, want))
+
+# Drawing costs time linear in the text: a paste of wide characters on a
+# narrow screen, then three times Home, a character (the terminfo backend
+# draws the whole line again) and End (the dumb terminal finds the line's
+# last frame) take about 4 times as long for a text 4 times as long, on
+# both backends.
+for term in ("xterm", "dumb"):
+    times = []
+    for n in (12500, 50000):
+        text = "\u4e2d" * n
+        lines, seconds = processor_time([text] + ["\x01", "a", "\x05"] * 3 + [ENTER, EOF], 20, term)
+        check(f"{term}: long paste read", lines == ["aaa" + text], True)
+        times.append(seconds)
+    check(f"{term}: 4 times the paste takes {times[1] / max(times[0], 1e-3):.1f} times as long, under 8",
+          times[1] < 8 * max(times[0], 0.01), True)
 
 # On a pipe the lines are read in the file form.
 with tempfile.NamedTemporaryFile("r", delete=False) as f:

@@ -7,6 +7,12 @@
 // any length runs in bounded stack; a run of line changes that follow one
 // another directly (across keys of one batch) is drawn once, with the last.
 //
+// A key's command or an action that raises ends the line as Enter would
+// have, and its exception leaves the loop: what was typed before it is drawn,
+// the keys behind the failing one are kept for the next read, and the
+// cursor goes to a fresh row. The key whose handling raised is dropped, so
+// that it cannot raise again at the next prompt.
+//
 // The command context Ctx gives the preferences (`prefs()`) and the layout
 // held for the line (`layout()`, a Layout& that the loop updates on resize).
 #pragma once
@@ -51,6 +57,9 @@ template <CommandContext Ctx, class A>
   tops.withGetEvent([&](const Term::EventWait& wait) {
     Term::drawLine(term, chars);
     std::deque<Key::Key> pending;
+    // The first pending key is being handled: a map answered it without
+    // consuming it, and the steps it led to have not ended yet.
+    bool frontInHand = false;
     std::optional<Effect::Redraw> pendingDraw;
     auto flushDraw = [&] {
       if (!pendingDraw) return;
@@ -58,6 +67,14 @@ template <CommandContext Ctx, class A>
       pendingDraw.reset();
       term.drawLineDiff(chars, next);
       chars = std::move(next);
+    };
+    // After a key's command or an action raised. The keys go first, so that
+    // a terminal failing to draw cannot lose them too.
+    auto leaveLine = [&](bool dropFront) {
+      if (dropFront && !pending.empty()) pending.pop_front();
+      tops.saveUnusedKeys(std::vector<Key::Key>(pending.begin(), pending.end()));
+      flushDraw();
+      term.moveToNextLine(chars);
     };
     for (;;) {
       switch (step.kind()) {
@@ -98,12 +115,20 @@ template <CommandContext Ctx, class A>
             }
             continue;
           }
-          auto answer = step.keyMap().lookupKM(pending.front());
+          std::optional<Command::KeyConsumed<M>> answer;
+          try {
+            answer = step.keyMap().lookupKM(pending.front());
+          } catch (...) {
+            leaveLine(true);
+            throw;
+          }
           if (!answer) {
             pending.clear();
+            frontInHand = false;
             step = M::DoEffect(Effect::RingBell(), step);
             continue;
           }
+          frontInHand = !answer->consumed;
           if (answer->consumed) pending.pop_front();
           M next = std::move(answer->payload);
           step = std::move(next);
@@ -135,8 +160,14 @@ template <CommandContext Ctx, class A>
         }
         case M::Kind::Act: {
           flushDraw();
-          M next = step.action()(ctx);
-          step = std::move(next);
+          std::optional<M> next;
+          try {
+            next.emplace(step.action()(ctx));
+          } catch (...) {
+            leaveLine(frontInHand);
+            throw;
+          }
+          step = std::move(*next);
           continue;
         }
         case M::Kind::Result:

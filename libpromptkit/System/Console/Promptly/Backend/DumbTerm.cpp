@@ -18,24 +18,22 @@ Kern::String spaces(std::int64_t n) { return repeat(n, U' '); }
 Kern::String clearDeadText(std::int64_t n) { return n > 0 ? spaces(n) + backs(n) : Kern::String{}; }
 Kern::String text(const Graphemes& gs) { return LineState::graphemesToString(gs); }
 
-// The prefix of gs within n columns and its width.
-std::pair<Graphemes, std::int64_t> prefixWithin(std::int64_t n, const Graphemes& gs) {
-  auto [taken, rest, left] = splitAtWidthPrime(n, gs);
-  return {std::move(taken), n - left};
-}
-
 // The last frame of at most w columns of xs, and its width. A frame takes
-// at least one grapheme, so a width too narrow for one still ends.
-std::pair<Graphemes, std::int64_t> lastFrame(std::int64_t w, Graphemes xs) {
+// at least one grapheme, so a width too narrow for one still ends. The
+// frames are walked by index: only the last is copied.
+std::pair<Graphemes, std::int64_t> lastFrame(std::int64_t w, const Graphemes& xs) {
+  const auto from = [&](std::size_t i) { return Graphemes(xs.begin() + static_cast<std::ptrdiff_t>(i), xs.end()); };
+  std::size_t i = 0;
   for (;;) {
-    auto [taken, rest, left] = splitAtWidthPrime(w, xs);
-    if (taken.empty() && !rest.empty()) {
-      if (rest.size() == 1) return {rest, gWidth(rest.front())};
-      rest.erase(rest.begin());
-    } else if (rest.empty()) {
-      return {std::move(xs), w - left};
+    const auto [end, left] = fitWidth(w, xs, i);
+    if (end == xs.size()) return {from(i), w - left};
+    if (end == i) {
+      // Not even one grapheme fits: it makes a frame of its own.
+      if (xs.size() - i == 1) return {from(i), gWidth(xs[i])};
+      ++i;
+    } else {
+      i = end;
     }
-    xs = std::move(rest);
   }
 }
 
@@ -50,7 +48,7 @@ struct Dumb {
     const std::int64_t w = maxWidth();
     auto [xs, p] = lastFrame(w, line.first);
     window->pos = p;
-    const auto [ys, k] = prefixWithin(w - p, line.second);
+    const auto [ys, k] = takeWidth(w - p, line.second);
     printText(U"\r" + text(xs) + text(ys) + spaces(w - k - p) + backs(w - p));
   }
 
@@ -69,8 +67,8 @@ struct Dumb {
     if (xs1.empty() && xs2.empty() && from.second == to.second) return;
     if (xs2.empty() && concat(xs1, from.second) == to.second) return printText(backs(xw1));
     if (xs1.empty() && from.second == concat(xs2, to.second)) return printText(text(xs2));
-    const auto [ys2, yw2] = prefixWithin(w - newP, to.second);
-    const std::int64_t yw1 = prefixWithin(w - p, from.second).second;
+    const auto [ys2, yw2] = takeWidth(w - newP, to.second);
+    const std::int64_t yw1 = takeWidth(w - p, from.second).second;
     const std::int64_t extra = xw1 - xw2 + yw1 - yw2;
     printText(backs(xw1) + text(xs2) + text(ys2) + clearDeadText(extra) + backs(yw2));
   }

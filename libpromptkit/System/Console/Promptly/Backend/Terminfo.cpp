@@ -169,29 +169,36 @@ Graphemes concat(Graphemes a, const Graphemes& b) {
 
 }  // namespace
 
-void writeWrapped(DrawBatch& b, const Graphemes& gsArg) {
+// Each row is taken by its indices into gs, so a long text costs its length,
+// not a copy of what is left for every row; one width serves all its rows.
+void writeWrapped(DrawBatch& b, const Graphemes& gs) {
   Draw& d = b.draw();
-  Graphemes gs = gsArg;
-  while (!gs.empty()) {
-    const std::int64_t w = d.layout().width;
+  if (gs.empty()) return;
+  const std::int64_t w = d.layout().width;
+  std::size_t i = 0;
+  while (i < gs.size()) {
     const auto [r, c] = d.pos();
-    auto [taken, rest, left] = WCWidth::splitAtWidthPrime(w - c, gs);
-    if (taken.empty() && c <= 0) {
+    auto [end, left] = WCWidth::fitWidth(w - c, gs, i);
+    if (end == i && c <= 0) {
       // Too wide for a whole row: it is written alone on the row.
-      taken.assign(gs.begin(), gs.begin() + 1);
-      rest.assign(gs.begin() + 1, gs.end());
-      left = (w - c) - WCWidth::gWidth(gs.front());
+      end = i + 1;
+      left = (w - c) - WCWidth::gWidth(gs[i]);
     }
     const std::int64_t lw = c + ((w - c) - left);
-    b.emitCap(textCap(LineState::graphemesToString(taken)));
+    Kern::String row;
+    for (std::size_t k = i; k < end; ++k) {
+      row.push_back(gs[k].gBaseChar);
+      row.append(gs[k].combiningChars);
+    }
+    b.emitCap(textCap(std::move(row)));
     d.rows() = recordRow(std::move(d.rows()), r, lw);
-    if (rest.empty() && lw < w) {
+    if (end == gs.size() && lw < w) {
       d.pos() = {r, lw};
       return;
     }
     d.pos() = {r + 1, 0};
     b.emitCap(lw == w ? capOf(Kind::WrapLine) : blankFill(w - lw));
-    gs = std::move(rest);
+    i = end;
   }
 }
 

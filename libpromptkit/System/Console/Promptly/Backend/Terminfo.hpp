@@ -191,7 +191,8 @@ decltype(auto) runDrawBatch(Draw& d, F&& body) {
 void moveCursorTo(DrawBatch& b, TermPos target);
 void moveCursorBy(DrawBatch& b, std::int64_t k);
 // A row always takes at least one grapheme, so a grapheme wider than the
-// whole row still ends the writing.
+// whole row still ends the writing. The width is asked once, and the cost
+// is linear in the text however many rows it takes.
 void writeWrapped(DrawBatch& b, const Graphemes& gs);
 void eraseStaleText(DrawBatch& b, const TermRows& oldRows);
 void drawLineDiffT(DrawBatch& b, const LineChars& from, const LineChars& to);

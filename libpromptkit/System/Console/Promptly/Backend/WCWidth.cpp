@@ -15,10 +15,8 @@ std::int64_t gsWidth(const Graphemes& gs) noexcept {
   return total;
 }
 
-namespace {
-// How many graphemes fit, and the budget left.
-std::pair<std::size_t, std::int64_t> fitting(std::int64_t n, const Graphemes& gs) {
-  std::size_t i = 0;
+std::pair<std::size_t, std::int64_t> fitWidth(std::int64_t n, const Graphemes& gs, std::size_t from) noexcept {
+  std::size_t i = from;
   for (; i < gs.size(); ++i) {
     const std::int64_t w = gWidth(gs[i]);
     if (n < w) break;
@@ -26,10 +24,9 @@ std::pair<std::size_t, std::int64_t> fitting(std::int64_t n, const Graphemes& gs
   }
   return {i, n};
 }
-}  // namespace
 
 std::tuple<Graphemes, Graphemes, std::int64_t> splitAtWidthPrime(std::int64_t n, const Graphemes& gs) {
-  auto [k, left] = fitting(n, gs);
+  auto [k, left] = fitWidth(n, gs);
   return {Graphemes(gs.begin(), gs.begin() + static_cast<std::ptrdiff_t>(k)),
           Graphemes(gs.begin() + static_cast<std::ptrdiff_t>(k), gs.end()), left};
 }
@@ -40,7 +37,7 @@ std::tuple<Graphemes, Graphemes, std::int64_t> splitAtWidth(std::int64_t n, cons
 }
 
 std::pair<Graphemes, std::int64_t> takeWidth(std::int64_t n, const Graphemes& gs) {
-  auto [k, left] = fitting(n, gs);
+  auto [k, left] = fitWidth(n, gs);
   return {Graphemes(gs.begin(), gs.begin() + static_cast<std::ptrdiff_t>(k)), n - left};
 }
 
