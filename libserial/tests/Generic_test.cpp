@@ -1,5 +1,6 @@
 // Encodings derived from generic representations: constructor codes and fields.
 #include <Data/Binary/Generic.hpp>
+#include <Kern/Describe.hpp>
 
 #include "ManyConstructors.hpp"
 #include "SerialTest.hpp"
@@ -24,7 +25,26 @@ struct Unit1 {
   friend bool operator==(const Unit1&, const Unit1&) = default;
 };
 
+// Types described without constructors: one with no values at all, one
+// that C++ can build although its description has none.
+struct NoValue {
+  NoValue() = delete;
+  friend bool operator==(const NoValue&, const NoValue&) = default;
+};
+struct Hollow {
+  friend bool operator==(const Hollow&, const Hollow&) = default;
+};
+
 }  // namespace
+
+template <>
+KERN_DESCRIBE(NoValue, Kern::Describe::Data<"NoValue", "Main">);
+template <>
+KERN_DESCRIBE(Hollow, Kern::Describe::Data<"Hollow", "Main">);
+template <>
+struct Data::Binary::Binary<NoValue> : Data::Binary::BinaryGeneric<NoValue> {};
+template <>
+struct Data::Binary::Binary<Hollow> : Data::Binary::BinaryGeneric<Hollow> {};
 
 template <>
 struct Kern::Generic<List> {
@@ -103,4 +123,17 @@ TEST(Generic, DeepRecursiveValuesFailInsteadOfExhaustingTheStack) {
   for (int i = 0; i <= DB::maxNesting; ++i) deep.insert(deep.end(), {1, 5});
   deep.push_back(0);
   EXPECT_EQ(fed(DB::get<List>(), {deep}).message, "nesting too deep");
+}
+
+TEST(Generic, ATypeWithoutConstructorsWritesAndReadsNothing) {
+  EXPECT_EQ(encoded(Hollow{}), Bytes{});
+  EXPECT_EQ(encoded(std::vector<Hollow>(3)), count(3));
+  // Fed whole: a count or tag altered mid-read would ask for a value.
+  EXPECT_EQ(encoded(std::vector<NoValue>{}), count(0));
+  EXPECT_EQ(fed(DB::get<std::vector<NoValue>>(), {count(0)}).value, std::vector<NoValue>{});
+  EXPECT_EQ(fed(DB::get<std::optional<NoValue>>(), {{0}}).value, std::optional<std::optional<NoValue>>(std::in_place));
+  // Reading one takes no bytes; making the value is what raises.
+  EXPECT_THROW((void)DB::decode<NoValue>(lazy({})), Kern::ErrorCall);
+  EXPECT_THROW((void)DB::decode<Hollow>(lazy({})), Kern::ErrorCall);
+  EXPECT_THROW((void)DB::decode<std::vector<NoValue>>(lazy(count(1))), Kern::ErrorCall);
 }
