@@ -425,6 +425,32 @@ TEST(THEntryPoints, TypeAndConstructorOfOneName) {
   for (int i = 0; i < 4; ++i) EXPECT_EQ(unnumbered(alternatives(derived(env, allFuns[i], "P"))), alts[i]);
 }
 
+// A field type nested past the limit is refused by every derivation, with
+// the failure of the synonym expansion it starts with; one near the limit
+// is derived.
+TEST(THFields, FieldTypesNestedPastTheLimitAreRefused) {
+  S::DecEnv env = prelude();
+  auto nested = [](int depth) {
+    Type t = v("b");
+    for (int i = 0; i < depth; ++i) t = app(c("Syn"), std::move(t));
+    return t;
+  };
+  env.add(dataD("Deep", {tv("a"), tv("b")}, {con("C", {nested(100'000)})}));
+  const int near = (S::maxNesting - 10) / 2;  // a synonym level is two levels of expansion
+  env.add(dataD("Near", {tv("a"), tv("b")}, {con("C", {nested(near)})}));
+  const std::string refusal = "fail: Language.Lumen.TH.Datatype.resolveTypeSynonyms: a type nested deeper than " +
+                              std::to_string(S::maxNesting) + " levels";
+  for (BiFun f : allFuns) {
+    EXPECT_EQ(derived(env, f, "Deep"), refusal);
+    EXPECT_EQ(derived(env, f, "Near").rfind("fail", 0), std::string::npos);
+  }
+  // One fmap for each Maybe the synonyms expand to.
+  const std::string bimap = derived(env, BiFun::Bimap, "Near");
+  std::size_t fmaps = 0;
+  for (std::size_t at = bimap.find("fmap"); at != std::string::npos; at = bimap.find("fmap", at + 1)) ++fmaps;
+  EXPECT_EQ(fmaps, static_cast<std::size_t>(near));
+}
+
 TEST(THEntryPoints, ComposedExpressions) {
   S::DecEnv decls = prelude();
   decls.add(dataD("T", {tv("a"), tv("b")}, {con("A", {v("a"), v("b")})}));

@@ -198,11 +198,14 @@ struct GBinary<GR::M1<F, Meta>> {
 
 }  // namespace detail
 
-// The derived encoding; reading a recursive type counts its nesting.
+// The derived encoding; writing and reading a recursive type count its nesting.
 template <class T>
 struct BinaryGeneric {
   using Rep = typename Kern::Generic<T>::Rep;
-  static void write(BuildState& b, const T& x) { detail::GBinary<Rep>::write(b, Kern::Generic<T>::from(x)); }
+  static void write(BuildState& b, const T& x) {
+    const detail::WriteNesting level;
+    detail::GBinary<Rep>::write(b, Kern::Generic<T>::from(x));
+  }
   static bool read(Cursor& c, T& out) {
     return detail::nested(c, out, [](Cursor& c2, T& o) {
       Rep r = detail::blank<Rep>();
