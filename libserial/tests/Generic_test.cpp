@@ -60,9 +60,7 @@ struct NoValue {
   NoValue() = delete;
   friend bool operator==(const NoValue&, const NoValue&) = default;
 };
-struct Hollow {
-  friend bool operator==(const Hollow&, const Hollow&) = default;
-};
+struct Hollow {};
 
 }  // namespace
 
