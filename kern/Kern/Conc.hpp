@@ -361,7 +361,11 @@ auto finally(A&& action, F&& finaliser) {
 // A lock that is empty or holds one value. A handle: copies name the same
 // variable, and == is identity. Blocked takers (and readers) and blocked
 // putters are served first come, first served; a value is handed directly to
-// the first waiting taker, so no later arrival can overtake it.
+// the first waiting taker, so no later arrival can overtake it. A put whose
+// copy or move throws serves nobody: every waiter stays queued and the put
+// raises with the variable left empty; after a take, a blocked putter whose
+// value fails to move in raises that exception from its put, the take
+// returns its value and the next putter is tried.
 template <class T>
 class MVar {
   struct Waiter {
@@ -375,6 +379,7 @@ class MVar {
   };
   struct PutWaiter : Waiter {
     T* value = nullptr;
+    std::exception_ptr error;  // what moving the value in raised
   };
   struct List {
     Waiter* head = nullptr;
@@ -403,37 +408,47 @@ class MVar {
     List takers, readers, putters;
 
     // Under m, with the variable empty: serve every blocked reader, then the
-    // first blocked taker, else keep the value.
+    // first blocked taker, else keep the value. All or nothing: the values
+    // go in place first and the waiters leave their lists only when every
+    // copy and move is done, so one that throws leaves them all queued and
+    // the put raises with the variable still empty.
     void fill(T&& x) {
-      if constexpr (std::is_copy_constructible_v<T>) {
-        while (Waiter* w = readers.pop()) {
-          auto* r = static_cast<TakeWaiter*>(w);
-          r->value.emplace(x);
-          r->done = true;
-          r->cv->notify_all();
-        }
+      try {
+        if constexpr (std::is_copy_constructible_v<T>)
+          for (Waiter* w = readers.head; w; w = w->next) static_cast<TakeWaiter*>(w)->value.emplace(x);
+        if (Waiter* w = takers.head)
+          static_cast<TakeWaiter*>(w)->value.emplace(std::move(x));
+        else
+          value.emplace(std::move(x));
+      } catch (...) {
+        for (Waiter* w = readers.head; w; w = w->next) static_cast<TakeWaiter*>(w)->value.reset();
+        throw;
       }
-      if (Waiter* w = takers.pop()) {
-        auto* t = static_cast<TakeWaiter*>(w);
-        t->value.emplace(std::move(x));
-        t->done = true;
-        t->cv->notify_all();
-        return;
-      }
-      value.emplace(std::move(x));
+      while (Waiter* w = readers.pop()) wake(*w);
+      if (Waiter* w = takers.pop()) wake(*w);
     }
     // Under m, with the variable full: take the value, refill from the first
-    // blocked putter.
+    // blocked putter whose value moves in. A putter whose move throws is
+    // handed the exception (its put raises) and the next one is tried, so
+    // the value taken is never lost and no putter is left queued unserved.
     T empty() {
       T v = std::move(*value);
       value.reset();
-      if (Waiter* w = putters.pop()) {
+      while (Waiter* w = putters.pop()) {
         auto* p = static_cast<PutWaiter*>(w);
-        value.emplace(std::move(*p->value));
-        p->done = true;
-        p->cv->notify_all();
+        try {
+          value.emplace(std::move(*p->value));
+        } catch (...) {
+          p->error = std::current_exception();
+        }
+        wake(*p);
+        if (value) break;
       }
       return v;
+    }
+    static void wake(Waiter& w) noexcept {
+      w.done = true;
+      w.cv->notify_all();
     }
     void wait(std::unique_lock<std::mutex>& lk, List& list, Waiter& w) {
       list.push(&w);
@@ -483,6 +498,7 @@ class MVar {
     PutWaiter w;
     w.value = &x;
     s.wait(lk, s.putters, w);
+    if (w.error) std::rethrow_exception(w.error);
   }
   std::optional<T> tryTake() const {
     State& s = *s_;

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <memory>
 #include <numeric>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -200,6 +201,122 @@ TEST(MVar, TakerKilledWhileAValueArrivesNeverSwallowsIt) {
     std::optional<int> left = tryTakeMVar(m);
     ASSERT_EQ((got != -1) + int(left.has_value()), 1) << "round " << round;
     ASSERT_EQ(got != -1 ? got.load() : *left, round);
+  }
+}
+
+// A value whose copies and moves count down in the thread that arms them;
+// the one that reaches zero throws. Other threads never fail.
+struct Fragile {
+  static inline thread_local long failAt = 0;
+  struct Broken {};
+  int v = 0;
+  explicit Fragile(int x) : v(x) {}
+  Fragile(const Fragile& o) : v(o.v) { step(); }
+  Fragile(Fragile&& o) : v(o.v) { step(); }  // NOLINT: throwing on purpose
+  Fragile& operator=(const Fragile&) = default;
+  Fragile& operator=(Fragile&&) = default;
+  static void step() {
+    if (failAt > 0 && --failAt == 0) throw Broken{};
+  }
+};
+
+// Whether the child ends within the limit; a child still blocked is killed
+// so that a stranded waiter fails the test instead of hanging it.
+bool ends(const Child& c) {
+  if (eventually([&] { return !isEmptyMVar(c.end); })) return true;
+  killThread(c.id);
+  c.join();
+  return false;
+}
+
+// Every copy or move of a put failing in turn, with blocked readers and
+// with or without a blocked taker, through both forms of put: a put that
+// raises serves nobody and leaves the variable empty, so the next put
+// reaches every waiter.
+TEST(MVar, APutThatThrowsLeavesEveryWaiterQueued) {
+  for (const bool taker : {true, false})
+    for (const bool tryForm : {false, true})
+      for (long n = 1;; ++n) {
+        SCOPED_TRACE(::testing::Message() << (taker ? "readers and a taker" : "readers")
+                                          << (tryForm ? ", tryPutMVar" : ", putMVar") << ", failing at " << n);
+        auto m = newEmptyMVar<Fragile>();
+        std::vector<MVar<int>> got;
+        std::vector<Child> waiters;
+        for (int i = 0; i < (taker ? 3 : 2); ++i) {
+          got.push_back(newEmptyMVar<int>());
+          const bool takes = i == 2;
+          waiters.push_back(
+              spawnBlocked([m, out = got.back(), takes] { putMVar(out, takes ? takeMVar(m).v : readMVar(m).v); }));
+        }
+        bool raised = false;
+        Fragile::failAt = n;
+        try {
+          if (tryForm)
+            EXPECT_TRUE(tryPutMVar(m, Fragile(1)));
+          else
+            putMVar(m, Fragile(1));
+        } catch (const Fragile::Broken&) {
+          raised = true;
+        }
+        Fragile::failAt = 0;
+        int want = 1;
+        if (raised) {
+          EXPECT_TRUE(isEmptyMVar(m));
+          for (const auto& g : got) EXPECT_TRUE(isEmptyMVar(g)) << "a waiter was served by a put that raised";
+          putMVar(m, Fragile(2));
+          want = 2;
+        }
+        for (std::size_t i = 0; i < waiters.size(); ++i) {
+          if (!ends(waiters[i])) {
+            ADD_FAILURE() << "waiter " << i << " was stranded";
+            continue;
+          }
+          EXPECT_EQ(waiters[i].join(), nullptr);
+          EXPECT_EQ(takeMVar(got[i]), want);
+        }
+        EXPECT_EQ(isEmptyMVar(m), taker);
+        if (!raised) break;
+      }
+}
+
+// A take that refills from a blocked putter whose value fails to move in:
+// the take keeps what it took, that putter's put raises, the next putter's
+// value goes in; every copy or move of the take failing in turn.
+TEST(MVar, ARefillThatThrowsRaisesInThePutterAndKeepsTheValueTaken) {
+  for (long n = 1;; ++n) {
+    SCOPED_TRACE(::testing::Message() << "failing at " << n);
+    auto m = newMVar(Fragile(1));
+    Child first = spawnBlocked([m] { putMVar(m, Fragile(2)); });
+    Child second = spawnBlocked([m] { putMVar(m, Fragile(3)); });
+    std::vector<int> seen;
+    Fragile::failAt = n;
+    try {
+      const int v = takeMVar(m).v;
+      seen.push_back(v);
+    } catch (const Fragile::Broken&) {
+    }
+    const bool fired = Fragile::failAt == 0;
+    Fragile::failAt = 0;
+    // Drain without blocking: a stranded putter must not hang the test.
+    const bool bothEnded = eventually([&] {
+      while (auto v = tryTakeMVar(m)) seen.push_back(v->v);
+      return !isEmptyMVar(first.end) && !isEmptyMVar(second.end);
+    });
+    while (auto v = tryTakeMVar(m)) seen.push_back(v->v);
+    if (!bothEnded) {
+      killThread(first.id);
+      killThread(second.id);
+    }
+    const std::exception_ptr firstEnd = first.join();
+    EXPECT_EQ(second.join(), nullptr);
+    ASSERT_TRUE(bothEnded) << "a putter was stranded";
+    std::vector<int> want{1, 2, 3};
+    if (firstEnd) {
+      EXPECT_TRUE(raised<Fragile::Broken>(firstEnd));
+      want = {1, 3};
+    }
+    EXPECT_EQ(seen, want);
+    if (!fired) break;
   }
 }
 

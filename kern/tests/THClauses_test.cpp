@@ -97,3 +97,35 @@ TEST(THClauses, RolesOfRegisteredDeclarations) {
 }
 
 }  // namespace
+
+namespace {
+
+// Maybe (Maybe (... b)), depth applications deep.
+S::Type nestedMaybe(int depth) {
+  S::Type t = S::varT(n("b"));
+  for (int i = 0; i < depth; ++i) t = S::appT(S::conT(n("Maybe")), std::move(t));
+  return t;
+}
+
+// The text forms recurse, so a type nested past the limit is refused with
+// an error naming the walk, and one at the limit is written; the count is
+// back after a refusal.
+TEST(THTypes, TextFormsRefuseTypesNestedPastTheLimit) {
+  const S::Type atLimit = nestedMaybe(S::maxNesting - 1);
+  std::string text;
+  for (int i = 2; i < S::maxNesting; ++i) text += "Maybe (";
+  text += "Maybe b" + std::string(S::maxNesting - 2, ')');
+  ASSERT_EQ(ppr(atLimit), text);
+  EXPECT_EQ(shown(atLimit).substr(0, 26), "AppT (ConT Maybe) (AppT (C");
+
+  const S::Type deep = nestedMaybe(100'000);
+  const std::string refusal = " a type nested deeper than " + std::to_string(S::maxNesting) + " levels";
+  for (int round = 0; round < 2; ++round) {
+    EXPECT_EQ(KernTest::errorText([&] { (void)ppr(deep); }), "Language.Lumen.TH.Ppr.pprType:" + refusal);
+    EXPECT_EQ(KernTest::errorText([&] { (void)shown(deep); }), "Language.Lumen.TH.Syntax.showsPrec:" + refusal);
+    EXPECT_THROW((void)ppr(deep), Kern::ErrorCall);
+    EXPECT_EQ(ppr(atLimit), text);
+  }
+}
+
+}  // namespace

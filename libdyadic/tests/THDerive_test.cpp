@@ -425,6 +425,33 @@ TEST(THEntryPoints, TypeAndConstructorOfOneName) {
   for (int i = 0; i < 4; ++i) EXPECT_EQ(unnumbered(alternatives(derived(env, allFuns[i], "P"))), alts[i]);
 }
 
+// A field type nested past the limit is refused by every derivation, with
+// the failure of the first walk that meets it (role inference or synonym
+// expansion); a deep one within it is derived.
+TEST(THFields, FieldTypesNestedPastTheLimitAreRefused) {
+  S::DecEnv env = prelude();
+  auto nested = [](const char* f, int depth) {
+    Type t = v("b");
+    for (int i = 0; i < depth; ++i) t = app(c(f), std::move(t));
+    return t;
+  };
+  env.add(dataD("Deep", {tv("a"), tv("b")}, {con("C", {nested("Syn", 100'000)})}));
+  const int near = 250;  // the walks' own limit is tested with libreifier's
+  env.add(dataD("Near", {tv("a"), tv("b")}, {con("C", {nested("Maybe", near)})}));
+  const std::string refusal = ": a type nested deeper than " + std::to_string(S::maxNesting) + " levels";
+  for (BiFun f : allFuns) {
+    const std::string deep = derived(env, f, "Deep");
+    EXPECT_EQ(deep.rfind("fail: Language.Lumen.TH.", 0), 0u) << deep;
+    EXPECT_TRUE(deep.size() > refusal.size() && deep.substr(deep.size() - refusal.size()) == refusal) << deep;
+    EXPECT_EQ(derived(env, f, "Near").rfind("fail", 0), std::string::npos);
+  }
+  // One fmap for each Maybe.
+  const std::string bimap = derived(env, BiFun::Bimap, "Near");
+  std::size_t fmaps = 0;
+  for (std::size_t at = bimap.find("fmap"); at != std::string::npos; at = bimap.find("fmap", at + 1)) ++fmaps;
+  EXPECT_EQ(fmaps, static_cast<std::size_t>(near));
+}
+
 TEST(THEntryPoints, ComposedExpressions) {
   S::DecEnv decls = prelude();
   decls.add(dataD("T", {tv("a"), tv("b")}, {con("A", {v("a"), v("b")})}));

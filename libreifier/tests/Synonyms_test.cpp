@@ -1,7 +1,9 @@
 // Synonym expansion, application spines, unification.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <random>
+#include <string>
 
 #include <Language/Lumen/TH/Datatype.hpp>
 
@@ -139,6 +141,92 @@ TEST(Unification, AUnifierMakesTheTypesEqual) {
     EXPECT_EQ(applySubstitution(full, t), applySubstitution(full, u)) << shown(t) << " ~ " << shown(u);
   }
   EXPECT_GT(unified, 50);
+}
+
+// A synonym whose right-hand side leads back to it, directly or through
+// other synonyms or its arguments, is refused; synonyms that merely use
+// each other, or themselves in their arguments, still expand.
+TEST(Synonyms, ACycleIsRefusedWithItsName) {
+  S::DecEnv env = synonyms();
+  env.add(S::TySynD{n("Self"), {}, c("Self")});
+  env.add(S::TySynD{n("A"), {}, app(c("M"), c("B"))});
+  env.add(S::TySynD{n("B"), {}, app(c("S"), c("A"))});
+  env.add(S::TySynD{n("L"), {S::PlainTV(n("p"), Unit{})}, app(c("M"), app(c("L"), v("p")))});
+  env.add(S::TySynD{n("ToSelf"), {}, c("Self")});
+  struct Row {
+    Type in;
+    const char* refused;
+  };
+  const std::vector<Row> rows = {
+      {c("Self"), "Self"},
+      {app(c("T"), c("Self")), "Self"},
+      {c("A"), "A"},
+      {c("B"), "B"},
+      {app(c("L"), c("T")), "L"},
+      {c("ToSelf"), "Self"},
+      {S::ForallT{{S::KindedTV(n("a"), S::SpecifiedSpec, c("Self"))}, {}, v("a")}, "Self"},
+  };
+  for (const Row& r : rows)
+    EXPECT_EQ(errorText([&] { (void)S::runQ(env, resolveTypeSynonyms(r.in)); }),
+              std::string("Language.Lumen.TH.Datatype.resolveTypeSynonyms: the type synonym ") + r.refused +
+                  " refers to itself")
+        << shown(r.in);
+  EXPECT_THROW((void)S::runQ(env, resolveTypeSynonyms(c("Self"))), S::QFailure);
+  // Used in its own argument, and unsaturated: no cycle.
+  EXPECT_EQ(S::runQ(env, resolveTypeSynonyms(app(c("S"), app(c("S"), app(c("Nest"), v("x")))))),
+            app(c("M"), app(c("M"), app(c("M"), app(c("M"), v("x"))))));
+  EXPECT_EQ(S::runQ(env, resolveTypeSynonyms(c("L"))), c("L"));
+}
+
+// f (f (... b)), depth applications deep.
+Type nestedIn(const char* f, int depth, Type leaf = v("b")) {
+  Type t = std::move(leaf);
+  for (int i = 0; i < depth; ++i) t = app(c(f), std::move(t));
+  return t;
+}
+
+// The walks over types recurse: a type nested past the limit is refused
+// with an error naming the walk (QFailure from a Q computation, ErrorCall
+// from a plain function), one near the limit is walked.
+TEST(Synonyms, WalksRefuseTypesNestedPastTheLimit) {
+  S::DecEnv env = synonyms();
+  const Type deep = nestedIn("S", 100'000);
+  const Type deepM = nestedIn("M", 100'000);
+  const std::string past = ": a type nested deeper than " + std::to_string(S::maxNesting) + " levels";
+  const std::string in = "Language.Lumen.TH.Datatype.";
+  struct Row {
+    const char* walk;
+    std::function<void()> run;
+    bool inQ;
+  };
+  const Substitution toT{{n("b"), c("T")}};
+  const std::vector<Row> rows = {
+      {"resolveTypeSynonyms", [&] { (void)S::runQ(env, resolveTypeSynonyms(deep)); }, true},
+      {"resolveTypeSynonyms", [&] { (void)S::runQ(env, unifyTypes({deep, deep})); }, true},
+      {"freeVariables", [&] { (void)freeVariables(deepM); }, false},
+      {"freeVariables", [&] { (void)freeVariablesWellScoped({deepM}); }, false},
+      {"freeVariables", [&] { (void)quantifyType(deepM); }, false},
+      {"applySubstitution", [&] { (void)applySubstitution(toT, deepM); }, false},
+      {"unify", [&] { (void)unify(deepM, nestedIn("M", 100'000, c("T"))); }, false},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.walk);
+    EXPECT_EQ(errorText(r.run), in + r.walk + past);
+    if (r.inQ)
+      EXPECT_THROW(r.run(), S::QFailure);
+    else
+      EXPECT_THROW(r.run(), Kern::ErrorCall);
+  }
+
+  // Near the limit: every synonym level is two levels of expansion.
+  const int near = S::maxNesting - 10;
+  EXPECT_EQ(S::runQ(env, resolveTypeSynonyms(nestedIn("S", near / 2))), nestedIn("M", near / 2));
+  const Type nearM = nestedIn("M", near);
+  EXPECT_EQ(S::runQ(env, resolveTypeSynonyms(nearM)), nearM);
+  EXPECT_EQ(freeVariables(nearM), std::vector<Name>{n("b")});
+  EXPECT_EQ(applySubstitution(toT, nearM), nestedIn("M", near, c("T")));
+  EXPECT_EQ(unify(nearM, nestedIn("M", near, c("T"))).fromRight(), toT);
+  EXPECT_EQ(quantifyType(nearM), Type(S::ForallT{{S::PlainTV(n("b"), S::SpecifiedSpec)}, {}, nearM}));
 }
 
 }  // namespace

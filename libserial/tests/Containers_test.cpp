@@ -2,6 +2,7 @@
 #include <Data/Binary/Containers.hpp>
 #include <Data/Binary/Numeric.hpp>
 
+#include "KernTest.hpp"
 #include "SerialTest.hpp"
 
 using namespace SerialTest;
@@ -56,6 +57,17 @@ TEST(Containers, DeepNestingFailsInsteadOfExhaustingTheStack) {
   std::vector<Bytes> chunks;
   for (std::size_t i = 0; i < ok.size(); i += 7) chunks.emplace_back(ok.begin() + i, ok.begin() + std::min(ok.size(), i + 7));
   EXPECT_TRUE(fed(DB::get<Tr>(), chunks).ok);
+
+  // Writing counts the same levels.
+  auto chainOf = [](int levels) {
+    Tr t{1, {}};
+    for (int i = 1; i < levels; ++i) t = Tr{1, {std::move(t)}};
+    return t;
+  };
+  const Tr atLimit = chainOf(DB::maxNesting);
+  EXPECT_EQ(fed(DB::get<Tr>(), {encoded(atLimit)}).value, atLimit);
+  EXPECT_EQ(KernTest::errorText([&] { (void)DB::encode(chainOf(DB::maxNesting + 1)); }),
+            "Data.Binary.put: nesting too deep");
 }
 
 TEST(Containers, VersionsAndWrappers) {

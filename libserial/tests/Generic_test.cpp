@@ -1,6 +1,11 @@
 // Encodings derived from generic representations: constructor codes and fields.
 #include <Data/Binary/Generic.hpp>
+#include <Kern/Describe.hpp>
 
+#include <memory>
+#include <utility>
+
+#include "KernTest.hpp"
 #include "ManyConstructors.hpp"
 #include "SerialTest.hpp"
 
@@ -24,7 +29,49 @@ struct Unit1 {
   friend bool operator==(const Unit1&, const Unit1&) = default;
 };
 
+// A list of shared cells, so that a value a million deep is cheap to make
+// and to drop (its destructor unlinks the cells one by one).
+struct Chain {
+  struct Cell;
+  std::shared_ptr<const Cell> head;
+  Chain() = default;
+  Chain(const Chain&) = default;
+  Chain& operator=(const Chain&) = default;
+  ~Chain();
+  static Chain of(std::size_t length);
+};
+struct Chain::Cell {
+  std::uint8_t value;
+  Chain rest;
+};
+Chain::~Chain() {
+  // The cells are made mutable (make), so taking the rest out is allowed.
+  while (head && head.use_count() == 1) head = std::exchange(const_cast<Cell&>(*head).rest.head, nullptr);
+}
+Chain Chain::of(std::size_t length) {
+  Chain c;
+  for (std::size_t i = 0; i < length; ++i) c.head = std::make_shared<Cell>(Cell{1, c});
+  return c;
+}
+
+// Types described without constructors: one with no values at all, one
+// that C++ can build although its description has none.
+struct NoValue {
+  NoValue() = delete;
+  friend bool operator==(const NoValue&, const NoValue&) = default;
+};
+struct Hollow {};
+
 }  // namespace
+
+template <>
+KERN_DESCRIBE(NoValue, Kern::Describe::Data<"NoValue", "Main">);
+template <>
+KERN_DESCRIBE(Hollow, Kern::Describe::Data<"Hollow", "Main">);
+template <>
+struct Data::Binary::Binary<NoValue> : Data::Binary::BinaryGeneric<NoValue> {};
+template <>
+struct Data::Binary::Binary<Hollow> : Data::Binary::BinaryGeneric<Hollow> {};
 
 template <>
 struct Kern::Generic<List> {
@@ -46,6 +93,25 @@ struct Kern::Generic<List> {
 };
 template <>
 struct Data::Binary::Binary<List> : Data::Binary::BinaryGeneric<List> {};
+
+template <>
+struct Kern::Generic<Chain> {
+  using Cons = GR::M1<GR::Prod<GR::M1<GR::K1<std::uint8_t>>, GR::M1<GR::K1<Chain>>>>;
+  using Rep = GR::M1<GR::Sum<GR::M1<GR::U1>, Cons>>;
+  static Rep from(const Chain& x) {
+    if (!x.head) return {GR::Sum<GR::M1<GR::U1>, Cons>::L1({})};
+    return {GR::Sum<GR::M1<GR::U1>, Cons>::R1({{{{x.head->value}}, {{x.head->rest}}}})};
+  }
+  static Chain to(Rep r) {
+    Chain out;
+    if (r.unM1.isL1()) return out;
+    const Cons& c = r.unM1.r1();
+    out.head = std::make_shared<Chain::Cell>(Chain::Cell{c.unM1.left.unM1.unK1, c.unM1.right.unM1.unK1});
+    return out;
+  }
+};
+template <>
+struct Data::Binary::Binary<Chain> : Data::Binary::BinaryGeneric<Chain> {};
 
 template <>
 struct Kern::Generic<Pair2> {
@@ -99,8 +165,38 @@ TEST(Generic, CodeWidthFollowsTheNumberOfConstructors) {
 }
 
 TEST(Generic, DeepRecursiveValuesFailInsteadOfExhaustingTheStack) {
+  // Writing: a list of n cells nests n + 1 levels (the last one empty).
+  const List atLimit{std::vector<std::uint8_t>(DB::maxNesting - 1, 5)};
+  Bytes written;
+  for (std::uint8_t x : atLimit.items) written.insert(written.end(), {1, x});
+  written.push_back(0);
+  EXPECT_EQ(encoded(atLimit), written);
+  EXPECT_EQ(fed(DB::get<List>(), {written}).value, atLimit);
+  const std::string refusal = "Data.Binary.put: nesting too deep";
+  EXPECT_EQ(KernTest::errorText([] { (void)DB::encode(List{std::vector<std::uint8_t>(DB::maxNesting, 5)}); }), refusal);
+  const Chain million = Chain::of(1'000'000);
+  for (int round = 0; round < 2; ++round) {
+    EXPECT_EQ(KernTest::errorText([&] { (void)DB::encode(million); }), refusal);
+    EXPECT_THROW((void)DB::encode(million), Kern::ErrorCall);
+    EXPECT_EQ(encoded(Chain::of(3)), (Bytes{1, 1, 1, 1, 1, 1, 0}));  // the count is back after a refusal
+  }
+
+  // Reading.
   Bytes deep;
   for (int i = 0; i <= DB::maxNesting; ++i) deep.insert(deep.end(), {1, 5});
   deep.push_back(0);
   EXPECT_EQ(fed(DB::get<List>(), {deep}).message, "nesting too deep");
+}
+
+TEST(Generic, ATypeWithoutConstructorsWritesAndReadsNothing) {
+  EXPECT_EQ(encoded(Hollow{}), Bytes{});
+  EXPECT_EQ(encoded(std::vector<Hollow>(3)), count(3));
+  // Fed whole: a count or tag altered mid-read would ask for a value.
+  EXPECT_EQ(encoded(std::vector<NoValue>{}), count(0));
+  EXPECT_EQ(fed(DB::get<std::vector<NoValue>>(), {count(0)}).value, std::vector<NoValue>{});
+  EXPECT_EQ(fed(DB::get<std::optional<NoValue>>(), {{0}}).value, std::optional<std::optional<NoValue>>(std::in_place));
+  // Reading one takes no bytes; making the value is what raises.
+  EXPECT_THROW((void)DB::decode<NoValue>(lazy({})), Kern::ErrorCall);
+  EXPECT_THROW((void)DB::decode<Hollow>(lazy({})), Kern::ErrorCall);
+  EXPECT_THROW((void)DB::decode<std::vector<NoValue>>(lazy(count(1))), Kern::ErrorCall);
 }

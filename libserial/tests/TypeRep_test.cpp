@@ -1,6 +1,7 @@
 // Fingerprints, type representations and the pieces of kinds.
 #include <Data/Binary/TypeRep.hpp>
 
+#include "KernTest.hpp"
 #include "SerialTest.hpp"
 
 using namespace SerialTest;
@@ -57,6 +58,18 @@ TEST(TypeRep, RuntimeRepsAndKinds) {
   Bytes deep;
   for (int i = 0; i <= DB::maxNesting; ++i) deep.push_back(2);
   EXPECT_EQ(fed(DB::get<KT::KindRep>(), {deep}).message, "nesting too deep");
+  // Writing counts the same levels: n applications nest n + 1.
+  auto apps = [](int n) {
+    KT::KindRep k = KT::KindRep::varRep(0);
+    for (int i = 0; i < n; ++i) {
+      KT::KindRep up = KT::KindRep::app(KT::KindRep::varRep(0), KT::KindRep::varRep(1));
+      up.args[0] = std::move(k);  // app copies its parts: the chain is built without copies
+      k = std::move(up);
+    }
+    return k;
+  };
+  EXPECT_GT(encoded(apps(DB::maxNesting - 1)).size(), static_cast<std::size_t>(DB::maxNesting));
+  EXPECT_EQ(KernTest::errorText([&] { (void)DB::encode(apps(DB::maxNesting)); }), "Data.Binary.put: nesting too deep");
 }
 
 TEST(TypeRep, TyConsRecomputeTheirFingerprint) {

@@ -44,6 +44,7 @@
 #include <Data/ByteString/Short.hpp>
 #include <Kern/Char.hpp>
 #include <Kern/Either.hpp>
+#include <Kern/Exception.hpp>
 #include <Kern/Identity.hpp>
 #include <Kern/Num/Integer.hpp>
 #include <Kern/Num/Natural.hpp>
@@ -329,6 +330,29 @@ template <class T, class Out, class K>
 // Recursive readers count their nesting.
 template <class A, class F>
 bool nested(Cursor& c, A& out, const F& f);
+
+// Recursive writers count theirs too: past maxNesting levels the write
+// raises ErrorCall "Data.Binary.put: nesting too deep" instead of running
+// off the stack (no reader would take the value back either).
+class WriteNesting {
+ public:
+  WriteNesting() {
+    if (++depth() > maxNesting) refuse();
+  }
+  ~WriteNesting() { --depth(); }
+  WriteNesting(const WriteNesting&) = delete;
+  WriteNesting& operator=(const WriteNesting&) = delete;
+
+ private:
+  static int& depth() noexcept {
+    thread_local int d = 0;
+    return d;
+  }
+  [[noreturn, gnu::cold]] static void refuse() {
+    --depth();
+    throw Kern::ErrorCall(std::string("Data.Binary.put: ") + nestingTooDeep);
+  }
+};
 
 template <class A, class F>
 struct NestFrame final : Frame<A> {

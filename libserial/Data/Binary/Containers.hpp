@@ -101,6 +101,7 @@ template <class T>
 struct Binary<::Data::Tree::Tree<T>> {
   using Tr = ::Data::Tree::Tree<T>;
   static void write(BuildState& b, const Tr& t) {
+    const detail::WriteNesting level;
     Binary<T>::write(b, t.rootLabel);
     Binary<std::vector<Tr>>::write(b, t.subForest);
   }

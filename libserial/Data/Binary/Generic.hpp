@@ -10,7 +10,10 @@
 // each in its own encoding. The constructors are numbered by halving the
 // count at every choice, the left side taking floor(n/2), which numbers them
 // in declaration order for the balanced nesting of Kern::Generic. A code not
-// below the count fails with "Unknown encoding for constructor".
+// below the count fails with "Unknown encoding for constructor". A type
+// without constructors (its representation V1) writes nothing and reads
+// nothing; the value is then made by the type's `to`, which for a type
+// described as empty raises ErrorCall, there being no value to give.
 #pragma once
 
 #include <cstdint>
@@ -52,6 +55,15 @@ using CodeWord = std::conditional_t<
 
 template <class R>
 struct GBinary;
+
+// No constructors: nothing to write, nothing to read. What the value is
+// made of is left to the type's `to`, which for a type without values
+// raises when asked for one.
+template <>
+struct GBinary<GR::V1> {
+  static void write(BuildState&, const GR::V1&) {}
+  static bool read(Cursor&, GR::V1&) { return true; }
+};
 
 template <>
 struct GBinary<GR::U1> {
@@ -186,11 +198,14 @@ struct GBinary<GR::M1<F, Meta>> {
 
 }  // namespace detail
 
-// The derived encoding; reading a recursive type counts its nesting.
+// The derived encoding; writing and reading a recursive type count its nesting.
 template <class T>
 struct BinaryGeneric {
   using Rep = typename Kern::Generic<T>::Rep;
-  static void write(BuildState& b, const T& x) { detail::GBinary<Rep>::write(b, Kern::Generic<T>::from(x)); }
+  static void write(BuildState& b, const T& x) {
+    const detail::WriteNesting level;
+    detail::GBinary<Rep>::write(b, Kern::Generic<T>::from(x));
+  }
   static bool read(Cursor& c, T& out) {
     return detail::nested(c, out, [](Cursor& c2, T& o) {
       Rep r = detail::blank<Rep>();

@@ -47,6 +47,7 @@ bool Binary<KT::VecElem>::read(Cursor& c, KT::VecElem& out) {
 // ---- runtime representations ----
 
 void Binary<RR>::write(BuildState& b, const RR& r) {
+  const detail::WriteNesting level;
   if (r.kind == RK::BoxedRep) {
     detail::writeBE(b, static_cast<std::uint8_t>(r.levity == KT::Levity::Lifted ? 3 : 4));
     return;
@@ -97,6 +98,7 @@ bool Binary<RR>::read(Cursor& c, RR& out) {
 // ---- kinds ----
 
 void Binary<KT::KindRep>::write(BuildState& b, const KT::KindRep& k) {
+  const detail::WriteNesting level;
   using K = KT::KindRep::Kind;
   switch (k.kind) {
     case K::TyConApp:
@@ -200,6 +202,7 @@ bool Binary<KT::TyCon>::read(Cursor& c, KT::TyCon& out) {
 // ---- representations ----
 
 void Binary<KT::TypeRep>::write(BuildState& b, const KT::TypeRep& t) {
+  const detail::WriteNesting level;
   if (t == KT::ordinaryKind()) {
     detail::writeBE(b, std::uint8_t(0));
   } else if (!t.isApp()) {

@@ -102,6 +102,7 @@ std::optional<Name> headName(const Type& t) {
 
 // Whether the variable occurs free in the type.
 bool mentions(const Name& v, const Type& t) {
+  const Nesting level("Language.Lumen.TH.Syntax.reifyRoles", true);
   auto bound = [&](const auto& bs) {
     for (const auto& b : bs)
       if (b.kind && mentions(v, *b.kind)) return std::optional<bool>(true);

@@ -54,6 +54,7 @@ std::vector<Name> keys(const LastVarMap& m) {
 
 template <class R>
 std::pair<R, bool> walk(Quasi& q, const LastVarMap& vars, const FFoldType<R>& ft, bool co, const Type& t) {
+  const S::Nesting level("Data.Bifunctor.TH", true);
   auto trivial = [&] { return std::pair<R, bool>(ft.ft_triv(), false); };
   auto refused = [&] { return std::pair<R, bool>(ft.ft_bad_app(), true); };
   if (const auto* fa = t.get_if<S::ForallT>()) {

@@ -94,6 +94,11 @@ struct DatatypeInfo {
 };
 
 // ---- substitution and free variables ---------------------------------------
+//
+// The walks over types below (substitution, free variables, synonyms,
+// unification) recurse, so a type nested deeper than Syntax::maxNesting
+// levels is refused: with ErrorCall from the plain functions and QFailure
+// from the Q computations ("...: a type nested deeper than 2000 levels").
 
 // From type-variable names to types, in the ordering of names.
 using Substitution = std::map<Name, Type>;
@@ -156,8 +161,10 @@ struct TypeArg {
 [[nodiscard]] Type applyTypeArgs(Type head, const std::vector<TypeArg>& args);
 
 // Every saturated use of a type synonym replaced by its right-hand side,
-// until none is left. A name that cannot be reified counts as no synonym,
-// so this never fails.
+// until none is left. A name that cannot be reified counts as no synonym.
+// Fails (QFailure) on a synonym whose right-hand side leads back to itself,
+// directly or through other synonyms ("the type synonym S refers to
+// itself"), and on a type nested too deep (above).
 [[nodiscard]] Q<Type> resolveTypeSynonyms(Type t);
 [[nodiscard]] inline Q<Kind> resolveKindSynonyms(Kind k) { return resolveTypeSynonyms(std::move(k)); }
 [[nodiscard]] inline Q<Syntax::Pred> resolvePredSynonyms(Syntax::Pred p) { return resolveTypeSynonyms(std::move(p)); }

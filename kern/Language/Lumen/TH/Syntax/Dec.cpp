@@ -5,7 +5,9 @@
 #include <ostream>
 
 #include <Kern/Unicode.hpp>
+#include <Kern/Exception.hpp>
 #include <Language/Lumen/TH/Ppr.hpp>
+#include <Language/Lumen/TH/Quasi.hpp>
 
 namespace S = Language::Lumen::TH::Syntax;
 
@@ -31,6 +33,7 @@ void Show<S::Specificity>::showsPrec(int, const S::Specificity& s, String& out) 
 }
 
 void Show<S::Type>::showsPrec(int d, const S::Type& t, String& out) {
+  const S::Nesting level("Language.Lumen.TH.Syntax.showsPrec");
   std::visit(Overload{
                  [&](const S::ForallT& f) { showConstructor(d, "ForallT", out, f.binders, f.context, f.body); },
                  [&](const S::ForallVisT& f) { showConstructor(d, "ForallVisT", out, f.binders, f.body); },
@@ -205,6 +208,18 @@ void Show<S::Role>::showsPrec(int, const S::Role& r, String& out) {
 }  // namespace Kern
 
 namespace Language::Lumen::TH::Syntax {
+Nesting::State& Nesting::state() noexcept {
+  thread_local State s;
+  return s;
+}
+void Nesting::refuse() {
+  State& s = state();
+  --s.depth;
+  std::string message = std::string(s.who) + ": a type nested deeper than " + std::to_string(maxNesting) + " levels";
+  if (s.inQ) throw QFailure(std::move(message));
+  throw Kern::ErrorCall(std::move(message));
+}
+
 std::ostream& operator<<(std::ostream& os, const Type& t) { return Kern::showTo(os, t); }
 std::ostream& operator<<(std::ostream& os, const Con& c) { return Kern::showTo(os, c); }
 std::ostream& operator<<(std::ostream& os, const Dec& d) { return Kern::showTo(os, d); }
@@ -567,6 +582,7 @@ const Syntax::Type& spine(const Syntax::Type& t, std::vector<const Syntax::Type*
 }  // namespace
 
 void pprType(int prec, const Syntax::Type& t, String& out) {
+  const Syntax::Nesting level("Language.Lumen.TH.Ppr.pprType");
   std::visit(
       Overload{
           [&](const Syntax::ForallT& f) {

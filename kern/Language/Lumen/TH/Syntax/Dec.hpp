@@ -206,6 +206,40 @@ const C* Type::get_if() const noexcept {
 }
 inline bool operator==(const Type& a, const Type& b) { return a.n_.get() == b.n_.get() || a.n_->v == b.n_->v; }
 
+// Walks of type trees that recurse on the native stack (the text forms
+// here, the type walks of the libraries above) count their levels, every
+// such walk running in a thread together: past maxNesting levels the walk
+// refuses the tree instead of running off the stack. The outermost walk of
+// the descent names the refusal and chooses its failure. Building, copying
+// and destroying trees do not count.
+inline constexpr int maxNesting = 2000;
+class Nesting {
+ public:
+  // One level deeper in the walk `who` (its qualified name, for the
+  // message); past the limit it raises ErrorCall, or QFailure when the
+  // outermost walk is a Q computation (inQ).
+  explicit Nesting(const char* who, bool inQ = false) {
+    State& s = state();
+    if (s.depth == 0) {
+      s.who = who;
+      s.inQ = inQ;
+    }
+    if (++s.depth > maxNesting) refuse();
+  }
+  ~Nesting() { --state().depth; }
+  Nesting(const Nesting&) = delete;
+  Nesting& operator=(const Nesting&) = delete;
+
+ private:
+  struct State {
+    int depth = 0;
+    const char* who = nullptr;
+    bool inQ = false;
+  };
+  static State& state() noexcept;
+  [[noreturn]] static void refuse();
+};
+
 // Builders of the common shapes.
 inline Type varT(Name n) { return VarT{std::move(n)}; }
 inline Type conT(Name n) { return ConT{std::move(n)}; }

@@ -101,6 +101,7 @@ void unionLeft(Sigs& into, const Sigs& from) {
 }
 
 Sigs kindSigs(const Type& t) {
+  const S::Nesting level("Language.Lumen.TH.Datatype.freeVariablesWellScoped");
   Sigs out;
   if (const auto* f = t.get_if<S::ForallT>()) {
     for (const auto& c : f->context) unionLeft(out, kindSigs(c));
@@ -133,6 +134,7 @@ Sigs kindSigs(const Type& t) {
 
 Type applySubstitution(const Substitution& s, const Type& t) {
   if (s.empty()) return t;
+  const S::Nesting level("Language.Lumen.TH.Datatype.applySubstitution");
   return std::visit(
       [&](const auto& n) -> Type {
         using N = std::decay_t<decltype(n)>;
@@ -200,6 +202,7 @@ ConstructorInfo applySubstitution(const Substitution& s, const ConstructorInfo& 
 }
 
 std::vector<Name> freeVariables(const Type& t) {
+  const S::Nesting level("Language.Lumen.TH.Datatype.freeVariables");
   return std::visit(
       [&](const auto& n) -> std::vector<Name> {
         using N = std::decay_t<decltype(n)>;

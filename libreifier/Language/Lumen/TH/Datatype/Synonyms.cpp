@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <set>
 
 #include <Kern/Unicode.hpp>
 #include <Language/Lumen/TH/Datatype.hpp>
@@ -47,11 +48,14 @@ Type applyTypeArgs(Type head, const std::vector<TypeArg>& args) {
 
 namespace {
 
-Type resolve(Quasi& q, const Type& t);
+// The synonyms an expansion has found free of cycles so far.
+using Checked = std::set<Name>;
 
-Type argumentCase(Quasi& q, Type head, const std::vector<TypeArg>& xs) {
+Type resolve(Quasi& q, Checked& ok, const Type& t);
+
+Type argumentCase(Quasi& q, Checked& ok, Type head, const std::vector<TypeArg>& xs) {
   std::vector<TypeArg> resolved;
-  for (const auto& a : xs) resolved.push_back({a.kind, resolve(q, a.type)});
+  for (const auto& a : xs) resolved.push_back({a.kind, resolve(q, ok, a.type)});
   return applyTypeArgs(std::move(head), resolved);
 }
 
@@ -67,46 +71,106 @@ std::optional<S::TySynD> synonym(Quasi& q, const Name& n) {
   return std::nullopt;
 }
 
-Type synonymCase(Quasi& q, const Name& n, Type fallback, const std::vector<TypeArg>& xs) {
+// The names a type's constructors and operators use (an explicit stack:
+// declarations may be deep too).
+void namesIn(const Type& t, std::vector<Name>& out) {
+  std::vector<const Type*> todo{&t};
+  auto push = [&todo](const Type& x) { todo.push_back(&x); };
+  while (!todo.empty()) {
+    const Type& x = *todo.back();
+    todo.pop_back();
+    std::visit(
+        [&](const auto& n) {
+          using N = std::decay_t<decltype(n)>;
+          if constexpr (std::is_same_v<N, S::ConT>) {
+            out.push_back(n.name);
+          } else if constexpr (std::is_same_v<N, S::AppT>) {
+            push(n.fun);
+            push(n.arg);
+          } else if constexpr (std::is_same_v<N, S::AppKindT> || std::is_same_v<N, S::SigT>) {
+            push(n.type);
+            push(n.kind);
+          } else if constexpr (std::is_same_v<N, S::InfixT> || std::is_same_v<N, S::UInfixT> ||
+                               std::is_same_v<N, S::PromotedInfixT> || std::is_same_v<N, S::PromotedUInfixT>) {
+            // A promoted operator is a data constructor, never a synonym.
+            if constexpr (std::is_same_v<N, S::InfixT> || std::is_same_v<N, S::UInfixT>) out.push_back(n.op);
+            push(n.left);
+            push(n.right);
+          } else if constexpr (std::is_same_v<N, S::ParensT> || std::is_same_v<N, S::ImplicitParamT>) {
+            push(n.type);
+          } else if constexpr (std::is_same_v<N, S::ForallT> || std::is_same_v<N, S::ForallVisT>) {
+            for (const auto& b : n.binders)
+              if (b.kind) push(*b.kind);
+            if constexpr (std::is_same_v<N, S::ForallT>)
+              for (const auto& c : n.context) push(c);
+            push(n.body);
+          }
+        },
+        x.node());
+  }
+}
+
+// Refuses a synonym whose right-hand side leads back to it, directly or
+// through other synonyms: its expansion would never end.
+void checkAcyclic(Quasi& q, Checked& ok, const Name& n, const S::TySynD& d) {
+  if (ok.count(n) != 0) return;
+  std::vector<Name> todo;
+  namesIn(d.rhs, todo);
+  std::set<Name> seen;
+  while (!todo.empty()) {
+    const Name m = todo.back();
+    todo.pop_back();
+    if (m == n)
+      S::reportFail("Language.Lumen.TH.Datatype.resolveTypeSynonyms: the type synonym " +
+                    Kern::toUtf8(S::showName(n)) + " refers to itself");
+    if (ok.count(m) != 0 || !seen.insert(m).second) continue;
+    if (std::optional<S::TySynD> e = synonym(q, m)) namesIn(e->rhs, todo);
+  }
+  ok.insert(n);
+}
+
+Type synonymCase(Quasi& q, Checked& ok, const Name& n, Type fallback, const std::vector<TypeArg>& xs) {
   std::optional<S::TySynD> syn = synonym(q, n);
   std::vector<Type> normals = filterTANormals(xs);
-  if (!syn || normals.size() < syn->binders.size()) return argumentCase(q, std::move(fallback), xs);
+  if (!syn || normals.size() < syn->binders.size()) return argumentCase(q, ok, std::move(fallback), xs);
+  checkAcyclic(q, ok, n, *syn);
   Substitution s;
   for (std::size_t i = 0; i < syn->binders.size(); ++i) s.insert_or_assign(syn->binders[i].name, normals[i]);
   Type e = applySubstitution(s, syn->rhs);
   for (std::size_t i = syn->binders.size(); i < normals.size(); ++i) e = S::AppT{std::move(e), normals[i]};
-  return resolve(q, e);
+  return resolve(q, ok, e);
 }
 
 template <class Node>
-Type infixHead(Quasi& q, const Node& n, const std::vector<TypeArg>& xs) {
-  Type l = resolve(q, n.left);
-  Type r = resolve(q, n.right);
-  return synonymCase(q, n.op, Node{std::move(l), n.op, std::move(r)}, xs);
+Type infixHead(Quasi& q, Checked& ok, const Node& n, const std::vector<TypeArg>& xs) {
+  Type l = resolve(q, ok, n.left);
+  Type r = resolve(q, ok, n.right);
+  return synonymCase(q, ok, n.op, Node{std::move(l), n.op, std::move(r)}, xs);
 }
 
-Type resolve(Quasi& q, const Type& t) {
+Type resolve(Quasi& q, Checked& ok, const Type& t) {
+  const S::Nesting level("Language.Lumen.TH.Datatype.resolveTypeSynonyms", true);
   auto [h, xs] = splitTypeApplication(t);
   return std::visit(
       [&, &h = h, &xs = xs](const auto& n) -> Type {
         using N = std::decay_t<decltype(n)>;
         if constexpr (std::is_same_v<N, S::ForallT> || std::is_same_v<N, S::ForallVisT>) {
-          return detail::forallWith([&](const Type& x) { return resolve(q, x); }, n);
+          return detail::forallWith([&](const Type& x) { return resolve(q, ok, x); }, n);
         } else if constexpr (std::is_same_v<N, S::SigT>) {
-          Type a = resolve(q, n.type);
-          Type k = resolve(q, n.kind);
-          return argumentCase(q, S::SigT{std::move(a), std::move(k)}, xs);
+          Type a = resolve(q, ok, n.type);
+          Type k = resolve(q, ok, n.kind);
+          return argumentCase(q, ok, S::SigT{std::move(a), std::move(k)}, xs);
         } else if constexpr (std::is_same_v<N, S::ConT>) {
-          return synonymCase(q, n.name, h, xs);
+          return synonymCase(q, ok, n.name, h, xs);
         } else if constexpr (std::is_same_v<N, S::InfixT> || std::is_same_v<N, S::UInfixT>) {
-          return infixHead(q, n, xs);
+          return infixHead(q, ok, n, xs);
         } else if constexpr (std::is_same_v<N, S::PromotedInfixT> || std::is_same_v<N, S::PromotedUInfixT>) {
-          Type l = resolve(q, n.left);
-          return N{std::move(l), n.op, resolve(q, n.right)};
+          Type l = resolve(q, ok, n.left);
+          return N{std::move(l), n.op, resolve(q, ok, n.right)};
         } else if constexpr (std::is_same_v<N, S::ImplicitParamT>) {
-          return S::ImplicitParamT{n.name, resolve(q, n.type)};
+          return S::ImplicitParamT{n.name, resolve(q, ok, n.type)};
         } else {
-          return argumentCase(q, h, xs);
+          return argumentCase(q, ok, h, xs);
         }
       },
       h.node());
@@ -126,10 +190,14 @@ bool occurs(const Name& n, const Type& t) {
 }  // namespace
 
 Q<Type> resolveTypeSynonyms(Type t) {
-  return Q<Type>([t = std::move(t)](Quasi& q) { return resolve(q, t); });
+  return Q<Type>([t = std::move(t)](Quasi& q) {
+    Checked ok;
+    return resolve(q, ok, t);
+  });
 }
 
 Kern::Either<std::pair<Type, Type>, Substitution> unify(const Type& t, const Type& u) {
+  const S::Nesting level("Language.Lumen.TH.Datatype.unify");
   using R = Kern::Either<std::pair<Type, Type>, Substitution>;
   if (const auto* v = t.get_if<S::VarT>()) {
     if (const auto* w = u.get_if<S::VarT>(); w && w->name == v->name) return R::right({});
@@ -160,7 +228,8 @@ Q<Substitution> unifyTypes(std::vector<Type> ts) {
   return Q<Substitution>([ts = std::move(ts)](Quasi& q) {
     if (ts.empty()) return Substitution{};
     std::vector<Type> rs;
-    for (const Type& t : ts) rs.push_back(resolve(q, t));
+    Checked ok;
+    for (const Type& t : ts) rs.push_back(resolve(q, ok, t));
     Substitution s;
     for (std::size_t i = 1; i < rs.size(); ++i) {
       auto r = unify(applySubstitution(s, rs[0]), applySubstitution(s, rs[i]));
