@@ -144,6 +144,16 @@ unsigned long long childIgnoredMask(bool forkPath, bool delegates = false) {
   return mask;
 }
 bool has(unsigned long long mask, int signal) { return ((mask >> (signal - 1)) & 1) != 0; }
+// The program's dispositions a child's are compared with.
+struct Disposition {
+  const char* name;
+  Sig::Handler handler;
+};
+std::vector<Disposition> programDispositions() {
+  return {{"default", Sig::Handler::defaultAction()},
+          {"ignored", Sig::Handler::ignore()},
+          {"caught", Sig::Handler::catching([] {})}};
+}
 // Which of SIGINT and SIGQUIT such a child finds ignored.
 std::pair<bool, bool> childIgnores(bool forkPath) {
   const unsigned long long mask = childIgnoredMask(forkPath);
@@ -154,14 +164,8 @@ std::pair<bool, bool> childIgnores(bool forkPath) {
 // with or without a delegation in force: SIGINT ignored only where the
 // program ignores it, SIGQUIT (left at the default) never.
 TEST(DelegationOverlap, AChildThatDoesNotDelegateStartsWithTheProgramsDispositions) {
-  struct Case {
-    const char* name;
-    Sig::Handler handler;
-  };
-  const Case cases[] = {{"default", Sig::Handler::defaultAction()},
-                        {"ignored", Sig::Handler::ignore()},
-                        {"caught", Sig::Handler::catching([] {})}};
-  for (const Case& c : cases) {
+  const std::vector<Disposition> cases = programDispositions();
+  for (const Disposition& c : cases) {
     const Sig::Handler before = Sig::installHandler(SIGINT, c.handler);
     for (const bool delegated : {false, true}) {
       std::optional<ProcessHandle> other;
@@ -187,15 +191,9 @@ TEST(DelegationOverlap, AChildThatDoesNotDelegateStartsWithTheProgramsDispositio
 // only where the program does; a SIGTERM ends one started while SIGTERM is
 // held.
 TEST(DelegationOverlap, AChildStartedDuringAHoldStartsWithTheProgramsDisposition) {
-  struct Case {
-    const char* name;
-    Sig::Handler handler;
-  };
-  const Case cases[] = {{"default", Sig::Handler::defaultAction()},
-                        {"ignored", Sig::Handler::ignore()},
-                        {"caught", Sig::Handler::catching([] {})}};
+  const std::vector<Disposition> cases = programDispositions();
   for (const int signal : {SIGTERM, SIGHUP}) {
-    for (const Case& c : cases) {
+    for (const Disposition& c : cases) {
       const Sig::Handler before = Sig::installHandler(signal, c.handler);
       Sig::beginHold(signal);
       for (const bool delegates : {false, true})
