@@ -62,7 +62,9 @@ Graphemes stringToGraphemes(Kern::StringArg sArg) {
   return out;
 }
 
-String graphemesToString(const Graphemes& gs) {
+String graphemesToString(const Graphemes& gs) { return graphemesToString(std::span<const Grapheme>(gs)); }
+
+String graphemesToString(std::span<const Grapheme> gs) {
   String out;
   for (const Grapheme& g : gs) {
     out.push_back(g.gBaseChar);

@@ -10,6 +10,7 @@
 #include <functional>
 #include <iosfwd>
 #include <optional>
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
@@ -36,6 +37,8 @@ using LineChars = std::pair<Graphemes, Graphemes>;
 // Leading combining characters dropped; U+0001 dropped; ESC ... U+0002 one grapheme.
 [[nodiscard]] Graphemes stringToGraphemes(Kern::StringArg s);
 [[nodiscard]] Kern::String graphemesToString(const Graphemes& gs);
+// The same of a run of them (a row cut out of a longer text, say).
+[[nodiscard]] Kern::String graphemesToString(std::span<const Grapheme> gs);
 [[nodiscard]] Grapheme baseGrapheme(Kern::Char c);
 [[nodiscard]] Grapheme modifyBaseChar(const std::function<Kern::Char(Kern::Char)>& f, Grapheme g);
 [[nodiscard]] Graphemes mapBaseChars(const std::function<Kern::Char(Kern::Char)>& f, const Graphemes& gs);

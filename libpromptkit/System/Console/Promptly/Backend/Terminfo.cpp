@@ -1,6 +1,7 @@
 #include <System/Console/Promptly/Backend/Terminfo.hpp>
 
 #include <ostream>
+#include <span>
 
 #include <Kern/ShowMap.hpp>
 #include <System/Console/Promptly/Backend/WCWidth.hpp>
@@ -185,12 +186,7 @@ void writeWrapped(DrawBatch& b, const Graphemes& gs) {
       left = (w - c) - WCWidth::gWidth(gs[i]);
     }
     const std::int64_t lw = c + ((w - c) - left);
-    Kern::String row;
-    for (std::size_t k = i; k < end; ++k) {
-      row.push_back(gs[k].gBaseChar);
-      row.append(gs[k].combiningChars);
-    }
-    b.emitCap(textCap(std::move(row)));
+    b.emitCap(textCap(LineState::graphemesToString(std::span<const LineState::Grapheme>(gs).subspan(i, end - i))));
     d.rows() = recordRow(std::move(d.rows()), r, lw);
     if (end == gs.size() && lw < w) {
       d.pos() = {r, lw};
