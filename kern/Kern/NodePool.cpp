@@ -59,7 +59,8 @@ struct alignas(64) Cache {
   std::int64_t inUse;
   Cache* prev;
   Cache* next;
-  pthread_mutex_t owner;
+  // On a line of its own: others try it while the owner allocates.
+  alignas(64) pthread_mutex_t owner;
 };
 
 // What a thread not enrolled points at: empty lists, never written, so the
@@ -321,7 +322,8 @@ void unlink(Cache& c) noexcept {
 }
 
 // With the lock held: a cache's lists, its chunk's tail and its count go to
-// the shared pool, and it leaves the list.
+// the shared pool, and it leaves the list. The caller sweeps, once for all
+// the caches it retires.
 void retireCache(Cache& c) noexcept {
   keepAll(c);
   std::size_t bytes = 0;
@@ -331,18 +333,28 @@ void retireCache(Cache& c) noexcept {
     publishCounts();
   }
   c.bump = c.bumpEnd = nullptr;
-  // The lists just handed over may be what kept a chunk.
   shared.freeBytes += bytes;
-  if (shared.freeBytes >= sweepBytes) sweep();
   unlink(c);
   shared.retiredInUse += c.inUse;
   __atomic_store_n(&c.inUse, std::int64_t{0}, __ATOMIC_RELAXED);
+}
+
+// With the lock held: the lists just retired may be what kept a chunk.
+void sweepIfDue() noexcept {
+  if (shared.freeBytes >= sweepBytes) sweep();
+}
+
+// With the lock held: a retired cache, its lock free, is there for the next thread.
+void toSpare(Cache& c) noexcept {
+  c.next = shared.spare;
+  shared.spare = &c;
 }
 
 // With the lock held: every linked cache but `mine` whose thread ended
 // without retiring it is retired and free for reuse.
 void reclaimEnded(const Cache* mine) noexcept {
   shared.enrolsSinceLook = 0;
+  bool retired = false;
   for (Cache* c = shared.caches; c;) {
     Cache* next = c->next;
     if (c != mine) {
@@ -351,12 +363,13 @@ void reclaimEnded(const Cache* mine) noexcept {
       if (r == EOWNERDEAD || r == 0) {
         (void)pthread_mutex_unlock(&c->owner);
         retireCache(*c);
-        c->next = shared.spare;
-        shared.spare = c;
+        toSpare(*c);
+        retired = true;
       }
     }
     c = next;
   }
+  if (retired) sweepIfDue();
 }
 
 void enrol(Local& l) noexcept {
@@ -368,11 +381,9 @@ void enrol(Local& l) noexcept {
   // bounded however many threads there are.
   if (++shared.enrolsSinceLook > shared.linked) reclaimEnded(nullptr);
   Cache* c = takeCache();
-  if (c && pthread_mutex_trylock(&c->owner) != 0) {
-    c->next = shared.spare;
-    shared.spare = c;
-    c = nullptr;
-  }
+  // A spare's lock is free; one that is not stays out of use rather than
+  // going back to the front of the spares for every later thread to fail on.
+  if (c && pthread_mutex_trylock(&c->owner) != 0) c = nullptr;
   if (!c) {
     // Served through the shared pool, as a retired thread is.
     l.state = Retired;
@@ -408,9 +419,9 @@ void retire() noexcept {
     Cache& c = *l.cache;
     std::lock_guard lock(shared.m);
     retireCache(c);
+    sweepIfDue();
     (void)pthread_mutex_unlock(&c.owner);
-    c.next = shared.spare;
-    shared.spare = &c;
+    toSpare(c);
   }
   l.cache = &idle;
   l.state = Retired;
@@ -454,6 +465,7 @@ void unlockInChild() noexcept {
       l.state = Retired;
     }
   }
+  sweepIfDue();
   shared.enrolsSinceLook = 0;
   shared.m.unlock();
 }
@@ -530,9 +542,17 @@ void releaseRetired(void* p, std::size_t units) noexcept {
   }
   if (!c.bump || static_cast<std::size_t>(c.bumpEnd - c.bump) < bytes) {
     char* chunk = newChunk();
-    if (c.bump) keepTail(c.head, c.count, c.bump, c.bumpEnd);
-    c.bump = chunk;
+    // In this order, so that a child forked at any point retires the old
+    // tail once (from the lists or from the bump, never both) and never
+    // sees a bump past its end; a fork in between loses the new chunk only.
+    char* const oldBump = c.bump;
+    char* const oldEnd = c.bumpEnd;
+    c.bump = nullptr;
+    std::atomic_signal_fence(std::memory_order_release);
+    if (oldBump) keepTail(c.head, c.count, oldBump, oldEnd);
     c.bumpEnd = chunk + usableBytes;
+    std::atomic_signal_fence(std::memory_order_release);
+    c.bump = chunk;
   }
   void* p = c.bump;
   c.bump += bytes;

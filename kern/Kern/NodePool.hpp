@@ -11,7 +11,8 @@
 // on them: a thread that ends unseen (its first node came in the C
 // library's last round of key destructors, past the pool's key) leaves
 // nothing another thread could reach through its memory, and its lists go
-// to the shared pool at the next thread's enrolment or stats(). Once the
+// to the shared pool at the next stats(), or at an enrolment that looks
+// (one in as many as there are threads enrolled). Once the
 // shared pool holds more than a threshold of free blocks, the chunks all of
 // whose blocks are among them go back to the system. The shared pool's lock
 // is held across fork, so a child never inherits it taken; in the child
