@@ -56,7 +56,10 @@
 // itself for good: it writes under that lock instead, which keeps out every
 // other process's writer (whose whole-file lock conflicts with any lock of
 // this process's) but not this process's other threads, as no record lock
-// does.
+// does. Closing the write's descriptor then releases that lock, as any
+// close of a descriptor of the file releases the process's record locks.
+// An open file description lock cannot be told from another writer's: a
+// caller holding one on the file waits for itself.
 #include <System/ReplaceFile.hpp>
 
 #include <dirent.h>
@@ -316,11 +319,13 @@ bool isTempName(std::string_view name, std::string_view lead) {
   return name.starts_with(lead) && name.size() == lead.size() + tempRandom && isHex(name.substr(lead.size()));
 }
 
-// A copy of the file whose inode number is ino, beside any of its names:
+// What names the copies of the file whose inode number is ino.
+std::string copyMark(ino_t ino) { return std::string(copyTag) + hex16(static_cast<std::uint64_t>(ino)); }
+
+// A copy of the file whose copyMark is mark, beside any of its names:
 // ".<name>.whole-<inode>-<random>", or without the random part, as earlier
 // writers named it.
-bool isCopyOf(std::string_view name, ino_t ino) {
-  const std::string mark = std::string(copyTag) + hex16(static_cast<std::uint64_t>(ino));
+bool isCopyOf(std::string_view name, std::string_view mark) {
   const auto marked = [&](std::string_view head) {
     return head.size() >= 2 + mark.size() && head.starts_with('.') && head.ends_with(mark);
   };
@@ -395,12 +400,15 @@ bool removeIfFree(int dir, const char* name, bool onlyMine) {
 // user's is that user's to use or remove). True where a copy of file is
 // seen and left.
 bool sweep(const std::string& path, const struct stat* file, bool removeCopies) {
+  // Made before the walk, which then allocates nothing (so no exception
+  // can leave the directory open).
   const std::string lead = tempLead(path);
+  const std::string mark = file != nullptr ? copyMark(file->st_ino) : std::string();
   DIR* d = ::opendir(directoryOf(path).c_str());
   if (!d) return false;
   bool left = false;
   while (const dirent* e = ::readdir(d)) {
-    if (file != nullptr && isCopyOf(e->d_name, file->st_ino)) {
+    if (file != nullptr && isCopyOf(e->d_name, mark)) {
       left |= !removeCopies || !removeIfFree(::dirfd(d), e->d_name, true);
     } else if (isTempName(e->d_name, lead)) {
       (void)removeIfFree(::dirfd(d), e->d_name, false);

@@ -51,7 +51,10 @@
 // (where this process holds a record lock on the file, lockf or F_SETLK,
 // which it would wait for for good, it writes under that lock instead: it
 // keeps out other processes' writers but not this process's other
-// threads), and reserves the space first (fallocate), so that a full disk
+// threads, and closing the write's descriptor at the end releases it, as
+// any close of a descriptor of the file releases this process's record
+// locks on it; an open file description lock the caller holds on the file
+// is waited for like another writer's), and reserves the space first (fallocate), so that a full disk
 // fails before a byte changes. From then until its last byte is written,
 // the whole new contents are also beside it in a copy of the writer's own
 // (mode 0600, no ACL) named ".<name>.whole-", the file's inode number in 16
