@@ -2,6 +2,7 @@
 
 #include <Kern/Exception.hpp>
 #include <Kern/Show.hpp>
+#include <Kern/Once.hpp>
 
 namespace Data::Data {
 
@@ -105,14 +106,15 @@ void fromJustNothing() { Kern::error("Maybe.fromJust: Nothing"); }
 namespace detail {
 
 const DataType& charType() {
-  static const DataType t = mkCharType("Prelude.Char");
-  return t;
+  static constinit Kern::Once<const DataType> t;
+  return t.get([] { return mkCharType("Prelude.Char"); });
 }
 
 const DataType& listType() {
-  static const DataType t =
-      mkDataType("Prelude.[]", {mkConstr("[]", {}, Fixity::Prefix), mkConstr("(:)", {}, Fixity::Infix)});
-  return t;
+  static constinit Kern::Once<const DataType> t;
+  return t.get([] {
+    return mkDataType("Prelude.[]", {mkConstr("[]", {}, Fixity::Prefix), mkConstr("(:)", {}, Fixity::Infix)});
+  });
 }
 
 void badPrimGunfold(const Constr& c, const DataType& t) {
@@ -124,7 +126,11 @@ void badPrimGunfold(const Constr& c, const DataType& t) {
 void badListGunfold() { Kern::errorWithoutStackTrace("Data.Data.gunfold(List)"); }
 
 void gmapQiNoChild() {
-  static const Kern::CallStack site{Kern::CallSite{"fromJust", Kern::SrcLoc{"base", "Data.Data", "Data/Data", 369, 51, 369, 59}}};
+  static constinit Kern::Once<const Kern::CallStack> siteOnce;
+  const Kern::CallStack& site = siteOnce.get([] {
+    return Kern::CallStack{
+        Kern::CallSite{"fromJust", Kern::SrcLoc{"base", "Data.Data", "Data/Data", 369, 51, 369, 59}}};
+  });
   Kern::error("Maybe.fromJust: Nothing", site);
 }
 

@@ -36,6 +36,7 @@
 #include <Kern/Int128.hpp>
 #include <Kern/Monad.hpp>
 #include <Kern/TyCon.hpp>
+#include <Kern/Once.hpp>
 
 namespace Data::Data {
 
@@ -428,8 +429,8 @@ struct Data<T, std::void_t<decltype(detail::PrimName<T>::name)>> : DataBase<Data
   }
   static Constr toConstr(const T& x) { return mkIntegralConstr(dataTypeOf(x), x); }
   static const DataType& dataTypeOf(const T&) {
-    static const DataType t = mkIntType(detail::PrimName<T>::name);
-    return t;
+    static constinit Kern::Once<const DataType> t;
+    return t.get([] { return mkIntType(detail::PrimName<T>::name); });
   }
 };
 

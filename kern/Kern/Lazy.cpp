@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "Kern/Conc.hpp"
+#include "Kern/Once.hpp"
 
 #if defined(__has_feature)
 #if __has_feature(address_sanitizer)
@@ -82,7 +83,8 @@ struct Stripe {
 constexpr std::size_t kStripes = 64;
 
 Stripe& stripeOf(const LazyCellBase* c) {
-  static Stripe* const stripes = new Stripe[kStripes];
+  static constinit Kern::Once<Stripe* const> stripesOnce;
+  Stripe* const& stripes = stripesOnce.get([] { return new Stripe[kStripes]; });
   return stripes[(reinterpret_cast<std::uintptr_t>(c) >> 4) % kStripes];
 }
 
@@ -152,8 +154,8 @@ constexpr std::size_t segmentBytes = std::size_t{8} << 20;
 #endif
 
 std::size_t pageBytes() noexcept {
-  static const std::size_t page = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
-  return page;
+  static constinit Kern::Once<const std::size_t> page;
+  return page.get([] { return static_cast<std::size_t>(sysconf(_SC_PAGESIZE)); });
 }
 
 // The limit for the thread's own stack: its lowest address plus the margin

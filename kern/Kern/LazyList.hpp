@@ -22,6 +22,7 @@
 #include <optional>
 #include <utility>
 #include <vector>
+#include <Kern/Once.hpp>
 
 namespace Kern {
 
@@ -96,8 +97,8 @@ struct LazyList<T>::Node : RefCounted {
 
 template <class T>
 LazyList<T> LazyList<T>::nil() {
-  static const LazyList empty(Lazy<Cell>::pure(Cell{}));
-  return empty;
+  static constinit Kern::Once<const LazyList> empty;
+  return empty.get([] { return LazyList(Lazy<Cell>::pure(Cell{})); });
 }
 template <class T>
 LazyList<T> LazyList<T>::cons(Lazy<T> x, LazyList xs) {

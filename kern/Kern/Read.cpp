@@ -14,6 +14,7 @@
 
 #include "Kern/Exception.hpp"
 #include "Kern/Unicode.hpp"
+#include <Kern/Once.hpp>
 
 namespace Kern {
 
@@ -119,31 +120,39 @@ detail::ParenMemo*& detail::parenMemo() noexcept {
 }
 
 ReadP<Char> get() {
-  static const ReadP<Char> p([](StringView in, std::size_t pos, ReadResults<Char>& out) {
-    if (pos < in.size()) out.emplace_back(in[pos], pos + 1);
+  static constinit Kern::Once<const ReadP<Char>> p;
+  return p.get([] {
+    return ReadP<Char>([](StringView in, std::size_t pos, ReadResults<Char>& out) {
+      if (pos < in.size()) out.emplace_back(in[pos], pos + 1);
+    });
   });
-  return p;
 }
 
 ReadP<StringView> look() {
-  static const ReadP<StringView> p(
-      [](StringView in, std::size_t pos, ReadResults<StringView>& out) { out.emplace_back(in.substr(pos), pos); });
-  return p;
+  static constinit Kern::Once<const ReadP<StringView>> p;
+  return p.get([] {
+    return ReadP<StringView>(
+        [](StringView in, std::size_t pos, ReadResults<StringView>& out) { out.emplace_back(in.substr(pos), pos); });
+  });
 }
 
 ReadP<std::monostate> eof() {
-  static const ReadP<std::monostate> p([](StringView in, std::size_t pos, ReadResults<std::monostate>& out) {
-    if (pos == in.size()) out.emplace_back(std::monostate{}, pos);
+  static constinit Kern::Once<const ReadP<std::monostate>> p;
+  return p.get([] {
+    return ReadP<std::monostate>([](StringView in, std::size_t pos, ReadResults<std::monostate>& out) {
+      if (pos == in.size()) out.emplace_back(std::monostate{}, pos);
+    });
   });
-  return p;
 }
 
 ReadP<std::monostate> skipSpaces() {
-  static const ReadP<std::monostate> p([](StringView in, std::size_t pos, ReadResults<std::monostate>& out) {
-    while (pos < in.size() && isSpace(in[pos])) ++pos;
-    out.emplace_back(std::monostate{}, pos);
+  static constinit Kern::Once<const ReadP<std::monostate>> p;
+  return p.get([] {
+    return ReadP<std::monostate>([](StringView in, std::size_t pos, ReadResults<std::monostate>& out) {
+      while (pos < in.size() && isSpace(in[pos])) ++pos;
+      out.emplace_back(std::monostate{}, pos);
+    });
   });
-  return p;
 }
 
 ReadP<Char> char_(Char c) {
@@ -432,15 +441,17 @@ std::optional<std::pair<Lexeme, std::size_t>> lexAt(StringView in, std::size_t p
 }
 
 ReadP<Lexeme> lex() {
-  static const ReadP<Lexeme> p([](StringView in, std::size_t pos, ReadResults<Lexeme>& out) {
-    if (auto l = lexAt(in, pos)) out.push_back(std::move(*l));
+  static constinit Kern::Once<const ReadP<Lexeme>> p;
+  return p.get([] {
+    return ReadP<Lexeme>([](StringView in, std::size_t pos, ReadResults<Lexeme>& out) {
+      if (auto l = lexAt(in, pos)) out.push_back(std::move(*l));
+    });
   });
-  return p;
 }
 
 ReadPrec<Lexeme> lexP() {
-  static const ReadPrec<Lexeme> p = lift(lex());
-  return p;
+  static constinit Kern::Once<const ReadPrec<Lexeme>> p;
+  return p.get([] { return lift(lex()); });
 }
 
 ReadP<std::monostate> expect(Lexeme l) {
@@ -542,8 +553,8 @@ std::string strtodText(const Number& n) {
 }
 
 locale_t cLocale() {
-  static const locale_t loc = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
-  return loc;
+  static constinit Kern::Once<const locale_t> loc;
+  return loc.get([] { return newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr)); });
 }
 }  // namespace
 
@@ -580,13 +591,15 @@ namespace detail {
 [[noreturn]] void throwRead(const char* message) { throw ErrorCall(message); }
 
 ReadPrec<std::uint64_t> readWrappedInteger() {
-  static const ReadPrec<std::uint64_t> p = readNumber<std::uint64_t>(
-      [](const Lexeme& l) -> std::optional<std::uint64_t> {
-        if (l.kind() != Lexeme::Kind::Number) return std::nullopt;
-        return numberToWord64(l.number());
-      },
-      [](std::uint64_t v) { return std::uint64_t{0} - v; });
-  return p;
+  static constinit Kern::Once<const ReadPrec<std::uint64_t>> p;
+  return p.get([] {
+    return readNumber<std::uint64_t>(
+        [](const Lexeme& l) -> std::optional<std::uint64_t> {
+          if (l.kind() != Lexeme::Kind::Number) return std::nullopt;
+          return numberToWord64(l.number());
+        },
+        [](std::uint64_t v) { return std::uint64_t{0} - v; });
+  });
 }
 
 namespace {
@@ -610,52 +623,57 @@ ReadPrec<F> readFractional(F (*convert)(const Number&)) {
 }  // namespace
 
 ReadPrec<double> readDouble() {
-  static const ReadPrec<double> p = readFractional<double>(&numberToDouble);
-  return p;
+  static constinit Kern::Once<const ReadPrec<double>> p;
+  return p.get([] { return readFractional<double>(&numberToDouble); });
 }
 
 ReadPrec<float> readFloat() {
-  static const ReadPrec<float> p = readFractional<float>(&numberToFloat);
-  return p;
+  static constinit Kern::Once<const ReadPrec<float>> p;
+  return p.get([] { return readFractional<float>(&numberToFloat); });
 }
 
 ReadPrec<Char> readChar() {
-  static const ReadPrec<Char> p =
-      parens(ReadPrec<Char>([](StringView in, std::size_t pos, int, ReadResults<Char>& out) {
-        auto l = lexAt(in, pos);
-        if (l && l->first.kind() == Lexeme::Kind::Char) out.emplace_back(l->first.charValue(), l->second);
-      }));
-  return p;
+  static constinit Kern::Once<const ReadPrec<Char>> p;
+  return p.get([] {
+    return parens(ReadPrec<Char>([](StringView in, std::size_t pos, int, ReadResults<Char>& out) {
+      auto l = lexAt(in, pos);
+      if (l && l->first.kind() == Lexeme::Kind::Char) out.emplace_back(l->first.charValue(), l->second);
+    }));
+  });
 }
 
 // A string literal or the list form of characters. Each form has its own
 // parentheses, so a parenthesised text has one parse, not two.
 ReadPrec<String> readString() {
-  static const ReadPrec<String> p =
-      alt(parens(ReadPrec<String>([](StringView in, std::size_t pos, int, ReadResults<String>& out) {
-            auto l = lexAt(in, pos);
-            if (l && l->first.kind() == Lexeme::Kind::String) out.emplace_back(l->first.text(), l->second);
-          })),
-          list(readChar()).map([](std::vector<Char> cs) { return String(cs.begin(), cs.end()); }));
-  return p;
+  static constinit Kern::Once<const ReadPrec<String>> p;
+  return p.get([] {
+    return alt(parens(ReadPrec<String>([](StringView in, std::size_t pos, int, ReadResults<String>& out) {
+                 auto l = lexAt(in, pos);
+                 if (l && l->first.kind() == Lexeme::Kind::String) out.emplace_back(l->first.text(), l->second);
+               })),
+               list(readChar()).map([](std::vector<Char> cs) { return String(cs.begin(), cs.end()); }));
+  });
 }
 
 ReadPrec<bool> readBool() {
-  static const ReadPrec<bool> p =
-      parens(choose<bool>({{U"False", ReadPrec<bool>::pure(false)}, {U"True", ReadPrec<bool>::pure(true)}}));
-  return p;
+  static constinit Kern::Once<const ReadPrec<bool>> p;
+  return p.get([] {
+    return parens(choose<bool>({{U"False", ReadPrec<bool>::pure(false)}, {U"True", ReadPrec<bool>::pure(true)}}));
+  });
 }
 
 ReadPrec<Ordering> readOrdering() {
-  static const ReadPrec<Ordering> p = parens(choose<Ordering>({{U"LT", ReadPrec<Ordering>::pure(Ordering::LT)},
-                                                               {U"EQ", ReadPrec<Ordering>::pure(Ordering::EQ)},
-                                                               {U"GT", ReadPrec<Ordering>::pure(Ordering::GT)}}));
-  return p;
+  static constinit Kern::Once<const ReadPrec<Ordering>> p;
+  return p.get([] {
+    return parens(choose<Ordering>({{U"LT", ReadPrec<Ordering>::pure(Ordering::LT)},
+                                    {U"EQ", ReadPrec<Ordering>::pure(Ordering::EQ)},
+                                    {U"GT", ReadPrec<Ordering>::pure(Ordering::GT)}}));
+  });
 }
 
 ReadPrec<std::monostate> readUnit() {
-  static const ReadPrec<std::monostate> p = parens(paren(ReadPrec<std::monostate>::pure({})));
-  return p;
+  static constinit Kern::Once<const ReadPrec<std::monostate>> p;
+  return p.get([] { return parens(paren(ReadPrec<std::monostate>::pure({}))); });
 }
 
 }  // namespace detail

@@ -38,6 +38,7 @@
 #include "Kern/ReadDecl.hpp"
 #include "Kern/ReadP.hpp"
 #include "Kern/Unicode.hpp"
+#include <Kern/Once.hpp>
 
 namespace Kern {
 
@@ -652,8 +653,8 @@ ReadPrec<std::monostate> readUnit();
 template <class T>
 struct Read<T, std::enable_if_t<detail::isReadMachineInt<T>>> : ReadDefaults<T> {
   static ReadPrec<T> readPrec() {
-    static const ReadPrec<T> p = detail::readWrappedInteger().map([](std::uint64_t v) { return static_cast<T>(v); });
-    return p;
+    static constinit Kern::Once<const ReadPrec<T>> p;
+    return p.get([] { return detail::readWrappedInteger().map([](std::uint64_t v) { return static_cast<T>(v); }); });
   }
 };
 
@@ -680,8 +681,8 @@ struct Read<std::monostate> : ReadDefaults<std::monostate> {
 template <>
 struct Read<std::tuple<>> : ReadDefaults<std::tuple<>> {
   static ReadPrec<std::tuple<>> readPrec() {
-    static const ReadPrec<std::tuple<>> p = detail::readUnit().map([](std::monostate) { return std::tuple<>(); });
-    return p;
+    static constinit Kern::Once<const ReadPrec<std::tuple<>>> p;
+    return p.get([] { return detail::readUnit().map([](std::monostate) { return std::tuple<>(); }); });
   }
 };
 
@@ -690,9 +691,9 @@ template <>
 struct Read<Char> {
   static ReadPrec<Char> readPrec() { return detail::readChar(); }
   static ReadPrec<std::vector<Char>> readListPrec() {
-    static const ReadPrec<std::vector<Char>> p =
-        detail::readString().map([](String s) { return std::vector<Char>(s.begin(), s.end()); });
-    return p;
+    static constinit Kern::Once<const ReadPrec<std::vector<Char>>> p;
+    return p.get(
+        [] { return detail::readString().map([](String s) { return std::vector<Char>(s.begin(), s.end()); }); });
   }
 };
 template <>
@@ -703,16 +704,16 @@ struct Read<String> : ReadDefaults<String> {
 template <>
 struct Read<std::string> : ReadDefaults<std::string> {
   static ReadPrec<std::string> readPrec() {
-    static const ReadPrec<std::string> p = detail::readString().map([](String s) { return toUtf8(s); });
-    return p;
+    static constinit Kern::Once<const ReadPrec<std::string>> p;
+    return p.get([] { return detail::readString().map([](String s) { return toUtf8(s); }); });
   }
 };
 
 template <class T>
 struct Read<std::vector<T>> : ReadDefaults<std::vector<T>> {
   static ReadPrec<std::vector<T>> readPrec() {
-    static const ReadPrec<std::vector<T>> p = Read<T>::readListPrec();
-    return p;
+    static constinit Kern::Once<const ReadPrec<std::vector<T>>> p;
+    return p.get([] { return Read<T>::readListPrec(); });
   }
 };
 
@@ -720,20 +721,23 @@ struct Read<std::vector<T>> : ReadDefaults<std::vector<T>> {
 template <class A, class B>
 struct Read<std::pair<A, B>> : ReadDefaults<std::pair<A, B>> {
   static ReadPrec<std::pair<A, B>> readPrec() {
-    static const ReadPrec<std::pair<A, B>> p =
-        parens(paren(detail::readSeqSep(expectP(Lexeme::punc(U",")), Read<A>::readPrec(), Read<B>::readPrec())
-                         .map([](std::tuple<A, B> t) {
-                           return std::pair<A, B>(std::move(std::get<0>(t)), std::move(std::get<1>(t)));
-                         })));
-    return p;
+    static constinit Kern::Once<const ReadPrec<std::pair<A, B>>> p;
+    return p.get([] {
+      return parens(paren(detail::readSeqSep(expectP(Lexeme::punc(U",")), Read<A>::readPrec(), Read<B>::readPrec())
+                              .map([](std::tuple<A, B> t) {
+                                return std::pair<A, B>(std::move(std::get<0>(t)), std::move(std::get<1>(t)));
+                              })));
+    });
   }
 };
 template <class A0, class A1, class... A>
 struct Read<std::tuple<A0, A1, A...>> : ReadDefaults<std::tuple<A0, A1, A...>> {
   static ReadPrec<std::tuple<A0, A1, A...>> readPrec() {
-    static const ReadPrec<std::tuple<A0, A1, A...>> p = parens(paren(detail::readSeqSep(
-        expectP(Lexeme::punc(U",")), Read<A0>::readPrec(), Read<A1>::readPrec(), Read<A>::readPrec()...)));
-    return p;
+    static constinit Kern::Once<const ReadPrec<std::tuple<A0, A1, A...>>> p;
+    return p.get([] {
+      return parens(paren(detail::readSeqSep(expectP(Lexeme::punc(U",")), Read<A0>::readPrec(), Read<A1>::readPrec(),
+                                             Read<A>::readPrec()...)));
+    });
   }
 };
 
@@ -741,23 +745,25 @@ struct Read<std::tuple<A0, A1, A...>> : ReadDefaults<std::tuple<A0, A1, A...>> {
 template <class T>
 struct Read<std::optional<T>> : ReadDefaults<std::optional<T>> {
   static ReadPrec<std::optional<T>> readPrec() {
-    static const ReadPrec<std::optional<T>> p =
-        parens(alt(readCon(U"Nothing", [] { return std::optional<T>(); }),
-                   readCon(
-                       U"Just", [](T x) { return std::optional<T>(std::move(x)); }, Read<T>::readPrec())));
-    return p;
+    static constinit Kern::Once<const ReadPrec<std::optional<T>>> p;
+    return p.get([] {
+      return parens(alt(readCon(U"Nothing", [] { return std::optional<T>(); }),
+                        readCon(
+                            U"Just", [](T x) { return std::optional<T>(std::move(x)); }, Read<T>::readPrec())));
+    });
   }
 };
 
 template <class L, class R>
 struct Read<Either<L, R>> : ReadDefaults<Either<L, R>> {
   static ReadPrec<Either<L, R>> readPrec() {
-    static const ReadPrec<Either<L, R>> p =
-        parens(alt(readCon(
-                       U"Left", [](L x) { return Either<L, R>::left(std::move(x)); }, Read<L>::readPrec()),
-                   readCon(
-                       U"Right", [](R x) { return Either<L, R>::right(std::move(x)); }, Read<R>::readPrec())));
-    return p;
+    static constinit Kern::Once<const ReadPrec<Either<L, R>>> p;
+    return p.get([] {
+      return parens(alt(readCon(
+                            U"Left", [](L x) { return Either<L, R>::left(std::move(x)); }, Read<L>::readPrec()),
+                        readCon(
+                            U"Right", [](R x) { return Either<L, R>::right(std::move(x)); }, Read<R>::readPrec())));
+    });
   }
 };
 
@@ -765,13 +771,15 @@ struct Read<Either<L, R>> : ReadDefaults<Either<L, R>> {
 template <class T>
 struct Read<NonEmpty<T>> : ReadDefaults<NonEmpty<T>> {
   static ReadPrec<NonEmpty<T>> readPrec() {
-    static const ReadPrec<NonEmpty<T>> p = parens(readInfixCon(
-        5, U":|",
-        [](T h, std::vector<T> t) {
-          return NonEmpty<T>{std::move(h), std::move(t)};
-        },
-        Read<T>::readPrec(), Read<std::vector<T>>::readPrec()));
-    return p;
+    static constinit Kern::Once<const ReadPrec<NonEmpty<T>>> p;
+    return p.get([] {
+      return parens(readInfixCon(
+          5, U":|",
+          [](T h, std::vector<T> t) {
+            return NonEmpty<T>{std::move(h), std::move(t)};
+          },
+          Read<T>::readPrec(), Read<std::vector<T>>::readPrec()));
+    });
   }
 };
 

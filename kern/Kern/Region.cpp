@@ -9,6 +9,7 @@
 #include <string>
 
 #include <Kern/Exception.hpp>
+#include <Kern/Once.hpp>
 
 namespace Kern::Region {
 
@@ -20,8 +21,8 @@ struct Registry {
   std::map<std::uintptr_t, std::pair<std::uintptr_t, const Region*>> blocks;
 };
 Registry& registry() {
-  static Registry& r = *new Registry;  // outlives every region, also at exit
-  return r;
+  static constinit Kern::Once<Registry> r;  // outlives every region, also at exit
+  return r.get([] { return Registry(); });
 }
 
 const Region* ownerOf(const void* p) noexcept {

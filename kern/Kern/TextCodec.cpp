@@ -8,6 +8,7 @@
 #include <mutex>
 
 #include <Kern/Exception.hpp>
+#include <Kern/Once.hpp>
 
 namespace Kern::TextCodec {
 
@@ -312,20 +313,19 @@ TextEncoding localeEncoding() {
   return e;
 }
 const TextEncoding& utf8() {
-  static const TextEncoding e = mkUTF8(CodingFailureMode::ErrorOnCodingFailure);
-  return e;
+  static constinit Kern::Once<const TextEncoding> e;
+  return e.get([] { return mkUTF8(CodingFailureMode::ErrorOnCodingFailure); });
 }
 const TextEncoding& utf16le() {
-  static const TextEncoding e = mkUTF16LE(CodingFailureMode::ErrorOnCodingFailure);
-  return e;
+  static constinit Kern::Once<const TextEncoding> e;
+  return e.get([] { return mkUTF16LE(CodingFailureMode::ErrorOnCodingFailure); });
 }
 
 namespace {
 std::mutex fsLock;
 std::shared_ptr<const TextEncoding>& fsEncoding() {
-  static std::shared_ptr<const TextEncoding> e =
-      std::make_shared<const TextEncoding>(mkUTF8(CodingFailureMode::RoundtripFailure));
-  return e;
+  static constinit Kern::Once<std::shared_ptr<const TextEncoding>> e;
+  return e.get([] { return std::make_shared<const TextEncoding>(mkUTF8(CodingFailureMode::RoundtripFailure)); });
 }
 }  // namespace
 

@@ -1,6 +1,7 @@
 #include <Kern/TypeRep.hpp>
 
 #include <cstring>
+#include <Kern/Once.hpp>
 
 namespace Kern::Type {
 
@@ -215,8 +216,10 @@ TypeRep runtimeRepType(const RuntimeRep& r) {
 
 const TypeRep& typeCon() {
   // Kept for the whole run: shared nodes are not freed during exit.
-  static const TypeRep& t = *new TypeRep(mkTrCon(primTyCon("Kern.Prim", "TYPE", 0, KindRep::fun(runtimeRepKind(), KindRep::star())), {}));
-  return t;
+  static constinit Kern::Once<const TypeRep> t;
+  return t.get([] {
+    return TypeRep(mkTrCon(primTyCon("Kern.Prim", "TYPE", 0, KindRep::fun(runtimeRepKind(), KindRep::star())), {}));
+  });
 }
 
 TypeRep instantiate(const KindRep& k, const std::vector<TypeRep>& args) {
@@ -269,22 +272,29 @@ TypeRep mkTrApp(const TypeRep& f, const TypeRep& x) {
 }
 
 const TypeRep& ordinaryKind() {
-  static const TypeRep& t = *new TypeRep(mkTrApp(typeCon(), runtimeRepType(RuntimeRep{})));
-  return t;
+  static constinit Kern::Once<const TypeRep> t;
+  return t.get([] { return TypeRep(mkTrApp(typeCon(), runtimeRepType(RuntimeRep{}))); });
 }
 
 TypeRep::TypeRep() : n_(ordinaryKind().node()) {}
 
 const TypeRep& manyRep() {
-  static const TypeRep& t = *new TypeRep(mkTrCon(
-      primTyCon("Kern.Types", "'Many", 0, KindRep::tyConApp(primTyCon("Kern.Types", "Multiplicity", 0, KindRep::star()), {})), {}));
-  return t;
+  static constinit Kern::Once<const TypeRep> t;
+  return t.get([] {
+    return TypeRep(
+        mkTrCon(primTyCon("Kern.Types", "'Many", 0,
+                          KindRep::tyConApp(primTyCon("Kern.Types", "Multiplicity", 0, KindRep::star()), {})),
+                {}));
+  });
 }
 
 const TyCon& funTyCon() {
   // FUN m a b, m the multiplicity (its one kind argument).
-  static const TyCon tc = primTyCon("Kern.Prim", "FUN", 1, KindRep::fun(KindRep::star(), KindRep::fun(KindRep::star(), KindRep::star())));
-  return tc;
+  static constinit Kern::Once<const TyCon> tc;
+  return tc.get([] {
+    return primTyCon("Kern.Prim", "FUN", 1,
+                     KindRep::fun(KindRep::star(), KindRep::fun(KindRep::star(), KindRep::star())));
+  });
 }
 
 TypeRep mkTrFun(const TypeRep& arg, const TypeRep& res) {

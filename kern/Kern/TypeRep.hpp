@@ -40,6 +40,7 @@
 #include <Kern/Either.hpp>
 #include <Kern/Ref.hpp>
 #include <Kern/TyCon.hpp>
+#include <Kern/Once.hpp>
 
 namespace Kern::Type {
 
@@ -182,13 +183,13 @@ namespace detail {
 [[nodiscard]] TypeRep conRep(const char* module, const char* name, int arity);
 }
 
-#define KERN_TYPE_REP_OF(T, module, name)                                              \
-  template <>                                                                          \
-  struct TypeRepOf<T> {                                                                \
-    static TypeRep get() {                                                             \
-      static const TypeRep& r = *new TypeRep(detail::conRep(module, name, 0));          \
-      return r;                                                                        \
-    }                                                                                  \
+#define KERN_TYPE_REP_OF(T, module, name)                                    \
+  template <>                                                                \
+  struct TypeRepOf<T> {                                                      \
+    static TypeRep get() {                                                   \
+      static constinit Kern::Once<const TypeRep> r;                          \
+      return r.get([] { return TypeRep(detail::conRep(module, name, 0)); }); \
+    }                                                                        \
   };
 KERN_TYPE_REP_OF(bool, "Kern.Types", "Bool")
 KERN_TYPE_REP_OF(char32_t, "Kern.Types", "Char")

@@ -18,6 +18,7 @@
 
 #include <Kern/Conc.hpp>
 #include <Kern/Exception.hpp>
+#include <Kern/Once.hpp>
 
 namespace System::IO {
 
@@ -427,7 +428,8 @@ struct Standard {
 Standard& standards() {
   // Never destroyed: the standard descriptors outlive every static; what
   // standard output holds is written at exit.
-  static Standard* st = [] {
+  static constinit Kern::Once<Standard* const> st;
+  return *st.get([] {
     auto* s = new Standard;
     s->hs[0] = new Handle(Handle::fromFd(0, "<stdin>"));
     s->hs[1] = new Handle(Handle::fromFd(1, "<stdout>"));
@@ -443,8 +445,7 @@ Standard& standards() {
       }
     });
     return s;
-  }();
-  return *st;
+  });
 }
 
 int openFlags(IOMode mode) {

@@ -4,13 +4,16 @@
 
 #include <Data/Data.hpp>
 #include <Kern/Exception.hpp>
+#include <Kern/Once.hpp>
 
 namespace Data::Data {
 
 namespace detail {
 inline const DataType& boolType() {
-  static const DataType t = mkDataType("Bool", {mkConstr("False", {}, Fixity::Prefix), mkConstr("True", {}, Fixity::Prefix)});
-  return t;
+  static constinit Kern::Once<const DataType> t;
+  return t.get([] {
+    return mkDataType("Bool", {mkConstr("False", {}, Fixity::Prefix), mkConstr("True", {}, Fixity::Prefix)});
+  });
 }
 }  // namespace detail
 

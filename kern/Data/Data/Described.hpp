@@ -19,6 +19,7 @@
 #include <Data/Data.hpp>
 #include <Kern/Describe.hpp>
 #include <Kern/Exception.hpp>
+#include <Kern/Once.hpp>
 
 namespace Data::Data {
 
@@ -118,7 +119,8 @@ struct DescribedData : DataBase<Data<T>, T> {
   }
 
   static const DataType& dataType() {
-    static const DataType t = [] {
+    static constinit Kern::Once<const DataType> t;
+    return t.get([] {
       using M = typename D::data::meta;
       std::vector<Constr> cs;
       std::apply(
@@ -129,8 +131,7 @@ struct DescribedData : DataBase<Data<T>, T> {
           },
           typename D::cons{});
       return mkDataType(std::string(M::moduleName) + "." + std::string(M::datatypeName), std::move(cs));
-    }();
-    return t;
+    });
   }
 
  private:

@@ -6,6 +6,7 @@
 #include <unicode/ustring.h>
 
 #include <vector>
+#include <Kern/Once.hpp>
 
 namespace Data::Text::detail {
 
@@ -72,7 +73,8 @@ Built* build() {
 }  // namespace
 
 const CaseFoldTable& caseFoldTable() {
-  static const Built* b = build();  // shared for the life of the process
+  static constinit Kern::Once<const Built*> bOnce;  // shared for the life of the process
+  const Built*& b = bOnce.get([] { return build(); });
   return b->table;
 }
 

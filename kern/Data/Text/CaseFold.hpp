@@ -10,6 +10,7 @@
 #include <cstdint>
 
 #include <Kern/Char.hpp>
+#include <Kern/Once.hpp>
 
 namespace Data::Text {
 
@@ -23,7 +24,8 @@ struct CaseFoldTable {
 
 [[nodiscard]] inline std::uint64_t caseFoldPacked(Kern::Char c) noexcept {
   if (c > 0x10FFFF) return 0;
-  static const detail::CaseFoldTable& t = detail::caseFoldTable();
+  static constinit Kern::Once<const detail::CaseFoldTable* const> table;
+  const detail::CaseFoldTable& t = *table.get([] { return &detail::caseFoldTable(); });
   return t.values[(static_cast<std::uint32_t>(t.blocks[c >> 8]) << 8) | (c & 0xFF)];
 }
 

@@ -54,6 +54,7 @@
 #include <Kern/Ref.hpp>
 #include <Kern/Region.hpp>
 #include <Kern/TypeRep.hpp>
+#include <Kern/Once.hpp>
 
 namespace Kern::Region {
 
@@ -493,12 +494,12 @@ class ValueView {
 // The fingerprint of a type's stored form, for export headers.
 template <class T>
 [[nodiscard]] const Type::Fingerprint& fingerprint() {
-  static const Type::Fingerprint f = [] {
+  static constinit Kern::Once<const Type::Fingerprint> f;
+  return f.get([] {
     std::string sig;
     Compactable<T>::signature(sig);
     return Type::fingerprintBytes(std::span(reinterpret_cast<const std::uint8_t*>(sig.data()), sig.size()));
-  }();
-  return f;
+  });
 }
 
 // ---- the forms ------------------------------------------------------------------

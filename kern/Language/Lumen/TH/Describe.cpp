@@ -1,4 +1,5 @@
 #include <Language/Lumen/TH/Describe.hpp>
+#include <Kern/Once.hpp>
 
 namespace Language::Lumen::TH::Syntax::detail {
 
@@ -18,20 +19,20 @@ Type unboxedType(const Kern::GenericRep::UWord*) { return prim("Word#"); }
 Type unboxedType(const Kern::GenericRep::UAddr*) { return prim("Addr#"); }
 
 const Type& listTyCon() {
-  static const Type t = coreTyCon("kern-prim", "Kern.Types", "[]");
-  return t;
+  static constinit Kern::Once<const Type> t;
+  return t.get([] { return coreTyCon("kern-prim", "Kern.Types", "[]"); });
 }
 const Type& maybeTyCon() {
-  static const Type t = coreTyCon("base", "Kern.Maybe", "Maybe");
-  return t;
+  static constinit Kern::Once<const Type> t;
+  return t.get([] { return coreTyCon("base", "Kern.Maybe", "Maybe"); });
 }
 const Type& pairTyCon() {
-  static const Type t = coreTyCon("kern-prim", "Kern.Tuple", "(,)");
-  return t;
+  static constinit Kern::Once<const Type> t;
+  return t.get([] { return coreTyCon("kern-prim", "Kern.Tuple", "(,)"); });
 }
 const Type& eitherTyCon() {
-  static const Type t = coreTyCon("base", "Data.Either", "Either");
-  return t;
+  static constinit Kern::Once<const Type> t;
+  return t.get([] { return coreTyCon("base", "Data.Either", "Either"); });
 }
 
 FixityDirection fixityDirection(Kern::GenericRep::Associativity a) {

@@ -2,6 +2,7 @@
 
 #include <Kern/Exception.hpp>
 #include <Kern/Unicode.hpp>
+#include <Kern/Once.hpp>
 
 namespace Language::Lumen::TH::Syntax {
 
@@ -87,32 +88,32 @@ String showName(const Name& n) {
 }
 
 const Name& trueName() {
-  static const Name n = mkNameG_d("kern-prim", "Kern.Types", "True");
-  return n;
+  static constinit Kern::Once<const Name> n;
+  return n.get([] { return mkNameG_d("kern-prim", "Kern.Types", "True"); });
 }
 const Name& falseName() {
-  static const Name n = mkNameG_d("kern-prim", "Kern.Types", "False");
-  return n;
+  static constinit Kern::Once<const Name> n;
+  return n.get([] { return mkNameG_d("kern-prim", "Kern.Types", "False"); });
 }
 const Name& nothingName() {
-  static const Name n = mkNameG_d("base", "Kern.Maybe", "Nothing");
-  return n;
+  static constinit Kern::Once<const Name> n;
+  return n.get([] { return mkNameG_d("base", "Kern.Maybe", "Nothing"); });
 }
 const Name& justName() {
-  static const Name n = mkNameG_d("base", "Kern.Maybe", "Just");
-  return n;
+  static constinit Kern::Once<const Name> n;
+  return n.get([] { return mkNameG_d("base", "Kern.Maybe", "Just"); });
 }
 const Name& leftName() {
-  static const Name n = mkNameG_d("base", "Data.Either", "Left");
-  return n;
+  static constinit Kern::Once<const Name> n;
+  return n.get([] { return mkNameG_d("base", "Data.Either", "Left"); });
 }
 const Name& rightName() {
-  static const Name n = mkNameG_d("base", "Data.Either", "Right");
-  return n;
+  static constinit Kern::Once<const Name> n;
+  return n.get([] { return mkNameG_d("base", "Data.Either", "Right"); });
 }
 const Name& unitName() {
-  static const Name n = mkNameG_d("kern-prim", "Kern.Tuple", "()");
-  return n;
+  static constinit Kern::Once<const Name> n;
+  return n.get([] { return mkNameG_d("kern-prim", "Kern.Tuple", "()"); });
 }
 
 namespace {
@@ -199,7 +200,9 @@ IntegerL IntegerL::fromDecimal(std::string_view text) {
 // ---- byte arrays -----------------------------------------------------------
 
 Exp liftByteArrayContents(const std::uint8_t* bytes, std::size_t n) {
-  static const Name addrToByteArray = mkNameG_v("base", "Data.Array.Byte", "addrToByteArray");
+  static constinit Kern::Once<const Name> addrToByteArrayOnce;
+  const Name& addrToByteArray =
+      addrToByteArrayOnce.get([] { return mkNameG_v("base", "Data.Array.Byte", "addrToByteArray"); });
   return AppE{AppE{VarE{addrToByteArray}, LitE{IntegerL(n)}},
               LitE{StringPrimL{std::vector<std::uint8_t>(bytes, bytes + n)}}};
 }

@@ -1,6 +1,7 @@
 #include <Language/Lumen/TH/Syntax/Data.hpp>
 
 #include <Kern/Exception.hpp>
+#include <Kern/Once.hpp>
 
 namespace Language::Lumen::TH::Syntax::detail {
 
@@ -18,30 +19,33 @@ DataType algebraic(const char* type, std::initializer_list<const char*> cons) {
 }  // namespace
 
 const DataType& nameDataType() {
-  static const DataType t = algebraic("Name", {"NameS", "NameQ", "NameU", "NameG"});
-  return t;
+  static constinit Kern::Once<const DataType> t;
+  return t.get([] { return algebraic("Name", {"NameS", "NameQ", "NameU", "NameG"}); });
 }
 const DataType& nameTextDataType(int role) {
-  static const DataType occ = algebraic("OccName", {"OccName"});
-  static const DataType mod = algebraic("ModName", {"ModName"});
-  static const DataType pkg = algebraic("PkgName", {"PkgName"});
+  static constinit Kern::Once<const DataType> occOnce;
+  const DataType& occ = occOnce.get([] { return algebraic("OccName", {"OccName"}); });
+  static constinit Kern::Once<const DataType> modOnce;
+  const DataType& mod = modOnce.get([] { return algebraic("ModName", {"ModName"}); });
+  static constinit Kern::Once<const DataType> pkgOnce;
+  const DataType& pkg = pkgOnce.get([] { return algebraic("PkgName", {"PkgName"}); });
   return role == 0 ? occ : role == 1 ? mod : pkg;
 }
 const DataType& nameSpaceDataType() {
-  static const DataType t = algebraic("NameSpace", {"VarName", "DataName", "TcClsName"});
-  return t;
+  static constinit Kern::Once<const DataType> t;
+  return t.get([] { return algebraic("NameSpace", {"VarName", "DataName", "TcClsName"}); });
 }
 const DataType& bndrDataType() {
-  static const DataType t = algebraic("TyVarBndr", {"PlainTV", "KindedTV"});
-  return t;
+  static constinit Kern::Once<const DataType> t;
+  return t.get([] { return algebraic("TyVarBndr", {"PlainTV", "KindedTV"}); });
 }
 const DataType& specificityDataType() {
-  static const DataType t = algebraic("Specificity", {"SpecifiedSpec", "InferredSpec"});
-  return t;
+  static constinit Kern::Once<const DataType> t;
+  return t.get([] { return algebraic("Specificity", {"SpecifiedSpec", "InferredSpec"}); });
 }
 const DataType& unitDataType() {
-  static const DataType t = mkDataType("Prelude.()", {mkConstr("()", {}, Fixity::Prefix)});
-  return t;
+  static constinit Kern::Once<const DataType> t;
+  return t.get([] { return mkDataType("Prelude.()", {mkConstr("()", {}, Fixity::Prefix)}); });
 }
 void badGunfold(const char* type) { Kern::errorWithoutStackTrace(std::string("Data.Data.gunfold(") + type + ")"); }
 
