@@ -27,7 +27,8 @@ void wait(std::atomic<std::uint32_t>& state, std::uint32_t seen) noexcept {
 }
 
 void wakeAll(std::atomic<std::uint32_t>& state) noexcept {
-  (void)::syscall(SYS_futex, reinterpret_cast<std::uint32_t*>(&state), FUTEX_WAKE_PRIVATE, INT_MAX, nullptr, nullptr, 0);
+  (void)::syscall(SYS_futex, reinterpret_cast<std::uint32_t*>(&state), FUTEX_WAKE_PRIVATE, INT_MAX, nullptr, nullptr,
+                  0);
 }
 
 // In the child, on the thread that forked: the values it was making are the

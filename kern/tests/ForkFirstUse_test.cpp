@@ -5,41 +5,37 @@
 #include <Data/Text/CaseFold.hpp>
 #include <Kern/Once.hpp>
 #include <Kern/Read.hpp>
+#include <Kern/TextCodec.hpp>
+#include <Kern/TypeRep.hpp>
 #include <System/IO.hpp>
 #include <chrono>
-#include <functional>
 #include <stdexcept>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "FirstUseFork.hpp"
 
 namespace {
 
-struct Use {
-  const char* name;
-  std::function<void()> use;
-};
-
 TEST(ForkFirstUse, AChildForkedAmidAnotherThreadsFirstUseFinishesIt) {
-  const Use uses[] = {
-      {"stdoutHandle", [] { (void)System::IO::stdoutHandle(); }},
-      {"readMaybe<double>", [] { (void)Kern::readMaybe<double>("1.5"); }},
-      {"readMaybe<long>", [] { (void)Kern::readMaybe<long>("15"); }},
-      {"caseFoldPacked", [] { (void)Data::Text::caseFoldPacked(U'A'); }},
-  };
-  for (const Use& u : uses)
-    for (int round = 0; round < 2; ++round) EXPECT_EQ(KernTest::forkDuringFirstUse(u.use), "") << u.name;
+  EXPECT_EQ(KernTest::failedFirstUses({
+                {"stdoutHandle", [] { (void)System::IO::stdoutHandle(); }},
+                {"readMaybe<double>", [] { (void)Kern::readMaybe<double>("1.5"); }},
+                {"readMaybe<long>", [] { (void)Kern::readMaybe<long>("15"); }},
+                {"caseFoldPacked", [] { (void)Data::Text::caseFoldPacked(U'A'); }},
+                {"readMaybe<std::string>", [] { (void)Kern::readMaybe<std::string>("\"s\""); }},
+                {"utf8", [] { (void)Kern::TextCodec::utf8(); }},
+                {"typeRep<std::vector<int>>", [] { (void)Kern::Type::typeRep<std::vector<int>>(); }},
+            }),
+            "");
 }
 
 // The holder itself: a maker that another process's thread was in, a maker
 // that raises, a thread that forks while it makes.
 TEST(ForkFirstUse, OnceTakesOverAMakingLeftByTheParent) {
   static constinit Kern::Once<const std::string> value;
-  EXPECT_EQ(KernTest::forkDuringFirstUse([] {
-              (void)value.get([] { return std::string(40, 'x'); });
-            }),
-            "");
+  EXPECT_EQ(KernTest::forkDuringFirstUse([] { (void)value.get([] { return std::string(40, 'x'); }); }), "");
 }
 
 TEST(ForkFirstUse, OnceTriesAgainAfterAMakerRaises) {

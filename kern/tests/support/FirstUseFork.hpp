@@ -15,6 +15,7 @@
 #include <functional>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "ForkChild.hpp"
 
@@ -60,7 +61,7 @@ namespace KernTest {
 // forks a child that makes it too. "" when the child finished, else what
 // went wrong. use() must not have run in the calling process.
 inline std::string forkDuringFirstUse(const std::function<void()>& use) {
-  return runInChild(
+  const std::string scene = runInChild(
       [&]() -> int {
         std::thread b([&] {
           firstUse::slow = true;
@@ -69,7 +70,10 @@ inline std::string forkDuringFirstUse(const std::function<void()>& use) {
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
         while (!firstUse::holding.load() && std::chrono::steady_clock::now() < deadline)
           std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        if (!firstUse::holding.load()) return 3;  // no first initialisation seen
+        if (!firstUse::holding.load()) {
+          b.join();
+          return 3;  // no first initialisation on the use's path
+        }
         const std::string child = runInChild(
             [&] {
               use();
@@ -80,6 +84,24 @@ inline std::string forkDuringFirstUse(const std::function<void()>& use) {
         return child.empty() ? 0 : 4;
       },
       std::chrono::seconds(20));
+  if (scene == "the child exited with 3") return "no first initialisation on the use's path";
+  if (scene == "the child exited with 4") return "the forked child did not finish the use";
+  return scene;
+}
+
+struct FirstUse {
+  const char* name;
+  std::function<void()> use;
+};
+
+// Each use, twice, as forkDuringFirstUse makes it: "" when every child
+// finished, else "name: what went wrong" for each that did not.
+inline std::string failedFirstUses(const std::vector<FirstUse>& uses) {
+  std::string failed;
+  for (const FirstUse& u : uses)
+    for (int round = 0; round < 2; ++round)
+      if (std::string why = forkDuringFirstUse(u.use); !why.empty()) failed += std::string(u.name) + ": " + why + "\n";
+  return failed;
 }
 
 }  // namespace KernTest
