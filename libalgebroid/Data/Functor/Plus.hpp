@@ -22,6 +22,7 @@
 #include <Kern/Proxy.hpp>
 
 #include <Data/Functor/Alt.hpp>
+#include <Kern/Once.hpp>
 
 namespace Data::Functor::Plus {
 
@@ -105,8 +106,8 @@ struct Plus<Kern::Layers::IO> {
   template <class A>
   static Kern::Lazy<std::function<A()>> zero() {
     using Act = std::function<A()>;
-    static const Kern::Lazy<Act> z = Kern::Lazy<Act>::defer([]() -> Act { Kern::error("zero"); });
-    return z;
+    static constinit Kern::Once<const Kern::Lazy<Act>> z;
+    return z.get([] { return Kern::Lazy<Act>::defer([]() -> Act { Kern::error("zero"); }); });
   }
 };
 

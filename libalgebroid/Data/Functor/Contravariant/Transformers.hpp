@@ -37,6 +37,7 @@
 #include <Kern/Lazy.hpp>
 #include <Kern/MonoidWrappers.hpp>
 #include <Kern/Transformers.hpp>
+#include <Kern/Once.hpp>
 
 #include <Data/Functor/Bind/Class.hpp>
 #include <Data/Functor/Bind/Transformers.hpp>
@@ -338,8 +339,8 @@ struct LayerRows {
   static auto conclude(V v) {
     if constexpr (kind == Kind::optional) {
       return Inputs<T>::over([](const auto&...) {
-        static const auto c = Kern::Divisible<M>::template conquer<In<A>>();
-        return c;
+        static constinit Kern::Once<const decltype(Kern::Divisible<M>::template conquer<In<A>>())> c;
+        return c.get([] { return Kern::Divisible<M>::template conquer<In<A>>(); });
       });
     } else if constexpr (kind == Kind::value) {
       return Inputs<T>::over([c = Conclude::Conclude<M>::template conclude<A>(std::move(v))](const auto&...) { return c; });
