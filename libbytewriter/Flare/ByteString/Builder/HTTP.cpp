@@ -4,6 +4,7 @@
 #include <string>
 
 #include <Kern/Exception.hpp>
+#include <Kern/Once.hpp>
 
 namespace Flare::ByteString::Builder::HTTP {
 
@@ -130,7 +131,9 @@ Builder chunkedTransferEncodingCapped(const Builder& inner, std::size_t maxChunk
 Builder chunkedTransferEncoding(const Builder& inner) { return chunkedTransferEncodingCapped(inner, maxChunkSize); }
 
 Builder chunkedTransferTerminator() {
-  static const ::Data::ByteString::ByteString term(std::string_view("0\r\n\r\n"));
+  static constinit Kern::Once<const ::Data::ByteString::ByteString> termOnce;
+  const ::Data::ByteString::ByteString& term =
+      termOnce.get([] { return ::Data::ByteString::ByteString(std::string_view("0\r\n\r\n")); });
   return P::byteStringCopyStep(term);
 }
 

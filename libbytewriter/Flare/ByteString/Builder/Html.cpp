@@ -1,5 +1,6 @@
 #include <Flare/ByteString/Builder/Html/Utf8.hpp>
 #include <Flare/ByteString/Builder/Html/Word.hpp>
+#include <Kern/Once.hpp>
 
 namespace Flare::ByteString::Builder::Html {
 
@@ -42,8 +43,8 @@ struct Table {
   }
 };
 const Table& table() {
-  static const Table t;
-  return t;
+  static constinit Kern::Once<const Table> t;
+  return t.get([] { return Table(); });
 }
 }  // namespace
 
