@@ -10,6 +10,7 @@ namespace Control::Monad::Catch::detail {
 }  // namespace Control::Monad::Catch::detail
 
 #include <Control/Monad/Catch/Pure.hpp>
+#include <Kern/Once.hpp>
 
 namespace Control::Monad::Catch::Pure::detail {
 
@@ -25,8 +26,8 @@ namespace Control::Monad::Catch::Pure::detail {
 AnyException userFailure(std::string description) { return std::make_exception_ptr(Kern::userError(std::move(description))); }
 
 const AnyException& emptyFailure() {
-  static const AnyException e = userFailure("");
-  return e;
+  static constinit Kern::Once<const AnyException> e;
+  return e.get([] { return userFailure(""); });
 }
 
 }  // namespace Control::Monad::Catch::Pure::detail
