@@ -11,6 +11,7 @@
 #include <Data/Colour/Internal.hpp>
 #include <Data/Colour/Matrix.hpp>
 #include <Data/Colour/RGBSpace.hpp>
+#include <Kern/Once.hpp>
 
 namespace Data::Colour::CIE {
 
@@ -29,13 +30,13 @@ namespace detail {
 // The two matrices in T, converted once per type.
 template <class T>
 const Matrix::Matrix<T>& toXyz() {
-  static const Matrix::Matrix<T> m = RGBSpace::detail::convertMatrix<T>(rgb7092xyz());
-  return m;
+  static constinit Kern::Once<const Matrix::Matrix<T>> m;
+  return m.get([] { return RGBSpace::detail::convertMatrix<T>(rgb7092xyz()); });
 }
 template <class T>
 const Matrix::Matrix<T>& fromXyz() {
-  static const Matrix::Matrix<T> m = RGBSpace::detail::convertMatrix<T>(xyz2rgb709());
-  return m;
+  static constinit Kern::Once<const Matrix::Matrix<T>> m;
+  return m.get([] { return RGBSpace::detail::convertMatrix<T>(xyz2rgb709()); });
 }
 }  // namespace detail
 

@@ -3,6 +3,7 @@
 #include <ostream>
 
 #include <Data/Colour/RGB/Read.hpp>
+#include <Kern/Once.hpp>
 
 namespace Data::Colour::RGB {
 
@@ -36,8 +37,10 @@ void Kern::Show<::Data::Colour::RGB::RGBGamut>::showsPrec(int d, const ::Data::C
 Kern::ReadPrec<::Data::Colour::RGB::RGBGamut> Kern::Read<::Data::Colour::RGB::RGBGamut>::readPrec() {
   using P = ::Data::Colour::RGB::RGB<::Data::Colour::CIE::Chromaticity::Chromaticity<Kern::Num::Rational>>;
   using W = ::Data::Colour::CIE::Chromaticity::Chromaticity<Kern::Num::Rational>;
-  static const Kern::ReadPrec<::Data::Colour::RGB::RGBGamut> p = Kern::parens(Kern::readCon(
-      U"mkRGBGamut", [](P ps, W w) { return ::Data::Colour::RGB::mkRGBGamut(std::move(ps), std::move(w)); },
-      Kern::readPrec<P>(), Kern::readPrec<W>()));
-  return p;
+  static constinit Kern::Once<const Kern::ReadPrec<::Data::Colour::RGB::RGBGamut>> p;
+  return p.get([] {
+    return Kern::parens(Kern::readCon(
+        U"mkRGBGamut", [](P ps, W w) { return ::Data::Colour::RGB::mkRGBGamut(std::move(ps), std::move(w)); },
+        Kern::readPrec<P>(), Kern::readPrec<W>()));
+  });
 }

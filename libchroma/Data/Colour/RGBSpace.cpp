@@ -1,20 +1,21 @@
 #include <Data/Colour/RGBSpace.hpp>
 
 #include <Data/Colour/SRGB/Linear.hpp>
+#include <Kern/Once.hpp>
 
 namespace Data::Colour::RGBSpace::detail {
 
 const Matrix::Matrix<Rational>& srgbToXyz() {
-  static const Matrix::Matrix<Rational> s = RGB::rgb2xyz(SRGB::Linear::sRGBGamut());
-  return s;
+  static constinit Kern::Once<const Matrix::Matrix<Rational>> s;
+  return s.get([] { return RGB::rgb2xyz(SRGB::Linear::sRGBGamut()); });
 }
 const Matrix::Matrix<Rational>& srgbToXyzTransposed() {
-  static const Matrix::Matrix<Rational> st = Matrix::detail::transpose(srgbToXyz());
-  return st;
+  static constinit Kern::Once<const Matrix::Matrix<Rational>> st;
+  return st.get([] { return Matrix::detail::transpose(srgbToXyz()); });
 }
 const Matrix::Matrix<Rational>& xyzToSrgb() {
-  static const Matrix::Matrix<Rational> si = Matrix::inverse(srgbToXyz());
-  return si;
+  static constinit Kern::Once<const Matrix::Matrix<Rational>> si;
+  return si.get([] { return Matrix::inverse(srgbToXyz()); });
 }
 
 Matrix::Matrix<Rational> fromSpaceMatrix(const RGBGamut& g) { return Matrix::matrixMult(xyzToSrgb(), RGB::rgb2xyz(g)); }

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include <Kern/Exception.hpp>
+#include <Kern/Once.hpp>
 
 namespace Data::Colour::SRGB {
 
@@ -79,13 +80,13 @@ struct Thresholds {
 
 template <>
 const float* sRGB8Thresholds<float>() noexcept {
-  static const Thresholds<float, std::uint32_t> t;
-  return t.t;
+  static constinit Kern::Once<const Thresholds<float, std::uint32_t>> t;
+  return t.get([] { return Thresholds<float, std::uint32_t>(); }).t;
 }
 template <>
 const double* sRGB8Thresholds<double>() noexcept {
-  static const Thresholds<double, std::uint64_t> t;
-  return t.t;
+  static constinit Kern::Once<const Thresholds<double, std::uint64_t>> t;
+  return t.get([] { return Thresholds<double, std::uint64_t>(); }).t;
 }
 
 }  // namespace detail
@@ -96,12 +97,14 @@ namespace Data::Colour::SRGB::Linear {
 
 const RGB::RGBGamut& sRGBGamut() {
   using CIE::Chromaticity::Chroma;
-  static const RGB::RGBGamut g{
-      RGB::RGB<CIE::Chromaticity::Chromaticity<Rational>>{Chroma(Rational::ratio(16, 25), Rational::ratio(33, 100)),
-                                                         Chroma(Rational::ratio(3, 10), Rational::ratio(3, 5)),
-                                                         Chroma(Rational::ratio(3, 20), Rational::ratio(3, 50))},
-      Chroma(Rational::ratio(31271, 100000), Rational::ratio(16451, 50000))};
-  return g;
+  static constinit Kern::Once<const RGB::RGBGamut> g;
+  return g.get([] {
+    return RGB::RGBGamut{
+        RGB::RGB<CIE::Chromaticity::Chromaticity<Rational>>{Chroma(Rational::ratio(16, 25), Rational::ratio(33, 100)),
+                                                            Chroma(Rational::ratio(3, 10), Rational::ratio(3, 5)),
+                                                            Chroma(Rational::ratio(3, 20), Rational::ratio(3, 50))},
+        Chroma(Rational::ratio(31271, 100000), Rational::ratio(16451, 50000))};
+  });
 }
 
 }  // namespace Data::Colour::SRGB::Linear
