@@ -1,5 +1,6 @@
 #include <Data/Time/Calendar/Read.hpp>
 #include <Kern/Num/Integer/Read.hpp>
+#include <Kern/Once.hpp>
 
 namespace Kern {
 
@@ -29,36 +30,40 @@ ReadPrec<T> yearDash(ReadPrec<R> rest, Make make) {
 
 ReadPrec<::Data::Time::DayOfWeek> Read<::Data::Time::DayOfWeek>::readPrec() {
   using enum ::Data::Time::DayOfWeek;
-  static const ReadPrec<::Data::Time::DayOfWeek> p =
-      names<::Data::Time::DayOfWeek>({{U"Monday", Monday},
-                                      {U"Tuesday", Tuesday},
-                                      {U"Wednesday", Wednesday},
-                                      {U"Thursday", Thursday},
-                                      {U"Friday", Friday},
-                                      {U"Saturday", Saturday},
-                                      {U"Sunday", Sunday}});
-  return p;
+  static constinit Kern::Once<const ReadPrec<::Data::Time::DayOfWeek>> p;
+  return p.get([] {
+    return names<::Data::Time::DayOfWeek>({{U"Monday", Monday},
+                                           {U"Tuesday", Tuesday},
+                                           {U"Wednesday", Wednesday},
+                                           {U"Thursday", Thursday},
+                                           {U"Friday", Friday},
+                                           {U"Saturday", Saturday},
+                                           {U"Sunday", Sunday}});
+  });
 }
 
 ReadPrec<::Data::Time::QuarterOfYear> Read<::Data::Time::QuarterOfYear>::readPrec() {
   using enum ::Data::Time::QuarterOfYear;
-  static const ReadPrec<::Data::Time::QuarterOfYear> p =
-      names<::Data::Time::QuarterOfYear>({{U"Q1", Q1}, {U"Q2", Q2}, {U"Q3", Q3}, {U"Q4", Q4}});
-  return p;
+  static constinit Kern::Once<const ReadPrec<::Data::Time::QuarterOfYear>> p;
+  return p.get([] { return names<::Data::Time::QuarterOfYear>({{U"Q1", Q1}, {U"Q2", Q2}, {U"Q3", Q3}, {U"Q4", Q4}}); });
 }
 
 ReadPrec<::Data::Time::Month> Read<::Data::Time::Month>::readPrec() {
-  static const ReadPrec<::Data::Time::Month> p = yearDash<std::int64_t, ::Data::Time::Month>(
-      Read<std::int64_t>::readPrec(),
-      [](const Num::Integer& y, std::int64_t m) { return ::Data::Time::YearMonth(y, m); });
-  return p;
+  static constinit Kern::Once<const ReadPrec<::Data::Time::Month>> p;
+  return p.get([] {
+    return yearDash<std::int64_t, ::Data::Time::Month>(
+        Read<std::int64_t>::readPrec(),
+        [](const Num::Integer& y, std::int64_t m) { return ::Data::Time::YearMonth(y, m); });
+  });
 }
 
 ReadPrec<::Data::Time::Quarter> Read<::Data::Time::Quarter>::readPrec() {
-  static const ReadPrec<::Data::Time::Quarter> p = yearDash<::Data::Time::QuarterOfYear, ::Data::Time::Quarter>(
-      Read<::Data::Time::QuarterOfYear>::readPrec(),
-      [](const Num::Integer& y, ::Data::Time::QuarterOfYear q) { return ::Data::Time::YearQuarter(y, q); });
-  return p;
+  static constinit Kern::Once<const ReadPrec<::Data::Time::Quarter>> p;
+  return p.get([] {
+    return yearDash<::Data::Time::QuarterOfYear, ::Data::Time::Quarter>(
+        Read<::Data::Time::QuarterOfYear>::readPrec(),
+        [](const Num::Integer& y, ::Data::Time::QuarterOfYear q) { return ::Data::Time::YearQuarter(y, q); });
+  });
 }
 
 }  // namespace Kern

@@ -15,6 +15,7 @@
 #include <Data/Time/Clock/TAI.hpp>
 #include <Data/Time/LocalTime/Internal/LocalTime.hpp>
 #include <Kern/Exception.hpp>
+#include <Kern/Once.hpp>
 
 namespace Data::Time {
 
@@ -47,14 +48,15 @@ void detail::appendTimeLength(const Integer& ps, Kern::String& out) {
 }
 
 Kern::ReadPrec<Integer> detail::readPicosecondsS() {
-  static const Kern::ReadPrec<Integer> p(
-      [](Kern::StringView in, std::size_t pos, int d, Kern::ReadResults<Integer>& out) {
-        Kern::ReadResults<Kern::Num::Pico> nums;
-        Kern::Read<Kern::Num::Pico>::readPrec().run(in, pos, d, nums);
-        for (auto& [v, at] : nums)
-          if (at < in.size() && in[at] == U's') out.emplace_back(v.raw(), at + 1);
-      });
-  return p;
+  static constinit Kern::Once<const Kern::ReadPrec<Integer>> p;
+  return p.get([] {
+    return Kern::ReadPrec<Integer>([](Kern::StringView in, std::size_t pos, int d, Kern::ReadResults<Integer>& out) {
+      Kern::ReadResults<Kern::Num::Pico> nums;
+      Kern::Read<Kern::Num::Pico>::readPrec().run(in, pos, d, nums);
+      for (auto& [v, at] : nums)
+        if (at < in.size() && in[at] == U's') out.emplace_back(v.raw(), at + 1);
+    });
+  });
 }
 
 std::istream& detail::readPicoseconds(std::istream& is, Integer& ps) {
@@ -129,8 +131,8 @@ std::ostream& operator<<(std::ostream& os, const SystemTime& x) { return Kern::s
 // ---- the clocks ----
 
 ClockId clock_REALTIME() noexcept {
-  static const ClockId id = chronos_clock_realtime();
-  return id;
+  static constinit Kern::Once<const ClockId> id;
+  return id.get([] { return chronos_clock_realtime(); });
 }
 
 CTimespec clockGetTime(ClockId c) {
@@ -160,7 +162,9 @@ Kern::Lazy<CTimespec> detail::resolutionOnce(ClockId c, int (*getres)(ClockId, C
 }
 
 CTimespec realtimeRes() {
-  static const Kern::Lazy<CTimespec> cell = detail::resolutionOnce(clock_REALTIME(), ::clock_getres);
+  static constinit Kern::Once<const Kern::Lazy<CTimespec>> cellOnce;
+  const Kern::Lazy<CTimespec>& cell =
+      cellOnce.get([] { return detail::resolutionOnce(clock_REALTIME(), ::clock_getres); });
   return cell.force();
 }
 
@@ -180,12 +184,12 @@ SystemTime getSystemTime() { return timespecToSystemTime(clockGetTime(clock_REAL
 DiffTime getTime_resolution() { return timespecToDiffTime(realtimeRes()); }
 
 const std::optional<TAISystemClock>& getTAISystemTime() {
-  static const std::optional<TAISystemClock> clock = []() -> std::optional<TAISystemClock> {
+  static constinit Kern::Once<const std::optional<TAISystemClock>> clock;
+  return clock.get([]() -> std::optional<TAISystemClock> {
     std::optional<CTimespec> r = clockResolution(*clock_TAI);
     if (!r) return std::nullopt;
     return TAISystemClock{timespecToDiffTime(*r), [] { return timespecToSystemTime(clockGetTime(*clock_TAI)); }};
-  }();
-  return clock;
+  });
 }
 
 UTCTime getCurrentTime() { return systemToUTCTime(getSystemTime()); }
@@ -232,13 +236,13 @@ std::optional<UTCTime> taiToUTCTime(const LeapSecondLookup& lookup, const Absolu
 }
 
 const std::optional<TAIClock>& taiClock() {
-  static const std::optional<TAIClock> clock = []() -> std::optional<TAIClock> {
+  static constinit Kern::Once<const std::optional<TAIClock>> clock;
+  return clock.get([]() -> std::optional<TAIClock> {
     const std::optional<TAISystemClock>& sys = getTAISystemTime();
     if (!sys) return std::nullopt;
     auto read = sys->read;
     return TAIClock{sys->resolution, [read] { return systemToTAITime(read()); }};
-  }();
-  return clock;
+  });
 }
 
 std::ostream& operator<<(std::ostream& os, const AbsoluteTime& x) { return Kern::showTo(os, x); }

@@ -2,6 +2,7 @@
 
 #include <Data/Format.hpp>
 #include <Kern/Unicode.hpp>
+#include <Kern/Once.hpp>
 
 namespace Data::Time::Format {
 
@@ -40,8 +41,8 @@ std::optional<std::int64_t> intIn(StringView t, std::int64_t lo, std::int64_t hi
 }
 
 const Integer& picosPerSecond() {
-  static const Integer v(std::int64_t(1000000000000));
-  return v;
+  static constinit Kern::Once<const Integer> v;
+  return v.get([] { return Integer(std::int64_t(1000000000000)); });
 }
 
 }  // namespace

@@ -1,15 +1,16 @@
 #include <Data/Time/Format/ISO8601.hpp>
+#include <Kern/Once.hpp>
 
 namespace Data::Time::Format {
 
 const Format<Unit>& dashFormat() {
-  static const Format<Unit> f = literalFormat(U"-");
-  return f;
+  static constinit Kern::Once<const Format<Unit>> f;
+  return f.get([] { return literalFormat(U"-"); });
 }
 
 const Format<Unit>& colonFormat() {
-  static const Format<Unit> f = literalFormat(U":");
-  return f;
+  static constinit Kern::Once<const Format<Unit>> f;
+  return f.get([] { return literalFormat(U":"); });
 }
 
 Format<Unit> dashIn(FormatExtension fe) { return fe == FormatExtension::ExtendedFormat ? dashFormat() : pUnit(); }
@@ -24,12 +25,12 @@ namespace R = Kern::Readings;
 namespace {
 
 const Integer& picosPerSecond() {
-  static const Integer v(std::int64_t(1000000000000));
-  return v;
+  static constinit Kern::Once<const Integer> v;
+  return v.get([] { return Integer(std::int64_t(1000000000000)); });
 }
 const Integer& picosPerDay() {
-  static const Integer v = Integer(86400) * picosPerSecond();
-  return v;
+  static constinit Kern::Once<const Integer> v;
+  return v.get([] { return Integer(86400) * picosPerSecond(); });
 }
 
 Format<std::int64_t> twoDigits() { return integerFormat<std::int64_t>(SignOption::NoSign, std::int64_t(2)); }
@@ -121,20 +122,22 @@ Format<MonthsPicos> timeMapped(Format<std::pair<MonthsDays, HMS>> f) {
 }  // namespace
 
 const Format<MonthsDays>& durationDaysParts() {
-  static const Format<MonthsDays> f =
-      specialCaseShowFormat(std::pair<MonthsDays, String>{{}, U"P0D"}, skipLeft(literalFormat(U"P"), daysDesigs()));
-  return f;
+  static constinit Kern::Once<const Format<MonthsDays>> f;
+  return f.get([] {
+    return specialCaseShowFormat(std::pair<MonthsDays, String>{{}, U"P0D"},
+                                 skipLeft(literalFormat(U"P"), daysDesigs()));
+  });
 }
 
 const Format<MonthsPicos>& durationTimeParts() {
-  static const Format<MonthsPicos> f = [] {
+  static constinit Kern::Once<const Format<MonthsPicos>> f;
+  return f.get([] {
     auto hms = productFormat(intDesignator<std::int64_t>(U'H'),
                              productFormat(intDesignator<std::int64_t>(U'M'), secondsDesignator()));
     auto timePart = optionalFormat(HMS{0, {0, Pico(0)}}, skipLeft(literalFormat(U"T"), std::move(hms)));
     auto whole = skipLeft(literalFormat(U"P"), productFormat(daysDesigs(), std::move(timePart)));
     return specialCaseShowFormat(std::pair<MonthsPicos, String>{{}, U"P0D"}, timeMapped(std::move(whole)));
-  }();
-  return f;
+  });
 }
 
 Format<MonthsDays> alternativeDurationDaysParts(FormatExtension fe) {
@@ -229,14 +232,18 @@ Format<Hms> hourMinuteParts(FormatExtension fe) {
 
 const Format<Hms>& hourParts() {
   using H16 = Frac<Kern::Num::E16>;
-  static const Format<Hms> f = mapMFormat(
-      [](H16&& h) { return ofPicos(fromRationalRoundPicos(Kern::Num::rationalMul(h.toRational(), Kern::Num::Rational(3600)))); },
-      [](const Hms& t) -> std::optional<H16> {
-        // Total hours truncated at the sixteenth decimal: picos * 10^4 / 3600.
-        return H16::MkFixed(Kern::Num::integerDiv(picosOf(t) * Integer(10000), Integer(3600)));
-      },
-      decimalFormat<H16>(SignOption::NoSign, std::int64_t(2)));
-  return f;
+  static constinit Kern::Once<const Format<Hms>> f;
+  return f.get([] {
+    return mapMFormat(
+        [](H16&& h) {
+          return ofPicos(fromRationalRoundPicos(Kern::Num::rationalMul(h.toRational(), Kern::Num::Rational(3600))));
+        },
+        [](const Hms& t) -> std::optional<H16> {
+          // Total hours truncated at the sixteenth decimal: picos * 10^4 / 3600.
+          return H16::MkFixed(Kern::Num::integerDiv(picosOf(t) * Integer(10000), Integer(3600)));
+        },
+        decimalFormat<H16>(SignOption::NoSign, std::int64_t(2)));
+  });
 }
 
 }  // namespace Data::Time::Format
@@ -317,8 +324,8 @@ Format<YearAnd> expandedYearWeekFormat(std::int64_t n, FormatExtension fe) {
 }
 
 const Format<Day>& ISO8601<Day>::iso8601Format() {
-  static const Format<Day> f = calendarFormat(FormatExtension::ExtendedFormat);
-  return f;
+  static constinit Kern::Once<const Format<Day>> f;
+  return f.get([] { return calendarFormat(FormatExtension::ExtendedFormat); });
 }
 
 }  // namespace Data::Time::Format
@@ -330,8 +337,8 @@ namespace Data::Time::Format {
 namespace {
 
 const TimeZone& utcZone() {
-  static const TimeZone zone = Data::Time::utc();
-  return zone;
+  static constinit Kern::Once<const TimeZone> zone;
+  return zone.get([] { return Data::Time::utc(); });
 }
 
 TimeOfDay todOfHms(Hms&& t) { return TimeOfDay{t.hour, t.minute, std::move(t.second)}; }
@@ -354,8 +361,8 @@ Format<CalendarDiffTime> ofMonthsPicos(Format<MonthsPicos> f) {
 
 template <class T, class Make>
 const Format<T>& once(Make make) {
-  static const Format<T> f = make();
-  return f;
+  static constinit Kern::Once<const Format<T>> f;
+  return f.get(make);
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 #include <Data/Time/Format/Letters.hpp>
+#include <Kern/Once.hpp>
 
 namespace Data::Time::Format::detail {
 
@@ -62,8 +63,8 @@ void zoneOffsetText(bool colon, PadOption pad, std::int64_t minutes, String& out
 namespace {
 
 const Integer& picosPerSecond() {
-  static const Integer v(std::int64_t(1000000000000));
-  return v;
+  static constinit Kern::Once<const Integer> v;
+  return v.get([] { return Integer(std::int64_t(1000000000000)); });
 }
 
 Integer quotSeconds(const Integer& pico, std::int64_t seconds) {

@@ -1,6 +1,7 @@
 #include <Data/Time/Format/Locale.hpp>
 
 #include <ostream>
+#include <Kern/Once.hpp>
 
 namespace Data::Time::Format {
 
@@ -26,7 +27,8 @@ std::strong_ordering operator<=>(const TimeLocale& a, const TimeLocale& b) {
 }
 
 const TimeLocale& defaultTimeLocale() {
-  static const TimeLocale locale = [] {
+  static constinit Kern::Once<const TimeLocale> locale;
+  return locale.get([] {
     auto zone = [](std::int64_t m, bool summer, const char32_t* name) {
       TimeZone z;
       z.timeZoneMinutes = m;
@@ -50,8 +52,7 @@ const TimeLocale& defaultTimeLocale() {
                         zone(-7 * 60, false, U"MST"), zone(-6 * 60, true, U"MDT"), zone(-8 * 60, false, U"PST"),
                         zone(-7 * 60, true, U"PDT")};
     return l;
-  }();
-  return locale;
+  });
 }
 
 String iso8601DateFormat(const std::optional<String>& timeFmt) {

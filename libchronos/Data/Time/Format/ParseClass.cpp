@@ -1,6 +1,7 @@
 #include <Data/Time/Format/ParseClass.hpp>
 
 #include <Kern/Unicode.hpp>
+#include <Kern/Once.hpp>
 
 namespace Data::Time::Format {
 
@@ -72,21 +73,23 @@ Reader<String> withOptionalMinus(Reader<String> p) {
 }
 
 Reader<String> numericZoneOffset() {
-  static const Reader<String> r([](Input& in, std::size_t pos, Emit<String> k) {
-    if (pos >= in.size() || (in[pos] != U'+' && in[pos] != U'-')) return;
-    const Char sign = in[pos];
-    auto digits2 = [&](std::size_t at) {
-      return at + 2 <= in.size() && R::isAsciiDigit(in[at]) && R::isAsciiDigit(in[at + 1]);
-    };
-    if (!digits2(pos + 1)) return;
-    auto tail = [&](std::size_t at) {
-      if (!digits2(at) || !in.spend()) return;
-      k(String{sign, in[pos + 1], in[pos + 2], in[at], in[at + 1]}, at + 2);
-    };
-    if (pos + 3 < in.size() && in[pos + 3] == U':') tail(pos + 4);
-    tail(pos + 3);
+  static constinit Kern::Once<const Reader<String>> r;
+  return r.get([] {
+    return Reader<String>([](Input& in, std::size_t pos, Emit<String> k) {
+      if (pos >= in.size() || (in[pos] != U'+' && in[pos] != U'-')) return;
+      const Char sign = in[pos];
+      auto digits2 = [&](std::size_t at) {
+        return at + 2 <= in.size() && R::isAsciiDigit(in[at]) && R::isAsciiDigit(in[at + 1]);
+      };
+      if (!digits2(pos + 1)) return;
+      auto tail = [&](std::size_t at) {
+        if (!digits2(at) || !in.spend()) return;
+        k(String{sign, in[pos + 1], in[pos + 2], in[at], in[at + 1]}, at + 2);
+      };
+      if (pos + 3 < in.size() && in[pos + 3] == U':') tail(pos + 4);
+      tail(pos + 3);
+    });
   });
-  return r;
 }
 
 std::optional<String> timeSubstituteTimeSpecifier(const TimeLocale& l, Char c) {

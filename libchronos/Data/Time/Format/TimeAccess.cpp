@@ -1,4 +1,5 @@
 #include <Data/Time/Format/TimeAccess.hpp>
+#include <Kern/Once.hpp>
 
 namespace Data::Time::Format::access {
 
@@ -8,7 +9,8 @@ Kern::Num::Integer posixSecondsFloor(const ZonedTime& z) {
 }
 
 ZonedTime utcZoned(const UTCTime& u) {
-  static const TimeZone zone = Data::Time::utc();
+  static constinit Kern::Once<const TimeZone> zoneOnce;
+  const TimeZone& zone = zoneOnce.get([] { return Data::Time::utc(); });
   const Kern::Num::Integer& ps = u.utctDayTime.picoseconds();
   constexpr std::int64_t perMinute = 60 * std::int64_t(1000000000000), perDay = 1440 * perMinute;
   if (ps.isIS() && ps.smallValue() >= 0 && ps.smallValue() < perDay) {

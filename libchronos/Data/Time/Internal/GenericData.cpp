@@ -15,6 +15,7 @@
 #include <Data/Time/LocalTime/Internal/TimeOfDay/Data.hpp>
 #include <Data/Time/LocalTime/Internal/TimeZone/Data.hpp>
 #include <Data/Time/LocalTime/Internal/ZonedTime/Data.hpp>
+#include <Kern/Once.hpp>
 
 namespace Data::Time::detail {
 
@@ -32,90 +33,123 @@ DataType enumDataType(std::string type, std::vector<std::string> constrs) {
 }
 
 const DataType& DayFields::dataType() {
-  static const DataType t = recordDataType("Data.Time.Calendar.Days.Day", "ModifiedJulianDay", {"toModifiedJulianDay"});
-  return t;
+  static constinit Kern::Once<const DataType> t;
+  return t.get(
+      [] { return recordDataType("Data.Time.Calendar.Days.Day", "ModifiedJulianDay", {"toModifiedJulianDay"}); });
 }
 
 const DataType& MonthFields::dataType() {
-  static const DataType t = recordDataType("Data.Time.Calendar.Month.Month", "MkMonth", {});
-  return t;
+  static constinit Kern::Once<const DataType> t;
+  return t.get([] { return recordDataType("Data.Time.Calendar.Month.Month", "MkMonth", {}); });
 }
 
 const DataType& QuarterFields::dataType() {
-  static const DataType t = recordDataType("Data.Time.Calendar.Quarter.Quarter", "MkQuarter", {});
-  return t;
+  static constinit Kern::Once<const DataType> t;
+  return t.get([] { return recordDataType("Data.Time.Calendar.Quarter.Quarter", "MkQuarter", {}); });
 }
 
 const DataType& CalendarDiffDaysFields::dataType() {
-  static const DataType t = recordDataType("Data.Time.Calendar.CalendarDiffDays.CalendarDiffDays", "CalendarDiffDays", {"cdMonths", "cdDays"});
-  return t;
+  static constinit Kern::Once<const DataType> t;
+  return t.get([] {
+    return recordDataType("Data.Time.Calendar.CalendarDiffDays.CalendarDiffDays", "CalendarDiffDays",
+                          {"cdMonths", "cdDays"});
+  });
 }
 
 template <>
 const DataType& TimeLengthFields<DiffTimeTag>::dataType() {
-  static const DataType t = recordDataType("Data.Time.Clock.Internal.DiffTime.DiffTime", "MkDiffTime", {});
-  return t;
+  static constinit Kern::Once<const DataType> t;
+  return t.get([] { return recordDataType("Data.Time.Clock.Internal.DiffTime.DiffTime", "MkDiffTime", {}); });
 }
 
 template <>
 const DataType& TimeLengthFields<NominalDiffTimeTag>::dataType() {
-  static const DataType t = recordDataType("Data.Time.Clock.Internal.NominalDiffTime.NominalDiffTime", "MkNominalDiffTime", {});
-  return t;
+  static constinit Kern::Once<const DataType> t;
+  return t.get([] {
+    return recordDataType("Data.Time.Clock.Internal.NominalDiffTime.NominalDiffTime", "MkNominalDiffTime", {});
+  });
 }
 
 const DataType& UTCTimeFields::dataType() {
-  static const DataType t = recordDataType("Data.Time.Clock.Internal.UTCTime.UTCTime", "UTCTime", {"utctDay", "utctDayTime"});
-  return t;
+  static constinit Kern::Once<const DataType> t;
+  return t.get([] {
+    return recordDataType("Data.Time.Clock.Internal.UTCTime.UTCTime", "UTCTime", {"utctDay", "utctDayTime"});
+  });
 }
 
 const DataType& SystemTimeFields::dataType() {
-  static const DataType t = recordDataType("Data.Time.Clock.Internal.SystemTime.SystemTime", "MkSystemTime", {"systemSeconds", "systemNanoseconds"});
-  return t;
+  static constinit Kern::Once<const DataType> t;
+  return t.get([] {
+    return recordDataType("Data.Time.Clock.Internal.SystemTime.SystemTime", "MkSystemTime",
+                          {"systemSeconds", "systemNanoseconds"});
+  });
 }
 
 const DataType& AbsoluteTimeFields::dataType() {
-  static const DataType t = recordDataType("Data.Time.Clock.Internal.AbsoluteTime.AbsoluteTime", "MkAbsoluteTime", {});
-  return t;
+  static constinit Kern::Once<const DataType> t;
+  return t.get(
+      [] { return recordDataType("Data.Time.Clock.Internal.AbsoluteTime.AbsoluteTime", "MkAbsoluteTime", {}); });
 }
 
 const DataType& UniversalTimeFields::dataType() {
-  static const DataType t = recordDataType("Data.Time.Clock.Internal.UniversalTime.UniversalTime", "ModJulianDate", {"getModJulianDate"});
-  return t;
+  static constinit Kern::Once<const DataType> t;
+  return t.get([] {
+    return recordDataType("Data.Time.Clock.Internal.UniversalTime.UniversalTime", "ModJulianDate",
+                          {"getModJulianDate"});
+  });
 }
 
 const DataType& TimeZoneFields::dataType() {
-  static const DataType t = recordDataType("Data.Time.LocalTime.Internal.TimeZone.TimeZone", "TimeZone", {"timeZoneMinutes", "timeZoneSummerOnly", "timeZoneName"});
-  return t;
+  static constinit Kern::Once<const DataType> t;
+  return t.get([] {
+    return recordDataType("Data.Time.LocalTime.Internal.TimeZone.TimeZone", "TimeZone",
+                          {"timeZoneMinutes", "timeZoneSummerOnly", "timeZoneName"});
+  });
 }
 
 const DataType& TimeOfDayFields::dataType() {
-  static const DataType t = recordDataType("Data.Time.LocalTime.Internal.TimeOfDay.TimeOfDay", "TimeOfDay", {"todHour", "todMin", "todSec"});
-  return t;
+  static constinit Kern::Once<const DataType> t;
+  return t.get([] {
+    return recordDataType("Data.Time.LocalTime.Internal.TimeOfDay.TimeOfDay", "TimeOfDay",
+                          {"todHour", "todMin", "todSec"});
+  });
 }
 
 const DataType& LocalTimeFields::dataType() {
-  static const DataType t = recordDataType("Data.Time.LocalTime.Internal.LocalTime.LocalTime", "LocalTime", {"localDay", "localTimeOfDay"});
-  return t;
+  static constinit Kern::Once<const DataType> t;
+  return t.get([] {
+    return recordDataType("Data.Time.LocalTime.Internal.LocalTime.LocalTime", "LocalTime",
+                          {"localDay", "localTimeOfDay"});
+  });
 }
 
 const DataType& ZonedTimeFields::dataType() {
-  static const DataType t = recordDataType("Data.Time.LocalTime.Internal.ZonedTime.ZonedTime", "ZonedTime", {"zonedTimeToLocalTime", "zonedTimeZone"});
-  return t;
+  static constinit Kern::Once<const DataType> t;
+  return t.get([] {
+    return recordDataType("Data.Time.LocalTime.Internal.ZonedTime.ZonedTime", "ZonedTime",
+                          {"zonedTimeToLocalTime", "zonedTimeZone"});
+  });
 }
 
 const DataType& CalendarDiffTimeFields::dataType() {
-  static const DataType t = recordDataType("Data.Time.LocalTime.Internal.CalendarDiffTime.CalendarDiffTime", "CalendarDiffTime", {"ctMonths", "ctTime"});
-  return t;
+  static constinit Kern::Once<const DataType> t;
+  return t.get([] {
+    return recordDataType("Data.Time.LocalTime.Internal.CalendarDiffTime.CalendarDiffTime", "CalendarDiffTime",
+                          {"ctMonths", "ctTime"});
+  });
 }
 
 const DataType& DayOfWeekConstrs::dataType() {
-  static const DataType t = enumDataType("Data.Time.Calendar.Week.DayOfWeek", {"Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday", "Sunday"});
-  return t;
+  static constinit Kern::Once<const DataType> t;
+  return t.get([] {
+    return enumDataType("Data.Time.Calendar.Week.DayOfWeek",
+                        {"Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday", "Sunday"});
+  });
 }
 
 const DataType& QuarterOfYearConstrs::dataType() {
-  static const DataType t = enumDataType("Data.Time.Calendar.Quarter.QuarterOfYear", {"Q1", "Q2", "Q3", "Q4"});
-  return t;
+  static constinit Kern::Once<const DataType> t;
+  return t.get([] { return enumDataType("Data.Time.Calendar.Quarter.QuarterOfYear", {"Q1", "Q2", "Q3", "Q4"}); });
 }
 
 }  // namespace Data::Time::detail

@@ -10,6 +10,7 @@
 #include <Data/Time/Calendar/Week/TypeRep.hpp>
 #include <Data/Time/Calendar/WeekDate/TypeRep.hpp>
 #include <Kern/Num/Integer/TypeRep.hpp>
+#include <Kern/Once.hpp>
 
 namespace {
 
@@ -44,28 +45,28 @@ constexpr const char32_t* quarter = U"Data.Time.Calendar.Quarter";
 namespace Kern::Type {
 
 TypeRep TypeRepOf<::Data::Time::Day>::get() {
-  static const TypeRep r = plainTypeRep(days, U"Day");
-  return r;
+  static constinit Kern::Once<const TypeRep> r;
+  return r.get([] { return plainTypeRep(days, U"Day"); });
 }
 TypeRep TypeRepOf<::Data::Time::DayOfWeek>::get() {
-  static const TypeRep r = plainTypeRep(week, U"DayOfWeek");
-  return r;
+  static constinit Kern::Once<const TypeRep> r;
+  return r.get([] { return plainTypeRep(week, U"DayOfWeek"); });
 }
 TypeRep TypeRepOf<::Data::Time::Month>::get() {
-  static const TypeRep r = plainTypeRep(month, U"Month");
-  return r;
+  static constinit Kern::Once<const TypeRep> r;
+  return r.get([] { return plainTypeRep(month, U"Month"); });
 }
 TypeRep TypeRepOf<::Data::Time::Quarter>::get() {
-  static const TypeRep r = plainTypeRep(quarter, U"Quarter");
-  return r;
+  static constinit Kern::Once<const TypeRep> r;
+  return r.get([] { return plainTypeRep(quarter, U"Quarter"); });
 }
 TypeRep TypeRepOf<::Data::Time::PadOption>::get() {
-  static const TypeRep r = plainTypeRep(U"Data.Time.Calendar.Private", U"PadOption");
-  return r;
+  static constinit Kern::Once<const TypeRep> r;
+  return r.get([] { return plainTypeRep(U"Data.Time.Calendar.Private", U"PadOption"); });
 }
 TypeRep TypeRepOf<::Data::Time::FirstWeekType>::get() {
-  static const TypeRep r = plainTypeRep(U"Data.Time.Calendar.WeekDate", U"FirstWeekType");
-  return r;
+  static constinit Kern::Once<const TypeRep> r;
+  return r.get([] { return plainTypeRep(U"Data.Time.Calendar.WeekDate", U"FirstWeekType"); });
 }
 
 }  // namespace Kern::Type
@@ -73,39 +74,40 @@ TypeRep TypeRepOf<::Data::Time::FirstWeekType>::get() {
 namespace Data::Time {
 
 TypeRep modifiedJulianDayTypeRep() {
-  static const TypeRep r = promoted(days, U"'ModifiedJulianDay", fromInteger(Kern::Type::typeRep<Day>()));
-  return r;
+  static constinit Kern::Once<const TypeRep> r;
+  return r.get([] { return promoted(days, U"'ModifiedJulianDay", fromInteger(Kern::Type::typeRep<Day>())); });
 }
 
 TypeRep dayPeriodTypeRep() {
-  static const TypeRep r = [] {
+  static constinit Kern::Once<const TypeRep> r;
+  return r.get([] {
     const KindRep constraint =
         KindRep::tyConApp(Kern::Type::primTyCon("Kern.Types", "Constraint", 0, KindRep::star()), {});
     return promoted(days, U"DayPeriod", KindRep::fun(KindRep::star(), constraint));
-  }();
-  return r;
+  });
 }
 
 TypeRep promotedTypeRep(DayOfWeek d) {
-  static const std::array<TypeRep, 7> reps = [] {
+  static constinit Kern::Once<const std::array<TypeRep, 7>> repsOnce;
+  const std::array<TypeRep, 7>& reps = repsOnce.get([] {
     const KindRep k = kindOf(Kern::Type::typeRep<DayOfWeek>());
     const char32_t* const names[] = {U"'Monday", U"'Tuesday", U"'Wednesday", U"'Thursday",
                                      U"'Friday", U"'Saturday", U"'Sunday"};
     std::array<TypeRep, 7> out;
     for (std::size_t i = 0; i < 7; ++i) out[i] = promoted(week, names[i], k);
     return out;
-  }();
+  });
   return reps[std::size_t(d) - 1];
 }
 
 TypeRep mkMonthTypeRep() {
-  static const TypeRep r = promoted(month, U"'MkMonth", fromInteger(Kern::Type::typeRep<Month>()));
-  return r;
+  static constinit Kern::Once<const TypeRep> r;
+  return r.get([] { return promoted(month, U"'MkMonth", fromInteger(Kern::Type::typeRep<Month>())); });
 }
 
 TypeRep mkQuarterTypeRep() {
-  static const TypeRep r = promoted(quarter, U"'MkQuarter", fromInteger(Kern::Type::typeRep<Quarter>()));
-  return r;
+  static constinit Kern::Once<const TypeRep> r;
+  return r.get([] { return promoted(quarter, U"'MkQuarter", fromInteger(Kern::Type::typeRep<Quarter>())); });
 }
 
 }  // namespace Data::Time

@@ -8,6 +8,7 @@
 #include <Kern/Num/Fixed/Read.hpp>
 #include <Kern/Read.hpp>
 #include <Kern/ReadFace.hpp>
+#include <Kern/Once.hpp>
 
 namespace Data::Time::detail {
 [[nodiscard]] Kern::ReadPrec<Integer> readPicosecondsS();
@@ -18,9 +19,11 @@ namespace Kern {
 template <class Tag>
 struct Read<::Data::Time::TimeLength<Tag>> : ReadDefaults<::Data::Time::TimeLength<Tag>> {
   static ReadPrec<::Data::Time::TimeLength<Tag>> readPrec() {
-    static const ReadPrec<::Data::Time::TimeLength<Tag>> p = ::Data::Time::detail::readPicosecondsS().map(
-        [](Num::Integer ps) { return ::Data::Time::TimeLength<Tag>::fromPicoseconds(std::move(ps)); });
-    return p;
+    static constinit Kern::Once<const ReadPrec<::Data::Time::TimeLength<Tag>>> p;
+    return p.get([] {
+      return ::Data::Time::detail::readPicosecondsS().map(
+          [](Num::Integer ps) { return ::Data::Time::TimeLength<Tag>::fromPicoseconds(std::move(ps)); });
+    });
   }
 };
 
