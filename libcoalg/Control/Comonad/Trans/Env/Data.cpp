@@ -1,15 +1,17 @@
 #include <Control/Comonad/Trans/Env/Data.hpp>
 
 #include <Kern/Exception.hpp>
+#include <Kern/Once.hpp>
 
 namespace Control::Comonad::Trans::Env {
 
 const Kern::Type::TyCon& envTTyCon() {
   using K = Kern::Type::KindRep;
-  static const Kern::Type::TyCon t =
-      Kern::Type::mkTyCon(U"libcoalg", U"Control.Comonad.Trans.Env", U"EnvT", 0,
-                          K::fun(K::star(), K::fun(K::fun(K::star(), K::star()), K::fun(K::star(), K::star()))));
-  return t;
+  static constinit Kern::Once<const Kern::Type::TyCon> t;
+  return t.get([] {
+    return Kern::Type::mkTyCon(U"libcoalg", U"Control.Comonad.Trans.Env", U"EnvT", 0,
+                               K::fun(K::star(), K::fun(K::fun(K::star(), K::star()), K::fun(K::star(), K::star()))));
+  });
 }
 
 }  // namespace Control::Comonad::Trans::Env
@@ -17,9 +19,11 @@ const Kern::Type::TyCon& envTTyCon() {
 namespace Control::Comonad::Trans::Env::detail {
 
 const ::Data::Data::DataType& envTDataType() {
-  static const ::Data::Data::DataType t = ::Data::Data::mkDataType(
-      "Control.Comonad.Trans.Env.EnvT", {::Data::Data::mkConstr("EnvT", {}, ::Data::Data::Fixity::Prefix)});
-  return t;
+  static constinit Kern::Once<const ::Data::Data::DataType> t;
+  return t.get([] {
+    return ::Data::Data::mkDataType("Control.Comonad.Trans.Env.EnvT",
+                                    {::Data::Data::mkConstr("EnvT", {}, ::Data::Data::Fixity::Prefix)});
+  });
 }
 
 void gunfoldError() {
