@@ -9,6 +9,7 @@
 
 #include <Data/Scientific/Internal/Nearest.hpp>
 #include <Kern/Exception.hpp>
+#include <Kern/Once.hpp>
 
 namespace Data::Scientific {
 
@@ -211,7 +212,8 @@ long double decimalToLongDouble(const Integer& c, std::int64_t e) {
 }
 
 FloatLimits floatLimits(int minExponent, int maxExponent, int digits) {
-  static const double log10of10 = std::log(10.0);
+  static constinit Kern::Once<const double> log10of10Once;
+  const double& log10of10 = log10of10Once.get([] { return std::log(10.0); });
   const double r = std::log(2.0) / log10of10;
   return {std::int64_t(std::ceil(maxExponent * r)),
           std::int64_t(std::floor(minExponent * r)) - std::int64_t(std::ceil(digits * r))};

@@ -38,6 +38,7 @@
 #include <Kern/Ordering.hpp>
 #include <Kern/Show.hpp>
 #include <Data/Scientific/Utils.hpp>
+#include <Kern/Once.hpp>
 
 namespace Data::Scientific {
 
@@ -209,8 +210,8 @@ struct FloatLimits {
 template <class T>
 [[nodiscard]] const FloatLimits& limitsOf() {
   using L = std::numeric_limits<T>;
-  static const FloatLimits l = floatLimits(L::min_exponent, L::max_exponent, L::digits);
-  return l;
+  static constinit Kern::Once<const FloatLimits> l;
+  return l.get([] { return floatLimits(L::min_exponent, L::max_exponent, L::digits); });
 }
 }  // namespace detail
 
@@ -279,9 +280,12 @@ template <class B>
 requires(std::is_integral_v<B> && !std::is_same_v<B, bool>)
 [[nodiscard]] std::optional<B> toBoundedInteger(const Scientific& s) {
   // Never freed, like every constant of the library (see the table of powers).
-  static const Integer& lo = *new Integer(std::numeric_limits<B>::min());
-  static const Integer& hi = *new Integer(std::numeric_limits<B>::max());
-  static const std::int64_t kB = detail::log10Abs(Kern::Num::max(Kern::Num::integerAbs(lo), hi));
+  static constinit Kern::Once<const Integer> loOnce;
+  const Integer& lo = loOnce.get([] { return Integer(std::numeric_limits<B>::min()); });
+  static constinit Kern::Once<const Integer> hiOnce;
+  const Integer& hi = hiOnce.get([] { return Integer(std::numeric_limits<B>::max()); });
+  static constinit Kern::Once<const std::int64_t> kBOnce;
+  const std::int64_t& kB = kBOnce.get([&] { return detail::log10Abs(Kern::Num::max(Kern::Num::integerAbs(lo), hi)); });
   std::optional<Integer> v = detail::boundedValue(s, lo, hi, kB);
   if (!v) return std::nullopt;
   return B(Kern::Num::integerToWord(*v));

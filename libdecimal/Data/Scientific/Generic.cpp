@@ -1,14 +1,17 @@
 // The generic data form and the quotation of Scientific.
 #include <Data/Scientific/Data.hpp>
 #include <Data/Scientific/Lift.hpp>
+#include <Kern/Once.hpp>
 
 namespace Data::Scientific::detail {
 
 const ::Data::Data::DataType& scientificDataType() {
-  static const ::Data::Data::DataType t = ::Data::Data::mkDataType(
-      "Data.Scientific.Scientific",
-      {::Data::Data::mkConstr("Scientific", {"coefficient", "base10Exponent"}, ::Data::Data::Fixity::Prefix)});
-  return t;
+  static constinit Kern::Once<const ::Data::Data::DataType> t;
+  return t.get([] {
+    return ::Data::Data::mkDataType(
+        "Data.Scientific.Scientific",
+        {::Data::Data::mkConstr("Scientific", {"coefficient", "base10Exponent"}, ::Data::Data::Fixity::Prefix)});
+  });
 }
 
 Language::Lumen::TH::Syntax::Exp liftScientific(const Scientific& s) {

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include <Kern/Num/Integer.hpp>
+#include <Kern/Once.hpp>
 
 namespace Data::Scientific::detail {
 
@@ -44,8 +45,8 @@ struct Pow5Table {
 };
 
 const Pow5Table& pow5() {
-  static const Pow5Table t;
-  return t;
+  static constinit Kern::Once<const Pow5Table> t;
+  return t.get([] { return Pow5Table(); });
 }
 
 // The IEEE bits nearest w * 10^q for a format of Prec significant bits whose

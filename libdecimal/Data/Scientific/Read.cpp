@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <optional>
 #include <string>
+#include <Kern/Once.hpp>
 
 namespace Data::Scientific {
 
@@ -159,8 +160,8 @@ void readScientific(Kern::StringView in, std::size_t pos, Kern::ReadResults<Scie
 }  // namespace
 
 Kern::ReadP<Scientific> scientificP() {
-  static const Kern::ReadP<Scientific> p(readScientific);
-  return p;
+  static constinit Kern::Once<const Kern::ReadP<Scientific>> p;
+  return p.get([] { return Kern::ReadP<Scientific>(readScientific); });
 }
 
 Scientific detail::scientificFromText(std::string_view s) {
@@ -176,9 +177,8 @@ Scientific detail::scientificFromText(std::string_view s) {
 }  // namespace Data::Scientific
 
 Kern::ReadPrec<Data::Scientific::Scientific> Kern::Read<Data::Scientific::Scientific>::readPrec() {
-  static const ReadPrec<Data::Scientific::Scientific> p =
-      parens(lift(skipSpaces().then(Data::Scientific::scientificP())));
-  return p;
+  static constinit Kern::Once<const ReadPrec<Data::Scientific::Scientific>> p;
+  return p.get([] { return parens(lift(skipSpaces().then(Data::Scientific::scientificP()))); });
 }
 
 std::istream& Data::Scientific::operator>>(std::istream& is, Scientific& x) { return Kern::readFrom(is, x); }

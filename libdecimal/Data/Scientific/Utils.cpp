@@ -3,6 +3,7 @@
 #include <Data/Primitive/Array.hpp>
 #include <Kern/Exception.hpp>
 #include <Kern/Lazy.hpp>
+#include <Kern/Once.hpp>
 
 namespace Data::Scientific {
 
@@ -15,20 +16,22 @@ using Table = ::Data::Primitive::Array<Kern::Lazy<Integer>>;
 // The table is never freed: values of the shared-node layer must not be let
 // go by exit handlers, which may run after that layer's own.
 const Table& expts10() {
-  static const Table& table = *new Table([] {
-    std::vector<Kern::Lazy<Integer>> slots;
-    slots.reserve(std::size_t(maxExpt));
-    slots.push_back(Kern::Lazy<Integer>::pure(Integer(1)));
-    slots.push_back(Kern::Lazy<Integer>::pure(Integer(10)));
-    for (std::int64_t i = 2; i < maxExpt; i += 2) {
-      Kern::Lazy<Integer> half = slots[std::size_t(i / 2)];
-      Kern::Lazy<Integer> even = Kern::Lazy<Integer>::defer([half] { return half.value() * half.value(); });
-      slots.push_back(even);
-      slots.push_back(Kern::Lazy<Integer>::defer([even] { return Integer(10) * even.value(); }));
-    }
-    return ::Data::Primitive::arrayFromListN(maxExpt, slots);
-  }());
-  return table;
+  static constinit Kern::Once<const Table> table;
+  return table.get([] {
+    return Table([] {
+      std::vector<Kern::Lazy<Integer>> slots;
+      slots.reserve(std::size_t(maxExpt));
+      slots.push_back(Kern::Lazy<Integer>::pure(Integer(1)));
+      slots.push_back(Kern::Lazy<Integer>::pure(Integer(10)));
+      for (std::int64_t i = 2; i < maxExpt; i += 2) {
+        Kern::Lazy<Integer> half = slots[std::size_t(i / 2)];
+        Kern::Lazy<Integer> even = Kern::Lazy<Integer>::defer([half] { return half.value() * half.value(); });
+        slots.push_back(even);
+        slots.push_back(Kern::Lazy<Integer>::defer([even] { return Integer(10) * even.value(); }));
+      }
+      return ::Data::Primitive::arrayFromListN(maxExpt, slots);
+    }());
+  });
 }
 
 }  // namespace
@@ -36,7 +39,8 @@ const Table& expts10() {
 const Integer& detail::tablePower(std::int64_t k) { return ::Data::Primitive::indexArray(expts10(), k).value(); }
 
 Integer detail::bigPower(std::int64_t e) {
-  static const Integer& top = tablePower(maxExpt - 1);
+  static constinit Kern::Once<const Integer* const> topOnce;
+  const Integer& top = *topOnce.get([] { return &tablePower(maxExpt - 1); });
   Integer p(1), b(10);
   for (auto k = std::uint64_t(e - (maxExpt - 1)); k != 0; k >>= 1) {
     if (k & 1) p = p * b;
