@@ -3,6 +3,7 @@
 #include <exception>
 
 #include <Kern/Exception.hpp>
+#include <Kern/Once.hpp>
 
 namespace Data::Biapplicative::detail {
 
@@ -16,7 +17,8 @@ std::exception_ptr makeMismatch() {
 
 // One failure value, built on first use and raised by every mismatch.
 void smashMismatch() {
-  static const std::exception_ptr failure = makeMismatch();
+  static constinit Kern::Once<const std::exception_ptr> failureOnce;
+  const std::exception_ptr& failure = failureOnce.get([] { return makeMismatch(); });
   std::rethrow_exception(failure);
 }
 

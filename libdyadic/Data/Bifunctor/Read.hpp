@@ -26,14 +26,16 @@
 #include <Data/Bifunctor/Wrapped.hpp>
 #include <Kern/Read.hpp>
 #include <Kern/ReadFace.hpp>
+#include <Kern/Once.hpp>
 
 template <::Data::Bifunctor::detail::Record W>
 requires Kern::Readable<::Data::Bifunctor::detail::HeldOf<W>>
 struct Kern::Read<W, void> : Kern::ReadDefaults<W> {
   static ReadPrec<W> readPrec() {
-    static const ReadPrec<W> p =
-        ::Data::Bifunctor::detail::readPlainOf<W>(Read<::Data::Bifunctor::detail::HeldOf<W>>::readPrec());
-    return p;
+    static constinit Kern::Once<const ReadPrec<W>> p;
+    return p.get([] {
+      return ::Data::Bifunctor::detail::readPlainOf<W>(Read<::Data::Bifunctor::detail::HeldOf<W>>::readPrec());
+    });
   }
 };
 
@@ -61,11 +63,13 @@ struct Kern::Read<::Data::Bifunctor::Fix::Fix<P, A>, void> : Kern::ReadDefaults<
   using X = ::Data::Bifunctor::Fix::Fix<P, A>;
   static ReadPrec<X> readPrec() {
     // Built on first use: the level's reader reads the next levels with this one.
-    static const ReadPrec<X> p = ::Data::Bifunctor::Fix::detail::nested(delayP([] {
-      return ::Data::Bifunctor::detail::readRecordPlain("In", "out", Read<typename X::Held>::readPrec(),
-                                                        ::Data::Bifunctor::Fix::detail::makeIn<P, A>);
-    }));
-    return p;
+    static constinit Kern::Once<const ReadPrec<X>> p;
+    return p.get([] {
+      return ::Data::Bifunctor::Fix::detail::nested(delayP([] {
+        return ::Data::Bifunctor::detail::readRecordPlain("In", "out", Read<typename X::Held>::readPrec(),
+                                                          ::Data::Bifunctor::Fix::detail::makeIn<P, A>);
+      }));
+    });
   }
 };
 
@@ -76,10 +80,12 @@ struct Kern::Read<::Data::Bifunctor::Product::Product<F, G, A, B>, void>
   using FV = typename F::template apply<A, B>;
   using GV = typename G::template apply<A, B>;
   static ReadPrec<::Data::Bifunctor::Product::Product<F, G, A, B>> readPrec() {
-    static const ReadPrec<::Data::Bifunctor::Product::Product<F, G, A, B>> p = parens(readCon(
-        U"Pair", [](FV x, GV y) { return ::Data::Bifunctor::Product::Pair(std::move(x), std::move(y)); },
-        Read<FV>::readPrec(), Read<GV>::readPrec()));
-    return p;
+    static constinit Kern::Once<const ReadPrec<::Data::Bifunctor::Product::Product<F, G, A, B>>> p;
+    return p.get([] {
+      return parens(readCon(
+          U"Pair", [](FV x, GV y) { return ::Data::Bifunctor::Product::Pair(std::move(x), std::move(y)); },
+          Read<FV>::readPrec(), Read<GV>::readPrec()));
+    });
   }
 };
 
@@ -90,11 +96,13 @@ struct Kern::Read<::Data::Bifunctor::Sum::Sum<P, Q, A, B>, void>
   using PV = typename P::template apply<A, B>;
   using QV = typename Q::template apply<A, B>;
   static ReadPrec<::Data::Bifunctor::Sum::Sum<P, Q, A, B>> readPrec() {
-    static const ReadPrec<::Data::Bifunctor::Sum::Sum<P, Q, A, B>> p = parens(
-        alt(readCon(
-                U"L2", [](PV x) { return ::Data::Bifunctor::Sum::L2<Q>(std::move(x)); }, Read<PV>::readPrec()),
-            readCon(
-                U"R2", [](QV y) { return ::Data::Bifunctor::Sum::R2<P>(std::move(y)); }, Read<QV>::readPrec())));
-    return p;
+    static constinit Kern::Once<const ReadPrec<::Data::Bifunctor::Sum::Sum<P, Q, A, B>>> p;
+    return p.get([] {
+      return parens(
+          alt(readCon(
+                  U"L2", [](PV x) { return ::Data::Bifunctor::Sum::L2<Q>(std::move(x)); }, Read<PV>::readPrec()),
+              readCon(
+                  U"R2", [](QV y) { return ::Data::Bifunctor::Sum::R2<P>(std::move(y)); }, Read<QV>::readPrec())));
+    });
   }
 };

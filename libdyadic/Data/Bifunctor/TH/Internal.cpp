@@ -1,6 +1,7 @@
 #include <Data/Bifunctor/TH/Internal.hpp>
 
 #include <Kern/Exception.hpp>
+#include <Kern/Once.hpp>
 #include <Kern/Unicode.hpp>
 
 namespace Data::Bifunctor::TH::Internal {
@@ -13,10 +14,10 @@ Name data(const char* mod, const char* occ) { return S::mkNameG_d("base", mod, o
 Name tycon(const char* mod, const char* occ) { return S::mkNameG_tc("base", mod, occ); }
 }  // namespace
 
-#define DYADIC_NAME(fn, make)     \
-  const Name& fn() {              \
-    static const Name n = make;   \
-    return n;                     \
+#define DYADIC_NAME(fn, make)                  \
+  const Name& fn() {                           \
+    static constinit Kern::Once<const Name> n; \
+    return n.get([] { return make; });         \
   }
 DYADIC_NAME(bimapConstValName, value(dyadicPackage, "Data.Bifunctor.TH.Internal", "bimapConst"))
 DYADIC_NAME(bifoldrConstValName, value(dyadicPackage, "Data.Bifunctor.TH.Internal", "bifoldrConst"))
