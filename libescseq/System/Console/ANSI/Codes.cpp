@@ -2,6 +2,7 @@
 
 #include <Data/Colour/SRGB.hpp>
 #include <Kern/Unicode.hpp>
+#include <Kern/Once.hpp>
 
 namespace System::Console::ANSI::Codes {
 
@@ -97,10 +98,10 @@ std::string setCursorPositionCode(std::int64_t row, std::int64_t column) {
   return csiOf({std::int64_t(std::uint64_t(row) + 1), std::int64_t(std::uint64_t(column) + 1)}, 'H');
 }
 
-#define ESCSEQ_CONSTANT(name, text)   \
-  const std::string& name() {         \
-    static const std::string s(text); \
-    return s;                         \
+#define ESCSEQ_CONSTANT(name, text)                   \
+  const std::string& name() {                         \
+    static constinit Kern::Once<const std::string> s; \
+    return s.get([] { return std::string(text); });   \
   }
 ESCSEQ_CONSTANT(saveCursorCode, "\x1b" "7")
 ESCSEQ_CONSTANT(restoreCursorCode, "\x1b" "8")
@@ -153,8 +154,10 @@ std::string hyperlinkWithIdCode(Kern::StringArg id, Kern::StringArg target, Kern
 }
 
 const std::string& reportLayerColorCode(Layer layer) {
-  static const std::string fg("\x1b]10;?\x1b\\"), bg("\x1b]11;?\x1b\\"), none;
-  return layer == LayerForeground ? fg : layer == LayerBackground ? bg : none;
+  static constinit Kern::Once<const std::string> fg, bg, none;
+  if (layer == LayerForeground) return fg.get([] { return std::string("\x1b]10;?\x1b\\"); });
+  if (layer == LayerBackground) return bg.get([] { return std::string("\x1b]11;?\x1b\\"); });
+  return none.get([] { return std::string(); });
 }
 
 namespace {

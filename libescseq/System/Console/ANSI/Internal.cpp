@@ -8,6 +8,7 @@
 #include <Kern/Exception.hpp>
 #include <System/Console/ANSI/Types.hpp>
 #include <System/Environment.hpp>
+#include <Kern/Once.hpp>
 
 namespace System::Console::ANSI::Internal {
 
@@ -149,15 +150,15 @@ Kern::String getReportedLayerColor(Types::Layer layer) {
 }
 
 bool isNotDumb() {
-  static const bool v = [] {
+  static constinit Kern::Once<const bool> v;
+  return v.get([] {
     auto t = System::Environment::lookupEnv("TERM");
     return !t || *t != U"dumb";
-  }();
-  return v;
+  });
 }
 bool insideEmacs() {
-  static const bool v = System::Environment::lookupEnv("INSIDE_EMACS").has_value();
-  return v;
+  static constinit Kern::Once<const bool> v;
+  return v.get([] { return System::Environment::lookupEnv("INSIDE_EMACS").has_value(); });
 }
 
 bool hSupportsANSI(const System::IO::Handle& h) {

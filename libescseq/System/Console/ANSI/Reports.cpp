@@ -9,6 +9,7 @@
 #include <Kern/Conc.hpp>
 #include <Kern/Exception.hpp>
 #include <System/Signals/TerminalRestore.hpp>
+#include <Kern/Once.hpp>
 
 namespace System::Console::ANSI {
 
@@ -103,18 +104,14 @@ void send(const Handle& h, const std::string& query) {
 }  // namespace
 
 const Kern::ReadP<Position>& cursorPosition() {
-  static const Kern::ReadP<Position> p = Kern::char_(U'\x1b')
-                                             .then(Kern::char_(U'['))
-                                             .then(Kern::munch1(isDigit))
-                                             .bind([](Kern::String row) {
-                                               return Kern::char_(U';')
-                                                   .then(Kern::munch1(isDigit))
-                                                   .followedBy(Kern::char_(U'R'))
-                                                   .map([row](Kern::String col) {
-                                                     return Position{decimal(row), decimal(col)};
-                                                   });
-                                             });
-  return p;
+  static constinit Kern::Once<const Kern::ReadP<Position>> p;
+  return p.get([] {
+    return Kern::char_(U'\x1b').then(Kern::char_(U'[')).then(Kern::munch1(isDigit)).bind([](Kern::String row) {
+      return Kern::char_(U';').then(Kern::munch1(isDigit)).followedBy(Kern::char_(U'R')).map([row](Kern::String col) {
+        return Position{decimal(row), decimal(col)};
+      });
+    });
+  });
 }
 
 Kern::ReadP<Data::Colour::RGB::RGB<std::uint16_t>> layerColor(Layer layer) {
