@@ -1,14 +1,17 @@
 #include <Data/CaseInsensitive/Data.hpp>
 
 #include <Kern/Exception.hpp>
+#include <Kern/Once.hpp>
 
 namespace Data::CaseInsensitive::Internal {
 
 const ::Data::Data::DataType& ciDataType() {
-  static const ::Data::Data::DataType t = ::Data::Data::mkDataType(
-      "Data.CaseInsensitive.Internal.CI",
-      {::Data::Data::mkConstr("CI", {"original", "foldedCase"}, ::Data::Data::Fixity::Prefix)});
-  return t;
+  static constinit Kern::Once<const ::Data::Data::DataType> t;
+  return t.get([] {
+    return ::Data::Data::mkDataType(
+        "Data.CaseInsensitive.Internal.CI",
+        {::Data::Data::mkConstr("CI", {"original", "foldedCase"}, ::Data::Data::Fixity::Prefix)});
+  });
 }
 
 void ciNoSuchChild() {
