@@ -3,6 +3,7 @@
 #include <ostream>
 
 #include <System/OsPath/Data/ByteString/Short.hpp>
+#include <Kern/Once.hpp>
 
 namespace System::OsPath::Encoding::Internal {
 
@@ -168,12 +169,12 @@ TextEncoding mkUcs2le(CodingFailureMode mode) {
   return {"UCS-2LE", [mode] { return ucs2le_DF(mode); }, [mode] { return ucs2le_EF(mode); }};
 }
 const TextEncoding& utf16le_b() {
-  static const TextEncoding e = mkUTF16le_b(CodingFailureMode::ErrorOnCodingFailure);
-  return e;
+  static constinit Kern::Once<const TextEncoding> e;
+  return e.get([] { return mkUTF16le_b(CodingFailureMode::ErrorOnCodingFailure); });
 }
 const TextEncoding& ucs2le() {
-  static const TextEncoding e = mkUcs2le(CodingFailureMode::ErrorOnCodingFailure);
-  return e;
+  static constinit Kern::Once<const TextEncoding> e;
+  return e.get([] { return mkUcs2le(CodingFailureMode::ErrorOnCodingFailure); });
 }
 
 namespace {
