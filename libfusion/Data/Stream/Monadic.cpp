@@ -5,6 +5,7 @@
 #include <exception>
 #include <string>
 #include <utility>
+#include <Kern/Once.hpp>
 
 namespace Data::Stream::Monadic {
 
@@ -39,8 +40,8 @@ std::exception_ptr fixedFailure(int line, int c1, int c2, const char* caller, in
 }  // namespace
 
 const std::string& emptyStream() noexcept {
-  static const std::string text = "empty stream";
-  return text;
+  static constinit Kern::Once<const std::string> text;
+  return text.get([] { return std::string("empty stream"); });
 }
 
 Kern::CallSite errorSite(int line, int startCol, int endCol) { return site("error", line, startCol, endCol); }
@@ -67,14 +68,15 @@ void emptyStreamFixed(FixedChain which) {
       {988, 27, 32, "foldl1M'", 974, 13, 21},  {988, 27, 32, "foldl1M'", 993, 11, 19},
       {1029, 27, 32, "foldr1M", 1016, 12, 19},
   };
-  static const std::array<std::exception_ptr, 5> failures = [] {
+  static constinit Kern::Once<const std::array<std::exception_ptr, 5>> failuresOnce;
+  const std::array<std::exception_ptr, 5>& failures = failuresOnce.get([] {
     std::array<std::exception_ptr, 5> out;
     for (std::size_t i = 0; i < out.size(); ++i) {
       const Chain& c = chains[i];
       out[i] = fixedFailure(c.line, c.c1, c.c2, c.caller, c.cline, c.cc1, c.cc2);
     }
     return out;
-  }();
+  });
   std::rethrow_exception(failures[static_cast<std::size_t>(which)]);
 }
 
