@@ -1,6 +1,7 @@
 #include <Data/Array/Base.hpp>
 
 #include <string>
+#include <Kern/Once.hpp>
 
 namespace Data::Array::Base {
 
@@ -18,8 +19,8 @@ Kern::CallStack callSite(int line, int startCol, int endCol) {
 }
 
 const Kern::CallStack& overflowCallSite() {
-  static const Kern::CallStack s = callSite(1418, 20, 25);
-  return s;
+  static constinit Kern::Once<const Kern::CallStack> s;
+  return s.get([] { return callSite(1418, 20, 25); });
 }
 
 [[noreturn]] [[gnu::cold]] void scaleOverflow(Int scale, Int n) {

@@ -8,6 +8,7 @@
 
 #include <optional>
 #include <type_traits>
+#include <Kern/Once.hpp>
 
 namespace Data::Array::Base {
 
@@ -85,8 +86,8 @@ struct IOArray {
 namespace detail {
 template <class E>
 E coreBottom() {
-  static const E bottom = E::defer([]() -> typename E::value_type { coreUndefinedElement(); });
-  return bottom;
+  static constinit Kern::Once<const E> bottom;
+  return bottom.get([] { return E::defer([]() -> typename E::value_type { coreUndefinedElement(); }); });
 }
 template <class E, class I>
 std::shared_ptr<Cells<E>> newCells(const Bounds<I>& b, Int& n, bool core) {

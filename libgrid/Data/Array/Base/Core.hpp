@@ -25,6 +25,7 @@
 #include <type_traits>
 #include <utility>
 #include <vector>
+#include <Kern/Once.hpp>
 
 namespace Data::Array::Base {
 
@@ -372,8 +373,8 @@ template <class E>
 E arrEleBottom() {
   if constexpr (Kern::isLazy<E>) {
     // One shared cell; every demand raises the same failure.
-    static const E bottom = E::defer([]() -> typename E::value_type { undefinedArrayElement(); });
-    return bottom;
+    static constinit Kern::Once<const E> bottom;
+    return bottom.get([] { return E::defer([]() -> typename E::value_type { undefinedArrayElement(); }); });
   } else {
     undefinedArrayElement();
   }

@@ -10,6 +10,7 @@
 #include <istream>
 #include <utility>
 #include <vector>
+#include <Kern/Once.hpp>
 
 namespace Data::Array::Base::detail {
 
@@ -46,15 +47,15 @@ template <class I, class E>
 requires Kern::Readable<I> && Kern::Readable<E>
 struct Kern::Read<::Data::Array::Base::UArray<I, E>> : Kern::ReadDefaults<::Data::Array::Base::UArray<I, E>> {
   static ReadPrec<::Data::Array::Base::UArray<I, E>> readPrec() {
-    static const auto p = ::Data::Array::Base::detail::readIArray<::Data::Array::Base::UArray<I, E>>();
-    return p;
+    static constinit Kern::Once<const ReadPrec<::Data::Array::Base::UArray<I, E>>> p;
+    return p.get([] { return ::Data::Array::Base::detail::readIArray<::Data::Array::Base::UArray<I, E>>(); });
   }
 };
 template <class I, class E>
 requires Kern::Readable<I> && Kern::Readable<E>
 struct Kern::Read<::Data::Array::Base::Array<I, E>> : Kern::ReadDefaults<::Data::Array::Base::Array<I, E>> {
   static ReadPrec<::Data::Array::Base::Array<I, E>> readPrec() {
-    static const auto p = ::Data::Array::Base::detail::readIArray<::Data::Array::Base::Array<I, E>>();
-    return p;
+    static constinit Kern::Once<const ReadPrec<::Data::Array::Base::Array<I, E>>> p;
+    return p.get([] { return ::Data::Array::Base::detail::readIArray<::Data::Array::Base::Array<I, E>>(); });
   }
 };
