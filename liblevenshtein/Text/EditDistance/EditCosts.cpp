@@ -1,4 +1,5 @@
 #include <Text/EditDistance/EditCosts.hpp>
+#include <Kern/Once.hpp>
 
 namespace Text::EditDistance {
 
@@ -16,8 +17,8 @@ bool isDefaultEditCosts(const EditCosts& c) {
 }
 
 const EditCosts& defaultEditCosts() {
-  static const EditCosts d(ConstantCost{1}, ConstantCost{1}, ConstantCost{1}, ConstantCost{1});
-  return d;
+  static constinit Kern::Once<const EditCosts> d;
+  return d.get([] { return EditCosts(ConstantCost{1}, ConstantCost{1}, ConstantCost{1}, ConstantCost{1}); });
 }
 
 }  // namespace Text::EditDistance
