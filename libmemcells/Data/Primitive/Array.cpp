@@ -1,13 +1,15 @@
 #include <Data/Primitive/Array.hpp>
+#include <Kern/Once.hpp>
 
 namespace Data::Primitive {
 
 namespace {
 
 const Kern::CallStack& dieStack() {
-  static const Kern::CallStack stack{
-      {"error", {"libmemcells", "Data.Primitive.Array", "Data/Primitive/Array", 88, 12, 88, 17}}};
-  return stack;
+  static constinit Kern::Once<const Kern::CallStack> stack;
+  return stack.get([] {
+    return Kern::CallStack{{"error", {"libmemcells", "Data.Primitive.Array", "Data/Primitive/Array", 88, 12, 88, 17}}};
+  });
 }
 
 std::string dieText(std::string_view name, std::string_view message) {
@@ -29,8 +31,11 @@ void ArrayNames::die(std::string_view name, std::string_view message) {
 void ArrayNames::badTraverseValue() { die("traverse", "bad indexing"); }
 
 Kern::ErrorCall ArrayNames::mfixError() {
-  static const Kern::CallStack stack{
-      {"error", {"libmemcells", "Data.Primitive.Array", "Data/Primitive/Array", 512, 29, 512, 34}}};
+  static constinit Kern::Once<const Kern::CallStack> stackOnce;
+  const Kern::CallStack& stack = stackOnce.get([] {
+    return Kern::CallStack{
+        {"error", {"libmemcells", "Data.Primitive.Array", "Data/Primitive/Array", 512, 29, 512, 34}}};
+  });
   return Kern::ErrorCall("mfix for Data.Primitive.Array applied to strict function.", stack);
 }
 

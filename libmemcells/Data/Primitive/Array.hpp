@@ -59,6 +59,7 @@
 #include <type_traits>
 #include <utility>
 #include <vector>
+#include <Kern/Once.hpp>
 
 namespace Data::Primitive {
 
@@ -178,7 +179,8 @@ inline std::string_view fillName(Fill f) noexcept {
 // The placeholder of fill f for Lazy<U> slots: a failing constant made once.
 template <class Tr, class U, Fill F>
 const Kern::Lazy<U>& placeholder() {
-  static const Kern::Lazy<U> p = [] {
+  static constinit Kern::Once<const Kern::Lazy<U>> p;
+  return p.get([] {
     if constexpr (F == Fill::FromListN)
       return Kern::Lazy<U>::failing(Tr::dieError(Tr::fromListNName, "uninitialized element"));
     else if constexpr (F == Fill::MapPrime)
@@ -187,8 +189,7 @@ const Kern::Lazy<U>& placeholder() {
       return Kern::Lazy<U>::failing(Tr::dieError("traverse", "bad indexing"));
     else
       return Kern::Lazy<U>::failing(Tr::dieError(fillName(F), "impossible"));
-  }();
-  return p;
+  });
 }
 
 }  // namespace detail

@@ -1,13 +1,17 @@
 #include <Data/Primitive/ByteArray.hpp>
 #include <Data/Primitive/ByteArray/Lift.hpp>
+#include <Kern/Once.hpp>
 
 namespace Data::Primitive {
 
 namespace detail {
 
 void byteArrayFromListNError(bool tooShort) {
-  static const Kern::CallStack stack{
-      {"error", {"libmemcells", "Data.Primitive.ByteArray", "Data/Primitive/ByteArray", 0, 0, 0, 0}}};
+  static constinit Kern::Once<const Kern::CallStack> stackOnce;
+  const Kern::CallStack& stack = stackOnce.get([] {
+    return Kern::CallStack{
+        {"error", {"libmemcells", "Data.Primitive.ByteArray", "Data/Primitive/ByteArray", 0, 0, 0, 0}}};
+  });
   Kern::error(std::string("Data.Primitive.ByteArray.byteArrayFromListN: ") +
                   (tooShort ? "list length less than specified size" : "list length greater than specified size"),
               stack);

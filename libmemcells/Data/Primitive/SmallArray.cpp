@@ -1,13 +1,16 @@
 #include <Data/Primitive/SmallArray.hpp>
+#include <Kern/Once.hpp>
 
 namespace Data::Primitive {
 
 namespace {
 
 const Kern::CallStack& dieStack() {
-  static const Kern::CallStack stack{
-      {"error", {"libmemcells", "Data.Primitive.SmallArray", "Data/Primitive/SmallArray", 88, 12, 88, 17}}};
-  return stack;
+  static constinit Kern::Once<const Kern::CallStack> stack;
+  return stack.get([] {
+    return Kern::CallStack{
+        {"error", {"libmemcells", "Data.Primitive.SmallArray", "Data/Primitive/SmallArray", 88, 12, 88, 17}}};
+  });
 }
 
 std::string dieText(std::string_view name, std::string_view message) {
@@ -29,8 +32,11 @@ void SmallArrayNames::die(std::string_view name, std::string_view message) {
 void SmallArrayNames::badTraverseValue() { die("traverse", "bad indexing"); }
 
 Kern::ErrorCall SmallArrayNames::mfixError() {
-  static const Kern::CallStack stack{
-      {"error", {"libmemcells", "Data.Primitive.SmallArray", "Data/Primitive/SmallArray", 512, 29, 512, 34}}};
+  static constinit Kern::Once<const Kern::CallStack> stackOnce;
+  const Kern::CallStack& stack = stackOnce.get([] {
+    return Kern::CallStack{
+        {"error", {"libmemcells", "Data.Primitive.SmallArray", "Data/Primitive/SmallArray", 512, 29, 512, 34}}};
+  });
   return Kern::ErrorCall("mfix for Data.Primitive.SmallArray applied to strict function.", stack);
 }
 

@@ -25,6 +25,7 @@
 #include <cstdint>
 #include <cstring>
 #include <type_traits>
+#include <Kern/Once.hpp>
 
 namespace Data::Primitive {
 
@@ -289,13 +290,13 @@ struct Prim<std::complex<A>> : PrimDefaults<std::complex<A>, Prim<std::complex<A
   using C = std::complex<A>;
   using PA = Prim<A>;
   static Int sizeOfTypeRaw() {
-    static const Int n = sizeOfRaw(Unexamined<C>::dummy());
-    return n;
+    static constinit Kern::Once<const Int> n;
+    return n.get([] { return sizeOfRaw(Unexamined<C>::dummy()); });
   }
   static Int sizeOfRaw(Unexamined<C>) { return 2 * PA::sizeOfRaw(Unexamined<A>::undefined()); }
   static Int alignmentOfTypeRaw() {
-    static const Int n = alignmentRaw(Unexamined<C>::dummy());
-    return n;
+    static constinit Kern::Once<const Int> n;
+    return n.get([] { return alignmentRaw(Unexamined<C>::dummy()); });
   }
   static Int alignmentRaw(Unexamined<C>) { return PA::alignmentRaw(Unexamined<A>::undefined()); }
   static C indexByteArrayRaw(const ByteArray& a, Int i) {
@@ -399,12 +400,12 @@ struct PrimStorable {
   A getPrimStorable;
 
   static Int sizeOf(const PrimStorable&) {
-    static const Int n = Prim<A>::sizeOfTypeRaw();
-    return n;
+    static constinit Kern::Once<const Int> n;
+    return n.get([] { return Prim<A>::sizeOfTypeRaw(); });
   }
   [[nodiscard]] static Int alignment(const PrimStorable&) {
-    static const Int n = Prim<A>::alignmentOfTypeRaw();
-    return n;
+    static constinit Kern::Once<const Int> n;
+    return n.get([] { return Prim<A>::alignmentOfTypeRaw(); });
   }
   static PrimStorable peekElemOff(const void* p, Int i) { return {Prim<A>::readOffAddrRaw(p, i)}; }
   static void pokeElemOff(void* p, Int i, const PrimStorable& x) { Prim<A>::writeOffAddrRaw(p, i, x.getPrimStorable); }

@@ -11,6 +11,7 @@
 
 #include <type_traits>
 #include <vector>
+#include <Kern/Once.hpp>
 
 namespace Data::Primitive {
 
@@ -104,17 +105,19 @@ struct TypeRepOf<::Data::Primitive::RealWorld> {
 template <class Tr, Typeable T>
 struct TypeRepOf<::Data::Primitive::BoxedArray<Tr, T>> {
   static TypeRep get() {
-    static const TypeRep r = mkTrConApp(::Data::Primitive::BoxedDataNames<Tr>::tyCon(), {TypeRepOf<T>::get()});
-    return r;
+    static constinit Kern::Once<const TypeRep> r;
+    return r.get([] { return mkTrConApp(::Data::Primitive::BoxedDataNames<Tr>::tyCon(), {TypeRepOf<T>::get()}); });
   }
 };
 
 template <class Tr, Typeable S, Typeable T>
 struct TypeRepOf<::Data::Primitive::BoxedMutableArray<Tr, S, T>> {
   static TypeRep get() {
-    static const TypeRep r =
-        mkTrConApp(::Data::Primitive::BoxedDataNames<Tr>::mutableTyCon(), {TypeRepOf<S>::get(), TypeRepOf<T>::get()});
-    return r;
+    static constinit Kern::Once<const TypeRep> r;
+    return r.get([] {
+      return mkTrConApp(::Data::Primitive::BoxedDataNames<Tr>::mutableTyCon(),
+                        {TypeRepOf<S>::get(), TypeRepOf<T>::get()});
+    });
   }
 };
 

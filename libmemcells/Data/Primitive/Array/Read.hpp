@@ -9,6 +9,7 @@
 
 #include <utility>
 #include <vector>
+#include <Kern/Once.hpp>
 
 namespace Data::Primitive {
 
@@ -42,9 +43,9 @@ template <class Tr, class T>
 requires Readable<T>
 struct Read<::Data::Primitive::BoxedArray<Tr, T>> : ReadDefaults<::Data::Primitive::BoxedArray<Tr, T>> {
   static ReadPrec<::Data::Primitive::BoxedArray<Tr, T>> readPrec() {
-    static const ReadPrec<::Data::Primitive::BoxedArray<Tr, T>> p =
-        ::Data::Primitive::boxedLiftReadPrec<Tr, T>(Read<T>::readPrec(), Read<T>::readListPrec());
-    return p;
+    static constinit Kern::Once<const ReadPrec<::Data::Primitive::BoxedArray<Tr, T>>> p;
+    return p.get(
+        [] { return ::Data::Primitive::boxedLiftReadPrec<Tr, T>(Read<T>::readPrec(), Read<T>::readListPrec()); });
   }
 };
 

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <numeric>
 #include <new>
+#include <Kern/Once.hpp>
 
 namespace Data::Primitive::Internal {
 
@@ -86,8 +87,8 @@ BlockRef resizeBlock(BlockRef b, Int n) {
 }
 
 Block* emptyBlock() noexcept {
-  static Block* const empty = Block::allocate(0);
-  return empty;
+  static constinit Kern::Once<Block* const> empty;
+  return empty.get([] { return Block::allocate(0); });
 }
 
 }  // namespace Data::Primitive::Internal
