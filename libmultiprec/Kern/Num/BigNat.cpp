@@ -8,6 +8,7 @@
 #include <Kern/Exception.hpp>
 #include <Kern/Num/Backend.hpp>
 #include <Kern/Num/Primitives.hpp>
+#include <Kern/Once.hpp>
 
 namespace Kern::Num {
 
@@ -57,12 +58,12 @@ inline std::size_t limbsForBytes(std::uint64_t n) noexcept { return std::size_t(
 // The constants are never destroyed, so that code running during exit may
 // still use them.
 const BigNat& bigNatZero() noexcept {
-  static const BigNat& z = *new BigNat(makeConstant(0, 0));
-  return z;
+  static constinit Kern::Once<const BigNat> z;
+  return z.get([] { return BigNat(makeConstant(0, 0)); });
 }
 const BigNat& bigNatOne() noexcept {
-  static const BigNat& o = *new BigNat(makeConstant(1, 1));
-  return o;
+  static constinit Kern::Once<const BigNat> o;
+  return o.get([] { return BigNat(makeConstant(1, 1)); });
 }
 
 BigNat::BigNat() noexcept : wa_(bigNatZero().wa_) {}

@@ -9,6 +9,7 @@
 
 #include <Kern/Num/Backend/GMPInteger.hpp>
 #include <Kern/Num/Backend/Selected.hpp>
+#include <Kern/Once.hpp>
 
 namespace Kern::Num {
 
@@ -26,12 +27,12 @@ constexpr std::uint64_t kTwo63 = std::uint64_t(1) << 63;
 
 // The shared limb-form constants, built once on first use.
 const Integer& twoTo63() {
-  static const Integer c = Integer::IP(bigNatFromWordRaw(kTwo63));
-  return c;
+  static constinit Kern::Once<const Integer> c;
+  return c.get([] { return Integer::IP(bigNatFromWordRaw(kTwo63)); });
 }
 const Integer& minusTwoTo64() {
-  static const Integer c = Integer::IN(BigNat(wordArrayFromWord2Raw(1, 0)));
-  return c;
+  static constinit Kern::Once<const Integer> c;
+  return c.get([] { return Integer::IN(BigNat(wordArrayFromWord2Raw(1, 0))); });
 }
 inline Integer minusOne() noexcept { return Integer::IS(-1); }
 

@@ -9,12 +9,15 @@
 #include <Data/Data.hpp>
 #include <Kern/Num/Fixed.hpp>
 #include <Kern/Num/Integer/Data.hpp>
+#include <Kern/Once.hpp>
 
 namespace Kern::Num::detail {
 inline const ::Data::Data::DataType& fixedDataType() {
-  static const ::Data::Data::DataType t =
-      ::Data::Data::mkDataType("Data.Fixed.Fixed", {::Data::Data::mkConstr("MkFixed", {}, ::Data::Data::Fixity::Prefix)});
-  return t;
+  static constinit Kern::Once<const ::Data::Data::DataType> t;
+  return t.get([] {
+    return ::Data::Data::mkDataType("Data.Fixed.Fixed",
+                                    {::Data::Data::mkConstr("MkFixed", {}, ::Data::Data::Fixity::Prefix)});
+  });
 }
 }  // namespace Kern::Num::detail
 

@@ -8,6 +8,7 @@
 #include <Kern/Num/Fixed.hpp>
 #include <Kern/Read.hpp>
 #include <Kern/ReadFace.hpp>
+#include <Kern/Once.hpp>
 
 namespace Kern::Num::detail {
 // The step count of a decimal literal without exponent ("12", "0.5") at
@@ -25,9 +26,11 @@ namespace Kern {
 template <std::uint64_t R>
 struct Read<Num::Fixed<R>> : ReadDefaults<Num::Fixed<R>> {
   static ReadPrec<Num::Fixed<R>> readPrec() {
-    static const ReadPrec<Num::Fixed<R>> p =
-        Num::detail::fixedRawReader(R).map([](Num::Integer raw) { return Num::Fixed<R>::MkFixed(std::move(raw)); });
-    return p;
+    static constinit Kern::Once<const ReadPrec<Num::Fixed<R>>> p;
+    return p.get([] {
+      return Num::detail::fixedRawReader(R).map(
+          [](Num::Integer raw) { return Num::Fixed<R>::MkFixed(std::move(raw)); });
+    });
   }
 };
 

@@ -13,12 +13,13 @@
 #include <Kern/Exception.hpp>
 #include <Kern/Int128.hpp>
 #include <Kern/Num/Integer.hpp>
+#include <Kern/Once.hpp>
 
 namespace Kern::Num::detail {
 
 inline const ::Data::Data::DataType& integerDataType() {
-  static const ::Data::Data::DataType t = ::Data::Data::mkIntType("Prelude.Integer");
-  return t;
+  static constinit Kern::Once<const ::Data::Data::DataType> t;
+  return t.get([] { return ::Data::Data::mkIntType("Prelude.Integer"); });
 }
 
 // The value when it fits in 128 bits.

@@ -2,6 +2,7 @@
 #include <Kern/Num/Natural/Read.hpp>
 
 #include <optional>
+#include <Kern/Once.hpp>
 
 namespace Kern {
 
@@ -17,19 +18,21 @@ std::optional<Num::Integer> integerOfLexeme(const Lexeme& l) {
 }  // namespace
 
 ReadPrec<Num::Integer> Read<Num::Integer>::readPrec() {
-  static const ReadPrec<Num::Integer> p =
-      readNumber<Num::Integer>(integerOfLexeme, [](Num::Integer v) { return Num::integerNegate(v); });
-  return p;
+  static constinit Kern::Once<const ReadPrec<Num::Integer>> p;
+  return p.get(
+      [] { return readNumber<Num::Integer>(integerOfLexeme, [](Num::Integer v) { return Num::integerNegate(v); }); });
 }
 
 ReadPrec<Num::Natural> Read<Num::Natural>::readPrec() {
-  static const ReadPrec<Num::Natural> p([](StringView in, std::size_t pos, int d, ReadResults<Num::Natural>& out) {
-    ReadResults<Num::Integer> ints;
-    Read<Num::Integer>::readPrec().run(in, pos, d, ints);
-    for (auto& [v, at] : ints)
-      if (!Num::integerIsNegativeRaw(v)) out.emplace_back(Num::integerToNatural(v), at);
+  static constinit Kern::Once<const ReadPrec<Num::Natural>> p;
+  return p.get([] {
+    return ReadPrec<Num::Natural>([](StringView in, std::size_t pos, int d, ReadResults<Num::Natural>& out) {
+      ReadResults<Num::Integer> ints;
+      Read<Num::Integer>::readPrec().run(in, pos, d, ints);
+      for (auto& [v, at] : ints)
+        if (!Num::integerIsNegativeRaw(v)) out.emplace_back(Num::integerToNatural(v), at);
+    });
   });
-  return p;
 }
 
 }  // namespace Kern

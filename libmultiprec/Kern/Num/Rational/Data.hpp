@@ -8,12 +8,14 @@
 #include <Kern/Exception.hpp>
 #include <Kern/Num/Integer/Data.hpp>
 #include <Kern/Num/Rational.hpp>
+#include <Kern/Once.hpp>
 
 namespace Kern::Num::detail {
 inline const ::Data::Data::DataType& rationalDataType() {
-  static const ::Data::Data::DataType t =
-      ::Data::Data::mkDataType("Kern.Real.Ratio", {::Data::Data::mkConstr(":%", {}, ::Data::Data::Fixity::Infix)});
-  return t;
+  static constinit Kern::Once<const ::Data::Data::DataType> t;
+  return t.get([] {
+    return ::Data::Data::mkDataType("Kern.Real.Ratio", {::Data::Data::mkConstr(":%", {}, ::Data::Data::Fixity::Infix)});
+  });
 }
 // ratio, curried: the numerator, then the denominator.
 inline auto curriedRatio() {

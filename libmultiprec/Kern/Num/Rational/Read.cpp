@@ -1,10 +1,12 @@
 #include <Kern/Num/Integer/Read.hpp>
 #include <Kern/Num/Rational/Read.hpp>
+#include <Kern/Once.hpp>
 
 namespace Kern {
 
 ReadPrec<Num::Rational> Read<Num::Rational>::readPrec() {
-  static const ReadPrec<Num::Rational> p = [] {
+  static constinit Kern::Once<const ReadPrec<Num::Rational>> p;
+  return p.get([] {
     ReadPrec<std::tuple<Num::Integer, Num::Integer>> parts =
         readInfixCon(7, U"%", [](Num::Integer n, Num::Integer d) { return std::tuple(n, d); },
                      Read<Num::Integer>::readPrec(), Read<Num::Integer>::readPrec());
@@ -15,8 +17,7 @@ ReadPrec<Num::Rational> Read<Num::Rational>::readPrec() {
           for (auto& [t, at] : rs)
             if (!Num::integerIsZero(std::get<1>(t))) out.emplace_back(Num::ratio(std::get<0>(t), std::get<1>(t)), at);
         }));
-  }();
-  return p;
+  });
 }
 
 }  // namespace Kern
