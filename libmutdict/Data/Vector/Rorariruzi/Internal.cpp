@@ -1,4 +1,5 @@
 #include <Data/Vector/Rorariruzi/Internal.hpp>
+#include <Kern/Once.hpp>
 
 namespace Data::Vector::Rorariruzi::Internal {
 
@@ -322,9 +323,11 @@ void raiseChangedDuringUpsert() {
 }
 
 const std::exception_ptr& deletedPlaceholder() {
-  static const std::exception_ptr e =
-      std::make_exception_ptr(Kern::ErrorCall("Prelude.undefined", Kern::CallStack{here("undefined", 478, 33, 42)}));
-  return e;
+  static constinit Kern::Once<const std::exception_ptr> e;
+  return e.get([] {
+    return std::make_exception_ptr(
+        Kern::ErrorCall("Prelude.undefined", Kern::CallStack{here("undefined", 478, 33, 42)}));
+  });
 }
 
 void showIntArray(const PrimArray<Int>& a, Kern::String& out) {

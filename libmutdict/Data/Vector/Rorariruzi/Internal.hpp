@@ -44,6 +44,7 @@
 #include <type_traits>
 #include <utility>
 #include <vector>
+#include <Kern/Once.hpp>
 
 namespace Data::Vector::Rorariruzi::Internal {
 
@@ -289,7 +290,8 @@ struct DeleteEntry<::Data::Vector::Mutable::MVector> {
   template <class S, class T>
   static void deleteEntry(const ::Data::Vector::Mutable::MVector<S, T>& v, Int i) {
     if constexpr (Kern::IsLazy<T>::value) {
-      static const T placeholder = T::failing(detail::deletedPlaceholder());
+      static constinit Kern::Once<const T> placeholderOnce;
+      const T& placeholder = placeholderOnce.get([] { return T::failing(detail::deletedPlaceholder()); });
       v.basicUnsafeWrite(i, placeholder);
     } else {
       v.basicUnsafeWriteBottom(i, detail::deletedPlaceholder());
