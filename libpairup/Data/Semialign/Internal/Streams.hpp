@@ -28,6 +28,7 @@
 #include <Data/Vector/Classes.hpp>
 #include <Data/Vector/Fusion/Bundle.hpp>
 #include <Data/Vector/Mutable.hpp>
+#include <Kern/Once.hpp>
 
 namespace Data::Semialign::Internal {
 
@@ -266,8 +267,8 @@ template <>
 struct Align<::Data::Vector::VectorF> {
   template <class A>
   static ::Data::Vector::Vector<A> nil() {
-    static const auto empty = ::Data::Vector::fromElements(std::vector<A>{});
-    return empty;
+    static constinit Kern::Once<const ::Data::Vector::Vector<A>> empty;
+    return empty.get([] { return ::Data::Vector::fromElements(std::vector<A>{}); });
   }
 };
 template <>
