@@ -1,6 +1,7 @@
 #include <System/Console/Promptly.hpp>
 
 #include <Kern/Unicode.hpp>
+#include <Kern/Once.hpp>
 
 namespace System::Console::Promptly {
 
@@ -91,20 +92,22 @@ std::optional<String> getInputLineWithInitial(const InputT::InputT& in, const Ed
 const CharKeyMap& acceptOneChar() {
   using C = CmdM<InputCmd, std::optional<Kern::Char>>;
   using Cmd = Command::Command<InputCmd, InsertMode, std::optional<Kern::Char>>;
-  static const CharKeyMap map = Command::choiceCmd<Cmd>({
-      Command::useChar([](Kern::Char c) -> Cmd {
-        return [c](const InsertMode& s) {
-          return bindCmd(Command::setState<InputCmd>(LineState::insertChar(c, s)),
-                         [c](const InsertMode&) { return C::Result(c); });
-        };
-      }),
-      bindKey(ctrlL, Cmd([](const InsertMode& s) {
-                return bindCmd(Command::clearScreenCmd<InputCmd>(s),
-                               [](const InsertMode& s2) { return Command::keyCommand(acceptOneChar(), s2); });
-              })),
-      bindKey(ctrlD, Cmd([](const InsertMode&) { return C::Result(std::nullopt); })),
+  static constinit Kern::Once<const CharKeyMap> map;
+  return map.get([] {
+    return Command::choiceCmd<Cmd>({
+        Command::useChar([](Kern::Char c) -> Cmd {
+          return [c](const InsertMode& s) {
+            return bindCmd(Command::setState<InputCmd>(LineState::insertChar(c, s)),
+                           [c](const InsertMode&) { return C::Result(c); });
+          };
+        }),
+        bindKey(ctrlL, Cmd([](const InsertMode& s) {
+                  return bindCmd(Command::clearScreenCmd<InputCmd>(s),
+                                 [](const InsertMode& s2) { return Command::keyCommand(acceptOneChar(), s2); });
+                })),
+        bindKey(ctrlD, Cmd([](const InsertMode&) { return C::Result(std::nullopt); })),
+    });
   });
-  return map;
 }
 
 std::optional<Kern::Char> getPrintableChar(const Term::FileOps& fops) {
@@ -136,21 +139,25 @@ using PassMap = Command::KeyCommand<InputCmd, Password, std::optional<String>>;
 const PassMap& passwordMap() {
   using C = CmdM<InputCmd, std::optional<String>>;
   static const auto again = [](const Password& p) { return Command::keyCommand(passwordMap(), p); };
-  static const PassMap map = Command::choiceCmd<PassCmd>({
-      bindKey(enterKey, PassCmd([](const Password& p) { return Command::finish<InputCmd>(p); })),
-      bindKey(simpleKey(Key::Backspace), PassCmd([](const Password& p) {
-                return bindCmd(Command::setState<InputCmd>(LineState::deletePasswordChar(p)), again);
-              })),
-      Command::useChar([](Kern::Char c) -> PassCmd {
-        return [c](const Password& p) { return bindCmd(Command::setState<InputCmd>(LineState::addPasswordChar(c, p)), again); };
-      }),
-      bindKey(ctrlD, PassCmd([](const Password& p) {
-                if (p.passwordState.empty()) return C::Result(std::nullopt);
-                return Command::finish<InputCmd>(p);
-              })),
-      bindKey(ctrlL, PassCmd([](const Password& p) { return bindCmd(Command::clearScreenCmd<InputCmd>(p), again); })),
+  static constinit Kern::Once<const PassMap> map;
+  return map.get([] {
+    return Command::choiceCmd<PassCmd>({
+        bindKey(enterKey, PassCmd([](const Password& p) { return Command::finish<InputCmd>(p); })),
+        bindKey(simpleKey(Key::Backspace), PassCmd([](const Password& p) {
+                  return bindCmd(Command::setState<InputCmd>(LineState::deletePasswordChar(p)), again);
+                })),
+        Command::useChar([](Kern::Char c) -> PassCmd {
+          return [c](const Password& p) {
+            return bindCmd(Command::setState<InputCmd>(LineState::addPasswordChar(c, p)), again);
+          };
+        }),
+        bindKey(ctrlD, PassCmd([](const Password& p) {
+                  if (p.passwordState.empty()) return C::Result(std::nullopt);
+                  return Command::finish<InputCmd>(p);
+                })),
+        bindKey(ctrlL, PassCmd([](const Password& p) { return bindCmd(Command::clearScreenCmd<InputCmd>(p), again); })),
+    });
   });
-  return map;
 }
 }  // namespace
 
@@ -175,9 +182,12 @@ bool waitForAnyKey(const InputT::InputT& in, Kern::StringArg prompt) {
   return promptedInput<bool>(
       in,
       [&](const Term::TermOps& ops, const Graphemes& prefix) {
-        static const Command::KeyMap<C> anyKey{[](const Key::Key& k) -> std::optional<Command::KeyConsumed<C>> {
-          return Command::Consumed(C::Result(k != ctrlD));
-        }};
+        static constinit Kern::Once<const Command::KeyMap<C>> anyKeyOnce;
+        const Command::KeyMap<C>& anyKey = anyKeyOnce.get([] {
+          return Command::KeyMap<C>{[](const Key::Key& k) -> std::optional<Command::KeyConsumed<C>> {
+            return Command::Consumed(C::Result(k != ctrlD));
+          }};
+        });
         return InputT::runInputCmdT(in, ops, [&](InputCmd& c) {
           return RunCommand::runSteps(c, ops, prefix, C::GetKey(anyKey), LineState::lineChars(prefix, LineState::emptyIM()));
         });

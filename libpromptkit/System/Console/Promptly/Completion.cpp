@@ -6,6 +6,7 @@
 #include <System/Directory.hpp>
 #include <System/FilePath/Posix.hpp>
 #include <System/OsPath/Encoding/Internal.hpp>
+#include <Kern/Once.hpp>
 
 namespace System::Console::Promptly::Completion {
 
@@ -138,8 +139,8 @@ CompletionFunc completeQuotedWord(std::optional<Char> esc, Kern::StringArg quote
 }
 
 const String& filenameWordBreakChars() {
-  static const String breaks = U"\"' \t\n`@$><=;|&{(";
-  return breaks;
+  static constinit Kern::Once<const String> breaks;
+  return breaks.get([] { return U"\"' \t\n`@$><=;|&{("; });
 }
 
 namespace {
@@ -182,8 +183,10 @@ std::vector<Completion> listFiles(Kern::StringArg prefixArg) {
 }
 
 CompletionResult completeFilename(const LinePair& line) {
-  static const CompletionFunc f =
-      completeQuotedWord(U'\\', U"\"'", listFiles, completeWord(U'\\', filenameWordBreakChars(), listFiles));
+  static constinit Kern::Once<const CompletionFunc> fOnce;
+  const CompletionFunc& f = fOnce.get([] {
+    return completeQuotedWord(U'\\', U"\"'", listFiles, completeWord(U'\\', filenameWordBreakChars(), listFiles));
+  });
   return f(line);
 }
 

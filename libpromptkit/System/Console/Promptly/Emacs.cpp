@@ -5,6 +5,7 @@
 #include <System/Console/Promptly/Command/History.hpp>
 #include <System/Console/Promptly/Command/KillRing.hpp>
 #include <System/Console/Promptly/Command/Undo.hpp>
+#include <Kern/Once.hpp>
 
 namespace System::Console::Promptly::Emacs {
 
@@ -85,11 +86,13 @@ CmdM<InputCmd, InsertMode> rotating(const InsertMode& before, const C::KillRing:
 // so that emptying the line with control-d never ends the reading.
 CmdM<InputCmd, Line> deleting(const InsertMode& s);
 const EmacsMap& afterDelete() {
-  static const EmacsMap m = C::choiceCmd<LineCmd>({
-      bindKey(ctrlChar(U'd'), LineCmd(deleting)),
-      EmacsMap{[](const Key::Key& k) { return emacsCommands().lookupKM(k); }},
+  static constinit Kern::Once<const EmacsMap> m;
+  return m.get([] {
+    return C::choiceCmd<LineCmd>({
+        bindKey(ctrlChar(U'd'), LineCmd(deleting)),
+        EmacsMap{[](const Key::Key& k) { return emacsCommands().lookupKM(k); }},
+    });
   });
-  return m;
 }
 CmdM<InputCmd, Line> deleting(const InsertMode& s) {
   return bindCmd(C::change<InputCmd>(L::deleteNext, s),
@@ -109,24 +112,26 @@ CmdM<InputCmd, InsertMode> rotatePaste(const InsertMode& s) {
 }
 
 const EditMap& simpleActions() {
-  static const EditMap m = C::choiceCmd<EditCmd>({
-      bindKey(simpleKey(Key::LeftKey), changing([](const InsertMode& s) { return L::goLeft(s); })),
-      bindKey(simpleKey(Key::RightKey), changing([](const InsertMode& s) { return L::goRight(s); })),
-      bindKey(simpleKey(Key::Backspace), changing(L::deletePrev)),
-      bindKey(simpleKey(Key::Delete), changing(L::deleteNext)),
-      C::changeFromChar<InputCmd, InsertMode>(L::insertChar),
-      C::Completion::completionCmd<InputCmd>(Key::simpleChar(9)),
-      bindKey(simpleKey(Key::UpKey), EditCmd(C::History::historyBack<InputCmd, InsertMode>)),
-      bindKey(simpleKey(Key::DownKey), EditCmd(C::History::historyForward<InputCmd, InsertMode>)),
-      bindKey(simpleKey(Key::SearchReverse), EditCmd([](const InsertMode& s) {
-                return C::History::searchForPrefix<InputCmd>(C::History::Direction::Reverse, s);
-              })),
-      bindKey(simpleKey(Key::SearchForward), EditCmd([](const InsertMode& s) {
-                return C::History::searchForPrefix<InputCmd>(C::History::Direction::Forward, s);
-              })),
-      C::History::searchHistory<InputCmd>(),
+  static constinit Kern::Once<const EditMap> m;
+  return m.get([] {
+    return C::choiceCmd<EditCmd>({
+        bindKey(simpleKey(Key::LeftKey), changing([](const InsertMode& s) { return L::goLeft(s); })),
+        bindKey(simpleKey(Key::RightKey), changing([](const InsertMode& s) { return L::goRight(s); })),
+        bindKey(simpleKey(Key::Backspace), changing(L::deletePrev)),
+        bindKey(simpleKey(Key::Delete), changing(L::deleteNext)),
+        C::changeFromChar<InputCmd, InsertMode>(L::insertChar),
+        C::Completion::completionCmd<InputCmd>(Key::simpleChar(9)),
+        bindKey(simpleKey(Key::UpKey), EditCmd(C::History::historyBack<InputCmd, InsertMode>)),
+        bindKey(simpleKey(Key::DownKey), EditCmd(C::History::historyForward<InputCmd, InsertMode>)),
+        bindKey(simpleKey(Key::SearchReverse), EditCmd([](const InsertMode& s) {
+                  return C::History::searchForPrefix<InputCmd>(C::History::Direction::Reverse, s);
+                })),
+        bindKey(simpleKey(Key::SearchForward), EditCmd([](const InsertMode& s) {
+                  return C::History::searchForPrefix<InputCmd>(C::History::Direction::Forward, s);
+                })),
+        C::History::searchHistory<InputCmd>(),
+    });
   });
-  return m;
 }
 
 const EditMap& controlActions() {
@@ -135,57 +140,62 @@ const EditMap& controlActions() {
   const auto left = changing([](const InsertMode& s) { return L::goLeft(s); });
   const auto right = changing([](const InsertMode& s) { return L::goRight(s); });
   const EditCmd undo = C::Undo::commandUndo<InputCmd, InsertMode>;
-  static const EditMap m = C::choiceCmd<EditCmd>({
-      bindKey(ctrlChar(U'a'), toStart),
-      bindKey(ctrlChar(U'e'), toEnd),
-      bindKey(ctrlChar(U'b'), left),
-      bindKey(ctrlChar(U'f'), right),
-      bindKey(metaChar(U'f'), changing(wordRight)),
-      bindKey(metaChar(U'b'), changing(wordLeft)),
-      bindKey(Key::ctrlKey(simpleKey(Key::LeftKey)), changing(wordLeft)),
-      bindKey(Key::ctrlKey(simpleKey(Key::RightKey)), changing(wordRight)),
-      bindKey(metaChar(U'c'), changing([](const InsertMode& s) { return modifyWord(capitalize, s); })),
-      bindKey(metaChar(U'l'), wordCase(Kern::toLower)),
-      bindKey(metaChar(U'u'), wordCase(Kern::toUpper)),
-      bindKey(ctrlChar(U'_'), undo),
-      bindKey(ctrlChar(U'x'), EditCmd([undo](const InsertMode& s) {
-                return C::try_(bindKey(ctrlChar(U'u'), undo), s);
-              })),
-      bindKey(ctrlChar(U't'), changing(L::transposeChars)),
-      bindKey(ctrlChar(U'p'), EditCmd(C::History::historyBack<InputCmd, InsertMode>)),
-      bindKey(ctrlChar(U'n'), EditCmd(C::History::historyForward<InputCmd, InsertMode>)),
-      bindKey(metaChar(U'<'), EditCmd(C::History::historyStart<InputCmd, InsertMode>)),
-      bindKey(metaChar(U'>'), EditCmd(C::History::historyEnd<InputCmd, InsertMode>)),
-      bindKey(simpleKey(Key::Home), toStart),
-      bindKey(simpleKey(Key::End), toEnd),
-      bindKey(ctrlChar(U'w'), killing(bigWordLeft)),
-      bindKey(Key::metaKey(simpleKey(Key::Backspace)), killing(wordLeft)),
-      bindKey(metaChar(U'd'), killing(wordRight)),
-      bindKey(ctrlChar(U'k'), killing([](const InsertMode& s) { return L::moveToEnd(s); })),
-      bindKey(simpleKey(Key::KillLine), killing([](const InsertMode& s) { return L::moveToStart(s); })),
-      bindKey(ctrlChar(U'y'), EditCmd(rotatePaste)),
-      bindKey(ctrlChar(U'l'), EditCmd(C::clearScreenCmd<InputCmd, InsertMode>)),
+  static constinit Kern::Once<const EditMap> m;
+  return m.get([&] {
+    return C::choiceCmd<EditCmd>({
+        bindKey(ctrlChar(U'a'), toStart),
+        bindKey(ctrlChar(U'e'), toEnd),
+        bindKey(ctrlChar(U'b'), left),
+        bindKey(ctrlChar(U'f'), right),
+        bindKey(metaChar(U'f'), changing(wordRight)),
+        bindKey(metaChar(U'b'), changing(wordLeft)),
+        bindKey(Key::ctrlKey(simpleKey(Key::LeftKey)), changing(wordLeft)),
+        bindKey(Key::ctrlKey(simpleKey(Key::RightKey)), changing(wordRight)),
+        bindKey(metaChar(U'c'), changing([](const InsertMode& s) { return modifyWord(capitalize, s); })),
+        bindKey(metaChar(U'l'), wordCase(Kern::toLower)),
+        bindKey(metaChar(U'u'), wordCase(Kern::toUpper)),
+        bindKey(ctrlChar(U'_'), undo),
+        bindKey(ctrlChar(U'x'),
+                EditCmd([undo](const InsertMode& s) { return C::try_(bindKey(ctrlChar(U'u'), undo), s); })),
+        bindKey(ctrlChar(U't'), changing(L::transposeChars)),
+        bindKey(ctrlChar(U'p'), EditCmd(C::History::historyBack<InputCmd, InsertMode>)),
+        bindKey(ctrlChar(U'n'), EditCmd(C::History::historyForward<InputCmd, InsertMode>)),
+        bindKey(metaChar(U'<'), EditCmd(C::History::historyStart<InputCmd, InsertMode>)),
+        bindKey(metaChar(U'>'), EditCmd(C::History::historyEnd<InputCmd, InsertMode>)),
+        bindKey(simpleKey(Key::Home), toStart),
+        bindKey(simpleKey(Key::End), toEnd),
+        bindKey(ctrlChar(U'w'), killing(bigWordLeft)),
+        bindKey(Key::metaKey(simpleKey(Key::Backspace)), killing(wordLeft)),
+        bindKey(metaChar(U'd'), killing(wordRight)),
+        bindKey(ctrlChar(U'k'), killing([](const InsertMode& s) { return L::moveToEnd(s); })),
+        bindKey(simpleKey(Key::KillLine), killing([](const InsertMode& s) { return L::moveToStart(s); })),
+        bindKey(ctrlChar(U'y'), EditCmd(rotatePaste)),
+        bindKey(ctrlChar(U'l'), EditCmd(C::clearScreenCmd<InputCmd, InsertMode>)),
+    });
   });
-  return m;
 }
 
 const EmacsMap& enders() {
-  static const EmacsMap m = C::choiceCmd<LineCmd>({
-      bindKey(Key::simpleChar(10), LineCmd(C::finish<InputCmd, InsertMode>)),
-      bindKey(ctrlChar(U'd'), LineCmd([](const InsertMode& s) {
-                if (s.left.empty() && s.right.empty()) return C::failCmd<InputCmd, Kern::String>();
-                return deleting(s);
-              })),
+  static constinit Kern::Once<const EmacsMap> m;
+  return m.get([] {
+    return C::choiceCmd<LineCmd>({
+        bindKey(Key::simpleChar(10), LineCmd(C::finish<InputCmd, InsertMode>)),
+        bindKey(ctrlChar(U'd'), LineCmd([](const InsertMode& s) {
+                  if (s.left.empty() && s.right.empty()) return C::failCmd<InputCmd, Kern::String>();
+                  return deleting(s);
+                })),
+    });
   });
-  return m;
 }
 
 const EmacsMap& emacsCommands() {
-  static const EmacsMap m = C::choiceCmd<LineCmd>({
-      C::thenCmd(C::choiceCmd<EditCmd>({simpleActions(), controlActions()}), LineCmd(again)),
-      enders(),
+  static constinit Kern::Once<const EmacsMap> m;
+  return m.get([] {
+    return C::choiceCmd<LineCmd>({
+        C::thenCmd(C::choiceCmd<EditCmd>({simpleActions(), controlActions()}), LineCmd(again)),
+        enders(),
+    });
   });
-  return m;
 }
 
 }  // namespace System::Console::Promptly::Emacs

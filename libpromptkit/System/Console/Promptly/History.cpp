@@ -13,6 +13,7 @@
 #include <System/ReplaceFile.hpp>
 #include <System/Console/Promptly/detail/ReadFile.hpp>
 #include <System/OsPath/Encoding/Internal.hpp>
+#include <Kern/Once.hpp>
 
 namespace System::Console::Promptly::History {
 
@@ -61,8 +62,8 @@ std::string osPath(Kern::StringView path) {
 }
 
 const Kern::TextCodec::TextEncoding& historyEncoding() {
-  static const Kern::TextCodec::TextEncoding e = Recover::transliterateFailure(Kern::TextCodec::utf8());
-  return e;
+  static constinit Kern::Once<const Kern::TextCodec::TextEncoding> e;
+  return e.get([] { return Recover::transliterateFailure(Kern::TextCodec::utf8()); });
 }
 
 // Whether the bytes are well-formed UTF-8 (no surrogates, nothing past

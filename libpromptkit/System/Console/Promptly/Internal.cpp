@@ -2,6 +2,7 @@
 
 #include <Kern/Exception.hpp>
 #include <System/Console/Promptly.hpp>
+#include <Kern/Once.hpp>
 
 namespace System::Console::Promptly::Internal {
 
@@ -10,19 +11,25 @@ using Step = Command::CmdM<InputT::InputCmd, std::monostate>;
 using DebugMap = Command::KeyCommand<InputT::InputCmd, LineState::InsertMode, std::monostate>;
 
 const DebugMap& debugMap() {
-  static const DebugMap map{[](const Key::Key& k) -> std::optional<Command::KeyConsumed<Command::Command<InputT::InputCmd, LineState::InsertMode, std::monostate>>> {
-    return Command::Consumed(Command::Command<InputT::InputCmd, LineState::InsertMode, std::monostate>(
-        [k](const LineState::InsertMode&) {
-          const Step blank = Step::DoEffect(
-              Command::Effect::LineChange([](const LineState::Graphemes&) { return LineState::LineChars{}; }),
-              Step::DoEffect(Command::Effect::PrintLines({Kern::show(k)}), Step::Result({})));
-          return Command::bindCmd(blank, [](std::monostate) {
-            return Command::bindCmd(Command::setState<InputT::InputCmd>(LineState::emptyIM()),
-                                    [](const LineState::InsertMode& s) { return Command::keyCommand(debugMap(), s); });
-          });
-        }));
-  }};
-  return map;
+  static constinit Kern::Once<const DebugMap> map;
+  return map.get([] {
+    return DebugMap{
+        [](const Key::Key& k)
+            -> std::optional<
+                Command::KeyConsumed<Command::Command<InputT::InputCmd, LineState::InsertMode, std::monostate>>> {
+          return Command::Consumed(Command::Command<InputT::InputCmd, LineState::InsertMode, std::monostate>(
+              [k](const LineState::InsertMode&) {
+                const Step blank = Step::DoEffect(
+                    Command::Effect::LineChange([](const LineState::Graphemes&) { return LineState::LineChars{}; }),
+                    Step::DoEffect(Command::Effect::PrintLines({Kern::show(k)}), Step::Result({})));
+                return Command::bindCmd(blank, [](std::monostate) {
+                  return Command::bindCmd(
+                      Command::setState<InputT::InputCmd>(LineState::emptyIM()),
+                      [](const LineState::InsertMode& s) { return Command::keyCommand(debugMap(), s); });
+                });
+              }));
+        }};
+  });
 }
 }  // namespace
 

@@ -11,6 +11,7 @@
 #include <Kern/Unicode.hpp>
 #include <System/Console/Promptly/detail/ReadFile.hpp>
 #include <System/OsPath/Encoding/Internal.hpp>
+#include <Kern/Once.hpp>
 
 namespace P = System::Console::Promptly::Prefs;
 
@@ -63,13 +64,13 @@ void showEnum(T v, Kern::String& out) {
 
 }  // namespace
 
-#define PROMPTKIT_ENUM_FORMS(T)                                                               \
-  Kern::ReadPrec<P::T> Kern::Read<P::T>::readPrec() {                                         \
-    static const Kern::ReadPrec<P::T> p = enumReader<P::T>();                                 \
-    return p;                                                                                 \
-  }                                                                                           \
-  void Kern::Show<P::T>::showsPrec(int, P::T v, Kern::String& out) { showEnum(v, out); }      \
-  std::ostream& P::operator<<(std::ostream& os, P::T v) { return Kern::showTo(os, v); }       \
+#define PROMPTKIT_ENUM_FORMS(T)                                                          \
+  Kern::ReadPrec<P::T> Kern::Read<P::T>::readPrec() {                                    \
+    static constinit Kern::Once<const Kern::ReadPrec<P::T>> p;                           \
+    return p.get([] { return enumReader<P::T>(); });                                     \
+  }                                                                                      \
+  void Kern::Show<P::T>::showsPrec(int, P::T v, Kern::String& out) { showEnum(v, out); } \
+  std::ostream& P::operator<<(std::ostream& os, P::T v) { return Kern::showTo(os, v); }  \
   std::istream& P::operator>>(std::istream& is, P::T& v) { return Kern::readFrom(is, v); }
 PROMPTKIT_ENUM_FORMS(BellStyle)
 PROMPTKIT_ENUM_FORMS(EditMode)
@@ -83,8 +84,8 @@ using Kern::String;
 using Kern::StringView;
 
 const Prefs& defaultPrefs() {
-  static const Prefs p{};
-  return p;
+  static constinit Kern::Once<const Prefs> p;
+  return p.get([] { return Prefs{}; });
 }
 
 namespace {
@@ -156,19 +157,21 @@ void applyLine(StringView line, Prefs& p) {
 }  // namespace
 
 const std::vector<std::pair<String, Settor>>& settors() {
-  static const std::vector<std::pair<String, Settor>> table = {
-      {U"bellstyle", &setRead<BellStyle, &Prefs::bellStyle>},
-      {U"editmode", &setRead<EditMode, &Prefs::editMode>},
-      {U"maxhistorysize", &setRead<std::optional<int>, &Prefs::maxHistorySize>},
-      {U"completiontype", &setRead<CompletionType, &Prefs::completionType>},
-      {U"completionpaging", &setRead<bool, &Prefs::completionPaging>},
-      {U"completionpromptlimit", &setRead<std::optional<int>, &Prefs::completionPromptLimit>},
-      {U"listcompletionsimmediately", &setRead<bool, &Prefs::listCompletionsImmediately>},
-      {U"historyduplicates", &setRead<HistoryDuplicates, &Prefs::historyDuplicates>},
-      {U"bind", &setBind},
-      {U"keyseq", &setKeySeq},
-  };
-  return table;
+  static constinit Kern::Once<const std::vector<std::pair<String, Settor>>> table;
+  return table.get([] {
+    return std::vector<std::pair<String, Settor>>{
+        {U"bellstyle", &setRead<BellStyle, &Prefs::bellStyle>},
+        {U"editmode", &setRead<EditMode, &Prefs::editMode>},
+        {U"maxhistorysize", &setRead<std::optional<int>, &Prefs::maxHistorySize>},
+        {U"completiontype", &setRead<CompletionType, &Prefs::completionType>},
+        {U"completionpaging", &setRead<bool, &Prefs::completionPaging>},
+        {U"completionpromptlimit", &setRead<std::optional<int>, &Prefs::completionPromptLimit>},
+        {U"listcompletionsimmediately", &setRead<bool, &Prefs::listCompletionsImmediately>},
+        {U"historyduplicates", &setRead<HistoryDuplicates, &Prefs::historyDuplicates>},
+        {U"bind", &setBind},
+        {U"keyseq", &setKeySeq},
+    };
+  });
 }
 
 Prefs prefsFromText(Kern::StringArg textArg) {

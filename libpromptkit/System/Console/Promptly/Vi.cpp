@@ -4,6 +4,7 @@
 #include <Kern/Unicode.hpp>
 #include <System/Console/Promptly/Command/Completion.hpp>
 #include <System/Console/Promptly/Command/Undo.hpp>
+#include <Kern/Once.hpp>
 
 namespace System::Console::Promptly::Vi {
 
@@ -102,24 +103,26 @@ IM goToBigWordDelEnd(const IM& s) {
 KR::KillHelper wordErase() { return KR::SimpleMove{bigWordLeftV}; }
 
 const std::vector<std::pair<Key::Key, Movement>>& movements() {
-  static const std::vector<std::pair<Key::Key, Movement>> table = {
-      {simpleChar(U'h'), [](const IM& s) { return L::goLeft(s); }},
-      {simpleChar(U'l'), [](const IM& s) { return L::goRight(s); }},
-      {simpleChar(U' '), [](const IM& s) { return L::goRight(s); }},
-      {simpleKey(Key::LeftKey), [](const IM& s) { return L::goLeft(s); }},
-      {simpleKey(Key::RightKey), [](const IM& s) { return L::goRight(s); }},
-      {simpleChar(U'0'), [](const IM& s) { return L::moveToStart(s); }},
-      {simpleChar(U'$'), [](const IM& s) { return L::moveToEnd(s); }},
-      {simpleChar(U'^'), firstNonBlank},
-      {simpleChar(U'%'), findMatchingBrace},
-      {simpleChar(U'w'), wordRightV},
-      {simpleChar(U'W'), bigWordRight},
-      {simpleChar(U'b'), wordLeftV},
-      {simpleChar(U'B'), bigWordLeftV},
-      {simpleChar(U'e'), wordEndV},
-      {simpleChar(U'E'), bigWordEnd},
-  };
-  return table;
+  static constinit Kern::Once<const std::vector<std::pair<Key::Key, Movement>>> table;
+  return table.get([] {
+    return std::vector<std::pair<Key::Key, Movement>>{
+        {simpleChar(U'h'), [](const IM& s) { return L::goLeft(s); }},
+        {simpleChar(U'l'), [](const IM& s) { return L::goRight(s); }},
+        {simpleChar(U' '), [](const IM& s) { return L::goRight(s); }},
+        {simpleKey(Key::LeftKey), [](const IM& s) { return L::goLeft(s); }},
+        {simpleKey(Key::RightKey), [](const IM& s) { return L::goRight(s); }},
+        {simpleChar(U'0'), [](const IM& s) { return L::moveToStart(s); }},
+        {simpleChar(U'$'), [](const IM& s) { return L::moveToEnd(s); }},
+        {simpleChar(U'^'), firstNonBlank},
+        {simpleChar(U'%'), findMatchingBrace},
+        {simpleChar(U'w'), wordRightV},
+        {simpleChar(U'W'), bigWordRight},
+        {simpleChar(U'b'), wordLeftV},
+        {simpleChar(U'B'), bigWordLeftV},
+        {simpleChar(U'e'), wordEndV},
+        {simpleChar(U'E'), bigWordEnd},
+    };
+  });
 }
 
 namespace {
@@ -147,7 +150,8 @@ Movement fKill(Kern::Char c) {
 }  // namespace
 
 const ViKeyCommand<ArgCM, CM>& pureMovements() {
-  static const ViKeyCommand<ArgCM, CM> m = [] {
+  static constinit Kern::Once<const ViKeyCommand<ArgCM, CM>> m;
+  return m.get([] {
     using Cmd = ViCommand<ArgCM, CM>;
     std::vector<ViKeyCommand<ArgCM, CM>> ms;
     for (const CharSearch& cs : {CharSearch{U'f', fMove}, CharSearch{U'F', bigFMove}, CharSearch{U't', tMove},
@@ -163,15 +167,14 @@ const ViKeyCommand<ArgCM, CM>& pureMovements() {
     for (const auto& [k, mv] : movements())
       ms.push_back(bindKey(k, Cmd([mv = mv](const ArgCM& a) { return setState<ViCmd>(L::applyCmdArg(mv, a)); })));
     return C::choiceCmd(std::move(ms));
-  }();
-  return m;
+  });
 }
 
 // ---- braces ---------------------------------------------------------------------
 
 const std::vector<std::pair<Kern::Char, Kern::Char>>& braceList() {
-  static const std::vector<std::pair<Kern::Char, Kern::Char>> l = {{U'(', U')'}, {U'[', U']'}, {U'{', U'}'}};
-  return l;
+  static constinit Kern::Once<const std::vector<std::pair<Kern::Char, Kern::Char>>> l;
+  return l.get([] { return std::vector<std::pair<Kern::Char, Kern::Char>>{{U'(', U')'}, {U'[', U']'}, {U'{', U'}'}}; });
 }
 std::optional<Kern::Char> matchingRightBrace(Kern::Char c) {
   for (const auto& [l, r] : braceList())
@@ -292,25 +295,29 @@ CmdM<ViCmd, ArgCM> noArg(const CM& s) { return done(ArgCM{1, s}); }
 namespace {
 CmdM<ViCmd, ArgCM> argLoop(const ArgCM& a);
 const ViKeyCommand<ArgCM, ArgCM>& argDigits() {
-  static const ViKeyCommand<ArgCM, ArgCM> m = C::choiceCmd<ViCommand<ArgCM, ArgCM>>({
-      C::thenCmd(foreachDigit<ArgCM, ArgCM>([](int v, const ArgCM& a) { return L::addNum(v, a); }, "0123456789"),
-                 ViCommand<ArgCM, ArgCM>(argLoop)),
-      withoutConsuming(ViCommand<ArgCM, ArgCM>(done<ArgCM>)),
+  static constinit Kern::Once<const ViKeyCommand<ArgCM, ArgCM>> m;
+  return m.get([] {
+    return C::choiceCmd<ViCommand<ArgCM, ArgCM>>({
+        C::thenCmd(foreachDigit<ArgCM, ArgCM>([](int v, const ArgCM& a) { return L::addNum(v, a); }, "0123456789"),
+                   ViCommand<ArgCM, ArgCM>(argLoop)),
+        withoutConsuming(ViCommand<ArgCM, ArgCM>(done<ArgCM>)),
+    });
   });
-  return m;
 }
 CmdM<ViCmd, ArgCM> argLoop(const ArgCM& a) { return C::keyCommand(argDigits(), a); }
 
 CmdM<ViCmd, ModeChoice> countLoop(const ArgCM& a);
 const ViKeyCommand<ArgCM, ModeChoice>& countKeys() {
   using Cmd = ViCommand<ArgCM, ModeChoice>;
-  static const ViKeyCommand<ArgCM, ModeChoice> m = C::choiceCmd<Cmd>({
-      C::thenCmd(foreachDigit<ArgCM, ArgCM>([](int v, const ArgCM& a) { return L::addNum(v, a); }, "0123456789"),
-                 Cmd(countLoop)),
-      ViKeyCommand<ArgCM, ModeChoice>{[](const Key::Key& k) { return repeatableCommands().lookupKM(k); }},
-      withoutConsuming(Cmd([](const ArgCM& a) { return bindCmd(dropArg(a), inCommandMode); })),
+  static constinit Kern::Once<const ViKeyCommand<ArgCM, ModeChoice>> m;
+  return m.get([] {
+    return C::choiceCmd<Cmd>({
+        C::thenCmd(foreachDigit<ArgCM, ArgCM>([](int v, const ArgCM& a) { return L::addNum(v, a); }, "0123456789"),
+                   Cmd(countLoop)),
+        ViKeyCommand<ArgCM, ModeChoice>{[](const Key::Key& k) { return repeatableCommands().lookupKM(k); }},
+        withoutConsuming(Cmd([](const ArgCM& a) { return bindCmd(dropArg(a), inCommandMode); })),
+    });
   });
-  return m;
 }
 CmdM<ViCmd, ModeChoice> countLoop(const ArgCM& a) { return C::keyCommand(countKeys(), a); }
 
@@ -334,57 +341,61 @@ CM deleteLeftOf(const CM& s) {
 }  // namespace
 
 const ViKeyCommand<ArgCM, ArgCM>& reinputArg() {
-  static const ViKeyCommand<ArgCM, ArgCM> m =
-      C::thenCmd(foreachDigit<ArgCM, ArgCM>([](int v, const ArgCM& a) { return L::startArg(v, a.argState); },
-                                           "123456789"),
-                 ViCommand<ArgCM, ArgCM>(argLoop));
-  return m;
+  static constinit Kern::Once<const ViKeyCommand<ArgCM, ArgCM>> m;
+  return m.get([] {
+    return C::thenCmd(
+        foreachDigit<ArgCM, ArgCM>([](int v, const ArgCM& a) { return L::startArg(v, a.argState); }, "123456789"),
+        ViCommand<ArgCM, ArgCM>(argLoop));
+  });
 }
 
 const ViKeyCommand<ArgCM, CM>& repeatableCmdMode() {
   using Cmd = ViCommand<ArgCM, CM>;
-  static const ViKeyCommand<ArgCM, CM> m = C::choiceCmd<Cmd>({
-      bindKey(simpleChar(U'x'), savedChange([](const CM& s) { return L::deleteChar(s); })),
-      bindKey(simpleChar(U'X'), savedChange(deleteLeftOf)),
-      bindKey(simpleChar(U'~'), savedChange([](const CM& s) { return L::goRight(flipCase(s)); })),
-      bindKey(simpleChar(U'p'), storedCmdAction([](const ArgCM& a) {
-                return KR::pasteCommand<ViCmd>(L::pasteGraphemesAfter, a);
-              })),
-      bindKey(simpleChar(U'P'), storedCmdAction([](const ArgCM& a) {
-                return KR::pasteCommand<ViCmd>(L::pasteGraphemesBefore, a);
-              })),
-      bindKey(simpleChar(U'd'), Cmd(deletionCmd)),
-      bindKey(simpleChar(U'y'), Cmd(yankCommand)),
-      bindKey(ctrlChar(U'w'), killAndStoreCmd(wordErase())),
-      pureMovements(),
+  static constinit Kern::Once<const ViKeyCommand<ArgCM, CM>> m;
+  return m.get([] {
+    return C::choiceCmd<Cmd>({
+        bindKey(simpleChar(U'x'), savedChange([](const CM& s) { return L::deleteChar(s); })),
+        bindKey(simpleChar(U'X'), savedChange(deleteLeftOf)),
+        bindKey(simpleChar(U'~'), savedChange([](const CM& s) { return L::goRight(flipCase(s)); })),
+        bindKey(simpleChar(U'p'),
+                storedCmdAction([](const ArgCM& a) { return KR::pasteCommand<ViCmd>(L::pasteGraphemesAfter, a); })),
+        bindKey(simpleChar(U'P'),
+                storedCmdAction([](const ArgCM& a) { return KR::pasteCommand<ViCmd>(L::pasteGraphemesBefore, a); })),
+        bindKey(simpleChar(U'd'), Cmd(deletionCmd)),
+        bindKey(simpleChar(U'y'), Cmd(yankCommand)),
+        bindKey(ctrlChar(U'w'), killAndStoreCmd(wordErase())),
+        pureMovements(),
+    });
   });
-  return m;
 }
 
 const ViKeyCommand<ArgCM, ModeChoice>& repeatableCmdToIMode() {
-  static const ViKeyCommand<ArgCM, ModeChoice> m =
-      bindKey(simpleChar(U'c'), ViCommand<ArgCM, ModeChoice>(deletionToInsertCmd));
-  return m;
+  static constinit Kern::Once<const ViKeyCommand<ArgCM, ModeChoice>> m;
+  return m.get([] { return bindKey(simpleChar(U'c'), ViCommand<ArgCM, ModeChoice>(deletionToInsertCmd)); });
 }
 
 const ViKeyCommand<ArgCM, ModeChoice>& repeatableCommands() {
   using Cmd = ViCommand<ArgCM, ModeChoice>;
-  static const ViKeyCommand<ArgCM, ModeChoice> m = C::choiceCmd<Cmd>({
-      repeatableCmdToIMode(),
-      C::thenCmd(repeatableCmdMode(), ViCommand<CM, ModeChoice>(inCommandMode)),
-      bindKey(simpleChar(U'.'), Cmd(repeatLast)),
+  static constinit Kern::Once<const ViKeyCommand<ArgCM, ModeChoice>> m;
+  return m.get([] {
+    return C::choiceCmd<Cmd>({
+        repeatableCmdToIMode(),
+        C::thenCmd(repeatableCmdMode(), ViCommand<CM, ModeChoice>(inCommandMode)),
+        bindKey(simpleChar(U'.'), Cmd(repeatLast)),
+    });
   });
-  return m;
 }
 
 const ViKeyCommand<CM, ModeChoice>& repeatedCommands() {
   using Cmd = ViCommand<CM, ModeChoice>;
-  static const ViKeyCommand<CM, ModeChoice> m = C::choiceCmd<Cmd>({
-      C::thenCmd(foreachDigit<CM, ArgCM>([](int v, const CM& s) { return L::startArg(v, s); }, "123456789"),
-                 ViCommand<ArgCM, ModeChoice>(countLoop)),
-      C::doBefore(ViCommand<CM, ArgCM>(noArg), repeatableCommands()),
+  static constinit Kern::Once<const ViKeyCommand<CM, ModeChoice>> m;
+  return m.get([] {
+    return C::choiceCmd<Cmd>({
+        C::thenCmd(foreachDigit<CM, ArgCM>([](int v, const CM& s) { return L::startArg(v, s); }, "123456789"),
+                   ViCommand<ArgCM, ModeChoice>(countLoop)),
+        C::doBefore(ViCommand<CM, ArgCM>(noArg), repeatableCommands()),
+    });
   });
-  return m;
 }
 
 // ---- typed runs, replace, case -------------------------------------------------------
@@ -419,12 +430,14 @@ CmdM<ViCmd, IM> insertRun(const Run& run, const IM& s) {
 }  // namespace
 
 const ViKeyCommand<IM, IM>& insertChars() {
-  static const ViKeyCommand<IM, IM> m = C::useChar([](Kern::Char c) -> ViCommand<IM, IM> {
-    return [c](const IM& s) {
-      return bindCmd(setState<ViCmd>(L::insertChar(c, s)), [c](const IM& x) { return insertRun(Run().snoc(c), x); });
-    };
+  static constinit Kern::Once<const ViKeyCommand<IM, IM>> m;
+  return m.get([] {
+    return C::useChar([](Kern::Char c) -> ViCommand<IM, IM> {
+      return [c](const IM& s) {
+        return bindCmd(setState<ViCmd>(L::insertChar(c, s)), [c](const IM& x) { return insertRun(Run().snoc(c), x); });
+      };
+    });
   });
-  return m;
 }
 
 CmdM<ViCmd, CM> replaceOnce(const CM& s) {
@@ -441,15 +454,17 @@ const ViKeyCommand<IM, CM>& overwriteKeys() {
   auto step = [](auto f) {
     return Cmd([f](const IM& s) { return bindCmd(setState<ViCmd>(f(s)), overwrite); });
   };
-  static const ViKeyCommand<IM, CM> m = C::choiceCmd<Cmd>({
-      bindKey(simpleKey(Key::LeftKey), step([](const IM& s) { return L::goLeft(s); })),
-      bindKey(simpleKey(Key::RightKey), step([](const IM& s) { return L::goRight(s); })),
-      C::useChar([](Kern::Char c) -> Cmd {
-        return [c](const IM& s) { return bindCmd(setState<ViCmd>(L::replaceCharIM(c, s)), overwrite); };
-      }),
-      withoutConsuming(Cmd([](const IM& s) { return setState<ViCmd>(L::enterCommandModeRight(s)); })),
+  static constinit Kern::Once<const ViKeyCommand<IM, CM>> m;
+  return m.get([&] {
+    return C::choiceCmd<Cmd>({
+        bindKey(simpleKey(Key::LeftKey), step([](const IM& s) { return L::goLeft(s); })),
+        bindKey(simpleKey(Key::RightKey), step([](const IM& s) { return L::goRight(s); })),
+        C::useChar([](Kern::Char c) -> Cmd {
+          return [c](const IM& s) { return bindCmd(setState<ViCmd>(L::replaceCharIM(c, s)), overwrite); };
+        }),
+        withoutConsuming(Cmd([](const IM& s) { return setState<ViCmd>(L::enterCommandModeRight(s)); })),
+    });
   });
-  return m;
 }
 CmdM<ViCmd, CM> overwrite(const IM& s) { return C::keyCommand(overwriteKeys(), s); }
 }  // namespace
@@ -493,39 +508,45 @@ ViKeyCommand<ArgCM, T> useMovementsForKill(ViCommand<ArgCM, T> alt,
 
 const ViKeyCommand<ArgCM, CM>& deletionKeys() {
   using Cmd = ViCommand<ArgCM, CM>;
-  static const ViKeyCommand<ArgCM, CM> m = C::choiceCmd<Cmd>({
-      C::thenCmd(reinputArg(), Cmd(deletionCmd)),
-      bindKey(simpleChar(U'd'), killAndStoreCmd(KR::killAll())),
-      useMovementsForKill<CM>(dropArg, killAndStoreCmd),
-      withoutConsuming(Cmd(dropArg)),
+  static constinit Kern::Once<const ViKeyCommand<ArgCM, CM>> m;
+  return m.get([] {
+    return C::choiceCmd<Cmd>({
+        C::thenCmd(reinputArg(), Cmd(deletionCmd)),
+        bindKey(simpleChar(U'd'), killAndStoreCmd(KR::killAll())),
+        useMovementsForKill<CM>(dropArg, killAndStoreCmd),
+        withoutConsuming(Cmd(dropArg)),
+    });
   });
-  return m;
 }
 ViCommand<ArgCM, CM> copying(KR::KillHelper h) {
   return storedCmdAction([h](const ArgCM& a) { return KR::copyFromArgHelper<ViCmd>(h, a); });
 }
 const ViKeyCommand<ArgCM, CM>& yankKeys() {
   using Cmd = ViCommand<ArgCM, CM>;
-  static const ViKeyCommand<ArgCM, CM> m = C::choiceCmd<Cmd>({
-      C::thenCmd(reinputArg(), Cmd(yankCommand)),
-      bindKey(simpleChar(U'y'), copying(KR::killAll())),
-      useMovementsForKill<CM>(dropArg, copying),
-      withoutConsuming(Cmd(dropArg)),
+  static constinit Kern::Once<const ViKeyCommand<ArgCM, CM>> m;
+  return m.get([] {
+    return C::choiceCmd<Cmd>({
+        C::thenCmd(reinputArg(), Cmd(yankCommand)),
+        bindKey(simpleChar(U'y'), copying(KR::killAll())),
+        useMovementsForKill<CM>(dropArg, copying),
+        withoutConsuming(Cmd(dropArg)),
+    });
   });
-  return m;
 }
 const ViKeyCommand<ArgCM, ModeChoice>& changeKeys() {
   using Cmd = ViCommand<ArgCM, ModeChoice>;
-  static const ViKeyCommand<ArgCM, ModeChoice> m = C::choiceCmd<Cmd>({
-      C::thenCmd(reinputArg(), Cmd(deletionToInsertCmd)),
-      bindKey(simpleChar(U'c'), killAndStoreIE(KR::killAll())),
-      bindKey(simpleChar(U'w'), killAndStoreIE(KR::SimpleMove{goToWordDelEnd})),
-      bindKey(simpleChar(U'W'), killAndStoreIE(KR::SimpleMove{goToBigWordDelEnd})),
-      useMovementsForKill<ModeChoice>([](const ArgCM& a) { return bindCmd(dropArg(a), inCommandMode); },
-                                      killAndStoreIE),
-      withoutConsuming(Cmd([](const ArgCM& a) { return inCommandMode(a.argState); })),
+  static constinit Kern::Once<const ViKeyCommand<ArgCM, ModeChoice>> m;
+  return m.get([] {
+    return C::choiceCmd<Cmd>({
+        C::thenCmd(reinputArg(), Cmd(deletionToInsertCmd)),
+        bindKey(simpleChar(U'c'), killAndStoreIE(KR::killAll())),
+        bindKey(simpleChar(U'w'), killAndStoreIE(KR::SimpleMove{goToWordDelEnd})),
+        bindKey(simpleChar(U'W'), killAndStoreIE(KR::SimpleMove{goToBigWordDelEnd})),
+        useMovementsForKill<ModeChoice>([](const ArgCM& a) { return bindCmd(dropArg(a), inCommandMode); },
+                                        killAndStoreIE),
+        withoutConsuming(Cmd([](const ArgCM& a) { return inCommandMode(a.argState); })),
+    });
   });
-  return m;
 }
 }  // namespace
 
@@ -592,73 +613,81 @@ const ViKeyCommand<CM, CM>& simpleCmdActions() {
   using Cmd = ViCommand<CM, CM>;
   const Cmd newer = thenToStart(H::historyForward<ViCmd, CM>);
   const Cmd older = thenToStart(H::historyBack<ViCmd, CM>);
-  static const ViKeyCommand<CM, CM> m = C::choiceCmd<Cmd>({
-      bindKey(escKey, changing<CM>([](const CM& s) { return s; })),
-      bindKey(simpleChar(U'r'), Cmd(replaceOnce)),
-      bindKey(simpleChar(U'R'), Cmd(replaceLoop)),
-      bindKey(simpleChar(U'D'), withCountOne(killAndStoreCmd(KR::SimpleMove{[](const IM& s) { return L::moveToEnd(s); }}))),
-      bindKey(ctrlChar(U'l'), Cmd(C::clearScreenCmd<ViCmd, CM>)),
-      bindKey(simpleChar(U'u'), Cmd(C::Undo::commandUndo<ViCmd, CM>)),
-      bindKey(ctrlChar(U'r'), Cmd(C::Undo::commandRedo<ViCmd, CM>)),
-      bindKey(simpleChar(U'j'), newer),
-      bindKey(simpleChar(U'k'), older),
-      bindKey(simpleKey(Key::DownKey), newer),
-      bindKey(simpleKey(Key::UpKey), older),
-      bindKey(simpleChar(U'/'), Cmd([](const CM& s) { return viEnterSearch(U'/', H::Direction::Reverse, s); })),
-      bindKey(simpleChar(U'?'), Cmd([](const CM& s) { return viEnterSearch(U'?', H::Direction::Forward, s); })),
-      bindKey(simpleChar(U'n'), Cmd([](const CM& s) { return viSearchHist(H::Direction::Reverse, {}, s); })),
-      bindKey(simpleChar(U'N'), Cmd([](const CM& s) { return viSearchHist(H::Direction::Forward, {}, s); })),
-      bindKey(simpleKey(Key::KillLine),
-              withCountOne(killAndStoreCmd(KR::SimpleMove{[](const IM& s) { return L::moveToStart(s); }}))),
+  static constinit Kern::Once<const ViKeyCommand<CM, CM>> m;
+  return m.get([&] {
+    return C::choiceCmd<Cmd>({
+        bindKey(escKey, changing<CM>([](const CM& s) { return s; })),
+        bindKey(simpleChar(U'r'), Cmd(replaceOnce)),
+        bindKey(simpleChar(U'R'), Cmd(replaceLoop)),
+        bindKey(simpleChar(U'D'),
+                withCountOne(killAndStoreCmd(KR::SimpleMove{[](const IM& s) { return L::moveToEnd(s); }}))),
+        bindKey(ctrlChar(U'l'), Cmd(C::clearScreenCmd<ViCmd, CM>)),
+        bindKey(simpleChar(U'u'), Cmd(C::Undo::commandUndo<ViCmd, CM>)),
+        bindKey(ctrlChar(U'r'), Cmd(C::Undo::commandRedo<ViCmd, CM>)),
+        bindKey(simpleChar(U'j'), newer),
+        bindKey(simpleChar(U'k'), older),
+        bindKey(simpleKey(Key::DownKey), newer),
+        bindKey(simpleKey(Key::UpKey), older),
+        bindKey(simpleChar(U'/'), Cmd([](const CM& s) { return viEnterSearch(U'/', H::Direction::Reverse, s); })),
+        bindKey(simpleChar(U'?'), Cmd([](const CM& s) { return viEnterSearch(U'?', H::Direction::Forward, s); })),
+        bindKey(simpleChar(U'n'), Cmd([](const CM& s) { return viSearchHist(H::Direction::Reverse, {}, s); })),
+        bindKey(simpleChar(U'N'), Cmd([](const CM& s) { return viSearchHist(H::Direction::Forward, {}, s); })),
+        bindKey(simpleKey(Key::KillLine),
+                withCountOne(killAndStoreCmd(KR::SimpleMove{[](const IM& s) { return L::moveToStart(s); }}))),
+    });
   });
-  return m;
 }
 
 const ViKeyCommand<CM, IM>& exitingCommands() {
   using Cmd = ViCommand<CM, IM>;
   const Cmd atStart = changing<CM>([](const CM& s) { return L::moveToStart(L::insertFromCommandMode(s)); });
   const Cmd atEnd = changing<CM>([](const CM& s) { return L::moveToEnd(L::appendFromCommandMode(s)); });
-  static const ViKeyCommand<CM, IM> m = C::choiceCmd<Cmd>({
-      bindKey(simpleChar(U'i'), changing<CM>(L::insertFromCommandMode)),
-      bindKey(simpleChar(U'I'), atStart),
-      bindKey(simpleKey(Key::Home), atStart),
-      bindKey(simpleChar(U'a'), changing<CM>(L::appendFromCommandMode)),
-      bindKey(simpleChar(U'A'), atEnd),
-      bindKey(simpleKey(Key::End), atEnd),
-      bindKey(simpleChar(U's'), changing<CM>([](const CM& s) { return L::insertFromCommandMode(L::deleteChar(s)); })),
-      bindKey(simpleChar(U'S'), Cmd([](const CM& s) { return killAndStoreI(KR::killAll())(L::startArg(1, s)); })),
-      bindKey(simpleChar(U'C'), Cmd([](const CM& s) {
-                return killAndStoreI(KR::SimpleMove{[](const IM& x) { return L::moveToEnd(x); }})(L::startArg(1, s));
-              })),
+  static constinit Kern::Once<const ViKeyCommand<CM, IM>> m;
+  return m.get([&] {
+    return C::choiceCmd<Cmd>({
+        bindKey(simpleChar(U'i'), changing<CM>(L::insertFromCommandMode)),
+        bindKey(simpleChar(U'I'), atStart),
+        bindKey(simpleKey(Key::Home), atStart),
+        bindKey(simpleChar(U'a'), changing<CM>(L::appendFromCommandMode)),
+        bindKey(simpleChar(U'A'), atEnd),
+        bindKey(simpleKey(Key::End), atEnd),
+        bindKey(simpleChar(U's'), changing<CM>([](const CM& s) { return L::insertFromCommandMode(L::deleteChar(s)); })),
+        bindKey(simpleChar(U'S'), Cmd([](const CM& s) { return killAndStoreI(KR::killAll())(L::startArg(1, s)); })),
+        bindKey(simpleChar(U'C'), Cmd([](const CM& s) {
+                  return killAndStoreI(KR::SimpleMove{[](const IM& x) { return L::moveToEnd(x); }})(L::startArg(1, s));
+                })),
+    });
   });
-  return m;
 }
 
 const ViKeyCommand<IM, IM>& simpleInsertions() {
   using Cmd = ViCommand<IM, IM>;
-  static const ViKeyCommand<IM, IM> m = C::choiceCmd<Cmd>({
-      bindKey(simpleKey(Key::LeftKey), changing<IM>([](const IM& s) { return L::goLeft(s); })),
-      bindKey(simpleKey(Key::RightKey), changing<IM>([](const IM& s) { return L::goRight(s); })),
-      bindKey(simpleKey(Key::Backspace), changing<IM>(L::deletePrev)),
-      bindKey(simpleKey(Key::Delete), changing<IM>(L::deleteNext)),
-      bindKey(simpleKey(Key::Home), changing<IM>([](const IM& s) { return L::moveToStart(s); })),
-      bindKey(simpleKey(Key::End), changing<IM>([](const IM& s) { return L::moveToEnd(s); })),
-      insertChars(),
-      bindKey(ctrlChar(U'l'), Cmd(C::clearScreenCmd<ViCmd, IM>)),
-      bindKey(simpleKey(Key::UpKey), Cmd(H::historyBack<ViCmd, IM>)),
-      bindKey(simpleKey(Key::DownKey), Cmd(H::historyForward<ViCmd, IM>)),
-      bindKey(simpleKey(Key::SearchReverse),
-              Cmd([](const IM& s) { return H::searchForPrefix<ViCmd>(H::Direction::Reverse, s); })),
-      bindKey(simpleKey(Key::SearchForward),
-              Cmd([](const IM& s) { return H::searchForPrefix<ViCmd>(H::Direction::Forward, s); })),
-      H::searchHistory<ViCmd>(),
-      bindKey(simpleKey(Key::KillLine), Cmd([](const IM& s) {
-                return KR::killFromHelper<ViCmd, IM>(KR::SimpleMove{[](const IM& x) { return L::moveToStart(x); }}, s);
-              })),
-      bindKey(ctrlChar(U'w'), Cmd([](const IM& s) { return KR::killFromHelper<ViCmd, IM>(wordErase(), s); })),
-      C::Completion::completionCmd<ViCmd>(simpleChar(9)),
+  static constinit Kern::Once<const ViKeyCommand<IM, IM>> m;
+  return m.get([] {
+    return C::choiceCmd<Cmd>({
+        bindKey(simpleKey(Key::LeftKey), changing<IM>([](const IM& s) { return L::goLeft(s); })),
+        bindKey(simpleKey(Key::RightKey), changing<IM>([](const IM& s) { return L::goRight(s); })),
+        bindKey(simpleKey(Key::Backspace), changing<IM>(L::deletePrev)),
+        bindKey(simpleKey(Key::Delete), changing<IM>(L::deleteNext)),
+        bindKey(simpleKey(Key::Home), changing<IM>([](const IM& s) { return L::moveToStart(s); })),
+        bindKey(simpleKey(Key::End), changing<IM>([](const IM& s) { return L::moveToEnd(s); })),
+        insertChars(),
+        bindKey(ctrlChar(U'l'), Cmd(C::clearScreenCmd<ViCmd, IM>)),
+        bindKey(simpleKey(Key::UpKey), Cmd(H::historyBack<ViCmd, IM>)),
+        bindKey(simpleKey(Key::DownKey), Cmd(H::historyForward<ViCmd, IM>)),
+        bindKey(simpleKey(Key::SearchReverse),
+                Cmd([](const IM& s) { return H::searchForPrefix<ViCmd>(H::Direction::Reverse, s); })),
+        bindKey(simpleKey(Key::SearchForward),
+                Cmd([](const IM& s) { return H::searchForPrefix<ViCmd>(H::Direction::Forward, s); })),
+        H::searchHistory<ViCmd>(),
+        bindKey(simpleKey(Key::KillLine), Cmd([](const IM& s) {
+                  return KR::killFromHelper<ViCmd, IM>(KR::SimpleMove{[](const IM& x) { return L::moveToStart(x); }},
+                                                       s);
+                })),
+        bindKey(ctrlChar(U'w'), Cmd([](const IM& s) { return KR::killFromHelper<ViCmd, IM>(wordErase(), s); })),
+        C::Completion::completionCmd<ViCmd>(simpleChar(9)),
+    });
   });
-  return m;
 }
 
 // ---- the top maps ----------------------------------------------------------------------------------
@@ -670,28 +699,31 @@ CmdM<ViCmd, Line> goOn(const ModeChoice& m) {
 }
 const ViKeyCommand<CM, Line>& commandModeMap() {
   using Cmd = ViCommand<CM, Line>;
-  static const ViKeyCommand<CM, Line> m = C::choiceCmd<Cmd>({
-      bindKey(simpleChar(10), Cmd(C::finish<ViCmd, CM>)),
-      bindKey(ctrlChar(U'd'), Cmd(eofIfEmpty<CM>)),
-      C::thenCmd(simpleCmdActions(), Cmd(viCommandActions)),
-      C::thenCmd(exitingCommands(), ViCommand<IM, Line>(viCommands)),
-      C::thenCmd(repeatedCommands(), ViCommand<ModeChoice, Line>(goOn)),
+  static constinit Kern::Once<const ViKeyCommand<CM, Line>> m;
+  return m.get([] {
+    return C::choiceCmd<Cmd>({
+        bindKey(simpleChar(10), Cmd(C::finish<ViCmd, CM>)),
+        bindKey(ctrlChar(U'd'), Cmd(eofIfEmpty<CM>)),
+        C::thenCmd(simpleCmdActions(), Cmd(viCommandActions)),
+        C::thenCmd(exitingCommands(), ViCommand<IM, Line>(viCommands)),
+        C::thenCmd(repeatedCommands(), ViCommand<ModeChoice, Line>(goOn)),
+    });
   });
-  return m;
 }
 }  // namespace
 
 const ViKeyMap& viKeyCommands() {
   using Cmd = ViCommand<IM, Line>;
-  static const ViKeyMap m = C::choiceCmd<Cmd>({
-      bindKey(simpleChar(10), Cmd(C::finish<ViCmd, IM>)),
-      bindKey(ctrlChar(U'd'), Cmd(eofIfEmpty<IM>)),
-      C::thenCmd(simpleInsertions(), Cmd(viCommands)),
-      bindKey(escKey, Cmd([](const IM& s) {
-                return bindCmd(setState<ViCmd>(L::enterCommandMode(s)), viCommandActions);
-              })),
+  static constinit Kern::Once<const ViKeyMap> m;
+  return m.get([] {
+    return C::choiceCmd<Cmd>({
+        bindKey(simpleChar(10), Cmd(C::finish<ViCmd, IM>)),
+        bindKey(ctrlChar(U'd'), Cmd(eofIfEmpty<IM>)),
+        C::thenCmd(simpleInsertions(), Cmd(viCommands)),
+        bindKey(escKey,
+                Cmd([](const IM& s) { return bindCmd(setState<ViCmd>(L::enterCommandMode(s)), viCommandActions); })),
+    });
   });
-  return m;
 }
 CmdM<ViCmd, Line> viCommands(const IM& s) { return C::keyCommand(viKeyCommands(), s); }
 CmdM<ViCmd, Line> viCommandActions(const CM& s) { return C::keyCommand(commandModeMap(), s); }

@@ -11,6 +11,7 @@
 #include <Kern/Read.hpp>
 #include <Kern/Show.hpp>
 #include <System/Environment.hpp>
+#include <Kern/Once.hpp>
 
 namespace System::Console::Promptly::Backend::Posix {
 
@@ -19,8 +20,8 @@ namespace {
 constexpr Kern::Char esc = 0x1B;
 
 const std::shared_ptr<const TreeMap>& emptyTree() {
-  static const auto t = std::make_shared<const TreeMap>();
-  return t;
+  static constinit Kern::Once<const std::shared_ptr<const TreeMap>> t;
+  return t.get([] { return std::make_shared<const TreeMap>(); });
 }
 
 void showTree(const TreeMap& t, Kern::String& out) {
@@ -129,7 +130,8 @@ std::vector<Key::Key> decodeKeys(const TreeMap& t, Kern::StringView cs) {
 
 const std::vector<KeySequence>& builtinKeySequences() {
   using namespace Key;
-  static const std::vector<KeySequence> seqs = [] {
+  static constinit Kern::Once<const std::vector<KeySequence>> seqs;
+  return seqs.get([] {
     const Promptly::Key::Key ctrlLeft = ctrlKey(simpleKey(LeftKey));
     const Promptly::Key::Key ctrlRight = ctrlKey(simpleKey(RightKey));
     return std::vector<KeySequence>{
@@ -137,8 +139,7 @@ const std::vector<KeySequence>& builtinKeySequences() {
         {U"\x1b[B", simpleKey(DownKey)},  {U"\b", simpleKey(Backspace)},    {U"\x1b[1;5D", ctrlLeft},
         {U"\x1b[1;5C", ctrlRight},        {U"\x1b[5D", ctrlLeft},           {U"\x1b[5C", ctrlRight},
         {U"\x1b[OD", ctrlLeft},           {U"\x1b[OC", ctrlRight}};
-  }();
-  return seqs;
+  });
 }
 
 std::vector<KeySequence> terminalControlKeys(const System::IO::Handle& in) {

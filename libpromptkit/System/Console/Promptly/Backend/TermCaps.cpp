@@ -7,6 +7,7 @@
 
 #include <Kern/Show.hpp>
 #include <Kern/TextCodec.hpp>
+#include <Kern/Once.hpp>
 #include <System/Environment.hpp>
 #include <promptly_terminfo.h>
 
@@ -23,8 +24,8 @@ namespace {
 // The library keeps one current description for the whole process. Never
 // destroyed: a description may be freed by a static's destructor at exit.
 std::recursive_mutex& dbLock() {
-  static auto* m = new std::recursive_mutex;
-  return *m;
+  static constinit Kern::Once<std::recursive_mutex> m;
+  return m.get([] { return std::recursive_mutex(); });
 }
 
 struct Current {

@@ -15,6 +15,7 @@
 #include <System/Console/Promptly/History.hpp>
 #include <System/Console/Promptly/Key.hpp>
 #include <System/Console/Promptly/LineState.hpp>
+#include <Kern/Once.hpp>
 
 namespace System::Console::Promptly::Command::History {
 
@@ -174,30 +175,32 @@ template <HistLogContext Ctx>
                      searchLoop<Ctx>);
     };
   };
-  static const KeyCommand<Ctx, SearchMode, InsertMode> keys = choiceCmd<Cmd>({
-      useChar([searching](Kern::Char ch) -> Cmd {
-        return searching([ch](const SearchMode& x) { return addChar(ch, x); }, true);
-      }),
-      bindKey(Promptly::Key::simpleChar(18), searching(
-                                       [](SearchMode x) {
-                                         x.direction = Direction::Reverse;
-                                         return x;
-                                       },
-                                       false)),
-      bindKey(Promptly::Key::simpleChar(19), searching(
-                                       [](SearchMode x) {
-                                         x.direction = Direction::Forward;
-                                         return x;
-                                       },
-                                       false)),
-      bindKey(Promptly::Key::simpleKey(Promptly::Key::Backspace), Cmd([](const SearchMode& s) {
-                SearchMode x = s;
-                if (!x.searchTerm.empty()) x.searchTerm.pop_back();
-                return bindCmd(setState<Ctx>(x), searchLoop<Ctx>);
-              })),
-      withoutConsuming(Cmd([](const SearchMode& s) { return setState<Ctx>(s.foundHistory); })),
+  static constinit Kern::Once<const KeyCommand<Ctx, SearchMode, InsertMode>> keys;
+  return keys.get([&] {
+    return choiceCmd<Cmd>({
+        useChar([searching](Kern::Char ch) -> Cmd {
+          return searching([ch](const SearchMode& x) { return addChar(ch, x); }, true);
+        }),
+        bindKey(Promptly::Key::simpleChar(18), searching(
+                                                   [](SearchMode x) {
+                                                     x.direction = Direction::Reverse;
+                                                     return x;
+                                                   },
+                                                   false)),
+        bindKey(Promptly::Key::simpleChar(19), searching(
+                                                   [](SearchMode x) {
+                                                     x.direction = Direction::Forward;
+                                                     return x;
+                                                   },
+                                                   false)),
+        bindKey(Promptly::Key::simpleKey(Promptly::Key::Backspace), Cmd([](const SearchMode& s) {
+                  SearchMode x = s;
+                  if (!x.searchTerm.empty()) x.searchTerm.pop_back();
+                  return bindCmd(setState<Ctx>(x), searchLoop<Ctx>);
+                })),
+        withoutConsuming(Cmd([](const SearchMode& s) { return setState<Ctx>(s.foundHistory); })),
+    });
   });
-  return keys;
 }
 
 template <HistLogContext Ctx>
@@ -212,13 +215,17 @@ template <HistLogContext Ctx>
   auto start = [](Direction d) -> Cmd {
     return [d](const InsertMode& s) { return bindCmd(setState<Ctx>(startSearchMode(d, s)), searchLoop<Ctx>); };
   };
-  static const KeyCommand<Ctx, InsertMode, InsertMode> keys = choiceCmd<Cmd>({
-      bindKey(Promptly::Key::metaChar(U'j'), Cmd([](const InsertMode& s) { return searchForPrefix<Ctx>(Direction::Forward, s); })),
-      bindKey(Promptly::Key::metaChar(U'k'), Cmd([](const InsertMode& s) { return searchForPrefix<Ctx>(Direction::Reverse, s); })),
-      bindKey(Promptly::Key::simpleChar(18), start(Direction::Reverse)),
-      bindKey(Promptly::Key::simpleChar(19), start(Direction::Forward)),
+  static constinit Kern::Once<const KeyCommand<Ctx, InsertMode, InsertMode>> keys;
+  return keys.get([&] {
+    return choiceCmd<Cmd>({
+        bindKey(Promptly::Key::metaChar(U'j'),
+                Cmd([](const InsertMode& s) { return searchForPrefix<Ctx>(Direction::Forward, s); })),
+        bindKey(Promptly::Key::metaChar(U'k'),
+                Cmd([](const InsertMode& s) { return searchForPrefix<Ctx>(Direction::Reverse, s); })),
+        bindKey(Promptly::Key::simpleChar(18), start(Direction::Reverse)),
+        bindKey(Promptly::Key::simpleChar(19), start(Direction::Forward)),
+    });
   });
-  return keys;
 }
 
 std::ostream& operator<<(std::ostream& os, Direction d);

@@ -1,12 +1,13 @@
 #include <System/Console/Promptly/Backend/Posix/Encoder.hpp>
 
 #include <System/Console/Promptly/Recover.hpp>
+#include <Kern/Once.hpp>
 
 namespace System::Console::Promptly::Backend::Posix::Encoder {
 
 const Kern::TextCodec::TextEncoding& promptlyEncoding() {
-  static const Kern::TextCodec::TextEncoding e = Recover::transliterateFailure(Kern::TextCodec::localeEncoding());
-  return e;
+  static constinit Kern::Once<const Kern::TextCodec::TextEncoding> e;
+  return e.get([] { return Recover::transliterateFailure(Kern::TextCodec::localeEncoding()); });
 }
 
 ExternalHandle externalHandle(System::IO::Handle h) { return {ExternalMode::OtherMode, std::move(h)}; }
