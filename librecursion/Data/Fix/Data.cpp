@@ -1,4 +1,5 @@
 #include <Data/Fix/Data.hpp>
+#include <Kern/Once.hpp>
 
 namespace Data::Fix {
 
@@ -11,24 +12,26 @@ Kern::Type::TyCon fixedPointTyCon(const char32_t* name) {
 }  // namespace
 
 const Kern::Type::TyCon& fixTyCon() {
-  static const Kern::Type::TyCon t = fixedPointTyCon(U"Fix");
-  return t;
+  static constinit Kern::Once<const Kern::Type::TyCon> t;
+  return t.get([] { return fixedPointTyCon(U"Fix"); });
 }
 const Kern::Type::TyCon& muTyCon() {
-  static const Kern::Type::TyCon t = fixedPointTyCon(U"Mu");
-  return t;
+  static constinit Kern::Once<const Kern::Type::TyCon> t;
+  return t.get([] { return fixedPointTyCon(U"Mu"); });
 }
 const Kern::Type::TyCon& nuTyCon() {
-  static const Kern::Type::TyCon t = fixedPointTyCon(U"Nu");
-  return t;
+  static constinit Kern::Once<const Kern::Type::TyCon> t;
+  return t.get([] { return fixedPointTyCon(U"Nu"); });
 }
 
 namespace detail {
 
 const ::Data::Data::DataType& fixDataType() {
-  static const ::Data::Data::DataType t = ::Data::Data::mkDataType(
-      "Data.Fix.Fix", {::Data::Data::mkConstr("Fix", {"unFix"}, ::Data::Data::Fixity::Prefix)});
-  return t;
+  static constinit Kern::Once<const ::Data::Data::DataType> t;
+  return t.get([] {
+    return ::Data::Data::mkDataType("Data.Fix.Fix",
+                                    {::Data::Data::mkConstr("Fix", {"unFix"}, ::Data::Data::Fixity::Prefix)});
+  });
 }
 
 }  // namespace detail

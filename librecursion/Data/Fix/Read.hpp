@@ -16,6 +16,7 @@
 #include <Kern/Lifted.hpp>
 #include <Kern/Read.hpp>
 #include <Kern/ReadFace.hpp>
+#include <Kern/Once.hpp>
 
 namespace Data::Fix::detail {
 // p as one more nesting level, run inside a deferred cell: kern's forcing
@@ -41,15 +42,17 @@ struct Kern::Read<Data::Fix::Fix<F>, void> : Kern::ReadDefaults<Data::Fix::Fix<F
   static ReadPrec<X> readPrec() {
     // Each level counts twice towards kern's nesting bound (this reader and
     // its child), so text nested deeper than 500 Fix levels has no parse.
-    static const ReadPrec<X> p = delayP([] {
-      ReadPrec<Lazy<X>> child =
-          Data::Fix::detail::nestedLevel(Read<X>::readPrec()).map([](X x) { return Lazy<X>(std::move(x)); });
-      ReadPrec<std::vector<Lazy<X>>> children = list(child);
-      return parens(prec(10, expectName(U"Fix")
-                                 .then(step(Read1<F>::liftReadPrec(std::move(child), std::move(children))))
-                                 .map([](typename X::LayerType l) { return X(std::move(l)); })));
+    static constinit Kern::Once<const ReadPrec<X>> p;
+    return p.get([] {
+      return delayP([] {
+        ReadPrec<Lazy<X>> child =
+            Data::Fix::detail::nestedLevel(Read<X>::readPrec()).map([](X x) { return Lazy<X>(std::move(x)); });
+        ReadPrec<std::vector<Lazy<X>>> children = list(child);
+        return parens(prec(10, expectName(U"Fix")
+                                   .then(step(Read1<F>::liftReadPrec(std::move(child), std::move(children))))
+                                   .map([](typename X::LayerType l) { return X(std::move(l)); })));
+      });
     });
-    return p;
   }
 };
 
@@ -67,18 +70,22 @@ template <class F>
 requires requires { sizeof(Kern::Read1<F>); }
 struct Kern::Read<Data::Fix::Mu<F>, void> : Kern::ReadDefaults<Data::Fix::Mu<F>> {
   static ReadPrec<Data::Fix::Mu<F>> readPrec() {
-    static const ReadPrec<Data::Fix::Mu<F>> p = Data::Fix::detail::readConverted<Data::Fix::Mu<F>, F>(
-        U"unfoldMu", [](const Data::Fix::Fix<F>& x) { return Data::Fix::fixToMu(x); });
-    return p;
+    static constinit Kern::Once<const ReadPrec<Data::Fix::Mu<F>>> p;
+    return p.get([] {
+      return Data::Fix::detail::readConverted<Data::Fix::Mu<F>, F>(
+          U"unfoldMu", [](const Data::Fix::Fix<F>& x) { return Data::Fix::fixToMu(x); });
+    });
   }
 };
 template <class F>
 requires requires { sizeof(Kern::Read1<F>); }
 struct Kern::Read<Data::Fix::Nu<F>, void> : Kern::ReadDefaults<Data::Fix::Nu<F>> {
   static ReadPrec<Data::Fix::Nu<F>> readPrec() {
-    static const ReadPrec<Data::Fix::Nu<F>> p = Data::Fix::detail::readConverted<Data::Fix::Nu<F>, F>(
-        U"unfoldNu", [](const Data::Fix::Fix<F>& x) { return Data::Fix::fixToNu(x); });
-    return p;
+    static constinit Kern::Once<const ReadPrec<Data::Fix::Nu<F>>> p;
+    return p.get([] {
+      return Data::Fix::detail::readConverted<Data::Fix::Nu<F>, F>(
+          U"unfoldNu", [](const Data::Fix::Fix<F>& x) { return Data::Fix::fixToNu(x); });
+    });
   }
 };
 
