@@ -1,5 +1,6 @@
 #include <Language/Lumen/TH/Datatype.hpp>
 #include <Language/Lumen/TH/Datatype/Internal.hpp>
+#include <Kern/Once.hpp>
 
 namespace Language::Lumen::TH::Datatype {
 
@@ -7,12 +8,12 @@ namespace S = Syntax;
 
 namespace Internal {
 const S::Name& eqTypeName() {
-  static const S::Name n = S::mkNameG_tc("kern-prim", "Kern.Types", "~");
-  return n;
+  static constinit Kern::Once<const S::Name> n;
+  return n.get([] { return S::mkNameG_tc("kern-prim", "Kern.Types", "~"); });
 }
 const S::Name& starKindName() {
-  static const S::Name n = S::mkNameG_tc("kern-prim", "Kern.Prim", "*");
-  return n;
+  static constinit Kern::Once<const S::Name> n;
+  return n.get([] { return S::mkNameG_tc("kern-prim", "Kern.Prim", "*"); });
 }
 }  // namespace Internal
 

@@ -4,6 +4,7 @@
 #include <Kern/ReadFace.hpp>
 #include <Language/Lumen/TH/Datatype.hpp>
 #include <Language/Lumen/TH/Datatype/Read.hpp>
+#include <Kern/Once.hpp>
 
 namespace D = Language::Lumen::TH::Datatype;
 
@@ -58,15 +59,15 @@ void Show<D::DatatypeInfo>::showsPrec(int d, const D::DatatypeInfo& x, String& o
 
 ReadPrec<D::DatatypeVariant> Read<D::DatatypeVariant>::readPrec() {
   using enum D::DatatypeVariant;
-  static const ReadPrec<D::DatatypeVariant> p = [] {
+  static constinit Kern::Once<const ReadPrec<D::DatatypeVariant>> p;
+  return p.get([] {
     std::vector<std::pair<String, ReadPrec<D::DatatypeVariant>>> alts;
     for (auto [name, v] : {std::pair{U"Datatype", Datatype}, std::pair{U"Newtype", Newtype},
                            std::pair{U"DataInstance", DataInstance}, std::pair{U"NewtypeInstance", NewtypeInstance},
                            std::pair{U"TypeData", TypeData}})
       alts.emplace_back(String(name), ReadPrec<D::DatatypeVariant>::pure(v));
     return parens(choose(std::move(alts)));
-  }();
-  return p;
+  });
 }
 
 }  // namespace Kern
