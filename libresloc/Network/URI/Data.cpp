@@ -1,19 +1,25 @@
 #include <Network/URI/Data.hpp>
+#include <Kern/Once.hpp>
 
 namespace Network::URI::detail {
 
 const ::Data::Data::DataType& uriDataType() {
-  static const ::Data::Data::DataType t = ::Data::Data::mkDataType(
-      "Network.URI.URI", {::Data::Data::mkConstr("URI", {"uriScheme", "uriAuthority", "uriPath", "uriQuery", "uriFragment"},
-                                                 ::Data::Data::Fixity::Prefix)});
-  return t;
+  static constinit Kern::Once<const ::Data::Data::DataType> t;
+  return t.get([] {
+    return ::Data::Data::mkDataType(
+        "Network.URI.URI",
+        {::Data::Data::mkConstr("URI", {"uriScheme", "uriAuthority", "uriPath", "uriQuery", "uriFragment"},
+                                ::Data::Data::Fixity::Prefix)});
+  });
 }
 
 const ::Data::Data::DataType& uriAuthDataType() {
-  static const ::Data::Data::DataType t = ::Data::Data::mkDataType(
-      "Network.URI.URIAuth",
-      {::Data::Data::mkConstr("URIAuth", {"uriUserInfo", "uriRegName", "uriPort"}, ::Data::Data::Fixity::Prefix)});
-  return t;
+  static constinit Kern::Once<const ::Data::Data::DataType> t;
+  return t.get([] {
+    return ::Data::Data::mkDataType(
+        "Network.URI.URIAuth",
+        {::Data::Data::mkConstr("URIAuth", {"uriUserInfo", "uriRegName", "uriPort"}, ::Data::Data::Fixity::Prefix)});
+  });
 }
 
 }  // namespace Network::URI::detail
@@ -25,10 +31,10 @@ Kern::Type::TypeRep recordRep(const char32_t* name) {
 }  // namespace
 
 Kern::Type::TypeRep Kern::Type::TypeRepOf<Network::URI::URI>::get() {
-  static const TypeRep r = recordRep(U"URI");
-  return r;
+  static constinit Kern::Once<const TypeRep> r;
+  return r.get([] { return recordRep(U"URI"); });
 }
 Kern::Type::TypeRep Kern::Type::TypeRepOf<Network::URI::URIAuth>::get() {
-  static const TypeRep r = recordRep(U"URIAuth");
-  return r;
+  static constinit Kern::Once<const TypeRep> r;
+  return r.get([] { return recordRep(U"URIAuth"); });
 }

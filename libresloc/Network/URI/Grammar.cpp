@@ -1,5 +1,6 @@
 #include <Network/URI/Escape.hpp>
 #include <Network/URI/Grammar.hpp>
+#include <Kern/Once.hpp>
 
 namespace Network::URI::Grammar {
 
@@ -31,12 +32,12 @@ constexpr bool isAlpha(Char c) { return (c >= U'a' && c <= U'z') || (c >= U'A' &
 constexpr bool isSchemeChar(Char c) { return isAlphaNumChar(c) || c == U'+' || c == U'-' || c == U'.'; }
 
 const Parser<String>& queryOpt() {
-  static const Parser<String> p = option(String(), then(char_(U'?'), queryText()));
-  return p;
+  static constinit Kern::Once<const Parser<String>> p;
+  return p.get([] { return option(String(), then(char_(U'?'), queryText())); });
 }
 const Parser<String>& fragmentOpt() {
-  static const Parser<String> p = option(String(), then(char_(U'#'), fragmentText()));
-  return p;
+  static constinit Kern::Once<const Parser<String>> p;
+  return p.get([] { return option(String(), then(char_(U'#'), fragmentText())); });
 }
 
 }  // namespace
@@ -44,32 +45,32 @@ const Parser<String>& fragmentOpt() {
 // ---- characters ----------------------------------------------------------------
 
 const Parser<String>& unreservedChar() {
-  static const Parser<String> p = asString(satisfy(isUnreserved));
-  return p;
+  static constinit Kern::Once<const Parser<String>> p;
+  return p.get([] { return asString(satisfy(isUnreserved)); });
 }
 const Parser<String>& pctEncoded() {
-  static const Parser<String> p = cat(lit(U'%'), hexPair());
-  return p;
+  static constinit Kern::Once<const Parser<String>> p;
+  return p.get([] { return cat(lit(U'%'), hexPair()); });
 }
 const Parser<String>& subDelims() {
-  static const Parser<String> p = asString(satisfy(isSubDelim));
-  return p;
+  static constinit Kern::Once<const Parser<String>> p;
+  return p.get([] { return asString(satisfy(isSubDelim)); });
 }
 const Parser<String>& regNameChar() {
-  static const Parser<String> p = label(choice<String>({unreservedChar(), pctEncoded(), subDelims()}), U"Name character");
-  return p;
+  static constinit Kern::Once<const Parser<String>> p;
+  return p.get([] { return label(choice<String>({unreservedChar(), pctEncoded(), subDelims()}), U"Name character"); });
 }
 const Parser<String>& zoneChar() {
-  static const Parser<String> p = orElse(unreservedChar(), pctEncoded());
-  return p;
+  static constinit Kern::Once<const Parser<String>> p;
+  return p.get([] { return orElse(unreservedChar(), pctEncoded()); });
 }
 const Parser<String>& zoneID() {
-  static const Parser<String> p = many1Cat(zoneChar());
-  return p;
+  static constinit Kern::Once<const Parser<String>> p;
+  return p.get([] { return many1Cat(zoneChar()); });
 }
 const Parser<String>& zoneSuffix() {
-  static const Parser<String> p = option(String(), try_(cat(string(U"%25"), zoneID())));
-  return p;
+  static constinit Kern::Once<const Parser<String>> p;
+  return p.get([] { return option(String(), try_(cat(string(U"%25"), zoneID()))); });
 }
 Parser<String> componentChar(String extras) {
   return choice<String>({unreservedChar(), pctEncoded(), subDelims(),
@@ -78,28 +79,28 @@ Parser<String> componentChar(String extras) {
                          }))});
 }
 const Parser<String>& pchar() {
-  static const Parser<String> p = componentChar(U":@");
-  return p;
+  static constinit Kern::Once<const Parser<String>> p;
+  return p.get([] { return componentChar(U":@"); });
 }
 const Parser<String>& queryChar() {
-  static const Parser<String> p = componentChar(U":@/?");
-  return p;
+  static constinit Kern::Once<const Parser<String>> p;
+  return p.get([] { return componentChar(U":@/?"); });
 }
 const Parser<String>& userinfoChar() {
-  static const Parser<String> p = componentChar(U";:&=+$,");
-  return p;
+  static constinit Kern::Once<const Parser<String>> p;
+  return p.get([] { return componentChar(U";:&=+$,"); });
 }
 const Parser<String>& segmentNzNcChar() {
-  static const Parser<String> p = componentChar(U"@");
-  return p;
+  static constinit Kern::Once<const Parser<String>> p;
+  return p.get([] { return componentChar(U"@"); });
 }
 const Parser<String>& queryText() {
-  static const Parser<String> p = prefixed(U'?', many(queryChar()));
-  return p;
+  static constinit Kern::Once<const Parser<String>> p;
+  return p.get([] { return prefixed(U'?', many(queryChar())); });
 }
 const Parser<String>& fragmentText() {
-  static const Parser<String> p = prefixed(U'#', many(queryChar()));
-  return p;
+  static constinit Kern::Once<const Parser<String>> p;
+  return p.get([] { return prefixed(U'#', many(queryChar())); });
 }
 Parser<URI> relativeRefTail(std::optional<URIAuth> auth, String path) {
   return seq(queryOpt(), fragmentOpt(), [auth = std::move(auth), path = std::move(path)](String&& q, String&& f) {
@@ -107,58 +108,65 @@ Parser<URI> relativeRefTail(std::optional<URIAuth> auth, String path) {
   });
 }
 const Parser<String>& ipvfutureChar() {
-  static const Parser<String> p = asString(satisfy([](Char c) { return isUnreserved(c) || isSubDelim(c); }));
-  return p;
+  static constinit Kern::Once<const Parser<String>> p;
+  return p.get([] { return asString(satisfy([](Char c) { return isUnreserved(c) || isSubDelim(c); })); });
 }
 const Parser<String>& ipvfutureTail() {
-  static const Parser<String> p =
-      seq(before(hexDigit(), char_(U'.')), many1Cat(ipvfutureChar()), [](Char h, String&& rest) {
-        String out = U"v";
-        out.push_back(h);
-        out.push_back(U'.');
-        out.append(rest);
-        return out;
-      });
-  return p;
+  static constinit Kern::Once<const Parser<String>> p;
+  return p.get([] {
+    return seq(before(hexDigit(), char_(U'.')), many1Cat(ipvfutureChar()), [](Char h, String&& rest) {
+      String out = U"v";
+      out.push_back(h);
+      out.push_back(U'.');
+      out.append(rest);
+      return out;
+    });
+  });
 }
 
 // ---- scheme and closing steps ----------------------------------------------------
 
 const Parser<String>& uscheme() {
-  static const Parser<String> p = seq(seq(satisfy(isAlpha), many(satisfy(isSchemeChar)),
-                                          [](Char c, std::vector<Char>&& cs) {
-                                            String s(1, c);
-                                            s.append(cs.begin(), cs.end());
-                                            return s;
-                                          }),
-                                      char_(U':'), [](String&& s, Char) {
-                                        s.push_back(U':');
-                                        return std::move(s);
-                                      });
-  return p;
+  static constinit Kern::Once<const Parser<String>> p;
+  return p.get([] {
+    return seq(seq(satisfy(isAlpha), many(satisfy(isSchemeChar)),
+                   [](Char c, std::vector<Char>&& cs) {
+                     String s(1, c);
+                     s.append(cs.begin(), cs.end());
+                     return s;
+                   }),
+               char_(U':'), [](String&& s, Char) {
+                 s.push_back(U':');
+                 return std::move(s);
+               });
+  });
 }
 
 const Parser<std::monostate>& noScheme() {
-  static const Parser<std::monostate> p = [](const State& s) -> Reply<std::monostate> {
-    Reply<String> a = try_(uscheme())(s);
-    if (a.ok) {
-      ParseError e{a.state.pos, {Message{MessageKind::UnExpect, Parsec::detail::quoteString(a.value)}}};
-      return Parsec::detail::failure<std::monostate>(true, mergeError(std::move(a.error), std::move(e)));
-    }
-    return Parsec::detail::emptyOk(std::monostate{}, s, mergeError(std::move(a.error), ParseError{s.pos, {}}));
-  };
-  return p;
+  static constinit Kern::Once<const Parser<std::monostate>> p;
+  return p.get([] {
+    return [](const State& s) -> Reply<std::monostate> {
+      Reply<String> a = try_(uscheme())(s);
+      if (a.ok) {
+        ParseError e{a.state.pos, {Message{MessageKind::UnExpect, Parsec::detail::quoteString(a.value)}}};
+        return Parsec::detail::failure<std::monostate>(true, mergeError(std::move(a.error), std::move(e)));
+      }
+      return Parsec::detail::emptyOk(std::monostate{}, s, mergeError(std::move(a.error), ParseError{s.pos, {}}));
+    };
+  });
 }
 
 const Parser<String>& portBody() {
-  static const Parser<String> p = fmap(
-      [](std::vector<Char>&& ds) {
-        String out(1, U':');
-        out.append(ds.begin(), ds.end());
-        return out;
-      },
-      many(digit()));
-  return p;
+  static constinit Kern::Once<const Parser<String>> p;
+  return p.get([] {
+    return fmap(
+        [](std::vector<Char>&& ds) {
+          String out(1, U':');
+          out.append(ds.begin(), ds.end());
+          return out;
+        },
+        many(digit()));
+  });
 }
 
 Parser<String> userinfoTerminator(std::vector<String> pieces) {
@@ -185,12 +193,12 @@ Parser<String> ipLiteralClose(String address) {
 // ---- paths ---------------------------------------------------------------------------
 
 const Parser<String>& segment() {
-  static const Parser<String> p = manyCat(pchar());
-  return p;
+  static constinit Kern::Once<const Parser<String>> p;
+  return p.get([] { return manyCat(pchar()); });
 }
 const Parser<String>& slashSegment() {
-  static const Parser<String> p = cat(lit(U'/'), segment());
-  return p;
+  static constinit Kern::Once<const Parser<String>> p;
+  return p.get([] { return cat(lit(U'/'), segment()); });
 }
 Parser<AuthPath> pathAbempty(std::optional<URIAuth> auth) {
   return fmap([auth = std::move(auth)](String&& path) { return AuthPath{auth, std::move(path)}; },
@@ -206,45 +214,49 @@ Parser<String> pathContinuation(String first) {
       manyCat(slashSegment()));
 }
 const Parser<String>& segmentNz() {
-  static const Parser<String> p = many1Cat(pchar());
-  return p;
+  static constinit Kern::Once<const Parser<String>> p;
+  return p.get([] { return many1Cat(pchar()); });
 }
 const Parser<String>& pathRootless() {
-  static const Parser<String> p = bind(segmentNz(), [](const String& s) { return pathContinuation(s); });
-  return p;
+  static constinit Kern::Once<const Parser<String>> p;
+  return p.get([] { return bind(segmentNz(), [](const String& s) { return pathContinuation(s); }); });
 }
 const Parser<String>& pathAbsolute() {
-  static const Parser<String> p = cat(lit(U'/'), option(String(), pathRootless()));
-  return p;
+  static constinit Kern::Once<const Parser<String>> p;
+  return p.get([] { return cat(lit(U'/'), option(String(), pathRootless())); });
 }
 const Parser<String>& pathNoscheme() {
-  static const Parser<String> p = bind(many1Cat(segmentNzNcChar()), [](const String& s) { return pathContinuation(s); });
-  return p;
+  static constinit Kern::Once<const Parser<String>> p;
+  return p.get([] { return bind(many1Cat(segmentNzNcChar()), [](const String& s) { return pathContinuation(s); }); });
 }
 
 // ---- addresses ---------------------------------------------------------------------
 
 const Parser<String>& decOctet() {
-  static const Parser<String> p = bind(countBetween(1, 3, digit()), [](const std::vector<Char>& ds) {
-    int v = 0;
-    for (Char d : ds) v = v * 10 + int(d - U'0');
-    if (v > 255) return fail<String>(U"Decimal octet value too large");
-    return pure(String(ds.begin(), ds.end()));
+  static constinit Kern::Once<const Parser<String>> p;
+  return p.get([] {
+    return bind(countBetween(1, 3, digit()), [](const std::vector<Char>& ds) {
+      int v = 0;
+      for (Char d : ds) v = v * 10 + int(d - U'0');
+      if (v > 255) return fail<String>(U"Decimal octet value too large");
+      return pure(String(ds.begin(), ds.end()));
+    });
   });
-  return p;
 }
 const Parser<String>& ipv4address() {
-  static const Parser<String> p = before(
-      cat({decOctet(), lit(U'.'), decOctet(), lit(U'.'), decOctet(), lit(U'.'), decOctet()}), notFollowedBy(regNameChar()));
-  return p;
+  static constinit Kern::Once<const Parser<String>> p;
+  return p.get([] {
+    return before(cat({decOctet(), lit(U'.'), decOctet(), lit(U'.'), decOctet(), lit(U'.'), decOctet()}),
+                  notFollowedBy(regNameChar()));
+  });
 }
 const Parser<String>& h16() {
-  static const Parser<String> p = charsCat(countBetween(1, 4, hexDigit()));
-  return p;
+  static constinit Kern::Once<const Parser<String>> p;
+  return p.get([] { return charsCat(countBetween(1, 4, hexDigit())); });
 }
 const Parser<String>& h16Colon() {
-  static const Parser<String> p = try_(before(cat(h16(), lit(U':')), notFollowedBy(char_(U':'))));
-  return p;
+  static constinit Kern::Once<const Parser<String>> p;
+  return p.get([] { return try_(before(cat(h16(), lit(U':')), notFollowedBy(char_(U':')))); });
 }
 Parser<String> h16Prefix(int n) {
   return option(String(), seq(countBetween(0, n, h16Colon()), h16(), [](std::vector<String>&& xs, String&& h) {
@@ -254,11 +266,12 @@ Parser<String> h16Prefix(int n) {
                 }));
 }
 const Parser<String>& ls32() {
-  static const Parser<String> p = orElse(try_(cat(h16Colon(), h16())), label(ipv4address(), U"IPv4 Address"));
-  return p;
+  static constinit Kern::Once<const Parser<String>> p;
+  return p.get([] { return orElse(try_(cat(h16Colon(), h16())), label(ipv4address(), U"IPv4 Address")); });
 }
 const Parser<String>& ipv6address() {
-  static const Parser<String> p = [] {
+  static constinit Kern::Once<const Parser<String>> p;
+  return p.get([] {
     const Parser<String> dc = string(U"::");
     std::vector<Parser<String>> alts{
         try_(cat(countCat(6, h16Colon()), ls32())),
@@ -268,33 +281,34 @@ const Parser<String>& ipv6address() {
     alts.push_back(try_(cat({h16Prefix(5), dc, h16()})));
     alts.push_back(try_(cat(h16Prefix(6), dc)));
     return choice(std::move(alts));
-  }();
-  return p;
+  });
 }
 
 // ---- host and authority ----------------------------------------------------------------
 
 const Parser<String>& ipLiteral() {
-  static const Parser<String> p = [] {
+  static constinit Kern::Once<const Parser<String>> p;
+  return p.get([] {
     Parser<String> v6 = cat(label(ipv6address(), U"IPv6 address"), zoneSuffix());
     Parser<String> future = then(char_(U'v'), ipvfutureTail());
     Parser<String> inner = bind(orElse(std::move(v6), std::move(future)), [](const String& a) { return ipLiteralClose(a); });
     return label(then(char_(U'['), std::move(inner)), U"IP address literal");
-  }();
-  return p;
+  });
 }
 const Parser<String>& regName() {
-  static const Parser<String> p =
-      label(fmap([](std::vector<String>&& xs) { return concat(xs); }, countBetween(0, 255, regNameChar())),
-            U"Registered name");
-  return p;
+  static constinit Kern::Once<const Parser<String>> p;
+  return p.get([] {
+    return label(fmap([](std::vector<String>&& xs) { return concat(xs); }, countBetween(0, 255, regNameChar())),
+                 U"Registered name");
+  });
 }
 const Parser<String>& host() {
-  static const Parser<String> p = choice<String>({ipLiteral(), try_(label(ipv4address(), U"IPv4 Address")), regName()});
-  return p;
+  static constinit Kern::Once<const Parser<String>> p;
+  return p.get([] { return choice<String>({ipLiteral(), try_(label(ipv4address(), U"IPv4 Address")), regName()}); });
 }
 const Parser<URIAuth>& authority() {
-  static const Parser<URIAuth> p = [] {
+  static constinit Kern::Once<const Parser<URIAuth>> p;
+  return p.get([] {
     Parser<String> uinfo =
         option(String(), try_(bind(many(userinfoChar()), [](const std::vector<String>& xs) { return userinfoTerminator(xs); })));
     Parser<String> port = option(String(), then(char_(U':'), portBody()));
@@ -302,12 +316,11 @@ const Parser<URIAuth>& authority() {
                std::move(port), [](std::pair<String, String>&& uh, String&& port) {
                  return URIAuth{std::move(uh.first), std::move(uh.second), std::move(port)};
                });
-  }();
-  return p;
+  });
 }
 const Parser<AuthPath>& authorityAndPath() {
-  static const Parser<AuthPath> p = bind(authority(), [](const URIAuth& a) { return pathAbempty(a); });
-  return p;
+  static constinit Kern::Once<const Parser<AuthPath>> p;
+  return p.get([] { return bind(authority(), [](const URIAuth& a) { return pathAbempty(a); }); });
 }
 
 namespace {
@@ -317,46 +330,58 @@ Parser<AuthPath> noAuthority(const Parser<String>& path) {
 }  // namespace
 
 const Parser<AuthPath>& hierPart() {
-  static const Parser<AuthPath> p = choice<AuthPath>({then(try_(string(U"//")), authorityAndPath()),
-                                                      noAuthority(pathAbsolute()), noAuthority(pathRootless()),
-                                                      pure(AuthPath{})});
-  return p;
+  static constinit Kern::Once<const Parser<AuthPath>> p;
+  return p.get([] {
+    return choice<AuthPath>({then(try_(string(U"//")), authorityAndPath()), noAuthority(pathAbsolute()),
+                             noAuthority(pathRootless()), pure(AuthPath{})});
+  });
 }
 const Parser<AuthPath>& relativePart() {
-  static const Parser<AuthPath> p = choice<AuthPath>({then(try_(string(U"//")), authorityAndPath()),
-                                                      noAuthority(pathAbsolute()), noAuthority(pathNoscheme()),
-                                                      pure(AuthPath{})});
-  return p;
+  static constinit Kern::Once<const Parser<AuthPath>> p;
+  return p.get([] {
+    return choice<AuthPath>({then(try_(string(U"//")), authorityAndPath()), noAuthority(pathAbsolute()),
+                             noAuthority(pathNoscheme()), pure(AuthPath{})});
+  });
 }
 
 // ---- top rules --------------------------------------------------------------------------
 
 const Parser<URI>& uri() {
-  static const Parser<URI> p = bind(try_(uscheme()), [](const String& sch) {
-    return bind(hierPart(), [sch](const AuthPath& ap) {
-      return seq(queryOpt(), fragmentOpt(), [sch, ap](String&& q, String&& f) {
-        return URI{sch, ap.first, ap.second, std::move(q), std::move(f)};
+  static constinit Kern::Once<const Parser<URI>> p;
+  return p.get([] {
+    return bind(try_(uscheme()), [](const String& sch) {
+      return bind(hierPart(), [sch](const AuthPath& ap) {
+        return seq(queryOpt(), fragmentOpt(), [sch, ap](String&& q, String&& f) {
+          return URI{sch, ap.first, ap.second, std::move(q), std::move(f)};
+        });
       });
     });
   });
-  return p;
 }
 const Parser<URI>& absoluteURI() {
-  static const Parser<URI> p = bind(uscheme(), [](const String& sch) {
-    return bind(hierPart(), [sch](const AuthPath& ap) {
-      return fmap([sch, ap](String&& q) { return URI{sch, ap.first, ap.second, std::move(q), String()}; }, queryOpt());
+  static constinit Kern::Once<const Parser<URI>> p;
+  return p.get([] {
+    return bind(uscheme(), [](const String& sch) {
+      return bind(hierPart(), [sch](const AuthPath& ap) {
+        return fmap(
+            [sch, ap](String&& q) {
+              return URI{sch, ap.first, ap.second, std::move(q), String()};
+            },
+            queryOpt());
+      });
     });
   });
-  return p;
 }
 const Parser<URI>& relativeRef() {
-  static const Parser<URI> p =
-      then(noScheme(), bind(relativePart(), [](const AuthPath& ap) { return relativeRefTail(ap.first, ap.second); }));
-  return p;
+  static constinit Kern::Once<const Parser<URI>> p;
+  return p.get([] {
+    return then(noScheme(),
+                bind(relativePart(), [](const AuthPath& ap) { return relativeRefTail(ap.first, ap.second); }));
+  });
 }
 const Parser<URI>& uriReference() {
-  static const Parser<URI> p = orElse(uri(), relativeRef());
-  return p;
+  static constinit Kern::Once<const Parser<URI>> p;
+  return p.get([] { return orElse(uri(), relativeRef()); });
 }
 
 }  // namespace Network::URI::Grammar

@@ -4,6 +4,8 @@
 #include <Network/URI/Resolve.hpp>
 #include <Network/URI/Scan.hpp>
 #include <Network/URI/Static.hpp>
+#include <Kern/Once.hpp>
+#include <array>
 
 namespace Network::URI {
 
@@ -12,10 +14,11 @@ namespace detail {
 namespace {
 
 const Grammar::Parser<URI>& topRule(Top top) {
-  static const Grammar::Parser<URI> rules[] = {Grammar::whole(Grammar::uri()), Grammar::whole(Grammar::absoluteURI()),
-                                               Grammar::whole(Grammar::relativeRef()),
-                                               Grammar::whole(Grammar::uriReference())};
-  return rules[static_cast<int>(top)];
+  static constinit Kern::Once<const std::array<Grammar::Parser<URI>, 4>> rules;
+  return rules.get([] {
+    return std::array{Grammar::whole(Grammar::uri()), Grammar::whole(Grammar::absoluteURI()),
+                      Grammar::whole(Grammar::relativeRef()), Grammar::whole(Grammar::uriReference())};
+  })[static_cast<int>(top)];
 }
 
 template <class C>

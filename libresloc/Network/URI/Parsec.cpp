@@ -1,6 +1,7 @@
 #include <Network/URI/Parsec.hpp>
 
 #include <Kern/Show.hpp>
+#include <Kern/Once.hpp>
 
 namespace Network::URI::Parsec {
 
@@ -151,36 +152,40 @@ bool isDecDigit(Char c) { return c >= U'0' && c <= U'9'; }
 }  // namespace
 
 const Parser<Char>& hexDigit() {
-  static const Parser<Char> p = satisfy(isHexDigit);
-  return p;
+  static constinit Kern::Once<const Parser<Char>> p;
+  return p.get([] { return satisfy(isHexDigit); });
 }
 const Parser<Char>& digit() {
-  static const Parser<Char> p = satisfy(isDecDigit);
-  return p;
+  static constinit Kern::Once<const Parser<Char>> p;
+  return p.get([] { return satisfy(isDecDigit); });
 }
 const Parser<Char>& anyChar() {
-  static const Parser<Char> p = [](const State& s) -> Reply<Char> {
-    if (s.input.empty()) return detail::failure<Char>(false, sysUnexpected(s.pos, String()));
-    return Reply<Char>{true, true, s.input.front(), State{s.input.substr(1), s.pos}, ParseError{s.pos, {}}};
-  };
-  return p;
+  static constinit Kern::Once<const Parser<Char>> p;
+  return p.get([] {
+    return [](const State& s) -> Reply<Char> {
+      if (s.input.empty()) return detail::failure<Char>(false, sysUnexpected(s.pos, String()));
+      return Reply<Char>{true, true, s.input.front(), State{s.input.substr(1), s.pos}, ParseError{s.pos, {}}};
+    };
+  });
 }
 Parser<String> asString(Parser<Char> p) {
   return fmap([](Char c) { return String(1, c); }, std::move(p));
 }
 const Parser<String>& hexPair() {
-  static const Parser<String> p = seq(hexDigit(), hexDigit(), [](Char a, Char b) {
-    String s;
-    s.push_back(a);
-    s.push_back(b);
-    return s;
+  static constinit Kern::Once<const Parser<String>> p;
+  return p.get([] {
+    return seq(hexDigit(), hexDigit(), [](Char a, Char b) {
+      String s;
+      s.push_back(a);
+      s.push_back(b);
+      return s;
+    });
   });
-  return p;
 }
 
 const Parser<std::monostate>& eof() {
-  static const Parser<std::monostate> p = label(notFollowedBy(anyChar()), U"end of input");
-  return p;
+  static constinit Kern::Once<const Parser<std::monostate>> p;
+  return p.get([] { return label(notFollowedBy(anyChar()), U"end of input"); });
 }
 
 }  // namespace Network::URI::Parsec

@@ -18,6 +18,7 @@
 
 #include <cstddef>
 #include <string_view>
+#include <Kern/Once.hpp>
 
 namespace Network::URI::Static {
 
@@ -44,8 +45,8 @@ template <Literal L>
   requires validURI<L>
 [[nodiscard]] const URI& uri() {
   static constexpr Network::URI::detail::Spans sp = Network::URI::detail::scan(L.view(), Network::URI::detail::Top::URI);
-  static const URI u = detail::fromSpans(L.view(), sp);
-  return u;
+  static constinit Kern::Once<const URI> u;
+  return u.get([] { return detail::fromSpans(L.view(), sp); });
 }
 
 template <Literal L>
@@ -53,8 +54,8 @@ template <Literal L>
 [[nodiscard]] const URI& relativeReference() {
   static constexpr Network::URI::detail::Spans sp =
       Network::URI::detail::scan(L.view(), Network::URI::detail::Top::RelativeRef);
-  static const URI u = detail::fromSpans(L.view(), sp);
-  return u;
+  static constinit Kern::Once<const URI> u;
+  return u.get([] { return detail::fromSpans(L.view(), sp); });
 }
 
 // The code generators: typed code of the record, or Kern::ErrorCall with the
