@@ -10,6 +10,7 @@
 
 #include <ostream>
 #include <string>
+#include <Kern/Once.hpp>
 
 namespace System::Random {
 namespace {
@@ -183,12 +184,12 @@ void Show<System::Random::SplitMix32::SMGen>::showsPrec(int d, const System::Ran
 }
 
 ReadPrec<System::Random::SplitMix::SMGen> Read<System::Random::SplitMix::SMGen>::readPrec() {
-  static const auto p = System::Random::readGen<System::Random::SplitMix::SMGen, std::uint64_t>();
-  return p;
+  static constinit Kern::Once<const ReadPrec<System::Random::SplitMix::SMGen>> p;
+  return p.get([] { return System::Random::readGen<System::Random::SplitMix::SMGen, std::uint64_t>(); });
 }
 ReadPrec<System::Random::SplitMix32::SMGen> Read<System::Random::SplitMix32::SMGen>::readPrec() {
-  static const auto p = System::Random::readGen<System::Random::SplitMix32::SMGen, std::uint32_t>();
-  return p;
+  static constinit Kern::Once<const ReadPrec<System::Random::SplitMix32::SMGen>> p;
+  return p.get([] { return System::Random::readGen<System::Random::SplitMix32::SMGen, std::uint32_t>(); });
 }
 
 }  // namespace Kern
