@@ -22,6 +22,7 @@
 #include <Data/Binary/Get/Internal.hpp>
 #include <Kern/Either.hpp>
 #include <Kern/Show.hpp>
+#include <Kern/Once.hpp>
 
 namespace Data::Binary {
 
@@ -274,8 +275,8 @@ Get<T> fixedGet() {
 template <class T, bool BigEndian>
 const Get<T>& fixedGetShared() {
   // Kept for the whole run: shared nodes are not freed during exit.
-  static const Get<T>& g = *new Get<T>(fixedGet<T, BigEndian>());
-  return g;
+  static constinit Kern::Once<const Get<T>> g;
+  return g.get([] { return Get<T>(fixedGet<T, BigEndian>()); });
 }
 }  // namespace detail
 
