@@ -29,6 +29,7 @@
 #include <Kern/ReadFace.hpp>
 #include <Kern/Show.hpp>
 #include <Kern/Unicode.hpp>
+#include <Kern/Once.hpp>
 
 namespace Data::Functor::Classes::Generic::Internal {
 
@@ -777,9 +778,9 @@ void showsPrecDefault(int p, const T& x, String& out) {
 template <Kern::HasGeneric T>
 [[nodiscard]] const Kern::ReadPrec<T>& readPrecDefault() {
   using Rep = typename Kern::Generic<T>::Rep;
-  static const Kern::ReadPrec<T> p =
-      detail::greadWalk<Rep>(detail::Own{}, Pref).map([](Rep r) { return Kern::Generic<T>::to(r); });
-  return p;
+  static constinit Kern::Once<const Kern::ReadPrec<T>> p;
+  return p.get(
+      [] { return detail::greadWalk<Rep>(detail::Own{}, Pref).map([](Rep r) { return Kern::Generic<T>::to(r); }); });
 }
 // Every parse at precedence d, each with the rest of the text.
 template <Kern::HasGeneric T>
