@@ -11,6 +11,7 @@
 
 #include <Kern/Char.hpp>
 #include <Kern/Unicode.hpp>
+#include <Kern/Once.hpp>
 #include <System/Signals.hpp>
 
 #include "runProcess.h"
@@ -34,8 +35,8 @@ struct Delegation {
 };
 
 MVar<std::optional<Delegation>>*& delegationSlot() {
-  static auto* lock = new MVar<std::optional<Delegation>>(Kern::Conc::newMVar(std::optional<Delegation>()));
-  return lock;
+  static constinit Kern::Once<MVar<std::optional<Delegation>>*> lock;
+  return lock.get([] { return new MVar<std::optional<Delegation>>(Kern::Conc::newMVar(std::optional<Delegation>())); });
 }
 MVar<std::optional<Delegation>>& delegationLock() { return *delegationSlot(); }
 // A forked child runs none of its parent's delegations (kern drops the holds
