@@ -9,6 +9,7 @@
 #include <Data/Time/Calendar/Gregorian.hpp>
 #include <Data/Time/Calendar/OrdinalDate.hpp>
 #include <Kern/Num/Fixed.hpp>
+#include <Kern/Once.hpp>
 
 namespace Data::Time::FromText {
 
@@ -121,8 +122,8 @@ std::string Message::str() const {
 std::ostream& operator<<(std::ostream& os, const Message& m) { return os << m.str(); }
 
 const TimeZone& utcTimeZone() noexcept {
-  static const TimeZone z{0, false, {}};
-  return z;
+  static constinit Kern::Once<const TimeZone> z;
+  return z.get([] { return TimeZone{0, false, {}}; });
 }
 
 // ---- the scanner ----
