@@ -5,6 +5,7 @@
 #include <new>
 
 #include <Kern/Unicode.hpp>
+#include <Kern/Once.hpp>
 
 namespace Text::PrettyPrint::Boxes {
 
@@ -26,16 +27,16 @@ constexpr Int satAdd(Int a, Int b) noexcept {
 // ---- content ---------------------------------------------------------------------------------
 
 const Kern::String& detail::noString() {
-  static const Kern::String s;
-  return s;
+  static constinit Kern::Once<const Kern::String> s;
+  return s.get([] { return Kern::String(); });
 }
 const std::vector<Box>& detail::noBoxes() {
-  static const std::vector<Box> v;
-  return v;
+  static constinit Kern::Once<const std::vector<Box>> v;
+  return v.get([] { return std::vector<Box>(); });
 }
 const Box& detail::noBox() {
-  static const Box none = nullBox();
-  return none;
+  static constinit Kern::Once<const Box> none;
+  return none.get([] { return nullBox(); });
 }
 
 // The nodes are made as non-const objects (only shared as const), so the
