@@ -1,5 +1,6 @@
 #include <Data/HashMap/Data.hpp>
 #include <Data/HashSet/Data.hpp>
+#include <Kern/Once.hpp>
 
 namespace {
 
@@ -18,12 +19,12 @@ namespace {
 namespace Data::HashMap::Internal {
 
 const Kern::Type::TyCon& hashMapTyCon() {
-  static const Kern::Type::TyCon t = Kern::Type::mkOrdinaryTyCon(U"libtriemap", U"Data.HashMap.Internal", U"HashMap", 2);
-  return t;
+  static constinit Kern::Once<const Kern::Type::TyCon> t;
+  return t.get([] { return Kern::Type::mkOrdinaryTyCon(U"libtriemap", U"Data.HashMap.Internal", U"HashMap", 2); });
 }
 const ::Data::Data::DataType& hashMapDataType() {
-  static const ::Data::Data::DataType t = fromListType("Data.HashMap.Internal.HashMap");
-  return t;
+  static constinit Kern::Once<const ::Data::Data::DataType> t;
+  return t.get([] { return fromListType("Data.HashMap.Internal.HashMap"); });
 }
 const ::Data::Data::Constr& fromListConstr() { return hashMapDataType().constrs[0]; }
 void detail::gunfoldError() { gunfoldAt("Data.HashMap.Internal", "./Data/HashMap/Internal", 335); }
@@ -33,12 +34,12 @@ void detail::gunfoldError() { gunfoldAt("Data.HashMap.Internal", "./Data/HashMap
 namespace Data::HashSet::Internal {
 
 const Kern::Type::TyCon& hashSetTyCon() {
-  static const Kern::Type::TyCon t = Kern::Type::mkOrdinaryTyCon(U"libtriemap", U"Data.HashSet.Internal", U"HashSet", 1);
-  return t;
+  static constinit Kern::Once<const Kern::Type::TyCon> t;
+  return t.get([] { return Kern::Type::mkOrdinaryTyCon(U"libtriemap", U"Data.HashSet.Internal", U"HashSet", 1); });
 }
 const ::Data::Data::DataType& hashSetDataType() {
-  static const ::Data::Data::DataType t = fromListType("Data.HashSet.Internal.HashSet");
-  return t;
+  static constinit Kern::Once<const ::Data::Data::DataType> t;
+  return t.get([] { return fromListType("Data.HashSet.Internal.HashSet"); });
 }
 const ::Data::Data::Constr& fromListConstr() { return hashSetDataType().constrs[0]; }
 void detail::gunfoldError() { gunfoldAt("Data.HashSet.Internal", "./Data/HashSet/Internal", 234); }

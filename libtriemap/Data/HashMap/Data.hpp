@@ -12,6 +12,7 @@
 #include <Data/Data.hpp>
 
 #include <Data/HashMap/Internal.hpp>
+#include <Kern/Once.hpp>
 
 // ---------------------------------------------------------------------------
 // The generic data form: the constructor fromList applied to one child, the
@@ -101,8 +102,10 @@ namespace Kern::Type {
 template <Typeable K, Typeable V>
 struct TypeRepOf<::Data::HashMap::Internal::HashMap<K, V, ::Data::HashMap::Internal::DefaultHashing<K>>> {
   static TypeRep get() {
-    static const TypeRep r = mkTrConApp(::Data::HashMap::Internal::hashMapTyCon(), {TypeRepOf<K>::get(), TypeRepOf<V>::get()});
-    return r;
+    static constinit Kern::Once<const TypeRep> r;
+    return r.get([] {
+      return mkTrConApp(::Data::HashMap::Internal::hashMapTyCon(), {TypeRepOf<K>::get(), TypeRepOf<V>::get()});
+    });
   }
 };
 

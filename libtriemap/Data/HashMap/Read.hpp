@@ -12,6 +12,7 @@
 #include <Kern/ReadFace.hpp>
 
 #include <Data/HashMap/Internal.hpp>
+#include <Kern/Once.hpp>
 
 namespace Data::HashMap::Internal {
 
@@ -90,14 +91,16 @@ struct Kern::Read<Data::HashMap::Internal::HashMap<K, V, H>>
   using M = Data::HashMap::Internal::HashMap<K, V, H>;
   [[nodiscard]] static Kern::ReadPrec<M> readPrec() {
     namespace D = Data::HashMap::Internal::detail;
-    static const Kern::ReadPrec<M> p =
-        D::boxedMapReader(D::boxed(D::ReadOf<K>::readPrec()), D::boxed(D::ReadOf<V>::readPrec()))
-            .map([](const std::vector<std::pair<D::Boxed, D::Boxed>>& ps) {
-              std::vector<std::pair<K, V>> kvs;
-              kvs.reserve(ps.size());
-              for (const auto& [k, v] : ps) kvs.emplace_back(*static_cast<const K*>(k.get()), *static_cast<const V*>(v.get()));
-              return Data::HashMap::Internal::fromList<K, V, H>(kvs);
-            });
-    return p;
+    static constinit Kern::Once<const Kern::ReadPrec<M>> p;
+    return p.get([] {
+      return D::boxedMapReader(D::boxed(D::ReadOf<K>::readPrec()), D::boxed(D::ReadOf<V>::readPrec()))
+          .map([](const std::vector<std::pair<D::Boxed, D::Boxed>>& ps) {
+            std::vector<std::pair<K, V>> kvs;
+            kvs.reserve(ps.size());
+            for (const auto& [k, v] : ps)
+              kvs.emplace_back(*static_cast<const K*>(k.get()), *static_cast<const V*>(v.get()));
+            return Data::HashMap::Internal::fromList<K, V, H>(kvs);
+          });
+    });
   }
 };

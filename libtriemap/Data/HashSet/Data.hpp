@@ -11,6 +11,7 @@
 
 #include <Data/HashMap/Data.hpp>
 #include <Data/HashSet/Internal.hpp>
+#include <Kern/Once.hpp>
 
 // ---------------------------------------------------------------------------
 // The generic data form: the constructor fromList applied to the element
@@ -78,8 +79,8 @@ namespace Kern::Type {
 template <Typeable A>
 struct TypeRepOf<::Data::HashSet::Internal::HashSet<A, ::Data::HashMap::Internal::DefaultHashing<A>>> {
   static TypeRep get() {
-    static const TypeRep r = mkTrConApp(::Data::HashSet::Internal::hashSetTyCon(), {TypeRepOf<A>::get()});
-    return r;
+    static constinit Kern::Once<const TypeRep> r;
+    return r.get([] { return mkTrConApp(::Data::HashSet::Internal::hashSetTyCon(), {TypeRepOf<A>::get()}); });
   }
 };
 

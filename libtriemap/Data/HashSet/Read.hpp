@@ -8,6 +8,7 @@
 #include <Kern/ReadFace.hpp>
 
 #include <Data/HashSet/Internal.hpp>
+#include <Kern/Once.hpp>
 
 // Any number of parentheses; "fromList" and the element list, at
 // precedence 10 or less.
@@ -16,11 +17,12 @@ requires Kern::Readable<A>
 struct Kern::Read<Data::HashSet::Internal::HashSet<A, H>> : Kern::ReadDefaults<Data::HashSet::Internal::HashSet<A, H>> {
   using S = Data::HashSet::Internal::HashSet<A, H>;
   [[nodiscard]] static Kern::ReadPrec<S> readPrec() {
-    static const Kern::ReadPrec<S> p = Kern::parens(Kern::prec(
-        10,
-        Kern::expectP(Kern::Lexeme::ident(U"fromList")).then(Kern::Read<A>::readListPrec()).map([](std::vector<A> xs) {
-          return Data::HashSet::Internal::fromList<A, H>(xs);
-        })));
-    return p;
+    static constinit Kern::Once<const Kern::ReadPrec<S>> p;
+    return p.get([] {
+      return Kern::parens(
+          Kern::prec(10, Kern::expectP(Kern::Lexeme::ident(U"fromList"))
+                             .then(Kern::Read<A>::readListPrec())
+                             .map([](std::vector<A> xs) { return Data::HashSet::Internal::fromList<A, H>(xs); })));
+    });
   }
 };

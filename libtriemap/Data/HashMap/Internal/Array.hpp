@@ -34,6 +34,7 @@
 #include <Kern/PtrEq.hpp>
 #include <Kern/Ref.hpp>
 #include <Kern/Show.hpp>
+#include <Kern/Once.hpp>
 
 namespace Data::HashMap::Internal::Array {
 
@@ -63,8 +64,8 @@ struct Undefined {
 template <class T>
 struct Undefined<Kern::Lazy<T>> {
   [[nodiscard]] static Kern::Lazy<T> get() {
-    static const Kern::Lazy<T> cell = Kern::Lazy<T>::failing(undefinedElemError());
-    return cell;
+    static constinit Kern::Once<const Kern::Lazy<T>> cell;
+    return cell.get([] { return Kern::Lazy<T>::failing(undefinedElemError()); });
   }
 };
 }  // namespace detail
