@@ -10,6 +10,7 @@
 #include <vector>
 
 #include <Kern/Ref.hpp>
+#include <Kern/Once.hpp>
 
 namespace Control::Concurrent::STM::detail {
 
@@ -52,7 +53,8 @@ class NodeCache {
     std::atomic<std::size_t> size{0};  // batches.size(), read without the lock
   };
   static Shared& shared() {
-    static Shared* s = new Shared();
+    static constinit Kern::Once<Shared*> sOnce;
+    Shared*& s = sOnce.get([] { return new Shared(); });
     return *s;
   }
   struct Local {

@@ -1,6 +1,7 @@
 #include <Control/Concurrent/STM/TChan.hpp>
 
 #include <string>
+#include <Kern/Once.hpp>
 
 namespace Control::Concurrent::STM::detail {
 
@@ -14,15 +15,15 @@ std::exception_ptr failure(const char* message, int line, int c1, int c2) {
 }  // namespace
 
 std::exception_ptr broadcastFailure() {
-  static const std::exception_ptr e =
-      failure("reading from a TChan created by newBroadcastTChan; use dupTChan first", 103, 22, 27);
-  return e;
+  static constinit Kern::Once<const std::exception_ptr> e;
+  return e.get(
+      [] { return failure("reading from a TChan created by newBroadcastTChan; use dupTChan first", 103, 22, 27); });
 }
 
 std::exception_ptr broadcastFailureIO() {
-  static const std::exception_ptr e =
-      failure("reading from a TChan created by newBroadcastTChanIO; use dupTChan first", 113, 24, 29);
-  return e;
+  static constinit Kern::Once<const std::exception_ptr> e;
+  return e.get(
+      [] { return failure("reading from a TChan created by newBroadcastTChanIO; use dupTChan first", 113, 24, 29); });
 }
 
 }  // namespace Control::Concurrent::STM::detail
