@@ -4,6 +4,7 @@
 #include <ostream>
 
 #include <Kern/Exception.hpp>
+#include <Kern/Once.hpp>
 
 namespace Data::Peano {
 
@@ -28,8 +29,8 @@ Peano::Peano() : Peano(zero()) {}
 Peano::Peano(std::int64_t n) : Peano(fromInteger(Integer(n))) {}
 
 Peano Peano::zero() {
-  static const Peano z(Kern::Lazy<Cell>::pure(Cell{}));
-  return z;
+  static constinit Kern::Once<const Peano> z;
+  return z.get([] { return Peano(Kern::Lazy<Cell>::pure(Cell{})); });
 }
 Peano Peano::succ(Peano p) { return Peano(Kern::Lazy<Cell>::pure(Cell{true, std::move(p)})); }
 Peano Peano::failing(std::exception_ptr e) { return Peano(Kern::Lazy<Cell>::failing(std::move(e))); }
@@ -44,11 +45,12 @@ Peano Peano::predecessor() const {
 Peano infinity() {
   // One cell that is its own field: a cycle kept for the life of the process,
   // through a handle that is never destroyed (so it stays reachable at exit).
-  static const Peano* const inf = [] {
+  static constinit Kern::Once<const Peano* const> infOnce;
+  const Peano* const& inf = infOnce.get([] {
     auto* p = new Peano(Kern::Lazy<Cell>::fix([](const Kern::Lazy<Cell>& self) { return Cell{true, Peano(self)}; }));
     (void)p->isSucc();
     return p;
-  }();
+  });
   return *inf;
 }
 
@@ -125,7 +127,8 @@ Peano operator*(const Peano& a, const Peano& b) {
 Peano negate(const Peano& x) { return Peano::zero() - x; }
 
 Peano signum(const Peano& x) {
-  static const Peano one = Peano::succ(Peano::zero());
+  static constinit Kern::Once<const Peano> oneOnce;
+  const Peano& one = oneOnce.get([] { return Peano::succ(Peano::zero()); });
   return x.isSucc() ? one : Peano::zero();
 }
 
