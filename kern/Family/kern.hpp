@@ -83,6 +83,7 @@
 #include <Kern/NodePool.hpp>
 #include <Kern/NonEmpty.hpp>
 #include <Kern/Numeric.hpp>
+#include <Kern/Once.hpp>
 #include <Kern/Ordering.hpp>
 #include <Kern/Proxy.hpp>
 #include <Kern/PtrEq.hpp>
