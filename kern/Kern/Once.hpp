@@ -24,7 +24,7 @@
 //   call tries again. The fast path is one acquire load.
 // - The value is never destroyed: it outlives every static, the threads still
 //   running at exit and a child's exit without destructors alike.
-// - A make that asks for its own value waits for good, as the C++ guard does.
+// - A make that asks for its own value waits for good.
 #pragma once
 
 #include <atomic>
