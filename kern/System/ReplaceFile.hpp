@@ -6,7 +6,7 @@
 // target: a write that fails leaves the old file as it was, and a process
 // killed while writing leaves nothing behind (killed in the moment between
 // naming and renaming, it leaves the name, which the next write of the same
-// target removes). Where the file system has no unnamed files, or the
+// file, through any of its names in that directory, removes). Where the file system has no unnamed files, or the
 // unnamed file cannot be linked (no /proc), a named temporary file beside the
 // target takes its place, and it is removed again on every failure. The
 // contents are produced once, whichever way is taken.
@@ -30,8 +30,9 @@
 // there and a hash of it appended, so that these names stay within the file
 // system's limit of 255.
 //
-// The new file keeps the old one's owner, group, permissions and access
-// ACL (the ACL is given before the mode, so the ACL's mask, which the mode
+// The new file keeps the old one's owner, group, permissions (but the
+// kernel clears the setgid bit of a file whose group the writer is not in,
+// where it lacks CAP_FSETID, as on any chmod) and access ACL (the ACL is given before the mode, so the ACL's mask, which the mode
 // shows in the group's bits, never becomes the group's rights, and a file
 // without an ACL gets none from its directory's default ACL); a file made
 // afresh gets newMode less the umask (the umask is never read by setting
@@ -54,7 +55,9 @@
 // threads, and closing the write's descriptor at the end releases it, as
 // any close of a descriptor of the file releases this process's record
 // locks on it; an open file description lock the caller holds on the file
-// is waited for like another writer's), and reserves the space first (fallocate), so that a full disk
+// is waited for like another writer's; a child forked meanwhile, by another
+// thread or by the producer, does not keep the lock), and reserves the
+// space first (fallocate), so that a full disk
 // fails before a byte changes. From then until its last byte is written,
 // the whole new contents are also beside it in a copy of the writer's own
 // (mode 0600, no ACL) named ".<name>.whole-", the file's inode number in 16
@@ -67,7 +70,8 @@
 // not remove (as in a sticky directory), stays, and is stale once the file
 // has been written since. Anything else (a pipe, a device) is opened without
 // waiting (a named pipe no process reads raises NoSuchThing at once) and
-// written as the producer gives the bytes.
+// written as the producer gives the bytes, SIGPIPE held back: a reader that
+// goes away raises ResourceVanished.
 #pragma once
 
 #include <sys/types.h>
