@@ -51,11 +51,12 @@
 // still be the file locked.
 //
 // A kill at each step. Before the staged file has a name: nothing is left.
-// Between naming and renaming it: the temporary, which the next write of
-// the file through any of its names in the directory removes. In place, before the copy is named: the old file, whole. From
-// then until the last byte is written: the file torn and the copy whole,
-// to be copied over it; the next write of the file that completes makes it
-// whole again and removes the copy if it is of the same user.
+// Between naming and renaming it: the temporary, which the next write of the
+// file through any of its names in the directory removes. In place, before
+// the copy is named: the old file, whole. From then until the last byte is
+// written: the file torn and the copy whole, to be copied over it; the next
+// write of the file that completes makes it whole again and removes the copy
+// if it is of the same user.
 //
 // The lock. Writes in place of one file take turns under an open file
 // description lock on the whole file, held from before the space is
