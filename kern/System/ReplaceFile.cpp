@@ -205,7 +205,8 @@ struct Fd {
     leave(*held);
   }
   // A descriptor that may come to hold a lock, opened by open() (a
-  // descriptor or -1) so that a forked child never keeps a copy.
+  // descriptor or -1, allocating nothing) so that a forked child never
+  // keeps a copy.
   template <class Open>
   void openHeld(Open&& open) {
     auto h = std::make_unique<Held>();
@@ -244,14 +245,24 @@ struct Fd {
   // them at each close) while the descriptor's lock stays held by a
   // duplicate of it.
   void flush(const std::string& path) {
-    std::optional<HeldGate> g;
-    if (held) g.emplace();
-    const int d = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
-    if (d < 0) raiseErrno("hClose", path, errno);
-    const int f = fd;
-    fd = d;
-    if (held) held->fd = d;
-    if (::close(f) != 0) raiseErrno("hClose", path, errno);
+    int e = 0;
+    {
+      // Nothing allocated under the gate (the error is made after it),
+      // which a fork handler taking an allocator's lock first would wait
+      // for.
+      std::optional<HeldGate> g;
+      if (held) g.emplace();
+      const int d = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
+      if (d < 0) {
+        e = errno;
+      } else {
+        const int f = fd;
+        fd = d;
+        if (held) held->fd = d;
+        if (::close(f) != 0) e = errno;
+      }
+    }
+    if (e != 0) raiseErrno("hClose", path, e);
   }
 
  private:
@@ -615,7 +626,8 @@ Temp namedTemp(const std::string& path, mode_t mode, const std::string& given) {
 // The unnamed file, locked, or where the file system has none a named one.
 Temp stagingFile(const std::string& path, mode_t mode, const std::string& given) {
   Temp t;
-  t.f.openHeld([&] { return ::open(directoryOf(path).c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, mode); });
+  const std::string dir = directoryOf(path);
+  t.f.openHeld([&] { return ::open(dir.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, mode); });
   if (t.f.fd < 0) {
     if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL && errno != ENOENT) {
       raiseErrno("openBinaryFile", given, errno);
