@@ -302,11 +302,11 @@ unsigned long long bitsOf(const sigset_t& s) {
   return bits;
 }
 
-// The child's wait status once it has ended; one still running after 5 s is
-// killed (SIGKILL) first.
-int endOf(pid_t child) {
+// The child's wait status once it has ended; one still running after the
+// time (5 s) is killed (SIGKILL) first.
+int endOf(pid_t child, int seconds = 5) {
   int status = 0;
-  for (int i = 0; i < 500; ++i) {
+  for (int i = 0; i < seconds * 100; ++i) {
     if (::waitpid(child, &status, WNOHANG) == child) return status;
     ::usleep(10000);
   }
@@ -380,17 +380,13 @@ TEST(SignalActions, AnActionAndWhatItStartsHaveTheProgramsMask) {
   ::waitpid(*worker, nullptr, 0);
 }
 
-// In a child with a catching SIGUSR1 that reports to the test: with no
-// thread to be had (its thread limit reached), a caught signal leaves the
-// process alive and its action waiting, said on standard error; once threads
-// can be had again that action runs, and so does a later signal's. The exit
-// code tells the first step that failed; 77 where no limit can be set.
-int actionsAtTheThreadLimit(const PidReports& reports) {
-  int said[2];
+// In a forked child: puts its standard error on a pipe (said) and its thread
+// limit where no thread can be made (was, the limit before). 0, 1 or 2 when
+// a step fails, 77 where no limit can be set.
+int atTheThreadLimit(int (&said)[2], rlimit& was) {
   if (::pipe(said) != 0 || ::dup2(said[1], 2) != 2) return 1;
   // Root has no thread limit: a user of its own that has one.
   if (::geteuid() == 0 && ::setresuid(65534, 65534, 65534) != 0) return 77;
-  rlimit was{};
   if (::getrlimit(RLIMIT_NPROC, &was) != 0) return 2;
   const rlimit none{1, was.rlim_max};  // this process alone is at it already
   if (::setrlimit(RLIMIT_NPROC, &none) != 0) return 77;
@@ -399,6 +395,30 @@ int actionsAtTheThreadLimit(const PidReports& reports) {
     ::pthread_join(t, nullptr);
     return 77;
   }
+  return 0;
+}
+
+// Runs a forked child's steps; its exit code tells the first that failed,
+// 77 where no thread limit can be set.
+void expectTheChildsSteps(const std::function<int()>& steps, int seconds = 5) {
+  const pid_t child = ::fork();
+  if (child == 0) std::_Exit(steps());
+  ASSERT_GT(child, 0);
+  const int status = endOf(child, seconds);
+  if (WIFEXITED(status) && WEXITSTATUS(status) == 77) GTEST_SKIP() << "no thread limit can be set here";
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
+      << (WIFSIGNALED(status) ? "died of signal " + std::to_string(WTERMSIG(status))
+                              : "failed at step " + std::to_string(WEXITSTATUS(status)));
+}
+
+// In a child with a catching SIGUSR1 that reports to the test: with no
+// thread to be had (its thread limit reached), a caught signal leaves the
+// process alive and its action waiting, said on standard error; once threads
+// can be had again that action runs, and so does a later signal's.
+int actionsAtTheThreadLimit(const PidReports& reports) {
+  int said[2];
+  rlimit was{};
+  if (const int failed = atTheThreadLimit(said, was)) return failed;
   ::raise(SIGUSR1);
   pollfd p{said[0], POLLIN, 0};
   if (::poll(&p, 1, 5000) != 1) return 3;  // nothing said of the wait
@@ -416,14 +436,34 @@ TEST(SignalActions, AnActionWaitsForAThreadWhenNoneCanBeMade) {
   PidReports reports;
   const Usr1Scope scope(Sig::Handler::catching(reports.action()));
   awaitActionsEnded();
-  const pid_t child = ::fork();
-  if (child == 0) std::_Exit(actionsAtTheThreadLimit(reports));
-  ASSERT_GT(child, 0);
-  const int status = endOf(child);
-  if (WIFEXITED(status) && WEXITSTATUS(status) == 77) GTEST_SKIP() << "no thread limit can be set here";
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
-      << (WIFSIGNALED(status) ? "died of signal " + std::to_string(WTERMSIG(status))
-                              : "failed at step " + std::to_string(WEXITSTATUS(status)));
+  expectTheChildsSteps([&reports] { return actionsAtTheThreadLimit(reports); });
+}
+
+// More caught signals than the wake pipe holds bytes, while the dispatcher
+// waits for a thread for the first: the handler never waits (the raising
+// thread goes on; an alarm ends the child if it stays), and once threads can
+// be had the action runs once for each signal, no more.
+std::atomic<long> burstRuns{0};
+constexpr long burst = 70000;
+int aBurstAtTheThreadLimit() {
+  int said[2];
+  rlimit was{};
+  if (const int failed = atTheThreadLimit(said, was)) return failed;
+  ::alarm(20);
+  for (long i = 0; i < burst; ++i) ::raise(SIGUSR1);
+  ::alarm(0);
+  if (burstRuns.load() != 0) return 3;  // ran without a thread
+  if (::setrlimit(RLIMIT_NPROC, &was) != 0) return 4;
+  for (int i = 0; i < 4000 && burstRuns.load() < burst; ++i) ::usleep(10000);
+  if (burstRuns.load() != burst) return 5;
+  ::usleep(200000);
+  return burstRuns.load() == burst ? 0 : 6;
+}
+
+TEST(SignalActions, ABurstWhileNoThreadCanBeMadeBlocksNoHandlerAndLosesNoSignal) {
+  const Usr1Scope scope(Sig::Handler::catching([] { burstRuns.fetch_add(1); }));
+  awaitActionsEnded();
+  expectTheChildsSteps(aBurstAtTheThreadLimit, 60);
 }
 
 // A worker forked while a hold is in force starts without it: the program's
