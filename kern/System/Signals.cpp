@@ -8,9 +8,11 @@
 #include <array>
 #include <atomic>
 #include <cerrno>
+#include <condition_variable>
 #include <cstdint>
 #include <cstdio>
 #include <mutex>
+#include <new>
 
 #include <Kern/Conc.hpp>
 #include <Kern/Exception.hpp>
@@ -40,6 +42,13 @@ bool dispatching = false;  // a dispatcher of this process reads wakeRead
 // any, the program's own disposition (the one in force is SIG_IGN).
 std::array<long, NSIG> holds{};
 std::array<struct sigaction, NSIG> programs{};
+// Under actionsLock: the NoHoldBegins alive, the beginHolds waiting for them
+// to end (which new ones wait behind), and which process they belong to (a
+// forked child's number differs, so its copies of its parent's count nothing).
+long startsUnderway = 0;
+long holdsWaiting = 0;
+unsigned long processNumber = 0;
+std::condition_variable startsOrHoldsChanged;
 // The mask actions run with: the one in force where the dispatcher started
 // (the dispatcher itself takes no signal). Set before it starts.
 sigset_t programMask;
@@ -184,6 +193,12 @@ void afterForkInChild() noexcept {
       ::sigaction(signal, &programs[static_cast<std::size_t>(signal)], nullptr);
       holds[static_cast<std::size_t>(signal)] = 0;
     }
+  // Its parent's other threads are not here to end their starts or to wait,
+  // and the condition may hold their record: a fresh one.
+  startsUnderway = 0;
+  holdsWaiting = 0;
+  ++processNumber;
+  new (&startsOrHoldsChanged) std::condition_variable;
   dispatching = false;
   for (std::atomic<unsigned long>& c : caught) c.store(0, std::memory_order_relaxed);  // the parent's to run
   if (wakeRead >= 0) {
@@ -305,8 +320,13 @@ Handler currentHandler(int signal) {
 
 void beginHold(int signal) {
   checkSignal(signal, "beginHold");
-  std::lock_guard<std::mutex> g(actionsLock);
+  std::unique_lock<std::mutex> g(actionsLock);
   const auto at = static_cast<std::size_t>(signal);
+  if (holds[at] == 0 && startsUnderway > 0) {
+    ++holdsWaiting;
+    startsOrHoldsChanged.wait(g, [] { return startsUnderway == 0; });
+    if (--holdsWaiting == 0) startsOrHoldsChanged.notify_all();
+  }
   if (holds[at] == 0) {
     struct sigaction ign {};
     ign.sa_handler = SIG_IGN;
@@ -335,6 +355,18 @@ sigset_t heldNotIgnored() {
       sigaddset(&held, signal);
   }
   return held;
+}
+
+NoHoldBegins::NoHoldBegins() {
+  std::unique_lock<std::mutex> g(actionsLock);
+  startsOrHoldsChanged.wait(g, [] { return holdsWaiting == 0; });
+  ++startsUnderway;
+  process_ = processNumber;
+}
+
+NoHoldBegins::~NoHoldBegins() {
+  std::lock_guard<std::mutex> g(actionsLock);
+  if (process_ == processNumber && --startsUnderway == 0 && holdsWaiting > 0) startsOrHoldsChanged.notify_all();
 }
 
 void takeDefaultAction(int signal) noexcept {

@@ -501,6 +501,53 @@ TEST(SignalHolds, AWorkerForkedDuringAHoldStartsWithoutIt) {
   (void)Sig::installHandler(SIGUSR2, before);
 }
 
+bool ignoredInForce(int signal) {
+  struct sigaction sa {};
+  ::sigaction(signal, nullptr, &sa);
+  return sa.sa_handler == SIG_IGN;
+}
+
+// A hold waits for the NoHoldBegins alive to end. A worker forked meanwhile,
+// from inside one and with a hold waiting, has neither: its own holds and
+// NoHoldBegins go on at once, and leaving the scope of its parent's copy
+// counts nothing off its own.
+TEST(SignalHolds, AHoldWaitsForTheStartsUnderwayButNotInAForkedWorker) {
+  std::optional<Sig::NoHoldBegins> underway(std::in_place);
+  std::atomic<bool> begun{false};
+  std::thread holder([&] {
+    Sig::beginHold(SIGUSR2);
+    begun.store(true);
+  });
+  ::usleep(100000);
+  EXPECT_FALSE(begun.load());
+  EXPECT_FALSE(ignoredInForce(SIGUSR2));
+  const pid_t worker = ::fork();
+  if (worker == 0) {
+    ::alarm(10);
+    {
+      const Sig::NoHoldBegins own;
+      underway.reset();
+      const Sig::NoHoldBegins another;
+    }
+    Sig::beginHold(SIGUSR2);
+    if (!ignoredInForce(SIGUSR2)) std::_Exit(1);
+    Sig::endHold(SIGUSR2);
+    if (ignoredInForce(SIGUSR2)) std::_Exit(2);
+    std::_Exit(0);
+  }
+  ASSERT_GT(worker, 0);
+  const int status = endOf(worker, 15);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
+      << (WIFSIGNALED(status) ? "died of signal " + std::to_string(WTERMSIG(status))
+                              : "failed at step " + std::to_string(WEXITSTATUS(status)));
+  EXPECT_FALSE(begun.load());
+  underway.reset();
+  holder.join();
+  EXPECT_TRUE(ignoredInForce(SIGUSR2));
+  Sig::endHold(SIGUSR2);
+  EXPECT_FALSE(ignoredInForce(SIGUSR2));
+}
+
 // A worker's wake pipe never takes the standard descriptors, which a program
 // that closed them (a daemon leaving its terminal) opens or writes again:
 // the worker of a program that closed 0 and 1 finds them closed and what it

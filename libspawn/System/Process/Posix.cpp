@@ -224,7 +224,9 @@ ProcRetHandles createProcess_Internal(std::string_view name, const CreateProcess
         Kern::Conc::withMVar(creationLock(), [&](const std::monostate&) {
           const System::Signals::ForkForExec execs;
           // The holds in force are the parent's alone (a SIGTERM left to the
-          // children): what they ignore is the default in the child.
+          // children): what they ignore is the default in the child, and no
+          // hold begins before the child has its dispositions.
+          const System::Signals::NoHoldBegins steady;
           const sigset_t held = System::Signals::heldNotIgnored();
           pid = runInteractiveProcessDefaults(argv.data(), workDir, cp.env ? envp.data() : nullptr, inReq, outReq,
                                               errReq, &pin, &pout, &perr, cp.child_group ? &gid : nullptr,
