@@ -9,6 +9,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
@@ -251,6 +252,15 @@ std::size_t threadsOfThisProcess() {
   return n;
 }
 
+std::set<int> openDescriptors() {
+  std::set<int> fds;
+  DIR* d = ::opendir("/proc/self/fd");
+  while (const dirent* e = ::readdir(d))
+    if (e->d_name[0] != '.' && std::atoi(e->d_name) != ::dirfd(d)) fds.insert(std::atoi(e->d_name));
+  ::closedir(d);
+  return fds;
+}
+
 // Waits (up to 5 s) until the actions that ran have ended, leaving this
 // thread and the dispatcher: a sanitizer's allocator may be left locked in a
 // child forked while another thread allocates.
@@ -439,25 +449,41 @@ TEST(SignalActions, AnActionWaitsForAThreadWhenNoneCanBeMade) {
   expectTheChildsSteps([&reports] { return actionsAtTheThreadLimit(reports); });
 }
 
-// More caught signals than the wake pipe holds bytes, while the dispatcher
-// waits for a thread for the first: the handler never waits (the raising
-// thread goes on; an alarm ends the child if it stays), and once threads can
-// be had the action runs once for each signal, no more.
+// The size of the wake pipe once made as small as a pipe can be (a page),
+// so that a burst past it is short: every write end of a pipe but the
+// given descriptors is shrunk. 0 when there is none.
+long shrinkPipesBut(const std::set<int>& mine) {
+  long size = 0;
+  for (const int fd : openDescriptors()) {
+    char link[64] = {};
+    if (mine.count(fd) != 0 || ::readlink(("/proc/self/fd/" + std::to_string(fd)).c_str(), link, sizeof link - 1) <= 0)
+      continue;
+    if (std::strncmp(link, "pipe:", 5) == 0 && (::fcntl(fd, F_GETFL) & O_ACCMODE) == O_WRONLY)
+      size = std::max(size, static_cast<long>(::fcntl(fd, F_SETPIPE_SZ, 4096)));
+  }
+  return size;
+}
+
+// Four times as many caught signals as the wake pipe holds bytes, while the
+// dispatcher waits for a thread for the first: the handler never waits (the
+// raising thread goes on; an alarm ends the child if it stays), and once
+// threads can be had the action runs once for each signal, no more.
 std::atomic<long> burstRuns{0};
-constexpr long burst = 70000;
 int aBurstAtTheThreadLimit() {
   int said[2];
   rlimit was{};
   if (const int failed = atTheThreadLimit(said, was)) return failed;
+  const long burst = 4 * shrinkPipesBut({2, said[0], said[1]});
+  if (burst <= 0) return 3;
   ::alarm(20);
   for (long i = 0; i < burst; ++i) ::raise(SIGUSR1);
   ::alarm(0);
-  if (burstRuns.load() != 0) return 3;  // ran without a thread
-  if (::setrlimit(RLIMIT_NPROC, &was) != 0) return 4;
+  if (burstRuns.load() != 0) return 4;  // ran without a thread
+  if (::setrlimit(RLIMIT_NPROC, &was) != 0) return 5;
   for (int i = 0; i < 4000 && burstRuns.load() < burst; ++i) ::usleep(10000);
-  if (burstRuns.load() != burst) return 5;
+  if (burstRuns.load() != burst) return 6;
   ::usleep(200000);
-  return burstRuns.load() == burst ? 0 : 6;
+  return burstRuns.load() == burst ? 0 : 7;
 }
 
 TEST(SignalActions, ABurstWhileNoThreadCanBeMadeBlocksNoHandlerAndLosesNoSignal) {
@@ -595,15 +621,6 @@ TEST(SignalsFork, AWorkersWakePipeLeavesTheStandardDescriptorsAlone) {
     ::kill(worker, SIGKILL);
     ::waitpid(outer, nullptr, 0);
   }
-}
-
-std::set<int> openDescriptors() {
-  std::set<int> fds;
-  DIR* d = ::opendir("/proc/self/fd");
-  while (const dirent* e = ::readdir(d))
-    if (e->d_name[0] != '.' && std::atoi(e->d_name) != ::dirfd(d)) fds.insert(std::atoi(e->d_name));
-  ::closedir(d);
-  return fds;
 }
 
 // Run in a fresh copy of this program, where nothing has installed a handler:
