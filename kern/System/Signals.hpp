@@ -83,7 +83,8 @@ void endHold(int signal);
 // from that read to the child's start. Any number may live at once, on any
 // threads; a beginHold that would put SIG_IGN in force waits until none
 // does, and new ones wait behind it. So the thread that keeps one must not
-// begin a hold meanwhile. A forked child has none of its parent's.
+// begin a hold meanwhile, nor wait for another start (libspawn keeps one
+// inside its own start). A forked child has none of its parent's.
 class NoHoldBegins {
  public:
   NoHoldBegins();
