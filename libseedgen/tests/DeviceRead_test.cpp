@@ -1,12 +1,10 @@
 // How the seed is read from its device: eight bytes, on a descriptor that
 // no program started meanwhile can inherit.
-#include <System/Random/SplitMix.hpp>
 #include <System/Random/SplitMix/Init.hpp>
 
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -16,9 +14,7 @@
 #include <fstream>
 #include <map>
 #include <regex>
-#include <sstream>
 #include <string>
-#include <vector>
 
 namespace {
 
