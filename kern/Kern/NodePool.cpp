@@ -77,7 +77,7 @@ struct Local {
 };
 
 // Plain data with no initialiser to run and nothing to destroy, so reaching
-// it is one segment-relative load; the guard below does the retiring.
+// it is one segment-relative load; the pool's key does the retiring.
 constinit thread_local Local local [[gnu::tls_model("initial-exec")]]{&idle, Fresh, 0, false};
 
 struct Shared {
@@ -250,29 +250,35 @@ struct Guard {
   ~Guard() { retire(); }
 };
 
-// A thread that first takes or frees a node in a pthread key's destructor
-// enrols after the C library has run the thread-local destructors, so its
-// guard is never run. A key of the pool's own, set at every enrolment,
-// retires such a cache in the next round of key destructors (the C library
-// runs another round while a destructor sets a key); from then on the
-// thread is served as a retired one, through the shared pool. Past the
-// last round nothing runs: the cache stays linked until its ended owner is
-// noticed (reclaimEnded).
-// (Made on first use, so that a node built during static initialisation
-// finds it; without a key to spare there is only the guard.)
+// A thread's cache is retired by a key of the pool's own, set at its
+// enrolment, in the first round of key destructors after the one that
+// enrolled it (the C library runs another round while a destructor sets a
+// key); from then on the thread is served as a retired one, through the
+// shared pool. Past the last round nothing runs: the cache stays linked
+// until its ended owner is noticed (reclaimEnded). A thread-local guard
+// would be run sooner, but one registered in a key's destructor is never
+// run nor freed, so it serves only where no key could be had.
+// The key is made under the lock, which fork takes, so that no child finds
+// it half made: when kern loads, or by an enrolment before that (a node
+// built in kern's own static initialisation).
 void retireAtKeyExit(void*) noexcept;
 struct ExitKey {
   pthread_key_t key;
+  bool tried;
   bool made;
 };
-const ExitKey& exitKey() noexcept {
-  static const ExitKey k = [] {
-    ExitKey e{};
-    e.made = pthread_key_create(&e.key, retireAtKeyExit) == 0;
-    return e;
-  }();
-  return k;
+constinit ExitKey exitKey{};
+
+void makeExitKey() noexcept {
+  if (exitKey.tried) return;
+  exitKey.tried = true;
+  exitKey.made = pthread_key_create(&exitKey.key, retireAtKeyExit) == 0;
 }
+[[maybe_unused]] const bool exitKeyAtLoad = [] {
+  std::lock_guard lock(shared.m);
+  makeExitKey();
+  return true;
+}();
 
 // With the lock held: a cache for a new owner, its lock free, or null when
 // the system has no memory for one. Caches come in slabs mapped directly
@@ -373,25 +379,29 @@ void reclaimEnded(const Cache* mine) noexcept {
 }
 
 void enrol(Local& l) noexcept {
-  static thread_local Guard guard;
-  (void)&guard;
-  if (const ExitKey& k = exitKey(); k.made) (void)pthread_setspecific(k.key, &l);
-  std::lock_guard lock(shared.m);
-  // Looked for as often as threads enrol, so the cost per enrolment stays
-  // bounded however many threads there are.
-  if (++shared.enrolsSinceLook > shared.linked) reclaimEnded(nullptr);
-  Cache* c = takeCache();
-  // A spare's lock is free; one that is not stays out of use rather than
-  // going back to the front of the spares for every later thread to fail on.
-  if (c && pthread_mutex_trylock(&c->owner) != 0) c = nullptr;
-  if (!c) {
-    // Served through the shared pool, as a retired thread is.
-    l.state = Retired;
-    return;
+  {
+    std::lock_guard lock(shared.m);
+    makeExitKey();
+    // Looked for as often as threads enrol, so the cost per enrolment stays
+    // bounded however many threads there are.
+    if (++shared.enrolsSinceLook > shared.linked) reclaimEnded(nullptr);
+    Cache* c = takeCache();
+    // A spare's lock is free; one that is not stays out of use rather than
+    // going back to the front of the spares for every later thread to fail on.
+    if (c && pthread_mutex_trylock(&c->owner) != 0) c = nullptr;
+    if (!c) {
+      // Served through the shared pool, as a retired thread is.
+      l.state = Retired;
+      return;
+    }
+    link(*c);
+    l.cache = c;
+    l.state = Live;
   }
-  link(*c);
-  l.cache = c;
-  l.state = Live;
+  if (!exitKey.made || pthread_setspecific(exitKey.key, &l) != 0) {
+    static thread_local Guard guard;
+    (void)&guard;
+  }
 }
 
 // With the lock held: a thread's lists join the shared pool's.

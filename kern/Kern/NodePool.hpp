@@ -5,9 +5,9 @@
 // lines). A block may be freed by any thread: it joins that thread's list,
 // and a list grown past its bound hands half of it to a shared pool that
 // every thread refills from. A thread's lists go to the shared pool when it
-// ends (through a thread-local guard, or a pthread key for a thread whose
-// first node comes in a key's destructor). The lists are kept in the pool's
-// own memory, never in the thread's, and their thread holds a robust lock
+// ends (through a pthread key of the pool's, made when kern loads, in the
+// round of key destructors after its first node). The lists are kept in
+// the pool's own memory, never in the thread's, and their thread holds a robust lock
 // on them: a thread that ends unseen (its first node came in the C
 // library's last round of key destructors, past the pool's key) leaves
 // nothing another thread could reach through its memory, and its lists go

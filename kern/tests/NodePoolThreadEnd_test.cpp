@@ -6,11 +6,13 @@
 #include <gtest/gtest.h>
 
 #include <limits.h>
+#include <malloc.h>
 #include <pthread.h>
 #include <sys/mman.h>
 
 #include <atomic>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <thread>
@@ -125,6 +127,36 @@ TEST(NodePool, ThreadsFirstUsingItInAnyRoundOfKeyDestructors) {
       EXPECT_EQ(how, "") << "first use in round " << c.round << (c.build ? ", building" : ", dropping")
                          << (ownStack ? ", on stacks the program frees" : "");
     }
+}
+
+// Threads whose first node comes in the last round of key destructors,
+// one after another: each leaves nothing allocated behind (the C library
+// neither runs nor frees what such a thread registers for its end).
+TEST(NodePool, ThreadsEndingUnseenLeaveNothingAllocated) {
+  if (!Pool::enabled) GTEST_SKIP() << "nodes come from operator new in this build";
+  const std::string how = KernTest::runInChild([] {
+    if (pthread_key_create(&roundsKey, atRound) != 0) return 3;
+    const auto endUnseen = [](int n) {
+      for (int i = 0; i < n; ++i) {
+        Rounds* r = new Rounds{PTHREAD_DESTRUCTOR_ITERATIONS, true, {}};
+        if (!onThread([r] { (void)pthread_setspecific(roundsKey, r); }, false)) return false;
+      }
+      (void)Pool::stats();
+      return true;
+    };
+    // The first ones settle what the C library keeps for reuse.
+    if (!endUnseen(50)) return 4;
+    const std::size_t before = mallinfo2().uordblks;
+    constexpr int threads = 2000;
+    if (!endUnseen(threads)) return 4;
+    const std::size_t after = mallinfo2().uordblks;
+    if (after > before + threads * 4) {
+      std::fprintf(stderr, "%zu bytes more allocated after %d threads\n", after - before, threads);
+      return 5;
+    }
+    return 0;
+  }, std::chrono::seconds(30));
+  EXPECT_EQ(how, "");
 }
 
 // The parent's other threads, alive at the fork and holding maps and free
