@@ -101,6 +101,8 @@ struct Shared {
   std::size_t freeBytes = 0;
   std::size_t sweepAt = sweepBytes;
   std::uint64_t epoch = 0;
+  // The free blocks the sweeps have walked.
+  std::uint64_t swept = 0;
 };
 constinit Shared shared;
 
@@ -153,15 +155,18 @@ char* newChunk() {
 // whole ones. The tally lives in the chunks' heads, so a sweep allocates
 // nothing and costs a pass over the free blocks. Runs, while at least half
 // of what the pool holds is free, when the free bytes reach twice what the
-// previous sweep left (and sweepBytes more at least),
-// so its cost is spread over the releases that fed it; after a large tree
-// is dropped (endDrop); and as a thread ends.
+// previous sweep left (and sweepBytes more at least), or have grown by half
+// of what was not free then (else a sweep that found nothing whole, the
+// pool mostly free, would set a mark past all the pool holds), so its cost
+// is spread over the releases that fed it, those of ending threads
+// included; and after a large tree is dropped (endDrop).
 void sweep() noexcept {
   const std::uint64_t epoch = ++shared.epoch;
   ChunkHead* whole = nullptr;
   std::size_t kept = 0, given = 0;
   for (std::size_t u = 1; u < classes; ++u)
     for (Block* b = shared.head[u]; b; b = b->next) {
+      ++shared.swept;
       ChunkHead* h = headOf(b);
       if (h->epoch != epoch) *h = ChunkHead{epoch, 0, 0, nullptr};
       h->freeBytes += static_cast<std::uint32_t>(u * unitBytes);
@@ -197,7 +202,9 @@ void sweep() noexcept {
     }
     __atomic_fetch_sub(&shared.held, given * chunkBytes, __ATOMIC_RELAXED);
   }
-  shared.sweepAt = std::max(2 * shared.freeBytes, shared.freeBytes + sweepBytes);
+  const std::size_t held = __atomic_load_n(&shared.held, __ATOMIC_RELAXED);
+  const std::size_t notFree = held > shared.freeBytes ? held - shared.freeBytes : 0;
+  shared.sweepAt = shared.freeBytes + std::min(std::max(shared.freeBytes, sweepBytes), notFree / 2);
 }
 
 void keepAll(Cache& c) noexcept;
@@ -210,10 +217,11 @@ void keepAll(Cache& c) noexcept;
 [[nodiscard]] bool mostlyIdle() noexcept {
   return 2 * shared.freeBytes >= __atomic_load_n(&shared.held, __ATOMIC_RELAXED);
 }
+[[nodiscard]] bool sweepDue() noexcept { return shared.freeBytes >= shared.sweepAt && mostlyIdle(); }
 
 void gained(std::size_t bytes, Cache* from = nullptr) noexcept {
   shared.freeBytes += bytes;
-  if (shared.freeBytes < shared.sweepAt || !mostlyIdle()) return;
+  if (!sweepDue()) return;
   if (from) {
     // Mid-release the chunks are not whole yet: sweep once it is over.
     if (local.dropping) {
@@ -345,9 +353,10 @@ void retireCache(Cache& c) noexcept {
   __atomic_store_n(&c.inUse, std::int64_t{0}, __ATOMIC_RELAXED);
 }
 
-// With the lock held: the lists just retired may be what kept a chunk.
+// With the lock held: the lists just retired may be what kept a chunk; by
+// the rule of gained(), lest threads ending together each walk them all.
 void sweepIfDue() noexcept {
-  if (shared.freeBytes >= sweepBytes) sweep();
+  if (sweepDue()) sweep();
 }
 
 // With the lock held: a retired cache, its lock free, is there for the next thread.
@@ -596,6 +605,11 @@ void releaseRetired(void* p, std::size_t units) noexcept {
 
 }  // namespace
 
+std::uint64_t detail::sweptBlocks() noexcept {
+  std::lock_guard lock(shared.m);
+  return shared.swept;
+}
+
 void* allocate(std::size_t units) {
   Local& l = local;
   Cache& c = *l.cache;
@@ -629,7 +643,7 @@ void endDrop(std::size_t bytes) noexcept {
   l.sweepDue = false;
   std::lock_guard lock(shared.m);
   if (l.state == Live) keepAll(*l.cache);
-  if (shared.freeBytes >= shared.sweepAt && mostlyIdle()) sweep();
+  if (sweepDue()) sweep();
 }
 
 Stats stats() noexcept {

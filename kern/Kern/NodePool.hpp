@@ -74,6 +74,11 @@ struct Stats {
 // as it stands (the lists of threads that ended unseen are taken back first).
 [[nodiscard]] Stats stats() noexcept;
 
+namespace detail {
+// Diagnostics for tests: the free blocks every sweep so far has walked.
+[[nodiscard]] std::uint64_t sweptBlocks() noexcept;
+}  // namespace detail
+
 // A node type's class allocation through the pool: blocks up to the largest
 // class whose alignment the pool gives; others from operator new.
 template <class T>

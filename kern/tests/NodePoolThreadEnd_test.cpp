@@ -9,9 +9,12 @@
 #include <malloc.h>
 #include <pthread.h>
 #include <sys/mman.h>
+#include <unistd.h>
 
 #include <atomic>
+#include <barrier>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -157,6 +160,47 @@ TEST(NodePool, ThreadsEndingUnseenLeaveNothingAllocated) {
     return 0;
   }, std::chrono::seconds(30));
   EXPECT_EQ(how, "");
+}
+
+// Threads ending together, each having kept a small map (held past its end,
+// so that its chunks stay in use) and built and dropped a larger one: the
+// sweeps their ends bring walk the free blocks a bounded number of times,
+// so four times the threads cost about four times the walk, not sixteen.
+std::uint64_t sweepWalkAsThreadsEnd(int n) {
+  int fds[2];
+  if (::pipe(fds) != 0) return 0;
+  const std::string how = KernTest::runInChild([n, fds] {
+    std::vector<M> kept(static_cast<std::size_t>(n));
+    std::barrier<> built(n + 1), end(n + 1);
+    std::vector<std::thread> threads;
+    for (int i = 0; i < n; ++i)
+      threads.emplace_back([&, i] {
+        kept[static_cast<std::size_t>(i)] = mapOf(i * 100, 50);
+        buildAndDrop(i * 100, 2000);
+        built.arrive_and_wait();
+        end.arrive_and_wait();
+      });
+    built.arrive_and_wait();
+    const std::uint64_t before = Pool::detail::sweptBlocks();
+    end.arrive_and_wait();
+    for (auto& t : threads) t.join();
+    const std::uint64_t walked = Pool::detail::sweptBlocks() - before;
+    return ::write(fds[1], &walked, sizeof walked) == sizeof walked ? 0 : 3;
+  }, std::chrono::seconds(60));
+  std::uint64_t walked = 0;
+  ::close(fds[1]);
+  const bool read = ::read(fds[0], &walked, sizeof walked) == sizeof walked;
+  ::close(fds[0]);
+  EXPECT_EQ(how, "") << n << " threads";
+  return read ? walked : 0;
+}
+
+TEST(NodePool, ThreadsEndingTogetherSweepInLinearTime) {
+  if (!Pool::enabled) GTEST_SKIP() << "nodes come from operator new in this build";
+  const std::uint64_t few = sweepWalkAsThreadsEnd(250);
+  const std::uint64_t many = sweepWalkAsThreadsEnd(1000);
+  EXPECT_GT(many, 0u);
+  EXPECT_LT(many, 8 * few + 100000) << "blocks walked as 250 threads end: " << few << ", as 1000: " << many;
 }
 
 // The parent's other threads, alive at the fork and holding maps and free
