@@ -84,7 +84,8 @@ struct Shared {
   std::mutex m;
   Block* head[classes]{};
   std::size_t count[classes]{};
-  // Mirrors count, so that a thread finds the pool empty without locking.
+  // Mirrors count (and whether an orphan below holds a list of the class),
+  // so that a thread finds the pool empty without locking.
   std::size_t avail[classes]{};
   // The chunk that retired threads carve from.
   char* bump = nullptr;
@@ -103,8 +104,24 @@ struct Shared {
   std::uint64_t epoch = 0;
   // The free blocks the sweeps have walked.
   std::uint64_t swept = 0;
+  // In a forked child, the caches of the parent's other threads, kept as
+  // they were (linked by `next`): their lists and chunk tails join the
+  // shared pool when it needs them, so that a child writes none of their
+  // memory before it uses it (one about to exec, none). orphanList[u] is
+  // the first that still holds a list of u units, orphanTail the first
+  // with a tail; tailsLeft mirrors it, for a thread to see without locking.
+  Cache* orphans = nullptr;
+  Cache* orphanList[classes]{};
+  Cache* orphanTail = nullptr;
+  bool tailsLeft = false;
 };
 constinit Shared shared;
+
+// With the lock held: what a thread may see without it of the shared list
+// of u units, the orphans' lists included.
+void publish(std::size_t u) noexcept {
+  __atomic_store_n(&shared.avail[u], shared.count[u] + (shared.orphanList[u] ? 1 : 0), __ATOMIC_RELAXED);
+}
 
 void addInUse(Cache& c, std::int64_t d) noexcept { __atomic_store_n(&c.inUse, c.inUse + d, __ATOMIC_RELAXED); }
 
@@ -193,7 +210,7 @@ void sweep() noexcept {
           link = &b->next;
         }
       }
-      __atomic_store_n(&shared.avail[u], shared.count[u], __ATOMIC_RELAXED);
+      publish(u);
     }
     while (whole) {
       ChunkHead* next = whole->nextWhole;
@@ -249,7 +266,7 @@ void keepTail(Block** heads, Count* counts, char* bump, char* end) noexcept {
 }
 
 void publishCounts() noexcept {
-  for (std::size_t u = 1; u < classes; ++u) __atomic_store_n(&shared.avail[u], shared.count[u], __ATOMIC_RELAXED);
+  for (std::size_t u = 1; u < classes; ++u) publish(u);
 }
 
 void retire() noexcept;
@@ -424,7 +441,7 @@ void keepAll(Cache& c) noexcept {
       bytes += u * unitBytes;
     }
     c.count[u] = 0;
-    __atomic_store_n(&shared.avail[u], shared.count[u], __ATOMIC_RELAXED);
+    publish(u);
   }
   shared.freeBytes += bytes;
 }
@@ -450,11 +467,69 @@ void retireAtKeyExit(void*) noexcept {
   if (local.state == Live) retire();
 }
 
+// The first orphan from o on that still holds a list of u units, or a tail.
+[[nodiscard]] Cache* withList(Cache* o, std::size_t u) noexcept {
+  while (o && !o->head[u]) o = o->next;
+  return o;
+}
+[[nodiscard]] Cache* withTail(Cache* o) noexcept {
+  while (o && (!o->bump || o->bump == o->bumpEnd)) o = o->next;
+  return o;
+}
+
+// With the lock held and the shared list of u units empty: the next
+// orphan's list of that class becomes it as it stands, none of its blocks
+// written (counted by walking it: a fork may have come between a push and
+// its count).
+void adopt(std::size_t u) noexcept {
+  Cache* o = shared.orphanList[u];
+  if (!o) return;
+  Block* const first = o->head[u];
+  o->head[u] = nullptr;
+  o->count[u] = 0;
+  std::size_t n = 0;
+  for (const Block* b = first; b; b = b->next) ++n;
+  shared.head[u] = first;
+  shared.count[u] = n;
+  shared.freeBytes += n * u * unitBytes;
+  shared.orphanList[u] = withList(o->next, u);
+  publish(u);
+}
+
+// With the lock held: the rest of a run being carved joins the shared lists.
+void tailToShared(char* bump, char* end) noexcept {
+  keepTail(shared.head, shared.count, bump, end);
+  publishCounts();
+  gained(static_cast<std::size_t>(end - bump));
+}
+
+struct Run {
+  char* begin;
+  char* end;
+};
+
+// With the lock held: an orphan's chunk tail of `bytes` at least to carve
+// from, or none (begin null); shorter ones become blocks of the shared pool.
+// A tail was never carved, so it is written only as it is carved again.
+Run orphanTailFor(std::size_t bytes) noexcept {
+  while (Cache* o = shared.orphanTail) {
+    const Run r{o->bump, o->bumpEnd};
+    o->bump = o->bumpEnd = nullptr;
+    shared.orphanTail = withTail(o->next);
+    __atomic_store_n(&shared.tailsLeft, shared.orphanTail != nullptr, __ATOMIC_RELAXED);
+    if (static_cast<std::size_t>(r.end - r.begin) >= bytes) return r;
+    tailToShared(r.begin, r.end);
+  }
+  return Run{nullptr, nullptr};
+}
+
 // A child forked while another thread holds the lock would wait for it for
 // good: the lock is taken around fork, and released on both sides. In the
-// child only the forking thread is left; the others' caches are retired
-// (their blocks go to the shared pool), since the child's new threads get
-// their memory and their locks name threads of the parent. The forking
+// child only the forking thread is left. The others' caches become orphans,
+// out of use for good (their locks name threads of the parent), their
+// counts going to the retired figure and their lists and tails to the
+// shared pool as it needs them; nothing of theirs is written here, so a
+// child copies none of the pool's memory before it uses it. The forking
 // thread's own lock names its thread in the parent too, so its lists move
 // to a fresh cache.
 void lockForFork() noexcept { shared.m.lock(); }
@@ -462,29 +537,41 @@ void unlockAfterFork() noexcept { shared.m.unlock(); }
 void unlockInChild() noexcept {
   Local& l = local;
   Cache* mine = l.state == Live ? l.cache : nullptr;
-  for (Cache* c = shared.caches; c;) {
-    Cache* next = c->next;
-    if (c != mine) retireCache(*c);  // and left out of use: its lock stays taken
-    c = next;
+  Cache* fresh = mine ? takeCache() : nullptr;
+  if (fresh && pthread_mutex_trylock(&fresh->owner) != 0) fresh = nullptr;
+  if (fresh) {
+    std::copy(std::begin(mine->head), std::end(mine->head), std::begin(fresh->head));
+    std::copy(std::begin(mine->count), std::end(mine->count), std::begin(fresh->count));
+    fresh->bump = mine->bump;
+    fresh->bumpEnd = mine->bumpEnd;
+    fresh->inUse = mine->inUse;
+    unlink(*mine);  // and left out of use: its lock stays taken
+  } else if (mine) {
+    // Its lists go as the others' do.
+    l.cache = &idle;
+    l.state = Retired;
   }
-  if (mine) {
-    Cache* fresh = takeCache();
-    if (fresh && pthread_mutex_trylock(&fresh->owner) == 0) {
-      std::copy(std::begin(mine->head), std::end(mine->head), std::begin(fresh->head));
-      std::copy(std::begin(mine->count), std::end(mine->count), std::begin(fresh->count));
-      fresh->bump = mine->bump;
-      fresh->bumpEnd = mine->bumpEnd;
-      fresh->inUse = mine->inUse;
-      unlink(*mine);
-      link(*fresh);
-      l.cache = fresh;
-    } else {
-      retireCache(*mine);
-      l.cache = &idle;
-      l.state = Retired;
+  if (Cache* first = shared.caches) {
+    Cache* last = first;
+    for (;; last = last->next) {
+      shared.retiredInUse += last->inUse;
+      if (!last->next) break;
     }
+    last->next = shared.orphans;
+    shared.orphans = first;
   }
-  sweepIfDue();
+  shared.caches = nullptr;
+  shared.linked = 0;
+  if (fresh) {
+    link(*fresh);
+    l.cache = fresh;
+  }
+  for (std::size_t u = 1; u < classes; ++u) {
+    shared.orphanList[u] = withList(shared.orphans, u);
+    publish(u);
+  }
+  shared.orphanTail = withTail(shared.orphans);
+  __atomic_store_n(&shared.tailsLeft, shared.orphanTail != nullptr, __ATOMIC_RELAXED);
   shared.enrolsSinceLook = 0;
   shared.m.unlock();
 }
@@ -494,28 +581,28 @@ void* allocateRetired(std::size_t units) {
   const std::size_t bytes = units * unitBytes;
   std::lock_guard lock(shared.m);
   shared.retiredInUse += static_cast<std::int64_t>(bytes);
+  if (!shared.head[units]) adopt(units);
   if (Block* b = shared.head[units]) {
     shared.head[units] = b->next;
     --shared.count[units];
-    __atomic_store_n(&shared.avail[units], shared.count[units], __ATOMIC_RELAXED);
+    publish(units);
     lost(bytes);
     return b;
   }
   if (!shared.bump || static_cast<std::size_t>(shared.bumpEnd - shared.bump) < bytes) {
-    char* chunk;
-    try {
-      chunk = newChunk();
-    } catch (...) {
-      shared.retiredInUse -= static_cast<std::int64_t>(bytes);
-      throw;
+    Run next = orphanTailFor(bytes);
+    if (!next.begin) {
+      try {
+        next.begin = newChunk();
+      } catch (...) {
+        shared.retiredInUse -= static_cast<std::int64_t>(bytes);
+        throw;
+      }
+      next.end = next.begin + usableBytes;
     }
-    if (shared.bump) {
-      keepTail(shared.head, shared.count, shared.bump, shared.bumpEnd);
-      publishCounts();
-      gained(static_cast<std::size_t>(shared.bumpEnd - shared.bump));
-    }
-    shared.bump = chunk;
-    shared.bumpEnd = chunk + usableBytes;
+    if (shared.bump) tailToShared(shared.bump, shared.bumpEnd);
+    shared.bump = next.begin;
+    shared.bumpEnd = next.end;
   }
   void* p = shared.bump;
   shared.bump += bytes;
@@ -526,7 +613,7 @@ void releaseRetired(void* p, std::size_t units) noexcept {
   std::lock_guard lock(shared.m);
   push(shared.head[units], p);
   ++shared.count[units];
-  __atomic_store_n(&shared.avail[units], shared.count[units], __ATOMIC_RELAXED);
+  publish(units);
   shared.retiredInUse -= static_cast<std::int64_t>(units * unitBytes);
   gained(units * unitBytes);
 }
@@ -540,6 +627,7 @@ void releaseRetired(void* p, std::size_t units) noexcept {
   const std::size_t bytes = units * unitBytes;
   if (__atomic_load_n(&shared.avail[units], __ATOMIC_RELAXED) > 0) {
     std::lock_guard lock(shared.m);
+    if (!shared.head[units]) adopt(units);
     std::uint32_t n = 0;
     const std::uint32_t want = limitFor(units) / 2;
     while (n < want && shared.head[units]) {
@@ -549,7 +637,7 @@ void releaseRetired(void* p, std::size_t units) noexcept {
       ++n;
     }
     shared.count[units] -= n;
-    __atomic_store_n(&shared.avail[units], shared.count[units], __ATOMIC_RELAXED);
+    publish(units);
     lost(n * bytes);
     c.count[units] += n;
     if (Block* b = c.head[units]) {
@@ -560,18 +648,26 @@ void releaseRetired(void* p, std::size_t units) noexcept {
     }
   }
   if (!c.bump || static_cast<std::size_t>(c.bumpEnd - c.bump) < bytes) {
-    char* chunk = newChunk();
-    // In this order, so that a child forked at any point retires the old
+    Run next{nullptr, nullptr};
+    if (__atomic_load_n(&shared.tailsLeft, __ATOMIC_RELAXED)) {
+      std::lock_guard lock(shared.m);
+      next = orphanTailFor(bytes);
+    }
+    if (!next.begin) {
+      next.begin = newChunk();
+      next.end = next.begin + usableBytes;
+    }
+    // In this order, so that a child forked at any point takes the old
     // tail once (from the lists or from the bump, never both) and never
-    // sees a bump past its end; a fork in between loses the new chunk only.
+    // sees a bump past its end; a fork in between loses the new run only.
     char* const oldBump = c.bump;
     char* const oldEnd = c.bumpEnd;
     c.bump = nullptr;
     std::atomic_signal_fence(std::memory_order_release);
     if (oldBump) keepTail(c.head, c.count, oldBump, oldEnd);
-    c.bumpEnd = chunk + usableBytes;
+    c.bumpEnd = next.end;
     std::atomic_signal_fence(std::memory_order_release);
-    c.bump = chunk;
+    c.bump = next.begin;
   }
   void* p = c.bump;
   c.bump += bytes;
@@ -590,7 +686,7 @@ void releaseRetired(void* p, std::size_t units) noexcept {
   }
   c.count[units] -= n;
   shared.count[units] += n;
-  __atomic_store_n(&shared.avail[units], shared.count[units], __ATOMIC_RELAXED);
+  publish(units);
   gained(n * units * unitBytes, &c);
 }
 

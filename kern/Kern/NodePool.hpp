@@ -16,7 +16,8 @@
 // shared pool holds more than a threshold of free blocks, the chunks all of
 // whose blocks are among them go back to the system. The shared pool's lock
 // is held across fork, so a child never inherits it taken; in the child
-// the lists of the parent's other threads go to the shared pool.
+// the lists and chunk tails of the parent's other threads go to the shared
+// pool as it needs them, unwritten until then.
 //
 // Under AddressSanitizer the pool is off and every node comes from
 // operator new, so that the sanitizer still sees each block.

@@ -1,8 +1,10 @@
 // A child forked while other threads use the pool: one amid the process's
-// first enrolment must not wait for good.
+// first enrolment must not wait for good, and none copies the pool's
+// memory before it uses it.
 #include <gtest/gtest.h>
 
 #include <dlfcn.h>
+#include <fcntl.h>
 #include <spawn.h>
 #include <unistd.h>
 
@@ -77,6 +79,57 @@ TEST(NodePoolFork, AChildForkedAmidTheFirstEnrolment) {
   pid_t pid = 0;
   ASSERT_EQ(::posix_spawn(&pid, self.c_str(), nullptr, nullptr, argv, env.data()), 0);
   EXPECT_EQ(KernTest::waitChild(pid, 30s), "");
+}
+
+// Private_Dirty of this process, in bytes (read without allocating).
+std::size_t privateDirty() {
+  const int fd = ::open("/proc/self/smaps_rollup", O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return 0;
+  char text[4096];
+  std::size_t n = 0;
+  for (ssize_t r; n < sizeof text - 1 && (r = ::read(fd, text + n, sizeof text - 1 - n)) > 0;) n += static_cast<std::size_t>(r);
+  ::close(fd);
+  text[n] = '\0';
+  const char* at = std::strstr(text, "Private_Dirty:");
+  return at ? std::strtoull(at + 14, nullptr, 10) * 1024 : 0;
+}
+
+// Parent threads alive at the fork, each holding a map, free blocks in its
+// lists and most of a chunk never carved: the child, which has none of
+// them, writes none of that memory before it needs it, and then reuses it.
+TEST(NodePoolFork, AChildCopiesNoneOfThePoolUntilItUsesIt) {
+  if (!Pool::enabled) GTEST_SKIP() << "nodes come from operator new in this build";
+  if (std::getenv(freshVariable)) GTEST_SKIP();
+  const KernTest::HoldingThreads holding(128, 100, 300);
+  const Pool::Stats before = Pool::stats();
+  const std::size_t dirtyBefore = privateDirty();
+  const std::string how = KernTest::runInChild([before] {
+    // Pages copied since the fork: the child's own few, not the pool's.
+    const std::size_t dirty = privateDirty();
+    if (dirty == 0) return 3;
+    if (dirty > before.heldBytes / 4) {
+      std::fprintf(stderr, "child private dirty %zu of a pool of %zu\n", dirty, before.heldBytes);
+      return 4;
+    }
+    // The parent threads' blocks and tails serve the child's threads.
+    for (int round = 0; round < 4; ++round) {
+      std::vector<std::thread> kids;
+      for (int i = 0; i < 8; ++i)
+        kids.emplace_back([round, i] {
+          const M m = mapOf(round * 100 + i, 1500);
+          if (m.size() != 1500) std::abort();
+        });
+      for (auto& t : kids) t.join();
+    }
+    const Pool::Stats after = Pool::stats();
+    if (after.inUseBytes != before.inUseBytes) return 5;
+    if (after.heldBytes > before.heldBytes + before.heldBytes / 4) {
+      std::fprintf(stderr, "held %zu after %zu at the fork\n", after.heldBytes, before.heldBytes);
+      return 6;
+    }
+    return 0;
+  }, 20s);
+  EXPECT_EQ(how, "") << "parent's private dirty " << dirtyBefore << ", pool " << before.heldBytes;
 }
 
 }  // namespace

@@ -208,18 +208,7 @@ TEST(NodePool, ThreadsEndingTogetherSweepInLinearTime) {
 TEST(NodePool, AForkedChildsThreadsAfterTheParentsOthers) {
   if (!Pool::enabled) GTEST_SKIP() << "nodes come from operator new in this build";
   for (int parents : {1, 4}) {
-    std::atomic<int> ready{0};
-    std::atomic<bool> done{false};
-    std::vector<std::thread> threads;
-    for (int i = 0; i < parents; ++i)
-      threads.emplace_back([&, i] {
-        const M mine = mapOf(i * 10000, 3000);
-        buildAndDrop(i * 10000, 2000);  // leaves blocks in this thread's lists
-        ++ready;
-        while (!done.load()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        if (mine.size() != 3000) std::abort();
-      });
-    while (ready.load() != parents) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    const KernTest::HoldingThreads holding(parents, 3000, 2000);
     const std::size_t before = Pool::stats().inUseBytes;
     const std::string how = KernTest::runInChild([before] {
       // The parent threads' maps are still in use here, only no thread of
@@ -237,8 +226,6 @@ TEST(NodePool, AForkedChildsThreadsAfterTheParentsOthers) {
       }
       return 0;
     }, std::chrono::seconds(10));
-    done = true;
-    for (auto& t : threads) t.join();
     EXPECT_EQ(how, "") << parents << " other threads in the parent";
   }
 }
