@@ -447,8 +447,8 @@ void keepAll(Cache& c) noexcept {
 }
 
 // The thread ends: its cache goes to the shared pool and is free for the
-// next thread; later calls on this thread (from other thread-local
-// destructors) use the shared pool directly.
+// next thread; later calls on this thread (from other key destructors)
+// use the shared pool directly.
 void retire() noexcept {
   Local& l = local;
   if (l.state == Live) {
