@@ -106,6 +106,12 @@ struct PredRef {
 bool waitSlow(std::unique_lock<std::mutex>& lk, std::condition_variable_any& cv, PredRef pred,
               const std::chrono::steady_clock::time_point* deadline);
 
+// Puts e, an exception delivered to the calling thread and caught where it
+// may not propagate (a destructor), back at the head of the thread's queue,
+// to be raised again at its next delivery point. False when no memory was
+// to be had for it.
+bool raiseAgainLater(std::exception_ptr e) noexcept;
+
 // The calling thread's own wake-up condition variable, for waiters that a
 // waker addresses one by one.
 std::condition_variable_any& selfWakeCv();
