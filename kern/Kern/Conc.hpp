@@ -724,12 +724,13 @@ bool isEmptyMVar(const MVar<T>& m) {
   return m.isEmpty();
 }
 
-// The helpers below take the value masked and put a value back without
-// moving it (it travels in a box of its own, one allocation per value a
-// helper holds): a blocked reader whose copy throws gets that exception, a
-// blocked taker whose move throws gets that exception and the next taker,
-// or the variable, the value; so nobody is left waiting while the variable
-// is full. A put-back that finds the variable filled meanwhile (by another
+// The helpers below take the value masked and put a value back that never
+// has to move into the variable (it travels in a box of its own, one
+// allocation per value a helper holds, and the box goes in whole): a
+// blocked reader whose copy throws gets that exception, a blocked taker
+// whose move throws gets that exception and the next taker, or the
+// variable, the value; so the value is never lost on the way back and
+// nobody is left waiting while the variable is full. A put-back that finds the variable filled meanwhile (by another
 // thread's put) waits for room, interruptibly, and an exception that ends
 // that wait drops the value held.
 
