@@ -345,6 +345,41 @@ TEST(ModifyMVar, PutsTheOldValueBackWhenTheFunctionRaises) {
   EXPECT_EQ(tryReadMVar(m), "old!?");
 }
 
+// The helpers over bool and over a move-only type, and a put-back that
+// finds the variable filled by another put: it waits for a take, then its
+// value goes in.
+TEST(ModifyMVar, HelpersOverBoolAndMoveOnlyValuesAndAPutBackThatWaits) {
+  auto b = newMVar(false);
+  modifyMVar_(b, [](const bool& v) { return !v; });
+  EXPECT_TRUE(withMVar(b, [](const bool& v) { return v; }));
+  EXPECT_TRUE(swapMVar(b, false));
+  EXPECT_FALSE(modifyMVar(b, [](const bool& v) { return std::pair(!v, v); }));
+  EXPECT_EQ(tryReadMVar(b), true);
+
+  auto u = newMVar(std::make_unique<int>(1));
+  modifyMVar_(u, [](const std::unique_ptr<int>& p) { return std::make_unique<int>(*p + 1); });
+  EXPECT_EQ(withMVar(u, [](const std::unique_ptr<int>& p) { return *p; }), 2);
+  EXPECT_EQ(*swapMVar(u, std::make_unique<int>(5)), 2);
+  EXPECT_EQ(*takeMVar(u), 5);
+
+  auto m = newMVar(1);
+  auto go = newEmptyMVar<int>();
+  std::atomic<bool> returning{false};
+  Child helper = spawnBlocked([m, go, &returning] {
+    modifyMVar_(m, [&](const int& v) {
+      takeMVar(go);
+      returning = true;
+      return v + 1;
+    });
+  });
+  putMVar(m, 7);  // the helper holds the value, so this put goes in
+  putMVar(go, 0);
+  ASSERT_TRUE(eventually([&] { return returning && detail::isBlocked(helper.id); }));
+  EXPECT_EQ(takeMVar(m), 7);
+  EXPECT_EQ(helper.join(), nullptr);
+  EXPECT_EQ(takeMVar(m), 2);
+}
+
 TEST(ModifyMVar, FunctionRunsInTheCallersMaskingState) {
   auto m = newMVar(0);
   MaskingState seen{};
