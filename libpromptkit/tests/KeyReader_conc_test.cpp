@@ -141,8 +141,7 @@ TEST(KeyReader, AnExceptionThrownWhileAWaitCleansUpIsRaisedAfterIt) {
   T::KeyReader reader(
       [&]() -> std::vector<T::Event> {
         if (++reads > 1) return kb.read();
-        EXPECT_TRUE(ConcTest::eventually(
-            [&] { return firstRaised && Conc::detail::pendingExceptions(waiter) == 1; }));
+        EXPECT_TRUE(ConcTest::eventually([&] { return firstRaised && Conc::detail::pendingExceptions(waiter) == 1; }));
         return {};
       },
       kb.chan);
