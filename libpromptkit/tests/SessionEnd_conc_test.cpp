@@ -2,11 +2,17 @@
 // ends: the terminal is put back, queued prints are written, the handles
 // closed and the history written first, and the exception is raised after
 // all of it, in the thread's own handler. A session whose terminal hangs up
-// as it ends: the history is written and the terminal's error raised.
+// as it ends: the history is written and the terminal's error raised. The
+// keypad's leave string drops no exception thrown while it waits.
 #include <System/Console/Promptly.hpp>
 #include <System/Console/Promptly/Backend/DumbTerm.hpp>
+#include <System/Console/Promptly/Backend/Terminfo.hpp>
 #include <System/Console/Promptly/InputT.hpp>
 #include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <stdlib.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <functional>
@@ -139,6 +145,34 @@ TEST(SessionEnd, AHangupAsTheSessionEndsRaisesTheTerminalsErrorWithTheHistoryWri
     EXPECT_TRUE(session.closed);
     EXPECT_EQ(session.dir.read("history"), "one\n");
   }
+}
+
+// The keypad's leave string after a failed read goes out masked, and an
+// exception thrown while it waits for a full terminal (its output not
+// blocking, so that the write waits in the thread layer) is raised, not
+// dropped for the read's own.
+TEST(SessionEnd, AnExceptionThrownWhileTheKeypadIsLeftIsRaised) {
+  promptkit_test::Pty pty;
+  const int out = pty.out.fd();
+  ASSERT_EQ(::fcntl(out, F_SETFL, ::fcntl(out, F_GETFL) | O_NONBLOCK), 0);
+  const auto keypad = PK::Backend::Terminfo::keypadScope(PK::Backend::TermCaps::setupTerm("xterm"), pty.handles());
+  const std::string block(4096, 'x');
+  const auto fill = [&] {
+    while (::write(out, block.data(), block.size()) > 0) {
+    }
+  };
+  const Conc::ThreadId self = Conc::myThreadId();
+  std::thread thrower([&] {
+    EXPECT_TRUE(ConcTest::eventually([&] { return Conc::detail::isBlocked(self); }));
+    Conc::throwTo(self, Stop{});
+  });
+  EXPECT_THROW(keypad([&] {
+                 fill();
+                 throw std::runtime_error("the read's");
+               }),
+               Stop);
+  thrower.join();
+  (void)pty.drain();
 }
 
 }  // namespace
