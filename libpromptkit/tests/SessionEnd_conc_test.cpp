@@ -15,6 +15,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <chrono>
 #include <functional>
 #include <stdexcept>
 #include <string>
@@ -156,21 +157,36 @@ TEST(SessionEnd, AnExceptionThrownWhileTheKeypadIsLeftIsRaised) {
   const int out = pty.out.fd();
   ASSERT_EQ(::fcntl(out, F_SETFL, ::fcntl(out, F_GETFL) | O_NONBLOCK), 0);
   const auto keypad = PK::Backend::Terminfo::keypadScope(PK::Backend::TermCaps::setupTerm("xterm"), pty.handles());
-  const std::string block(4096, 'x');
-  const auto fill = [&] {
-    while (::write(out, block.data(), block.size()) > 0) {
+  // Full once the master's side has taken in all it takes: its line
+  // discipline goes on making room for a while after a write is refused.
+  const auto fill = [out] {
+    const std::string block(4096, 'x');
+    for (int quiet = 0; quiet < 3;) {
+      bool wrote = false;
+      while (::write(out, block.data(), block.size()) > 0 || ::write(out, "x", 1) > 0) wrote = true;
+      quiet = wrote ? 0 : quiet + 1;
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
   };
   const Conc::ThreadId self = Conc::myThreadId();
+  std::atomic<bool> thrown{false};
   std::thread thrower([&] {
     EXPECT_TRUE(ConcTest::eventually([&] { return Conc::detail::isBlocked(self); }));
     Conc::throwTo(self, Stop{});
+    thrown = true;
   });
   EXPECT_THROW(keypad([&] {
                  fill();
                  throw std::runtime_error("the read's");
                }),
                Stop);
+  // Should the exception not have come where it was meant to, it is taken
+  // here, so that the thrower ends.
+  while (!thrown) try {
+      Conc::threadDelay(1000);
+    } catch (const Stop&) {
+      ADD_FAILURE() << "raised after the keypad scope";
+    }
   thrower.join();
   (void)pty.drain();
 }
