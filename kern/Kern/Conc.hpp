@@ -318,6 +318,20 @@ decltype(auto) uninterruptibleMask_(F&& f) {
   return uninterruptibleMask([&](const Restore&) -> decltype(auto) { return std::forward<F>(f)(); });
 }
 
+// For destructors and noexcept bodies, which must not raise: masks the
+// thread uninterruptibly for the scope, and puts the old state back at its
+// end without delivering. What was thrown to the thread meanwhile stays
+// pending for its next delivery point after the scope.
+class UninterruptibleScope {
+ public:
+  UninterruptibleScope() noexcept : scope_(MaskingState::MaskedUninterruptible) {}
+  UninterruptibleScope(const UninterruptibleScope&) = delete;
+  UninterruptibleScope& operator=(const UninterruptibleScope&) = delete;
+
+ private:
+  detail::MaskScope scope_;
+};
+
 // Runs f unmasked when the thread is masked interruptibly, otherwise as it is.
 template <class F>
 decltype(auto) interruptible(F&& f) {

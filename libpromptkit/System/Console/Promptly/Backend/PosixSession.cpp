@@ -126,9 +126,9 @@ Term::RunTerm posixRunTerm(Handles h, std::vector<SizeSource> layouts, std::vect
   rt.putStrOut = file.putStrOut;
   rt.termOps = std::move(ops);
   rt.wrapInterrupt = file.wrapInterrupt;
+  // The handles are closed also when the prints fail (a terminal gone).
   rt.closeTerm = [put = file.putStrOut, chan, close = file.closeTerm] {
-    Term::flushEventQueue(put, chan);
-    close();
+    Kern::Conc::finally([&] { Term::flushEventQueue(put, chan); }, close);
   };
   return rt;
 }
