@@ -9,6 +9,7 @@
 #include <limits>
 #include <locale.h>
 #include <memory>
+#include <optional>
 #include <unordered_map>
 #include <utility>
 
@@ -52,14 +53,15 @@ detail::UnpaidCopyOf*& detail::UnpaidCopyOf::current() noexcept {
 }
 
 namespace {
-// Texts no read names (a parser run by hand over some other string) are
-// told apart by where they end, kept clear of the reads' own numbers.
-constexpr std::uint64_t unnamedText = std::uint64_t(1) << 63;
-
-std::uint64_t textOf(const detail::UnpaidScope* innermost, const Char* end) noexcept {
+// The text of the running read that ends at `end`: a read's own, or one it
+// was given a copy of. Nothing for a text no read names (a parser run by
+// hand over some other string): the allocator gives a freed string's place
+// to the next one, so where such a text ends cannot tell it apart from the
+// texts before it.
+std::optional<std::uint64_t> textOf(const detail::UnpaidScope* innermost, const Char* end) noexcept {
   for (const detail::UnpaidScope* s = innermost; s; s = s->outer)
     if (s->end == end) return s->text;
-  return unnamedText | static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(end));
+  return std::nullopt;
 }
 }  // namespace
 
@@ -88,7 +90,10 @@ detail::UnpaidCopyOf::UnpaidCopyOf(StringView in, StringView copy) noexcept {
   outer = current();
   data = copy.data();
   size = copy.size();
-  text = textOf(read, in.data() + in.size());
+  // A copy of a text no read names is a text of its own for as long as the
+  // copy lives.
+  const std::optional<std::uint64_t> named = textOf(read, in.data() + in.size());
+  text = named ? *named : ++read->root->lastText;
   current() = this;
   installed = true;
 }
@@ -102,9 +107,15 @@ bool takeUnpaid(StringView in, std::size_t from, std::size_t to, std::int64_t n)
   if (!innermost) return n <= unpaidAllowance;
   if (n <= 0) return true;
   detail::UnpaidScope* const read = innermost->root;
+  const std::optional<std::uint64_t> text = textOf(innermost, in.data() + in.size());
+  if (!text) {
+    // Nothing it took before can be known as its own: it takes in full.
+    if (n > read->left) return false;
+    read->left -= n;
+    return true;
+  }
   if (!read->spans) read->spans = std::make_unique<detail::UnpaidSpans>();
-  std::int64_t& took =
-      read->spans->taken[{textOf(innermost, in.data() + in.size()), in.size() - from, in.size() - to}];
+  std::int64_t& took = read->spans->taken[{*text, in.size() - from, in.size() - to}];
   const std::int64_t more = n - took;
   if (more <= 0) return true;
   if (more > read->left) return false;
