@@ -416,6 +416,42 @@ TEST(HandleBuffers, AClosedHandleReadsNothingItHeld) {
       }
 }
 
+// A closed handle says it is closed for every write, before its codec
+// looks at the text: a character the codec cannot encode changes nothing.
+TEST(HandleBuffers, AClosedHandleRefusesTextItCannotEncodeAsClosed) {
+  KernTest::TempDirectory d("kernbuf");
+  struct Write {
+    const char* name;
+    std::function<void(const Handle&)> run;
+  };
+  const std::vector<Write> writes = {
+      {"hPutChar", [](const Handle& h) { hPutChar(h, U'\xDC80'); }},
+      {"hPutStr", [](const Handle& h) { hPutStr(h, Kern::StringView(U"a\xDC80")); }},
+      {"hPutStrLn", [](const Handle& h) { hPutStrLn(h, Kern::StringView(U"a\xDC80")); }},
+      {"encodable hPutStr", [](const Handle& h) { hPutStr(h, Kern::StringView(U"ab")); }},
+      {"hPutStr of UTF-8", [](const Handle& h) { hPutStr(h, std::string_view("a\xc3\xa9")); }},
+      {"hPutStrLn of UTF-8", [](const Handle& h) { hPutStrLn(h, std::string_view("a\xc3\xa9")); }},
+  };
+  for (const TC::TextEncoding& e : {TC::utf16le(), TC::utf8()})
+    for (const IOMode mode : {IOMode::WriteMode, IOMode::ReadWriteMode})
+      for (const Write& w : writes) {
+        SCOPED_TRACE(e.textEncodingName + ", " + (mode == IOMode::WriteMode ? "write, " : "read-write, ") + w.name);
+        const Handle h = openFile(d.file("w"), mode);
+        hSetEncoding(h, e);
+        hClose(h);
+        try {
+          w.run(h);
+          ADD_FAILURE() << "no IOError";
+        } catch (const Kern::IOError& x) {
+          EXPECT_EQ(x.kind(), Kern::IOError::Kind::IllegalOperation);
+          EXPECT_EQ(x.location(), "hPutStr");
+          EXPECT_EQ(x.description(), "handle is closed");
+        } catch (const std::exception& x) {
+          ADD_FAILURE() << x.what();
+        }
+      }
+}
+
 // Runs work in a forked child with SIGPIPE at its default action; how the
 // child ended (a wait status).
 template <class Work>
