@@ -173,9 +173,10 @@ TEST(ReadPrec, TextsRunByHandInsideAReadEachTakeFromTheBudget) {
       {"asking", [](StringView in, int d, ReadResults<std::int64_t>& rs) { asking().run(in, 0, d, rs); }},
       {"a read inside", [&](StringView in, int d, ReadResults<std::int64_t>& rs) { viaRead.run(in, 0, d, rs); }},
   };
-  for (const auto& [name, hand] : hands)
+  for (const auto& named : hands)
     for (const int count : {40, 400}) {
-      SCOPED_TRACE(std::string(name) + ", " + std::to_string(count));
+      SCOPED_TRACE(std::string(named.first) + ", " + std::to_string(count));
+      const Inner& hand = named.second;
       const ReadPrec<std::int64_t> quoted(
           [&hand](StringView in, std::size_t pos, int d, ReadResults<std::int64_t>& out) {
             ReadResults<Lexeme> ls;
