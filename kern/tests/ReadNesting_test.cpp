@@ -200,4 +200,14 @@ TEST(ReadPrec, TextsRunByHandInsideAReadEachTakeFromTheBudget) {
       EXPECT_EQ(std::count(got[0].begin(), got[0].end(), 100000), 10);
       EXPECT_EQ(std::count(got[0].begin(), got[0].begin() + 10, 100000), 10);
     }
+  // Part of the read's own text, run by hand, is that text: read again, by
+  // hand or not, it takes once.
+  const ReadPrec<std::int64_t> viewed([](StringView in, std::size_t pos, int d, ReadResults<std::int64_t>& out) {
+    ReadResults<std::int64_t> rs;
+    asking().run(in.substr(0, in.find(U' ', pos)), pos, d, rs);
+    out.insert(out.end(), rs.begin(), rs.end());
+  });
+  using V = std::vector<std::int64_t>;
+  EXPECT_EQ(valuesOf(readPrec_to_S(alt(viewed, viewed), minPrec, String(U"1048576 x"))), (V{1048576, 1048576}));
+  EXPECT_EQ(valuesOf(readPrec_to_S(alt(viewed, asking()), minPrec, String(U"1048576 x"))), (V{1048576, 1048576}));
 }
