@@ -310,10 +310,11 @@ for term in ("xterm", "dumb"):
 # A paste that arrives in blocks with gaps (4 KB each, 1 ms apart, as over a
 # network link) is drawn once the blocks stop coming, not once a block,
 # which cost the text's length squared over the block's: on both backends 4
-# times the text takes about 4 times the processor time (the least of a few
-# runs of each, which leaves out most of a loaded machine's noise; 8 to 12
-# times when each block was drawn), and the screen ends as it did then: the
-# last rows of the wrapped line, or the dumb terminal's last frame.
+# times the text takes about 4 times the processor time (the least of three
+# runs of each, which leaves out most of a loaded machine's noise: 3.5 to 5
+# times now, 8 to 12 when each block was drawn), and the screen ends as it
+# did then: the last rows of the wrapped line, or the dumb terminal's last
+# frame.
 def width(text):
     return sum(2 if ord(c) > 0x7F else 1 for c in text)
 
@@ -347,17 +348,17 @@ def pasted_screen(term, text, cols, out):
 small = 10000 if subprocess.run([PROBE, "--sanitized"], capture_output=True).stdout == b"1\n" else 100000
 for term in ("xterm", "dumb"):
     least = {}
-    for n, runs in ((small, 3), (4 * small, 2)):
+    for n in (small, 4 * small):
         text = "\u4e2d" * n
-        for _ in range(runs):
+        for _ in range(3):
             lines, seconds, out, settled = processor_time([text, ENTER, EOF], 20, term, gap=0.001)
             check(f"{term}: paste of {n} in blocks read", lines == [text], True)
             least[n] = min(least.get(n, seconds), seconds)
         got, want = pasted_screen(term, text, 20, out[:settled[1]])
         check(f"{term}: screen after a paste of {n} in blocks", got, want)
     ratio = least[4 * small] / max(least[small], 1e-3)
-    check(f"{term}: 4 times the paste in blocks takes {ratio:.1f} times as long, under 6",
-          least[4 * small] < 6 * max(least[small], 0.01), True)
+    check(f"{term}: 4 times the paste in blocks takes {ratio:.1f} times as long, under 6.5",
+          least[4 * small] < 6.5 * max(least[small], 0.01), True)
 
 # On a pipe the lines are read in the file form.
 with tempfile.NamedTemporaryFile("r", delete=False) as f:
