@@ -102,6 +102,12 @@ struct TermOps {
   std::function<void(const std::vector<Key>&)> saveUnusedKeys;
   // Callable from any thread.
   std::function<void(const Kern::String&)> externalPrint;
+  // Within the body of withGetEvent: whether the next wait has an event or
+  // input there, waiting up to the milliseconds given for input to come (an
+  // interruptible wait). The loop draws a change once none is, so that a
+  // paste arriving in blocks is drawn when they stop coming. Empty: never
+  // (every change is drawn before the next wait).
+  std::function<bool(int milliseconds)> eventReady;
 };
 
 struct FileOps {
