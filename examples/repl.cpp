@@ -5,8 +5,9 @@
 // Tab completes file names. ":later TEXT" has another thread print TEXT
 // above the line two seconds later; ":password" reads a masked password;
 // ":quit" or Ctrl-D on an empty line ends, Ctrl-C drops the line being typed.
-// The history is written at every end, SIGTERM and SIGHUP included. On a pipe
-// the lines are read plainly.
+// The history is written at every end, SIGTERM and SIGHUP included, and when
+// the terminal goes away (closed, hung up). On a pipe the lines are read
+// plainly.
 #include <System/Console/Promptly.hpp>
 #include <System/Console/Promptly/InputT.hpp>
 #include <System/Environment.hpp>
@@ -17,6 +18,7 @@
 
 #include <chrono>
 #include <iostream>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -54,6 +56,7 @@ int main(int argc, char** argv) {
                                                                   Kern::Conc::throwTo(self, Ended{sig});
                                                                 })));
   int endedBy = 0;
+  std::optional<Kern::IOError> failed;
   try {
     PK::InputT::runInputTWithPrefs(prefs, settings, [&](PK::InputT::InputT& in) {
       if (PK::InputT::haveTerminalUI(in))
@@ -98,10 +101,26 @@ int main(int argc, char** argv) {
     });
   } catch (const Ended& e) {
     endedBy = e.signal;
+  } catch (const Kern::IOError& e) {
+    // The terminal failed, or went away with a hangup whose signal may
+    // follow; the session has ended all the same, its history written.
+    failed = e;
   }
   for (auto& [sig, h] : previous) (void)System::Signals::installHandler(sig, h);
+  // What a signal threw before its handler was put back may wait here still:
+  // it ends the program as the signal does. A later signal meets the old
+  // disposition.
+  if (endedBy == 0) try {
+      Kern::Conc::checkInterrupts();
+    } catch (const Ended& e) {
+      endedBy = e.signal;
+    }
   for (auto& t : later) t.join();
   // Ended by a signal: end as that signal would have, now that all is saved.
   if (endedBy != 0) System::Signals::takeDefaultAction(endedBy);
+  if (failed) {
+    std::cerr << "repl: " << failed->what() << "\n";
+    return 1;
+  }
   return 0;
 }

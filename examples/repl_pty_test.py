@@ -2,8 +2,11 @@
 """Drives the repl example on a pseudo-terminal (pexpect) and reads its
 screen (pyte): lines typed come back whole, Ctrl-C drops the line being typed
 and gives a fresh prompt, Ctrl-D on an empty line ends the program, and the
-history file is written at every end, SIGTERM and SIGHUP included. With
-standard input from /dev/null the prompt's line is ended before "bye"."""
+history file is written at every end, SIGTERM and SIGHUP included, and when
+the terminal goes away (its master closed) as the session waits or ends,
+with TERM=xterm and dumb, SIGHUP at its default or ignored: the program
+then ends by SIGHUP or exits, never by an abort. With standard input from
+/dev/null the prompt's line is ended before "bye"."""
 import os
 import signal
 import subprocess
@@ -23,11 +26,12 @@ def check(what, got, want):
 
 
 class Session:
-    def __init__(self, home, history):
-        env = dict(os.environ, HOME=home, TERM="xterm", LANG="C.UTF-8", LC_ALL="C.UTF-8")
+    def __init__(self, home, history, term="xterm", sighup=signal.SIG_DFL):
+        env = dict(os.environ, HOME=home, TERM=term, LANG="C.UTF-8", LC_ALL="C.UTF-8")
         self.screen = pyte.Screen(80, 24)
         self.stream = pyte.ByteStream(self.screen)
-        self.child = pexpect.spawn(REPL, ["--history", history], env=env, dimensions=(24, 80), timeout=10)
+        self.child = pexpect.spawn(REPL, ["--history", history], env=env, dimensions=(24, 80), timeout=10,
+                                   preexec_fn=lambda: signal.signal(signal.SIGHUP, sighup))
 
     def expect(self, text):
         self.child.expect_exact(text)
@@ -44,6 +48,17 @@ class Session:
         self.stream.feed(self.child.before)
         self.child.close()
         return self.child.exitstatus, self.child.signalstatus
+
+    def hang_up(self):
+        """Closes the master, as a closed window or a dropped connection
+        does, and waits for the program's end: (exit code, signal)."""
+        self.child.ptyproc.fileobj.close()
+        self.child.ptyproc.closed = self.child.closed = True
+        self.child.child_fd = -1
+        _, status = os.waitpid(self.child.pid, 0)
+        if os.WIFSIGNALED(status):
+            return None, os.WTERMSIG(status)
+        return os.WEXITSTATUS(status), None
 
 
 def read(path):
@@ -88,6 +103,29 @@ with tempfile.TemporaryDirectory() as home:
         check(f"{sig.name} ends with", s.finish(), (None, sig))
         check(f"history after {sig.name}", read(history) if os.path.exists(history) else None,
               f"typed before {sig.name}\n")
+
+    # The terminal goes away after a line: with the next one typed, or just
+    # as the session ends (":quit", Ctrl-D sent and the master closed at once).
+    for term in ("xterm", "dumb"):
+        for sighup in (signal.SIG_DFL, signal.SIG_IGN):
+            for last in ("two", ":quit\r", "\x04"):
+                what = f"hangup after {last!r}, TERM={term}, SIGHUP {sighup.name}"
+                if os.path.exists(history):
+                    os.unlink(history)
+                s = Session(home, history, term, sighup)
+                s.expect("promptkit> ")
+                s.send("one\r")
+                s.expect("line 1: one")
+                s.expect("promptkit> ")
+                s.send(last)
+                if last == "two":
+                    s.expect("two")
+                code, sig = s.hang_up()
+                if not (sig == signal.SIGHUP or (sig is None and code in (0, 1))):
+                    failures.append(f"{what}: ended with exit {code}, signal {sig}")
+                lines = read(history).splitlines() if os.path.exists(history) else None
+                if lines not in (["one"], [":quit", "one"]):
+                    failures.append(f"{what}: history {lines!r}")
 
     # No terminal, input at its end at once.
     out = subprocess.run([REPL, "--history", ""], stdin=subprocess.DEVNULL, capture_output=True,

@@ -7,6 +7,7 @@
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
+#include <new>
 #include <thread>
 
 namespace Kern::Conc {
@@ -15,7 +16,9 @@ namespace detail {
 
 namespace {
 
-// One throwTo waiting for delivery; it lives on the thrower's stack.
+// One throwTo waiting for delivery; it lives on the thrower's stack. An
+// entry without a thrower (wake null) is an exception raised again later,
+// on the heap, freed when it is taken.
 struct ThrowEntry {
   std::exception_ptr exception;
   ThrowEntry* next = nullptr;
@@ -55,6 +58,22 @@ struct ThreadRec : ThreadHot {
   int wakeFd = -1;
   bool finished = false;
 
+  // Owner only: the exceptions last raised here by delivery, by identity,
+  // so that a handler can tell them from its own code's whatever their
+  // type. A few, for one delivered while another is still being handled.
+  static constexpr std::size_t deliveredKept = 4;
+  std::exception_ptr delivered[deliveredKept];
+  std::size_t deliveredNext = 0;
+  [[noreturn]] void raiseDelivered(std::exception_ptr x) {
+    delivered[deliveredNext++ % deliveredKept] = x;
+    std::rethrow_exception(std::move(x));
+  }
+  bool wasDelivered(const std::exception_ptr& x) const noexcept {
+    for (const std::exception_ptr& d : delivered)
+      if (d && d == x) return true;
+    return false;
+  }
+
   // Under m: wakes a blocking wait of the owner, if it is in one.
   void wakeWaiter() noexcept {
     if (waitingOn) waitingOn->notify_all();
@@ -68,6 +87,12 @@ struct ThreadRec : ThreadHot {
     e->next = nullptr;
     (pendingTail ? pendingTail->next : pendingHead) = e;
     pendingTail = e;
+    hasPending.store(true, std::memory_order_release);
+  }
+  void pushFront(ThrowEntry* e) noexcept {
+    e->next = pendingHead;
+    pendingHead = e;
+    if (!pendingTail) pendingTail = e;
     hasPending.store(true, std::memory_order_release);
   }
   bool unlink(ThrowEntry* e) noexcept {
@@ -91,6 +116,10 @@ struct ThreadRec : ThreadHot {
   // The thrower may return (and its entry vanish) as soon as done is set.
   static std::exception_ptr deliver(ThrowEntry* e) noexcept {
     std::exception_ptr x = e->exception;
+    if (!e->wake) {
+      delete e;
+      return x;
+    }
     std::lock_guard g(e->m);
     e->done = true;
     e->wake->notify_all();
@@ -110,6 +139,7 @@ struct ThreadRec : ThreadHot {
       list = e->next;
       deliver(e);
     }
+    for (std::exception_ptr& d : delivered) d = nullptr;
   }
 };
 
@@ -212,7 +242,7 @@ bool waitImpl(std::unique_lock<std::mutex>& lk, std::condition_variable_any& cv,
     *raw = e;
     return false;
   }
-  std::rethrow_exception(ThreadRec::deliver(e));
+  me.raiseDelivered(ThreadRec::deliver(e));
 }
 
 void reportUncaught(const std::exception_ptr& e) {
@@ -248,7 +278,23 @@ std::condition_variable_any& selfWakeCv() { return current().wake; }
 ThreadHot& adoptHot() noexcept { return current(); }
 
 void deliverPending(ThreadHot& h) {
-  if (std::exception_ptr e = takePendingNow(static_cast<ThreadRec&>(h))) std::rethrow_exception(e);
+  auto& me = static_cast<ThreadRec&>(h);
+  if (std::exception_ptr e = takePendingNow(me)) me.raiseDelivered(std::move(e));
+}
+
+bool raiseAgainLater(std::exception_ptr e) noexcept {
+  ThreadRec& me = current();
+  auto* entry = new (std::nothrow) ThrowEntry;
+  if (!entry) return false;
+  entry->exception = std::move(e);
+  entry->wake = nullptr;
+  std::lock_guard g(me.m);
+  if (me.finished) {
+    delete entry;
+    return true;
+  }
+  me.pushFront(entry);
+  return true;
 }
 
 bool waitSlow(std::unique_lock<std::mutex>& lk, std::condition_variable_any& cv, PredRef pred,
@@ -295,7 +341,7 @@ bool awaitFdFor(int fd, short events, int milliseconds) {
   const auto pollAlone = [&](int slice, bool deliver) {
     for (;;) {
       if (deliver)
-        if (std::exception_ptr e = takePendingNow(me)) std::rethrow_exception(e);
+        if (std::exception_ptr e = takePendingNow(me)) me.raiseDelivered(std::move(e));
       int t = limit();
       if (slice >= 0 && (t < 0 || t > slice)) t = slice;
       pollfd p{fd, events, 0};
@@ -304,7 +350,7 @@ bool awaitFdFor(int fd, short events, int milliseconds) {
     }
   };
   if (interruptible)
-    if (std::exception_ptr e = takePendingNow(me)) std::rethrow_exception(e);
+    if (std::exception_ptr e = takePendingNow(me)) me.raiseDelivered(std::move(e));
   pollfd ready{fd, events, 0};
   if (pollOnce(&ready, 1, 0) > 0) return true;
   if (milliseconds == 0) return false;
@@ -324,7 +370,7 @@ bool awaitFdFor(int fd, short events, int milliseconds) {
       std::unique_lock g(me.m);
       if (ThrowEntry* e = me.takePending()) {
         g.unlock();
-        std::rethrow_exception(ThreadRec::deliver(e));
+        me.raiseDelivered(ThreadRec::deliver(e));
       }
       me.wakeFd = wake.fd;
     }
@@ -414,7 +460,7 @@ void threadDelay(std::int64_t microseconds) {
 void throwTo(const ThreadId& t, std::exception_ptr e) {
   ThreadRec& me = detail::current();
   ThreadRec& target = *t.rec();
-  if (&target == &me) std::rethrow_exception(e);
+  if (&target == &me) me.raiseDelivered(std::move(e));
   ThrowEntry entry;
   entry.exception = std::move(e);
   entry.wake = &me.wake;
@@ -443,7 +489,24 @@ void throwTo(const ThreadId& t, std::exception_ptr e) {
     lk.lock();
     me.wake.wait(lk, done);
   }
-  std::rethrow_exception(x);
+  me.raiseDelivered(std::move(x));
 }
 
 }  // namespace Kern::Conc
+
+namespace Kern::detail {
+
+bool isAsyncException(const std::exception_ptr& e) noexcept {
+  if (!e) return false;
+  if (const Conc::detail::ThreadHot* h = Conc::detail::tlsHot)
+    if (static_cast<const Conc::detail::ThreadRec*>(h)->wasDelivered(e)) return true;
+  try {
+    std::rethrow_exception(e);
+  } catch (const SomeException& x) {
+    return x.isAsync();
+  } catch (...) {
+    return false;
+  }
+}
+
+}  // namespace Kern::detail

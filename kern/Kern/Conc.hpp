@@ -106,6 +106,12 @@ struct PredRef {
 bool waitSlow(std::unique_lock<std::mutex>& lk, std::condition_variable_any& cv, PredRef pred,
               const std::chrono::steady_clock::time_point* deadline);
 
+// Puts e, an exception delivered to the calling thread and caught where it
+// may not propagate (a destructor), back at the head of the thread's queue,
+// to be raised again at its next delivery point. False when no memory was
+// to be had for it.
+bool raiseAgainLater(std::exception_ptr e) noexcept;
+
 // The calling thread's own wake-up condition variable, for waiters that a
 // waker addresses one by one.
 std::condition_variable_any& selfWakeCv();
@@ -312,6 +318,20 @@ decltype(auto) uninterruptibleMask_(F&& f) {
   return uninterruptibleMask([&](const Restore&) -> decltype(auto) { return std::forward<F>(f)(); });
 }
 
+// For destructors and noexcept bodies, which must not raise: masks the
+// thread uninterruptibly for the scope, and puts the old state back at its
+// end without delivering. What was thrown to the thread meanwhile stays
+// pending for its next delivery point after the scope.
+class UninterruptibleScope {
+ public:
+  UninterruptibleScope() noexcept : scope_(MaskingState::MaskedUninterruptible) {}
+  UninterruptibleScope(const UninterruptibleScope&) = delete;
+  UninterruptibleScope& operator=(const UninterruptibleScope&) = delete;
+
+ private:
+  detail::MaskScope scope_;
+};
+
 // Runs f unmasked when the thread is masked interruptibly, otherwise as it is.
 template <class F>
 decltype(auto) interruptible(F&& f) {
@@ -358,6 +378,11 @@ auto finally(A&& action, F&& finaliser) {
   return bracket([] { return 0; }, [&](int) { finaliser(); }, [&](int) -> decltype(auto) { return action(); });
 }
 
+namespace detail {
+template <class T>
+class MVarHand;
+}  // namespace detail
+
 // A lock that is empty or holds one value. A handle: copies name the same
 // variable, and == is identity. Blocked takers (and readers) and blocked
 // putters are served first come, first served; a value is handed directly to
@@ -365,9 +390,16 @@ auto finally(A&& action, F&& finaliser) {
 // copy or move throws serves nobody: every waiter stays queued and the put
 // raises with the variable left empty; after a take, a blocked putter whose
 // value fails to move in raises that exception from its put, the take
-// returns its value and the next putter is tried.
+// returns its value and the next putter is tried. A take that finds the
+// value moves it once, straight into its result, and empties the variable
+// only then, so a move that throws leaves the value where it was. A blocked
+// take is handed the value by the put and moves it once more into its
+// result: when that move throws, the take raises and the value is gone. The
+// helpers below (withMVar, modifyMVar_, modifyMVar, swapMVar) put back
+// without ever losing the value.
 template <class T>
 class MVar {
+  using Slot = std::optional<T>;
   struct Waiter {
     Waiter* prev = nullptr;
     Waiter* next = nullptr;
@@ -375,10 +407,14 @@ class MVar {
     bool done = false;
   };
   struct TakeWaiter : Waiter {
-    std::optional<T> value;
+    Slot own;
+    Slot* into = &own;         // where a put moves the value: own, or a helper's box
+    bool boxed = false;        // into is a helper's box, which a full one may replace
+    std::exception_ptr error;  // what copying or moving the value to it raised
   };
   struct PutWaiter : Waiter {
-    T* value = nullptr;
+    T* value = nullptr;        // a put's value, moved in
+    Slot* box = nullptr;       // or a helper's full box, which goes in whole
     std::exception_ptr error;  // what moving the value in raised
   };
   struct List {
@@ -404,8 +440,20 @@ class MVar {
   };
   struct State : RefCounted {
     std::mutex m;
-    std::optional<T> value;
+    // The content is one slot: the variable's own at first, later perhaps a
+    // box a helper brought. A helper takes the whole slot and puts a whole
+    // one back, so its value never has to move on the way back.
+    Slot own;
+    Slot* value = &own;
     List takers, readers, putters;
+
+    State() = default;
+    State(const State&) = delete;
+    State& operator=(const State&) = delete;
+    ~State() {
+      if (value != &own) delete value;
+    }
+    bool full() const noexcept { return value->has_value(); }
 
     // Under m, with the variable empty: serve every blocked reader, then the
     // first blocked taker, else keep the value. All or nothing: the values
@@ -415,36 +463,110 @@ class MVar {
     void fill(T&& x) {
       try {
         if constexpr (std::is_copy_constructible_v<T>)
-          for (Waiter* w = readers.head; w; w = w->next) static_cast<TakeWaiter*>(w)->value.emplace(x);
+          for (Waiter* w = readers.head; w; w = w->next) static_cast<TakeWaiter*>(w)->own.emplace(x);
         if (Waiter* w = takers.head)
-          static_cast<TakeWaiter*>(w)->value.emplace(std::move(x));
+          static_cast<TakeWaiter*>(w)->into->emplace(std::move(x));
         else
-          value.emplace(std::move(x));
+          value->emplace(std::move(x));
       } catch (...) {
-        for (Waiter* w = readers.head; w; w = w->next) static_cast<TakeWaiter*>(w)->value.reset();
+        for (Waiter* w = readers.head; w; w = w->next) static_cast<TakeWaiter*>(w)->own.reset();
         throw;
       }
       while (Waiter* w = readers.pop()) wake(*w);
       if (Waiter* w = takers.pop()) wake(*w);
     }
-    // Under m, with the variable full: take the value, refill from the first
-    // blocked putter whose value moves in. A putter whose move throws is
-    // handed the exception (its put raises) and the next one is tried, so
-    // the value taken is never lost and no putter is left queued unserved.
-    T empty() {
-      T v = std::move(*value);
-      value.reset();
+    // Under m, with the variable full: the value moved straight into the
+    // caller's result, R(tag..., value). The variable is emptied and refilled
+    // only once that move is done, so one that throws leaves it full.
+    template <class R, class... Tag>
+    R moveOut(Tag... tag) {
+      struct Emptied {
+        State& s;
+        const int unwinding = std::uncaught_exceptions();
+        ~Emptied() {
+          if (std::uncaught_exceptions() != unwinding) return;
+          s.value->reset();
+          s.refill();
+        }
+      } done{*this};
+      return R(tag..., std::move(**value));
+    }
+    // Under m, with the variable empty: refill from the first blocked putter
+    // whose value goes in. A putter whose move throws is handed the exception
+    // (its put raises) and the next one is tried, so no putter is left queued
+    // unserved; a helper's box goes in whole and it gets the empty slot.
+    void refill() noexcept {
       while (Waiter* w = putters.pop()) {
         auto* p = static_cast<PutWaiter*>(w);
-        try {
-          value.emplace(std::move(*p->value));
-        } catch (...) {
-          p->error = std::current_exception();
+        if (p->box) {
+          std::swap(value, p->box);
+        } else {
+          try {
+            value->emplace(std::move(*p->value));
+          } catch (...) {
+            p->error = std::current_exception();
+          }
         }
         wake(*p);
-        if (value) break;
+        if (full()) break;
       }
-      return v;
+    }
+    // Under m: waits while empty, then takes the whole slot that holds the
+    // value in exchange for hand, an empty box; hand then holds the value.
+    void lend(std::unique_lock<std::mutex>& lk, Slot*& hand) {
+      if (full()) {
+        std::swap(value, hand);
+        refill();
+        return;
+      }
+      TakeWaiter w;
+      w.into = hand;
+      w.boxed = true;
+      wait(lk, takers, w);
+      hand = w.into;
+      if (w.error) std::rethrow_exception(w.error);
+    }
+    // Under m: puts the value in hand back, never losing it. Every blocked
+    // reader gets a copy, or the exception its copy raised; the first
+    // blocked taker whose move takes the value gets it (one whose move
+    // throws gets that exception instead), else the whole slot goes in.
+    // When the variable has been filled meanwhile, waits as a putter. hand
+    // is left with an empty slot.
+    void giveBack(std::unique_lock<std::mutex>& lk, Slot*& hand) {
+      if (full()) {
+        PutWaiter w;
+        w.box = hand;
+        wait(lk, putters, w);
+        hand = w.box;
+        return;
+      }
+      if constexpr (std::is_copy_constructible_v<T>)
+        while (Waiter* w = readers.pop()) {
+          auto* r = static_cast<TakeWaiter*>(w);
+          try {
+            r->own.emplace(std::as_const(**hand));
+          } catch (...) {
+            r->error = std::current_exception();
+          }
+          wake(*r);
+        }
+      while (Waiter* w = takers.pop()) {
+        auto* t = static_cast<TakeWaiter*>(w);
+        if (t->boxed) {
+          std::swap(t->into, hand);
+          wake(*t);
+          return;
+        }
+        try {
+          t->into->emplace(std::move(**hand));
+          wake(*t);
+          return;
+        } catch (...) {
+          t->error = std::current_exception();
+          wake(*t);
+        }
+      }
+      std::swap(value, hand);
     }
     static void wake(Waiter& w) noexcept {
       w.done = true;
@@ -463,35 +585,38 @@ class MVar {
   };
 
   explicit MVar(Ref<State> s) noexcept : s_(std::move(s)) {}
+  friend class detail::MVarHand<T>;
 
  public:
   static MVar newEmpty() { return MVar(makeRef<State>()); }
   static MVar make(T x) {
     MVar m = newEmpty();
-    m.s_->value.emplace(std::move(x));
+    m.s_->value->emplace(std::move(x));
     return m;
   }
 
   T take() const {
     State& s = *s_;
     std::unique_lock lk(s.m);
-    if (s.value) return s.empty();
+    if (s.full()) return s.template moveOut<T>();
     TakeWaiter w;
     s.wait(lk, s.takers, w);
-    return std::move(*w.value);
+    if (w.error) std::rethrow_exception(w.error);
+    return std::move(*w.own);
   }
   T read() const {
     State& s = *s_;
     std::unique_lock lk(s.m);
-    if (s.value) return *s.value;
+    if (s.full()) return **s.value;
     TakeWaiter w;
     s.wait(lk, s.readers, w);
-    return std::move(*w.value);
+    if (w.error) std::rethrow_exception(w.error);
+    return std::move(*w.own);
   }
   void put(T x) const {
     State& s = *s_;
     std::unique_lock lk(s.m);
-    if (!s.value) {
+    if (!s.full()) {
       s.fill(std::move(x));
       return;
     }
@@ -503,25 +628,25 @@ class MVar {
   std::optional<T> tryTake() const {
     State& s = *s_;
     std::lock_guard lk(s.m);
-    if (!s.value) return std::nullopt;
-    return s.empty();
+    if (!s.full()) return std::nullopt;
+    return s.template moveOut<std::optional<T>>(std::in_place);
   }
   bool tryPut(T x) const {
     State& s = *s_;
     std::lock_guard lk(s.m);
-    if (s.value) return false;
+    if (s.full()) return false;
     s.fill(std::move(x));
     return true;
   }
   std::optional<T> tryRead() const {
     State& s = *s_;
     std::lock_guard lk(s.m);
-    return s.value;
+    return *s.value;
   }
   bool isEmpty() const {
     State& s = *s_;
     std::lock_guard lk(s.m);
-    return !s.value.has_value();
+    return !s.full();
   }
 
   friend bool operator==(const MVar& a, const MVar& b) noexcept { return a.s_ == b.s_; }
@@ -529,6 +654,50 @@ class MVar {
  private:
   Ref<State> s_;
 };
+
+namespace detail {
+// A box in the hands of a helper that takes the value and puts it back:
+// empty, or holding the value; dropped with whatever it holds.
+template <class T>
+class MVarHand {
+  using State = typename MVar<T>::State;
+  using Slot = std::optional<T>;
+
+ public:
+  explicit MVarHand(const MVar<T>& m) : s_(m.s_), p_(new Slot) {}
+  MVarHand(const MVarHand&) = delete;
+  MVarHand& operator=(const MVarHand&) = delete;
+  ~MVarHand() {
+    if (p_ == &s_->own)
+      p_->reset();
+    else
+      delete p_;
+  }
+
+  const T& value() const noexcept { return **p_; }
+  template <class... A>
+  void emplace(A&&... a) {
+    p_->emplace(std::forward<A>(a)...);
+  }
+  // The value, moved once into the caller's result.
+  T release() { return T(std::move(**p_)); }
+
+  void lend() {
+    State& s = *s_;
+    std::unique_lock lk(s.m);
+    s.lend(lk, p_);
+  }
+  void giveBack() {
+    State& s = *s_;
+    std::unique_lock lk(s.m);
+    s.giveBack(lk, p_);
+  }
+
+ private:
+  Ref<State> s_;
+  Slot* p_;
+};
+}  // namespace detail
 
 template <class T>
 [[nodiscard]] MVar<T> newEmptyMVar() {
@@ -569,14 +738,28 @@ bool isEmptyMVar(const MVar<T>& m) {
   return m.isEmpty();
 }
 
+// The helpers below take the value masked and put a value back that never
+// has to move into the variable (it travels in a box of its own, one
+// allocation per value a helper holds, and the box goes in whole): a
+// blocked reader whose copy throws gets that exception, a blocked taker
+// whose move throws gets that exception and the next taker, or the
+// variable, the value; so the value is never lost on the way back and
+// nobody is left waiting while the variable is full. A put-back that finds the variable filled meanwhile (by another
+// thread's put) waits for room, interruptibly, and an exception that ends
+// that wait drops the value held.
+
+// Takes the value, puts x in its place, and returns the value taken: moved
+// once more into the result after the swap, so a move that throws there
+// loses the old value (the new one is in the variable).
 template <class T, class U>
 T swapMVar(const MVar<T>& m, U&& x) {
-  T next(std::forward<U>(x));
-  return mask_([&] {
-    T old = m.take();
-    m.put(std::move(next));
-    return old;
+  detail::MVarHand<T> held(m), next(m);
+  next.emplace(std::forward<U>(x));
+  mask_([&] {
+    held.lend();
+    next.giveBack();
   });
+  return held.release();
 }
 
 // Takes the value, runs io on it in the caller's masking state, puts the value
@@ -584,28 +767,31 @@ T swapMVar(const MVar<T>& m, U&& x) {
 template <class T, class F>
 auto withMVar(const MVar<T>& m, F&& io) {
   return mask([&](const Restore& restore) {
-    T a = m.take();
+    detail::MVarHand<T> held(m);
+    held.lend();
     using R = std::remove_cvref_t<std::invoke_result_t<F, const T&>>;
-    auto run = [&]() -> R { return restore([&]() -> R { return io(std::as_const(a)); }); };
+    auto run = [&]() -> R { return restore([&]() -> R { return io(held.value()); }); };
     if constexpr (std::is_void_v<R>) {
-      onException(run, [&] { m.put(std::move(a)); });
-      m.put(std::move(a));
+      onException(run, [&] { held.giveBack(); });
+      held.giveBack();
     } else {
-      R r = onException(run, [&] { m.put(std::move(a)); });
-      m.put(std::move(a));
+      R r = onException(run, [&] { held.giveBack(); });
+      held.giveBack();
       return r;
     }
   });
 }
 
-// Replaces the value with io(value); on an exception the old value is put back.
+// Replaces the value with io(value); on an exception (io's, or one raised
+// while its result is stored) the old value is put back.
 template <class T, class F>
 void modifyMVar_(const MVar<T>& m, F&& io) {
   mask([&](const Restore& restore) {
-    T a = m.take();
-    T next = onException([&]() -> T { return restore([&]() -> T { return io(std::as_const(a)); }); },
-                         [&] { m.put(std::move(a)); });
-    m.put(std::move(next));
+    detail::MVarHand<T> held(m), next(m);
+    held.lend();
+    onException([&] { next.emplace(restore([&]() -> T { return io(held.value()); })); },
+                [&] { held.giveBack(); });
+    next.giveBack();
   });
 }
 
@@ -616,10 +802,12 @@ auto modifyMVar(const MVar<T>& m, F&& io) {
   using P = std::invoke_result_t<F, const T&>;
   using B = std::tuple_element_t<1, P>;
   return mask([&](const Restore& restore) -> B {
-    T a = m.take();
-    P p = onException([&]() -> P { return restore([&]() -> P { return io(std::as_const(a)); }); },
-                      [&] { m.put(std::move(a)); });
-    m.put(T(std::move(std::get<0>(p))));
+    detail::MVarHand<T> held(m), next(m);
+    held.lend();
+    P p = onException([&]() -> P { return restore([&]() -> P { return io(held.value()); }); },
+                      [&] { held.giveBack(); });
+    onException([&] { next.emplace(std::move(std::get<0>(p))); }, [&] { held.giveBack(); });
+    next.giveBack();
     return B(std::move(std::get<1>(p)));
   });
 }

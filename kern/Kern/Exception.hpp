@@ -191,4 +191,12 @@ class UserInterrupt : public AsyncException {
 // The message of an arbitrary exception pointer, for reporting.
 [[nodiscard]] std::string describe(const std::exception_ptr& e);
 
+namespace detail {
+// True for an exception that interrupts rather than fails what it leaves:
+// one this thread was handed by Kern::Conc::throwTo (the very object, as
+// rethrown by `throw;` or std::rethrow_exception; a copy thrown anew is the
+// handler's own), or a SomeException whose isAsync() holds.
+[[nodiscard]] bool isAsyncException(const std::exception_ptr& e) noexcept;
+}  // namespace detail
+
 }  // namespace Kern

@@ -117,16 +117,6 @@ void wakeWaiters(LazyCellBase* c) noexcept {
   s.cv.notify_all();
 }
 
-bool isAsyncException(const std::exception_ptr& e) noexcept {
-  try {
-    std::rethrow_exception(e);
-  } catch (const SomeException& x) {
-    return x.isAsync();
-  } catch (...) {
-    return false;
-  }
-}
-
 namespace {
 
 // ---- stack segments ------------------------------------------------------------

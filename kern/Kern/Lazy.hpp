@@ -15,9 +15,10 @@
 // segment of the same thread, up to 1 GiB of segments per thread, past which
 // the demand raises AsyncException StackOverflow ("stack overflow").
 //
-// An evaluation interrupted by an asynchronous exception (SomeException with
-// isAsync()) is not kept as a failure: the cell goes back to pending, the
-// exception propagates, and the next demand computes it again.
+// An evaluation interrupted by an asynchronous exception (one delivered by
+// Kern::Conc::throwTo, whatever its type, or a SomeException with isAsync())
+// is not kept as a failure: the cell goes back to pending, the exception
+// propagates, and the next demand computes it again.
 //
 // Handles are cheap to copy (one atomic increment); copying or storing a handle
 // never forces it. A moved-from handle may only be assigned to or destroyed.
@@ -109,9 +110,6 @@ struct LazyCellBase : RefCounted {
 // wait for another thread's evaluation (the cells concerned are pending
 // again); every other failure is kept in the cells.
 void forceCell(LazyCellBase* c);
-
-// True for the exceptions that interrupt an evaluation rather than fail it.
-bool isAsyncException(const std::exception_ptr& e) noexcept;
 
 template <class T>
 struct LazyCell : LazyCellBase {

@@ -77,14 +77,15 @@ struct Local {
 };
 
 // Plain data with no initialiser to run and nothing to destroy, so reaching
-// it is one segment-relative load; the guard below does the retiring.
+// it is one segment-relative load; the pool's key does the retiring.
 constinit thread_local Local local [[gnu::tls_model("initial-exec")]]{&idle, Fresh, 0, false};
 
 struct Shared {
   std::mutex m;
   Block* head[classes]{};
   std::size_t count[classes]{};
-  // Mirrors count, so that a thread finds the pool empty without locking.
+  // Mirrors count (and whether an orphan below holds a list of the class),
+  // so that a thread finds the pool empty without locking.
   std::size_t avail[classes]{};
   // The chunk that retired threads carve from.
   char* bump = nullptr;
@@ -101,8 +102,26 @@ struct Shared {
   std::size_t freeBytes = 0;
   std::size_t sweepAt = sweepBytes;
   std::uint64_t epoch = 0;
+  // The free blocks the sweeps have walked.
+  std::uint64_t swept = 0;
+  // In a forked child, the caches of the parent's other threads, kept as
+  // they were (linked by `next`): their lists and chunk tails join the
+  // shared pool when it needs them, so that a child writes none of their
+  // memory before it uses it (one about to exec, none). orphanList[u] is
+  // the first that still holds a list of u units, orphanTail the first
+  // with a tail; tailsLeft mirrors it, for a thread to see without locking.
+  Cache* orphans = nullptr;
+  Cache* orphanList[classes]{};
+  Cache* orphanTail = nullptr;
+  bool tailsLeft = false;
 };
 constinit Shared shared;
+
+// With the lock held: what a thread may see without it of the shared list
+// of u units, the orphans' lists included.
+void publish(std::size_t u) noexcept {
+  __atomic_store_n(&shared.avail[u], shared.count[u] + (shared.orphanList[u] ? 1 : 0), __ATOMIC_RELAXED);
+}
 
 void addInUse(Cache& c, std::int64_t d) noexcept { __atomic_store_n(&c.inUse, c.inUse + d, __ATOMIC_RELAXED); }
 
@@ -153,15 +172,18 @@ char* newChunk() {
 // whole ones. The tally lives in the chunks' heads, so a sweep allocates
 // nothing and costs a pass over the free blocks. Runs, while at least half
 // of what the pool holds is free, when the free bytes reach twice what the
-// previous sweep left (and sweepBytes more at least),
-// so its cost is spread over the releases that fed it; after a large tree
-// is dropped (endDrop); and as a thread ends.
+// previous sweep left (and sweepBytes more at least), or have grown by half
+// of what was not free then (else a sweep that found nothing whole, the
+// pool mostly free, would set a mark past all the pool holds), so its cost
+// is spread over the releases that fed it, those of ending threads
+// included; and after a large tree is dropped (endDrop).
 void sweep() noexcept {
   const std::uint64_t epoch = ++shared.epoch;
   ChunkHead* whole = nullptr;
   std::size_t kept = 0, given = 0;
   for (std::size_t u = 1; u < classes; ++u)
     for (Block* b = shared.head[u]; b; b = b->next) {
+      ++shared.swept;
       ChunkHead* h = headOf(b);
       if (h->epoch != epoch) *h = ChunkHead{epoch, 0, 0, nullptr};
       h->freeBytes += static_cast<std::uint32_t>(u * unitBytes);
@@ -188,7 +210,7 @@ void sweep() noexcept {
           link = &b->next;
         }
       }
-      __atomic_store_n(&shared.avail[u], shared.count[u], __ATOMIC_RELAXED);
+      publish(u);
     }
     while (whole) {
       ChunkHead* next = whole->nextWhole;
@@ -197,7 +219,9 @@ void sweep() noexcept {
     }
     __atomic_fetch_sub(&shared.held, given * chunkBytes, __ATOMIC_RELAXED);
   }
-  shared.sweepAt = std::max(2 * shared.freeBytes, shared.freeBytes + sweepBytes);
+  const std::size_t held = __atomic_load_n(&shared.held, __ATOMIC_RELAXED);
+  const std::size_t notFree = held > shared.freeBytes ? held - shared.freeBytes : 0;
+  shared.sweepAt = shared.freeBytes + std::min(std::max(shared.freeBytes, sweepBytes), notFree / 2);
 }
 
 void keepAll(Cache& c) noexcept;
@@ -210,10 +234,11 @@ void keepAll(Cache& c) noexcept;
 [[nodiscard]] bool mostlyIdle() noexcept {
   return 2 * shared.freeBytes >= __atomic_load_n(&shared.held, __ATOMIC_RELAXED);
 }
+[[nodiscard]] bool sweepDue() noexcept { return shared.freeBytes >= shared.sweepAt && mostlyIdle(); }
 
 void gained(std::size_t bytes, Cache* from = nullptr) noexcept {
   shared.freeBytes += bytes;
-  if (shared.freeBytes < shared.sweepAt || !mostlyIdle()) return;
+  if (!sweepDue()) return;
   if (from) {
     // Mid-release the chunks are not whole yet: sweep once it is over.
     if (local.dropping) {
@@ -241,7 +266,7 @@ void keepTail(Block** heads, Count* counts, char* bump, char* end) noexcept {
 }
 
 void publishCounts() noexcept {
-  for (std::size_t u = 1; u < classes; ++u) __atomic_store_n(&shared.avail[u], shared.count[u], __ATOMIC_RELAXED);
+  for (std::size_t u = 1; u < classes; ++u) publish(u);
 }
 
 void retire() noexcept;
@@ -250,29 +275,35 @@ struct Guard {
   ~Guard() { retire(); }
 };
 
-// A thread that first takes or frees a node in a pthread key's destructor
-// enrols after the C library has run the thread-local destructors, so its
-// guard is never run. A key of the pool's own, set at every enrolment,
-// retires such a cache in the next round of key destructors (the C library
-// runs another round while a destructor sets a key); from then on the
-// thread is served as a retired one, through the shared pool. Past the
-// last round nothing runs: the cache stays linked until its ended owner is
-// noticed (reclaimEnded).
-// (Made on first use, so that a node built during static initialisation
-// finds it; without a key to spare there is only the guard.)
+// A thread's cache is retired by a key of the pool's own, set at its
+// enrolment, in the first round of key destructors after the one that
+// enrolled it (the C library runs another round while a destructor sets a
+// key); from then on the thread is served as a retired one, through the
+// shared pool. Past the last round nothing runs: the cache stays linked
+// until its ended owner is noticed (reclaimEnded). A thread-local guard
+// would be run sooner, but one registered in a key's destructor is never
+// run nor freed, so it serves only where no key could be had.
+// The key is made under the lock, which fork takes, so that no child finds
+// it half made: when kern loads, or by an enrolment before that (a node
+// built in kern's own static initialisation).
 void retireAtKeyExit(void*) noexcept;
 struct ExitKey {
   pthread_key_t key;
+  bool tried;
   bool made;
 };
-const ExitKey& exitKey() noexcept {
-  static const ExitKey k = [] {
-    ExitKey e{};
-    e.made = pthread_key_create(&e.key, retireAtKeyExit) == 0;
-    return e;
-  }();
-  return k;
+constinit ExitKey exitKey{};
+
+void makeExitKey() noexcept {
+  if (exitKey.tried) return;
+  exitKey.tried = true;
+  exitKey.made = pthread_key_create(&exitKey.key, retireAtKeyExit) == 0;
 }
+[[maybe_unused]] const bool exitKeyAtLoad = [] {
+  std::lock_guard lock(shared.m);
+  makeExitKey();
+  return true;
+}();
 
 // With the lock held: a cache for a new owner, its lock free, or null when
 // the system has no memory for one. Caches come in slabs mapped directly
@@ -339,9 +370,10 @@ void retireCache(Cache& c) noexcept {
   __atomic_store_n(&c.inUse, std::int64_t{0}, __ATOMIC_RELAXED);
 }
 
-// With the lock held: the lists just retired may be what kept a chunk.
+// With the lock held: the lists just retired may be what kept a chunk; by
+// the rule of gained(), lest threads ending together each walk them all.
 void sweepIfDue() noexcept {
-  if (shared.freeBytes >= sweepBytes) sweep();
+  if (sweepDue()) sweep();
 }
 
 // With the lock held: a retired cache, its lock free, is there for the next thread.
@@ -373,25 +405,29 @@ void reclaimEnded(const Cache* mine) noexcept {
 }
 
 void enrol(Local& l) noexcept {
-  static thread_local Guard guard;
-  (void)&guard;
-  if (const ExitKey& k = exitKey(); k.made) (void)pthread_setspecific(k.key, &l);
-  std::lock_guard lock(shared.m);
-  // Looked for as often as threads enrol, so the cost per enrolment stays
-  // bounded however many threads there are.
-  if (++shared.enrolsSinceLook > shared.linked) reclaimEnded(nullptr);
-  Cache* c = takeCache();
-  // A spare's lock is free; one that is not stays out of use rather than
-  // going back to the front of the spares for every later thread to fail on.
-  if (c && pthread_mutex_trylock(&c->owner) != 0) c = nullptr;
-  if (!c) {
-    // Served through the shared pool, as a retired thread is.
-    l.state = Retired;
-    return;
+  {
+    std::lock_guard lock(shared.m);
+    makeExitKey();
+    // Looked for as often as threads enrol, so the cost per enrolment stays
+    // bounded however many threads there are.
+    if (++shared.enrolsSinceLook > shared.linked) reclaimEnded(nullptr);
+    Cache* c = takeCache();
+    // A spare's lock is free; one that is not stays out of use rather than
+    // going back to the front of the spares for every later thread to fail on.
+    if (c && pthread_mutex_trylock(&c->owner) != 0) c = nullptr;
+    if (!c) {
+      // Served through the shared pool, as a retired thread is.
+      l.state = Retired;
+      return;
+    }
+    link(*c);
+    l.cache = c;
+    l.state = Live;
   }
-  link(*c);
-  l.cache = c;
-  l.state = Live;
+  if (!exitKey.made || pthread_setspecific(exitKey.key, &l) != 0) {
+    static thread_local Guard guard;
+    (void)&guard;
+  }
 }
 
 // With the lock held: a thread's lists join the shared pool's.
@@ -405,14 +441,14 @@ void keepAll(Cache& c) noexcept {
       bytes += u * unitBytes;
     }
     c.count[u] = 0;
-    __atomic_store_n(&shared.avail[u], shared.count[u], __ATOMIC_RELAXED);
+    publish(u);
   }
   shared.freeBytes += bytes;
 }
 
 // The thread ends: its cache goes to the shared pool and is free for the
-// next thread; later calls on this thread (from other thread-local
-// destructors) use the shared pool directly.
+// next thread; later calls on this thread (from other key destructors)
+// use the shared pool directly.
 void retire() noexcept {
   Local& l = local;
   if (l.state == Live) {
@@ -431,11 +467,69 @@ void retireAtKeyExit(void*) noexcept {
   if (local.state == Live) retire();
 }
 
+// The first orphan from o on that still holds a list of u units, or a tail.
+[[nodiscard]] Cache* withList(Cache* o, std::size_t u) noexcept {
+  while (o && !o->head[u]) o = o->next;
+  return o;
+}
+[[nodiscard]] Cache* withTail(Cache* o) noexcept {
+  while (o && (!o->bump || o->bump == o->bumpEnd)) o = o->next;
+  return o;
+}
+
+// With the lock held and the shared list of u units empty: the next
+// orphan's list of that class becomes it as it stands, none of its blocks
+// written (counted by walking it: a fork may have come between a push and
+// its count).
+void adopt(std::size_t u) noexcept {
+  Cache* o = shared.orphanList[u];
+  if (!o) return;
+  Block* const first = o->head[u];
+  o->head[u] = nullptr;
+  o->count[u] = 0;
+  std::size_t n = 0;
+  for (const Block* b = first; b; b = b->next) ++n;
+  shared.head[u] = first;
+  shared.count[u] = n;
+  shared.freeBytes += n * u * unitBytes;
+  shared.orphanList[u] = withList(o->next, u);
+  publish(u);
+}
+
+// With the lock held: the rest of a run being carved joins the shared lists.
+void tailToShared(char* bump, char* end) noexcept {
+  keepTail(shared.head, shared.count, bump, end);
+  publishCounts();
+  gained(static_cast<std::size_t>(end - bump));
+}
+
+struct Run {
+  char* begin;
+  char* end;
+};
+
+// With the lock held: an orphan's chunk tail of `bytes` at least to carve
+// from, or none (begin null); shorter ones become blocks of the shared pool.
+// A tail was never carved, so it is written only as it is carved again.
+Run orphanTailFor(std::size_t bytes) noexcept {
+  while (Cache* o = shared.orphanTail) {
+    const Run r{o->bump, o->bumpEnd};
+    o->bump = o->bumpEnd = nullptr;
+    shared.orphanTail = withTail(o->next);
+    __atomic_store_n(&shared.tailsLeft, shared.orphanTail != nullptr, __ATOMIC_RELAXED);
+    if (static_cast<std::size_t>(r.end - r.begin) >= bytes) return r;
+    tailToShared(r.begin, r.end);
+  }
+  return Run{nullptr, nullptr};
+}
+
 // A child forked while another thread holds the lock would wait for it for
 // good: the lock is taken around fork, and released on both sides. In the
-// child only the forking thread is left; the others' caches are retired
-// (their blocks go to the shared pool), since the child's new threads get
-// their memory and their locks name threads of the parent. The forking
+// child only the forking thread is left. The others' caches become orphans,
+// out of use for good (their locks name threads of the parent), their
+// counts going to the retired figure and their lists and tails to the
+// shared pool as it needs them; nothing of theirs is written here, so a
+// child copies none of the pool's memory before it uses it. The forking
 // thread's own lock names its thread in the parent too, so its lists move
 // to a fresh cache.
 void lockForFork() noexcept { shared.m.lock(); }
@@ -443,29 +537,41 @@ void unlockAfterFork() noexcept { shared.m.unlock(); }
 void unlockInChild() noexcept {
   Local& l = local;
   Cache* mine = l.state == Live ? l.cache : nullptr;
-  for (Cache* c = shared.caches; c;) {
-    Cache* next = c->next;
-    if (c != mine) retireCache(*c);  // and left out of use: its lock stays taken
-    c = next;
+  Cache* fresh = mine ? takeCache() : nullptr;
+  if (fresh && pthread_mutex_trylock(&fresh->owner) != 0) fresh = nullptr;
+  if (fresh) {
+    std::copy(std::begin(mine->head), std::end(mine->head), std::begin(fresh->head));
+    std::copy(std::begin(mine->count), std::end(mine->count), std::begin(fresh->count));
+    fresh->bump = mine->bump;
+    fresh->bumpEnd = mine->bumpEnd;
+    fresh->inUse = mine->inUse;
+    unlink(*mine);  // and left out of use: its lock stays taken
+  } else if (mine) {
+    // Its lists go as the others' do.
+    l.cache = &idle;
+    l.state = Retired;
   }
-  if (mine) {
-    Cache* fresh = takeCache();
-    if (fresh && pthread_mutex_trylock(&fresh->owner) == 0) {
-      std::copy(std::begin(mine->head), std::end(mine->head), std::begin(fresh->head));
-      std::copy(std::begin(mine->count), std::end(mine->count), std::begin(fresh->count));
-      fresh->bump = mine->bump;
-      fresh->bumpEnd = mine->bumpEnd;
-      fresh->inUse = mine->inUse;
-      unlink(*mine);
-      link(*fresh);
-      l.cache = fresh;
-    } else {
-      retireCache(*mine);
-      l.cache = &idle;
-      l.state = Retired;
+  if (Cache* first = shared.caches) {
+    Cache* last = first;
+    for (;; last = last->next) {
+      shared.retiredInUse += last->inUse;
+      if (!last->next) break;
     }
+    last->next = shared.orphans;
+    shared.orphans = first;
   }
-  sweepIfDue();
+  shared.caches = nullptr;
+  shared.linked = 0;
+  if (fresh) {
+    link(*fresh);
+    l.cache = fresh;
+  }
+  for (std::size_t u = 1; u < classes; ++u) {
+    shared.orphanList[u] = withList(shared.orphans, u);
+    publish(u);
+  }
+  shared.orphanTail = withTail(shared.orphans);
+  __atomic_store_n(&shared.tailsLeft, shared.orphanTail != nullptr, __ATOMIC_RELAXED);
   shared.enrolsSinceLook = 0;
   shared.m.unlock();
 }
@@ -475,28 +581,28 @@ void* allocateRetired(std::size_t units) {
   const std::size_t bytes = units * unitBytes;
   std::lock_guard lock(shared.m);
   shared.retiredInUse += static_cast<std::int64_t>(bytes);
+  if (!shared.head[units]) adopt(units);
   if (Block* b = shared.head[units]) {
     shared.head[units] = b->next;
     --shared.count[units];
-    __atomic_store_n(&shared.avail[units], shared.count[units], __ATOMIC_RELAXED);
+    publish(units);
     lost(bytes);
     return b;
   }
   if (!shared.bump || static_cast<std::size_t>(shared.bumpEnd - shared.bump) < bytes) {
-    char* chunk;
-    try {
-      chunk = newChunk();
-    } catch (...) {
-      shared.retiredInUse -= static_cast<std::int64_t>(bytes);
-      throw;
+    Run next = orphanTailFor(bytes);
+    if (!next.begin) {
+      try {
+        next.begin = newChunk();
+      } catch (...) {
+        shared.retiredInUse -= static_cast<std::int64_t>(bytes);
+        throw;
+      }
+      next.end = next.begin + usableBytes;
     }
-    if (shared.bump) {
-      keepTail(shared.head, shared.count, shared.bump, shared.bumpEnd);
-      publishCounts();
-      gained(static_cast<std::size_t>(shared.bumpEnd - shared.bump));
-    }
-    shared.bump = chunk;
-    shared.bumpEnd = chunk + usableBytes;
+    if (shared.bump) tailToShared(shared.bump, shared.bumpEnd);
+    shared.bump = next.begin;
+    shared.bumpEnd = next.end;
   }
   void* p = shared.bump;
   shared.bump += bytes;
@@ -507,7 +613,7 @@ void releaseRetired(void* p, std::size_t units) noexcept {
   std::lock_guard lock(shared.m);
   push(shared.head[units], p);
   ++shared.count[units];
-  __atomic_store_n(&shared.avail[units], shared.count[units], __ATOMIC_RELAXED);
+  publish(units);
   shared.retiredInUse -= static_cast<std::int64_t>(units * unitBytes);
   gained(units * unitBytes);
 }
@@ -521,6 +627,7 @@ void releaseRetired(void* p, std::size_t units) noexcept {
   const std::size_t bytes = units * unitBytes;
   if (__atomic_load_n(&shared.avail[units], __ATOMIC_RELAXED) > 0) {
     std::lock_guard lock(shared.m);
+    if (!shared.head[units]) adopt(units);
     std::uint32_t n = 0;
     const std::uint32_t want = limitFor(units) / 2;
     while (n < want && shared.head[units]) {
@@ -530,7 +637,7 @@ void releaseRetired(void* p, std::size_t units) noexcept {
       ++n;
     }
     shared.count[units] -= n;
-    __atomic_store_n(&shared.avail[units], shared.count[units], __ATOMIC_RELAXED);
+    publish(units);
     lost(n * bytes);
     c.count[units] += n;
     if (Block* b = c.head[units]) {
@@ -541,18 +648,26 @@ void releaseRetired(void* p, std::size_t units) noexcept {
     }
   }
   if (!c.bump || static_cast<std::size_t>(c.bumpEnd - c.bump) < bytes) {
-    char* chunk = newChunk();
-    // In this order, so that a child forked at any point retires the old
+    Run next{nullptr, nullptr};
+    if (__atomic_load_n(&shared.tailsLeft, __ATOMIC_RELAXED)) {
+      std::lock_guard lock(shared.m);
+      next = orphanTailFor(bytes);
+    }
+    if (!next.begin) {
+      next.begin = newChunk();
+      next.end = next.begin + usableBytes;
+    }
+    // In this order, so that a child forked at any point takes the old
     // tail once (from the lists or from the bump, never both) and never
-    // sees a bump past its end; a fork in between loses the new chunk only.
+    // sees a bump past its end; a fork in between loses the new run only.
     char* const oldBump = c.bump;
     char* const oldEnd = c.bumpEnd;
     c.bump = nullptr;
     std::atomic_signal_fence(std::memory_order_release);
     if (oldBump) keepTail(c.head, c.count, oldBump, oldEnd);
-    c.bumpEnd = chunk + usableBytes;
+    c.bumpEnd = next.end;
     std::atomic_signal_fence(std::memory_order_release);
-    c.bump = chunk;
+    c.bump = next.begin;
   }
   void* p = c.bump;
   c.bump += bytes;
@@ -571,7 +686,7 @@ void releaseRetired(void* p, std::size_t units) noexcept {
   }
   c.count[units] -= n;
   shared.count[units] += n;
-  __atomic_store_n(&shared.avail[units], shared.count[units], __ATOMIC_RELAXED);
+  publish(units);
   gained(n * units * unitBytes, &c);
 }
 
@@ -585,6 +700,11 @@ void releaseRetired(void* p, std::size_t units) noexcept {
 }
 
 }  // namespace
+
+std::uint64_t detail::sweptBlocks() noexcept {
+  std::lock_guard lock(shared.m);
+  return shared.swept;
+}
 
 void* allocate(std::size_t units) {
   Local& l = local;
@@ -619,7 +739,7 @@ void endDrop(std::size_t bytes) noexcept {
   l.sweepDue = false;
   std::lock_guard lock(shared.m);
   if (l.state == Live) keepAll(*l.cache);
-  if (shared.freeBytes >= shared.sweepAt && mostlyIdle()) sweep();
+  if (sweepDue()) sweep();
 }
 
 Stats stats() noexcept {

@@ -5,9 +5,9 @@
 // lines). A block may be freed by any thread: it joins that thread's list,
 // and a list grown past its bound hands half of it to a shared pool that
 // every thread refills from. A thread's lists go to the shared pool when it
-// ends (through a thread-local guard, or a pthread key for a thread whose
-// first node comes in a key's destructor). The lists are kept in the pool's
-// own memory, never in the thread's, and their thread holds a robust lock
+// ends (through a pthread key of the pool's, made when kern loads, in the
+// round of key destructors after its first node). The lists are kept in
+// the pool's own memory, never in the thread's, and their thread holds a robust lock
 // on them: a thread that ends unseen (its first node came in the C
 // library's last round of key destructors, past the pool's key) leaves
 // nothing another thread could reach through its memory, and its lists go
@@ -16,7 +16,8 @@
 // shared pool holds more than a threshold of free blocks, the chunks all of
 // whose blocks are among them go back to the system. The shared pool's lock
 // is held across fork, so a child never inherits it taken; in the child
-// the lists of the parent's other threads go to the shared pool.
+// the lists and chunk tails of the parent's other threads go to the shared
+// pool as it needs them, unwritten until then.
 //
 // Under AddressSanitizer the pool is off and every node comes from
 // operator new, so that the sanitizer still sees each block.
@@ -73,6 +74,11 @@ struct Stats {
 // A consistent enough picture for measuring: each thread's figure is read
 // as it stands (the lists of threads that ended unseen are taken back first).
 [[nodiscard]] Stats stats() noexcept;
+
+namespace detail {
+// Diagnostics for tests: the free blocks every sweep so far has walked.
+[[nodiscard]] std::uint64_t sweptBlocks() noexcept;
+}  // namespace detail
 
 // A node type's class allocation through the pool: blocks up to the largest
 // class whose alignment the pool gives; others from operator new.

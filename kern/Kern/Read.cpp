@@ -9,6 +9,7 @@
 #include <limits>
 #include <locale.h>
 #include <memory>
+#include <optional>
 #include <unordered_map>
 #include <utility>
 
@@ -53,18 +54,31 @@ detail::UnpaidCopyOf*& detail::UnpaidCopyOf::current() noexcept {
 }
 
 namespace {
-// Texts no read names (a parser run by hand over some other string) are
-// told apart by where they end, kept clear of the reads' own numbers.
-constexpr std::uint64_t unnamedText = std::uint64_t(1) << 63;
+// A text of the running read, by its number, and where it ends.
+struct Named {
+  std::uint64_t text;
+  const Char* end;
+};
 
-std::uint64_t textOf(const detail::UnpaidScope* innermost, const Char* end) noexcept {
+// The text of the running read that `in` lies in: a read's own, or one it
+// was given a copy of. Nothing for a text no read names (a parser run by
+// hand over some other string): the allocator gives a freed string's place
+// to the next one, so where such a text lies cannot tell it apart from the
+// texts before it.
+std::optional<Named> textOf(const detail::UnpaidScope* innermost, StringView in) noexcept {
+  const std::less<const Char*> before;
+  const Char* const b = in.data();
+  const Char* const e = b + in.size();
+  const auto within = [&](const Char* from, const Char* to) { return !before(b, from) && !before(to, e); };
   for (const detail::UnpaidScope* s = innermost; s; s = s->outer)
-    if (s->end == end) return s->text;
-  return unnamedText | static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(end));
+    if (within(s->begin, s->end)) return Named{s->text, s->end};
+  for (const detail::UnpaidCopyOf* c = detail::UnpaidCopyOf::current(); c; c = c->outer)
+    if (within(c->data, c->data + c->size)) return Named{c->text, c->data + c->size};
+  return std::nullopt;
 }
 }  // namespace
 
-detail::UnpaidScope::UnpaidScope(StringView t) noexcept : end(t.data() + t.size()) {
+detail::UnpaidScope::UnpaidScope(StringView t) noexcept : begin(t.data()), end(t.data() + t.size()) {
   outer = current();
   if (!outer) {
     // A text longer than the counter holds pays for all anyone could ask.
@@ -89,7 +103,11 @@ detail::UnpaidCopyOf::UnpaidCopyOf(StringView in, StringView copy) noexcept {
   outer = current();
   data = copy.data();
   size = copy.size();
-  text = textOf(read, in.data() + in.size());
+  // The copy's pieces are told apart by their distances from its end, which
+  // are their distances from the end of `in`: it is known as the text `in`
+  // ends, and else as a text of its own for as long as it lives.
+  const std::optional<Named> named = textOf(read, in);
+  text = named && named->end == in.data() + in.size() ? named->text : ++read->root->lastText;
   current() = this;
   installed = true;
 }
@@ -103,9 +121,17 @@ bool takeUnpaid(StringView in, std::size_t from, std::size_t to, std::int64_t n)
   if (!innermost) return n <= unpaidAllowance;
   if (n <= 0) return true;
   detail::UnpaidScope* const read = innermost->root;
+  const std::optional<Named> named = textOf(innermost, in);
+  if (!named) {
+    // Nothing it took before can be known as its own: it takes in full.
+    if (n > read->left) return false;
+    read->left -= n;
+    return true;
+  }
+  // Distances from the end of the text `in` lies in.
+  const auto past = static_cast<std::size_t>(named->end - (in.data() + in.size()));
   if (!read->spans) read->spans = std::make_unique<detail::UnpaidSpans>();
-  std::int64_t& took =
-      read->spans->taken[{textOf(innermost, in.data() + in.size()), in.size() - from, in.size() - to}];
+  std::int64_t& took = read->spans->taken[{named->text, past + (in.size() - from), past + (in.size() - to)}];
   const std::int64_t more = n - took;
   if (more <= 0) return true;
   if (more > read->left) return false;

@@ -235,7 +235,11 @@ inline constexpr std::int64_t unpaidAllowance = std::int64_t(1) << 20;
 // read inside another over the rest of the text, may read it more than
 // once) takes only what it asks beyond what it took before; a read inside
 // another over a text of its own (a string the outer one decoded) takes
-// for its pieces apart, however alike the texts look. A parser run by
+// for its pieces apart, however alike the texts look. Inside a read, a
+// parser run by hand over part of a read's text is known as that text; one
+// run over a text no read names (a string the outer read decoded) takes
+// every request in full, since nothing tells it apart from an alike text
+// that stood at the same place before. A parser run by
 // itself (not through one of the readers above) measures each n against
 // unpaidAllowance alone.
 [[nodiscard]] bool takeUnpaid(StringView in, std::size_t from, std::size_t to, std::int64_t n);
@@ -266,7 +270,8 @@ class UnpaidScope {
 
   UnpaidScope* outer = nullptr;
   UnpaidScope* root = this;
-  const Char* end;       // where this read's text ends
+  const Char* begin;     // where this read's text begins
+  const Char* end;       // and ends
   std::uint64_t text = 0;  // which text it is, within the outermost read
 };
 

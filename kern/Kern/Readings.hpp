@@ -55,21 +55,40 @@ class Input {
     --left_;
     return true;
   }
+  // Takes n steps at once: what n calls of the one above would leave.
+  [[nodiscard]] bool spend(std::size_t n) noexcept {
+    if (left_ < n) {
+      giveUp();
+      return false;
+    }
+    left_ -= n;
+    return true;
+  }
   [[nodiscard]] bool exhausted() const noexcept { return exhausted_; }
+  // The steps still to take.
+  [[nodiscard]] std::size_t left() const noexcept { return left_; }
   // Spends the whole bound: nothing more is yielded.
   void giveUp() noexcept {
     left_ = 0;
     exhausted_ = true;
   }
 
+  // One level deeper, for a caller that keeps its own stack of levels:
+  // false (and the input exhausted) past maxDepth. Every enter, refused or
+  // not, is matched by one leave.
+  [[nodiscard]] bool enter() noexcept {
+    if (++depth_ <= maxDepth) return true;
+    exhausted_ = true;
+    return false;
+  }
+  void leave() noexcept { --depth_; }
+
   // One level deeper while it lives; `ok` is false (and the input exhausted)
   // past maxDepth.
   class Nest {
    public:
-    explicit Nest(Input& in) noexcept : in_(in), ok(++in.depth_ <= maxDepth) {
-      if (!ok) in_.exhausted_ = true;
-    }
-    ~Nest() { --in_.depth_; }
+    explicit Nest(Input& in) noexcept : in_(in), ok(in.enter()) {}
+    ~Nest() { in_.leave(); }
     Nest(const Nest&) = delete;
     Nest& operator=(const Nest&) = delete;
 

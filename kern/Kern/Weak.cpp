@@ -3,7 +3,9 @@
 #include <cerrno>
 #include <cstdio>
 #include <string>
+#include <vector>
 
+#include <Kern/Conc.hpp>
 #include <Kern/Exception.hpp>
 
 namespace Kern::detail {
@@ -21,18 +23,36 @@ void addWeak(std::atomic<WeakList*>& slot, Ref<WeakEntry> e) {
   list->entries.push_back(std::move(e));
 }
 
-void runFinaliser(std::function<void()>& f) noexcept {
+namespace {
+void report(const std::exception_ptr& e) noexcept {
+  try {
+    std::string line = std::string(program_invocation_short_name) + ": " + describe(e) + "\n";
+    std::fwrite(line.data(), 1, line.size(), stderr);
+  } catch (...) {
+  }
+}
+}  // namespace
+
+std::exception_ptr runFinaliser(std::function<void()>& f) noexcept {
+  std::exception_ptr async;
   try {
     f();
   } catch (...) {
-    std::string line = std::string(program_invocation_short_name) + ": " + describe(std::current_exception()) + "\n";
-    std::fwrite(line.data(), 1, line.size(), stderr);
+    std::exception_ptr e = std::current_exception();
+    if (isAsyncException(e))
+      async = std::move(e);
+    else
+      report(e);
   }
   f = nullptr;
+  return async;
 }
 
 void keyDied(WeakList* list) noexcept {
-  // The key is gone, so nobody adds entries any more.
+  // The key is gone, so nobody adds entries any more. What interrupts one
+  // finaliser waits until the others have run, then goes back to the
+  // thread, first come first.
+  std::vector<std::exception_ptr> interrupted;
   for (Ref<WeakEntry>& e : list->entries) {
     std::function<void()> f;
     {
@@ -41,9 +61,18 @@ void keyDied(WeakList* list) noexcept {
       f = std::move(e->finaliser);
       e->finaliser = nullptr;
     }
-    if (f) runFinaliser(f);
+    if (!f) continue;
+    if (std::exception_ptr x = runFinaliser(f)) {
+      try {
+        interrupted.push_back(x);
+      } catch (...) {
+        if (!Conc::detail::raiseAgainLater(x)) report(x);
+      }
+    }
   }
   delete list;
+  for (auto it = interrupted.rbegin(); it != interrupted.rend(); ++it)
+    if (!Conc::detail::raiseAgainLater(*it)) report(*it);
 }
 
 }  // namespace Kern::detail

@@ -5,8 +5,13 @@
 // finaliser runs once, on the thread that let the key go, after the key's
 // own destruction has begun (the finaliser cannot reach the key any more).
 // finalize() runs a finaliser early (once; later the key's death runs
-// nothing for it). A finaliser that raises is reported on stderr as
-// "<program>: <exception>", like an uncaught exception of a forked thread.
+// nothing for it). A finaliser that fails is reported on stderr as
+// "<program>: <exception>", like an uncaught exception of a forked thread,
+// and dropped. An asynchronous exception out of a finaliser (a kill thrown
+// to the thread meanwhile) is not a failure of the finaliser: finalize()
+// raises it, and a key's death, in a destructor that may not raise, runs
+// its remaining finalisers and then leaves it pending, raised at the
+// thread's next delivery point.
 //
 // Keys: objects that hold a `std::atomic<Kern::detail::WeakList*>` slot and
 // call `Kern::detail::keyDied(slot)` when they are destroyed (transactional
@@ -15,6 +20,7 @@
 #pragma once
 
 #include <atomic>
+#include <exception>
 #include <functional>
 #include <mutex>
 #include <optional>
@@ -43,8 +49,9 @@ struct WeakList {
 void addWeak(std::atomic<WeakList*>& slot, Ref<WeakEntry> e);
 // Called once by a dying key: kills its weak references, runs their finalisers.
 void keyDied(WeakList* list) noexcept;
-// Runs a finaliser, reporting what it raises.
-void runFinaliser(std::function<void()>& f) noexcept;
+// Runs a finaliser and drops it, reporting what it raises, but for an
+// asynchronous exception, which is handed back (otherwise null).
+[[nodiscard]] std::exception_ptr runFinaliser(std::function<void()>& f) noexcept;
 
 }  // namespace detail
 
@@ -71,7 +78,8 @@ class Weak {
       f = std::move(e_->finaliser);
       e_->finaliser = nullptr;
     }
-    if (f) detail::runFinaliser(f);
+    if (!f) return;
+    if (std::exception_ptr e = detail::runFinaliser(f)) std::rethrow_exception(e);
   }
 
   friend bool operator==(const Weak& a, const Weak& b) noexcept { return a.e_ == b.e_; }

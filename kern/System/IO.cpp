@@ -614,7 +614,20 @@ bool takesUtf8AsItIs(Handle::State& s) {
 }
 }  // namespace
 
-void hPutStr(const Handle& h, Kern::StringView s) { hPutBytes(h, encodeFor(h.state(), s)); }
+namespace {
+// Encodes under the write lock, once the handle is known to be open: a
+// closed handle says so whatever the text holds, and a new encoding cannot
+// come between the encoding and the write.
+void putText(const Handle& h, Kern::StringView text, bool newline) {
+  WriteLock lock(h, "hPutStr");
+  if (h.fd() < 0) closedHandle("hPutStr", h);
+  std::string bytes = encodeFor(h.state(), text);
+  if (newline) bytes.push_back('\n');
+  putLocked(h, h.state(), bytes, "hPutStr");
+}
+}  // namespace
+
+void hPutStr(const Handle& h, Kern::StringView s) { putText(h, s, false); }
 void hPutStr(const Handle& h, std::string_view utf8) {
   if (takesUtf8AsItIs(h.state()))
     hPutBytes(h, utf8);
@@ -622,11 +635,7 @@ void hPutStr(const Handle& h, std::string_view utf8) {
     hPutStr(h, Kern::StringView(Kern::fromUtf8(utf8)));
 }
 
-void hPutStrLn(const Handle& h, Kern::StringView s) {
-  std::string bytes = encodeFor(h.state(), s);
-  bytes.push_back('\n');
-  hPutBytes(h, bytes);
-}
+void hPutStrLn(const Handle& h, Kern::StringView s) { putText(h, s, true); }
 void hPutStrLn(const Handle& h, std::string_view utf8) {
   if (takesUtf8AsItIs(h.state())) {
     WriteLock lock(h, "hPutStr");
@@ -637,7 +646,7 @@ void hPutStrLn(const Handle& h, std::string_view utf8) {
   }
 }
 
-void hPutChar(const Handle& h, Kern::Char c) { hPutBytes(h, encodeFor(h.state(), Kern::StringView(&c, 1))); }
+void hPutChar(const Handle& h, Kern::Char c) { putText(h, Kern::StringView(&c, 1), false); }
 
 void hFlush(const Handle& h) {
   std::lock_guard wl(h.state().wm);

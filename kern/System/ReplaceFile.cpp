@@ -2,8 +2,11 @@
 //
 // The ways. Anything but a regular file (a pipe, a device) is opened
 // without waiting (a pipe nobody reads fails at once rather than holding
-// the writer for good) and takes the bytes as the producer gives them. A
-// regular file is staged first: the producer fills a file of the writer's
+// the writer for good) and takes the bytes as the producer gives them.
+// Every write to a descriptor holds SIGPIPE back (System::IO::writeFd): a
+// reader that goes away raises ResourceVanished, never ends the process;
+// the copies between the staged file, the copy and the target are between
+// regular files, which raise no SIGPIPE. A regular file is staged first: the producer fills a file of the writer's
 // alone (unnamed, O_TMPFILE, or a named temporary where there is none),
 // which then
 //  - is renamed over the target, where the target is new, or has one link
@@ -13,7 +16,10 @@
 //    user.* attributes): the new file has what its directory gives any new
 //    file. The ACL is set (or one inherited from the directory's default
 //    ACL removed) before the mode, so that the ACL's mask, which the mode
-//    shows in the group's bits, never becomes the owning group's rights;
+//    shows in the group's bits, never becomes the owning group's rights.
+//    The kernel's chmod clears the setgid bit of a file whose group the
+//    writer is not in where it lacks CAP_FSETID, so such a writer's
+//    renamed file loses it (02755 ends 0755), as any chmod would;
 //  - or is copied over the target in place, where a rename would lose
 //    something: a second link, or an owner, group, mode or ACL this writer
 //    may not give a file (or an ACL that could not be read). The inode
@@ -25,10 +31,13 @@
 // own name is replaced only by a rename onto it. ".<name>.replacing-<16
 // random hex>" is a staged file with a name; its writer holds an open file
 // description lock on it from before it is named until it is renamed, and
-// any writer of the target may remove one whose lock is free (its writer
-// died). The recovery copy of a write in place is ".<name>.whole-<inode, 16
-// hex>-<16 random hex>": a file of its writer's (mode 0600, no ACL) given a
-// fresh name that must not exist, so that no entry anyone planted or left
+// any writer of the target, through any of its names in this directory,
+// may remove one whose lock is free (its writer died): the temporaries are
+// looked for beside each name the file has there. The recovery copy of a write in place is ".<name>.whole-<inode, 16
+// hex>-<16 random hex>": a file of its writer's (mode 0600, no ACL, the
+// staged file made so or, where that cannot be linked, a named copy made
+// so before its contents are written, whatever a default ACL of the
+// directory gives a new file) given a fresh name that must not exist, so that no entry anyone planted or left
 // is ever taken, written through or renamed over; it holds the whole new
 // contents from before the first byte of the file changes until the last
 // is written, and its writer holds its lock all the while. A copy is found
@@ -42,11 +51,12 @@
 // still be the file locked.
 //
 // A kill at each step. Before the staged file has a name: nothing is left.
-// Between naming and renaming it: the temporary, which the next write
-// removes. In place, before the copy is named: the old file, whole. From
-// then until the last byte is written: the file torn and the copy whole,
-// to be copied over it; the next write of the file that completes makes it
-// whole again and removes the copy if it is of the same user.
+// Between naming and renaming it: the temporary, which the next write of the
+// file through any of its names in the directory removes. In place, before
+// the copy is named: the old file, whole. From then until the last byte is
+// written: the file torn and the copy whole, to be copied over it; the next
+// write of the file that completes makes it whole again and removes the copy
+// if it is of the same user.
 //
 // The lock. Writes in place of one file take turns under an open file
 // description lock on the whole file, held from before the space is
@@ -60,10 +70,21 @@
 // close of a descriptor of the file releases the process's record locks.
 // An open file description lock cannot be told from another writer's: a
 // caller holding one on the file waits for itself.
+//
+// Forks. An open file description lock (the target's, a temporary's, a
+// copy's, a cleaner's) stays while any descriptor of the description
+// does, and a forked child has a copy of each (close-on-exec helps only a
+// child that execs). Every descriptor that may come to hold a lock is
+// opened and closed under a gate the fork handler takes whole and is
+// listed meanwhile; the child's handler points its copies at /dev/null. So
+// a child forked by another thread or by the producer never keeps a
+// writer's lock: the next writer is not held up for the child's life, and
+// what a killed writer left can be removed while the child lives.
 #include <System/ReplaceFile.hpp>
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <pthread.h>
 #include <sys/random.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
@@ -78,10 +99,14 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <memory>
+#include <mutex>
 #include <optional>
 #include <string_view>
+#include <vector>
 
 #include <Kern/Exception.hpp>
+#include <System/IO.hpp>
 
 namespace System::ReplaceFile {
 
@@ -91,44 +116,166 @@ namespace {
   throw Kern::errnoToIOError(location, e, path);
 }
 
+// The descriptors on which this process's writers take their locks. An
+// open file description lock goes only with the last descriptor of the
+// description, and a forked child gets a copy of each, close-on-exec or
+// not: a child that goes on without exec would hold the lock for its whole
+// life. The child's fork handler lets its copies go at once. Each is
+// entered from its open to its close under the gate, held shared, which a
+// fork takes whole, so that no fork falls between a descriptor and its
+// entry (the list's own mutex is then free, and the child walks it
+// without). Entries live in their descriptors' owners: nothing is
+// allocated under the gate.
+struct Held {
+  int fd = -1;
+  bool listed = false;
+  Held* prev = nullptr;
+  Held* next = nullptr;
+};
+
+constexpr pthread_rwlock_t freshGate = PTHREAD_RWLOCK_WRITER_NONRECURSIVE_INITIALIZER_NP;
+constinit pthread_rwlock_t heldGate = freshGate;
+constinit std::mutex heldMutex;
+constinit Held* heldList = nullptr;
+
+struct HeldGate {
+  HeldGate() noexcept { (void)::pthread_rwlock_rdlock(&heldGate); }
+  ~HeldGate() { (void)::pthread_rwlock_unlock(&heldGate); }
+  HeldGate(const HeldGate&) = delete;
+  HeldGate& operator=(const HeldGate&) = delete;
+};
+
+void enter(Held& h) noexcept {
+  const std::lock_guard l(heldMutex);
+  h.listed = true;
+  h.prev = nullptr;
+  h.next = heldList;
+  if (heldList != nullptr) heldList->prev = &h;
+  heldList = &h;
+}
+
+void leave(Held& h) noexcept {
+  const std::lock_guard l(heldMutex);
+  if (!h.listed) return;  // dropped by a fork, in the child
+  (h.prev != nullptr ? h.prev->next : heldList) = h.next;
+  if (h.next != nullptr) h.next->prev = h.prev;
+  h.prev = h.next = nullptr;
+  h.listed = false;
+}
+
+void lockHeldForFork() { (void)::pthread_rwlock_wrlock(&heldGate); }
+void unlockHeldInParent() { (void)::pthread_rwlock_unlock(&heldGate); }
+
+// Only async-signal-safe calls. Each copy is made /dev/null rather than
+// closed, so that its number stays taken for the owner that may still
+// close it here (the forking thread, forked from a producer); nothing
+// written through it reaches the file.
+void dropHeldInChild() {
+  for (Held* h = heldList; h != nullptr;) {
+    const int null = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+    if (null < 0 || ::dup3(null, h->fd, O_CLOEXEC) < 0) ::close(h->fd);
+    if (null >= 0) ::close(null);
+    Held* const next = h->next;
+    h->listed = false;
+    h->prev = h->next = nullptr;
+    h = next;
+  }
+  heldList = nullptr;
+  // Made afresh: the lock knows its writer by a thread id the child's
+  // thread does not have.
+  heldGate = freshGate;
+}
+
+[[maybe_unused]] const int heldForkGuard = ::pthread_atfork(lockHeldForFork, unlockHeldInParent, dropHeldInChild);
+
 struct Fd {
   int fd;
   explicit Fd(int f) noexcept : fd(f) {}
-  Fd(Fd&& o) noexcept : fd(o.fd) { o.fd = -1; }
+  Fd(Fd&& o) noexcept : fd(o.fd), held(std::move(o.held)) { o.fd = -1; }
   Fd(const Fd&) = delete;
   Fd& operator=(const Fd&) = delete;
   ~Fd() {
-    if (fd >= 0) ::close(fd);
+    if (fd < 0) return;
+    if (!held) {
+      ::close(fd);
+      return;
+    }
+    const HeldGate g;
+    ::close(fd);
+    leave(*held);
+  }
+  // A descriptor that may come to hold a lock, opened by open() (a
+  // descriptor or -1, allocating nothing) so that a forked child never
+  // keeps a copy.
+  template <class Open>
+  void openHeld(Open&& open) {
+    auto h = std::make_unique<Held>();
+    int e = 0;
+    {
+      const HeldGate g;
+      fd = open();
+      e = errno;
+      if (fd >= 0) {
+        h->fd = fd;
+        enter(*h);
+      }
+    }
+    if (fd >= 0) held = std::move(h);
+    errno = e;  // the open's, for the caller
   }
   // Closes now, so that a failing close is seen.
   void close(const std::string& path) {
     const int f = fd;
     fd = -1;
-    if (::close(f) != 0) raiseErrno("hClose", path, errno);
+    int r;
+    int e;
+    if (held) {
+      const HeldGate g;
+      r = ::close(f);
+      e = errno;
+      leave(*held);
+    } else {
+      r = ::close(f);
+      e = errno;
+    }
+    held.reset();
+    if (r != 0) raiseErrno("hClose", path, e);
   }
   // A close that reports the file system's late write errors (NFS reports
   // them at each close) while the descriptor's lock stays held by a
   // duplicate of it.
   void flush(const std::string& path) {
-    const int d = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
-    if (d < 0) raiseErrno("hClose", path, errno);
-    const int f = fd;
-    fd = d;
-    if (::close(f) != 0) raiseErrno("hClose", path, errno);
+    int e = 0;
+    {
+      // Nothing allocated under the gate (the error is made after it),
+      // which a fork handler taking an allocator's lock first would wait
+      // for.
+      std::optional<HeldGate> g;
+      if (held) g.emplace();
+      const int d = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
+      if (d < 0) {
+        e = errno;
+      } else {
+        const int f = fd;
+        fd = d;
+        if (held) held->fd = d;
+        if (::close(f) != 0) e = errno;
+      }
+    }
+    if (e != 0) raiseErrno("hClose", path, e);
   }
+
+ private:
+  std::unique_ptr<Held> held;
 };
 
+// As kern's writes do, SIGPIPE held back: a reader of a pipe at the name
+// that goes away raises ResourceVanished rather than ending the process.
 void writeAll(int fd, std::string_view c, const std::string& path) {
-  const char* p = c.data();
-  std::size_t n = c.size();
-  while (n > 0) {
-    const ssize_t k = ::write(fd, p, n);
-    if (k < 0) {
-      if (errno == EINTR) continue;
-      raiseErrno("withBinaryFile", path, errno);
-    }
-    p += k;
-    n -= static_cast<std::size_t>(k);
+  try {
+    System::IO::writeFd(fd, c, "withBinaryFile");
+  } catch (const Kern::IOError& e) {
+    throw Kern::IOError(e.kind(), e.location(), e.description(), path, e.errnoValue());
   }
 }
 
@@ -383,38 +530,55 @@ bool removeIfFree(int dir, const char* name, bool onlyMine) {
   // A read lock is enough to meet a writer's write lock; a file the
   // cleaner may not read is tried for writing.
   short type = F_RDLCK;
-  Fd f{::openat(dir, name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC)};
+  Fd f{-1};
+  f.openHeld([&] { return ::openat(dir, name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC); });
   if (f.fd < 0 && errno == EACCES) {
     type = F_WRLCK;
-    f.fd = ::openat(dir, name, O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    f.openHeld([&] { return ::openat(dir, name, O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC); });
   }
   if (f.fd < 0 || ::fstat(f.fd, &opened) != 0 || !sameFile(seen, opened) || tryLock(f.fd, type) != 0) return false;
   return ::fstatat(dir, name, &seen, AT_SYMLINK_NOFOLLOW) == 0 && sameFile(seen, opened) &&
          ::unlinkat(dir, name, 0) == 0;
 }
 
+struct CloseDir {
+  void operator()(DIR* d) const noexcept { ::closedir(d); }
+};
+
 // A writer killed between naming its file and the rename leaves the name
 // behind, and one killed while it writes a file in place leaves the copy:
 // the next write of the same target removes the temporaries, and where
 // removeCopies the copies of file that are this user's (a copy of another
-// user's is that user's to use or remove). True where a copy of file is
-// seen and left.
+// user's is that user's to use or remove). The temporaries are looked for
+// beside each of file's names in the directory, since a writer through
+// another of them may have left one. True where a copy of file is seen and
+// left.
 bool sweep(const std::string& path, const struct stat* file, bool removeCopies) {
-  // Made before the walk, which then allocates nothing (so no exception
-  // can leave the directory open).
-  const std::string lead = tempLead(path);
+  std::vector<std::string> leads = {tempLead(path)};
   const std::string mark = file != nullptr ? copyMark(file->st_ino) : std::string();
-  DIR* d = ::opendir(directoryOf(path).c_str());
+  const std::unique_ptr<DIR, CloseDir> d(::opendir(directoryOf(path).c_str()));
   if (!d) return false;
+  const int dir = ::dirfd(d.get());
+  if (file != nullptr && file->st_nlink > 1) {
+    const std::string own = baseOf(path);
+    while (const dirent* e = ::readdir(d.get())) {
+      struct stat st;
+      if (e->d_ino == file->st_ino && e->d_name != own && ::fstatat(dir, e->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 &&
+          sameFile(st, *file)) {
+        leads.push_back(tempLead(e->d_name));
+      }
+    }
+    ::rewinddir(d.get());
+  }
   bool left = false;
-  while (const dirent* e = ::readdir(d)) {
+  while (const dirent* e = ::readdir(d.get())) {
     if (file != nullptr && isCopyOf(e->d_name, mark)) {
-      left |= !removeCopies || !removeIfFree(::dirfd(d), e->d_name, true);
-    } else if (isTempName(e->d_name, lead)) {
-      (void)removeIfFree(::dirfd(d), e->d_name, false);
+      left |= !removeCopies || !removeIfFree(dir, e->d_name, true);
+    } else if (std::any_of(leads.begin(), leads.end(),
+                           [&](const std::string& lead) { return isTempName(e->d_name, lead); })) {
+      (void)removeIfFree(dir, e->d_name, false);
     }
   }
-  ::closedir(d);
   return left;
 }
 
@@ -438,7 +602,7 @@ Temp namedTemp(const std::string& path, mode_t mode, const std::string& given) {
   for (unsigned attempt = 0;; ++attempt) {
     Temp t;
     const std::string name = freshName(path);
-    t.f.fd = ::open(name.c_str(), O_CREAT | O_EXCL | O_RDWR | O_CLOEXEC, mode);
+    t.f.openHeld([&] { return ::open(name.c_str(), O_CREAT | O_EXCL | O_RDWR | O_CLOEXEC, mode); });
     if (t.f.fd < 0) {
       if (errno == EEXIST && attempt < 100) continue;
       raiseErrno("openBinaryFile", given, errno);
@@ -462,7 +626,8 @@ Temp namedTemp(const std::string& path, mode_t mode, const std::string& given) {
 // The unnamed file, locked, or where the file system has none a named one.
 Temp stagingFile(const std::string& path, mode_t mode, const std::string& given) {
   Temp t;
-  t.f.fd = ::open(directoryOf(path).c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, mode);
+  const std::string dir = directoryOf(path);
+  t.f.openHeld([&] { return ::open(dir.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, mode); });
   if (t.f.fd < 0) {
     if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL && errno != ENOENT) {
       raiseErrno("openBinaryFile", given, errno);
@@ -597,11 +762,15 @@ bool linkFresh(Temp& t, const std::string& path, const std::string& given) {
 // The staged contents under a temporary name of their own: t itself, or
 // where it cannot be named a named copy of it (the contents, produced once,
 // are copied). adoptFrom, where given, is the file whose owner, group,
-// mode and ACL the copy gets; nothing where it cannot get them.
-std::optional<Temp> named(Temp& t, const std::string& path, mode_t mode, const Look* adoptFrom,
+// mode and ACL the copy gets; nothing where it cannot get them. A private
+// copy is made the writer's alone (mode 0600, no ACL, whatever the
+// directory's default ACL gives a new file), as t already is.
+enum class Kind { asMade, privately };
+std::optional<Temp> named(Temp& t, const std::string& path, mode_t mode, const Look* adoptFrom, Kind kind,
                           const Options& options, const std::string& given) {
   if (!t.name.empty() || linkFresh(t, path, given)) return std::move(t);
   Temp copy = namedTemp(path, mode, given);
+  if (kind == Kind::privately) makePrivate(copy, given);
   if (adoptFrom != nullptr && !adopt(copy.f.fd, *adoptFrom, given)) return std::nullopt;
   (void)copyAll(t.f.fd, copy.f.fd, given);
   settle(copy.f, options, given);
@@ -676,7 +845,8 @@ enum class Done { yes, lookAgain };
 // then until the last byte is written the whole new contents stay in a copy
 // of this writer's beside it.
 Done writeInPlace(Temp& staged, const Look& target, const Options& options, const std::string& given) {
-  Fd f{::open(target.path.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC)};
+  Fd f{-1};
+  f.openHeld([&] { return ::open(target.path.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC); });
   // A link, a pipe without a reader, or nothing at all put there since.
   if (f.fd < 0 && (errno == ELOOP || errno == ENXIO || errno == ENOENT)) return Done::lookAgain;
   if (f.fd < 0) raiseErrno("openBinaryFile", given, errno);
@@ -696,7 +866,7 @@ Done writeInPlace(Temp& staged, const Look& target, const Options& options, cons
     if (r != 0 && errno != EOPNOTSUPP && errno != ENOSYS) raiseErrno("withBinaryFile", given, errno);
   }
   makePrivate(staged, given);
-  std::optional<Temp> copy = named(staged, target.path, 0600, nullptr, options, given);
+  std::optional<Temp> copy = named(staged, target.path, 0600, nullptr, Kind::privately, options, given);
   const std::string kept = nameCopy(*copy, target.path, st, given);
   // From here a failure leaves the copy, which the next write of this file
   // that completes removes; a copy that a writer killed earlier left is
@@ -765,7 +935,8 @@ void replaceFileWith(const std::string& given, const std::function<void(const Wr
     // A second link would be split from the file by a rename, an owner,
     // mode or ACL that cannot be kept lost: those are written in place.
     if (!target.exists || (target.st.st_nlink == 1 && adopt(t.f.fd, target, given))) {
-      std::optional<Temp> n = named(t, target.path, mode, target.exists ? &target : nullptr, options, given);
+      std::optional<Temp> n =
+          named(t, target.path, mode, target.exists ? &target : nullptr, Kind::asMade, options, given);
       if (n) {
         renameOver(*n, target.path, given);
         // The file renamed over has no name left: a copy of it that a write

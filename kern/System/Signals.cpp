@@ -8,9 +8,11 @@
 #include <array>
 #include <atomic>
 #include <cerrno>
+#include <condition_variable>
 #include <cstdint>
 #include <cstdio>
 #include <mutex>
+#include <new>
 
 #include <Kern/Conc.hpp>
 #include <Kern/Exception.hpp>
@@ -19,13 +21,19 @@ namespace System::Signals {
 
 namespace {
 
-// A caught signal becomes a byte on the wake pipe, which a dispatcher thread
-// of the same process reads. A child of fork() gets a pipe and a dispatcher
-// of its own (see the fork handlers below), so its signals stay its own.
+// A caught signal adds one to its count and writes a byte on the wake pipe,
+// which a dispatcher thread of the same process reads; the dispatcher runs
+// each signal's action as many times as its count says. The byte is only a
+// wake-up: the write end never blocks, and a full pipe loses nothing, since
+// a dispatcher that has bytes to read has the counts to take. A child of
+// fork() gets a pipe and a dispatcher of its own (see the fork handlers
+// below), so its signals stay its own.
 std::mutex actionsLock;  // the actions, the pipe and the dispatcher
 std::array<std::function<void()>, NSIG> actions;
 std::array<std::atomic<Immediate>, NSIG> immediates{};
 static_assert(std::atomic<Immediate>::is_always_lock_free, "the handler reads it");
+std::array<std::atomic<unsigned long>, NSIG> caught{};
+static_assert(std::atomic<unsigned long>::is_always_lock_free, "the handler counts");
 int wakeRead = -1;
 std::atomic<int> wakeWrite{-1};
 static_assert(std::atomic<int>::is_always_lock_free, "the handler reads it");
@@ -34,6 +42,13 @@ bool dispatching = false;  // a dispatcher of this process reads wakeRead
 // any, the program's own disposition (the one in force is SIG_IGN).
 std::array<long, NSIG> holds{};
 std::array<struct sigaction, NSIG> programs{};
+// Under actionsLock: the NoHoldBegins alive, the beginHolds waiting for them
+// to end (which new ones wait behind), and which process they belong to (a
+// forked child's number differs, so its copies of its parent's count nothing).
+long startsUnderway = 0;
+long holdsWaiting = 0;
+unsigned long processNumber = 0;
+std::condition_variable startsOrHoldsChanged;
 // The mask actions run with: the one in force where the dispatcher started
 // (the dispatcher itself takes no signal). Set before it starts.
 sigset_t programMask;
@@ -41,6 +56,8 @@ sigset_t programMask;
 extern "C" void onSignal(int signo) {
   const int saved = errno;
   if (const Immediate now = immediates[static_cast<std::size_t>(signo)].load(std::memory_order_acquire)) now(signo);
+  // Counted before the wake-up, so that the read it causes finds the count.
+  caught[static_cast<std::size_t>(signo)].fetch_add(1, std::memory_order_release);
   const auto b = static_cast<unsigned char>(signo);
   [[maybe_unused]] const auto n = ::write(wakeWrite.load(std::memory_order_relaxed), &b, 1);
   errno = saved;
@@ -58,7 +75,7 @@ void tellActionWaits(int signo, const char* why) noexcept {
 // Starts the signal's action on a thread of its own. While none can be made
 // (the process at its thread, pid or memory limit) it waits and tries again,
 // so the action still runs once a thread can be had, and no later signal is
-// lost meanwhile: their bytes wait in the pipe. Running it here instead
+// lost meanwhile: their counts wait. Running it here instead
 // would stop the dispatching for as long as the action takes, and one that
 // waits for another signal's action would wait for good.
 void startAction(int signo) noexcept {
@@ -88,15 +105,18 @@ void startAction(int signo) noexcept {
   }
 }
 
+// Each wake-up takes every count there is, whatever its bytes say: a count
+// taken before its byte is read leaves a wake-up that finds nothing.
 extern "C" void* dispatch(void* readEnd) {
   const int fd = static_cast<int>(reinterpret_cast<std::intptr_t>(readEnd));
   for (;;) {
-    unsigned char b = 0;
-    const auto n = ::read(fd, &b, 1);
+    unsigned char bytes[256];
+    const auto n = ::read(fd, bytes, sizeof bytes);
     if (n < 0 && errno == EINTR) continue;
-    if (n != 1) return nullptr;
-    if (b == 0 || b >= NSIG) continue;  // a byte onSignal never writes
-    startAction(b);
+    if (n <= 0) return nullptr;
+    for (int signo = 1; signo < NSIG; ++signo)
+      for (unsigned long k = caught[static_cast<std::size_t>(signo)].exchange(0, std::memory_order_acquire); k > 0; --k)
+        startAction(signo);
   }
 }
 
@@ -120,6 +140,7 @@ int openWakePipe() noexcept {
   if (::pipe2(fds, O_CLOEXEC) != 0) return errno;
   int e = aboveStandard(fds[0]);
   if (e == 0) e = aboveStandard(fds[1]);
+  if (e == 0 && ::fcntl(fds[1], F_SETFL, O_NONBLOCK) != 0) e = errno;  // a handler never waits
   if (e != 0) {
     for (const int fd : fds)
       if (fd >= 0) ::close(fd);
@@ -152,7 +173,7 @@ int startDispatcher() noexcept {
 // pipe, the child replaces it with its own and starts a dispatcher at once
 // while it has catching actions, unless it is to exec (ForkForExec); if
 // that fails, or then, the next catching handler installed starts one, and
-// the bytes wait in the pipe. Where it had none, nothing catches, and the
+// the counts wait. Where it had none, nothing catches, and the
 // child opens no descriptor until a handler needs one.
 sigset_t maskAtFork;
 constinit thread_local bool forkForExec = false;
@@ -172,7 +193,14 @@ void afterForkInChild() noexcept {
       ::sigaction(signal, &programs[static_cast<std::size_t>(signal)], nullptr);
       holds[static_cast<std::size_t>(signal)] = 0;
     }
+  // Its parent's other threads are not here to end their starts or to wait,
+  // and the condition may hold their record: a fresh one.
+  startsUnderway = 0;
+  holdsWaiting = 0;
+  ++processNumber;
+  new (&startsOrHoldsChanged) std::condition_variable;
   dispatching = false;
+  for (std::atomic<unsigned long>& c : caught) c.store(0, std::memory_order_relaxed);  // the parent's to run
   if (wakeRead >= 0) {
     ::close(wakeRead);
     ::close(wakeWrite.load(std::memory_order_relaxed));
@@ -292,8 +320,13 @@ Handler currentHandler(int signal) {
 
 void beginHold(int signal) {
   checkSignal(signal, "beginHold");
-  std::lock_guard<std::mutex> g(actionsLock);
+  std::unique_lock<std::mutex> g(actionsLock);
   const auto at = static_cast<std::size_t>(signal);
+  if (holds[at] == 0 && startsUnderway > 0) {
+    ++holdsWaiting;
+    startsOrHoldsChanged.wait(g, [] { return startsUnderway == 0; });
+    if (--holdsWaiting == 0) startsOrHoldsChanged.notify_all();
+  }
   if (holds[at] == 0) {
     struct sigaction ign {};
     ign.sa_handler = SIG_IGN;
@@ -322,6 +355,18 @@ sigset_t heldNotIgnored() {
       sigaddset(&held, signal);
   }
   return held;
+}
+
+NoHoldBegins::NoHoldBegins() {
+  std::unique_lock<std::mutex> g(actionsLock);
+  startsOrHoldsChanged.wait(g, [] { return holdsWaiting == 0; });
+  ++startsUnderway;
+  process_ = processNumber;
+}
+
+NoHoldBegins::~NoHoldBegins() {
+  std::lock_guard<std::mutex> g(actionsLock);
+  if (process_ == processNumber && --startsUnderway == 0 && holdsWaiting > 0) startsOrHoldsChanged.notify_all();
 }
 
 void takeDefaultAction(int signal) noexcept {

@@ -78,6 +78,24 @@ void endHold(int signal);
 // program's dispositions (a caught or foreign one is the default after exec).
 [[nodiscard]] sigset_t heldNotIgnored();
 
+// While one lives no hold begins, so what heldNotIgnored gives stays true
+// until a child started meanwhile has its dispositions: a launcher keeps one
+// from that read to the child's start. Any number may live at once, on any
+// threads; a beginHold that would put SIG_IGN in force waits until none
+// does, and new ones wait behind it. So the thread that keeps one must not
+// begin a hold meanwhile, nor wait for another start (libspawn keeps one
+// inside its own start). A forked child has none of its parent's.
+class NoHoldBegins {
+ public:
+  NoHoldBegins();
+  NoHoldBegins(const NoHoldBegins&) = delete;
+  NoHoldBegins& operator=(const NoHoldBegins&) = delete;
+  ~NoHoldBegins();
+
+ private:
+  unsigned long process_;
+};
+
 // While one lives, the calling thread's forks are taken as ones whose child
 // execs or ends at once (a process launcher's): the child starts no
 // dispatcher thread, and starts one only if it installs a catching handler.

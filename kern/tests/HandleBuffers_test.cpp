@@ -370,14 +370,30 @@ TEST(HandleBuffers, ReadsAndWritesOnOneFileShareItsPosition) {
   }
 }
 
+// An operation on a handle, by the name its errors give.
+struct Step {
+  const char* name;
+  std::function<void(const Handle&)> run;
+};
+
+// Runs the step on a closed handle, which must raise that it is closed.
+void expectClosed(const Handle& h, const Step& step) {
+  try {
+    step.run(h);
+    ADD_FAILURE() << "no IOError";
+  } catch (const Kern::IOError& e) {
+    EXPECT_EQ(e.kind(), Kern::IOError::Kind::IllegalOperation);
+    EXPECT_EQ(e.location(), step.name);
+    EXPECT_EQ(e.description(), "handle is closed");
+  } catch (const std::exception& e) {
+    ADD_FAILURE() << e.what();
+  }
+}
+
 // What a closed handle had read ahead or been given back is not read: every
 // read raises as a write does.
 TEST(HandleBuffers, AClosedHandleReadsNothingItHeld) {
   KernTest::TempDirectory d("kernbuf");
-  struct Step {
-    const char* name;
-    std::function<void(const Handle&)> run;
-  };
   const std::vector<Step> holding = {
       {"characters decoded ahead", [](const Handle& h) { EXPECT_EQ(hLookAhead(h), U'h'); }},
       {"bytes read ahead",
@@ -405,14 +421,31 @@ TEST(HandleBuffers, AClosedHandleReadsNothingItHeld) {
         const Handle h = onPipe ? pipeWith(kText) : fileWith(d, kText);
         before.run(h);
         hClose(h);
-        try {
-          read.run(h);
-          ADD_FAILURE() << "no IOError";
-        } catch (const Kern::IOError& e) {
-          EXPECT_EQ(e.kind(), Kern::IOError::Kind::IllegalOperation);
-          EXPECT_EQ(e.location(), read.name);
-          EXPECT_EQ(e.description(), "handle is closed");
-        }
+        expectClosed(h, read);
+      }
+}
+
+// A closed handle says it is closed for every write, before its codec
+// looks at the text: a character the codec cannot encode changes nothing.
+TEST(HandleBuffers, AClosedHandleRefusesTextItCannotEncodeAsClosed) {
+  KernTest::TempDirectory d("kernbuf");
+  // Every write names itself hPutStr in its errors.
+  const std::vector<std::pair<const char*, Step>> writes = {
+      {"hPutChar", {"hPutStr", [](const Handle& h) { hPutChar(h, U'\xDC80'); }}},
+      {"hPutStr", {"hPutStr", [](const Handle& h) { hPutStr(h, Kern::StringView(U"a\xDC80")); }}},
+      {"hPutStrLn", {"hPutStr", [](const Handle& h) { hPutStrLn(h, Kern::StringView(U"a\xDC80")); }}},
+      {"encodable hPutStr", {"hPutStr", [](const Handle& h) { hPutStr(h, Kern::StringView(U"ab")); }}},
+      {"hPutStr of UTF-8", {"hPutStr", [](const Handle& h) { hPutStr(h, std::string_view("a\xc3\xa9")); }}},
+      {"hPutStrLn of UTF-8", {"hPutStr", [](const Handle& h) { hPutStrLn(h, std::string_view("a\xc3\xa9")); }}},
+  };
+  for (const TC::TextEncoding& e : {TC::utf16le(), TC::utf8()})
+    for (const IOMode mode : {IOMode::WriteMode, IOMode::ReadWriteMode})
+      for (const auto& [name, write] : writes) {
+        SCOPED_TRACE(e.textEncodingName + ", " + (mode == IOMode::WriteMode ? "write, " : "read-write, ") + name);
+        const Handle h = openFile(d.file("w"), mode);
+        hSetEncoding(h, e);
+        hClose(h);
+        expectClosed(h, write);
       }
 }
 

@@ -2,12 +2,15 @@
 
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <latch>
 #include <random>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "ConcTest.hpp"
 #include <Kern/Conc.hpp>
 #include <Kern/Exception.hpp>
 #include <Kern/Lazy.hpp>
@@ -201,6 +204,66 @@ TEST(LazyConc, AContinuationChainForcedFromManyEntryPoints) {
     }
   });
   EXPECT_EQ(runs.load(), n + 1);
+}
+
+// Exceptions of types that are not asynchronous: a user's plain struct, a
+// standard one, and one of the family's that is no SomeAsyncException (as
+// a line editor's interrupt is).
+struct Plain {};
+struct NotAsync : Kern::SomeException {
+  NotAsync() : Kern::SomeException("interrupted") {}
+};
+
+// An exception thrown by throwTo to the thread evaluating a shared value,
+// whatever its type, suspends the evaluation: the evaluating thread gets
+// it, and a later demand computes the value. A failure of the evaluating
+// thread's own code of the same type, while it handles the first, is kept.
+TEST(LazyConc, AnyExceptionThrownToTheEvaluatingThreadSuspendsTheEvaluation) {
+  using ConcTest::raised;
+  using Kern::Conc::ThreadId;
+  struct Case {
+    const char* name;
+    std::function<void(const ThreadId&)> throwIt;
+    bool (*got)(const std::exception_ptr&);
+  };
+  const Case cases[] = {
+      {"ThreadKilled", [](const ThreadId& t) { Kern::Conc::killThread(t); }, raised<Kern::ThreadKilled>},
+      {"a plain struct", [](const ThreadId& t) { Kern::Conc::throwTo(t, Plain{}); }, raised<Plain>},
+      {"std::runtime_error", [](const ThreadId& t) { Kern::Conc::throwTo(t, std::runtime_error("x")); },
+       raised<std::runtime_error>},
+      {"a SomeException", [](const ThreadId& t) { Kern::Conc::throwTo(t, NotAsync()); }, raised<NotAsync>},
+  };
+  for (const auto& [name, throwIt, got] : cases)
+    for (const bool mapped : {false, true}) {
+      SCOPED_TRACE(::testing::Message() << name << (mapped ? ", a map" : ", a deferred value"));
+      auto runs = std::make_shared<std::atomic<int>>(0);
+      auto slow = [runs](int v) {
+        if (runs->fetch_add(1) == 0) Kern::Conc::threadDelay(60'000'000);
+        return v + 1;
+      };
+      const Lazy<int> x = mapped ? Lazy<int>(1).map(slow) : Kern::delay([slow] { return slow(1); });
+      std::atomic<bool> ownKept{false};
+      ConcTest::Child c = ConcTest::spawnBlocked([x, &ownKept] {
+        try {
+          (void)x.value();
+        } catch (...) {
+          auto own = Kern::delay([]() -> int { throw Plain{}; });
+          try {
+            (void)own.value();
+          } catch (const Plain&) {
+          }
+          ownKept = own.isEvaluated();
+          throw;
+        }
+      });
+      throwIt(c.id);
+      const std::exception_ptr end = c.join();
+      EXPECT_TRUE(got(end));
+      EXPECT_TRUE(ownKept);
+      EXPECT_FALSE(x.isEvaluated());
+      EXPECT_EQ(x.value(), 2);
+      EXPECT_EQ(runs->load(), 2);
+    }
 }
 
 }  // namespace

@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <numeric>
 #include <optional>
+#include <random>
 #include <thread>
 #include <vector>
 
@@ -206,8 +208,10 @@ TEST(MVar, TakerKilledWhileAValueArrivesNeverSwallowsIt) {
 
 // A value whose copies and moves count down in the thread that arms them;
 // the one that reaches zero throws. Other threads never fail.
+// With a period, the count starts again after each failure.
 struct Fragile {
   static inline thread_local long failAt = 0;
+  static inline thread_local long period = 0;
   struct Broken {};
   int v = 0;
   explicit Fragile(int x) : v(x) {}
@@ -216,7 +220,10 @@ struct Fragile {
   Fragile& operator=(const Fragile&) = default;
   Fragile& operator=(Fragile&&) = default;
   static void step() {
-    if (failAt > 0 && --failAt == 0) throw Broken{};
+    if (failAt > 0 && --failAt == 0) {
+      failAt = period;
+      throw Broken{};
+    }
   }
 };
 
@@ -338,6 +345,41 @@ TEST(ModifyMVar, PutsTheOldValueBackWhenTheFunctionRaises) {
   EXPECT_EQ(tryReadMVar(m), "old!?");
 }
 
+// The helpers over bool and over a move-only type, and a put-back that
+// finds the variable filled by another put: it waits for a take, then its
+// value goes in.
+TEST(ModifyMVar, HelpersOverBoolAndMoveOnlyValuesAndAPutBackThatWaits) {
+  auto b = newMVar(false);
+  modifyMVar_(b, [](const bool& v) { return !v; });
+  EXPECT_TRUE(withMVar(b, [](const bool& v) { return v; }));
+  EXPECT_TRUE(swapMVar(b, false));
+  EXPECT_FALSE(modifyMVar(b, [](const bool& v) { return std::pair(!v, v); }));
+  EXPECT_EQ(tryReadMVar(b), true);
+
+  auto u = newMVar(std::make_unique<int>(1));
+  modifyMVar_(u, [](const std::unique_ptr<int>& p) { return std::make_unique<int>(*p + 1); });
+  EXPECT_EQ(withMVar(u, [](const std::unique_ptr<int>& p) { return *p; }), 2);
+  EXPECT_EQ(*swapMVar(u, std::make_unique<int>(5)), 2);
+  EXPECT_EQ(*takeMVar(u), 5);
+
+  auto m = newMVar(1);
+  auto go = newEmptyMVar<int>();
+  std::atomic<bool> returning{false};
+  Child helper = spawnBlocked([m, go, &returning] {
+    modifyMVar_(m, [&](const int& v) {
+      takeMVar(go);
+      returning = true;
+      return v + 1;
+    });
+  });
+  putMVar(m, 7);  // the helper holds the value, so this put goes in
+  putMVar(go, 0);
+  ASSERT_TRUE(eventually([&] { return returning && detail::isBlocked(helper.id); }));
+  EXPECT_EQ(takeMVar(m), 7);
+  EXPECT_EQ(helper.join(), nullptr);
+  EXPECT_EQ(takeMVar(m), 2);
+}
+
 TEST(ModifyMVar, FunctionRunsInTheCallersMaskingState) {
   auto m = newMVar(0);
   MaskingState seen{};
@@ -361,6 +403,220 @@ TEST(ModifyMVar, KilledFunctionLeavesTheOldValue) {
   killThread(worker.id);
   EXPECT_TRUE(raised<ThreadKilled>(worker.join()));
   EXPECT_EQ(tryTakeMVar(m), 10);
+}
+
+// A take's one move failing in turn, from a full variable: the take raises
+// and the value stays.
+TEST(MVar, ATakeWhoseMoveThrowsLeavesTheValue) {
+  for (const bool tryForm : {false, true})
+    for (long n = 1;; ++n) {
+      SCOPED_TRACE(::testing::Message() << (tryForm ? "tryTakeMVar" : "takeMVar") << ", failing at " << n);
+      auto m = newMVar(Fragile(1));
+      std::optional<int> got;
+      Fragile::failAt = n;
+      try {
+        got = tryForm ? tryTakeMVar(m)->v : takeMVar(m).v;
+      } catch (const Fragile::Broken&) {
+      }
+      const bool fired = Fragile::failAt == 0;
+      Fragile::failAt = 0;
+      if (got) {
+        EXPECT_EQ(*got, 1);
+        EXPECT_TRUE(isEmptyMVar(m));
+      } else {
+        const std::optional<Fragile> left = tryTakeMVar(m);
+        ASSERT_TRUE(left.has_value()) << "the value was lost";
+        EXPECT_EQ(left->v, 1);
+      }
+      if (!fired) break;
+    }
+}
+
+enum class Helper { With, Modify_, Modify };
+
+// Runs a helper on a variable holding 1, with `during` inside its function;
+// the modify forms store 2.
+void runHelper(Helper h, const MVar<Fragile>& m, const std::function<void()>& during) {
+  switch (h) {
+    case Helper::With:
+      withMVar(m, [&](const Fragile&) { during(); });
+      break;
+    case Helper::Modify_:
+      modifyMVar_(m, [&](const Fragile&) {
+        during();
+        return Fragile(2);
+      });
+      break;
+    case Helper::Modify:
+      EXPECT_EQ(modifyMVar(m,
+                           [&](const Fragile& v) {
+                             during();
+                             return std::pair(Fragile(2), v.v);
+                           }),
+                1);
+      break;
+  }
+}
+
+// A reader (and a taker) blocked while a helper holds the value, and every
+// copy or move the helper makes from then on failing in turn: the value
+// always goes back (the new one, unless the helper raised before its
+// put-back), each waiter ends with it or with the exception its own copy or
+// move raised, and it is in the variable unless the taker has it.
+TEST(ModifyMVar, APutBackWhoseCopyOrMoveForAWaiterThrowsKeepsTheValue) {
+  const std::pair<Helper, const char*> helpers[] = {
+      {Helper::With, "withMVar"}, {Helper::Modify_, "modifyMVar_"}, {Helper::Modify, "modifyMVar"}};
+  for (const auto& [helper, name] : helpers)
+    for (const bool withTaker : {false, true})
+      for (long n = 1;; ++n) {
+        SCOPED_TRACE(::testing::Message() << name << (withTaker ? ", a reader and a taker" : ", a reader")
+                                          << ", failing at " << n);
+        auto m = newMVar(Fragile(1));
+        auto read = newEmptyMVar<int>(), took = newEmptyMVar<int>();
+        std::vector<Child> waiters;
+        bool helperRaised = false;
+        try {
+          runHelper(helper, m, [&] {
+            waiters.push_back(spawnBlocked([m, read] { putMVar(read, readMVar(m).v); }));
+            if (withTaker) waiters.push_back(spawnBlocked([m, took] { putMVar(took, takeMVar(m).v); }));
+            Fragile::failAt = n;
+          });
+        } catch (const Fragile::Broken&) {
+          helperRaised = true;
+        }
+        const bool fired = Fragile::failAt == 0;
+        Fragile::failAt = 0;
+        const int want = helperRaised || helper == Helper::With ? 1 : 2;
+        std::vector<std::exception_ptr> outcome(waiters.size());
+        bool stranded = false;
+        for (std::size_t i = 0; i < waiters.size(); ++i) {
+          if (ends(waiters[i]))
+            outcome[i] = waiters[i].join();
+          else
+            stranded = true;
+        }
+        ASSERT_FALSE(stranded) << "a waiter was left blocked";
+        for (const auto& e : outcome) {
+          if (e) {
+            EXPECT_TRUE(raised<Fragile::Broken>(e));
+          }
+        }
+        if (!outcome[0]) {
+          EXPECT_EQ(takeMVar(read), want);
+        }
+        const bool taken = withTaker && !outcome[1];
+        if (taken) {
+          EXPECT_EQ(takeMVar(took), want);
+        }
+        const std::optional<Fragile> left = tryTakeMVar(m);
+        EXPECT_EQ(left.has_value(), !taken) << (taken ? "the value is twice" : "the value was lost");
+        if (left) {
+          EXPECT_EQ(left->v, want);
+        }
+        if (!fired) break;
+      }
+}
+
+// A swap blocked on an empty variable, a taker queued behind it, a put:
+// every copy or move the swap makes failing in turn. The new value ends with
+// the taker or, when the taker's move raised, in the variable.
+TEST(ModifyMVar, ASwapWhosePutBackThrowsForATakerKeepsTheNewValue) {
+  for (long n = 1;; ++n) {
+    SCOPED_TRACE(::testing::Message() << "failing at " << n);
+    auto m = newEmptyMVar<Fragile>();
+    auto swapped = newEmptyMVar<int>(), took = newEmptyMVar<int>();
+    std::atomic<bool> fired{false};
+    Child swapper = spawn([m, swapped, n, &fired] {
+      struct Disarm {
+        std::atomic<bool>& f;
+        ~Disarm() {
+          f = Fragile::failAt == 0;
+          Fragile::failAt = 0;
+        }
+      } disarm{fired};
+      Fragile::failAt = n;
+      const int old = swapMVar(m, Fragile(2)).v;
+      putMVar(swapped, old);
+    });
+    ASSERT_TRUE(eventually([&] { return detail::isBlocked(swapper.id) || !isEmptyMVar(swapper.end); }));
+    if (!isEmptyMVar(swapper.end)) {  // raised before it took anything
+      EXPECT_TRUE(raised<Fragile::Broken>(swapper.join()));
+      EXPECT_TRUE(isEmptyMVar(m));
+      continue;
+    }
+    Child taker = spawnBlocked([m, took] { putMVar(took, takeMVar(m).v); });
+    putMVar(m, Fragile(1));
+    const bool bothEnded = ends(swapper) && ends(taker);
+    ASSERT_TRUE(bothEnded) << "a thread was left blocked";
+    const std::exception_ptr swapEnd = swapper.join(), takeEnd = taker.join();
+    if (swapEnd)
+      EXPECT_TRUE(raised<Fragile::Broken>(swapEnd));  // the old value's last move, into the result
+    else
+      EXPECT_EQ(takeMVar(swapped), 1);
+    const std::optional<Fragile> left = tryTakeMVar(m);
+    if (takeEnd) {
+      EXPECT_TRUE(raised<Fragile::Broken>(takeEnd));
+      ASSERT_TRUE(left.has_value()) << "the new value was lost";
+      EXPECT_EQ(left->v, 2);
+    } else {
+      EXPECT_EQ(takeMVar(took), 2);
+      EXPECT_FALSE(left.has_value());
+    }
+    if (!fired) break;
+  }
+}
+
+// Threads running the helpers and readers on one counter, each thread's
+// copies and moves failing every k-th time: every increment that returned
+// is counted once, none that raised is, and nobody is left waiting.
+TEST(ModifyMVar, HelpersAndReadersWithThrowingCopiesLoseNothing) {
+  std::mt19937 rng(72);
+  for (int run = 0; run < 150; ++run) {
+    SCOPED_TRACE(::testing::Message() << "run " << run);
+    const int threads = 2 + static_cast<int>(rng() % 7);
+    auto m = newMVar(Fragile(0));
+    std::atomic<int> applied{0};
+    std::vector<Child> cs;
+    for (int t = 0; t < threads; ++t) {
+      const long k = 3 + static_cast<long>(rng() % 20);
+      const unsigned seed = rng();
+      cs.push_back(spawn([m, &applied, k, seed] {
+        std::mt19937 r(seed);
+        Fragile::period = Fragile::failAt = k;
+        for (int i = 0; i < 40; ++i) {
+          try {
+            switch (r() % 4) {
+              case 0:
+                modifyMVar_(m, [](const Fragile& v) { return Fragile(v.v + 1); });
+                ++applied;
+                break;
+              case 1:
+                modifyMVar(m, [](const Fragile& v) { return std::pair(Fragile(v.v + 1), 0); });
+                ++applied;
+                break;
+              case 2:
+                withMVar(m, [](const Fragile&) {});
+                break;
+              default:
+                (void)readMVar(m);
+            }
+          } catch (const Fragile::Broken&) {
+          }
+        }
+        Fragile::period = Fragile::failAt = 0;
+      }));
+    }
+    for (const Child& c : cs) {
+      const bool ended = ends(c);
+      EXPECT_TRUE(ended) << "a thread was left blocked";
+      if (ended) {
+        EXPECT_EQ(c.join(), nullptr);
+      }
+    }
+    const std::optional<Fragile> left = tryTakeMVar(m);
+    ASSERT_TRUE(left.has_value()) << "the value was lost";
+    ASSERT_EQ(left->v, applied.load());
+  }
 }
 
 }  // namespace

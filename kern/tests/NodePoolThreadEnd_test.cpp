@@ -6,11 +6,16 @@
 #include <gtest/gtest.h>
 
 #include <limits.h>
+#include <malloc.h>
 #include <pthread.h>
 #include <sys/mman.h>
+#include <unistd.h>
 
 #include <atomic>
+#include <barrier>
 #include <chrono>
+#include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <thread>
@@ -127,23 +132,83 @@ TEST(NodePool, ThreadsFirstUsingItInAnyRoundOfKeyDestructors) {
     }
 }
 
+// Threads whose first node comes in the last round of key destructors,
+// one after another: each leaves nothing allocated behind (the C library
+// neither runs nor frees what such a thread registers for its end).
+TEST(NodePool, ThreadsEndingUnseenLeaveNothingAllocated) {
+  if (!Pool::enabled) GTEST_SKIP() << "nodes come from operator new in this build";
+  const std::string how = KernTest::runInChild([] {
+    if (pthread_key_create(&roundsKey, atRound) != 0) return 3;
+    const auto endUnseen = [](int n) {
+      for (int i = 0; i < n; ++i) {
+        Rounds* r = new Rounds{PTHREAD_DESTRUCTOR_ITERATIONS, true, {}};
+        if (!onThread([r] { (void)pthread_setspecific(roundsKey, r); }, false)) return false;
+      }
+      (void)Pool::stats();
+      return true;
+    };
+    // The first ones settle what the C library keeps for reuse.
+    if (!endUnseen(50)) return 4;
+    const std::size_t before = mallinfo2().uordblks;
+    constexpr int threads = 2000;
+    if (!endUnseen(threads)) return 4;
+    const std::size_t after = mallinfo2().uordblks;
+    if (after > before + threads * 4) {
+      std::fprintf(stderr, "%zu bytes more allocated after %d threads\n", after - before, threads);
+      return 5;
+    }
+    return 0;
+  }, std::chrono::seconds(30));
+  EXPECT_EQ(how, "");
+}
+
+// Threads ending together, each having kept a small map (held past its end,
+// so that its chunks stay in use) and built and dropped a larger one: the
+// sweeps their ends bring walk the free blocks a bounded number of times,
+// so four times the threads cost about four times the walk, not sixteen.
+std::uint64_t sweepWalkAsThreadsEnd(int n) {
+  int fds[2];
+  if (::pipe(fds) != 0) return 0;
+  const std::string how = KernTest::runInChild([n, fds] {
+    std::vector<M> kept(static_cast<std::size_t>(n));
+    std::barrier<> built(n + 1), end(n + 1);
+    std::vector<std::thread> threads;
+    for (int i = 0; i < n; ++i)
+      threads.emplace_back([&, i] {
+        kept[static_cast<std::size_t>(i)] = mapOf(i * 100, 50);
+        buildAndDrop(i * 100, 2000);
+        built.arrive_and_wait();
+        end.arrive_and_wait();
+      });
+    built.arrive_and_wait();
+    const std::uint64_t before = Pool::detail::sweptBlocks();
+    end.arrive_and_wait();
+    for (auto& t : threads) t.join();
+    const std::uint64_t walked = Pool::detail::sweptBlocks() - before;
+    return ::write(fds[1], &walked, sizeof walked) == sizeof walked ? 0 : 3;
+  }, std::chrono::seconds(60));
+  std::uint64_t walked = 0;
+  ::close(fds[1]);
+  const bool read = ::read(fds[0], &walked, sizeof walked) == sizeof walked;
+  ::close(fds[0]);
+  EXPECT_EQ(how, "") << n << " threads";
+  return read ? walked : 0;
+}
+
+TEST(NodePool, ThreadsEndingTogetherSweepInLinearTime) {
+  if (!Pool::enabled) GTEST_SKIP() << "nodes come from operator new in this build";
+  const std::uint64_t few = sweepWalkAsThreadsEnd(250);
+  const std::uint64_t many = sweepWalkAsThreadsEnd(1000);
+  EXPECT_GT(many, 0u);
+  EXPECT_LT(many, 8 * few + 100000) << "blocks walked as 250 threads end: " << few << ", as 1000: " << many;
+}
+
 // The parent's other threads, alive at the fork and holding maps and free
 // blocks, are gone in the child; the child's new threads get their memory.
 TEST(NodePool, AForkedChildsThreadsAfterTheParentsOthers) {
   if (!Pool::enabled) GTEST_SKIP() << "nodes come from operator new in this build";
   for (int parents : {1, 4}) {
-    std::atomic<int> ready{0};
-    std::atomic<bool> done{false};
-    std::vector<std::thread> threads;
-    for (int i = 0; i < parents; ++i)
-      threads.emplace_back([&, i] {
-        const M mine = mapOf(i * 10000, 3000);
-        buildAndDrop(i * 10000, 2000);  // leaves blocks in this thread's lists
-        ++ready;
-        while (!done.load()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        if (mine.size() != 3000) std::abort();
-      });
-    while (ready.load() != parents) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    const KernTest::HoldingThreads holding(parents, 3000, 2000);
     const std::size_t before = Pool::stats().inUseBytes;
     const std::string how = KernTest::runInChild([before] {
       // The parent threads' maps are still in use here, only no thread of
@@ -161,8 +226,6 @@ TEST(NodePool, AForkedChildsThreadsAfterTheParentsOthers) {
       }
       return 0;
     }, std::chrono::seconds(10));
-    done = true;
-    for (auto& t : threads) t.join();
     EXPECT_EQ(how, "") << parents << " other threads in the parent";
   }
 }

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <thread>
@@ -159,4 +160,54 @@ TEST(ReadPrec, InnerReadsOfTextsOfTheirOwnEachTakeFromTheBudget) {
   ASSERT_EQ(got.size(), 1u);
   EXPECT_EQ(got[0][0], 1000000);
   EXPECT_EQ(std::count(got[0].begin(), got[0].end(), -1), 39);
+}
+
+// A parser run by hand inside a read, over a string the element reader
+// decoded and frees before the next one: the next alike string is usually
+// given the same place, yet it must take from the budget again, whether the
+// hand-run parser asks itself or through a read inside it.
+TEST(ReadPrec, TextsRunByHandInsideAReadEachTakeFromTheBudget) {
+  using Inner = std::function<void(StringView, int, ReadResults<std::int64_t>&)>;
+  const auto viaRead = readS_to_Prec([](int d, const String& s) { return readPrec_to_S(asking(), d, s); });
+  const std::vector<std::pair<const char*, Inner>> hands = {
+      {"asking", [](StringView in, int d, ReadResults<std::int64_t>& rs) { asking().run(in, 0, d, rs); }},
+      {"a read inside", [&](StringView in, int d, ReadResults<std::int64_t>& rs) { viaRead.run(in, 0, d, rs); }},
+  };
+  for (const auto& named : hands)
+    for (const int count : {40, 400}) {
+      SCOPED_TRACE(std::string(named.first) + ", " + std::to_string(count));
+      const Inner& hand = named.second;
+      const ReadPrec<std::int64_t> quoted(
+          [&hand](StringView in, std::size_t pos, int d, ReadResults<std::int64_t>& out) {
+            ReadResults<Lexeme> ls;
+            lexP().run(in, pos, d, ls);
+            for (auto& [l, end] : ls) {
+              if (l.kind() != Lexeme::Kind::String) continue;
+              const String inner = l.text();
+              ReadResults<std::int64_t> rs;
+              hand(inner, d, rs);
+              for (const auto& [n, at] : rs)
+                if (at == inner.size()) out.emplace_back(n, end);
+            }
+          });
+      String many = U"[";
+      for (int i = 0; i < count; ++i) many += String(i ? U", " : U"") + U"\"100000\"";
+      many += U"]";
+      // 2^20 units and one per character: ten of 10^5 fit, the rest are refused.
+      const auto got = valuesOf(readPrec_to_S(list(quoted), minPrec, many));
+      ASSERT_EQ(got.size(), 1u);
+      ASSERT_EQ(got[0].size(), static_cast<std::size_t>(count));
+      EXPECT_EQ(std::count(got[0].begin(), got[0].end(), 100000), 10);
+      EXPECT_EQ(std::count(got[0].begin(), got[0].begin() + 10, 100000), 10);
+    }
+  // Part of the read's own text, run by hand, is that text: read again, by
+  // hand or not, it takes once.
+  const ReadPrec<std::int64_t> viewed([](StringView in, std::size_t pos, int d, ReadResults<std::int64_t>& out) {
+    ReadResults<std::int64_t> rs;
+    asking().run(in.substr(0, in.find(U' ', pos)), pos, d, rs);
+    out.insert(out.end(), rs.begin(), rs.end());
+  });
+  using V = std::vector<std::int64_t>;
+  EXPECT_EQ(valuesOf(readPrec_to_S(alt(viewed, viewed), minPrec, String(U"1048576 x"))), (V{1048576, 1048576}));
+  EXPECT_EQ(valuesOf(readPrec_to_S(alt(viewed, asking()), minPrec, String(U"1048576 x"))), (V{1048576, 1048576}));
 }

@@ -665,6 +665,8 @@ TEST(ReplaceFile, AWriteInPlaceThatDoesNotFitLeavesTheOldFile) {
 }
 
 #if defined(__x86_64__)
+bool haveStrace() { return ::access("/usr/bin/strace", X_OK) == 0 || ::access("/bin/strace", X_OK) == 0; }
+
 // A process traced from its start (strace, attached): the system call name
 // is made to kill it at its n-th call. Gives the child's exit code, or 128
 // and its signal; refused where it cannot be traced.
@@ -719,9 +721,7 @@ int underStrace(const std::vector<std::string>& injections, const std::function<
 // removes what is left. The same where the kernel refuses to copy between
 // the files, and the bytes go through a buffer.
 TEST(ReplaceFile, AWriterKilledAtAnyStepOfAWriteInPlaceLeavesAWholeCopy) {
-  if (::access("/usr/bin/strace", X_OK) != 0 && ::access("/bin/strace", X_OK) != 0) {
-    GTEST_SKIP() << "no strace to kill the writer at a given system call";
-  }
+  if (!haveStrace()) GTEST_SKIP() << "no strace to kill the writer at a given system call";
   const std::string old(50000, 'o'), fresh(200000, 'n');
   const std::vector<std::string> calls = {
       "openat", "newfstatat", "fstat",   "fcntl",  "fallocate", "linkat", "rename",         "renameat",
@@ -1047,9 +1047,7 @@ TEST(ReplaceFile, EntriesPlantedWhereACopyWouldGoDoNotStopAWriteInPlace) {
 // another user's, which it may not remove, stays.
 TEST(ReplaceFile, AWriteInPlaceKilledAtItsLastStepIsMadeWholeByTheNextWrite) {
   if (::geteuid() != 0) GTEST_SKIP() << "needs root and other users";
-  if (::access("/usr/bin/strace", X_OK) != 0 && ::access("/bin/strace", X_OK) != 0) {
-    GTEST_SKIP() << "no strace to kill the writer at a given system call";
-  }
+  if (!haveStrace()) GTEST_SKIP() << "no strace to kill the writer at a given system call";
   enum class As { root, rootWithChownAlone, user65534, user4344 };
   const auto become = [](As a) {
     switch (a) {
@@ -1075,6 +1073,9 @@ TEST(ReplaceFile, AWriteInPlaceKilledAtItsLastStepIsMadeWholeByTheNextWrite) {
     As next;
     const char* nextName;
     bool copyStays;
+    // A default ACL on the directory, and /proc hidden from the killed
+    // writer (so that its copy is a file made afresh there).
+    bool defaultAcl = false;
   };
   const KilledCase cases[] = {
       {"root's file with a second link, written next through that link", false, 0, 0644, true, As::root, 0, As::root,
@@ -1083,6 +1084,8 @@ TEST(ReplaceFile, AWriteInPlaceKilledAtItsLastStepIsMadeWholeByTheNextWrite) {
        As::user65534, 65534, As::user4344, "f", true},
       {"a user's set-id program, by root with CAP_CHOWN but not CAP_FOWNER or CAP_FSETID, then by root", false, 65534,
        04777, false, As::rootWithChownAlone, 0, As::root, "f", false},
+      {"another's file in a directory with a default ACL, /proc hidden, by a second user, then by a third", false,
+       4343, 0666, false, As::user65534, 65534, As::user4344, "f", true, true},
   };
   const std::string old(200000, 'o'), fresh(150000, 'n'), next(120000, 'x');
   for (const KilledCase& c : cases) {
@@ -1100,7 +1103,13 @@ TEST(ReplaceFile, AWriteInPlaceKilledAtItsLastStepIsMadeWholeByTheNextWrite) {
     if (c.linked) {
       ASSERT_EQ(::link(f.c_str(), (place + "/g").c_str()), 0);
     }
+    if (c.defaultAcl) {
+      const std::string dirAcl = aclBytes({{aclUserObj, 7}, {aclUser, 7, 4344}, {aclGroupObj, 7}, {aclMask, 7}, {aclOther, 7}});
+      if (::setxattr(place.c_str(), defaultAcl, dirAcl.data(), dirAcl.size(), 0) != 0 && errno == EOPNOTSUPP) continue;
+      ASSERT_EQ(aclOf(f), "");
+    }
     const int code = underStrace({"inject=ftruncate:signal=KILL:when=1"}, [&] {
+      if (c.defaultAcl && !hideProc()) return refused;
       if (!become(c.killed)) return 2;
       put(f, fresh);
       return 0;
@@ -1118,6 +1127,7 @@ TEST(ReplaceFile, AWriteInPlaceKilledAtItsLastStepIsMadeWholeByTheNextWrite) {
     ASSERT_EQ(::stat(copy.c_str(), &cs), 0);
     EXPECT_EQ(cs.st_uid, c.killedUid) << "the copy's owner";
     EXPECT_EQ(cs.st_mode & 07777, 0600u) << std::oct << (cs.st_mode & 07777);
+    EXPECT_EQ(aclOf(copy), "") << "the copy's ACL";
     EXPECT_TRUE(slurp(copy) == fresh);
     const int nextCode = inChild([&] {
       if (!become(c.next)) return 2;
@@ -1132,6 +1142,115 @@ TEST(ReplaceFile, AWriteInPlaceKilledAtItsLastStepIsMadeWholeByTheNextWrite) {
     std::sort(expected.begin(), expected.end());
     EXPECT_EQ(namesIn(place), expected);
   }
+}
+
+// A writer killed after naming its staged contents and before renaming them
+// leaves the temporary beside the name it wrote through; a write through
+// another of the file's names removes it. With /proc (the unnamed file is
+// linked) and without (a named copy is made).
+TEST(ReplaceFile, ATemporaryAKilledWriterLeftIsRemovedByAWriteThroughAnotherLink) {
+  if (!haveStrace()) GTEST_SKIP() << "no strace to kill the writer at a given system call";
+  const std::string old(100000, 'o');
+  for (const bool procHidden : {false, true}) {
+    SCOPED_TRACE(procHidden ? "/proc hidden" : "with /proc");
+    Dir d;
+    d.write("f", old);
+    ASSERT_EQ(::link(d.file("f").c_str(), d.file("g").c_str()), 0);
+    const int code = underStrace({"inject=renameat2:signal=KILL:when=1"}, [&] {
+      if (procHidden && !hideProc()) return refused;
+      put(d.file("f"), std::string(80000, 'n'));
+      return 0;
+    });
+    if (code == refused) GTEST_SKIP() << "strace or a mount namespace refused here";
+    ASSERT_EQ(code, 128 + SIGKILL);
+    ASSERT_TRUE(d.read("f") == old);
+    ASSERT_EQ(d.names().size(), 3u) << "the temporary";
+    put(d.file("g"), "next");
+    EXPECT_EQ(d.read("f"), "next");
+    EXPECT_EQ(d.names(), (std::vector<std::string>{"f", "g"}));
+  }
+}
+
+// A child forked while another thread writes a file in place, which never
+// touches the file, does not hold the writer's lock: the next write of the
+// file goes ahead at once, not once the child has ended. The writer is held
+// at its truncate (strace) while the lock is seen and the child forked.
+TEST(ReplaceFile, AChildForkedDuringAWriteInPlaceDoesNotKeepItsLock) {
+  if (!haveStrace()) GTEST_SKIP() << "no strace to hold the writer at a given system call";
+  Dir d;
+  d.write("f", "old");
+  ASSERT_EQ(::link(d.file("f").c_str(), d.file("g").c_str()), 0);
+  const int code = underStrace({"inject=ftruncate:delay_enter=1000000:when=1"}, [&] {
+    const int probe = ::open(d.file("f").c_str(), O_RDONLY | O_CLOEXEC);
+    if (probe < 0) return 2;
+    pid_t child = -1;
+    std::thread forker([&] {
+      const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+      for (;;) {
+        struct flock l {};
+        l.l_type = F_WRLCK;
+        l.l_whence = SEEK_SET;
+        if (::fcntl(probe, F_OFD_GETLK, &l) != 0 || std::chrono::steady_clock::now() > deadline) return;
+        if (l.l_type != F_UNLCK) break;
+        ::usleep(1000);
+      }
+      child = ::fork();
+      if (child == 0) {
+        ::sleep(6);
+        ::_exit(0);
+      }
+    });
+    put(d.file("f"), std::string(1 << 20, 'n'));
+    forker.join();
+    ::close(probe);
+    if (child < 0) return 3;
+    const auto start = std::chrono::steady_clock::now();
+    put(d.file("g"), "next");
+    const auto took = std::chrono::steady_clock::now() - start;
+    ::kill(child, SIGKILL);
+    ::waitpid(child, nullptr, 0);
+    return took < std::chrono::seconds(3) ? 0 : 4;
+  });
+  if (code == refused) GTEST_SKIP() << "strace cannot trace a child here (ptrace refused)";
+  EXPECT_EQ(code, 0) << "3: no lock seen; 4: the next write waited for the child";
+  EXPECT_EQ(d.read("f"), "next");
+  EXPECT_EQ(d.names(), (std::vector<std::string>{"f", "g"}));
+}
+
+// A child the producer forks, which goes on without exec and never touches
+// the file, does not hold the writer's lock on its staged file: what the
+// writer, killed before its rename, left is removed by the next write while
+// that child lives.
+TEST(ReplaceFile, AChildTheProducerForksDoesNotKeepTheTemporarysLock) {
+  if (!haveStrace()) GTEST_SKIP() << "no strace to kill the writer at a given system call";
+  Dir d;
+  d.write("f", "old");
+  int pids[2];
+  ASSERT_EQ(::pipe2(pids, O_CLOEXEC), 0);
+  const int code = underStrace({"inject=rename,renameat,renameat2:signal=KILL:when=1"}, [&] {
+    RF::replaceFileWith(d.file("f"), [&](const RF::Write& write) {
+      const pid_t child = ::fork();
+      if (child == 0) {
+        ::sleep(6);
+        ::_exit(0);
+      }
+      (void)!::write(pids[1], &child, sizeof child);
+      write("new");
+    });
+    return 0;
+  });
+  ::close(pids[1]);
+  pid_t child = -1;
+  const bool forked = ::read(pids[0], &child, sizeof child) == static_cast<ssize_t>(sizeof child);
+  ::close(pids[0]);
+  if (code == refused) GTEST_SKIP() << "strace cannot trace a child here (ptrace refused)";
+  ASSERT_TRUE(forked);
+  ASSERT_EQ(code, 128 + SIGKILL);
+  EXPECT_EQ(others(d).size(), 1u) << "the temporary the killed writer left";
+  put(d.file("f"), "next");
+  ::kill(child, SIGKILL);
+  EXPECT_EQ(d.read("f"), "next");
+  EXPECT_EQ(d.names(), std::vector<std::string>{"f"});
 }
 #endif
 
@@ -1209,7 +1328,8 @@ TEST(ReplaceFile, AWriteInPlaceWaitsForAnotherProcesssRecordLockButNotItsOwn) {
 
 // A named pipe another user put at the name before the write: with no
 // reader the write fails at once (rather than waiting for one for good);
-// with a reader, the reader gets the bytes, more than the pipe holds.
+// with a reader, the reader gets the bytes, more than the pipe holds; with
+// a reader that goes away, the write raises and the writer lives.
 TEST(ReplaceFile, ANamedPipeAtTheNameDoesNotBlockTheWrite) {
   if (::geteuid() != 0) GTEST_SKIP() << "needs root and a second user";
   Sticky s;
@@ -1242,6 +1362,37 @@ TEST(ReplaceFile, ANamedPipeAtTheNameDoesNotBlockTheWrite) {
     return got == big ? 0 : 3;
   });
   EXPECT_EQ(read, 0) << "with a reader";
+  // A reader that takes a few bytes and goes away: the write raises, and
+  // the writer lives on (no SIGPIPE ends it).
+  int ready[2];
+  ASSERT_EQ(::pipe2(ready, O_CLOEXEC), 0);
+  const pid_t reader = ::fork();
+  if (reader == 0) {
+    ::alarm(10);
+    const int r = ::open(s.in("f").c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    (void)!::write(ready[1], "x", 1);
+    pollfd p{r, POLLIN, 0};
+    char buf[10];
+    ::_exit(r >= 0 && ::poll(&p, 1, -1) == 1 && ::read(r, buf, sizeof buf) > 0 && ::close(r) == 0 ? 0 : 2);
+  }
+  ::close(ready[1]);
+  char x = 0;
+  ASSERT_EQ(::read(ready[0], &x, 1), 1);
+  ::close(ready[0]);
+  const int gone = inChild([&] {
+    ::alarm(10);
+    try {
+      put(s.in("f"), big);
+    } catch (const Kern::IOError& e) {
+      std::fprintf(stderr, "raised: %s\n", e.what());
+      return e.kind() == Kern::IOError::Kind::ResourceVanished ? 0 : 4;
+    }
+    return 3;
+  });
+  int status = 0;
+  ::waitpid(reader, &status, 0);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the reader";
+  EXPECT_EQ(gone, 0) << "a reader that goes away (" << SIGPIPE + 128 << ": killed by SIGPIPE)";
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
@@ -251,6 +252,15 @@ std::size_t threadsOfThisProcess() {
   return n;
 }
 
+std::set<int> openDescriptors() {
+  std::set<int> fds;
+  DIR* d = ::opendir("/proc/self/fd");
+  while (const dirent* e = ::readdir(d))
+    if (e->d_name[0] != '.' && std::atoi(e->d_name) != ::dirfd(d)) fds.insert(std::atoi(e->d_name));
+  ::closedir(d);
+  return fds;
+}
+
 // Waits (up to 5 s) until the actions that ran have ended, leaving this
 // thread and the dispatcher: a sanitizer's allocator may be left locked in a
 // child forked while another thread allocates.
@@ -302,11 +312,11 @@ unsigned long long bitsOf(const sigset_t& s) {
   return bits;
 }
 
-// The child's wait status once it has ended; one still running after 5 s is
-// killed (SIGKILL) first.
-int endOf(pid_t child) {
+// The child's wait status once it has ended; one still running after the
+// time (5 s) is killed (SIGKILL) first.
+int endOf(pid_t child, int seconds = 5) {
   int status = 0;
-  for (int i = 0; i < 500; ++i) {
+  for (int i = 0; i < seconds * 100; ++i) {
     if (::waitpid(child, &status, WNOHANG) == child) return status;
     ::usleep(10000);
   }
@@ -380,17 +390,13 @@ TEST(SignalActions, AnActionAndWhatItStartsHaveTheProgramsMask) {
   ::waitpid(*worker, nullptr, 0);
 }
 
-// In a child with a catching SIGUSR1 that reports to the test: with no
-// thread to be had (its thread limit reached), a caught signal leaves the
-// process alive and its action waiting, said on standard error; once threads
-// can be had again that action runs, and so does a later signal's. The exit
-// code tells the first step that failed; 77 where no limit can be set.
-int actionsAtTheThreadLimit(const PidReports& reports) {
-  int said[2];
+// In a forked child: puts its standard error on a pipe (said) and its thread
+// limit where no thread can be made (was, the limit before). 0, 1 or 2 when
+// a step fails, 77 where no limit can be set.
+int atTheThreadLimit(int (&said)[2], rlimit& was) {
   if (::pipe(said) != 0 || ::dup2(said[1], 2) != 2) return 1;
   // Root has no thread limit: a user of its own that has one.
   if (::geteuid() == 0 && ::setresuid(65534, 65534, 65534) != 0) return 77;
-  rlimit was{};
   if (::getrlimit(RLIMIT_NPROC, &was) != 0) return 2;
   const rlimit none{1, was.rlim_max};  // this process alone is at it already
   if (::setrlimit(RLIMIT_NPROC, &none) != 0) return 77;
@@ -399,6 +405,30 @@ int actionsAtTheThreadLimit(const PidReports& reports) {
     ::pthread_join(t, nullptr);
     return 77;
   }
+  return 0;
+}
+
+// Runs a forked child's steps; its exit code tells the first that failed,
+// 77 where no thread limit can be set.
+void expectTheChildsSteps(const std::function<int()>& steps, int seconds = 5) {
+  const pid_t child = ::fork();
+  if (child == 0) std::_Exit(steps());
+  ASSERT_GT(child, 0);
+  const int status = endOf(child, seconds);
+  if (WIFEXITED(status) && WEXITSTATUS(status) == 77) GTEST_SKIP() << "no thread limit can be set here";
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
+      << (WIFSIGNALED(status) ? "died of signal " + std::to_string(WTERMSIG(status))
+                              : "failed at step " + std::to_string(WEXITSTATUS(status)));
+}
+
+// In a child with a catching SIGUSR1 that reports to the test: with no
+// thread to be had (its thread limit reached), a caught signal leaves the
+// process alive and its action waiting, said on standard error; once threads
+// can be had again that action runs, and so does a later signal's.
+int actionsAtTheThreadLimit(const PidReports& reports) {
+  int said[2];
+  rlimit was{};
+  if (const int failed = atTheThreadLimit(said, was)) return failed;
   ::raise(SIGUSR1);
   pollfd p{said[0], POLLIN, 0};
   if (::poll(&p, 1, 5000) != 1) return 3;  // nothing said of the wait
@@ -416,14 +446,50 @@ TEST(SignalActions, AnActionWaitsForAThreadWhenNoneCanBeMade) {
   PidReports reports;
   const Usr1Scope scope(Sig::Handler::catching(reports.action()));
   awaitActionsEnded();
-  const pid_t child = ::fork();
-  if (child == 0) std::_Exit(actionsAtTheThreadLimit(reports));
-  ASSERT_GT(child, 0);
-  const int status = endOf(child);
-  if (WIFEXITED(status) && WEXITSTATUS(status) == 77) GTEST_SKIP() << "no thread limit can be set here";
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
-      << (WIFSIGNALED(status) ? "died of signal " + std::to_string(WTERMSIG(status))
-                              : "failed at step " + std::to_string(WEXITSTATUS(status)));
+  expectTheChildsSteps([&reports] { return actionsAtTheThreadLimit(reports); });
+}
+
+// The size of the wake pipe once made as small as a pipe can be (a page),
+// so that a burst past it is short: every write end of a pipe but the
+// given descriptors is shrunk. 0 when there is none.
+long shrinkPipesBut(const std::set<int>& mine) {
+  long size = 0;
+  for (const int fd : openDescriptors()) {
+    char link[64] = {};
+    if (mine.count(fd) != 0 || ::readlink(("/proc/self/fd/" + std::to_string(fd)).c_str(), link, sizeof link - 1) <= 0)
+      continue;
+    if (std::strncmp(link, "pipe:", 5) == 0 && (::fcntl(fd, F_GETFL) & O_ACCMODE) == O_WRONLY)
+      size = std::max(size, static_cast<long>(::fcntl(fd, F_SETPIPE_SZ, 4096)));
+  }
+  return size;
+}
+
+// Four times as many caught signals as the wake pipe holds bytes, while the
+// dispatcher waits for a thread for the first: the handler never waits (the
+// raising thread goes on; an alarm ends the child if it stays), and once
+// threads can be had the action runs once for each signal, no more.
+std::atomic<long> burstRuns{0};
+int aBurstAtTheThreadLimit() {
+  int said[2];
+  rlimit was{};
+  if (const int failed = atTheThreadLimit(said, was)) return failed;
+  const long burst = 4 * shrinkPipesBut({2, said[0], said[1]});
+  if (burst <= 0) return 3;
+  ::alarm(20);
+  for (long i = 0; i < burst; ++i) ::raise(SIGUSR1);
+  ::alarm(0);
+  if (burstRuns.load() != 0) return 4;  // ran without a thread
+  if (::setrlimit(RLIMIT_NPROC, &was) != 0) return 5;
+  for (int i = 0; i < 4000 && burstRuns.load() < burst; ++i) ::usleep(10000);
+  if (burstRuns.load() != burst) return 6;
+  ::usleep(200000);
+  return burstRuns.load() == burst ? 0 : 7;
+}
+
+TEST(SignalActions, ABurstWhileNoThreadCanBeMadeBlocksNoHandlerAndLosesNoSignal) {
+  const Usr1Scope scope(Sig::Handler::catching([] { burstRuns.fetch_add(1); }));
+  awaitActionsEnded();
+  expectTheChildsSteps(aBurstAtTheThreadLimit, 60);
 }
 
 // A worker forked while a hold is in force starts without it: the program's
@@ -459,6 +525,53 @@ TEST(SignalHolds, AWorkerForkedDuringAHoldStartsWithoutIt) {
     ::waitpid(worker, nullptr, 0);
   }
   (void)Sig::installHandler(SIGUSR2, before);
+}
+
+bool ignoredInForce(int signal) {
+  struct sigaction sa {};
+  ::sigaction(signal, nullptr, &sa);
+  return sa.sa_handler == SIG_IGN;
+}
+
+// A hold waits for the NoHoldBegins alive to end. A worker forked meanwhile,
+// from inside one and with a hold waiting, has neither: its own holds and
+// NoHoldBegins go on at once, and leaving the scope of its parent's copy
+// counts nothing off its own.
+TEST(SignalHolds, AHoldWaitsForTheStartsUnderwayButNotInAForkedWorker) {
+  std::optional<Sig::NoHoldBegins> underway(std::in_place);
+  std::atomic<bool> begun{false};
+  std::thread holder([&] {
+    Sig::beginHold(SIGUSR2);
+    begun.store(true);
+  });
+  ::usleep(100000);
+  EXPECT_FALSE(begun.load());
+  EXPECT_FALSE(ignoredInForce(SIGUSR2));
+  const pid_t worker = ::fork();
+  if (worker == 0) {
+    ::alarm(10);
+    {
+      const Sig::NoHoldBegins own;
+      underway.reset();
+      const Sig::NoHoldBegins another;
+    }
+    Sig::beginHold(SIGUSR2);
+    if (!ignoredInForce(SIGUSR2)) std::_Exit(1);
+    Sig::endHold(SIGUSR2);
+    if (ignoredInForce(SIGUSR2)) std::_Exit(2);
+    std::_Exit(0);
+  }
+  ASSERT_GT(worker, 0);
+  const int status = endOf(worker, 15);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
+      << (WIFSIGNALED(status) ? "died of signal " + std::to_string(WTERMSIG(status))
+                              : "failed at step " + std::to_string(WEXITSTATUS(status)));
+  EXPECT_FALSE(begun.load());
+  underway.reset();
+  holder.join();
+  EXPECT_TRUE(ignoredInForce(SIGUSR2));
+  Sig::endHold(SIGUSR2);
+  EXPECT_FALSE(ignoredInForce(SIGUSR2));
 }
 
 // A worker's wake pipe never takes the standard descriptors, which a program
@@ -508,15 +621,6 @@ TEST(SignalsFork, AWorkersWakePipeLeavesTheStandardDescriptorsAlone) {
     ::kill(worker, SIGKILL);
     ::waitpid(outer, nullptr, 0);
   }
-}
-
-std::set<int> openDescriptors() {
-  std::set<int> fds;
-  DIR* d = ::opendir("/proc/self/fd");
-  while (const dirent* e = ::readdir(d))
-    if (e->d_name[0] != '.' && std::atoi(e->d_name) != ::dirfd(d)) fds.insert(std::atoi(e->d_name));
-  ::closedir(d);
-  return fds;
 }
 
 // Run in a fresh copy of this program, where nothing has installed a handler:

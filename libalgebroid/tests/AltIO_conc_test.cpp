@@ -19,24 +19,35 @@ struct Outcome {
   std::atomic<bool> returned{false};
 };
 
+struct Plain {};
+
+// A kill, and a plain struct thrown to the thread, which is just as
+// asynchronous.
 TEST(AltIOKill, KillDuringTheLeftActionPassesThrough) {
-  Outcome o;
-  auto blocks = [] {
-    Kern::Conc::threadDelay(60'000'000);
-    return 1;
-  };
-  auto fallback = [&o] {
-    ++o.fallbacks;
-    return 2;
-  };
-  ConcTest::Child c = ConcTest::spawnBlocked([&] {
-    (void)A::alt<IO>(blocks, fallback)();
-    o.returned = true;
-  });
-  Kern::Conc::killThread(c.id);
-  EXPECT_TRUE(ConcTest::raised<Kern::ThreadKilled>(c.join()));
-  EXPECT_EQ(o.fallbacks.load(), 0);
-  EXPECT_FALSE(o.returned.load());
+  for (const bool plain : {false, true}) {
+    SCOPED_TRACE(plain ? "a plain struct" : "ThreadKilled");
+    Outcome o;
+    auto blocks = [] {
+      Kern::Conc::threadDelay(60'000'000);
+      return 1;
+    };
+    auto fallback = [&o] {
+      ++o.fallbacks;
+      return 2;
+    };
+    ConcTest::Child c = ConcTest::spawnBlocked([&] {
+      (void)A::alt<IO>(blocks, fallback)();
+      o.returned = true;
+    });
+    if (plain)
+      Kern::Conc::throwTo(c.id, Plain{});
+    else
+      Kern::Conc::killThread(c.id);
+    const std::exception_ptr end = c.join();
+    EXPECT_TRUE(plain ? ConcTest::raised<Plain>(end) : ConcTest::raised<Kern::ThreadKilled>(end));
+    EXPECT_EQ(o.fallbacks.load(), 0);
+    EXPECT_FALSE(o.returned.load());
+  }
 }
 
 TEST(AltIOKill, KillDuringManyAndSomeEndsNoList) {

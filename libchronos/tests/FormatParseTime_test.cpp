@@ -1,10 +1,12 @@
 // Parsing times of day, zones, local, zoned, UTC and universal times and
 // lengths of time with % formats; the round trips of the letters that parse.
+#include <Data/Time/Clock/POSIX.hpp>
 #include <Data/Time/Format/Parse.hpp>
 #include <Data/Time/Format/TimeInstances.hpp>
 #include <Data/Time/Format/TimeParse.hpp>
 
 #include <gtest/gtest.h>
+#include <cstring>
 
 #include "KernTest.hpp"
 
@@ -100,5 +102,48 @@ TEST(ParseTime, FormattedTimesParseBackOverRandomInstants) {
             << utf8(f.format) << " " << utf8(text);
       }
     }
+  }
+}
+
+namespace {
+Kern::String times(const char32_t* piece, std::size_t n) {
+  Kern::String s;
+  for (std::size_t i = 0; i < n; ++i) s += piece;
+  return s;
+}
+}  // namespace
+
+// A format's length costs no stack, parsing or formatting: every format is
+// read or refused on a small thread's stack, letters past 2000 deep refused.
+TEST(ParseTime, LongFormatsAreReadOrRefusedOnASmallStack) {
+  struct Case {
+    const char32_t *format, *input;
+    std::size_t n;
+    const char* outcome;      // the value shown, or the start of the message
+    const char32_t* written;  // each piece of the format, of the epoch
+  };
+  const Case cases[] = {
+      {U"%Y", U"1", 2000, "parseTimeM: too many readings", U"1970"},
+      {U"%Y", U"1", 10000, "parseTimeM: too many readings", U"1970"},
+      {U"%Y", U"1", 65536, "parseTimeM: too many readings", U"1970"},
+      {U"%d", U"01", 2000, "1970-01-01 00:00:00 UTC", U"01"},
+      {U"%d", U"01", 10000, "parseTimeM: too many readings", U"01"},
+      {U"%d", U"01", 65536, "parseTimeM: too many readings", U"01"},
+      {U"%H:", U"12:", 2000, "1970-01-01 12:00:00 UTC", U"00:"},
+      {U"%H:", U"12:", 10000, "parseTimeM: too many readings", U"00:"},
+      {U"%H:", U"12:", 65536, "parseTimeM: too many readings", U"00:"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(utf8(c.format) + " x " + std::to_string(c.n));
+    const Kern::String format = times(c.format, c.n), input = times(c.input, c.n);
+    std::string got, shown;
+    KernTest::onStackOf(std::size_t{256} << 10, [&] {
+      const auto r = parseTimeM<UTCTime>(false, defaultTimeLocale(), format, input);
+      got = r.isLeft() ? r.fromLeft() : KernTest::shown(r.fromRight());
+      // And back: a long format is written on the same stack.
+      shown = utf8(formatTime(defaultTimeLocale(), format, posixSecondsToUTCTime(NominalDiffTime())));
+    });
+    EXPECT_EQ(got.substr(0, std::strlen(c.outcome)), c.outcome);
+    EXPECT_EQ(shown, utf8(times(c.written, c.n)));
   }
 }

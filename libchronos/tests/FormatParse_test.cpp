@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "KernTest.hpp"
 
 using namespace Data::Time::Format;
@@ -200,6 +202,71 @@ TEST(ParseTimeM, EveryLengthRunsThatMultiplyGiveUpWithAClearMessage) {
     text += U"12";
   }
   EXPECT_EQ(message(false, many.c_str(), text.c_str()), "ok");
+}
+
+// A format of many letters reads as a short one does: its readings in the
+// same order, the same of them found before the bound is spent, and a
+// continuation that throws leaves the input's nesting as it was.
+TEST(ParseTimeM, ManyLettersReadInOrderWithinTheBound) {
+  const auto repeated = [](const char32_t* piece, std::size_t n) {
+    String s;
+    for (std::size_t i = 0; i < n; ++i) s += piece;
+    return s;
+  };
+  const std::size_t letters = 20, digits = 22;
+  const String fmt = repeated(U"%-d", letters), input(digits, U'1');
+  const auto p = parseSpecifiers<Probe>(defaultTimeLocale(), fmt);
+  // Each %-d reading takes one step, shortest first, and a whole reading one
+  // more: the readings a bound of `bound` steps finds, as the lengths taken,
+  // and whether it was spent.
+  const auto expected = [&](std::size_t bound) {
+    std::vector<std::vector<std::size_t>> found;
+    std::vector<std::size_t> lengths;
+    std::size_t left = bound;
+    std::function<bool(std::size_t)> from = [&](std::size_t pos) {
+      if (lengths.size() == letters) {
+        if (left == 0) return false;
+        --left;
+        found.push_back(lengths);
+        return true;
+      }
+      for (std::size_t n = 1; pos + n <= digits; ++n) {
+        if (left == 0) return false;
+        --left;
+        lengths.push_back(n);
+        const bool more = from(pos + n);
+        lengths.pop_back();
+        if (!more) return false;
+      }
+      return true;
+    };
+    const bool spent = !from(0);
+    return std::pair(found, spent);
+  };
+  for (const std::size_t bound : {std::size_t{0}, std::size_t{19}, std::size_t{21}, std::size_t{22}, std::size_t{500},
+                                  std::size_t{5000}, std::size_t{1} << 20}) {
+    SCOPED_TRACE(bound);
+    const auto o = Kern::Readings::readAll(p, input, bound);
+    std::vector<std::vector<std::size_t>> got;
+    for (const auto& [specs, q] : o.readings) {
+      std::vector<std::size_t> lengths;
+      for (const auto& [c, t] : specs) lengths.push_back(t.size());
+      got.push_back(lengths);
+    }
+    const auto [found, spent] = expected(bound);
+    EXPECT_EQ(got, found);
+    EXPECT_EQ(o.exhausted, spent);
+  }
+  // 1990 letters, nearly as deep as letters go, twice on one input.
+  const String deep = repeated(U"%d", 1990), text = repeated(U"01", 1990);
+  Kern::Readings::Input in(text);
+  const auto q = parseSpecifiers<Probe>(defaultTimeLocale(), deep);
+  struct Thrown {};
+  EXPECT_THROW(q.run(in, 0, [](Specifiers&&, std::size_t) { throw Thrown{}; }), Thrown);
+  std::size_t n = 0;
+  q.run(in, 0, [&](Specifiers&& s, std::size_t at) { n += s.size() == 1990 && at == text.size(); });
+  EXPECT_EQ(n, 1u);
+  EXPECT_FALSE(in.exhausted());
 }
 
 // Every length of eleven years over 22 digits reads in more ways than the

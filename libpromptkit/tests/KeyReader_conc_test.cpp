@@ -127,4 +127,59 @@ TEST(KeyReader, AnExceptionThrownToTheWaiterLeavesTheReaderIdle) {
   EXPECT_EQ(reader.next().keys(), keysOf(U'z'));
 }
 
+struct First {};
+struct Second {};
+
+// The stop at the end of a wait waits for a read that is busy (no delivery
+// point) until a second exception is pending for the waiter; that one is
+// held through the stop and raised at the waiter's next delivery point.
+TEST(KeyReader, AnExceptionThrownWhileAWaitCleansUpIsRaisedAfterIt) {
+  const Conc::ThreadId waiter = Conc::myThreadId();
+  std::atomic<int> reads{0};
+  std::atomic<bool> firstRaised{false};
+  Keyboard kb;
+  T::KeyReader reader(
+      [&]() -> std::vector<T::Event> {
+        if (++reads > 1) return kb.read();
+        EXPECT_TRUE(ConcTest::eventually([&] { return firstRaised && Conc::detail::pendingExceptions(waiter) == 1; }));
+        return {};
+      },
+      kb.chan);
+  std::thread interrupter([&] {
+    EXPECT_TRUE(ConcTest::eventually([&] { return reads == 1; }));
+    Conc::throwTo(waiter, First{});
+    firstRaised = true;
+    Conc::throwTo(waiter, Second{});
+  });
+  EXPECT_THROW((void)reader.next(), First);
+  EXPECT_EQ(Conc::detail::pendingExceptions(waiter), 1U);
+  EXPECT_THROW(Conc::checkInterrupts(), Second);
+  interrupter.join();
+  // The reader was stopped, not killed: the next wait reads.
+  Conc::putMVar(kb.keys, U'k');
+  EXPECT_EQ(reader.next().keys(), keysOf(U'k'));
+}
+
+// Thrown after the last wait, while the session's code runs on: the kill of
+// the reader at the session's end holds it, and it is raised after.
+TEST(KeyReader, AnExceptionThrownBeforeTheReaderIsKilledIsRaisedAfterTheKill) {
+  const Conc::ThreadId waiter = Conc::myThreadId();
+  Keyboard kb;
+  std::atomic<bool> answered{false};
+  std::thread interrupter([&] {
+    EXPECT_TRUE(ConcTest::eventually([&] { return answered.load(); }));
+    Conc::throwTo(waiter, First{});
+  });
+  {
+    T::KeyReader reader([&] { return kb.read(); }, kb.chan);
+    Conc::putMVar(kb.keys, U'a');
+    EXPECT_EQ(reader.next().keys(), keysOf(U'a'));
+    answered = true;
+    EXPECT_TRUE(ConcTest::eventually([&] { return Conc::detail::pendingExceptions(waiter) == 1; }));
+  }
+  EXPECT_EQ(Conc::detail::pendingExceptions(waiter), 1U);
+  EXPECT_THROW(Conc::checkInterrupts(), First);
+  interrupter.join();
+}
+
 }  // namespace

@@ -1,7 +1,10 @@
 #include <System/Console/Promptly/RunCommand.hpp>
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <deque>
 #include <stdexcept>
+#include <thread>
 
 #include "support/Reading.hpp"
 
@@ -177,6 +180,87 @@ TEST_F(Loop, APasteOfAHundredThousandKeysRunsInBoundedStack) {
   ASSERT_TRUE(got);
   EXPECT_EQ(got->size(), 100000u);
   EXPECT_EQ(term.takeLog().size(), 3u);  // the prompt, one redraw, next line
+}
+
+// While the backend says more is waiting, the change is drawn only when it
+// is not, or when something must show the line as it stands: a line drawn
+// afresh, the reader's failure, a wait that raises, the end of the line.
+TEST_F(Loop, ChangesWhileMoreIsWaitingAreDrawnOnceWithTheirLast) {
+  enum class End { Line, ReaderFails, WaitRaises };  // the last: at the second wait
+  struct Case {
+    const char* name;
+    std::vector<Term::Event> events;  // one burst each
+    std::vector<std::string> log;
+    End end = End::Line;
+    std::int64_t width = 80;  // the terminal's from the start
+  };
+  const auto typed = [](const char* s) { return Term::Event::KeyInput(keys(s)); };
+  const std::vector<Case> cases = {
+      {"keys in three bursts", {typed("ab"), typed("cd"), typed("e\n")}, {"draw > |", "draw > abcde|", "next"}},
+      {"a print from elsewhere",
+       {typed("ab"), Term::Event::ExternalPrint(U"x"), typed("c\n")},
+       {"draw > |", "draw |", "print x", "draw > ab|", "draw > abc|", "next"}},
+      {"a redraw", {typed("ab"), Term::Event::Redraw(), typed("\n")}, {"draw > |", "draw |", "draw > ab|", "next"}},
+      {"a resize",
+       {typed("ab"), Term::Event::WindowResize(), typed("\n")},
+       {"draw > |", "reposition 80", "draw > ab|", "next"},
+       End::Line,
+       100},
+      {"the reader failing", {typed("ab")}, {"draw > |", "draw > ab|", "next"}, End::ReaderFails},
+      {"the wait raising", {typed("ab"), typed("cd\n")}, {"draw > |", "draw > ab|", "next"}, End::WaitRaises},
+  };
+  ops.eventReady = [](int) { return true; };
+  const Term::TermOps ready = ops;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (const Term::Event& e : c.events) term.push(e);
+    ctx.l = {80, 24};
+    term.size = {c.width, 24};
+    ops = ready;
+    int waits = 0;
+    if (c.end == End::WaitRaises)
+      ops.withGetEvent = [&](const std::function<void(const Term::EventWait&)>& body) {
+        ready.withGetEvent([&](const Term::EventWait& wait) {
+          body([&] {
+            if (++waits == 2) throw std::runtime_error("wait");
+            return wait();
+          });
+        });
+      };
+    if (c.end == End::Line)
+      EXPECT_TRUE(run());
+    else
+      EXPECT_ANY_THROW((void)run());
+    EXPECT_EQ(term.takeLog(), c.log);
+    std::lock_guard lk(term.m);
+    term.bursts.clear();
+  }
+}
+
+// Input is awaited before a draw for as long as the last draw took, when that
+// was a millisecond or more, and never longer than drawPause.
+TEST_F(Loop, AfterASlowDrawInputIsAwaitedAsLongAsItTook) {
+  std::vector<int> asked;
+  ops.eventReady = [&](int milliseconds) {
+    asked.push_back(milliseconds);
+    return false;
+  };
+  std::deque<std::chrono::milliseconds> slow = {std::chrono::milliseconds(4), RunCommand::drawPause + std::chrono::milliseconds(20)};
+  const auto draw = ops.evalTerm.drawLineDiff;
+  ops.evalTerm.drawLineDiff = [&](const LineState::LineChars& from, const LineState::LineChars& to) {
+    draw(from, to);
+    if (from.first.empty() && from.second.empty()) return;  // the prompt
+    if (slow.empty()) return;
+    std::this_thread::sleep_for(slow.front());
+    slow.pop_front();
+  };
+  for (const char* burst : {"a", "b", "c", "\n"}) term.type(keys(burst));
+  EXPECT_EQ(run(), Line(U"abc"));
+  ASSERT_EQ(asked.size(), 3u);
+  EXPECT_EQ(asked[0], 0);
+  EXPECT_GE(asked[1], 4);
+  EXPECT_LE(asked[1], RunCommand::drawPause.count());
+  EXPECT_EQ(asked[2], RunCommand::drawPause.count());
 }
 
 TEST(Combinators, ChoiceTryAndKeyMaps) {

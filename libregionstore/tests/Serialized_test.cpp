@@ -343,32 +343,13 @@ struct Chains {
   }
 };
 
-// Runs f on a thread with an 8 MiB stack, whatever limit the tests run under.
-template <class F>
-void onStackOf8MiB(F f) {
-  pthread_attr_t attr;
-  ASSERT_EQ(pthread_attr_init(&attr), 0);
-  ASSERT_EQ(pthread_attr_setstacksize(&attr, std::size_t{8} << 20), 0);
-  pthread_t t;
-  ASSERT_EQ(pthread_create(
-                &t, &attr,
-                [](void* p) -> void* {
-                  (*static_cast<F*>(p))();
-                  return nullptr;
-                },
-                &f),
-            0);
-  pthread_join(t, nullptr);
-  pthread_attr_destroy(&attr);
-}
-
 TEST(Serialized, DeepNodesLoadOnAnOrdinaryStack) {
   // Shared, each chain is short but the load goes through all of them; the
   // single chain is longer than any limit on nesting.
   const std::vector<std::pair<Chains, bool>> cases{{{10, 4990}, true}, {{1, 60000}, false}, {{3, 70}, true}};
   for (const auto& [chains, sharing] : cases) {
     SCOPED_TRACE(testing::Message() << chains.n << " chains of " << chains.length);
-    onStackOf8MiB([&, &chains = chains, sharing = sharing] {
+    KernTest::onStackOf(std::size_t{8} << 20, [&, &chains = chains, sharing = sharing] {
       const Links value = chains.make();
       const auto c = C::compactSized(static_cast<std::int64_t>(R::defaultFirstBlock), sharing, value);
       chains.expect(Links(C::getCompact(c)), sharing);

@@ -1,6 +1,7 @@
 #include "splitmix_init.h"
 
-#include <stdio.h>
+#include <errno.h>
+#include <fcntl.h>
 #include <string.h>
 #include <sys/time.h>
 #include <time.h>
@@ -20,15 +21,25 @@ uint64_t splitmix_fallback_seed(void) {
   return seed ^ ((addr << 29) | (addr >> 35));
 }
 
+/* Unbuffered and close-on-exec: the eight bytes alone are read, and a
+   thread that starts a program while a library loads passes no descriptor on. */
 uint64_t splitmix_init_from(const char* path) {
-  FILE* f = fopen(path, "r");
-  if (f == NULL) return splitmix_fallback_seed();
+  int fd;
+  do fd = open(path, O_RDONLY | O_CLOEXEC);
+  while (fd < 0 && errno == EINTR);
+  if (fd < 0) return splitmix_fallback_seed();
   unsigned char buf[8];
   memset(buf, 0, sizeof buf);
-  size_t got = fread(buf, 8, 1, f);
-  fclose(f);
+  size_t got = 0;
+  while (got < sizeof buf) {
+    ssize_t r = read(fd, buf + got, sizeof buf - got);
+    if (r < 0 && errno == EINTR) continue;
+    if (r <= 0) break;
+    got += (size_t)r;
+  }
+  close(fd);
   /* A short read must not hand every process the same constant seed. */
-  if (got != 1) return splitmix_fallback_seed();
+  if (got != sizeof buf) return splitmix_fallback_seed();
   uint64_t v;
   memcpy(&v, buf, sizeof v);
   return v;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <signal.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <cstring>
@@ -133,15 +134,19 @@ TEST(DelegationOverlap, ScopesAndDelegationsInEveryOrderLeaveTheProgramsDisposit
 
 // The signals a child started now finds ignored, read from its own status;
 // started by posix_spawn or, with a working directory, by the fork path.
-unsigned long long childIgnoredMask(bool forkPath, bool delegates = false) {
-  CreateProcess cp = proc("grep", {"SigIgn", "/proc/self/status"});
-  if (forkPath) cp.cwd.emplace(1, '/');
-  cp.delegate_ctlc = delegates;
+unsigned long long ignoredIn(const CreateProcess& cp) {
   std::istringstream in(readCreateProcess(cp, {}));
   std::string field;
   unsigned long long mask = 0;
   in >> field >> std::hex >> mask;
   return mask;
+}
+CreateProcess statusGrep() { return proc("grep", {"SigIgn", "/proc/self/status"}); }
+unsigned long long childIgnoredMask(bool forkPath, bool delegates = false) {
+  CreateProcess cp = statusGrep();
+  if (forkPath) cp.cwd.emplace(1, '/');
+  cp.delegate_ctlc = delegates;
+  return ignoredIn(cp);
 }
 bool has(unsigned long long mask, int signal) { return ((mask >> (signal - 1)) & 1) != 0; }
 // The program's dispositions a child's are compared with.
@@ -218,6 +223,34 @@ TEST(DelegationOverlap, AChildStartedDuringAHoldStartsWithTheProgramsDisposition
     EXPECT_EQ(waitForProcess(child), ExitFailure(-SIGTERM)) << (forkPath ? "fork path" : "posix_spawn");
   }
   Sig::endHold(SIGTERM);
+  EXPECT_EQ(inForce(SIGTERM), Kind::Default);
+}
+
+// A hold that another thread begins while a child starts never reaches the
+// child, on any start path: posix_spawn, the fork path by vfork (a working
+// directory) and by fork (a group to set).
+TEST(DelegationOverlap, AHoldBegunWhileAChildStartsNeverReachesIt) {
+  std::atomic<bool> stop{false};
+  std::atomic<long> toggles{0};
+  std::thread holder([&] {
+    while (!stop.load()) {
+      Sig::beginHold(SIGTERM);
+      std::this_thread::yield();
+      Sig::endHold(SIGTERM);
+      toggles.fetch_add(1);
+    }
+  });
+  CreateProcess spawned = statusGrep(), vforked = statusGrep(), forked = statusGrep();
+  vforked.cwd.emplace(1, '/');
+  forked.child_group = ::getgid();
+  for (const auto& [path, cp] : {std::pair{"posix_spawn", spawned}, {"vfork", vforked}, {"fork", forked}}) {
+    int reached = 0;
+    for (int i = 0; i < 300; ++i) reached += has(ignoredIn(cp), SIGTERM) ? 1 : 0;
+    EXPECT_EQ(reached, 0) << "children started by " << path << " that ignore SIGTERM, of 300";
+  }
+  stop.store(true);
+  holder.join();
+  EXPECT_GT(toggles.load(), 0);
   EXPECT_EQ(inForce(SIGTERM), Kind::Default);
 }
 

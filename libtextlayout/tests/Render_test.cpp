@@ -222,3 +222,30 @@ TEST(Render, WidthsAtTheLimitAreOutOfMemory) {
   std::cout.rdbuf(old);
   EXPECT_EQ(captured.str(), "");
 }
+
+// A box placed in one of the widest sizes and that in a small one lands
+// where the two shifts leave it: the wide size's share cancels, whatever it
+// is, along both axes; content placed far outside the block is cut away.
+TEST(Render, PlacingThroughTheWidestSizesCancels) {
+  const Alignment all[] = {AlignFirst, AlignCenter1, AlignCenter2, AlignLast};
+  // Where "abc" lands in 5 columns, and one row in 5, per alignment.
+  const char* const across[] = {"abc  ", " abc ", " abc ", "  abc"};
+  const int down[] = {0, 2, 2, 4};
+  for (const Int wide : {INT64_MAX, INT64_MAX - 1, INT64_MAX / 2 + 1, Int{10}})
+    for (int a = 0; a < 4; ++a) {
+      SCOPED_TRACE(std::to_string(wide) + ", " + std::to_string(a));
+      const Alignment al = all[a];
+      EXPECT_EQ(rendered(alignHoriz(al, 5, alignHoriz(al, wide, text("abc")))), std::string(across[a]) + "\n");
+      std::vector<std::string> rows(5, "abc");
+      for (int r = 0; r < 5; ++r)
+        if (r != down[a]) rows[static_cast<std::size_t>(r)] = "   ";
+      EXPECT_EQ(lines(alignVert(al, 5, alignVert(al, wide, text("abc")))), rows);
+      std::vector<std::string> both(5, "     ");
+      both[static_cast<std::size_t>(down[a])] = across[a];
+      EXPECT_EQ(lines(align(al, al, 5, 5, align(al, al, wide, wide, text("abc")))), both);
+    }
+  // A text whose box claims the widest size starts far left of the block.
+  const Box claimed(1, INT64_MAX, TextC{U"abc"});
+  const char* const claimedIn5[] = {"abc  ", "     ", "     ", "     "};
+  for (int a = 0; a < 4; ++a) EXPECT_EQ(rendered(alignHoriz(all[a], 5, claimed)), std::string(claimedIn5[a]) + "\n");
+}

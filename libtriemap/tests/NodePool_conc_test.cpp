@@ -2,6 +2,8 @@
 // on others, and a thread's nodes outliving the thread's own lists.
 #include <gtest/gtest.h>
 
+#include <pthread.h>
+
 #include <cstdint>
 #include <cstring>
 #include <map>
@@ -150,23 +152,29 @@ TEST(NodePool, ChunksGoBackWhileOtherThreadsWork) {
   EXPECT_TRUE(trietest::sameAsModel(again, modelOf(pairsFrom(0, n))));
 }
 
-// A node freed on a thread whose lists are already retired (from a
-// thread-local destructor that runs after the pool's own) goes to the
-// shared pool, and nodes of ended threads stay valid.
+// A node freed on a thread whose lists are already retired (from a key's
+// destructor that runs after the pool's own) goes to the shared pool, and
+// nodes of ended threads stay valid; so do those a thread-local destructor
+// frees before.
 struct LateHolder {
   IMap m;
 };
 
 TEST(NodePool, NodesOutliveTheirThread) {
   const auto before = Pool::stats();
+  // Made after the pool's key, so its destructor runs after the pool's in
+  // the round.
+  pthread_key_t lateKey;
+  ASSERT_EQ(pthread_key_create(&lateKey, [](void* p) { delete static_cast<LateHolder*>(p); }), 0);
   IMap survivor;
   std::thread([&] {
-    // Constructed before this thread touches the pool, so destroyed after
-    // the pool has retired the thread's lists.
-    static thread_local LateHolder late;
-    late.m = HM::fromList<std::int64_t, std::int64_t>(pairsFrom(0, 2000));
+    static thread_local LateHolder early;
+    early.m = HM::fromList<std::int64_t, std::int64_t>(pairsFrom(9000, 2000));
+    auto* late = new LateHolder{HM::fromList<std::int64_t, std::int64_t>(pairsFrom(0, 2000))};
+    (void)pthread_setspecific(lateKey, late);
     survivor = HM::fromList<std::int64_t, std::int64_t>(pairsFrom(5000, 2000));
   }).join();
+  pthread_key_delete(lateKey);
   EXPECT_TRUE(trietest::sameAsModel(survivor, modelOf(pairsFrom(5000, 2000))));
   // Building on this thread reuses what the ended threads gave back.
   IMap again = HM::fromList<std::int64_t, std::int64_t>(pairsFrom(0, 2000));

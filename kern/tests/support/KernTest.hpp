@@ -1,7 +1,11 @@
 // Helpers that test programs of every library share.
 #pragma once
 
+#include <pthread.h>
+
+#include <cstddef>
 #include <exception>
+#include <new>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -26,6 +30,25 @@ inline constexpr bool underAddressSanitizer = false;
 // under AddressSanitizer, where a million would pass kern's limit on stack
 // segments.
 constexpr long stackDepth(long plain, long sanitized) { return underAddressSanitizer ? sanitized : plain; }
+
+// Runs f on a thread of its own with a stack of `bytes`, whatever limit the
+// tests run under, and waits for it.
+template <class F>
+void onStackOf(std::size_t bytes, F f) {
+  pthread_attr_t attr;
+  if (pthread_attr_init(&attr) != 0 || pthread_attr_setstacksize(&attr, bytes) != 0) throw std::bad_alloc();
+  pthread_t t;
+  const int made = pthread_create(
+      &t, &attr,
+      [](void* p) -> void* {
+        (*static_cast<F*>(p))();
+        return nullptr;
+      },
+      &f);
+  pthread_attr_destroy(&attr);
+  if (made != 0) throw std::bad_alloc();
+  pthread_join(t, nullptr);
+}
 
 // The what() of the exception f throws, or "" when it throws none.
 template <class F>

@@ -91,18 +91,17 @@ struct Repeated<F, V> {
   using List = Kern::Layers::Action<F, std::vector<A>>;
 };
 // Runs body; false when it failed synchronously. What must never be
-// swallowed passes through: kern's asynchronous exceptions and the unwinding
-// of a cancelled thread.
+// swallowed passes through: kern's asynchronous exceptions (whatever was
+// thrown to the thread, of any type) and the unwinding of a cancelled thread.
 template <class Body>
 bool runsWithoutSyncFailure(Body&& body) {
   try {
     std::forward<Body>(body)();
     return true;
-  } catch (const Kern::SomeException& e) {
-    if (e.isAsync()) throw;
   } catch (abi::__forced_unwind&) {
     throw;
   } catch (...) {
+    if (Kern::detail::isAsyncException(std::current_exception())) throw;
   }
   return false;
 }

@@ -96,11 +96,14 @@ def session(keys, args=(), cols=80, rows=24, term="xterm", echo=True, cwd=None):
     return lines, screen, b"".join(raw), before == after, p.returncode
 
 
-def processor_time(blocks, cols, term):
+def processor_time(blocks, cols, term, gap=None):
     """Runs the probe without a screen, writing each block of keys once the
     answer to the one before has come and settled (each key of the blocks
-    here draws something, and each draw is written at once as it ends);
-    gives the lines read and the probe's processor time in seconds."""
+    here draws something, and each draw is written at once as it ends); with
+    a gap, a block goes in pieces of 4 KB that many seconds apart, as a paste
+    comes over a network link. Gives the lines read, the probe's processor
+    time in seconds, its output, and the output's length once each answer
+    had settled."""
     master, slave = os.openpty()
     fcntl.ioctl(slave, termios.TIOCSWINSZ, struct.pack("HHHH", 24, cols, 0, 0))
     with tempfile.NamedTemporaryFile("r", delete=False) as f:
@@ -120,21 +123,26 @@ def processor_time(blocks, cols, term):
     # echo would wait for each other.
     os.set_blocking(master, False)
     deadline = time.time() + 60
+    out = bytearray()
+    settled = []
 
     def drain(seconds):
         """Reads until the output has been quiet for that long."""
         while time.time() < deadline and select.select([master], [], [], seconds)[0]:
             try:
-                if not os.read(master, 65536):
-                    return
+                data = os.read(master, 65536)
             except BlockingIOError:
                 continue
             except OSError:
                 return
+            if not data:
+                return
+            out.extend(data)
 
     def answer():
         select.select([master], [], [], max(0, deadline - time.time()))
         drain(0.1)
+        settled.append(len(out))
 
     answer()  # the prompt
     for block in blocks:
@@ -147,7 +155,9 @@ def processor_time(blocks, cols, term):
                 try:
                     data = data[os.write(master, data[:4096]):]
                 except BlockingIOError:
-                    pass
+                    continue
+                if gap:
+                    time.sleep(gap)
         answer()
     while True:
         pid, status, usage = os.wait4(p.pid, os.WNOHANG)
@@ -164,7 +174,7 @@ def processor_time(blocks, cols, term):
     with open(result) as f:
         lines = f.read().splitlines()
     os.unlink(result)
-    return lines, usage.ru_utime + usage.ru_stime
+    return lines, usage.ru_utime + usage.ru_stime, bytes(out), settled
 
 
 def rows_of(screen):
@@ -291,11 +301,64 @@ for term in ("xterm", "dumb"):
     times = []
     for n in (12500, 50000):
         text = "\u4e2d" * n
-        lines, seconds = processor_time([text] + ["\x01", "a", "\x05"] * 3 + [ENTER, EOF], 20, term)
+        lines, seconds, _, _ = processor_time([text] + ["\x01", "a", "\x05"] * 3 + [ENTER, EOF], 20, term)
         check(f"{term}: long paste read", lines == ["aaa" + text], True)
         times.append(seconds)
     check(f"{term}: 4 times the paste takes {times[1] / max(times[0], 1e-3):.1f} times as long, under 8",
           times[1] < 8 * max(times[0], 0.01), True)
+
+# A paste that arrives in blocks with gaps (4 KB each, 1 ms apart, as over a
+# network link) is drawn once the blocks stop coming, not once a block,
+# which cost the text's length squared over the block's: on both backends 4
+# times the text takes about 4 times the processor time (the least of three
+# runs of each, which leaves out most of a loaded machine's noise: 3.5 to 5
+# times now, 8 to 12 when each block was drawn), and the screen ends as it
+# did then: the last rows of the wrapped line, or the dumb terminal's last
+# frame.
+def width(text):
+    return sum(2 if ord(c) > 0x7F else 1 for c in text)
+
+
+def wrapped_rows(text, cols):
+    """The rows of a line at that width, the last a fresh one after a full row."""
+    rows, row = [], ""
+    for c in text:
+        if width(row + c) > cols:
+            rows.append(row)
+            row = ""
+        row += c
+    return rows + [row] if width(row) < cols else rows + [row, ""]
+
+
+def pasted_screen(term, text, cols, out):
+    """The screen and cursor that the output gives, and the ones it should."""
+    screen = pyte.Screen(cols, 24)
+    pyte.Stream(screen).feed(out.decode("utf-8", "replace"))
+    got = rows_of(screen), (screen.cursor.x, screen.cursor.y)
+    if term == "dumb":
+        # Frames of at most one column less than the screen; the last is shown.
+        frames = wrapped_rows("> " + text, cols - 1)
+        frame = frames[-1] or frames[-2]
+        return got, ([frame] + [""] * 23, (width(frame), 0))
+    rows = wrapped_rows("> " + text, cols)[-24:]
+    return got, ((rows + [""] * 24)[:24], (width(rows[-1]), len(rows) - 1))
+
+
+# The sanitizer's build runs some 40 times slower: a tenth of the text there.
+small = 10000 if subprocess.run([PROBE, "--sanitized"], capture_output=True).stdout == b"1\n" else 100000
+for term in ("xterm", "dumb"):
+    least = {}
+    for n in (small, 4 * small):
+        text = "\u4e2d" * n
+        for _ in range(3):
+            lines, seconds, out, settled = processor_time([text, ENTER, EOF], 20, term, gap=0.001)
+            check(f"{term}: paste of {n} in blocks read", lines == [text], True)
+            least[n] = min(least.get(n, seconds), seconds)
+        got, want = pasted_screen(term, text, 20, out[:settled[1]])
+        check(f"{term}: screen after a paste of {n} in blocks", got, want)
+    ratio = least[4 * small] / max(least[small], 1e-3)
+    check(f"{term}: 4 times the paste in blocks takes {ratio:.1f} times as long, under 6.5",
+          least[4 * small] < 6.5 * max(least[small], 0.01), True)
 
 # On a pipe the lines are read in the file form.
 with tempfile.NamedTemporaryFile("r", delete=False) as f:

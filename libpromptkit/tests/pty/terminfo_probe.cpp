@@ -4,9 +4,11 @@
 // --external (once the first line is read, another thread prints a line
 // above the one being edited), --choice (writes "terminal" or "file" first),
 // --home (the preferences of the home directory's file, not the probe's),
-// --history FILE (the history kept in that file).
+// --history FILE (the history kept in that file). Alone, --sanitized writes
+// 1 on standard output for a build under the address sanitizer, else 0.
 #include <unistd.h>
 
+#include <cstdio>
 #include <fstream>
 #include <string>
 #include <thread>
@@ -16,8 +18,24 @@
 
 namespace PK = System::Console::Promptly;
 
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool sanitized = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool sanitized = true;
+#else
+constexpr bool sanitized = false;
+#endif
+#else
+constexpr bool sanitized = false;
+#endif
+
 int main(int argc, char** argv) {
   if (argc < 2) return 2;
+  if (std::string(argv[1]) == "--sanitized") {
+    std::printf("%d\n", sanitized ? 1 : 0);
+    return 0;
+  }
   bool vi = false, password = false, external = false, choice = false, home = false;
   PK::InputT::Settings settings = PK::InputT::defaultSettings();
   for (int i = 2; i < argc; ++i) {

@@ -22,10 +22,10 @@ namespace {
 
 using Kern::Conc::MVar;
 
-MVar<std::monostate>& creationLock() {
-  static auto* lock = new MVar<std::monostate>(Kern::Conc::newMVar(std::monostate{}));
-  return *lock;
-}
+// Held for a child's whole start. Made as the library loads, so no fork
+// lands in its making; a forked child gets a fresh one (below).
+MVar<std::monostate>* creation = new MVar<std::monostate>(Kern::Conc::newMVar(std::monostate{}));
+MVar<std::monostate>& creationLock() { return *creation; }
 
 // The delegating children running. Each signal's own disposition, what the
 // program sets meanwhile included, is kern's to keep; the delegation only
@@ -40,14 +40,18 @@ MVar<std::optional<Delegation>>*& delegationSlot() {
 }
 MVar<std::optional<Delegation>>& delegationLock() { return *delegationSlot(); }
 // A forked child runs none of its parent's delegations (kern drops the holds
-// there), and may find the variable taken by a thread it lacks: a fresh one.
-// The old one is kept, not destroyed, since its lock may be held by that thread.
+// there) and starts none of its children, and may find either variable
+// taken by a thread it lacks: fresh ones. The old ones are kept, not
+// destroyed, since their locks may be held by that thread.
 MVar<std::optional<Delegation>>* abandonedDelegation = nullptr;
-void noDelegationInChild() noexcept {
+MVar<std::monostate>* abandonedCreation = nullptr;
+void freshLocksInChild() noexcept {
   abandonedDelegation = delegationSlot();
   delegationSlot() = new MVar<std::optional<Delegation>>(Kern::Conc::newMVar(std::optional<Delegation>()));
+  abandonedCreation = creation;
+  creation = new MVar<std::monostate>(Kern::Conc::newMVar(std::monostate{}));
 }
-[[maybe_unused]] const int delegationForkGuard = pthread_atfork(nullptr, nullptr, noDelegationInChild);
+[[maybe_unused]] const int childForkGuard = pthread_atfork(nullptr, nullptr, freshLocksInChild);
 
 [[noreturn, gnu::cold]] void raiseErrno(const std::string& location, int e) {
   throw Kern::errnoToIOError(location, e);
@@ -225,7 +229,9 @@ ProcRetHandles createProcess_Internal(std::string_view name, const CreateProcess
         Kern::Conc::withMVar(creationLock(), [&](const std::monostate&) {
           const System::Signals::ForkForExec execs;
           // The holds in force are the parent's alone (a SIGTERM left to the
-          // children): what they ignore is the default in the child.
+          // children): what they ignore is the default in the child, and no
+          // hold begins before the child has its dispositions.
+          const System::Signals::NoHoldBegins steady;
           const sigset_t held = System::Signals::heldNotIgnored();
           pid = runInteractiveProcessDefaults(argv.data(), workDir, cp.env ? envp.data() : nullptr, inReq, outReq,
                                               errReq, &pin, &pout, &perr, cp.child_group ? &gid : nullptr,

@@ -176,12 +176,13 @@ Box aboveSpaced(const Box& u, const Box& d) { return vcat(left, std::vector<Box>
 
 namespace {
 
+// k is a size of 0 or more; k + 1 would overflow at INT64_MAX.
 Int lead(Alignment a, Int k) noexcept {
   switch (a) {
     case Alignment::AlignFirst:
       return 0;
     case Alignment::AlignCenter1:
-      return (k + 1) / 2;
+      return k / 2 + (k & 1);
     case Alignment::AlignCenter2:
       return k / 2;
     case Alignment::AlignLast:
@@ -225,9 +226,11 @@ void draw(const Box& b, Int first, Int count, Int w, Char* out) {
         case Content::Kind::Text: {
           if (j.y < k.y0 || j.y >= k.y1) return;
           const Kern::String& s = detail::ContentAccess::text(c).string;
-          const Int from = k.x0 - j.x, to = std::min<Int>(static_cast<Int>(s.size()), k.x1 - j.x);
-          Char* line = out + (j.y - first) * stride + j.x;
-          for (Int i = from; i < to; ++i) line[i] = s[static_cast<std::size_t>(i)];
+          // By columns of the block: the text's own start may lie far
+          // outside it, and so may k.x0 - j.x outside the Int range.
+          const Int to = std::min(k.x1, satAdd(j.x, static_cast<Int>(s.size())));
+          Char* line = out + (j.y - first) * stride;
+          for (Int x = k.x0; x < to; ++x) line[x] = s[static_cast<std::size_t>(x - j.x)];
           return;
         }
         case Content::Kind::SubBox: {

@@ -3,6 +3,11 @@
 #include <Kern/Unicode.hpp>
 #include <Kern/Once.hpp>
 
+#include <algorithm>
+#include <cstddef>
+#include <memory_resource>
+#include <vector>
+
 namespace Data::Time::Format {
 
 namespace R = Kern::Readings;
@@ -201,6 +206,8 @@ struct Step {
 
 struct Compiled {
   std::vector<Step> steps;
+  std::size_t letters = 0;
+  std::size_t lastLetter = 0;  // the last letter's step
   bool tooBig = false;
   std::int64_t compositesLeft = maxCompositeExpansions;
 };
@@ -239,6 +246,10 @@ void compile(SubstituteFn substitute, LetterFn letter, const TimeLocale& l, Stri
         continue;
       }
       add(Step{Step::Letter, x, false, letter(l, pad, x)});
+      if (!out.tooBig) {
+        ++out.letters;
+        out.lastLetter = out.steps.size() - 1;
+      }
     } else if (Kern::isSpace(c)) {
       add(Step{Step::Space, c, !(i < f.size() && Kern::isSpace(f[i])), {}});
     } else {
@@ -247,31 +258,179 @@ void compile(SubstituteFn substitute, LetterFn letter, const TimeLocale& l, Stri
   }
 }
 
-// Runs the steps from `at`; literal and space steps loop, letters recurse.
-void walk(const std::vector<Step>& steps, std::size_t at, Input& in, std::size_t pos, Specifiers& acc,
-          Emit<Specifiers> k) {
+// Matches the literal and space steps from `at` on, up to the next letter
+// or the end; false when the input does not match them.
+[[gnu::always_inline]] inline bool plainSteps(const std::vector<Step>& steps, std::size_t& at, const Input& in,
+                                              std::size_t& pos) {
   for (; at < steps.size(); ++at) {
     const Step& s = steps[at];
+    if (s.kind == Step::Letter) return true;
     if (s.kind == Step::Literal) {
-      if (pos >= in.size() || !(s.c == U'%' ? in[pos] == U'%' : sameUpper(s.c, in[pos]))) return;
+      if (pos >= in.size() || !(s.c == U'%' ? in[pos] == U'%' : sameUpper(s.c, in[pos]))) return false;
       ++pos;
-    } else if (s.kind == Step::Space) {
-      if (pos >= in.size() || !Kern::isSpace(in[pos])) return;
+    } else {
+      if (pos >= in.size() || !Kern::isSpace(in[pos])) return false;
       ++pos;
       if (s.skipAfter)
         while (pos < in.size() && Kern::isSpace(in[pos])) ++pos;
-    } else {
-      Input::Nest nest(in);
-      if (!nest.ok) return;
-      s.reader.run(in, pos, [&](String&& text, std::size_t q) {
-        acc.emplace_back(s.c, std::move(text));
-        walk(steps, at + 1, in, q, acc, k);
-        acc.pop_back();
-      });
-      return;
     }
   }
-  if (in.spend()) k(acc, pos);
+  return true;
+}
+
+// Past its first letters the walk keeps its own stack, one level per letter
+// on the way, so that a format of any length is read on any thread's stack.
+// A letter's reader is run at once over a copy of the input's bound, its
+// readings kept with the steps it had taken before each; the walk spends
+// those steps on the input as it reaches each reading, and the rest after
+// the last, which is the order a reader calling the rest of the walk from
+// inside would spend them in, so the readings found before the bound is
+// spent are the same. A copy is given a few steps first and more each time
+// its readings are used up (the reader run again, past the readings already
+// followed), so that readings the walk never reaches before the bound is
+// spent deeper down are not made. The last letter, with only plain steps
+// after it, calls them from inside.
+struct Reading {
+  Reading(String&& t, std::size_t p, std::size_t s) noexcept : text(std::move(t)), pos(p), stepsBefore(s) {}
+  String text;
+  std::size_t pos;
+  std::size_t stepsBefore;  // the reader's steps up to this reading
+};
+struct Level {
+  std::size_t at, pos;       // the letter's step, and where its reader starts
+  std::size_t bound;         // the input's steps left when the letter was reached
+  std::size_t first;         // its readings in the shared list, from here to the end
+  std::size_t next = 0;      // the next of them to follow
+  std::size_t cap = 0;       // the copy's steps in the last run
+  std::size_t followed = 0;  // readings followed, over all runs
+  std::size_t spent = 0;     // of its reader's steps, those spent on the input
+  std::size_t steps = 0;     // its reader's steps in the last run
+  bool ranOut = false;       // the last run found the copy's steps spent
+};
+
+constexpr std::size_t firstCap = 8;
+
+// Runs the level's reader with a copy of `cap` steps, keeping the readings
+// past those already followed.
+template <class Readings>
+void runLetter(const Step& s, const Input& in, Level& l, std::size_t cap, Readings& readings) {
+  readings.erase(readings.begin() + static_cast<std::ptrdiff_t>(l.first), readings.end());
+  l.next = l.first;
+  l.cap = cap;
+  Input copy(in.text(), cap);
+  const bool whole = cap == l.bound;
+  std::size_t seen = 0;
+  s.reader.run(copy, l.pos, [&](String&& text, std::size_t q) {
+    // Past its own cap a reader is cut short: what it yields then is not
+    // what it would yield with the steps the input has.
+    if (seen++ < l.followed || (!whole && copy.exhausted())) return;
+    readings.emplace_back(std::move(text), q, cap - copy.left());
+  });
+  l.steps = cap - copy.left();
+  l.ranOut = copy.exhausted();
+}
+
+// Spends on `in` the level's steps up to `upto`; false once the bound is spent.
+bool spendUpTo(Input& in, Level& l, std::size_t upto) {
+  const std::size_t n = upto - l.spent;
+  l.spent = upto;
+  return in.spend(n);
+}
+
+void walkDeep(const Compiled& c, std::size_t at, Input& in, std::size_t pos, Specifiers& acc, Emit<Specifiers> k) {
+  const std::vector<Step>& steps = c.steps;
+  // A usual format's stack fits in the frame: no allocation for it.
+  alignas(std::max_align_t) std::byte room[4096];
+  std::pmr::monotonic_buffer_resource arena(room, sizeof room);
+  std::pmr::vector<Level> levels(&arena);
+  std::pmr::vector<Reading> readings(&arena);
+  levels.reserve(std::min<std::size_t>(c.letters, 16));
+  readings.reserve(32);
+  // Every level entered is left, whatever the continuation throws.
+  struct Leave {
+    Input& in;
+    const std::pmr::vector<Level>& levels;
+    ~Leave() {
+      for (std::size_t n = levels.size(); n > 0; --n) in.leave();
+    }
+  } leave{in, levels};
+  for (;;) {
+    // Forward from `at` at `pos` to the next letter.
+    if (plainSteps(steps, at, in, pos)) {
+      if (at == steps.size()) {
+        if (in.spend()) k(acc, pos);
+      } else if (at == c.lastLetter) {
+        const Input::Nest nest(in);
+        const Step& s = steps[at];
+        if (nest.ok)
+          s.reader.run(in, pos, [&](String&& text, std::size_t q) {
+            std::size_t rest = at + 1;
+            if (!plainSteps(steps, rest, in, q) || !in.spend()) return;
+            acc.emplace_back(s.c, std::move(text));
+            k(acc, q);
+            acc.pop_back();
+          });
+      } else {
+        levels.push_back(Level{at, pos, in.left(), readings.size()});
+        if (!in.enter()) {
+          in.leave();
+          levels.pop_back();
+        } else {
+          Level& l = levels.back();
+          runLetter(steps[at], in, l, std::min(l.bound, firstCap), readings);
+        }
+      }
+    }
+    // Back to the innermost letter with a reading left to follow.
+    for (;;) {
+      if (levels.empty()) return;
+      Level& l = levels.back();
+      if (l.next > l.first) acc.pop_back();
+      while (l.next == readings.size() && l.ranOut && l.cap < l.bound)
+        runLetter(steps[l.at], in, l, std::min(l.bound, l.cap * 2), readings);
+      if (l.next < readings.size()) {
+        Reading& r = readings[l.next++];
+        ++l.followed;
+        if (!spendUpTo(in, l, r.stepsBefore)) return;
+        acc.emplace_back(steps[l.at].c, std::move(r.text));
+        pos = r.pos;
+        at = l.at + 1;
+        break;
+      }
+      if (!spendUpTo(in, l, l.steps)) return;
+      if (l.ranOut) {
+        // Its reader stopped there: nothing more is read.
+        in.giveUp();
+        return;
+      }
+      readings.erase(readings.begin() + static_cast<std::ptrdiff_t>(l.first), readings.end());
+      levels.pop_back();
+      in.leave();
+    }
+  }
+}
+
+// The first letters on the way call the rest of the walk from inside their
+// readers, as many as a usual format has: that costs a bounded stack and
+// nothing else. The rest go on walkDeep's stack.
+constexpr int nativeLetters = 16;
+
+void walk(const Compiled& c, std::size_t at, Input& in, std::size_t pos, Specifiers& acc, Emit<Specifiers> k,
+          int depth) {
+  if (!plainSteps(c.steps, at, in, pos)) return;
+  if (at == c.steps.size()) {
+    if (in.spend()) k(acc, pos);
+    return;
+  }
+  if (depth == nativeLetters) return walkDeep(c, at, in, pos, acc, k);
+  const Step& s = c.steps[at];
+  const Input::Nest nest(in);
+  if (!nest.ok) return;
+  s.reader.run(in, pos, [&](String&& text, std::size_t q) {
+    acc.emplace_back(s.c, std::move(text));
+    walk(c, at + 1, in, q, acc, k, depth + 1);
+    acc.pop_back();
+  });
 }
 
 }  // namespace
@@ -282,7 +441,7 @@ Reader<Specifiers> parseSpecifiersWith(SubstituteFn substitute, LetterFn letter,
   return Reader<Specifiers>([c](Input& in, std::size_t pos, Emit<Specifiers> k) {
     if (c->tooBig) return in.giveUp();
     Specifiers acc;
-    walk(c->steps, 0, in, pos, acc, k);
+    walk(*c, 0, in, pos, acc, k, 0);
   });
 }
 

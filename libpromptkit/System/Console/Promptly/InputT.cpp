@@ -40,11 +40,11 @@ Behavior useFile(Kern::String path) {
                 System::IO::IOMode::ReadMode);
             RunTerm rt = Backend::fileHandleRunTerm(h);
             rt.closeTerm = [close = rt.closeTerm, h] {
-              struct CloseFile {
-                const System::IO::Handle& h;
-                ~CloseFile() { h.close(); }
-              } file{h};
-              if (close) close();
+              Kern::Conc::finally(
+                  [&] {
+                    if (close) close();
+                  },
+                  [&] { h.close(); });
             };
             return rt;
           },

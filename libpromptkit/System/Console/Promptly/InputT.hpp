@@ -15,6 +15,7 @@
 #include <utility>
 #include <vector>
 
+#include <Kern/Conc.hpp>
 #include <System/Console/Promptly/Command/History.hpp>
 #include <System/Console/Promptly/Command/KillRing.hpp>
 #include <System/Console/Promptly/Command/Undo.hpp>
@@ -163,7 +164,9 @@ auto runInputCmdT(const InputT& in, const Term::TermOps& ops, F&& action) {
 
 // The history of the file, trimmed to the limit, in a cell for the action,
 // and the cell written back afterwards, also when the action raises. When
-// the file exists but could not be read, it is not written over.
+// the file exists but could not be read, it is not written over. The write
+// is a bracket's release: masked, what is thrown to the thread meanwhile is
+// raised after it.
 template <class F>
 auto runHistoryFromFile(const std::optional<Kern::String>& file, std::optional<int> limit, F&& action) {
   if (!file) {
@@ -173,19 +176,11 @@ auto runHistoryFromFile(const std::optional<Kern::String>& file, std::optional<i
   std::optional<History> loaded = Promptly::History::readHistoryIfReadable(*file);
   const bool writeBack = loaded.has_value();
   History cell = Promptly::History::stifleHistory(limit, loaded ? std::move(*loaded) : History());
-  struct WriteBack {
-    const Kern::String& path;
-    const History& cell;
-    bool on;
-    ~WriteBack() {
-      if (on) try {
-        (void)Promptly::History::writeHistory(path, cell);
-      } catch (...) {
-        // Only I/O failures are expected here, and writeHistory takes those.
-      }
-    }
-  } back{*file, cell, writeBack};
-  return std::forward<F>(action)(cell);
+  // A failed write leaves the old file; writeHistory takes those failures.
+  return Kern::Conc::finally([&]() -> decltype(auto) { return std::forward<F>(action)(cell); },
+                             [&] {
+                               if (writeBack) (void)Promptly::History::writeHistory(*file, cell);
+                             });
 }
 
 // ".promptly" in the home directory; any I/O error gives defaultPrefs, and
@@ -193,18 +188,19 @@ auto runHistoryFromFile(const std::optional<Kern::String>& file, std::optional<i
 [[nodiscard]] Prefs readPrefsFromHome();
 
 // f(RunTerm&, Prefs& cell): what f puts into the cell is what the backend
-// reads at each read.
+// reads at each read. The backend is opened and closed as by kern's
+// bracket: masked, so that an exception thrown to the thread meanwhile is
+// raised once the terminal is put back; a close that fails raises, in place
+// of f's exception.
 template <class F>
 auto withBehaviorPrefs(const Behavior& b, F&& f) {
   auto cell = std::make_shared<Prefs>(Promptly::Prefs::defaultPrefs());
-  RunTerm rt = b.openReadingPrefs ? b.openReadingPrefs([cell] { return *cell; }) : b.open();
-  struct Close {
-    RunTerm& rt;
-    ~Close() {
-      if (rt.closeTerm) rt.closeTerm();
-    }
-  } close{rt};
-  return std::forward<F>(f)(rt, *cell);
+  return Kern::Conc::bracket(
+      [&] { return b.openReadingPrefs ? b.openReadingPrefs([cell] { return *cell; }) : b.open(); },
+      [](RunTerm& rt) {
+        if (rt.closeTerm) rt.closeTerm();
+      },
+      [&](RunTerm& rt) -> decltype(auto) { return std::forward<F>(f)(rt, *cell); });
 }
 
 template <class F>

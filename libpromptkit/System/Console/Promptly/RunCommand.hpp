@@ -6,6 +6,13 @@
 // Keys of one batch are applied one after another in a loop, so a paste of
 // any length runs in bounded stack; a run of line changes that follow one
 // another directly (across keys of one batch) is drawn once, with the last.
+// While the backend says more events are there (TermOps::eventReady), that
+// run goes on into the next batch: a paste arriving in many blocks is drawn
+// when they stop, not once a block, which would cost its length squared over
+// the block's. After a draw that took a millisecond or more, input that comes
+// within as long (at most drawPause) counts as there: once drawing the line
+// costs that much, it takes no more of a paste's time than the pauses
+// between its blocks, whatever they are.
 //
 // A key's command or an action that raises ends the line as Enter would
 // have, and its exception leaves the loop: what was typed before it is drawn,
@@ -17,6 +24,8 @@
 // held for the line (`layout()`, a Layout& that the loop updates on resize).
 #pragma once
 
+#include <algorithm>
+#include <chrono>
 #include <deque>
 #include <optional>
 #include <vector>
@@ -46,6 +55,9 @@ void ringByStyle(const Term::Term& t, Prefs::BellStyle style);
 // The text split at its line feeds; a final line feed adds no empty line.
 [[nodiscard]] std::vector<Kern::String> splitLines(const Kern::String& s);
 
+// The longest that input is awaited before a change is drawn.
+inline constexpr std::chrono::milliseconds drawPause{100};
+
 template <CommandContext Ctx, class A>
 [[nodiscard]] A runSteps(Ctx& ctx, const TermOps& tops, const Graphemes& prefix, CmdM<Ctx, A> step, LineChars chars) {
   using M = CmdM<Ctx, A>;
@@ -61,31 +73,61 @@ template <CommandContext Ctx, class A>
     // consuming it, and the steps it led to have not ended yet.
     bool frontInHand = false;
     std::optional<Effect::Redraw> pendingDraw;
-    auto flushDraw = [&] {
-      if (!pendingDraw) return;
+    auto takeDraw = [&] {
       LineChars next = LineState::visibleLine(prefix, (*pendingDraw)(prefix));
       pendingDraw.reset();
+      return next;
+    };
+    std::chrono::steady_clock::duration lastDraw{};
+    auto flushDraw = [&] {
+      if (!pendingDraw) return;
+      const auto start = std::chrono::steady_clock::now();
+      LineChars next = takeDraw();
       term.drawLineDiff(chars, next);
       chars = std::move(next);
+      lastDraw = std::chrono::steady_clock::now() - start;
+    };
+    auto moreComing = [&] {
+      if (!tops.eventReady) return false;
+      const auto pause = std::min(std::chrono::duration_cast<std::chrono::milliseconds>(lastDraw), drawPause);
+      return tops.eventReady(static_cast<int>(pause.count()));
+    };
+    // The line as it stands drawn, and the cursor on a fresh row.
+    auto endRow = [&] {
+      flushDraw();
+      term.moveToNextLine(chars);
     };
     // After a key's command or an action raised. The keys go first, so that
     // a terminal failing to draw cannot lose them too.
     auto leaveLine = [&](bool dropFront) {
       if (dropFront && !pending.empty()) pending.pop_front();
       tops.saveUnusedKeys(std::vector<Key::Key>(pending.begin(), pending.end()));
-      flushDraw();
-      term.moveToNextLine(chars);
+      endRow();
+    };
+    // A line drawn afresh takes the change not drawn yet with it.
+    auto redrawWhole = [&](const auto& between) {
+      Term::clearLine(term, chars);
+      if (pendingDraw) chars = takeDraw();
+      between();
+      Term::drawLine(term, chars);
     };
     for (;;) {
       switch (step.kind()) {
         case M::Kind::GetKey: {
           if (pending.empty()) {
-            flushDraw();
             std::optional<Event> ev;
+            bool deferred = false;
+            try {
+              deferred = pendingDraw && moreComing();
+            } catch (...) {
+              endRow();
+              throw;
+            }
+            if (!deferred) flushDraw();
             try {
               ev = wait();
             } catch (...) {
-              term.moveToNextLine(chars);
+              endRow();
               throw;
             }
             switch (ev->kind()) {
@@ -101,16 +143,13 @@ template <CommandContext Ctx, class A>
                   for (const Key::Key& b : Prefs::lookupKeyBinding(k, ctx.prefs())) pending.push_back(b);
                 break;
               case Event::Kind::ErrorEvent:
-                term.moveToNextLine(chars);
+                endRow();
                 std::rethrow_exception(ev->error());
               case Event::Kind::ExternalPrint:
-                Term::clearLine(term, chars);
-                term.printLines(splitLines(ev->text()));
-                Term::drawLine(term, chars);
+                redrawWhole([&] { term.printLines(splitLines(ev->text())); });
                 break;
               case Event::Kind::Redraw:
-                Term::clearLine(term, chars);
-                Term::drawLine(term, chars);
+                redrawWhole([] {});
                 break;
             }
             continue;

@@ -69,8 +69,12 @@ void readLoop(const std::shared_ptr<KeyReader::Shared>& s) {
 KeyReader::KeyReader(std::function<std::vector<Event>()> read, EventChan chan)
     : s_(std::make_shared<Shared>(std::move(read), std::move(chan))) {}
 
+// The stops below wait for the reader masked, and what is thrown to this
+// thread meanwhile stays pending: a destructor must not raise it.
 KeyReader::~KeyReader() {
-  if (s_->thread) Kern::Conc::uninterruptibleMask_([&] { Kern::Conc::killThread(*s_->thread); });
+  if (!s_->thread) return;
+  const Kern::Conc::UninterruptibleScope held;
+  Kern::Conc::killThread(*s_->thread);
 }
 
 Event KeyReader::next() {
@@ -92,7 +96,9 @@ Event KeyReader::next() {
         if (on) Kern::STM::writeTVar(tx, s.reading, false);
         return on;
       });
-      if (wasReading) Kern::Conc::uninterruptibleMask_([&] { Kern::Conc::throwTo(*s.thread, StopReading{}); });
+      if (!wasReading) return;
+      const Kern::Conc::UninterruptibleScope held;
+      Kern::Conc::throwTo(*s.thread, StopReading{});
     }
   } settle{s};
   return Kern::STM::atomicallyWhen([&](Kern::STM::Tx& tx) { return STM::tryReadTChan(tx, s.chan); });

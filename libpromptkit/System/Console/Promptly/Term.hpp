@@ -21,6 +21,7 @@
 #include <vector>
 
 #include <Control/Concurrent/STM/TChan.hpp>
+#include <Kern/Conc.hpp>
 #include <Kern/Exception.hpp>
 #include <Kern/Face.hpp>
 #include <Kern/Show.hpp>
@@ -101,6 +102,12 @@ struct TermOps {
   std::function<void(const std::vector<Key>&)> saveUnusedKeys;
   // Callable from any thread.
   std::function<void(const Kern::String&)> externalPrint;
+  // Within the body of withGetEvent: whether the next wait has an event or
+  // input there, waiting up to the milliseconds given for input to come (an
+  // interruptible wait). The loop draws a change once none is, so that a
+  // paste arriving in blocks is drawn when they stop coming. Empty: never
+  // (every change is drawn before the next wait).
+  std::function<bool(int milliseconds)> eventReady;
 };
 
 struct FileOps {
@@ -162,32 +169,35 @@ class KeyReader {
 // Drains the channel, printing each external print and a newline.
 void flushEventQueue(const std::function<void(const Kern::String&)>& print, const EventChan& chan);
 
+// The scopes below set and put back as kern's bracket does: masked, so that
+// what is thrown to the thread meanwhile waits until the old state is back,
+// and a put-back that fails raises (in place of the action's exception).
+
 // Sets a value for the action and puts the old one back afterwards.
 template <class T, class Get, class Set, class F>
-decltype(auto) bracketSet(Get get, Set set, T value, F&& action) {
-  T old = get();
-  set(std::move(value));
-  struct Restore {
-    Set& set;
-    T& old;
-    ~Restore() { set(std::move(old)); }
-  } restore{set, old};
-  return std::forward<F>(action)();
+auto bracketSet(Get get, Set set, T value, F&& action) {
+  return Kern::Conc::bracket(
+      [&] {
+        T old = get();
+        set(std::move(value));
+        return old;
+      },
+      [&](T& old) { set(std::move(old)); }, [&](T&) -> decltype(auto) { return std::forward<F>(action)(); });
 }
 
 // Runs the action with the handle in binary mode, the encoding put back after.
 template <class F>
-decltype(auto) hWithBinaryMode(const System::IO::Handle& h, F&& action) {
-  const auto enc = System::IO::hGetEncoding(h);
-  System::IO::hSetBinaryMode(h, true);
-  struct Restore {
-    const System::IO::Handle& h;
-    const std::optional<Kern::TextCodec::TextEncoding>& enc;
-    ~Restore() {
-      if (enc) System::IO::hSetEncoding(h, *enc);
-    }
-  } restore{h, enc};
-  return std::forward<F>(action)();
+auto hWithBinaryMode(const System::IO::Handle& h, F&& action) {
+  return Kern::Conc::bracket(
+      [&] {
+        auto enc = System::IO::hGetEncoding(h);
+        System::IO::hSetBinaryMode(h, true);
+        return enc;
+      },
+      [&](const std::optional<Kern::TextCodec::TextEncoding>& enc) {
+        if (enc) System::IO::hSetEncoding(h, *enc);
+      },
+      [&](const auto&) -> decltype(auto) { return std::forward<F>(action)(); });
 }
 
 // The action's result, or x when it raises the end-of-file IOError.

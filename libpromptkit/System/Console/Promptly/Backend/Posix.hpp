@@ -11,6 +11,7 @@
 #include <vector>
 
 #include <Kern/Char.hpp>
+#include <Kern/Conc.hpp>
 #include <System/Console/Promptly/Backend/Posix/Encoder.hpp>
 #include <System/Console/Promptly/Key.hpp>
 #include <System/Console/Promptly/Prefs.hpp>
@@ -111,15 +112,13 @@ using ScopeWrapper = std::function<void(const std::function<void()>&)>;
 using PrefsSource = std::function<Prefs::Prefs()>;
 
 // Runs the action with the signal's disposition set to h, the one it
-// replaced put back on every way out.
+// replaced put back on every way out, as kern's bracket releases.
 template <class F>
-decltype(auto) withSignalHandler(int signal, const System::Signals::Handler& h, F&& action) {
-  struct Restore {
-    int signal;
-    System::Signals::Handler old;
-    ~Restore() { (void)System::Signals::installHandler(signal, old); }
-  } restore{signal, System::Signals::installHandler(signal, h)};
-  return std::forward<F>(action)();
+auto withSignalHandler(int signal, const System::Signals::Handler& h, F&& action) {
+  return Kern::Conc::bracket(
+      [&] { return System::Signals::installHandler(signal, h); },
+      [&](const System::Signals::Handler& old) { (void)System::Signals::installHandler(signal, old); },
+      [&](const System::Signals::Handler&) -> decltype(auto) { return std::forward<F>(action)(); });
 }
 // Ctrl-C inside the action raises Term::Interrupt in the calling thread, at
 // its next interruptible wait.

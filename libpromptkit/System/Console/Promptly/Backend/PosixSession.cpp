@@ -1,5 +1,7 @@
 #include <System/Console/Promptly/Backend/Posix.hpp>
 
+#include <poll.h>
+
 #include <Kern/Conc.hpp>
 #include <Kern/STM.hpp>
 #include <System/Signals/TerminalRestore.hpp>
@@ -122,13 +124,21 @@ Term::RunTerm posixRunTerm(Handles h, std::vector<SizeSource> layouts, std::vect
   ops.evalTerm = backend(*hs);
   ops.saveUnusedKeys = [chan](const std::vector<Key::Key>& keys) { Term::saveKeys(chan, keys); };
   ops.externalPrint = [chan](const Kern::String& s) { appendEvent(chan, Term::Event::ExternalPrint(s)); };
+  // The input is only looked at: the key reader takes it. A hangup or an
+  // error counts as input, so that the wait meets it at once.
+  ops.eventReady = [chan, hs](int milliseconds) {
+    if (!Kern::STM::atomically([&](Kern::STM::Tx& tx) { return STM::isEmptyTChan(tx, chan); })) return true;
+    const IO::Handle& in = hs->ehIn();
+    const int fd = in.isFd() ? in.fd() : -1;
+    return fd >= 0 && IO::awaitFdFor(fd, POLLIN, milliseconds);
+  };
   Term::RunTerm rt;
   rt.putStrOut = file.putStrOut;
   rt.termOps = std::move(ops);
   rt.wrapInterrupt = file.wrapInterrupt;
+  // The handles are closed also when the prints fail (a terminal gone).
   rt.closeTerm = [put = file.putStrOut, chan, close = file.closeTerm] {
-    Term::flushEventQueue(put, chan);
-    close();
+    Kern::Conc::finally([&] { Term::flushEventQueue(put, chan); }, close);
   };
   return rt;
 }

@@ -3,6 +3,7 @@
 #include <ostream>
 #include <span>
 
+#include <Kern/Conc.hpp>
 #include <Kern/ShowMap.hpp>
 #include <System/Console/Promptly/Backend/WCWidth.hpp>
 
@@ -300,17 +301,21 @@ Posix::ScopeWrapper keypadScope(const Terminal& t, const Posix::Handles& h) {
       if (const auto o = TermCaps::stringOutput(t, cap)) TermCaps::hRunTermOutput(out, t, *o);
     };
     send("smkx");
-    try {
-      body();
-    } catch (...) {
+    // Left masked, as a bracket's release: what is thrown to the thread
+    // meanwhile is raised once the keypad is back.
+    Kern::Conc::mask([&](const Kern::Conc::Restore& restore) {
       try {
-        send("rmkx");
+        restore(body);
       } catch (...) {
-        // The body's exception is the one to go on with.
+        try {
+          send("rmkx");
+        } catch (const Kern::IOError&) {
+          // The body's exception is the one to go on with.
+        }
+        throw;
       }
-      throw;
-    }
-    send("rmkx");
+      send("rmkx");
+    });
   };
 }
 

@@ -7,6 +7,7 @@
 #include <string>
 #include <utility>
 
+#include <Kern/Conc.hpp>
 #include <Kern/TextCodec.hpp>
 #include <System/IO.hpp>
 
@@ -27,22 +28,24 @@ struct ExternalHandle {
 [[nodiscard]] ExternalHandle openInCodingMode(const std::string& path, System::IO::IOMode mode);
 
 // Runs action with h in promptlyEncoding; an OtherMode handle gets its own
-// encoding (or binary mode) back on every way out.
+// encoding (or binary mode) back on every way out, as kern's bracket
+// releases (masked; a failing put-back raises).
 template <class F>
-decltype(auto) withCodingMode(const ExternalHandle& h, F&& action) {
+auto withCodingMode(const ExternalHandle& h, F&& action) {
   if (h.externalMode == ExternalMode::CodingMode) return std::forward<F>(action)();
-  struct Restore {
-    const System::IO::Handle& h;
-    std::optional<Kern::TextCodec::TextEncoding> saved;
-    ~Restore() {
-      if (saved)
-        System::IO::hSetEncoding(h, *saved);
-      else
-        System::IO::hSetBinaryMode(h, true);
-    }
-  } restore{h.eH, System::IO::hGetEncoding(h.eH)};
-  System::IO::hSetEncoding(h.eH, promptlyEncoding());
-  return std::forward<F>(action)();
+  return Kern::Conc::bracket(
+      [&] {
+        auto saved = System::IO::hGetEncoding(h.eH);
+        System::IO::hSetEncoding(h.eH, promptlyEncoding());
+        return saved;
+      },
+      [&](const std::optional<Kern::TextCodec::TextEncoding>& saved) {
+        if (saved)
+          System::IO::hSetEncoding(h.eH, *saved);
+        else
+          System::IO::hSetBinaryMode(h.eH, true);
+      },
+      [&](const auto&) -> decltype(auto) { return std::forward<F>(action)(); });
 }
 
 }  // namespace System::Console::Promptly::Backend::Posix::Encoder
