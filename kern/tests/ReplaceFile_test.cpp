@@ -1229,11 +1229,20 @@ TEST(ReplaceFile, AChildTheProducerForksDoesNotKeepTheTemporarysLock) {
   ASSERT_EQ(::pipe2(pids, O_CLOEXEC), 0);
   const int code = underStrace({"inject=rename,renameat,renameat2:signal=KILL:when=1"}, [&] {
     RF::replaceFileWith(d.file("f"), [&](const RF::Write& write) {
+      // The child gives up its copies in its fork handler, which runs when
+      // it is first scheduled: the writer goes on once the child runs.
+      int running[2];
+      if (::pipe2(running, O_CLOEXEC) != 0) ::_exit(3);
       const pid_t child = ::fork();
       if (child == 0) {
+        (void)!::write(running[1], "r", 1);
         ::sleep(6);
         ::_exit(0);
       }
+      char r;
+      (void)!::read(running[0], &r, 1);
+      ::close(running[0]);
+      ::close(running[1]);
       (void)!::write(pids[1], &child, sizeof child);
       write("new");
     });
