@@ -12,6 +12,7 @@ import signal
 import subprocess
 import sys
 import tempfile
+import time
 
 import pexpect
 import pyte
@@ -26,8 +27,13 @@ def check(what, got, want):
 
 
 class Session:
-    def __init__(self, home, history, term="xterm", sighup=signal.SIG_DFL):
+    def __init__(self, home, history, term="xterm", sighup=signal.SIG_DFL, leak_check=True):
         env = dict(os.environ, HOME=home, TERM=term, LANG="C.UTF-8", LC_ALL="C.UTF-8")
+        if not leak_check:
+            # A hangup sends SIGCONT with SIGHUP; landing while the sanitizer
+            # build's leak check stops the threads at exit, it discards that
+            # check's stop signal and leaves the check waiting for good.
+            env["ASAN_OPTIONS"] = ":".join(filter(None, [env.get("ASAN_OPTIONS"), "detect_leaks=0"]))
         self.screen = pyte.Screen(80, 24)
         self.stream = pyte.ByteStream(self.screen)
         self.child = pexpect.spawn(REPL, ["--history", history], env=env, dimensions=(24, 80), timeout=10,
@@ -55,7 +61,16 @@ class Session:
         self.child.ptyproc.fileobj.close()
         self.child.ptyproc.closed = self.child.closed = True
         self.child.child_fd = -1
-        _, status = os.waitpid(self.child.pid, 0)
+        deadline = time.monotonic() + 30
+        while True:
+            pid, status = os.waitpid(self.child.pid, os.WNOHANG)
+            if pid:
+                break
+            if time.monotonic() > deadline:
+                os.kill(self.child.pid, signal.SIGKILL)
+                os.waitpid(self.child.pid, 0)
+                return "still running 30 s after the hangup", None
+            time.sleep(0.01)
         if os.WIFSIGNALED(status):
             return None, os.WTERMSIG(status)
         return os.WEXITSTATUS(status), None
@@ -112,7 +127,7 @@ with tempfile.TemporaryDirectory() as home:
                 what = f"hangup after {last!r}, TERM={term}, SIGHUP {sighup.name}"
                 if os.path.exists(history):
                     os.unlink(history)
-                s = Session(home, history, term, sighup)
+                s = Session(home, history, term, sighup, leak_check=False)
                 s.expect("promptkit> ")
                 s.send("one\r")
                 s.expect("line 1: one")
