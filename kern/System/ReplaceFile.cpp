@@ -133,14 +133,29 @@ struct Held {
   Held* next = nullptr;
 };
 
-constexpr pthread_rwlock_t freshGate = PTHREAD_RWLOCK_WRITER_NONRECURSIVE_INITIALIZER_NP;
-constinit pthread_rwlock_t heldGate = freshGate;
+// The gate is a mutex and a count, not a read-write lock: a child can let
+// the mutex go on its one thread, where a read-write lock knows its writer
+// by a thread id the child's thread does not have. A fork waiting to close
+// it goes before later passers.
+constinit pthread_mutex_t gateMutex = PTHREAD_MUTEX_INITIALIZER;
+constinit pthread_cond_t gateChanged = PTHREAD_COND_INITIALIZER;
+constinit unsigned gatePassing = 0;
+constinit bool gateClosing = false;
 constinit std::mutex heldMutex;
 constinit Held* heldList = nullptr;
 
 struct HeldGate {
-  HeldGate() noexcept { (void)::pthread_rwlock_rdlock(&heldGate); }
-  ~HeldGate() { (void)::pthread_rwlock_unlock(&heldGate); }
+  HeldGate() noexcept {
+    (void)::pthread_mutex_lock(&gateMutex);
+    while (gateClosing) (void)::pthread_cond_wait(&gateChanged, &gateMutex);
+    ++gatePassing;
+    (void)::pthread_mutex_unlock(&gateMutex);
+  }
+  ~HeldGate() {
+    (void)::pthread_mutex_lock(&gateMutex);
+    if (--gatePassing == 0 && gateClosing) (void)::pthread_cond_broadcast(&gateChanged);
+    (void)::pthread_mutex_unlock(&gateMutex);
+  }
   HeldGate(const HeldGate&) = delete;
   HeldGate& operator=(const HeldGate&) = delete;
 };
@@ -163,8 +178,17 @@ void leave(Held& h) noexcept {
   h.listed = false;
 }
 
-void lockHeldForFork() { (void)::pthread_rwlock_wrlock(&heldGate); }
-void unlockHeldInParent() { (void)::pthread_rwlock_unlock(&heldGate); }
+// The gate's mutex stays held from here to the fork's end.
+void lockHeldForFork() {
+  (void)::pthread_mutex_lock(&gateMutex);
+  gateClosing = true;
+  while (gatePassing > 0) (void)::pthread_cond_wait(&gateChanged, &gateMutex);
+}
+void unlockHeldInParent() {
+  gateClosing = false;
+  (void)::pthread_cond_broadcast(&gateChanged);
+  (void)::pthread_mutex_unlock(&gateMutex);
+}
 
 // Only async-signal-safe calls. Each copy is made /dev/null rather than
 // closed, so that its number stays taken for the owner that may still
@@ -181,9 +205,11 @@ void dropHeldInChild() {
     h = next;
   }
   heldList = nullptr;
-  // Made afresh: the lock knows its writer by a thread id the child's
-  // thread does not have.
-  heldGate = freshGate;
+  // The condition afresh: it may hold the record of the parent's waiters.
+  gateClosing = false;
+  gatePassing = 0;
+  gateChanged = PTHREAD_COND_INITIALIZER;
+  (void)::pthread_mutex_unlock(&gateMutex);
 }
 
 [[maybe_unused]] const int heldForkGuard = ::pthread_atfork(lockHeldForFork, unlockHeldInParent, dropHeldInChild);
