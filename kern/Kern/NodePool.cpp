@@ -299,11 +299,6 @@ void makeExitKey() noexcept {
   exitKey.tried = true;
   exitKey.made = pthread_key_create(&exitKey.key, retireAtKeyExit) == 0;
 }
-[[maybe_unused]] const bool exitKeyAtLoad = [] {
-  std::lock_guard lock(shared.m);
-  makeExitKey();
-  return true;
-}();
 
 // With the lock held: a cache for a new owner, its lock free, or null when
 // the system has no memory for one. Caches come in slabs mapped directly
@@ -576,6 +571,13 @@ void unlockInChild() noexcept {
   shared.m.unlock();
 }
 [[maybe_unused]] const int forkGuard = pthread_atfork(lockForFork, unlockAfterFork, unlockInChild);
+// After the fork handlers, so that a fork by another thread while kern
+// loads (a dlopen) waits for the key rather than leaving the lock taken.
+[[maybe_unused]] const bool exitKeyAtLoad = [] {
+  std::lock_guard lock(shared.m);
+  makeExitKey();
+  return true;
+}();
 
 void* allocateRetired(std::size_t units) {
   const std::size_t bytes = units * unitBytes;
