@@ -24,10 +24,7 @@ namespace R = Kern::Readings;
 
 namespace {
 
-const Integer& picosPerSecond() {
-  static constinit Kern::Once<const Integer> v;
-  return v.get([] { return Integer(std::int64_t(1000000000000)); });
-}
+using ::Data::Time::detail::picosPerSecond;
 const Integer& picosPerDay() {
   static constinit Kern::Once<const Integer> v;
   return v.get([] { return Integer(86400) * picosPerSecond(); });
