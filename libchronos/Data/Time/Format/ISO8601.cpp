@@ -25,10 +25,7 @@ namespace R = Kern::Readings;
 namespace {
 
 using ::Data::Time::detail::picosPerSecond;
-const Integer& picosPerDay() {
-  static constinit Kern::Once<const Integer> v;
-  return v.get([] { return Integer(86400) * picosPerSecond(); });
-}
+Integer picosPerDay() { return Integer::IS(86400000000000000); }
 
 Format<std::int64_t> twoDigits() { return integerFormat<std::int64_t>(SignOption::NoSign, std::int64_t(2)); }
 
