@@ -7,7 +7,6 @@
 #include <Data/Time/Calendar/Gregorian.hpp>
 #include <Data/Time/Calendar/Month/Compat.hpp>
 #include <Data/Time/Calendar/Quarter/Compat.hpp>
-#include <Kern/Once.hpp>
 
 namespace Data::Time::ToText {
 
@@ -112,10 +111,7 @@ void putSix(Out& o, std::int64_t u) {
 
 constexpr std::int64_t kPicosPerSecond = 1000000000000;
 
-const Integer& picosPerSecond() {
-  static constinit Kern::Once<const Integer> p;
-  return p.get([] { return Integer::IS(kPicosPerSecond); });
-}
+Integer picosPerSecond() { return Integer::IS(kPicosPerSecond); }
 
 void putClock(Out& o, std::int64_t h, std::int64_t m, const Integer& picoseconds) {
   o.digits2(h);

@@ -40,10 +40,7 @@ std::optional<std::int64_t> intIn(StringView t, std::int64_t lo, std::int64_t hi
   return n;
 }
 
-const Integer& picosPerSecond() {
-  static constinit Kern::Once<const Integer> v;
-  return v.get([] { return Integer(std::int64_t(1000000000000)); });
-}
+using ::Data::Time::detail::picosPerSecond;
 
 }  // namespace
 

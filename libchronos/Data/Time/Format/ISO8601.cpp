@@ -24,14 +24,8 @@ namespace R = Kern::Readings;
 
 namespace {
 
-const Integer& picosPerSecond() {
-  static constinit Kern::Once<const Integer> v;
-  return v.get([] { return Integer(std::int64_t(1000000000000)); });
-}
-const Integer& picosPerDay() {
-  static constinit Kern::Once<const Integer> v;
-  return v.get([] { return Integer(86400) * picosPerSecond(); });
-}
+using ::Data::Time::detail::picosPerSecond;
+Integer picosPerDay() { return Integer::IS(86400000000000000); }
 
 Format<std::int64_t> twoDigits() { return integerFormat<std::int64_t>(SignOption::NoSign, std::int64_t(2)); }
 

@@ -62,10 +62,7 @@ void zoneOffsetText(bool colon, PadOption pad, std::int64_t minutes, String& out
 
 namespace {
 
-const Integer& picosPerSecond() {
-  static constinit Kern::Once<const Integer> v;
-  return v.get([] { return Integer(std::int64_t(1000000000000)); });
-}
+using ::Data::Time::detail::picosPerSecond;
 
 Integer quotSeconds(const Integer& pico, std::int64_t seconds) {
   return integerQuot(pico, Integer(seconds) * picosPerSecond());
