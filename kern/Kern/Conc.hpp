@@ -409,8 +409,11 @@ class MVar {
   struct TakeWaiter : Waiter {
     Slot own;
     Slot* into = &own;         // where a put moves the value: own, or a helper's box
-    bool boxed = false;        // into is a helper's box, which a full one may replace
-    std::exception_ptr error;  // what copying or moving the value to it raised
+    // What copying or moving the value to own raised; never set for a box,
+    // since a put whose move fails raises itself and a put-back swaps boxes.
+    std::exception_ptr error;
+    // into is a helper's box, which a full one may replace.
+    bool boxed() const noexcept { return into != &own; }
   };
   struct PutWaiter : Waiter {
     T* value = nullptr;        // a put's value, moved in
@@ -521,10 +524,8 @@ class MVar {
       }
       TakeWaiter w;
       w.into = hand;
-      w.boxed = true;
       wait(lk, takers, w);
       hand = w.into;
-      if (w.error) std::rethrow_exception(w.error);
     }
     // Under m: puts the value in hand back, never losing it. Every blocked
     // reader gets a copy, or the exception its copy raised; the first
@@ -552,7 +553,7 @@ class MVar {
         }
       while (Waiter* w = takers.pop()) {
         auto* t = static_cast<TakeWaiter*>(w);
-        if (t->boxed) {
+        if (t->boxed()) {
           std::swap(t->into, hand);
           wake(*t);
           return;
