@@ -32,22 +32,35 @@ inline constexpr bool underAddressSanitizer = false;
 constexpr long stackDepth(long plain, long sanitized) { return underAddressSanitizer ? sanitized : plain; }
 
 // Runs f on a thread of its own with a stack of `bytes`, whatever limit the
-// tests run under, and waits for it.
+// tests run under, and waits for it. What f throws is thrown here, so that
+// it fails the test instead of ending the program on the other thread.
 template <class F>
 void onStackOf(std::size_t bytes, F f) {
+  struct Run {
+    F& f;
+    std::exception_ptr failed;
+  } run{f, nullptr};
   pthread_attr_t attr;
-  if (pthread_attr_init(&attr) != 0 || pthread_attr_setstacksize(&attr, bytes) != 0) throw std::bad_alloc();
+  if (pthread_attr_init(&attr) != 0) throw std::bad_alloc();
   pthread_t t;
-  const int made = pthread_create(
-      &t, &attr,
-      [](void* p) -> void* {
-        (*static_cast<F*>(p))();
-        return nullptr;
-      },
-      &f);
+  int made = pthread_attr_setstacksize(&attr, bytes);
+  if (made == 0)
+    made = pthread_create(
+        &t, &attr,
+        [](void* p) -> void* {
+          Run& r = *static_cast<Run*>(p);
+          try {
+            r.f();
+          } catch (...) {
+            r.failed = std::current_exception();
+          }
+          return nullptr;
+        },
+        &run);
   pthread_attr_destroy(&attr);
   if (made != 0) throw std::bad_alloc();
   pthread_join(t, nullptr);
+  if (run.failed) std::rethrow_exception(run.failed);
 }
 
 // The what() of the exception f throws, or "" when it throws none.
