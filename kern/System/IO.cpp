@@ -214,12 +214,16 @@ std::optional<TextEncoding> encodingOf(Handle::State& s) {
   return s.encoding;
 }
 
-std::string encodeFor(Handle::State& s, Kern::StringView text) {
+// The bytes of text, and with lineFeed of a U+000A after it: a line feed is
+// a character like any other, one unit of a wide codec, and is encoded in
+// the same run as the text.
+std::string encodeFor(Handle::State& s, Kern::StringView text, bool lineFeed = false) {
   std::optional<TextEncoding> e = encodingOf(s);
   std::string out;
   if (!e) {
-    out.reserve(text.size());
+    out.reserve(text.size() + (lineFeed ? 1 : 0));
     for (Kern::Char c : text) out.push_back(static_cast<char>(static_cast<std::uint8_t>(c)));
+    if (lineFeed) out.push_back('\n');
     return out;
   }
   if (e->textEncodingName == "UTF-8") {
@@ -231,9 +235,18 @@ std::string encodeFor(Handle::State& s, Kern::StringView text) {
         plain = false;
         break;
       }
-    if (plain) return Kern::toUtf8(text);
+    if (plain) {
+      out = Kern::toUtf8(text);
+      if (lineFeed) out.push_back('\n');
+      return out;
+    }
   }
-  std::vector<std::uint8_t> bytes = Kern::TextCodec::encodeAll(*e, text);
+  Kern::String line;
+  if (lineFeed) {
+    line.reserve(text.size() + 1);
+    line.append(text).push_back(U'\n');
+  }
+  std::vector<std::uint8_t> bytes = Kern::TextCodec::encodeAll(*e, lineFeed ? Kern::StringView(line) : text);
   return std::string(bytes.begin(), bytes.end());
 }
 
@@ -621,9 +634,7 @@ namespace {
 void putText(const Handle& h, Kern::StringView text, bool newline) {
   WriteLock lock(h, "hPutStr");
   if (h.fd() < 0) closedHandle("hPutStr", h);
-  std::string bytes = encodeFor(h.state(), text);
-  if (newline) bytes.push_back('\n');
-  putLocked(h, h.state(), bytes, "hPutStr");
+  putLocked(h, h.state(), encodeFor(h.state(), text, newline), "hPutStr");
 }
 }  // namespace
 
