@@ -129,7 +129,9 @@ struct Handle::State {
   std::string outBuf;
   std::optional<BufferMode> buffering;  // decided on first use when unset
 
-  std::mutex em;  // the encoding, read by both sides
+  // The encoding, read by both sides. It changes under rm, wm and em
+  // together, so either side's lock alone also keeps it still.
+  std::mutex em;
   std::optional<TextEncoding> encoding = Kern::TextCodec::utf8();
 
   State(std::string n, bool f, int d) : name(std::move(n)), isFd(f), fd(d) {}
@@ -621,13 +623,9 @@ void hPutBytes(const Handle& h, std::string_view bytes) {
 }
 
 namespace {
-bool takesUtf8AsItIs(Handle::State& s) {
-  std::lock_guard lk(s.em);
-  return !s.encoding || s.encoding->textEncodingName == "UTF-8";
-}
-}  // namespace
+// Under wm, which every change of the encoding holds as well.
+bool takesUtf8AsItIs(const Handle::State& s) { return !s.encoding || s.encoding->textEncodingName == "UTF-8"; }
 
-namespace {
 // Encodes under the write lock, once the handle is known to be open: a
 // closed handle says so whatever the text holds, and a new encoding cannot
 // come between the encoding and the write.
@@ -636,26 +634,26 @@ void putText(const Handle& h, Kern::StringView text, bool newline) {
   if (h.fd() < 0) closedHandle("hPutStr", h);
   putLocked(h, h.state(), encodeFor(h.state(), text, newline), "hPutStr");
 }
+
+// UTF-8 text, as it is or recoded, chosen under the write lock as putText
+// chooses: an encoding set after the choice waits for the write.
+void putUtf8(const Handle& h, std::string_view utf8, bool newline) {
+  WriteLock lock(h, "hPutStr");
+  Handle::State& s = h.state();
+  if (takesUtf8AsItIs(s)) {
+    putLocked(h, s, utf8, "hPutStr");
+    if (newline) putLocked(h, s, "\n", "hPutStr");
+    return;
+  }
+  if (h.fd() < 0) closedHandle("hPutStr", h);
+  putLocked(h, s, encodeFor(s, Kern::fromUtf8(utf8), newline), "hPutStr");
+}
 }  // namespace
 
 void hPutStr(const Handle& h, Kern::StringView s) { putText(h, s, false); }
-void hPutStr(const Handle& h, std::string_view utf8) {
-  if (takesUtf8AsItIs(h.state()))
-    hPutBytes(h, utf8);
-  else
-    hPutStr(h, Kern::StringView(Kern::fromUtf8(utf8)));
-}
-
+void hPutStr(const Handle& h, std::string_view utf8) { putUtf8(h, utf8, false); }
 void hPutStrLn(const Handle& h, Kern::StringView s) { putText(h, s, true); }
-void hPutStrLn(const Handle& h, std::string_view utf8) {
-  if (takesUtf8AsItIs(h.state())) {
-    WriteLock lock(h, "hPutStr");
-    putLocked(h, h.state(), utf8, "hPutStr");
-    putLocked(h, h.state(), "\n", "hPutStr");
-  } else {
-    hPutStrLn(h, Kern::StringView(Kern::fromUtf8(utf8)));
-  }
-}
+void hPutStrLn(const Handle& h, std::string_view utf8) { putUtf8(h, utf8, true); }
 
 void hPutChar(const Handle& h, Kern::Char c) { putText(h, Kern::StringView(&c, 1), false); }
 
