@@ -216,14 +216,14 @@ std::optional<TextEncoding> encodingOf(Handle::State& s) {
   return s.encoding;
 }
 
-// The bytes of text, and with lineFeed of a U+000A after it: a line feed is
-// a character like any other, one unit of a wide codec, and is encoded in
-// the same run as the text.
-std::string encodeFor(Handle::State& s, Kern::StringView text, bool lineFeed = false) {
-  std::optional<TextEncoding> e = encodingOf(s);
-  std::string out;
+// Under wm or rm, which keep the encoding still: the bytes of text, and with
+// lineFeed of a U+000A after it. A line feed is a character like any other,
+// one unit of a wide codec, and is encoded in the same run as the text.
+std::string encodeFor(const Handle::State& s, Kern::StringView text, bool lineFeed = false) {
+  const std::optional<TextEncoding>& e = s.encoding;
   if (!e) {
-    out.reserve(text.size() + (lineFeed ? 1 : 0));
+    std::string out;
+    out.reserve(text.size() + 1);
     for (Kern::Char c : text) out.push_back(static_cast<char>(static_cast<std::uint8_t>(c)));
     if (lineFeed) out.push_back('\n');
     return out;
@@ -237,18 +237,31 @@ std::string encodeFor(Handle::State& s, Kern::StringView text, bool lineFeed = f
         plain = false;
         break;
       }
+    if (plain && !lineFeed) return Kern::toUtf8(text);
     if (plain) {
-      out = Kern::toUtf8(text);
-      if (lineFeed) out.push_back('\n');
+      std::string out = Kern::toUtf8(text);
+      out.push_back('\n');
       return out;
     }
   }
-  Kern::String line;
-  if (lineFeed) {
-    line.reserve(text.size() + 1);
-    line.append(text).push_back(U'\n');
+  std::vector<std::uint8_t> bytes;
+  if (!lineFeed) {
+    bytes = Kern::TextCodec::encodeAll(*e, text);
+  } else {
+    // The text and its line feed as one run; a short line's copy stays on
+    // the stack.
+    constexpr std::size_t kShort = 128;
+    Kern::Char small[kShort];
+    Kern::String large;
+    Kern::Char* line = small;
+    if (text.size() >= kShort) {
+      large.resize(text.size() + 1);
+      line = large.data();
+    }
+    std::copy(text.begin(), text.end(), line);
+    line[text.size()] = U'\n';
+    bytes = Kern::TextCodec::encodeAll(*e, Kern::StringView(line, text.size() + 1));
   }
-  std::vector<std::uint8_t> bytes = Kern::TextCodec::encodeAll(*e, lineFeed ? Kern::StringView(line) : text);
   return std::string(bytes.begin(), bytes.end());
 }
 

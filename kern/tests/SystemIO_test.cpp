@@ -236,10 +236,15 @@ TEST(Handles, ALineEndsWithTheLineFeedOfItsCodec) {
     openFile(d.file("lines"), IOMode::ReadMode).readAllInto(bytes);
     return bytes;
   };
+  // Short lines, and long ones either side of where the handle's copy of a
+  // line leaves the stack.
+  std::vector<std::string> lines = {"a\u00e9", "", std::string(127, 'l'), std::string(128, 'l')};
+  lines.back().append("\u00e9");
   for (const auto& [codec, setup] : codecs)
     for (const auto& [overload, putLine, put] : overloads)
-      for (const std::string line : {"a\u00e9", ""}) {
-        SCOPED_TRACE(std::string(codec) + ", " + overload + ", \"" + line + "\"");
+      for (const std::string& line : lines) {
+        SCOPED_TRACE(std::string(codec) + ", " + overload + ", \"" + line.substr(0, 8) + "\", " +
+                     std::to_string(line.size()) + " bytes");
         const std::string whole = written(setup, [&](const Handle& h) { put(h, line + "\nc"); });
         EXPECT_EQ(written(setup,
                           [&](const Handle& h) {
