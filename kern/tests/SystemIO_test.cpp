@@ -13,7 +13,6 @@
 #include <cstdio>
 #include <functional>
 #include <string>
-#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -220,7 +219,11 @@ TEST(Handles, ALineEndsWithTheLineFeedOfItsCodec) {
       {"binary", [](const Handle& h) { hSetBinaryMode(h, true); }},
   };
   using Write = std::function<void(const Handle&, const std::string&)>;
-  const std::vector<std::tuple<const char*, Write, Write>> overloads = {
+  struct Overload {
+    const char* name;
+    Write putLine, put;
+  };
+  const std::vector<Overload> overloads = {
       {"UTF-8", [](const Handle& h, const std::string& t) { hPutStrLn(h, t); },
        [](const Handle& h, const std::string& t) { hPutStr(h, t); }},
       {"characters", [](const Handle& h, const std::string& t) { hPutStrLn(h, Kern::fromUtf8(t)); },
@@ -241,14 +244,15 @@ TEST(Handles, ALineEndsWithTheLineFeedOfItsCodec) {
   std::vector<std::string> lines = {"a\u00e9", "", std::string(127, 'l'), std::string(128, 'l')};
   lines.back().append("\u00e9");
   for (const auto& [codec, setup] : codecs)
-    for (const auto& [overload, putLine, put] : overloads)
+    for (const Overload& o : overloads)
       for (const std::string& line : lines) {
-        SCOPED_TRACE(std::string(codec) + ", " + overload + ", \"" + line.substr(0, 8) + "\", " +
+        const Write& put = o.put;
+        SCOPED_TRACE(std::string(codec) + ", " + o.name + ", \"" + line.substr(0, 8) + "\", " +
                      std::to_string(line.size()) + " bytes");
         const std::string whole = written(setup, [&](const Handle& h) { put(h, line + "\nc"); });
         EXPECT_EQ(written(setup,
                           [&](const Handle& h) {
-                            putLine(h, line);
+                            o.putLine(h, line);
                             put(h, "c");
                           }),
                   whole);
