@@ -129,7 +129,9 @@ struct Handle::State {
   std::string outBuf;
   std::optional<BufferMode> buffering;  // decided on first use when unset
 
-  std::mutex em;  // the encoding, read by both sides
+  // The encoding, read by both sides. It changes under rm, wm and em
+  // together, so either side's lock alone also keeps it still.
+  std::mutex em;
   std::optional<TextEncoding> encoding = Kern::TextCodec::utf8();
 
   State(std::string n, bool f, int d) : name(std::move(n)), isFd(f), fd(d) {}
@@ -214,12 +216,16 @@ std::optional<TextEncoding> encodingOf(Handle::State& s) {
   return s.encoding;
 }
 
-std::string encodeFor(Handle::State& s, Kern::StringView text) {
-  std::optional<TextEncoding> e = encodingOf(s);
-  std::string out;
+// Under wm or rm, which keep the encoding still: the bytes of text, and with
+// lineFeed of a U+000A after it. A line feed is a character like any other,
+// one unit of a wide codec, and is encoded in the same run as the text.
+std::string encodeFor(const Handle::State& s, Kern::StringView text, bool lineFeed = false) {
+  const std::optional<TextEncoding>& e = s.encoding;
   if (!e) {
-    out.reserve(text.size());
+    std::string out;
+    out.reserve(text.size() + 1);
     for (Kern::Char c : text) out.push_back(static_cast<char>(static_cast<std::uint8_t>(c)));
+    if (lineFeed) out.push_back('\n');
     return out;
   }
   if (e->textEncodingName == "UTF-8") {
@@ -231,9 +237,31 @@ std::string encodeFor(Handle::State& s, Kern::StringView text) {
         plain = false;
         break;
       }
-    if (plain) return Kern::toUtf8(text);
+    if (plain && !lineFeed) return Kern::toUtf8(text);
+    if (plain) {
+      std::string out = Kern::toUtf8(text);
+      out.push_back('\n');
+      return out;
+    }
   }
-  std::vector<std::uint8_t> bytes = Kern::TextCodec::encodeAll(*e, text);
+  std::vector<std::uint8_t> bytes;
+  if (!lineFeed) {
+    bytes = Kern::TextCodec::encodeAll(*e, text);
+  } else {
+    // The text and its line feed as one run; a short line's copy stays on
+    // the stack.
+    constexpr std::size_t kShort = 128;
+    Kern::Char small[kShort];
+    Kern::String large;
+    Kern::Char* line = small;
+    if (text.size() >= kShort) {
+      large.resize(text.size() + 1);
+      line = large.data();
+    }
+    std::copy(text.begin(), text.end(), line);
+    line[text.size()] = U'\n';
+    bytes = Kern::TextCodec::encodeAll(*e, Kern::StringView(line, text.size() + 1));
+  }
   return std::string(bytes.begin(), bytes.end());
 }
 
@@ -608,43 +636,37 @@ void hPutBytes(const Handle& h, std::string_view bytes) {
 }
 
 namespace {
-bool takesUtf8AsItIs(Handle::State& s) {
-  std::lock_guard lk(s.em);
-  return !s.encoding || s.encoding->textEncodingName == "UTF-8";
-}
-}  // namespace
+// Under wm, which every change of the encoding holds as well.
+bool takesUtf8AsItIs(const Handle::State& s) { return !s.encoding || s.encoding->textEncodingName == "UTF-8"; }
 
-namespace {
 // Encodes under the write lock, once the handle is known to be open: a
 // closed handle says so whatever the text holds, and a new encoding cannot
 // come between the encoding and the write.
 void putText(const Handle& h, Kern::StringView text, bool newline) {
   WriteLock lock(h, "hPutStr");
   if (h.fd() < 0) closedHandle("hPutStr", h);
-  std::string bytes = encodeFor(h.state(), text);
-  if (newline) bytes.push_back('\n');
-  putLocked(h, h.state(), bytes, "hPutStr");
+  putLocked(h, h.state(), encodeFor(h.state(), text, newline), "hPutStr");
+}
+
+// UTF-8 text, as it is or recoded, chosen under the write lock as putText
+// chooses: an encoding set after the choice waits for the write.
+void putUtf8(const Handle& h, std::string_view utf8, bool newline) {
+  WriteLock lock(h, "hPutStr");
+  Handle::State& s = h.state();
+  if (takesUtf8AsItIs(s)) {
+    putLocked(h, s, utf8, "hPutStr");
+    if (newline) putLocked(h, s, "\n", "hPutStr");
+    return;
+  }
+  if (h.fd() < 0) closedHandle("hPutStr", h);
+  putLocked(h, s, encodeFor(s, Kern::fromUtf8(utf8), newline), "hPutStr");
 }
 }  // namespace
 
 void hPutStr(const Handle& h, Kern::StringView s) { putText(h, s, false); }
-void hPutStr(const Handle& h, std::string_view utf8) {
-  if (takesUtf8AsItIs(h.state()))
-    hPutBytes(h, utf8);
-  else
-    hPutStr(h, Kern::StringView(Kern::fromUtf8(utf8)));
-}
-
+void hPutStr(const Handle& h, std::string_view utf8) { putUtf8(h, utf8, false); }
 void hPutStrLn(const Handle& h, Kern::StringView s) { putText(h, s, true); }
-void hPutStrLn(const Handle& h, std::string_view utf8) {
-  if (takesUtf8AsItIs(h.state())) {
-    WriteLock lock(h, "hPutStr");
-    putLocked(h, h.state(), utf8, "hPutStr");
-    putLocked(h, h.state(), "\n", "hPutStr");
-  } else {
-    hPutStrLn(h, Kern::StringView(Kern::fromUtf8(utf8)));
-  }
-}
+void hPutStrLn(const Handle& h, std::string_view utf8) { putUtf8(h, utf8, true); }
 
 void hPutChar(const Handle& h, Kern::Char c) { putText(h, Kern::StringView(&c, 1), false); }
 

@@ -128,7 +128,9 @@ class Handle {
 inline void hClose(const Handle& h) { h.close(); }
 
 // Output. UTF-8 text goes out unchanged to a UTF-8 or binary handle, and
-// is recoded for a handle of another encoding.
+// is recoded for a handle of another encoding. hPutStrLn's line feed is
+// U+000A in the handle's encoding, as one within the text would be. Each
+// write takes the encoding in force when it gets the handle's output side.
 void hPutStr(const Handle& h, std::string_view utf8);
 void hPutStr(const Handle& h, Kern::StringView s);
 void hPutStrLn(const Handle& h, std::string_view utf8);

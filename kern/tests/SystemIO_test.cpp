@@ -11,8 +11,10 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include <Kern/Exception.hpp>
 
@@ -166,6 +168,103 @@ TEST(Handles, CharactersBeforeAnUndecodableByteAreReadFirst) {
       EXPECT_EQ(e.kind(), IOError::Kind::InvalidArgument) << good.size();
     }
   }
+}
+
+// A codec of fixed-width units (1, 2 or 4 bytes, either byte order) for
+// the code points below limit, as a user would make one for a handle; it
+// only encodes.
+Kern::TextCodec::TextEncoding unitCodec(std::string name, int width, bool bigEndian, Kern::Char limit) {
+  namespace TC = Kern::TextCodec;
+  auto encoder = [width, bigEndian, limit] {
+    TC::TextEncoder e;
+    e.encode = [width, bigEndian, limit](TC::CharBuffer& in, TC::ByteBuffer& out) {
+      for (;; ++in.rd) {
+        if (in.isEmpty()) return TC::CodingProgress::InputUnderflow;
+        const Kern::Char c = in.raw[in.rd];
+        if (c >= limit) return TC::CodingProgress::InvalidSequence;
+        if (out.room() < static_cast<std::size_t>(width)) return TC::CodingProgress::OutputUnderflow;
+        for (int i = 0; i < width; ++i)
+          out.raw[out.wr++] = static_cast<std::uint8_t>(c >> (8 * (bigEndian ? width - 1 - i : i)));
+      }
+    };
+    e.recover = [width](TC::CharBuffer& in, TC::ByteBuffer& out) {
+      TC::recoverEncode(TC::CodingFailureMode::ErrorOnCodingFailure, in, out, static_cast<std::size_t>(width));
+    };
+    return e;
+  };
+  auto decoder = [] {
+    TC::TextDecoder d;
+    d.encode = [](TC::ByteBuffer&, TC::CharBuffer&) { return TC::CodingProgress::InputUnderflow; };
+    d.recover = [](TC::ByteBuffer&, TC::CharBuffer&) {};
+    return d;
+  };
+  return {std::move(name), decoder, encoder};
+}
+
+// A line's feed is the codec's U+000A, whatever the codec and the overload:
+// a line and then more text give the bytes of the whole text in one write.
+TEST(Handles, ALineEndsWithTheLineFeedOfItsCodec) {
+  namespace TC = Kern::TextCodec;
+  using Setup = std::function<void(const Handle&)>;
+  const auto coded = [](TC::TextEncoding e) -> Setup { return [e](const Handle& h) { hSetEncoding(h, e); }; };
+  const std::vector<std::pair<const char*, Setup>> codecs = {
+      {"UTF-8", coded(TC::utf8())},
+      {"UTF-8, round trip", coded(TC::mkUTF8(TC::CodingFailureMode::RoundtripFailure))},
+      {"UTF-16LE", coded(TC::utf16le())},
+      {"UTF-16LE, replacing", coded(TC::mkUTF16LE(TC::CodingFailureMode::TransliterateCodingFailure))},
+      {"UTF-16BE", coded(unitCodec("UTF-16BE", 2, true, 0x10000))},
+      {"UTF-32LE", coded(unitCodec("UTF-32LE", 4, false, 0x110000))},
+      {"UTF-32BE", coded(unitCodec("UTF-32BE", 4, true, 0x110000))},
+      {"ISO-8859-1", coded(unitCodec("ISO-8859-1", 1, false, 0x100))},
+      {"binary", [](const Handle& h) { hSetBinaryMode(h, true); }},
+  };
+  using Write = std::function<void(const Handle&, const std::string&)>;
+  struct Overload {
+    const char* name;
+    Write putLine, put;
+  };
+  const std::vector<Overload> overloads = {
+      {"UTF-8", [](const Handle& h, const std::string& t) { hPutStrLn(h, t); },
+       [](const Handle& h, const std::string& t) { hPutStr(h, t); }},
+      {"characters", [](const Handle& h, const std::string& t) { hPutStrLn(h, Kern::fromUtf8(t)); },
+       [](const Handle& h, const std::string& t) { hPutStr(h, Kern::fromUtf8(t)); }},
+  };
+  TempDir d;
+  const auto written = [&](const Setup& setup, const std::function<void(const Handle&)>& write) {
+    const Handle h = openFile(d.file("lines"), IOMode::WriteMode);
+    setup(h);
+    write(h);
+    hClose(h);
+    std::string bytes;
+    openFile(d.file("lines"), IOMode::ReadMode).readAllInto(bytes);
+    return bytes;
+  };
+  // Short lines, and long ones either side of where the handle's copy of a
+  // line leaves the stack.
+  std::vector<std::string> lines = {"a\u00e9", "", std::string(127, 'l'), std::string(128, 'l')};
+  lines.back().append("\u00e9");
+  for (const auto& [codec, setup] : codecs)
+    for (const Overload& o : overloads)
+      for (const std::string& line : lines) {
+        const Write& put = o.put;
+        SCOPED_TRACE(std::string(codec) + ", " + o.name + ", \"" + line.substr(0, 8) + "\", " +
+                     std::to_string(line.size()) + " bytes");
+        const std::string whole = written(setup, [&](const Handle& h) { put(h, line + "\nc"); });
+        EXPECT_EQ(written(setup,
+                          [&](const Handle& h) {
+                            o.putLine(h, line);
+                            put(h, "c");
+                          }),
+                  whole);
+        // The line feed as a character, too.
+        EXPECT_EQ(written(setup,
+                          [&](const Handle& h) {
+                            put(h, line);
+                            hPutChar(h, U'\n');
+                            put(h, "c");
+                          }),
+                  whole);
+      }
 }
 
 TEST(Handles, NonTerminalsAnswerFalseToEchoAndTerminalQueries) {
