@@ -5,8 +5,10 @@ and gives a fresh prompt, Ctrl-D on an empty line ends the program, and the
 history file is written at every end, SIGTERM and SIGHUP included, and when
 the terminal goes away (its master closed) as the session waits or ends,
 with TERM=xterm and dumb, SIGHUP at its default or ignored: the program
-then ends by SIGHUP or exits, never by an abort. With standard input from
-/dev/null the prompt's line is ended before "bye"."""
+then ends by SIGHUP or exits, never by an abort. A Ctrl-C just after the
+line that ends the session ends it as usual, by SIGINT or with a fresh
+prompt, never by an abort. With standard input from /dev/null the prompt's
+line is ended before "bye"."""
 import os
 import signal
 import subprocess
@@ -38,6 +40,7 @@ class Session:
         self.stream = pyte.ByteStream(self.screen)
         self.child = pexpect.spawn(REPL, ["--history", history], env=env, dimensions=(24, 80), timeout=10,
                                    preexec_fn=lambda: signal.signal(signal.SIGHUP, sighup))
+        self.child.delaybeforesend = None
 
     def expect(self, text):
         self.child.expect_exact(text)
@@ -141,6 +144,36 @@ with tempfile.TemporaryDirectory() as home:
                 lines = read(history).splitlines() if os.path.exists(history) else None
                 if lines not in (["one"], [":quit", "one"]):
                     failures.append(f"{what}: history {lines!r}")
+
+    # A Ctrl-C 0 to 4 ms after ":quit" or Ctrl-D, as the session ends: the
+    # read's handler may still be in place after its last delivery point.
+    # The signal is sent as the terminal's Ctrl-C sends it, without the
+    # flush of unread input that the key itself brings, so that the line
+    # sent just before is read.
+    for last in (":quit\r", "\x04"):
+        ends = {}
+        for run in range(60):
+            s = Session(home, history)
+            s.expect("promptkit> ")
+            s.send("one\r")
+            s.expect("line 1: one")
+            s.expect("promptkit> ")
+            s.send(last)
+            if run % 5:
+                time.sleep(run % 5 / 1000)
+            os.kill(s.child.pid, signal.SIGINT)
+            if s.child.expect_exact(["promptkit> ", pexpect.EOF]) == 0:
+                s.send("\x04")
+                then = s.finish()
+                end = "fresh prompt" if then == (0, None) else f"fresh prompt, then {then}"
+            else:
+                s.child.close()
+                end = {(0, None): "exit 0", (None, signal.SIGINT): "SIGINT"}.get(
+                    (s.child.exitstatus, s.child.signalstatus),
+                    f"exit {s.child.exitstatus}, signal {s.child.signalstatus}")
+            ends[end] = ends.get(end, 0) + 1
+        odd = {e: n for e, n in ends.items() if e not in ("exit 0", "SIGINT", "fresh prompt")}
+        check(f"ends of a Ctrl-C just after {last!r}", odd, {})
 
     # No terminal, input at its end at once.
     out = subprocess.run([REPL, "--history", ""], stdin=subprocess.DEVNULL, capture_output=True,

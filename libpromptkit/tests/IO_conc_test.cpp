@@ -8,6 +8,7 @@
 
 #include "support/Reading.hpp"
 #include "support/TempDir.hpp"
+#include "support/Watchdog.hpp"
 
 namespace {
 
@@ -70,6 +71,20 @@ TEST_F(OnAThread, AFailingRequestRaisesInItsCallerAndEndsTheContext) {
   cancelInput(hd);
   EXPECT_THROW(queryInput(hd, [](PK::InputT::InputT&) { return 0; }), Kern::IOError);
   EXPECT_EQ(d.read("h"), "kept\n");  // the clean-up ran
+}
+
+// A cancel at once after the start kills the context thread most often
+// before it has run: the context has ended all the same, and nothing after
+// waits for it.
+TEST_F(OnAThread, ACancelAtOnceAfterTheStartEndsTheContext) {
+  for (int round = 0; round < 100; ++round) {
+    const promptkit_test::Watchdog limit(std::chrono::seconds(5));
+    InputState hd = initializeInputBehavior(behavior, PK::InputT::Settings{});
+    cancelInput(hd);
+    EXPECT_THROW(queryInput(hd, [](PK::InputT::InputT&) { return 0; }), Kern::IOError) << "round " << round;
+    closeInput(hd);
+    cancelInput(hd);
+  }
 }
 
 TEST_F(OnAThread, CancelWhileAnotherThreadWaitsForALine) {

@@ -12,6 +12,7 @@
 #include <Kern/STM.hpp>
 
 #include "ConcTest.hpp"
+#include "support/Watchdog.hpp"
 
 namespace {
 
@@ -158,6 +159,25 @@ TEST(KeyReader, AnExceptionThrownWhileAWaitCleansUpIsRaisedAfterIt) {
   // The reader was stopped, not killed: the next wait reads.
   Conc::putMVar(kb.keys, U'k');
   EXPECT_EQ(reader.next().keys(), keysOf(U'k'));
+}
+
+// Thrown to the waiter before its wait, so that it lands at the first one,
+// most often before the reader's new thread has run at all: the stop that
+// follows must not end that thread unseen, or the next wait would wait for
+// good on a reader that is gone.
+TEST(KeyReader, AnExceptionAtTheFirstWaitLeavesTheNextOneReading) {
+  const Conc::ThreadId waiter = Conc::myThreadId();
+  for (int round = 0; round < 100; ++round) {
+    Keyboard kb;
+    T::KeyReader reader([&] { return kb.read(); }, kb.chan);
+    std::thread interrupter([&] { Conc::throwTo(waiter, First{}); });
+    while (Conc::detail::pendingExceptions(waiter) == 0) std::this_thread::yield();
+    EXPECT_THROW((void)reader.next(), First);
+    interrupter.join();
+    Conc::putMVar(kb.keys, U'k');
+    const promptkit_test::Watchdog limit(5s);
+    ASSERT_EQ(reader.next().keys(), keysOf(U'k')) << "round " << round;
+  }
 }
 
 // Thrown after the last wait, while the session's code runs on: the kill of

@@ -94,6 +94,31 @@ TEST(PosixSession, CtrlCInsideWrapInterruptStopsTheWait) {
   });
 }
 
+// A Ctrl-C whose Interrupt is on its way to the thread as the scope ends:
+// it is raised inside the scope where the scope's end can deliver it, and
+// withdrawn where it cannot (the caller masked uninterruptibly); either way
+// nothing is left to raise after the scope, where no handleInterrupt would
+// catch it.
+TEST(PosixSession, ACtrlCAtTheScopesEndStaysInsideTheScope) {
+  const Kern::Conc::ThreadId self = Kern::Conc::myThreadId();
+  const auto ctrlCAtTheEnd = [&] {
+    P::withInterruptSignal([&] {
+      ::kill(::getpid(), SIGINT);
+      // No delivery point here: the throw waits, queued.
+      while (Kern::Conc::detail::pendingExceptions(self) == 0) std::this_thread::yield();
+    });
+  };
+  for (int round = 0; round < 10; ++round) {
+    EXPECT_THROW(ctrlCAtTheEnd(), T::Interrupt);
+    EXPECT_EQ(Kern::Conc::detail::pendingExceptions(self), 0U) << "round " << round;
+    Kern::Conc::uninterruptibleMask_([&] {
+      EXPECT_NO_THROW(ctrlCAtTheEnd());
+      EXPECT_EQ(Kern::Conc::detail::pendingExceptions(self), 0U) << "round " << round;
+    });
+    EXPECT_NO_THROW(Kern::Conc::checkInterrupts()) << "round " << round;
+  }
+}
+
 }  // namespace
 
 namespace {

@@ -81,7 +81,8 @@ using CharKeyMap = Command::KeyCommand<InputCmd, LineState::InsertMode, std::opt
                                                       Kern::StringArg prompt);
 [[nodiscard]] bool waitForAnyKey(const InputT::InputT& in, Kern::StringArg prompt);
 
-// Runs the action with a user interrupt raised in this thread as Interrupt.
+// Runs the action with a user interrupt raised in this thread as Interrupt,
+// inside this scope and never after it.
 // The result is a value: it is kept here while the handler is put back.
 template <class F>
 auto withInterrupt(const InputT::InputT& in, F&& action) {

@@ -10,32 +10,44 @@ InputState initializeInput(InputT::Settings settings) {
   return initializeInputBehavior(InputT::defaultBehavior(), std::move(settings));
 }
 
+namespace {
+// Serves the requests until one raises or asks the context to end.
+void runContext(const InputT::Behavior& behavior, const InputT::Settings& settings, detail::Shared& shared) {
+  InputT::runInputTBehavior(behavior, settings, [&](InputT::InputT& in) {
+    for (;;) {
+      std::optional<std::function<bool(InputT::InputT&)>> next;
+      {
+        std::unique_lock lk(shared.m);
+        Kern::Conc::interruptibleWait(lk, shared.cv, [&] { return shared.box.has_value(); });
+        next = std::move(*shared.box);
+        shared.box.reset();
+        shared.cv.notify_all();
+      }
+      if (!next || !(*next)(in)) return;
+    }
+  });
+}
+}  // namespace
+
 InputState initializeInputBehavior(InputT::Behavior behavior, InputT::Settings settings) {
   auto shared = std::make_shared<detail::Shared>();
-  Kern::Conc::ThreadId t = Kern::Conc::forkIO([shared, behavior = std::move(behavior), settings = std::move(settings)] {
-    struct Finish {
-      detail::Shared& s;
-      ~Finish() {
-        std::lock_guard lk(s.m);
-        s.finished = true;
-        s.box.reset();
-        s.cv.notify_all();
-      }
-    } finish{*shared};
-    InputT::runInputTBehavior(behavior, settings, [&](InputT::InputT& in) {
-      for (;;) {
-        std::optional<std::function<bool(InputT::InputT&)>> next;
-        {
-          std::unique_lock lk(shared->m);
-          Kern::Conc::interruptibleWait(lk, shared->cv, [&] { return shared->box.has_value(); });
-          next = std::move(*shared->box);
-          shared->box.reset();
-          shared->cv.notify_all();
-        }
-        if (!next || !(*next)(in)) return;
-      }
-    });
-  });
+  // The thread starts masked and takes the caller's state once its Finish
+  // is there, so that a kill landing before it has run still finishes it.
+  const Kern::Conc::Restore callers(Kern::Conc::getMaskingState());
+  const Kern::Conc::UninterruptibleScope held;
+  Kern::Conc::ThreadId t =
+      Kern::Conc::forkIO([shared, behavior = std::move(behavior), settings = std::move(settings), callers] {
+        struct Finish {
+          detail::Shared& s;
+          ~Finish() {
+            std::lock_guard lk(s.m);
+            s.finished = true;
+            s.box.reset();
+            s.cv.notify_all();
+          }
+        } finish{*shared};
+        callers([&] { runContext(behavior, settings, *shared); });
+      });
   return InputState{t, std::move(shared)};
 }
 

@@ -33,14 +33,21 @@ struct KeyReader::Shared {
 };
 
 namespace {
+// The thread starts masked, so that a stop or a kill thrown before it has
+// run lands in the wait below, inside the loop's handlers, instead of ending
+// it before it can tell that it has ended. Each step sets its own state.
 void readLoop(const std::shared_ptr<KeyReader::Shared>& s) {
+  const Kern::Conc::Restore unmasked(Kern::Conc::MaskingState::Unmasked);
+  const Kern::Conc::Restore masked(Kern::Conc::MaskingState::MaskedInterruptible);
   for (;;) {
     try {
       // Waits raise nothing: a reader waits once a key.
-      (void)Kern::STM::atomicallyWhen([&](Kern::STM::Tx& tx) {
-        return Kern::STM::readTVar(tx, s->reading) ? std::optional<bool>(true) : std::nullopt;
+      unmasked([&] {
+        (void)Kern::STM::atomicallyWhen([&](Kern::STM::Tx& tx) {
+          return Kern::STM::readTVar(tx, s->reading) ? std::optional<bool>(true) : std::nullopt;
+        });
       });
-      Kern::Conc::mask_([&] {
+      masked([&] {
         const std::vector<Event> es = s->read();
         if (es.empty()) return;
         Kern::Conc::uninterruptibleMask_([&] {
@@ -82,8 +89,12 @@ Event KeyReader::next() {
   if (std::optional<Event> e = Kern::STM::atomically([&](Kern::STM::Tx& tx) { return STM::tryReadTChan(tx, s.chan); }))
     return std::move(*e);
   if (!s.thread || !Kern::STM::readTVarIO(s.running)) {
-    Kern::STM::atomically([&](Kern::STM::Tx& tx) { Kern::STM::writeTVar(tx, s.running, true); });
+    // Started masked (see readLoop), in a scope that delivers nothing as it
+    // ends. Running once started: a start that fails leaves it to the next
+    // wait (the thread reads nothing before this wait is on).
+    const Kern::Conc::UninterruptibleScope held;
     s.thread = Kern::Conc::forkIO([shared = s_] { readLoop(shared); });
+    Kern::STM::atomically([&](Kern::STM::Tx& tx) { Kern::STM::writeTVar(tx, s.running, true); });
   }
   Kern::STM::atomically([&](Kern::STM::Tx& tx) { Kern::STM::writeTVar(tx, s.reading, true); });
   // However the wait ends, the reader is idle again after it.

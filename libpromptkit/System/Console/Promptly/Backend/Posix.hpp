@@ -121,7 +121,8 @@ auto withSignalHandler(int signal, const System::Signals::Handler& h, F&& action
       [&](const System::Signals::Handler&) -> decltype(auto) { return std::forward<F>(action)(); });
 }
 // Ctrl-C inside the action raises Term::Interrupt in the calling thread, at
-// its next interruptible wait.
+// its next interruptible wait; one still on its way when the action ends is
+// raised as the scope ends or dropped, never after it.
 void withInterruptSignal(const std::function<void()>& action);
 
 [[nodiscard]] Term::RunTerm posixFileRunTerm(Handles h);

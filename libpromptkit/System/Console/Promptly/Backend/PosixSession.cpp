@@ -2,6 +2,10 @@
 
 #include <poll.h>
 
+#include <memory>
+#include <mutex>
+#include <vector>
+
 #include <Kern/Conc.hpp>
 #include <Kern/STM.hpp>
 #include <System/Signals/TerminalRestore.hpp>
@@ -28,12 +32,59 @@ void appendEvent(const Term::EventChan& chan, const Term::Event& e) {
   Kern::STM::atomically([&](Kern::STM::Tx& tx) { STM::writeTChan(tx, chan, e); });
 }
 
+// The Ctrl-C of one scope. A signal's action runs on a thread of its own,
+// which may throw only after the scope's last delivery point, or even after
+// the scope has put the old handler back: a throw that lands then would
+// escape the scope that was to catch it. So the actions throw only while
+// the scope is open, and its end withdraws each throw still on its way.
+class InterruptGate {
+ public:
+  explicit InterruptGate(Kern::Conc::ThreadId target) : target_(std::move(target)) {}
+
+  // On a signal action's thread.
+  void interrupt() {
+    const Kern::Conc::ThreadId me = Kern::Conc::myThreadId();
+    {
+      std::lock_guard lk(m_);
+      if (closed_) return;
+      throwers_.push_back(me);
+    }
+    try {
+      Kern::Conc::throwTo(target_, Term::Interrupt());
+    } catch (const Withdrawn&) {
+    }
+    std::lock_guard lk(m_);
+    std::erase(throwers_, me);
+  }
+
+  // On the scope's thread, as the scope ends (masked). Held uninterruptibly,
+  // it cannot take the throws it withdraws.
+  void close() {
+    std::vector<Kern::Conc::ThreadId> onTheirWay;
+    {
+      std::lock_guard lk(m_);
+      closed_ = true;
+      onTheirWay = throwers_;
+    }
+    const Kern::Conc::UninterruptibleScope held;
+    for (const Kern::Conc::ThreadId& t : onTheirWay) Kern::Conc::throwTo(t, Withdrawn{});
+  }
+
+ private:
+  struct Withdrawn {};
+  Kern::Conc::ThreadId target_;
+  std::mutex m_;
+  bool closed_ = false;
+  std::vector<Kern::Conc::ThreadId> throwers_;
+};
+
 }  // namespace
 
 void withInterruptSignal(const std::function<void()>& action) {
-  const Kern::Conc::ThreadId self = Kern::Conc::myThreadId();
-  withSignalHandler(SIGINT, System::Signals::Handler::catching([self] { Kern::Conc::throwTo(self, Term::Interrupt()); }),
-                    action);
+  const auto gate = std::make_shared<InterruptGate>(Kern::Conc::myThreadId());
+  Kern::Conc::finally(
+      [&] { withSignalHandler(SIGINT, System::Signals::Handler::catching([gate] { gate->interrupt(); }), action); },
+      [&] { gate->close(); });
 }
 
 Term::RunTerm posixFileRunTerm(Handles h) {
