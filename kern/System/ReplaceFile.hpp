@@ -91,7 +91,9 @@ struct Options {
 
 // produce(write) gives the new contents through write, piece by piece (a
 // producer that raises leaves the old file, and nothing else, behind: its
-// exception passes on). Raises the IOError of the call that failed.
+// exception passes on). Raises the IOError of the call that failed. The
+// write is its process's: a child the producer forks that writes or returns
+// into it raises InvalidArgument (EBADF) and leaves the file to its parent.
 using Write = std::function<void(std::string_view)>;
 void replaceFileWith(const std::string& path, const std::function<void(const Write&)>& produce,
                      const Options& options = {});
