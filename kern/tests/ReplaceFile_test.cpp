@@ -11,6 +11,7 @@
 #include <poll.h>
 #include <sched.h>
 #include <signal.h>
+#include <spawn.h>
 #include <stdlib.h>
 #include <sys/mount.h>
 #include <sys/prctl.h>
@@ -41,6 +42,7 @@
 
 #include <Kern/Exception.hpp>
 
+#include "ForkChild.hpp"
 #include "TempDirectory.hpp"
 
 namespace {
@@ -1734,8 +1736,27 @@ TEST(ReplaceFile, AStagedFileWithANameIsNeverOpenToTheWritersGroup) {
 
 // A fork never waits for the close of a big file: beside a loop of writes
 // in place of 64 MiB on tmpfs (whose recovery copy is freed at its close),
-// hardly a fork takes half of what such a close takes here.
+// hardly a fork that spans a write's end takes half of what such a close
+// takes here. In a process
+// of its own, whose forks are not slowed by what earlier tests left mapped
+// (a sanitizer's quarantine).
+constexpr const char* freshForks = "REPLACEFILE_TEST_FRESH_FORKS";
+
 TEST(ReplaceFile, AForkDoesNotWaitForABigFilesClose) {
+  if (std::getenv(freshForks) == nullptr) {
+    std::string fresh = std::string(freshForks) + "=1";
+    std::vector<char*> env;
+    for (char** e = environ; *e != nullptr; ++e) env.push_back(*e);
+    env.push_back(fresh.data());
+    env.push_back(nullptr);
+    std::string self = "/proc/self/exe";
+    std::string filter = "--gtest_filter=ReplaceFile.AForkDoesNotWaitForABigFilesClose";
+    char* argv[] = {self.data(), filter.data(), nullptr};
+    pid_t pid = 0;
+    ASSERT_EQ(::posix_spawn(&pid, self.c_str(), nullptr, nullptr, argv, env.data()), 0);
+    EXPECT_EQ(KernTest::waitChild(pid, std::chrono::seconds(120)), "");
+    return;
+  }
   std::string t = "/dev/shm/replacefileXXXXXX";
   if (::mkdtemp(t.data()) == nullptr) GTEST_SKIP() << "no /dev/shm";
   const std::string dir = t;
@@ -1755,39 +1776,47 @@ TEST(ReplaceFile, AForkDoesNotWaitForABigFilesClose) {
   const std::string f = dir + "/f", g = dir + "/g";
   put(f, "old");
   ASSERT_EQ(::link(f.c_str(), g.c_str()), 0);
-  // Each big close a fork meets would hold it for about that close (most
-  // writes' closes meet one); a fork held as long by a busy machine is rare.
-  constexpr int writes = 12;
+  // Each big close a fork meets would hold it for about that close (about
+  // half the writes' closes meet one; the others' is a child's last close).
+  constexpr int writes = 20;
   std::atomic<bool> done{false};
+  std::vector<Clock::time_point> ends;
   std::thread writer([&] {
     for (int i = 0; i < writes; ++i) {
       RF::replaceFileWith(f, [&](const RF::Write& write) {
         for (std::size_t k = 0; k < size; ++k) write(chunk);
       });
+      ends.push_back(Clock::now());
     }
     done = true;
   });
   Clock::duration longest{};
   const auto us = [](Clock::duration x) { return std::chrono::duration_cast<std::chrono::microseconds>(x).count(); };
   int forks = 0, held = 0;
+  // A fork held by a close ends just after the write that closed returns:
+  // counted are the forks over half a close long that span a write's end.
+  std::vector<std::pair<Clock::time_point, Clock::time_point>> long_;
   while (!done) {
     const auto start = Clock::now();
     const pid_t child = ::fork();
     if (child == 0) ::_exit(0);
-    const auto took = Clock::now() - start;
-    longest = std::max(longest, took);
-    held += took > close / 2;
+    const auto end = Clock::now();
+    longest = std::max(longest, end - start);
+    if (end - start > close / 2) long_.emplace_back(start, end);
     ++forks;
     ::waitpid(child, nullptr, 0);
   }
   writer.join();
+  for (const auto& fork : long_) {
+    held += std::any_of(ends.begin(), ends.end(), [&](Clock::time_point e) { return fork.first < e && e < fork.second; });
+  }
   struct stat st {};
   EXPECT_EQ(::stat(f.c_str(), &st), 0);
   EXPECT_EQ(static_cast<std::size_t>(st.st_size), size * mib);
   EXPECT_EQ(st.st_nlink, 2u);
   std::error_code ec;
   std::filesystem::remove_all(dir, ec);
-  EXPECT_LE(held, 2) << "forks held over half a close's " << us(close) << " us, of " << forks
+  EXPECT_LE(held, 1) << "forks held over half a close's " << us(close) << " us, of " << forks
                               << " (the longest " << us(longest) << " us)";
 }
 
