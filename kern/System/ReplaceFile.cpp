@@ -14,9 +14,15 @@
 //    included) and access ACL. The inode is new, so other extended
 //    attributes are not carried over (a file capability, a security label,
 //    user.* attributes): the new file has what its directory gives any new
-//    file. The ACL is set (or one inherited from the directory's default
-//    ACL removed) before the mode, so that the ACL's mask, which the mode
-//    shows in the group's bits, never becomes the owning group's rights.
+//    file. The owner and group are given first, while the staged file is
+//    still mode 0600 without an ACL: one with a name may be opened by
+//    whoever its bits let in, and none is let in before its owner and
+//    group are the target's (a writer that may give files away but not
+//    change another's gives the rights with the target's group, as the
+//    file's owner, and the owner last). The ACL is set (or one inherited
+//    from the directory's default ACL removed) before the mode, so that the
+//    ACL's mask, which the mode shows in the group's bits, never becomes the
+//    owning group's rights.
 //    The kernel's chmod clears the setgid bit of a file whose group the
 //    writer is not in where it lacks CAP_FSETID, so such a writer's
 //    renamed file loses it (02755 ends 0755), as any chmod would;
@@ -25,7 +31,8 @@
 //    may not give a file (or an ACL that could not be read). The inode
 //    stays, and with it all of those and every attribute; only the kernel
 //    clears set-id bits on a write by a writer without CAP_FSETID, as on any
-//    write.
+//    write. The staged file is made private again before the write waits
+//    for the file's lock.
 //
 // Names beside the target, and who may make or remove them. The target's
 // own name is replaced only by a rename onto it. ".<name>.replacing-<16
@@ -76,10 +83,17 @@
 // does, and a forked child has a copy of each (close-on-exec helps only a
 // child that execs). Every descriptor that may come to hold a lock is
 // opened and closed under a gate the fork handler takes whole and is
-// listed meanwhile; the child's handler points its copies at /dev/null. So
-// a child forked by another thread or by the producer never keeps a
-// writer's lock: the next writer is not held up for the child's life, and
-// what a killed writer left can be removed while the child lives.
+// listed meanwhile; the child's handler points its copies at /dev/null (or
+// closes them where there is none). So a child forked by another thread or
+// by the producer never keeps a writer's lock: the next writer is not held
+// up for the child's life, and what a killed writer left can be removed
+// while the child lives. A descriptor lets its lock go and leaves the list
+// under the gate, and is closed after it: the close of an unlinked file
+// frees its blocks, which no fork waits for. A write belongs to the process
+// that began it: a child the producer forks that returns into the write
+// raises EBADF at its next step, before it writes, changes a mode or an
+// owner, links, names or removes anything, or closes a number its handler
+// closed (which another of its files may have taken since).
 #include <System/ReplaceFile.hpp>
 
 #include <dirent.h>
@@ -144,6 +158,28 @@ constinit bool gateClosing = false;
 constinit std::mutex heldMutex;
 constinit Held* heldList = nullptr;
 
+// How many forks this process is from the one that loaded this library:
+// each child's handler counts one more. A write belongs to the process
+// that began it; a child forked by the producer, which may return into the
+// write on the writer's own thread, has given up its copies of the write's
+// descriptors (the numbers may hold /dev/null, or nothing, or another file
+// of the child's by then) and must not take one more step of it.
+constinit std::atomic<unsigned> forkDepth{0};
+
+[[noreturn]] void raiseForked(const std::string& given) {
+  throw Kern::IOError(Kern::IOError::Kind::InvalidArgument, "withBinaryFile",
+                      "the write was begun by the parent of this forked process, which completes it", given, EBADF);
+}
+
+struct Writer {
+  unsigned depth = forkDepth.load(std::memory_order_relaxed);
+  [[nodiscard]] bool here() const noexcept { return forkDepth.load(std::memory_order_relaxed) == depth; }
+  // Before each step of the write: EBADF in a child forked since.
+  void check(const std::string& given) const {
+    if (!here()) raiseForked(given);
+  }
+};
+
 struct HeldGate {
   HeldGate() noexcept {
     (void)::pthread_mutex_lock(&gateMutex);
@@ -192,12 +228,18 @@ void unlockHeldInParent() {
 
 // Only async-signal-safe calls. Each copy is made /dev/null rather than
 // closed, so that its number stays taken for the owner that may still
-// close it here (the forking thread, forked from a producer); nothing
-// written through it reaches the file.
+// close it here (the forking thread, forked from a producer), which takes
+// no other step of its write (forkDepth). Where there is no /dev/null the
+// copy is closed, and its fd marked -1 so that the owner does not close the
+// number again, which the child's next file may have taken.
 void dropHeldInChild() {
+  forkDepth.fetch_add(1, std::memory_order_relaxed);
   for (Held* h = heldList; h != nullptr;) {
     const int null = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
-    if (null < 0 || ::dup3(null, h->fd, O_CLOEXEC) < 0) ::close(h->fd);
+    if (null < 0 || ::dup3(null, h->fd, O_CLOEXEC) < 0) {
+      ::close(h->fd);
+      h->fd = -1;
+    }
     if (null >= 0) ::close(null);
     Held* const next = h->next;
     h->listed = false;
@@ -221,14 +263,7 @@ struct Fd {
   Fd(const Fd&) = delete;
   Fd& operator=(const Fd&) = delete;
   ~Fd() {
-    if (fd < 0) return;
-    if (!held) {
-      ::close(fd);
-      return;
-    }
-    const HeldGate g;
-    ::close(fd);
-    leave(*held);
+    if (fd >= 0) (void)release();
   }
   // A descriptor that may come to hold a lock, opened by open() (a
   // descriptor or -1, allocating nothing) so that a forked child never
@@ -251,21 +286,7 @@ struct Fd {
   }
   // Closes now, so that a failing close is seen.
   void close(const std::string& path) {
-    const int f = fd;
-    fd = -1;
-    int r;
-    int e;
-    if (held) {
-      const HeldGate g;
-      r = ::close(f);
-      e = errno;
-      leave(*held);
-    } else {
-      r = ::close(f);
-      e = errno;
-    }
-    held.reset();
-    if (r != 0) raiseErrno("hClose", path, e);
+    if (release() != 0) raiseErrno("hClose", path, errno);
   }
   // A close that reports the file system's late write errors (NFS reports
   // them at each close) while the descriptor's lock stays held by a
@@ -293,6 +314,32 @@ struct Fd {
 
  private:
   std::unique_ptr<Held> held;
+
+  // 0 or the close's -1, errno set. A listed descriptor lets its lock go
+  // and leaves the list under the gate, and is closed after it: the close
+  // of the last descriptor of an unlinked file frees its blocks, which a
+  // fork must not wait for, and a child forked between gets a copy that
+  // holds no lock.
+  int release() noexcept {
+    const int f = fd;
+    fd = -1;
+    if (held) {
+      {
+        const HeldGate g;
+        if (held->listed) {
+          struct flock l {};
+          l.l_type = F_UNLCK;
+          l.l_whence = SEEK_SET;
+          (void)::fcntl(f, F_OFD_SETLK, &l);
+          leave(*held);
+        }
+      }
+      const bool closed = held->fd < 0;  // by a fork's child handler
+      held.reset();
+      if (closed) return 0;
+    }
+    return ::close(f);
+  }
 };
 
 // As kern's writes do, SIGPIPE held back: a reader of a pipe at the name
@@ -610,17 +657,21 @@ bool sweep(const std::string& path, const struct stat* file, bool removeCopies) 
 
 // A file that is the writer's alone, locked before any other writer's
 // cleanup can take it: the unnamed kind (name empty until it is linked) or a
-// named one, removed again when dropped unless it was renamed. made is its
-// state when made: the owner and group it has as the writer's.
+// named one, removed again when dropped unless it was renamed (by its
+// writer's process only: a forked child's name is its parent's). made is
+// its state when made: the owner and group it has as the writer's.
 struct Temp {
   Fd f{-1};
   std::string name;
   struct stat made {};
+  Writer writer;
   Temp() = default;
-  Temp(Temp&& o) noexcept : f(std::move(o.f)), name(std::move(o.name)), made(o.made) { o.name.clear(); }
+  Temp(Temp&& o) noexcept : f(std::move(o.f)), name(std::move(o.name)), made(o.made), writer(o.writer) {
+    o.name.clear();
+  }
   Temp& operator=(Temp&&) = delete;
   ~Temp() {
-    if (!name.empty()) ::unlink(name.c_str());
+    if (!name.empty() && writer.here()) ::unlink(name.c_str());
   }
 };
 
@@ -690,44 +741,20 @@ bool nameable(unsigned id, const char* overflowSetting, const char* map) {
          count == 4294967295ul && end == '\n' && m.find('\n') == m.size() - 1;
 }
 
-// Gives the new file the old one's owner, group, permissions and access
-// ACL; false where the writer may not give it that owner, group or ACL (or
-// the ACL could not be read), or may not keep the mode once the file is the
-// owner's (a writer with the privilege to give files away but not to change
-// another's file: set-id bits, which a change of owner clears, cannot be put
-// back then). The ACL is set first, which also sets the permission bits
-// (its mask in the group's), so that the group never holds the mask's
-// rights; an ACL inherited from the directory's default goes. Then the mode
-// but its set-id bits, so that only those need setting once the owner is
-// given.
-bool adopt(int fd, const Look& old, const std::string& given) {
-  if (!old.acl || !nameable(old.st.st_uid, "/proc/sys/kernel/overflowuid", "/proc/self/uid_map") ||
-      !nameable(old.st.st_gid, "/proc/sys/kernel/overflowgid", "/proc/self/gid_map")) {
-    return false;
-  }
+// The old file's access ACL, then its mode, on fd: false where this writer
+// may not set them (or the ACL names an id this user namespace cannot).
+// The ACL first, which also sets the permission bits (its mask in the
+// group's), so that the group never holds the mask's rights; an ACL
+// inherited from the directory's default goes.
+bool giveRights(int fd, const Look& old, const std::string& given) {
   const int r = old.acl->empty() ? ::fremovexattr(fd, aclName)
                                  : ::fsetxattr(fd, aclName, old.acl->data(), old.acl->size(), 0);
   if (r != 0 && (!old.acl->empty() || (errno != ENODATA && errno != EOPNOTSUPP))) {
-    // EINVAL: an id in it this user namespace cannot name.
     if (errno == EPERM || errno == EINVAL || errno == EOPNOTSUPP) return false;
     raiseErrno("openBinaryFile", given, errno);
   }
   const mode_t mode = old.st.st_mode & 07777;
   struct stat now;
-  if (::fstat(fd, &now) != 0) raiseErrno("openBinaryFile", given, errno);
-  if ((now.st_mode & 07777) != (mode & ~06000) && ::fchmod(fd, mode & ~06000) != 0) {
-    if (errno == EPERM) return false;
-    raiseErrno("openBinaryFile", given, errno);
-  }
-  if (now.st_uid != old.st.st_uid || now.st_gid != old.st.st_gid) {
-    const uid_t u = now.st_uid != old.st.st_uid ? old.st.st_uid : static_cast<uid_t>(-1);
-    const gid_t g = now.st_gid != old.st.st_gid ? old.st.st_gid : static_cast<gid_t>(-1);
-    if (::fchown(fd, u, g) != 0) {
-      // EINVAL: an owner this user namespace cannot name.
-      if (errno == EPERM || errno == EINVAL) return false;
-      raiseErrno("openBinaryFile", given, errno);
-    }
-  }
   if (::fstat(fd, &now) != 0) raiseErrno("openBinaryFile", given, errno);
   if ((now.st_mode & 07777) != mode && ::fchmod(fd, mode) != 0) {
     if (errno == EPERM) return false;
@@ -736,27 +763,78 @@ bool adopt(int fd, const Look& old, const std::string& given) {
   return true;
 }
 
-// Makes t the writer's again (the owner and group it was made with), mode
-// 0600 and without an ACL, whatever a partial adopt gave it: so is every
-// copy kept beside a file written in place. The owner is put back only
-// where adopt changed it, which took the privilege to do so.
-void makePrivate(const Temp& t, const std::string& given) {
+// 0 or the errno of giving fd the owner u and the group g (-1: unchanged).
+int giveOwner(int fd, uid_t u, gid_t g, const std::string& given) {
+  if (::fchown(fd, u, g) == 0) return 0;
+  // EINVAL: an id this user namespace cannot name.
+  if (errno == EPERM || errno == EINVAL) return errno;
+  raiseErrno("openBinaryFile", given, errno);
+}
+
+// Gives the staged file t, private to the writer, the old one's owner,
+// group, permissions and access ACL; false where the writer may not give it
+// that owner, group or ACL (or the ACL could not be read), or may not keep
+// the mode once the file is the owner's. The owner and group come first,
+// while t is still private: a staged file with a name (no unnamed files
+// here) may be opened by whoever its bits let in, and none may be let in
+// before its owner and group are the old file's. A writer that may give
+// files away but not change another's (CAP_CHOWN without CAP_FOWNER) then
+// gives the rights as the file's owner with the old file's group, and the
+// owner last; set-id bits, which that change of owner clears and which it
+// may not put back, send such a file in place, given no rights at all.
+bool adopt(Temp& t, const Look& old, const std::string& given) {
+  t.writer.check(given);
+  if (!old.acl || !nameable(old.st.st_uid, "/proc/sys/kernel/overflowuid", "/proc/self/uid_map") ||
+      !nameable(old.st.st_gid, "/proc/sys/kernel/overflowgid", "/proc/self/gid_map")) {
+    return false;
+  }
+  const int fd = t.f.fd;
   struct stat now;
-  if (::fstat(t.f.fd, &now) != 0) raiseErrno("openBinaryFile", given, errno);
-  if ((now.st_uid != t.made.st_uid || now.st_gid != t.made.st_gid) &&
-      ::fchown(t.f.fd, t.made.st_uid, t.made.st_gid) != 0) {
+  if (::fstat(fd, &now) != 0) raiseErrno("openBinaryFile", given, errno);
+  const bool ownerChanges = now.st_uid != old.st.st_uid;
+  if (ownerChanges || now.st_gid != old.st.st_gid) {
+    const uid_t u = ownerChanges ? old.st.st_uid : static_cast<uid_t>(-1);
+    const gid_t g = now.st_gid != old.st.st_gid ? old.st.st_gid : static_cast<gid_t>(-1);
+    if (giveOwner(fd, u, g, given) != 0) return false;
+  }
+  if (giveRights(fd, old, given)) return true;
+  if (!ownerChanges || (old.st.st_mode & 06000) != 0) return false;
+  return giveOwner(fd, now.st_uid, static_cast<gid_t>(-1), given) == 0 && giveRights(fd, old, given) &&
+         giveOwner(fd, old.st.st_uid, static_cast<gid_t>(-1), given) == 0;
+}
+
+// Mode 0600 and no ACL on fd; where lenient, a refusal (the file another's
+// now, for a writer without CAP_FOWNER) is let pass. EPERM on the mode: a
+// file system that keeps no modes (vfat).
+void dropRights(int fd, const struct stat& now, bool lenient, const std::string& given) {
+  if ((now.st_mode & 07777) != 0600 && ::fchmod(fd, 0600) != 0 && errno != EPERM) {
     raiseErrno("openBinaryFile", given, errno);
   }
-  // EPERM: a file system that keeps no modes (vfat).
-  if ((now.st_mode & 07777) != 0600 && ::fchmod(t.f.fd, 0600) != 0 && errno != EPERM) {
-    raiseErrno("openBinaryFile", given, errno);
-  }
-  if (::fremovexattr(t.f.fd, aclName) != 0 && errno != ENODATA && errno != EOPNOTSUPP) {
+  if (::fremovexattr(fd, aclName) != 0 && errno != ENODATA && errno != EOPNOTSUPP && !(lenient && errno == EPERM)) {
     raiseErrno("openBinaryFile", given, errno);
   }
 }
 
-void settle(Fd& f, const Options& options, const std::string& given) {
+// Makes t the writer's again (the owner and group it was made with), mode
+// 0600 and without an ACL, whatever a partial adopt gave it: so is every
+// copy kept beside a file written in place. The rights go first, while it
+// still has the owner and group that adopt gave it, so that the writer's
+// group is never let in; the owner is put back only where adopt changed
+// it, which took the privilege to do so.
+void makePrivate(Temp& t, const std::string& given) {
+  t.writer.check(given);
+  struct stat now;
+  if (::fstat(t.f.fd, &now) != 0) raiseErrno("openBinaryFile", given, errno);
+  if (now.st_uid == t.made.st_uid && now.st_gid == t.made.st_gid) return dropRights(t.f.fd, now, false, given);
+  dropRights(t.f.fd, now, true, given);
+  if (::fchown(t.f.fd, t.made.st_uid, t.made.st_gid) != 0) raiseErrno("openBinaryFile", given, errno);
+  if (::fstat(t.f.fd, &now) != 0) raiseErrno("openBinaryFile", given, errno);
+  dropRights(t.f.fd, now, false, given);
+}
+
+void settle(Temp& t, const Options& options, const std::string& given) {
+  t.writer.check(given);
+  Fd& f = t.f;
   if (options.sync) {
     if (::fsync(f.fd) != 0) raiseErrno("hClose", given, errno);
   } else {
@@ -772,6 +850,7 @@ void settle(Fd& f, const Options& options, const std::string& given) {
 // Gives the unnamed file t a fresh temporary name beside path; false where
 // it cannot be linked (no /proc, or no links on this file system).
 bool linkFresh(Temp& t, const std::string& path, const std::string& given) {
+  t.writer.check(given);
   const std::string self = "/proc/self/fd/" + std::to_string(t.f.fd);
   for (unsigned attempt = 0;; ++attempt) {
     std::string name = freshName(path);
@@ -794,16 +873,18 @@ bool linkFresh(Temp& t, const std::string& path, const std::string& given) {
 enum class Kind { asMade, privately };
 std::optional<Temp> named(Temp& t, const std::string& path, mode_t mode, const Look* adoptFrom, Kind kind,
                           const Options& options, const std::string& given) {
+  t.writer.check(given);
   if (!t.name.empty() || linkFresh(t, path, given)) return std::move(t);
   Temp copy = namedTemp(path, mode, given);
   if (kind == Kind::privately) makePrivate(copy, given);
-  if (adoptFrom != nullptr && !adopt(copy.f.fd, *adoptFrom, given)) return std::nullopt;
+  if (adoptFrom != nullptr && !adopt(copy, *adoptFrom, given)) return std::nullopt;
   (void)copyAll(t.f.fd, copy.f.fd, given);
-  settle(copy.f, options, given);
+  settle(copy, options, given);
   return copy;
 }
 
 void renameOver(Temp& t, const std::string& path, const std::string& given) {
+  t.writer.check(given);
   if (::rename(t.name.c_str(), path.c_str()) != 0) raiseErrno("renameFile", given, errno);
   t.name.clear();
   t.f.close(given);
@@ -846,6 +927,7 @@ bool lockWhole(int fd, const std::string& given) {
 // Gives the staged file a fresh name of the copy's form beside the target,
 // and that name; never one that exists.
 std::string nameCopy(Temp& t, const std::string& path, const struct stat& target, const std::string& given) {
+  t.writer.check(given);
   for (unsigned attempt = 0;; ++attempt) {
     std::string name = freshCopyName(path, target);
     int r = ::renameat2(AT_FDCWD, t.name.c_str(), AT_FDCWD, name.c_str(), RENAME_NOREPLACE);
@@ -871,6 +953,9 @@ enum class Done { yes, lookAgain };
 // then until the last byte is written the whole new contents stay in a copy
 // of this writer's beside it.
 Done writeInPlace(Temp& staged, const Look& target, const Options& options, const std::string& given) {
+  // Private before any wait: what a partial adopt gave it lets no one in
+  // while another writer holds the file.
+  makePrivate(staged, given);
   Fd f{-1};
   f.openHeld([&] { return ::open(target.path.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC); });
   // A link, a pipe without a reader, or nothing at all put there since.
@@ -891,7 +976,6 @@ Done writeInPlace(Temp& staged, const Look& target, const Options& options, cons
     }
     if (r != 0 && errno != EOPNOTSUPP && errno != ENOSYS) raiseErrno("withBinaryFile", given, errno);
   }
-  makePrivate(staged, given);
   std::optional<Temp> copy = named(staged, target.path, 0600, nullptr, Kind::privately, options, given);
   const std::string kept = nameCopy(*copy, target.path, st, given);
   // From here a failure leaves the copy, which the next write of this file
@@ -939,7 +1023,12 @@ void replaceFileWith(const std::string& given, const std::function<void(const Wr
     struct stat st;
     if (::fstat(f.fd, &st) != 0) raiseErrno("openBinaryFile", given, errno);
     if (sameFile(st, first.st)) {
-      produce([&](std::string_view c) { writeAll(f.fd, c, given); });
+      const Writer writer;
+      produce([&](std::string_view c) {
+        writer.check(given);
+        writeAll(f.fd, c, given);
+      });
+      writer.check(given);
       return f.close(given);
     }
     if (attempt == 100) raiseErrno("openBinaryFile", given, EAGAIN);
@@ -950,8 +1039,11 @@ void replaceFileWith(const std::string& given, const std::function<void(const Wr
   // one's owner and permissions.
   const mode_t mode = first.exists ? 0600 : options.newMode;
   Temp t = stagingFile(first.path, mode, given);
-  produce([&](std::string_view c) { writeAll(t.f.fd, c, given); });
-  settle(t.f, options, given);
+  produce([&](std::string_view c) {
+    t.writer.check(given);
+    writeAll(t.f.fd, c, given);
+  });
+  settle(t, options, given);
   for (unsigned attempt = 0;; ++attempt) {
     if (attempt == 1000) raiseErrno("openBinaryFile", given, EAGAIN);
     const Look target = look(given);
@@ -960,7 +1052,7 @@ void replaceFileWith(const std::string& given, const std::function<void(const Wr
     if (target.exists && target.st.st_nlink == 0) continue;
     // A second link would be split from the file by a rename, an owner,
     // mode or ACL that cannot be kept lost: those are written in place.
-    if (!target.exists || (target.st.st_nlink == 1 && adopt(t.f.fd, target, given))) {
+    if (!target.exists || (target.st.st_nlink == 1 && adopt(t, target, given))) {
       std::optional<Temp> n =
           named(t, target.path, mode, target.exists ? &target : nullptr, Kind::asMade, options, given);
       if (n) {

@@ -33,8 +33,10 @@
 //
 // The new file keeps the old one's owner, group, permissions (but the kernel
 // clears the setgid bit of a file whose group the writer is not in, where it
-// lacks CAP_FSETID, as on any chmod) and access ACL (the ACL is given before
-// the mode, so the ACL's mask, which the mode shows in the group's bits,
+// lacks CAP_FSETID, as on any chmod) and access ACL (the owner and group are
+// given first, while the staged file is still the writer's alone, so that
+// one with a name lets no one in meanwhile; the ACL is given before the
+// mode, so the ACL's mask, which the mode shows in the group's bits,
 // never becomes the group's rights, and a file without an ACL gets none from
 // its directory's default ACL); a file made afresh gets newMode less the
 // umask (the umask is never read by setting it), or what its directory's
@@ -91,7 +93,9 @@ struct Options {
 
 // produce(write) gives the new contents through write, piece by piece (a
 // producer that raises leaves the old file, and nothing else, behind: its
-// exception passes on). Raises the IOError of the call that failed.
+// exception passes on). Raises the IOError of the call that failed. The
+// write is its process's: a child the producer forks that writes or returns
+// into it raises InvalidArgument (EBADF) and leaves the file to its parent.
 using Write = std::function<void(std::string_view)>;
 void replaceFileWith(const std::string& path, const std::function<void(const Write&)>& produce,
                      const Options& options = {});

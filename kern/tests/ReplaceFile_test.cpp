@@ -1,23 +1,32 @@
 #include <System/ReplaceFile.hpp>
 #include <gtest/gtest.h>
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <grp.h>
+#include <linux/audit.h>
 #include <linux/capability.h>
+#include <linux/filter.h>
+#include <linux/seccomp.h>
 #include <poll.h>
 #include <sched.h>
 #include <signal.h>
+#include <spawn.h>
 #include <stdlib.h>
 #include <sys/mount.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
+#include <sys/sysmacros.h>
 #include <sys/wait.h>
 #include <sys/xattr.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <barrier>
 #include <chrono>
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -25,6 +34,7 @@
 #include <fstream>
 #include <functional>
 #include <initializer_list>
+#include <memory>
 #include <optional>
 #include <string>
 #include <thread>
@@ -32,6 +42,7 @@
 
 #include <Kern/Exception.hpp>
 
+#include "ForkChild.hpp"
 #include "TempDirectory.hpp"
 
 namespace {
@@ -1402,6 +1413,411 @@ TEST(ReplaceFile, ANamedPipeAtTheNameDoesNotBlockTheWrite) {
   ::waitpid(reader, &status, 0);
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the reader";
   EXPECT_EQ(gone, 0) << "a reader that goes away (" << SIGPIPE + 128 << ": killed by SIGPIPE)";
+}
+
+// Makes every open of an unnamed file (O_TMPFILE) fail as on a file system
+// that has none (EOPNOTSUPP), for this thread and what it starts; false
+// where the kernel refuses the filter.
+bool refuseUnnamedFiles() {
+#if defined(__x86_64__)
+  constexpr std::uint32_t unnamed = __O_TMPFILE;
+  sock_filter code[] = {
+      BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, arch)),
+      BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, AUDIT_ARCH_X86_64, 0, 8),
+      BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
+      BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, SYS_openat, 0, 2),
+      BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, args[2])),
+      BPF_STMT(BPF_JMP | BPF_JA | BPF_K, 2),
+      BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, SYS_open, 0, 3),
+      BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, args[1])),
+      BPF_STMT(BPF_ALU | BPF_AND | BPF_K, unnamed),
+      BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, unnamed, 1, 0),
+      BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+      BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | EOPNOTSUPP),
+  };
+  sock_fprog prog{static_cast<unsigned short>(std::size(code)), code};
+  if (::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) != 0 || ::prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &prog) != 0) {
+    return false;
+  }
+  const int probe = ::open("/tmp", O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+  if (probe >= 0) ::close(probe);
+  return probe < 0 && errno == EOPNOTSUPP;
+#else
+  return false;
+#endif
+}
+
+// A /dev of this mount namespace's own, so that whatever a write does to
+// /dev/null stays there: a null device of its own, none at all, or a
+// regular file in its place.
+enum class Null { device, missing, file };
+constexpr const char* nullStandIn = "not the null device\n";
+
+bool ownDev(Null n) {
+  if (::mount("none", "/dev", "tmpfs", 0, "size=64k,mode=0755") != 0) return false;
+  if (n == Null::device) return ::mknod("/dev/null", S_IFCHR | 0666, makedev(1, 3)) == 0 && ::chmod("/dev/null", 0666) == 0;
+  if (n == Null::file) return writeTo("/dev/null", nullStandIn) && ::chmod("/dev/null", 0666) == 0;
+  return true;
+}
+
+// /dev/null as ownDev made it.
+bool nullUntouched(Null n) {
+  struct stat st {};
+  if (n == Null::missing) return ::lstat("/dev/null", &st) != 0;
+  if (::lstat("/dev/null", &st) != 0 || (st.st_mode & 07777) != 0666 || st.st_uid != 0 || st.st_gid != 0) return false;
+  if (n == Null::device) return S_ISCHR(st.st_mode) && st.st_rdev == makedev(1, 3);
+  std::ifstream in("/dev/null", std::ios::binary);
+  return S_ISREG(st.st_mode) && std::string(std::istreambuf_iterator<char>(in), {}) == nullStandIn;
+}
+
+// What the producer's child does: childGoesOn runs in it just before it
+// returns into the write, childAfter once the write has raised there.
+struct ForkedChild {
+  bool first;  // the child goes on before the parent, or after its write
+  std::function<bool()> goesOn = [] { return true; };
+  std::function<bool()> after = [] { return true; };
+};
+
+constexpr int childCompleted = 24;
+
+// Writes path with a producer that gives 1 MiB, forks, and gives another
+// in the parent (then raises, where parentRaises). Gives the child's exit
+// code: 0 where its write raised EBADF.
+int writeForking(const std::string& path, const ForkedChild& c, bool parentRaises) {
+  int gate[2];
+  if (::pipe2(gate, O_CLOEXEC) != 0) return 2;
+  struct Raised {};
+  pid_t child = -1;
+  int childStatus = -1;
+  const auto reap = [&] {
+    if (childStatus < 0) (void)::waitpid(child, &childStatus, 0);
+  };
+  try {
+    RF::replaceFileWith(path, [&](const RF::Write& write) {
+      write(std::string(1 << 20, 'a'));
+      child = ::fork();
+      if (child < 0) throw std::runtime_error("fork");
+      if (child == 0) {
+        char x;
+        if (!c.first && ::read(gate[0], &x, 1) != 1) ::_exit(20);
+        if (!c.goesOn()) ::_exit(21);
+        return;
+      }
+      if (c.first) reap();
+      write(std::string(1 << 20, 'b'));
+      if (parentRaises) throw Raised{};
+    });
+  } catch (const Kern::IOError& e) {
+    if (child == 0) ::_exit(e.errnoValue() != EBADF ? 22 : c.after() ? 0 : 23);
+    throw;
+  } catch (const Raised&) {
+  } catch (...) {
+    if (child == 0) ::_exit(25);
+    throw;
+  }
+  if (child == 0) ::_exit(childCompleted);
+  (void)!::write(gate[1], "x", 1);
+  reap();
+  ::close(gate[0]);
+  ::close(gate[1]);
+  return WIFEXITED(childStatus) ? WEXITSTATUS(childStatus) : 128 + WTERMSIG(childStatus);
+}
+
+enum class Target { absent, present, linked };
+
+// A child the producer forks that returns into the write (a worker forked
+// without exec that goes on through its caller's code) never completes it:
+// it raises EBADF before it changes a mode, an owner, a link or a name,
+// whether it goes on before or after the parent, whether the parent's write
+// completes or raises, with unnamed files or without; the file, its
+// directory and /dev/null (the child's fork handler parks its copies there)
+// keep nothing of the child's.
+TEST(ReplaceFile, AChildTheProducerForksNeverCompletesTheWrite) {
+  const bool root = ::geteuid() == 0;
+  const std::string whole = std::string(1 << 20, 'a') + std::string(1 << 20, 'b');
+  for (const Target target : {Target::absent, Target::present, Target::linked}) {
+    for (const bool named : {false, true}) {
+      for (const bool childFirst : {true, false}) {
+        for (const bool parentRaises : {false, true}) {
+          SCOPED_TRACE(testing::Message() << "target " << static_cast<int>(target) << ", named " << named
+                                          << ", child first " << childFirst << ", parent raises " << parentRaises);
+          Dir d;
+          if (target != Target::absent) {
+            d.write("f", "old contents\n");
+            // As root, another user's file, which the staged one is given.
+            if (root) {
+              ASSERT_EQ(::chown(d.file("f").c_str(), 4343, 4343), 0);
+            }
+            ASSERT_EQ(::chmod(d.file("f").c_str(), 0640), 0);
+          }
+          if (target == Target::linked) {
+            ASSERT_EQ(::link(d.file("f").c_str(), d.file("g").c_str()), 0);
+          }
+          const int code = inChild([&] {
+            // Not root: no mount namespace is needed, as the real /dev/null
+            // is not this user's to change.
+            if (root && (!isolate(0) || !ownDev(Null::device))) return refused;
+            if (named && !refuseUnnamedFiles()) return refused;
+            const int child = writeForking(d.file("f"), ForkedChild{childFirst}, parentRaises);
+            if (child != 0) return 40 + child;
+            return !root || nullUntouched(Null::device) ? 0 : 30;
+          });
+          if (code == refused) GTEST_SKIP() << "no mount namespace or no seccomp filter here";
+          EXPECT_EQ(code, 0) << "40 + 24: the child completed the write; 30: /dev/null changed";
+          const std::vector<std::string> names = target == Target::linked ? std::vector<std::string>{"f", "g"}
+                                                 : target == Target::present || !parentRaises
+                                                     ? std::vector<std::string>{"f"}
+                                                     : std::vector<std::string>{};
+          EXPECT_EQ(d.names(), names);
+          if (target != Target::absent || !parentRaises) {
+            EXPECT_TRUE(d.read("f") == (parentRaises ? "old contents\n" : whole)) << d.read("f").size() << " bytes";
+          }
+        }
+      }
+    }
+  }
+}
+
+// The same where /dev/null is missing, so that the child's fork handler
+// closes its copies (whose numbers the child's next files then take), or is
+// a regular file: none of the child's files, nor that one, is written,
+// linked, renamed, closed or changed in mode or owner.
+TEST(ReplaceFile, AChildTheProducerForksTouchesNothingWhateverDevNullIs) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root to make a /dev of its own";
+  Dir logs;
+  for (const Null n : {Null::missing, Null::file}) {
+    for (const bool childFirst : {true, false}) {
+      SCOPED_TRACE(testing::Message() << "/dev/null " << static_cast<int>(n) << ", child first " << childFirst);
+      Dir d;
+      d.write("f", "old contents\n");
+      ASSERT_EQ(::chown(d.file("f").c_str(), 4343, 4343), 0);
+      std::vector<int> opened;
+      ForkedChild c{childFirst};
+      // The child's own files take every free number below 64, the ones
+      // its handler freed among them.
+      c.goesOn = [&] {
+        for (int fd; (fd = ::open(logs.file("log").c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600)) >= 0;) {
+          opened.push_back(fd);
+          if (fd >= 64) break;
+        }
+        return !opened.empty();
+      };
+      c.after = [&] {
+        return std::all_of(opened.begin(), opened.end(), [](int fd) { return ::write(fd, "log\n", 4) == 4; });
+      };
+      const int code = inChild([&] {
+        if (!isolate(0) || !ownDev(n)) return refused;
+        const int child = writeForking(d.file("f"), c, false);
+        if (child != 0) return 40 + child;
+        return nullUntouched(n) ? 0 : 30;
+      });
+      if (code == refused) GTEST_SKIP() << "the kernel refuses this process a new mount namespace (unshare)";
+      EXPECT_EQ(code, 0) << "40 + 23: a file of the child's closed; 40 + 24: the child completed the write";
+      EXPECT_TRUE(d.read("f") == std::string(1 << 20, 'a') + std::string(1 << 20, 'b')) << d.read("f").size();
+      EXPECT_EQ(d.names(), std::vector<std::string>{"f"});
+      struct stat st {};
+      ASSERT_EQ(::stat(d.file("f").c_str(), &st), 0);
+      EXPECT_EQ(st.st_uid, 4343u);
+      EXPECT_EQ(logs.read("log").find_first_not_of("log\n"), std::string::npos) << "the child's log file changed";
+      ASSERT_EQ(::stat(logs.file("log").c_str(), &st), 0);
+      EXPECT_EQ(st.st_mode & 07777, 0600);
+      EXPECT_EQ(st.st_uid, 0u);
+      ::unlink(logs.file("log").c_str());
+    }
+  }
+}
+
+#if defined(__x86_64__)
+// Where the staged file has a name (no unnamed files, or an unnamed one that
+// cannot be linked and is copied), others may try to open it: it carries no
+// group, other or ACL bit until its owner and group are the target's, nor
+// while the write waits to go in place. A user of the writer's primary group
+// only, who may not open the file, tries to open and rewrite every other
+// entry of the directory while the writer is held after each change of
+// rights (strace) or waits for another writer's lock.
+TEST(ReplaceFile, AStagedFileWithANameIsNeverOpenToTheWritersGroup) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root and other users";
+  if (!haveStrace()) GTEST_SKIP() << "no strace to hold the writer at a given system call";
+  constexpr uid_t writer = 4401, owner = 4403, intruder = 4404;
+  constexpr gid_t primary = 4400, shared = 4402;
+  struct IntruderCase {
+    const char* what;
+    bool ownFile;  // else another's, which is written in place
+    bool lockHeld;
+    bool procHidden;  // else no unnamed files at all
+  };
+  const IntruderCase cases[] = {
+      {"one's own file of a shared group", true, false, false},
+      {"another's file of a shared group", false, false, false},
+      {"another's file while another writer holds its lock", false, true, false},
+      {"one's own file, the unnamed file copied", true, false, true},
+      {"another's file while its lock is held, the unnamed file copied", false, true, true},
+  };
+  const std::string text = "the writer's new contents\n";
+  for (const IntruderCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    Dir d;
+    d.write("f", "old contents\n");
+    ASSERT_EQ(::chown(d.file("f").c_str(), c.ownFile ? writer : owner, shared), 0);
+    ASSERT_EQ(::chmod(d.file("f").c_str(), 0660), 0);
+    int stop[2];
+    ASSERT_EQ(::pipe2(stop, O_CLOEXEC), 0);
+    const pid_t spy = ::fork();
+    if (spy == 0) {
+      ::close(stop[1]);
+      if (!becomeUser(intruder, primary)) ::_exit(99);
+      int opened = 0;
+      for (pollfd p{stop[0], POLLIN, 0}; ::poll(&p, 1, 0) == 0;) {
+        const std::unique_ptr<DIR, int (*)(DIR*)> dir(::opendir(d.path.c_str()), ::closedir);
+        while (const dirent* e = dir ? ::readdir(dir.get()) : nullptr) {
+          const std::string n = e->d_name;
+          if (n == "." || n == ".." || n == "f") continue;
+          const int fd = ::open(d.file(n).c_str(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+          const int rd = fd < 0 ? ::open(d.file(n).c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC) : -1;
+          if (fd >= 0) (void)!::pwrite(fd, "the intruder's", 14, 0);
+          opened += fd >= 0 || rd >= 0;
+          for (const int x : {fd, rd}) {
+            if (x >= 0) ::close(x);
+          }
+        }
+        ::usleep(300);
+      }
+      ::_exit(std::min(opened, 98));
+    }
+    ::close(stop[0]);
+    pid_t holder = -1;
+    if (c.lockHeld) {
+      int ready[2];
+      ASSERT_EQ(::pipe2(ready, O_CLOEXEC), 0);
+      holder = ::fork();
+      if (holder == 0) {
+        const int fd = ::open(d.file("f").c_str(), O_RDWR | O_CLOEXEC);
+        struct flock l {};
+        l.l_type = F_WRLCK;
+        l.l_whence = SEEK_SET;
+        if (fd < 0 || ::fcntl(fd, F_OFD_SETLK, &l) != 0) ::_exit(2);
+        (void)!::write(ready[1], "x", 1);
+        ::usleep(400000);
+        ::_exit(0);
+      }
+      ::close(ready[1]);
+      char x = 0;
+      ASSERT_EQ(::read(ready[0], &x, 1), 1);
+      ::close(ready[0]);
+    }
+    const int code = underStrace({"inject=fchmod,fchown,fsetxattr,fremovexattr:delay_exit=30000"}, [&] {
+      if (c.procHidden ? !hideProc() : !refuseUnnamedFiles()) return refused;
+      const gid_t groups[] = {shared};
+      if (::setgroups(1, groups) != 0 || ::setresgid(primary, primary, primary) != 0 ||
+          ::setresuid(writer, writer, writer) != 0) {
+        return 2;
+      }
+      put(d.file("f"), text);
+      return 0;
+    });
+    ::close(stop[1]);
+    int status = 0;
+    ::waitpid(spy, &status, 0);
+    if (holder > 0) ::waitpid(holder, nullptr, 0);
+    if (code == refused) GTEST_SKIP() << "strace, a seccomp filter or a mount namespace refused here";
+    EXPECT_EQ(code, 0);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) != 99);
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "times the intruder opened an entry beside the file";
+    EXPECT_EQ(d.read("f"), text);
+    EXPECT_EQ(d.names(), std::vector<std::string>{"f"});
+    struct stat st {};
+    ASSERT_EQ(::stat(d.file("f").c_str(), &st), 0);
+    EXPECT_EQ(st.st_uid, c.ownFile ? writer : owner);
+    EXPECT_EQ(st.st_gid, shared);
+    EXPECT_EQ(st.st_mode & 07777, 0660);
+  }
+}
+#endif
+
+// A fork never waits for the close of a big file: beside a loop of writes
+// in place of 64 MiB on tmpfs (whose recovery copy is freed at its close),
+// hardly a fork that spans a write's end takes half of what such a close
+// takes here. In a process
+// of its own, whose forks are not slowed by what earlier tests left mapped
+// (a sanitizer's quarantine).
+constexpr const char* freshForks = "REPLACEFILE_TEST_FRESH_FORKS";
+
+TEST(ReplaceFile, AForkDoesNotWaitForABigFilesClose) {
+  if (std::getenv(freshForks) == nullptr) {
+    std::string fresh = std::string(freshForks) + "=1";
+    std::vector<char*> env;
+    for (char** e = environ; *e != nullptr; ++e) env.push_back(*e);
+    env.push_back(fresh.data());
+    env.push_back(nullptr);
+    std::string self = "/proc/self/exe";
+    std::string filter = "--gtest_filter=ReplaceFile.AForkDoesNotWaitForABigFilesClose";
+    char* argv[] = {self.data(), filter.data(), nullptr};
+    pid_t pid = 0;
+    ASSERT_EQ(::posix_spawn(&pid, self.c_str(), nullptr, nullptr, argv, env.data()), 0);
+    EXPECT_EQ(KernTest::waitChild(pid, std::chrono::seconds(120)), "");
+    return;
+  }
+  std::string t = "/dev/shm/replacefileXXXXXX";
+  if (::mkdtemp(t.data()) == nullptr) GTEST_SKIP() << "no /dev/shm";
+  const std::string dir = t;
+  constexpr std::size_t mib = 1 << 20, size = 64;
+  const std::string chunk(mib, 'x');
+  using Clock = std::chrono::steady_clock;
+  // The close of an unlinked file of that size, the least of three.
+  Clock::duration close = Clock::duration::max();
+  for (int i = 0; i < 3; ++i) {
+    const int fd = ::open(dir.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+    ASSERT_GE(fd, 0);
+    for (std::size_t k = 0; k < size; ++k) ASSERT_EQ(::write(fd, chunk.data(), mib), static_cast<ssize_t>(mib));
+    const auto start = Clock::now();
+    ::close(fd);
+    close = std::min(close, Clock::now() - start);
+  }
+  const std::string f = dir + "/f", g = dir + "/g";
+  put(f, "old");
+  ASSERT_EQ(::link(f.c_str(), g.c_str()), 0);
+  // Each big close a fork meets would hold it for about that close (about
+  // half the writes' closes meet one; the others' is a child's last close).
+  constexpr int writes = 20;
+  std::atomic<bool> done{false};
+  std::vector<Clock::time_point> ends;
+  std::thread writer([&] {
+    for (int i = 0; i < writes; ++i) {
+      RF::replaceFileWith(f, [&](const RF::Write& write) {
+        for (std::size_t k = 0; k < size; ++k) write(chunk);
+      });
+      ends.push_back(Clock::now());
+    }
+    done = true;
+  });
+  Clock::duration longest{};
+  const auto us = [](Clock::duration x) { return std::chrono::duration_cast<std::chrono::microseconds>(x).count(); };
+  int forks = 0, held = 0;
+  // A fork held by a close ends just after the write that closed returns:
+  // counted are the forks over half a close long that span a write's end.
+  std::vector<std::pair<Clock::time_point, Clock::time_point>> long_;
+  while (!done) {
+    const auto start = Clock::now();
+    const pid_t child = ::fork();
+    if (child == 0) ::_exit(0);
+    const auto end = Clock::now();
+    longest = std::max(longest, end - start);
+    if (end - start > close / 2) long_.emplace_back(start, end);
+    ++forks;
+    ::waitpid(child, nullptr, 0);
+  }
+  writer.join();
+  for (const auto& fork : long_) {
+    held += std::any_of(ends.begin(), ends.end(), [&](Clock::time_point e) { return fork.first < e && e < fork.second; });
+  }
+  struct stat st {};
+  EXPECT_EQ(::stat(f.c_str(), &st), 0);
+  EXPECT_EQ(static_cast<std::size_t>(st.st_size), size * mib);
+  EXPECT_EQ(st.st_nlink, 2u);
+  std::error_code ec;
+  std::filesystem::remove_all(dir, ec);
+  EXPECT_LE(held, 1) << "forks held over half a close's " << us(close) << " us, of " << forks
+                              << " (the longest " << us(longest) << " us)";
 }
 
 }  // namespace
