@@ -45,8 +45,8 @@ TEST(NodePoolSweep, AFragmentedPoolOfAnotherSizeIsNotWalkedPerDrop) {
   if (!Pool::enabled) GTEST_SKIP() << "nodes come from operator new in this build";
   const std::string how = KernTest::runInChild([] {
     constexpr std::size_t maps = 1000000;
-    constexpr std::int64_t large = 100000;
-    constexpr int rounds = 8;
+    constexpr std::int64_t large = 300000;
+    constexpr int rounds = 4;
     std::vector<Small> kept;
     {
       std::vector<Small> all;
