@@ -23,6 +23,10 @@ constexpr std::size_t chunkBytes = std::size_t{64} * 1024;
 // Free blocks the shared pool may hold before it looks for whole chunks to
 // give back; that many bytes of whole chunks it keeps for reuse.
 constexpr std::size_t sweepBytes = std::size_t{8} << 20;
+// A sweep walks at most this many free blocks for each block that joined the
+// shared lists since the previous one (or, after a large tree is dropped, in
+// its release).
+constexpr std::size_t walkPerFed = 4;
 
 struct Block {
   Block* next;
@@ -70,15 +74,17 @@ Cache idle{};
 struct Local {
   Cache* cache;
   std::uint8_t state;
-  // Trees being released on this thread, and a sweep put off until the
-  // outermost one is done.
+  // Trees being released on this thread, a sweep put off until the
+  // outermost one is done, and the blocks the release handed to the shared
+  // lists.
   std::uint32_t dropping;
   bool sweepDue;
+  std::size_t dropFed;
 };
 
 // Plain data with no initialiser to run and nothing to destroy, so reaching
 // it is one segment-relative load; the pool's key does the retiring.
-constinit thread_local Local local [[gnu::tls_model("initial-exec")]]{&idle, Fresh, 0, false};
+constinit thread_local Local local [[gnu::tls_model("initial-exec")]]{&idle, Fresh, 0, false, 0};
 
 struct Shared {
   std::mutex m;
@@ -102,6 +108,12 @@ struct Shared {
   std::size_t freeBytes = 0;
   std::size_t sweepAt = sweepBytes;
   std::uint64_t epoch = 0;
+  // Blocks that joined the shared lists since the last sweep, and as many as
+  // the next sweep needs (its walk over walkPerFed), counted again once
+  // reached: a sweep's walk is paid for by what fed it, whatever else lies
+  // free.
+  std::size_t fed = 0;
+  std::size_t fedDue = 0;
   // The free blocks the sweeps have walked.
   std::uint64_t swept = 0;
   // In a forked child, the caches of the parent's other threads, kept as
@@ -176,14 +188,17 @@ char* newChunk() {
 // of what was not free then (else a sweep that found nothing whole, the
 // pool mostly free, would set a mark past all the pool holds), so its cost
 // is spread over the releases that fed it, those of ending threads
-// included; and after a large tree is dropped (endDrop).
+// included; and after a large tree is dropped (endDrop). In each case only
+// once the blocks that joined the shared lists since the last sweep pay for
+// the walk (paid()), so that a large free pool that stays fragmented, of a
+// class no one uses, is not walked again for every few releases of another.
 void sweep() noexcept {
   const std::uint64_t epoch = ++shared.epoch;
   ChunkHead* whole = nullptr;
-  std::size_t kept = 0, given = 0;
+  std::size_t kept = 0, given = 0, left = 0;
   for (std::size_t u = 1; u < classes; ++u)
     for (Block* b = shared.head[u]; b; b = b->next) {
-      ++shared.swept;
+      ++left;
       ChunkHead* h = headOf(b);
       if (h->epoch != epoch) *h = ChunkHead{epoch, 0, 0, nullptr};
       h->freeBytes += static_cast<std::uint32_t>(u * unitBytes);
@@ -197,6 +212,7 @@ void sweep() noexcept {
       whole = h;
       ++given;
     }
+  shared.swept += left;
   if (whole) {
     for (std::size_t u = 1; u < classes; ++u) {
       Block** link = &shared.head[u];
@@ -205,6 +221,7 @@ void sweep() noexcept {
         if (h->epoch == epoch && h->whole) {
           *link = b->next;
           --shared.count[u];
+          --left;
           shared.freeBytes -= u * unitBytes;
         } else {
           link = &b->next;
@@ -219,25 +236,43 @@ void sweep() noexcept {
     }
     __atomic_fetch_sub(&shared.held, given * chunkBytes, __ATOMIC_RELAXED);
   }
+  shared.fed = 0;
+  shared.fedDue = left / walkPerFed;
   const std::size_t held = __atomic_load_n(&shared.held, __ATOMIC_RELAXED);
   const std::size_t notFree = held > shared.freeBytes ? held - shared.freeBytes : 0;
   shared.sweepAt = shared.freeBytes + std::min(std::max(shared.freeBytes, sweepBytes), notFree / 2);
 }
 
-void keepAll(Cache& c) noexcept;
+std::size_t keepAll(Cache& c) noexcept;
 
-// With the lock held: blocks of that many bytes joined the shared lists, or
-// left them. The thread that fed them (if it is still running) first hands
+// With the lock held: blocks, of that many bytes, joined the shared lists,
+// or left them. The thread that fed them (if it is still running) first hands
 // over its own lists too, lest their blocks keep every chunk they sit in.
 // A sweep is worth its pass over the free blocks only when at least half of
-// what the pool holds is free.
+// what the pool holds is free, and when what joined the lists since the
+// last one pays for it.
 [[nodiscard]] bool mostlyIdle() noexcept {
   return 2 * shared.freeBytes >= __atomic_load_n(&shared.held, __ATOMIC_RELAXED);
 }
-[[nodiscard]] bool sweepDue() noexcept { return shared.freeBytes >= shared.sweepAt && mostlyIdle(); }
+// `own`: the blocks a large tree's release just handed over, which pay for
+// the sweep after it even when another thread's sweep has spent them (so a
+// block pays for two walks at most).
+[[nodiscard]] bool paid(std::size_t own) noexcept {
+  const std::size_t fed = std::max(shared.fed, own);
+  if (fed < shared.fedDue) return false;
+  std::size_t blocks = 0;
+  for (std::size_t u = 1; u < classes; ++u) blocks += shared.count[u];
+  shared.fedDue = blocks / walkPerFed;
+  return fed >= shared.fedDue;
+}
+[[nodiscard]] bool sweepDue(std::size_t own = 0) noexcept {
+  return shared.freeBytes >= shared.sweepAt && mostlyIdle() && paid(own);
+}
 
-void gained(std::size_t bytes, Cache* from = nullptr) noexcept {
+void gained(std::size_t bytes, std::size_t blocks, Cache* from = nullptr) noexcept {
   shared.freeBytes += bytes;
+  shared.fed += blocks;
+  if (local.dropping) local.dropFed += blocks;
   if (!sweepDue()) return;
   if (from) {
     // Mid-release the chunks are not whole yet: sweep once it is over.
@@ -245,19 +280,19 @@ void gained(std::size_t bytes, Cache* from = nullptr) noexcept {
       local.sweepDue = true;
       return;
     }
-    keepAll(*from);
+    (void)keepAll(*from);
   }
   sweep();
 }
 void lost(std::size_t bytes) noexcept { shared.freeBytes -= bytes; }
 
 // The rest of a chunk is not lost: it becomes blocks of the largest sizes
-// that fit.
+// that fit; how many, returned.
 template <class Count>
-void keepTail(Block** heads, Count* counts, char* bump, char* end) noexcept {
-  for (;;) {
+std::size_t keepTail(Block** heads, Count* counts, char* bump, char* end) noexcept {
+  for (std::size_t n = 0;; ++n) {
     std::size_t units = static_cast<std::size_t>(end - bump) / unitBytes;
-    if (units == 0) return;
+    if (units == 0) return n;
     if (units > maxUnits) units = maxUnits;
     push(heads[units], bump);
     ++counts[units];
@@ -351,10 +386,10 @@ void unlink(Cache& c) noexcept {
 // the shared pool, and it leaves the list. The caller sweeps, once for all
 // the caches it retires.
 void retireCache(Cache& c) noexcept {
-  keepAll(c);
+  (void)keepAll(c);
   std::size_t bytes = 0;
   if (c.bump) {
-    keepTail(shared.head, shared.count, c.bump, c.bumpEnd);
+    shared.fed += keepTail(shared.head, shared.count, c.bump, c.bumpEnd);
     bytes += static_cast<std::size_t>(c.bumpEnd - c.bump);
     publishCounts();
   }
@@ -425,20 +460,24 @@ void enrol(Local& l) noexcept {
   }
 }
 
-// With the lock held: a thread's lists join the shared pool's.
-void keepAll(Cache& c) noexcept {
-  std::size_t bytes = 0;
+// With the lock held: a thread's lists join the shared pool's; how many
+// blocks, returned.
+std::size_t keepAll(Cache& c) noexcept {
+  std::size_t bytes = 0, blocks = 0;
   for (std::size_t u = 1; u < classes; ++u) {
     while (Block* b = c.head[u]) {
       c.head[u] = b->next;
       push(shared.head[u], b);
       ++shared.count[u];
+      ++blocks;
       bytes += u * unitBytes;
     }
     c.count[u] = 0;
     publish(u);
   }
   shared.freeBytes += bytes;
+  shared.fed += blocks;
+  return blocks;
 }
 
 // The thread ends: its cache goes to the shared pool and is free for the
@@ -487,15 +526,16 @@ void adopt(std::size_t u) noexcept {
   shared.head[u] = first;
   shared.count[u] = n;
   shared.freeBytes += n * u * unitBytes;
+  shared.fed += n;
   shared.orphanList[u] = withList(o->next, u);
   publish(u);
 }
 
 // With the lock held: the rest of a run being carved joins the shared lists.
 void tailToShared(char* bump, char* end) noexcept {
-  keepTail(shared.head, shared.count, bump, end);
+  const std::size_t blocks = keepTail(shared.head, shared.count, bump, end);
   publishCounts();
-  gained(static_cast<std::size_t>(end - bump));
+  gained(static_cast<std::size_t>(end - bump), blocks);
 }
 
 struct Run {
@@ -617,7 +657,7 @@ void releaseRetired(void* p, std::size_t units) noexcept {
   ++shared.count[units];
   publish(units);
   shared.retiredInUse -= static_cast<std::int64_t>(units * unitBytes);
-  gained(units * unitBytes);
+  gained(units * unitBytes, 1);
 }
 
 // The thread's list of this class is empty: take a batch from the shared
@@ -689,7 +729,7 @@ void releaseRetired(void* p, std::size_t units) noexcept {
   c.count[units] -= n;
   shared.count[units] += n;
   publish(units);
-  gained(n * units * unitBytes, &c);
+  gained(n * units * unitBytes, n, &c);
 }
 
 [[gnu::noinline]] void releaseSlow(Local& l, void* p, std::size_t units) noexcept {
@@ -737,11 +777,14 @@ void beginDrop() noexcept { ++local.dropping; }
 
 void endDrop(std::size_t bytes) noexcept {
   Local& l = local;
-  if (--l.dropping != 0 || (bytes < settleBytes && !l.sweepDue)) return;
+  if (--l.dropping != 0) return;
+  std::size_t own = l.dropFed;
+  l.dropFed = 0;
+  if (bytes < settleBytes && !l.sweepDue) return;
   l.sweepDue = false;
   std::lock_guard lock(shared.m);
-  if (l.state == Live) keepAll(*l.cache);
-  if (sweepDue()) sweep();
+  if (l.state == Live) own += keepAll(*l.cache);
+  if (sweepDue(own)) sweep();
 }
 
 Stats stats() noexcept {

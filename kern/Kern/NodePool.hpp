@@ -14,7 +14,8 @@
 // to the shared pool at the next stats(), or at an enrolment that looks
 // (one in as many as there are threads enrolled). Once the
 // shared pool holds more than a threshold of free blocks, the chunks all of
-// whose blocks are among them go back to the system. The shared pool's lock
+// whose blocks are among them go back to the system, each look over the
+// free blocks paid for by the blocks released since the last. The shared pool's lock
 // is held across fork, so a child never inherits it taken; in the child
 // the lists and chunk tails of the parent's other threads go to the shared
 // pool as it needs them, unwritten until then.
@@ -60,9 +61,10 @@ void release(void* p, std::size_t units) noexcept;
 // free chunks wait until the outermost release is over (mid-release no
 // chunk is whole yet); then, if one was due or the tree held settleBytes
 // or more, the thread's lists join the shared pool and, once the free
-// blocks have doubled since the last sweep, whole free chunks past the
-// pool's reserve go back to the system (so a map built and dropped over and
-// over reuses its chunks rather than mapping them anew each time).
+// blocks have grown enough since the last sweep and the blocks released
+// since (the tree's own among them) pay for its walk, whole free chunks past
+// the pool's reserve go back to the system (so a map built and dropped over
+// and over reuses its chunks rather than mapping them anew each time).
 inline constexpr std::size_t settleBytes = std::size_t{1} << 20;
 void beginDrop() noexcept;
 void endDrop(std::size_t bytes) noexcept;
