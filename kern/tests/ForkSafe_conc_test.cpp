@@ -2,6 +2,7 @@
 // the child finds every lock free; the forking thread keeps its own holds in
 // the child; holders never wait for a fork; the locks exclude as they should.
 #include <gtest/gtest.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <Kern/ForkSafe.hpp>
@@ -29,6 +30,13 @@ constinit Kern::ForkSafeSharedMutex shared;
 static_assert(std::is_trivially_destructible_v<Kern::ForkSafeMutex>);
 static_assert(std::is_trivially_destructible_v<Kern::ForkSafeRecursiveMutex>);
 static_assert(std::is_trivially_destructible_v<Kern::ForkSafeSharedMutex>);
+
+// A child's end. Straight to the kernel: the thread sanitizer's _exit would
+// report the parent's threads, which the child does not have, as leaked.
+[[noreturn]] void childExit(int code) {
+  ::syscall(SYS_exit_group, code);
+  ::_exit(code);
+}
 
 // One way of holding: take() and give() on one thread.
 struct Kind {
@@ -80,7 +88,7 @@ TEST(ForkSafe, AForkWaitsForAnotherThreadsHoldAndTheChildFindsTheLockFree) {
     const pid_t pid = ::fork();
     if (pid == 0) {
       takeEveryLock();
-      ::_exit(0);
+      childExit(0);
     }
     const auto waited = Clock::now() - start;
     b.join();
@@ -109,7 +117,7 @@ TEST(ForkSafe, AForkFromInsideNestedHoldsKeepsThemInTheChild) {
       std::thread t(takeEveryLock);
       t.join();
       plain.lock();
-      ::_exit(0);
+      childExit(0);
     }
     ASSERT_GT(pid, 0);
     EXPECT_EQ(KernTest::waitChild(pid, 5s), "");
@@ -162,7 +170,7 @@ TEST(ForkSafe, ChildrenForkedAmidChurningHoldsAllFinish) {
     const pid_t pid = ::fork();
     if (pid == 0) {
       takeEveryLock();
-      ::_exit(0);
+      childExit(0);
     }
     ASSERT_GT(pid, 0);
     children.push_back(pid);
@@ -224,7 +232,7 @@ TEST(ForkSafe, TheLocksExcludeAsTheStandardOnesDo) {
   std::thread setter([&] {
     std::this_thread::sleep_for(20ms);
     const pid_t pid = ::fork();
-    if (pid == 0) ::_exit(0);
+    if (pid == 0) childExit(0);
     (void)KernTest::waitChild(pid, 5s);
     std::lock_guard g(plain);
     ready = true;
