@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <Data/Text/CaseFold.hpp>
+#include <Kern/Lazy.hpp>
 #include <Kern/Region.hpp>
 #include <Kern/TextCodec.hpp>
 #include <System/Environment.hpp>
@@ -71,6 +72,10 @@ int unfinishedChildren(const std::function<void()>& call, int children) {
 struct Call {
   const char* name;
   std::function<void()> call;
+  // Starts threads and allocates throughout: under the address sanitizer,
+  // whose allocator keeps its locks through a fork, its children would hang
+  // there instead.
+  bool manyAllocations = false;
 };
 
 TEST(ForkLocks, AChildForkedAmidAnotherThreadsCallMakesItToo) {
@@ -88,10 +93,34 @@ TEST(ForkLocks, AChildForkedAmidAnotherThreadsCallMakesItToo) {
            (void)r->allocate(3000, 8, where);
          }
        }},
+      // the wait stripes of lazy values: a thread forces values another
+      // evaluates, each waking it through the value's stripe
+      {"lazy values waited for",
+       [] {
+         std::vector<Kern::Lazy<int>> xs;
+         for (int i = 0; i < 32; ++i)
+           xs.push_back(Kern::delay([] {
+             const auto until = std::chrono::steady_clock::now() + 20us;
+             while (std::chrono::steady_clock::now() < until) {
+             }
+             return 1;
+           }));
+         std::thread t([&] {
+           for (const auto& x : xs) (void)x.force();
+         });
+         for (const auto& x : xs) (void)x.force();
+         t.join();
+       },
+       true},
       // the C library's locale, made anew at each call
       {"localeEncoding", [] { (void)Kern::TextCodec::localeEncoding(); }},
   };
-  for (const Call& c : calls) EXPECT_EQ(unfinishedChildren(c.call, 80), 0) << c.name;
+  for (const Call& c : calls) {
+#ifdef FORK_LOCKS_ASAN
+    if (c.manyAllocations) continue;
+#endif
+    EXPECT_EQ(unfinishedChildren(c.call, 80), 0) << c.name;
+  }
 }
 
 // Case folding's table is made once per process, its first making asking
@@ -100,8 +129,7 @@ TEST(ForkLocks, AChildForkedAmidAnotherThreadsCallMakesItToo) {
 // forked while another thread makes the first fold.
 TEST(ForkLocks, AChildForkedAmidTheFirstCaseFoldFoldsToo) {
 #ifdef FORK_LOCKS_ASAN
-  // The sanitizer's own allocator keeps its locks through a fork, and the
-  // making allocates throughout: its children would hang there instead.
+  // The making allocates throughout (see Call::manyAllocations).
   GTEST_SKIP() << "the address sanitizer's allocator is not fork-safe";
 #endif
   int hung = 0;
