@@ -82,11 +82,27 @@ struct Stripe {
 };
 constexpr std::size_t kStripes = 64;
 
+constinit std::atomic<Stripe*> madeStripes{nullptr};
+
 Stripe& stripeOf(const LazyCellBase* c) {
   static constinit Kern::Once<Stripe* const> stripesOnce;
-  Stripe* const& stripes = stripesOnce.get([] { return new Stripe[kStripes]; });
+  Stripe* const& stripes = stripesOnce.get([] {
+    Stripe* s = new Stripe[kStripes];
+    madeStripes.store(s, std::memory_order_release);
+    return s;
+  });
   return stripes[(reinterpret_cast<std::uintptr_t>(c) >> 4) % kStripes];
 }
+
+// A child of fork() has only the forking thread, which was in no stripe: the
+// parent's other threads may have left a stripe's lock (or its condition's
+// own) taken, and their waits on its condition, so every stripe starts anew
+// (the old ones are abandoned, not destroyed).
+void renewStripesInChild() noexcept {
+  if (Stripe* s = madeStripes.load(std::memory_order_acquire))
+    for (std::size_t i = 0; i < kStripes; ++i) ::new (static_cast<void*>(&s[i])) Stripe;
+}
+[[maybe_unused]] const int stripesForkGuard = ::pthread_atfork(nullptr, nullptr, renewStripesInChild);
 
 bool underEvaluation(std::uint32_t st) noexcept { return st == kEvaluating || st == kEvaluatingWaited; }
 

@@ -9,17 +9,19 @@
 #include <string>
 
 #include <Kern/Exception.hpp>
+#include <Kern/ForkSafe.hpp>
 #include <Kern/Once.hpp>
 
 namespace Kern::Region {
 
 namespace {
 
-// Every registered block: start -> (end, owner).
+// Every registered block: start -> (end, owner). The lock is fork-safe, so
+// that a child forked while another thread adds or drops a block finds it free.
 struct Registry {
-  std::shared_mutex m;
   std::map<std::uintptr_t, std::pair<std::uintptr_t, const Region*>> blocks;
 };
+constinit Kern::ForkSafeSharedMutex registryLock;
 Registry& registry() {
   static constinit Kern::Once<Registry> r;  // outlives every region, also at exit
   return r.get([] { return Registry(); });
@@ -28,7 +30,7 @@ Registry& registry() {
 const Region* ownerOf(const void* p) noexcept {
   const auto a = reinterpret_cast<std::uintptr_t>(p);
   Registry& r = registry();
-  std::shared_lock lk(r.m);
+  std::shared_lock lk(registryLock);
   auto it = r.blocks.upper_bound(a);
   if (it == r.blocks.begin()) return nullptr;
   --it;
@@ -63,7 +65,7 @@ Region::~Region() {
   const std::uint32_t n = blockCount();
   {
     Registry& reg = registry();
-    std::unique_lock lk(reg.m);
+    std::unique_lock lk(registryLock);
     for (std::uint32_t i = 0; i < n; ++i) reg.blocks.erase(reinterpret_cast<std::uintptr_t>(block(i)));
   }
   for (std::uint32_t i = 0; i < n; ++i) freeBlock(block(i));
@@ -105,7 +107,7 @@ void Region::append(std::uint8_t* b) {
   }
   {
     Registry& reg = registry();
-    std::unique_lock lk(reg.m);
+    std::unique_lock lk(registryLock);
     const auto a = reinterpret_cast<std::uintptr_t>(b);
     reg.blocks[a] = {a + header(b).size, this};  // allocates a map node
   }

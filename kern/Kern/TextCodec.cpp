@@ -4,10 +4,11 @@
 #include <locale.h>
 
 #include <cstdio>
+#include <atomic>
 #include <memory>
-#include <mutex>
 
 #include <Kern/Exception.hpp>
+#include <Kern/ForkSafe.hpp>
 #include <Kern/Once.hpp>
 
 namespace Kern::TextCodec {
@@ -295,11 +296,16 @@ TextEncoding mkUTF16LE(CodingFailureMode mode) {
           [mode] { return encoderOf(utf16leEncode, mode, 2); }};
 }
 TextEncoding localeEncoding() {
-  // A locale object of its own, so the process's locale stays as it is.
+  // A locale object of its own, so the process's locale stays as it is. The
+  // C library makes it under a lock of its own, which a fork must not find
+  // taken: the call is made under a hold that a fork waits for.
   std::string name = "UTF-8";
-  if (const locale_t loc = ::newlocale(LC_CTYPE_MASK, "", static_cast<locale_t>(nullptr))) {
-    name = ::nl_langinfo_l(CODESET, loc);
-    ::freelocale(loc);
+  {
+    Kern::ForkHold hold;
+    if (const locale_t loc = ::newlocale(LC_CTYPE_MASK, "", static_cast<locale_t>(nullptr))) {
+      name = ::nl_langinfo_l(CODESET, loc);
+      ::freelocale(loc);
+    }
   }
   constexpr auto mode = CodingFailureMode::ErrorOnCodingFailure;
   if (name == "ANSI_X3.4-1968" || name == "ASCII" || name == "US-ASCII")
@@ -322,21 +328,30 @@ const TextEncoding& utf16le() {
 }
 
 namespace {
-std::mutex fsLock;
-std::shared_ptr<const TextEncoding>& fsEncoding() {
-  static constinit Kern::Once<std::shared_ptr<const TextEncoding>> e;
-  return e.get([] { return std::make_shared<const TextEncoding>(mkUTF8(CodingFailureMode::RoundtripFailure)); });
+// The file-system encoding, read by every environment look-up and file name:
+// published whole and never changed or freed, so that a read takes no lock
+// (nor can a fork leave one taken). Each encoding set stays, linked from the
+// one after it; a program sets it once or a few times.
+struct FsEncoding {
+  TextEncoding e;
+  const FsEncoding* before;
+};
+constinit std::atomic<const FsEncoding*> fsEncoding{nullptr};
+
+const FsEncoding& fsDefault() {
+  static constinit Kern::Once<const FsEncoding> e;
+  return e.get([] { return FsEncoding{mkUTF8(CodingFailureMode::RoundtripFailure), nullptr}; });
 }
 }  // namespace
 
 TextEncoding getFileSystemEncoding() {
-  std::lock_guard<std::mutex> g(fsLock);
-  return *fsEncoding();
+  const FsEncoding* p = fsEncoding.load(std::memory_order_acquire);
+  return p != nullptr ? p->e : fsDefault().e;
 }
 void setFileSystemEncoding(TextEncoding e) {
-  auto next = std::make_shared<const TextEncoding>(std::move(e));
-  std::lock_guard<std::mutex> g(fsLock);
-  fsEncoding() = std::move(next);
+  auto* next = new FsEncoding{std::move(e), fsEncoding.load(std::memory_order_relaxed)};
+  while (!fsEncoding.compare_exchange_weak(next->before, next, std::memory_order_release, std::memory_order_relaxed)) {
+  }
 }
 
 }  // namespace Kern::TextCodec

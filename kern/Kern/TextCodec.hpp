@@ -19,8 +19,9 @@
 // A TextEncoding is a name and two factories, each giving a fresh instance.
 // The codecs here are strict UTF-8 and UTF-16LE (`utf8`, `utf16le`; any mode
 // with `mkUTF8`, `mkUTF16LE`). The file-system encoding is process-wide,
-// read at every call: UTF-8 in the round-trip mode until a program sets
-// another with `setFileSystemEncoding`.
+// read at every call without a lock: UTF-8 in the round-trip mode until a
+// program sets another with `setFileSystemEncoding` (each encoding set is
+// kept for the life of the process, so that a read never waits for a set).
 //
 // Errors raised by recovery are IOErrors of the invalid-argument kind, at
 // "recoverDecode" ("cannot decode byte sequence starting at byte 0x..") or

@@ -6,6 +6,7 @@
 #include <unicode/ustring.h>
 
 #include <vector>
+#include <Kern/ForkSafe.hpp>
 #include <Kern/Once.hpp>
 
 namespace Data::Text::detail {
@@ -43,11 +44,19 @@ Built* build() {
   // character has a decomposition, so the characters that have one are tried
   // as well: a character without one is in the first set exactly when it
   // changes.
+  //
+  // The Unicode library makes the data behind a property's set on first use,
+  // under a lock of its own, which a fork must not find taken: those calls
+  // are made under a hold that a fork waits for. The folds themselves read
+  // data built into the library.
   UErrorCode err = U_ZERO_ERROR;
   USet* set = uset_openEmpty();
-  uset_applyIntPropertyValue(set, UCHAR_CHANGES_WHEN_CASEFOLDED, 1, &err);
   USet* decomposed = uset_openEmpty();
-  uset_applyIntPropertyValue(decomposed, UCHAR_NFD_QUICK_CHECK, UNORM_NO, &err);
+  {
+    Kern::ForkHold hold;
+    uset_applyIntPropertyValue(set, UCHAR_CHANGES_WHEN_CASEFOLDED, 1, &err);
+    uset_applyIntPropertyValue(decomposed, UCHAR_NFD_QUICK_CHECK, UNORM_NO, &err);
+  }
   uset_addAll(set, decomposed);
   uset_close(decomposed);
   const int32_t ranges = U_SUCCESS(err) ? uset_getItemCount(set) : 0;
