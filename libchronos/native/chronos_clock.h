@@ -15,7 +15,9 @@ extern "C" {
 /* tzset, then localtime_r of t: the offset east of UTC in seconds, *dst the
    daylight-saving flag and *name the abbreviation (owned by the C library,
    valid only until its next zone call); CHRONOS_TZ_FAILED, leaving both
-   untouched, when localtime_r fails. */
+   untouched, when localtime_r fails. The bare C call: a fork while it runs
+   may leave the C library's zone lock taken in the child, which the C++
+   queries (getTimeZone and the others) prevent. */
 long get_current_timezone_seconds(time_t t, int* dst, char** name);
 
 /* The same, copying the abbreviation into name (at most len - 1 bytes and a

@@ -290,15 +290,17 @@ struct ids {
   int ngroups;
 };
 
-static int lookup_ids(const gid_t* gid_ptr, const uid_t* uid_ptr, struct ids* ids, const char** failed_step) {
-  memset(ids, 0, sizeof *ids);
-  if (gid_ptr) {
-    ids->have_gid = 1;
-    ids->gid = *gid_ptr;
-  }
-  if (!uid_ptr) return 0;
-  ids->have_uid = 1;
-  ids->uid = *uid_ptr;
+struct user_lookup {
+  const uid_t* uid_ptr;
+  struct ids* ids;
+  const char** failed_step;
+};
+
+/* The user's entry and groups, through spawn_guarded_lookup. */
+static int look_up_user(void* arg) {
+  const uid_t* uid_ptr = ((struct user_lookup*)arg)->uid_ptr;
+  struct ids* ids = ((struct user_lookup*)arg)->ids;
+  const char** failed_step = ((struct user_lookup*)arg)->failed_step;
   long sz = sysconf(_SC_GETPW_R_SIZE_MAX);
   size_t len = sz > 0 ? (size_t)sz : 16384;
   char* buf = NULL;
@@ -359,6 +361,19 @@ static int lookup_ids(const gid_t* gid_ptr, const uid_t* uid_ptr, struct ids* id
   ids->groups = gs;
   ids->ngroups = n;
   return 0;
+}
+
+static int lookup_ids(const gid_t* gid_ptr, const uid_t* uid_ptr, struct ids* ids, const char** failed_step) {
+  memset(ids, 0, sizeof *ids);
+  if (gid_ptr) {
+    ids->have_gid = 1;
+    ids->gid = *gid_ptr;
+  }
+  if (!uid_ptr) return 0;
+  ids->have_uid = 1;
+  ids->uid = *uid_ptr;
+  struct user_lookup l = {uid_ptr, ids, failed_step};
+  return spawn_guarded_lookup(look_up_user, &l);
 }
 
 static void report_child_failure(int fd, const char* step) __attribute__((noreturn));

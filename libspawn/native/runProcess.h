@@ -63,6 +63,11 @@ pid_t do_spawn_fork(char* const argv[], const char* work_dir, char* const envp[]
                     struct std_handle* out, struct std_handle* err, const gid_t* gid_ptr,
                     const uid_t* uid_ptr, int32_t flags, const sigset_t* to_default, const char** failed_step);
 
+/* Runs look(arg) and returns its result, errno as look left it: the fork
+ * path's user and group look-ups go through it (defined by the C++ side,
+ * which keeps a fork from landing amid them). */
+int spawn_guarded_lookup(int (*look)(void*), void* arg);
+
 /* The descriptor limit, cached; 256 when the system tells none. */
 int32_t get_max_fd(void);
 

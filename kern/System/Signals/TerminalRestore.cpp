@@ -8,6 +8,7 @@
 #include <mutex>
 #include <thread>
 
+#include <Kern/ForkSafe.hpp>
 #include <System/Signals.hpp>
 
 namespace System::Signals {
@@ -29,7 +30,11 @@ struct Slot {
 
 std::array<Slot, 8> slots;
 std::atomic<int> handlersRunning{0};
-std::mutex lock;  // arming, disarming and the dispositions
+// Arming, disarming and the dispositions. Fork-safe, so that a child forked
+// while another thread arms finds it free: what it covers is bounded (the
+// handlers installed through the signal machinery, whose own fork handler
+// runs after a fork's wait for the holders of this kind, and onContinue).
+constinit Kern::ForkSafeMutex lock;
 int armedCount = 0;
 unsigned long arms = 0;  // under `lock`
 

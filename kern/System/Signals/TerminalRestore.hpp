@@ -5,7 +5,8 @@
 // default action, so the process still ends by that signal; SIGTSTP does the
 // same and, once the process goes on, sets the modes that were in force at
 // arm() again and writes the enter string; SIGCONT sets them too and runs
-// onContinue on a thread of its own. Only the signals whose disposition is
+// onContinue on a thread of its own (under the restorer's lock, which a fork
+// waits for: short work that waits for no other thread). Only the signals whose disposition is
 // the default one when the first object is armed are handled, and only until
 // the last one is disarmed: a program's own handler and an ignored signal
 // stay as they are.

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include <Kern/Char.hpp>
+#include <Kern/ForkSafe.hpp>
 #include <Kern/Unicode.hpp>
 #include <Kern/Once.hpp>
 #include <System/Signals.hpp>
@@ -52,6 +53,37 @@ void freshLocksInChild() noexcept {
   creation = new MVar<std::monostate>(Kern::Conc::newMVar(std::monostate{}));
 }
 [[maybe_unused]] const int childForkGuard = pthread_atfork(nullptr, nullptr, freshLocksInChild);
+
+}  // namespace
+
+// The C library's user and group look-ups take its own locks, which a child
+// forked while another thread is inside one finds taken for good: each is
+// made under a fork hold, so a fork waits for it. Not the process's first:
+// that one loads the look-up configuration and modules, whose initialisers
+// may register fork handlers, and doing that while a fork waits for the hold
+// would wait for ever (the C library holds its handler list meanwhile). It
+// is made once, outside any hold; a fork amid it remains unguarded.
+extern "C" int spawn_guarded_lookup(int (*look)(void*), void* arg) {
+  static constinit Kern::Once<const bool> firstMade;
+  int r = 0;
+  int e = 0;
+  bool mine = false;
+  (void)firstMade.get([&] {
+    r = look(arg);
+    e = errno;
+    mine = true;
+    return true;
+  });
+  if (!mine) {
+    const Kern::ForkHold hold;
+    r = look(arg);
+    e = errno;
+  }
+  errno = e;
+  return r;
+}
+
+namespace {
 
 [[noreturn, gnu::cold]] void raiseErrno(const std::string& location, int e) {
   throw Kern::errnoToIOError(location, e);

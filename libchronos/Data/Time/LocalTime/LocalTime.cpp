@@ -14,6 +14,7 @@
 #include <Data/Time/LocalTime/Internal/TimeZone.hpp>
 #include <Data/Time/LocalTime/Internal/ZonedTime.hpp>
 #include <Kern/Exception.hpp>
+#include <Kern/ForkSafe.hpp>
 
 namespace Data::Time {
 
@@ -74,7 +75,13 @@ TimeZone getTimeZoneAtSeconds(std::int64_t s) {
   // the text it points to at its next zone call.
   char name[256];
   int dst = 0;
-  long r = chronos_timezone_seconds_copy(time_t(s), &dst, name, sizeof name);
+  long r = 0;
+  {
+    // tzset and localtime_r take the C library's time-zone lock: a fork
+    // waits until this thread is out, so its child never finds it taken.
+    const Kern::ForkHold hold;
+    r = chronos_timezone_seconds_copy(time_t(s), &dst, name, sizeof name);
+  }
   if (r == CHRONOS_TZ_FAILED) zoneQueryFailed();
   return TimeZone{detail::floorDiv(r, 60), dst == 1, Kern::fromUtf8(name)};
 }

@@ -9,8 +9,9 @@
 #include <utility>
 #include <vector>
 
-#include <Kern/Ref.hpp>
+#include <Kern/ForkSafe.hpp>
 #include <Kern/Once.hpp>
+#include <Kern/Ref.hpp>
 
 namespace Control::Concurrent::STM::detail {
 
@@ -47,8 +48,10 @@ class NodeCache {
   };
   // Batches of exactly `batch` blocks each, linked through their first block's
   // second word. Never destroyed: threads may return blocks until the very end.
+  // Its lock is fork-safe: a child forked while another thread hands batches
+  // over finds it free.
   struct Shared {
-    std::mutex m;
+    Kern::ForkSafeMutex m;
     std::vector<Free*> batches;
     std::atomic<std::size_t> size{0};  // batches.size(), read without the lock
   };

@@ -5,9 +5,9 @@
 #include <mutex>
 #include <ostream>
 
+#include <Kern/ForkSafe.hpp>
 #include <Kern/Show.hpp>
 #include <Kern/TextCodec.hpp>
-#include <Kern/Once.hpp>
 #include <System/Environment.hpp>
 #include <promptly_terminfo.h>
 
@@ -23,13 +23,12 @@ namespace {
 
 // The library keeps one current description for the whole process. Never
 // destroyed: a description may be freed by a static's destructor at exit.
-std::recursive_mutex& dbLock() {
-  static constinit Kern::Once<std::recursive_mutex> m;
-  return m.get([] { return std::recursive_mutex(); });
-}
+// Fork-safe: a child forked while another thread reads the database finds
+// it free.
+constinit Kern::ForkSafeRecursiveMutex dbLock;
 
 struct Current {
-  std::lock_guard<std::recursive_mutex> lock{dbLock()};
+  std::lock_guard<Kern::ForkSafeRecursiveMutex> lock{dbLock};
   void* old;
   explicit Current(const Terminal& t) : old(promptly_ti_set_cur(t.impl()->term)) {}
   Current(const Current&) = delete;
@@ -40,7 +39,7 @@ struct Current {
 }  // namespace
 
 Terminal::Impl::~Impl() {
-  const std::lock_guard lock(dbLock());
+  const std::lock_guard lock(dbLock);
   promptly_ti_free(term);
 }
 
@@ -48,7 +47,7 @@ const std::string& Terminal::name() const noexcept { return impl_->name; }
 
 Terminal setupTerm(const std::string& nameArg) {
   const std::string name = nameArg.empty() ? "dumb" : nameArg;
-  const std::lock_guard lock(dbLock());
+  const std::lock_guard lock(dbLock);
   int err = 0;
   void* t = promptly_ti_setup(name.c_str(), STDOUT_FILENO, &err);
   if (t == nullptr) throw SetupTermError("setupTerm: Couldn't look up terminfo entry " + Kern::toUtf8(Kern::show(name)));

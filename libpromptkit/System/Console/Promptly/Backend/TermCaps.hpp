@@ -45,7 +45,9 @@ class Terminal {
 // The description that TERM names (unset or empty: "dumb").
 [[nodiscard]] Terminal setupTermFromEnv();
 
-// Runs f with t current, the previous description current again after.
+// Runs f with t current, the previous description current again after. f
+// runs under the database's lock, which a fork waits for: look-ups and
+// nothing that waits for another thread.
 void withCurTerm(const Terminal& t, const std::function<void()>& f);
 
 [[nodiscard]] bool getFlag(const Terminal& t, const std::string& cap);
