@@ -197,6 +197,9 @@ namespace detail {
 // rethrown by `throw;` or std::rethrow_exception; a copy thrown anew is the
 // handler's own), or a SomeException whose isAsync() holds.
 [[nodiscard]] bool isAsyncException(const std::exception_ptr& e) noexcept;
+// Rethrows e, a failure a value kept, as this thread's own: synchronous
+// from here on even if it was once delivered to the thread by throwTo.
+[[noreturn]] void rethrowKept(const std::exception_ptr& e);
 }  // namespace detail
 
 }  // namespace Kern

@@ -155,7 +155,7 @@ struct LazyCell : LazyCellBase {
       case kIndirect:
         return target->value;
       default:
-        std::rethrow_exception(error);
+        rethrowKept(error);
     }
   }
 
