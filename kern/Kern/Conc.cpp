@@ -524,9 +524,8 @@ bool isAsyncException(const std::exception_ptr& e) noexcept {
   }
 }
 
-void rethrowKept(const std::exception_ptr& e) {
+void keptFailureRaised(const std::exception_ptr& e) noexcept {
   if (Conc::detail::ThreadHot* h = Conc::detail::tlsHot) static_cast<Conc::detail::ThreadRec*>(h)->forgetDelivered(e);
-  std::rethrow_exception(e);
 }
 
 }  // namespace Kern::detail

@@ -155,7 +155,8 @@ struct LazyCell : LazyCellBase {
       case kIndirect:
         return target->value;
       default:
-        rethrowKept(error);
+        keptFailureRaised(error);
+        std::rethrow_exception(error);
     }
   }
 
