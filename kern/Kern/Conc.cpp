@@ -60,18 +60,33 @@ struct ThreadRec : ThreadHot {
 
   // Owner only: the exceptions last raised here by delivery, by identity,
   // so that a handler can tell them from its own code's whatever their
-  // type. A few, for one delivered while another is still being handled.
+  // type; the latest last. A few, for one delivered while another is still
+  // being handled. The same object delivered again (raised again later by
+  // a destructor) moves to the end instead of taking another slot, so
+  // re-deliveries never push out one still propagating.
   static constexpr std::size_t deliveredKept = 4;
   std::exception_ptr delivered[deliveredKept];
-  std::size_t deliveredNext = 0;
   [[noreturn]] void raiseDelivered(std::exception_ptr x) {
-    delivered[deliveredNext++ % deliveredKept] = x;
+    // The slot given up: x's own, else a free one, else the oldest.
+    std::size_t i = deliveredKept;
+    for (std::size_t j = 0; j < deliveredKept && i == deliveredKept; ++j)
+      if (delivered[j] == x) i = j;
+    for (std::size_t j = 0; j < deliveredKept && i == deliveredKept; ++j)
+      if (!delivered[j]) i = j;
+    if (i == deliveredKept) i = 0;
+    for (; i + 1 < deliveredKept; ++i) delivered[i].swap(delivered[i + 1]);
+    delivered[deliveredKept - 1] = x;
     std::rethrow_exception(std::move(x));
   }
   bool wasDelivered(const std::exception_ptr& x) const noexcept {
     for (const std::exception_ptr& d : delivered)
       if (d && d == x) return true;
     return false;
+  }
+  // x raised again synchronously: no longer one being delivered.
+  void forgetDelivered(const std::exception_ptr& x) noexcept {
+    for (std::exception_ptr& d : delivered)
+      if (d == x) d = nullptr;
   }
 
   // Under m: wakes a blocking wait of the owner, if it is in one.
@@ -507,6 +522,10 @@ bool isAsyncException(const std::exception_ptr& e) noexcept {
   } catch (...) {
     return false;
   }
+}
+
+void keptFailureRaised(const std::exception_ptr& e) noexcept {
+  if (Conc::detail::ThreadHot* h = Conc::detail::tlsHot) static_cast<Conc::detail::ThreadRec*>(h)->forgetDelivered(e);
 }
 
 }  // namespace Kern::detail

@@ -197,6 +197,10 @@ namespace detail {
 // rethrown by `throw;` or std::rethrow_exception; a copy thrown anew is the
 // handler's own), or a SomeException whose isAsync() holds.
 [[nodiscard]] bool isAsyncException(const std::exception_ptr& e) noexcept;
+// Called just before e, a failure a value kept, is rethrown: it is this
+// thread's own from here on, synchronous even if it was once delivered to
+// the thread by throwTo. (Not a call that raises: one frame fewer to unwind.)
+void keptFailureRaised(const std::exception_ptr& e) noexcept;
 }  // namespace detail
 
 }  // namespace Kern

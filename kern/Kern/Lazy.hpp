@@ -155,6 +155,7 @@ struct LazyCell : LazyCellBase {
       case kIndirect:
         return target->value;
       default:
+        keptFailureRaised(error);
         std::rethrow_exception(error);
     }
   }

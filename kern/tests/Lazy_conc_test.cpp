@@ -266,4 +266,49 @@ TEST(LazyConc, AnyExceptionThrownToTheEvaluatingThreadSuspendsTheEvaluation) {
     }
 }
 
+// A shared value's failure that a worker sent to this thread by throwTo and
+// this thread caught, met again from the value that keeps it: it is this
+// thread's own failure now, kept by the values that depend on it, each
+// computed once.
+TEST(LazyConc, AKeptFailureOnceThrownToTheThreadIsSynchronousWhenMetAgain) {
+  using Runs = std::shared_ptr<std::atomic<int>>;
+  struct Case {
+    const char* name;
+    Lazy<int> (*dependent)(const Lazy<int>& failed, Runs runs);
+  };
+  const Case cases[] = {
+      {"a deferred value forcing it",
+       [](const Lazy<int>& v, Runs runs) {
+         return Kern::delay([v, runs] {
+           ++*runs;
+           return v.value() + 1;
+         });
+       }},
+      {"a map forcing it",
+       [](const Lazy<int>& v, Runs runs) {
+         return Lazy<int>(1).map([v, runs](int x) {
+           ++*runs;
+           return x + v.value();
+         });
+       }},
+      {"a continuation forcing it",
+       [](const Lazy<int>& v, Runs runs) {
+         return Lazy<int>::defer([v, runs] {
+           ++*runs;
+           return Lazy<int>(v.value());
+         });
+       }},
+  };
+  for (const auto& [name, dependent] : cases) {
+    SCOPED_TRACE(name);
+    const Lazy<int> v = Kern::delay([]() -> int { throw Plain{}; });
+    ConcTest::failureSentHere(v);
+    auto runs = std::make_shared<std::atomic<int>>(0);
+    const Lazy<int> d = dependent(v, runs);
+    for (int i = 0; i < 3; ++i) EXPECT_THROW((void)d.value(), Plain);
+    EXPECT_TRUE(d.isEvaluated());
+    EXPECT_EQ(runs->load(), 1);
+  }
+}
+
 }  // namespace

@@ -50,6 +50,22 @@ TEST(AltIOKill, KillDuringTheLeftActionPassesThrough) {
   }
 }
 
+// A failure kept by a shared value, which a worker once sent to this
+// thread by throwTo, is the left action's own when it meets it again: <!>
+// takes the fallback.
+TEST(AltIOKill, AKeptFailureOnceThrownToTheThreadTakesTheFallback) {
+  const Kern::Lazy<int> sent = Kern::delay([]() -> int { throw Plain{}; });
+  ConcTest::failureSentHere(sent);
+  Outcome o;
+  const int got = A::alt<IO>([sent] { return sent.value(); },
+                             [&o] {
+                               ++o.fallbacks;
+                               return 2;
+                             })();
+  EXPECT_EQ(got, 2);
+  EXPECT_EQ(o.fallbacks.load(), 1);
+}
+
 TEST(AltIOKill, KillDuringManyAndSomeEndsNoList) {
   for (bool useSome : {false, true}) {
     std::atomic<int> runs{0};

@@ -11,6 +11,7 @@
 
 #include <Data/HashMap/Internal/Debug.hpp>
 
+#include "ConcTest.hpp"
 #include "KernTest.hpp"
 
 using Kern::Lazy;
@@ -65,6 +66,18 @@ TEST(VectorWithIndex, IndicesCountFromTheSliceStart) {
   EXPECT_EQ(std::vector<I>(t->begin(), t->end()), (std::vector<I>{10, 12, 14}));
   EXPECT_EQ(Kern::itraverse<Kern::MaybeF>([](I i, I x) { return i == 1 ? std::nullopt : std::optional<I>(x); }, v),
             std::nullopt);
+}
+
+// A failure kept by a shared value, which a worker once sent to this
+// thread by throwTo, is f's own when f meets it again: it goes in its slot.
+TEST(VectorWithIndex, AKeptFailureOnceThrownToTheThreadStaysInItsElement) {
+  struct Plain {};
+  const Lazy<I> sent = Kern::delay([]() -> I { throw Plain{}; });
+  ConcTest::failureSentHere(sent);
+  const auto m = Kern::imap([sent](I i, I x) { return i == 1 ? sent.value() : x; }, vec({5, 6, 7}));
+  EXPECT_EQ(m[0], 5);
+  EXPECT_EQ(m[2], 7);
+  EXPECT_THROW((void)m[1], Plain);
 }
 
 TEST(VectorWithIndex, FailuresStayInTheirElements) {

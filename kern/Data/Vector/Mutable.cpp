@@ -3,7 +3,10 @@
 namespace Data::Vector::detail {
 
 void raiseBottom(const Bottom& b) {
-  if (b.failure) std::rethrow_exception(b.failure);
+  if (b.failure) {
+    Kern::detail::keptFailureRaised(b.failure);
+    std::rethrow_exception(b.failure);
+  }
   throw Kern::ErrorCall("Data.Vector.Mutable: uninitialised element");
 }
 

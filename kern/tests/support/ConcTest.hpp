@@ -68,4 +68,27 @@ bool raised(const std::exception_ptr& e) {
   }
 }
 
+// Has a forked thread demand v, which fails, and send the failure to the
+// calling thread with throwTo; returns once the calling thread has caught
+// it. The object v keeps is then one this thread was once delivered.
+template <class L>
+void failureSentHere(const L& v) {
+  const Kern::Conc::ThreadId me = Kern::Conc::myThreadId();
+  Child worker = spawn([v, me] {
+    try {
+      (void)v.value();
+    } catch (...) {
+      Kern::Conc::throwTo(me, std::current_exception());
+    }
+  });
+  bool caught = false;
+  try {
+    Kern::Conc::threadDelay(30'000'000);
+  } catch (...) {
+    caught = true;
+  }
+  EXPECT_TRUE(caught);
+  EXPECT_EQ(worker.join(), nullptr);
+}
+
 }  // namespace ConcTest

@@ -107,7 +107,8 @@ struct Plus<Kern::Layers::IO> {
   static Kern::Lazy<std::function<A()>> zero() {
     using Act = std::function<A()>;
     static constinit Kern::Once<const Kern::Lazy<Act>> z;
-    return z.get([] { return Kern::Lazy<Act>::defer([]() -> Act { Kern::error("zero"); }); });
+    // Failing from the start: a made-once value holds no computation to run.
+    return z.get([] { return Kern::Lazy<Act>::failing(Kern::ErrorCall("zero")); });
   }
 };
 

@@ -154,11 +154,9 @@ std::optional<CTimespec> clockResolution(ClockId c) {
 }
 
 Kern::Lazy<CTimespec> detail::resolutionOnce(ClockId c, int (*getres)(ClockId, CTimespec*)) {
-  return Kern::Lazy<CTimespec>::defer([c, getres] {
-    CTimespec ts;
-    if (getres(c, &ts) != 0) throw Kern::errnoToIOError("clock_getres", errno);
-    return ts;
-  });
+  CTimespec ts;
+  if (getres(c, &ts) != 0) return Kern::Lazy<CTimespec>::failing(Kern::errnoToIOError("clock_getres", errno));
+  return ts;
 }
 
 CTimespec realtimeRes() {

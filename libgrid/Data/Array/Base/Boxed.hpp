@@ -87,7 +87,14 @@ namespace detail {
 template <class E>
 E coreBottom() {
   static constinit Kern::Once<const E> bottom;
-  return bottom.get([] { return E::defer([]() -> typename E::value_type { coreUndefinedElement(); }); });
+  // Failing from the start: a made-once value holds no computation to run.
+  return bottom.get([] {
+    try {
+      coreUndefinedElement();
+    } catch (...) {
+      return E::failing(std::current_exception());
+    }
+  });
 }
 template <class E, class I>
 std::shared_ptr<Cells<E>> newCells(const Bounds<I>& b, Int& n, bool core) {

@@ -372,9 +372,16 @@ using ElemOf = typename A::element_type;
 template <class E>
 E arrEleBottom() {
   if constexpr (Kern::isLazy<E>) {
-    // One shared cell; every demand raises the same failure.
+    // One shared cell; every demand raises the same failure. Failing from
+    // the start: a made-once value holds no computation to run.
     static constinit Kern::Once<const E> bottom;
-    return bottom.get([] { return E::defer([]() -> typename E::value_type { undefinedArrayElement(); }); });
+    return bottom.get([] {
+      try {
+        undefinedArrayElement();
+      } catch (...) {
+        return E::failing(std::current_exception());
+      }
+    });
   } else {
     undefinedArrayElement();
   }
