@@ -262,13 +262,6 @@ const Allowed ownHandlers[] = {
     {"kern/System/ReplaceFile.cpp", "gateMutex", "the write gate's: its fork handlers take it and let it go"},
     {"kern/System/ReplaceFile.cpp", "heldMutex", "the write gate's: its fork handlers take it and let it go"},
 };
-// PENDING, converted on another branch: drop each entry as its lock becomes
-// fork-safe (the test fails while an entry names a lock no longer there).
-const Allowed pending[] = {
-    {"libpromptkit/System/Console/Promptly/Backend/TermCaps.cpp", "m", "pending: terminfo's lock"},
-    {"kern/System/Signals/TerminalRestore.cpp", "lock", "pending: the terminal restorer's"},
-    {"libtxvars/Control/Concurrent/STM/List.hpp", "sOnce (Shared)", "pending: the list nodes' shared free batches"},
-};
 
 TEST(ForkSafeConvention, EveryProcessWideLockOfTheFamilyIsForkSafe) {
   const fs::path root = KERN_TEST_SOURCE_ROOT;
@@ -289,7 +282,6 @@ TEST(ForkSafeConvention, EveryProcessWideLockOfTheFamilyIsForkSafe) {
   }
   std::set<std::pair<std::string, std::string>> allowed;
   for (const Allowed& a : ownHandlers) allowed.insert({a.file, a.name});
-  for (const Allowed& a : pending) allowed.insert({a.file, a.name});
   std::string unsafe;
   std::set<std::pair<std::string, std::string>> seen;
   for (const Found& f : found) {
