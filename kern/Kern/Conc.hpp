@@ -620,7 +620,10 @@ class MVar {
         hand = w.box;
         return;
       }
-      if (!serve(**hand, &hand)) std::swap(value, hand);
+      if (serve(**hand, &hand))
+        hand->reset();  // what a taker's move left, so that the box goes back empty
+      else
+        std::swap(value, hand);
     }
     // Under m: as giveBack, for a helper that holds v in its own frame, T's
     // moves being unable to throw: v moves in, or to the first taker.
