@@ -3,6 +3,7 @@
 #include <Data/Primitive/MVar.hpp>
 #include <Data/Primitive/MutVar.hpp>
 #include <Data/Primitive/PrimVar.hpp>
+#include <Kern/Conc.hpp>
 
 #include <atomic>
 #include <condition_variable>
@@ -60,6 +61,31 @@ void atomic_fetch_add(benchmark::State& st) {
     Int old = a.fetch_add(1, std::memory_order_seq_cst);
     benchmark::DoNotOptimize(old);
   }
+}
+
+// The lock on one thread, uncontended: a take and a put, and the helpers
+// that take the value and put it back, each against that pair.
+void family_take_put(benchmark::State& st) {
+  auto m = Kern::Conc::newMVar(0);
+  for (auto _ : st) {
+    int v = Kern::Conc::takeMVar(m);
+    benchmark::DoNotOptimize(v);
+    Kern::Conc::putMVar(m, v + 1);
+  }
+}
+void family_modify_(benchmark::State& st) {
+  auto m = Kern::Conc::newMVar(0);
+  for (auto _ : st) Kern::Conc::modifyMVar_(m, [](const int& v) { return v + 1; });
+  benchmark::DoNotOptimize(Kern::Conc::takeMVar(m));
+}
+void family_with(benchmark::State& st) {
+  auto m = Kern::Conc::newMVar(0);
+  for (auto _ : st) benchmark::DoNotOptimize(Kern::Conc::withMVar(m, [](const int& v) { return v; }));
+}
+void family_modify_pair(benchmark::State& st) {
+  auto m = Kern::Conc::newMVar(0);
+  for (auto _ : st)
+    benchmark::DoNotOptimize(Kern::Conc::modifyMVar(m, [](const int& v) { return std::pair(v + 1, v); }));
 }
 
 constexpr int kBatch = 1000;
@@ -143,6 +169,10 @@ BENCHMARK(family_modify)->Name("family:atomic_modify_counter")->Threads(1)->Thre
 BENCHMARK(atomic_modify)->Name("std_atomic:atomic_modify_counter")->Threads(1)->Threads(8)->UseRealTime();
 BENCHMARK(family_fetch_add)->Name("family:fetch_add_int")->Threads(1)->Threads(8)->UseRealTime();
 BENCHMARK(atomic_fetch_add)->Name("std_atomic:fetch_add_int")->Threads(1)->Threads(8)->UseRealTime();
+BENCHMARK(family_take_put)->Name("family:mvar_take_put");
+BENCHMARK(family_modify_)->Name("family:mvar_modifyMVar_");
+BENCHMARK(family_with)->Name("family:mvar_withMVar");
+BENCHMARK(family_modify_pair)->Name("family:mvar_modifyMVar");
 BENCHMARK(family_handoff)->Name("family:handoff_1000")->UseRealTime();
 BENCHMARK(cv_handoff)->Name("mutex_cv:handoff_1000")->UseRealTime();
 

@@ -379,7 +379,7 @@ auto finally(A&& action, F&& finaliser) {
 }
 
 namespace detail {
-template <class T>
+template <class T, bool InFrame = std::is_nothrow_move_constructible_v<T>>
 class MVarHand;
 }  // namespace detail
 
@@ -400,6 +400,15 @@ class MVarHand;
 template <class T>
 class MVar {
   using Slot = std::optional<T>;
+  // A slot the content can live in: the variable's own, or a spare one of
+  // the boxes it keeps for its helpers, which take a whole box and put a
+  // whole one back.
+  struct Box : Slot {
+    Box* next = nullptr;  // in the list of spare boxes
+    // Emptied outside the lock by the helper that last held it; it stays in
+    // the spare list meanwhile, and nobody takes it until that is done.
+    std::atomic<bool> busy{false};
+  };
   struct Waiter {
     Waiter* prev = nullptr;
     Waiter* next = nullptr;
@@ -408,7 +417,7 @@ class MVar {
   };
   struct TakeWaiter : Waiter {
     Slot own;
-    Slot* into = &own;         // where a put moves the value: own, or a helper's box
+    Slot* into = &own;  // where a put moves the value: own, or a helper's box
     // What copying or moving the value to own raised; never set for a box,
     // since a put whose move fails raises itself and a put-back swaps boxes.
     std::exception_ptr error;
@@ -417,7 +426,7 @@ class MVar {
   };
   struct PutWaiter : Waiter {
     T* value = nullptr;        // a put's value, moved in
-    Slot* box = nullptr;       // or a helper's full box, which goes in whole
+    Box* box = nullptr;        // or a helper's full box, which goes in whole
     std::exception_ptr error;  // what moving the value in raised
   };
   struct List {
@@ -443,20 +452,81 @@ class MVar {
   };
   struct State : RefCounted {
     std::mutex m;
-    // The content is one slot: the variable's own at first, later perhaps a
-    // box a helper brought. A helper takes the whole slot and puts a whole
-    // one back, so its value never has to move on the way back.
-    Slot own;
-    Slot* value = &own;
+    // The content is one box: the variable's own at first, later perhaps
+    // another one a helper brought. A helper takes the whole box and puts a
+    // whole one back, so its value never has to move on the way back.
+    Box own;
+    Box* value = &own;
     List takers, readers, putters;
+    // Empty boxes for the helpers, and ones being emptied outside the lock
+    // (marked busy), so that a helper allocates only when more of them hold
+    // boxes at once than the variable keeps: one at hand, up to kMore others
+    // in a list, and the variable's own besides.
+    static constexpr unsigned kMore = 4;
+    Box* spare = nullptr;
+    Box* more = nullptr;
+    unsigned mores = 0;
 
     State() = default;
     State(const State&) = delete;
     State& operator=(const State&) = delete;
     ~State() {
-      if (value != &own) delete value;
+      drop(spare);
+      for (Box* b = more; b;) drop(std::exchange(b, b->next));
+      drop(value);
     }
     bool full() const noexcept { return value->has_value(); }
+
+    // Under m: an empty box for a helper, a spare one that is not being
+    // emptied, or a new one.
+    Box* pop() {
+      if (Box* b = spare; b && !b->busy.load(std::memory_order_acquire)) {
+        spare = nullptr;
+        return b;
+      }
+      return popMore();
+    }
+    [[gnu::noinline]] Box* popMore() {
+      for (Box** p = &more; *p; p = &(*p)->next)
+        if (!(*p)->busy.load(std::memory_order_acquire)) {
+          Box* b = *p;
+          *p = b->next;
+          --mores;
+          return b;
+        }
+      return new Box;
+    }
+    // Under m: keeps b among the spares, unless there are enough already.
+    bool keep(Box* b) noexcept {
+      if (spare) return keepMore(b);
+      spare = b;
+      return true;
+    }
+    [[gnu::noinline]] bool keepMore(Box* b) noexcept {
+      if (mores >= kMore && b != &own) return false;
+      b->next = more;
+      more = b;
+      ++mores;
+      return true;
+    }
+    // Under m: keeps b, given back empty by a helper (if any), or frees it.
+    void push(Box* b) noexcept {
+      if (b && !keep(b)) delete b;
+    }
+    // Under m: keeps b, which still holds the value its helper is about to
+    // drop or move out, busy: nobody takes it until unbusy(b). False when
+    // it is not kept.
+    bool park(Box* b) noexcept {
+      b->busy.store(true, std::memory_order_relaxed);
+      if (keep(b)) return true;
+      b->busy.store(false, std::memory_order_relaxed);
+      return false;
+    }
+    // Without m, once b's value is gone.
+    static void unbusy(Box* b) noexcept { b->busy.store(false, std::memory_order_release); }
+    void drop(Box* b) noexcept {
+      if (b != &own) delete b;
+    }
 
     // Under m, with the variable empty: serve every blocked reader, then the
     // first blocked taker, else keep the value. All or nothing: the values
@@ -497,8 +567,11 @@ class MVar {
     // Under m, with the variable empty: refill from the first blocked putter
     // whose value goes in. A putter whose move throws is handed the exception
     // (its put raises) and the next one is tried, so no putter is left queued
-    // unserved; a helper's box goes in whole and it gets the empty slot.
+    // unserved; a helper's box goes in whole and it gets the empty one.
     void refill() noexcept {
+      if (!putters.empty()) refillFromPutters();
+    }
+    [[gnu::noinline]] void refillFromPutters() noexcept {
       while (Waiter* w = putters.pop()) {
         auto* p = static_cast<PutWaiter*>(w);
         if (p->box) {
@@ -514,9 +587,9 @@ class MVar {
         if (full()) break;
       }
     }
-    // Under m: waits while empty, then takes the whole slot that holds the
+    // Under m: waits while empty, then takes the whole box that holds the
     // value in exchange for hand, an empty box; hand then holds the value.
-    void lend(std::unique_lock<std::mutex>& lk, Slot*& hand) {
+    void lend(std::unique_lock<std::mutex>& lk, Box*& hand) {
       if (full()) {
         std::swap(value, hand);
         refill();
@@ -525,15 +598,21 @@ class MVar {
       TakeWaiter w;
       w.into = hand;
       wait(lk, takers, w);
-      hand = w.into;
+      hand = static_cast<Box*>(w.into);
     }
     // Under m: puts the value in hand back, never losing it. Every blocked
     // reader gets a copy, or the exception its copy raised; the first
     // blocked taker whose move takes the value gets it (one whose move
-    // throws gets that exception instead), else the whole slot goes in.
+    // throws gets that exception instead), else the whole box goes in.
     // When the variable has been filled meanwhile, waits as a putter. hand
-    // is left with an empty slot.
-    void giveBack(std::unique_lock<std::mutex>& lk, Slot*& hand) {
+    // is left with an empty box.
+    void giveBack(std::unique_lock<std::mutex>& lk, Box*& hand) {
+      if (!full() && readers.empty() && takers.empty())
+        std::swap(value, hand);
+      else
+        giveBackToWaiters(lk, hand);
+    }
+    [[gnu::noinline]] void giveBackToWaiters(std::unique_lock<std::mutex>& lk, Box*& hand) {
       if (full()) {
         PutWaiter w;
         w.box = hand;
@@ -541,11 +620,40 @@ class MVar {
         hand = w.box;
         return;
       }
+      if (serve(**hand, &hand))
+        hand->reset();  // what a taker's move left, so that the box goes back empty
+      else
+        std::swap(value, hand);
+    }
+    // Under m: as giveBack, for a helper that holds v in its own frame, T's
+    // moves being unable to throw: v moves in, or to the first taker.
+    void putBack(std::unique_lock<std::mutex>& lk, T& v) {
+      if (!full() && readers.empty() && takers.empty())
+        value->emplace(std::move(v));
+      else
+        putBackToWaiters(lk, v);
+    }
+    [[gnu::noinline]] void putBackToWaiters(std::unique_lock<std::mutex>& lk, T& v) {
+      if (full()) {
+        PutWaiter w;
+        w.value = &v;
+        wait(lk, putters, w);
+        if (w.error) std::rethrow_exception(w.error);
+        return;
+      }
+      if (!serve(v, nullptr)) value->emplace(std::move(v));
+    }
+    // Under m, with the variable empty: every blocked reader gets a copy of
+    // v, or the exception its copy raised; then the first blocked taker
+    // whose move takes v gets it (one whose move throws gets that exception
+    // instead), and a helper's box (v in *hand) goes to a waiting helper
+    // whole. Whether a taker has it.
+    bool serve(T& v, Box** hand) {
       if constexpr (std::is_copy_constructible_v<T>)
         while (Waiter* w = readers.pop()) {
           auto* r = static_cast<TakeWaiter*>(w);
           try {
-            r->own.emplace(std::as_const(**hand));
+            r->own.emplace(std::as_const(v));
           } catch (...) {
             r->error = std::current_exception();
           }
@@ -554,26 +662,29 @@ class MVar {
       while (Waiter* w = takers.pop()) {
         auto* t = static_cast<TakeWaiter*>(w);
         if (t->boxed()) {
-          std::swap(t->into, hand);
+          Box* full = std::exchange(*hand, static_cast<Box*>(t->into));
+          t->into = full;
           wake(*t);
-          return;
+          return true;
         }
         try {
-          t->into->emplace(std::move(**hand));
+          t->into->emplace(std::move(v));
           wake(*t);
-          return;
+          return true;
         } catch (...) {
           t->error = std::current_exception();
           wake(*t);
         }
       }
-      std::swap(value, hand);
+      return false;
     }
     static void wake(Waiter& w) noexcept {
       w.done = true;
       w.cv->notify_all();
     }
-    void wait(std::unique_lock<std::mutex>& lk, List& list, Waiter& w) {
+    // Out of line: the waiter is listed only until it is served or leaves,
+    // which the compiler cannot see where the waiter is a local.
+    [[gnu::noinline]] void wait(std::unique_lock<std::mutex>& lk, List& list, Waiter& w) {
       list.push(&w);
       try {
         interruptibleWait(lk, *w.cv, [&] { return w.done; });
@@ -586,7 +697,8 @@ class MVar {
   };
 
   explicit MVar(Ref<State> s) noexcept : s_(std::move(s)) {}
-  friend class detail::MVarHand<T>;
+  template <class, bool>
+  friend class detail::MVarHand;
 
  public:
   static MVar newEmpty() { return MVar(makeRef<State>()); }
@@ -642,7 +754,8 @@ class MVar {
   std::optional<T> tryRead() const {
     State& s = *s_;
     std::lock_guard lk(s.m);
-    return *s.value;
+    if (!s.full()) return std::nullopt;
+    return **s.value;
   }
   bool isEmpty() const {
     State& s = *s_;
@@ -657,46 +770,127 @@ class MVar {
 };
 
 namespace detail {
-// A box in the hands of a helper that takes the value and puts it back:
-// empty, or holding the value; dropped with whatever it holds.
+// What a helper that takes the value and puts one back holds: the box with
+// the value taken and, for the forms that put a new value back, a box for
+// that one. The boxes come from the variable's spares and go back to them;
+// the values left in them are dropped outside the variable's lock. The
+// caller's handle keeps the variable alive meanwhile.
 template <class T>
-class MVarHand {
+class MVarHand<T, false> {
   using State = typename MVar<T>::State;
-  using Slot = std::optional<T>;
+  using Box = typename MVar<T>::Box;
 
  public:
-  explicit MVarHand(const MVar<T>& m) : s_(m.s_), p_(new Slot) {}
+  explicit MVarHand(const MVar<T>& m) noexcept : s_(*m.s_) {}
   MVarHand(const MVarHand&) = delete;
   MVarHand& operator=(const MVarHand&) = delete;
   ~MVarHand() {
-    if (p_ == &s_->own)
-      p_->reset();
-    else
-      delete p_;
+    if (held_) {
+      held_->reset();
+      if (parked_) State::unbusy(std::exchange(held_, nullptr));
+    }
+    if (fresh_) fresh_->reset();
+    if (!held_ && !fresh_) return;
+    std::lock_guard lk(s_.m);
+    if (held_) s_.push(held_);
+    if (fresh_) s_.push(fresh_);
   }
 
-  const T& value() const noexcept { return **p_; }
+  const T& value() const noexcept { return **held_; }
+  // Builds the value to put back, in its box.
   template <class... A>
-  void emplace(A&&... a) {
-    p_->emplace(std::forward<A>(a)...);
+  void store(A&&... a) {
+    fresh_->emplace(std::forward<A>(a)...);
   }
-  // The value, moved once into the caller's result.
-  T release() { return T(std::move(**p_)); }
+  // The value taken, moved once into the caller's result.
+  T release() { return T(std::move(**held_)); }
 
-  void lend() {
-    State& s = *s_;
-    std::unique_lock lk(s.m);
-    s.lend(lk, p_);
+  // A box for the value to put back, before anything is taken.
+  void reserve() {
+    std::lock_guard lk(s_.m);
+    fresh_ = s_.pop();
   }
+  // Waits while empty, then takes the value; with fresh, a box for a new
+  // value comes with it.
+  void lend(bool fresh) {
+    std::unique_lock lk(s_.m);
+    lendIn(lk, fresh);
+  }
+  // Puts the value taken back.
   void giveBack() {
-    State& s = *s_;
-    std::unique_lock lk(s.m);
-    s.giveBack(lk, p_);
+    std::unique_lock lk(s_.m);
+    s_.giveBack(lk, held_);
+    s_.push(std::exchange(held_, nullptr));
+    s_.push(std::exchange(fresh_, nullptr));
+  }
+  // Puts the new value back in place of the one taken, which is dropped
+  // (or moved out by release) after the lock.
+  void replace() {
+    std::unique_lock lk(s_.m);
+    replaceIn(lk);
+  }
+  // Takes the value and puts the new one back, under one lock.
+  void exchange() {
+    std::unique_lock lk(s_.m);
+    lendIn(lk, false);
+    replaceIn(lk);
   }
 
  private:
-  Ref<State> s_;
-  Slot* p_;
+  void lendIn(std::unique_lock<std::mutex>& lk, bool fresh) {
+    held_ = s_.pop();
+    if (fresh) fresh_ = s_.pop();
+    s_.lend(lk, held_);
+  }
+  void replaceIn(std::unique_lock<std::mutex>& lk) {
+    s_.giveBack(lk, fresh_);
+    s_.push(std::exchange(fresh_, nullptr));
+    parked_ = s_.park(held_);
+  }
+
+  State& s_;
+  Box* held_ = nullptr;   // empty until the value is taken
+  Box* fresh_ = nullptr;  // for the value to put back
+  bool parked_ = false;   // held_ is among the spares, busy
+};
+
+// The same for a value whose moves cannot throw: the values wait in the
+// helper's own frame and move back into the variable, or to a waiter,
+// whole; nothing is allocated.
+template <class T>
+class MVarHand<T, true> {
+  using State = typename MVar<T>::State;
+
+ public:
+  explicit MVarHand(const MVar<T>& m) noexcept : m_(m) {}
+  MVarHand(const MVarHand&) = delete;
+  MVarHand& operator=(const MVarHand&) = delete;
+
+  const T& value() const noexcept { return *held_; }
+  template <class... A>
+  void store(A&&... a) {
+    fresh_.emplace(std::forward<A>(a)...);
+  }
+  T release() noexcept { return T(std::move(*held_)); }
+
+  void reserve() noexcept {}
+  void lend(bool) { held_.emplace(m_.take()); }
+  void giveBack() { putBack(*held_); }
+  void replace() { putBack(*fresh_); }
+  void exchange() {
+    lend(false);
+    replace();
+  }
+
+ private:
+  void putBack(T& v) {
+    State& s = *m_.s_;
+    std::unique_lock lk(s.m);
+    s.putBack(lk, v);
+  }
+
+  const MVar<T>& m_;
+  std::optional<T> held_, fresh_;  // the value taken, the one to put back
 };
 }  // namespace detail
 
@@ -739,13 +933,15 @@ bool isEmptyMVar(const MVar<T>& m) {
   return m.isEmpty();
 }
 
-// The helpers below take the value masked and put a value back that never
-// has to move into the variable (it travels in a box of its own, one
-// allocation per value a helper holds, and the box goes in whole): a
-// blocked reader whose copy throws gets that exception, a blocked taker
-// whose move throws gets that exception and the next taker, or the
-// variable, the value; so the value is never lost on the way back and
-// nobody is left waiting while the variable is full. A put-back that finds the variable filled meanwhile (by another
+// The helpers below take the value masked and put it (or the new one) back
+// without ever losing it, and allocate nothing once warm. A value whose
+// moves cannot throw waits in the helper's own frame and moves back whole.
+// Any other waits in a box, one of a few the variable keeps for its
+// helpers, and the box goes back whole: the value never moves on the way
+// back. Either way a blocked reader whose copy throws gets that exception,
+// a blocked taker whose move throws gets that exception and the next taker,
+// or the variable, the value; so nobody is left waiting while the variable
+// is full. A put-back that finds the variable filled meanwhile (by another
 // thread's put) waits for room, interruptibly, and an exception that ends
 // that wait drops the value held.
 
@@ -754,13 +950,11 @@ bool isEmptyMVar(const MVar<T>& m) {
 // loses the old value (the new one is in the variable).
 template <class T, class U>
 T swapMVar(const MVar<T>& m, U&& x) {
-  detail::MVarHand<T> held(m), next(m);
-  next.emplace(std::forward<U>(x));
-  mask_([&] {
-    held.lend();
-    next.giveBack();
-  });
-  return held.release();
+  detail::MVarHand<T> hand(m);
+  hand.reserve();
+  hand.store(std::forward<U>(x));
+  mask_([&] { hand.exchange(); });
+  return hand.release();
 }
 
 // Takes the value, runs io on it in the caller's masking state, puts the value
@@ -769,7 +963,7 @@ template <class T, class F>
 auto withMVar(const MVar<T>& m, F&& io) {
   return mask([&](const Restore& restore) {
     detail::MVarHand<T> held(m);
-    held.lend();
+    held.lend(false);
     using R = std::remove_cvref_t<std::invoke_result_t<F, const T&>>;
     auto run = [&]() -> R { return restore([&]() -> R { return io(held.value()); }); };
     if constexpr (std::is_void_v<R>) {
@@ -788,11 +982,10 @@ auto withMVar(const MVar<T>& m, F&& io) {
 template <class T, class F>
 void modifyMVar_(const MVar<T>& m, F&& io) {
   mask([&](const Restore& restore) {
-    detail::MVarHand<T> held(m), next(m);
-    held.lend();
-    onException([&] { next.emplace(restore([&]() -> T { return io(held.value()); })); },
-                [&] { held.giveBack(); });
-    next.giveBack();
+    detail::MVarHand<T> held(m);
+    held.lend(true);
+    onException([&] { held.store(restore([&]() -> T { return io(held.value()); })); }, [&] { held.giveBack(); });
+    held.replace();
   });
 }
 
@@ -803,12 +996,12 @@ auto modifyMVar(const MVar<T>& m, F&& io) {
   using P = std::invoke_result_t<F, const T&>;
   using B = std::tuple_element_t<1, P>;
   return mask([&](const Restore& restore) -> B {
-    detail::MVarHand<T> held(m), next(m);
-    held.lend();
-    P p = onException([&]() -> P { return restore([&]() -> P { return io(held.value()); }); },
-                      [&] { held.giveBack(); });
-    onException([&] { next.emplace(std::move(std::get<0>(p))); }, [&] { held.giveBack(); });
-    next.giveBack();
+    detail::MVarHand<T> held(m);
+    held.lend(true);
+    P p =
+        onException([&]() -> P { return restore([&]() -> P { return io(held.value()); }); }, [&] { held.giveBack(); });
+    onException([&] { held.store(std::move(std::get<0>(p))); }, [&] { held.giveBack(); });
+    held.replace();
     return B(std::move(std::get<1>(p)));
   });
 }

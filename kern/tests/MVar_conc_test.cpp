@@ -206,19 +206,15 @@ TEST(MVar, TakerKilledWhileAValueArrivesNeverSwallowsIt) {
   }
 }
 
-// A value whose copies and moves count down in the thread that arms them;
-// the one that reaches zero throws. Other threads never fail.
-// With a period, the count starts again after each failure.
-struct Fragile {
+// Values whose copies (and, for Fragile, moves) count down in the thread
+// that arms them; the one that reaches zero throws. Other threads never
+// fail. With a period, the count starts again after each failure. live
+// counts the values in existence, on every thread.
+struct Countdown {
   static inline thread_local long failAt = 0;
   static inline thread_local long period = 0;
+  static inline std::atomic<long> live{0};
   struct Broken {};
-  int v = 0;
-  explicit Fragile(int x) : v(x) {}
-  Fragile(const Fragile& o) : v(o.v) { step(); }
-  Fragile(Fragile&& o) : v(o.v) { step(); }  // NOLINT: throwing on purpose
-  Fragile& operator=(const Fragile&) = default;
-  Fragile& operator=(Fragile&&) = default;
   static void step() {
     if (failAt > 0 && --failAt == 0) {
       failAt = period;
@@ -226,6 +222,26 @@ struct Fragile {
     }
   }
 };
+template <bool MoveThrows>
+struct FragileValue : Countdown {
+  int v = 0;
+  explicit FragileValue(int x) : v(x) { ++live; }
+  FragileValue(const FragileValue& o) : v(o.v) {
+    step();
+    ++live;
+  }
+  FragileValue(FragileValue&& o) noexcept(!MoveThrows) : v(o.v) {
+    if constexpr (MoveThrows) step();
+    ++live;
+  }
+  FragileValue& operator=(const FragileValue&) = default;
+  FragileValue& operator=(FragileValue&&) = default;
+  ~FragileValue() { --live; }
+};
+// The helpers keep a Fragile in boxes (its moves may throw) and a
+// CopyFragile in their frame (they cannot).
+using Fragile = FragileValue<true>;
+using CopyFragile = FragileValue<false>;
 
 // Whether the child ends within the limit; a child still blocked is killed
 // so that a stranded waiter fails the test instead of hanging it.
@@ -392,19 +408,6 @@ TEST(ModifyMVar, FunctionRunsInTheCallersMaskingState) {
   EXPECT_EQ(seen, MaskingState::MaskedInterruptible);
 }
 
-TEST(ModifyMVar, KilledFunctionLeavesTheOldValue) {
-  auto m = newMVar(10);
-  Child worker = spawnBlocked([m] {
-    modifyMVar_(m, [](const int&) {
-      threadDelay(60'000'000);
-      return 99;
-    });
-  });
-  killThread(worker.id);
-  EXPECT_TRUE(raised<ThreadKilled>(worker.join()));
-  EXPECT_EQ(tryTakeMVar(m), 10);
-}
-
 // A take's one move failing in turn, from a full variable: the take raises
 // and the value stays.
 TEST(MVar, ATakeWhoseMoveThrowsLeavesTheValue) {
@@ -434,28 +437,76 @@ TEST(MVar, ATakeWhoseMoveThrowsLeavesTheValue) {
 
 enum class Helper { With, Modify_, Modify };
 
+const std::pair<Helper, const char*> helpers[] = {
+    {Helper::With, "withMVar"}, {Helper::Modify_, "modifyMVar_"}, {Helper::Modify, "modifyMVar"}};
+
 // Runs a helper on a variable holding 1, with `during` inside its function;
 // the modify forms store 2.
-void runHelper(Helper h, const MVar<Fragile>& m, const std::function<void()>& during) {
+template <class V>
+void runHelper(Helper h, const MVar<V>& m, const std::function<void()>& during) {
   switch (h) {
     case Helper::With:
-      withMVar(m, [&](const Fragile&) { during(); });
+      withMVar(m, [&](const V&) { during(); });
       break;
     case Helper::Modify_:
-      modifyMVar_(m, [&](const Fragile&) {
+      modifyMVar_(m, [&](const V&) {
         during();
-        return Fragile(2);
+        return V(2);
       });
       break;
     case Helper::Modify:
       EXPECT_EQ(modifyMVar(m,
-                           [&](const Fragile& v) {
+                           [&](const V& v) {
                              during();
-                             return std::pair(Fragile(2), v.v);
+                             return std::pair(V(2), v.v);
                            }),
                 1);
       break;
   }
+}
+
+// A helper killed while it holds the value, in its function or in its
+// put-back waiting for room after a put filled the variable: in the
+// function, the old value goes back; in the put-back, the helper's value is
+// dropped and the put's stays. Nothing is lost or kept twice, and the next
+// helper finds the variable as it should.
+template <class V>
+void killedHelper(const char* type) {
+  for (const auto& [helper, name] : helpers)
+    for (const bool inPutBack : {false, true}) {
+      SCOPED_TRACE(::testing::Message() << type << ", " << name
+                                        << (inPutBack ? ", in the put-back" : ", in the function"));
+      {
+        auto m = newMVar(V(1));
+        auto inside = newEmptyMVar<int>(), go = newEmptyMVar<int>();
+        std::atomic<bool> returning{false};
+        const Child c = spawn([m, inside, go, helper = helper, &returning] {
+          runHelper(helper, m, [&] {
+            putMVar(inside, 0);
+            takeMVar(go);
+            returning = true;
+          });
+        });
+        takeMVar(inside);
+        if (inPutBack) {
+          putMVar(m, V(7));  // the helper holds the value, so this put goes in
+          putMVar(go, 0);
+          ASSERT_TRUE(eventually([&] { return returning && detail::isBlocked(c.id); }));
+        } else {
+          ASSERT_TRUE(eventually([&] { return detail::isBlocked(c.id); }));
+        }
+        killThread(c.id);
+        EXPECT_TRUE(raised<ThreadKilled>(c.join()));
+        modifyMVar_(m, [](const V& v) { return V(v.v + 1); });
+        EXPECT_EQ(takeMVar(m).v, inPutBack ? 8 : 2);
+      }
+      EXPECT_TRUE(eventually([] { return Countdown::live.load() == 0; })) << "a value was kept or dropped twice";
+    }
+}
+
+TEST(ModifyMVar, AKilledHelperLosesNothing) {
+  killedHelper<Fragile>("in boxes");
+  killedHelper<CopyFragile>("in the frame");
 }
 
 // A reader (and a taker) blocked while a helper holds the value, and every
@@ -463,15 +514,16 @@ void runHelper(Helper h, const MVar<Fragile>& m, const std::function<void()>& du
 // always goes back (the new one, unless the helper raised before its
 // put-back), each waiter ends with it or with the exception its own copy or
 // move raised, and it is in the variable unless the taker has it.
-TEST(ModifyMVar, APutBackWhoseCopyOrMoveForAWaiterThrowsKeepsTheValue) {
-  const std::pair<Helper, const char*> helpers[] = {
-      {Helper::With, "withMVar"}, {Helper::Modify_, "modifyMVar_"}, {Helper::Modify, "modifyMVar"}};
+// Over a value held in boxes and one held in the helper's frame.
+template <class V>
+void putBackThrowsForAWaiter(const char* type) {
   for (const auto& [helper, name] : helpers)
     for (const bool withTaker : {false, true})
       for (long n = 1;; ++n) {
-        SCOPED_TRACE(::testing::Message() << name << (withTaker ? ", a reader and a taker" : ", a reader")
-                                          << ", failing at " << n);
-        auto m = newMVar(Fragile(1));
+        SCOPED_TRACE(::testing::Message()
+                     << type << ", " << name << (withTaker ? ", a reader and a taker" : ", a reader") << ", failing at "
+                     << n);
+        auto m = newMVar(V(1));
         auto read = newEmptyMVar<int>(), took = newEmptyMVar<int>();
         std::vector<Child> waiters;
         bool helperRaised = false;
@@ -508,13 +560,19 @@ TEST(ModifyMVar, APutBackWhoseCopyOrMoveForAWaiterThrowsKeepsTheValue) {
         if (taken) {
           EXPECT_EQ(takeMVar(took), want);
         }
-        const std::optional<Fragile> left = tryTakeMVar(m);
+        const std::optional<V> left = tryTakeMVar(m);
         EXPECT_EQ(left.has_value(), !taken) << (taken ? "the value is twice" : "the value was lost");
         if (left) {
           EXPECT_EQ(left->v, want);
         }
+        EXPECT_EQ(Countdown::live.load(), left ? 1 : 0) << "a value was kept aside or dropped twice";
         if (!fired) break;
       }
+}
+
+TEST(ModifyMVar, APutBackWhoseCopyOrMoveForAWaiterThrowsKeepsTheValue) {
+  putBackThrowsForAWaiter<Fragile>("in boxes");
+  putBackThrowsForAWaiter<CopyFragile>("in the frame");
 }
 
 // A swap blocked on an empty variable, a taker queued behind it, a put:
@@ -569,12 +627,13 @@ TEST(ModifyMVar, ASwapWhosePutBackThrowsForATakerKeepsTheNewValue) {
 // Threads running the helpers and readers on one counter, each thread's
 // copies and moves failing every k-th time: every increment that returned
 // is counted once, none that raised is, and nobody is left waiting.
-TEST(ModifyMVar, HelpersAndReadersWithThrowingCopiesLoseNothing) {
+template <class V>
+void helpersAndReadersLoseNothing(const char* type) {
   std::mt19937 rng(72);
-  for (int run = 0; run < 150; ++run) {
-    SCOPED_TRACE(::testing::Message() << "run " << run);
+  for (int run = 0; run < 100; ++run) {
+    SCOPED_TRACE(::testing::Message() << type << ", run " << run);
     const int threads = 2 + static_cast<int>(rng() % 7);
-    auto m = newMVar(Fragile(0));
+    auto m = newMVar(V(0));
     std::atomic<int> applied{0};
     std::vector<Child> cs;
     for (int t = 0; t < threads; ++t) {
@@ -587,15 +646,15 @@ TEST(ModifyMVar, HelpersAndReadersWithThrowingCopiesLoseNothing) {
           try {
             switch (r() % 4) {
               case 0:
-                modifyMVar_(m, [](const Fragile& v) { return Fragile(v.v + 1); });
+                modifyMVar_(m, [](const V& v) { return V(v.v + 1); });
                 ++applied;
                 break;
               case 1:
-                modifyMVar(m, [](const Fragile& v) { return std::pair(Fragile(v.v + 1), 0); });
+                modifyMVar(m, [](const V& v) { return std::pair(V(v.v + 1), 0); });
                 ++applied;
                 break;
               case 2:
-                withMVar(m, [](const Fragile&) {});
+                withMVar(m, [](const V&) {});
                 break;
               default:
                 (void)readMVar(m);
@@ -613,10 +672,16 @@ TEST(ModifyMVar, HelpersAndReadersWithThrowingCopiesLoseNothing) {
         EXPECT_EQ(c.join(), nullptr);
       }
     }
-    const std::optional<Fragile> left = tryTakeMVar(m);
+    const std::optional<V> left = tryTakeMVar(m);
     ASSERT_TRUE(left.has_value()) << "the value was lost";
     ASSERT_EQ(left->v, applied.load());
+    ASSERT_EQ(Countdown::live.load(), 1) << "a value was kept aside or dropped twice";
   }
+}
+
+TEST(ModifyMVar, HelpersAndReadersWithThrowingCopiesLoseNothing) {
+  helpersAndReadersLoseNothing<Fragile>("in boxes, moves and copies throwing");
+  helpersAndReadersLoseNothing<CopyFragile>("in the frame, copies throwing");
 }
 
 }  // namespace
