@@ -10,17 +10,13 @@ namespace Kern {
 
 namespace {
 
-// The gate: closed until the fork handlers are registered, open, or held
-// shut by a fork waiting for the holders.
-constexpr std::uint32_t unregistered = 0;
-constexpr std::uint32_t open = 1;
-constexpr std::uint32_t forking = 2;
-
-constinit std::atomic<std::uint32_t> gate{unregistered};
+// Forks in progress: the gate is shut while there is one.
+constinit std::atomic<std::uint32_t> forks{0};
 // Threads holding at least one hold.
 constinit std::atomic<std::uint32_t> holders{0};
 constinit thread_local unsigned ownHolds [[gnu::tls_model("initial-exec")]] = 0;
-constinit pthread_once_t registration = PTHREAD_ONCE_INIT;
+// This thread's fork has shut the gate (once, whichever handler came first).
+constinit thread_local bool shutHere [[gnu::tls_model("initial-exec")]] = false;
 
 void futexWait(std::atomic<std::uint32_t>& word, std::uint32_t seen) noexcept {
   (void)::syscall(SYS_futex, reinterpret_cast<std::uint32_t*>(&word), FUTEX_WAIT_PRIVATE, seen, nullptr, nullptr, 0);
@@ -34,50 +30,39 @@ void futexWakeAll(std::atomic<std::uint32_t>& word) noexcept {
 // The holders a fork by this thread leaves behind: its own.
 std::uint32_t mine() noexcept { return ownHolds != 0 ? 1 : 0; }
 
-void beforeFork() noexcept {
-  gate.store(forking, std::memory_order_seq_cst);
-  for (;;) {
-    const std::uint32_t h = holders.load(std::memory_order_seq_cst);
-    if (h == mine()) return;
-    futexWait(holders, h);
-  }
-}
-
 void afterForkInParent() noexcept {
-  gate.store(open, std::memory_order_seq_cst);
-  futexWakeAll(gate);
+  if (!shutHere) return;
+  shutHere = false;
+  if (forks.fetch_sub(1, std::memory_order_seq_cst) == 1) futexWakeAll(forks);
 }
 
 // The other threads are gone, and none held anything.
 void afterForkInChild() noexcept {
+  shutHere = false;
   holders.store(mine(), std::memory_order_relaxed);
-  gate.store(open, std::memory_order_relaxed);
+  forks.store(0, std::memory_order_relaxed);
 }
 
-// Registered at the first hold, after the handlers registered as the family
-// loads (the node pool's, the signal machinery's), so that this prepare
-// handler runs before theirs, while their locks are still free.
-void registerHandlers() noexcept {
-  (void)::pthread_atfork(beforeFork, afterForkInParent, afterForkInChild);
-  gate.store(open, std::memory_order_seq_cst);
+// Registered as libkern loads, before any hold can be taken, so that no fork
+// can begin without it. Its place among the handlers does not matter: every
+// family handler that takes a lock shuts the gate first.
+[[gnu::constructor(101)]] void registerHandlers() noexcept {
+  (void)::pthread_atfork(detail::forkGateShut, afterForkInParent, afterForkInChild);
 }
 
 void leaveCount() noexcept {
   holders.fetch_sub(1, std::memory_order_seq_cst);
-  if (gate.load(std::memory_order_seq_cst) == forking) [[unlikely]]
+  if (forks.load(std::memory_order_seq_cst) != 0) [[unlikely]]
     futexWakeAll(holders);
 }
 
 [[gnu::noinline]] void enterSlow() noexcept {
   for (;;) {
-    const std::uint32_t g = gate.load(std::memory_order_seq_cst);
-    if (g == open) return;
-    // Not a holder while the handlers are registered or the fork goes on.
+    const std::uint32_t f = forks.load(std::memory_order_seq_cst);
+    if (f == 0) return;
+    // Not a holder while the fork goes on.
     leaveCount();
-    if (g == unregistered)
-      (void)::pthread_once(&registration, registerHandlers);
-    else
-      futexWait(gate, forking);
+    futexWait(forks, f);
     holders.fetch_add(1, std::memory_order_seq_cst);
   }
 }
@@ -86,10 +71,21 @@ void leaveCount() noexcept {
 
 namespace detail {
 
+void forkGateShut() noexcept {
+  if (shutHere) return;
+  shutHere = true;
+  forks.fetch_add(1, std::memory_order_seq_cst);
+  for (;;) {
+    const std::uint32_t h = holders.load(std::memory_order_seq_cst);
+    if (h == mine()) return;
+    futexWait(holders, h);
+  }
+}
+
 void forkHoldEnter() noexcept {
   if (ownHolds++ != 0) return;
   holders.fetch_add(1, std::memory_order_seq_cst);
-  if (gate.load(std::memory_order_seq_cst) != open) [[unlikely]]
+  if (forks.load(std::memory_order_seq_cst) != 0) [[unlikely]]
     enterSlow();
 }
 

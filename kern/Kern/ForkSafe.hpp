@@ -15,18 +15,18 @@
 //   { Kern::ForkHold hold; ::tzset(); }
 //
 // - Each lock, while held, and each ForkHold is a hold. A fork waits (in a
-//   fork handler libkern registers at the first hold, so that it runs before
-//   the handlers registered while the family loads) until no thread but the
+//   fork handler libkern registers as it loads, and in every fork handler
+//   of the family that takes a lock, before it takes it, so that the order
+//   the C library runs them in does not matter) until no thread but the
 //   forking one holds anything; a thread taking its first hold while a fork
 //   waits waits until the fork is done, and a thread that already holds one
 //   (a nested take) never waits, so every holder can finish. The child
 //   keeps the forking thread's own holds, and every other lock is free.
 // - A hold is bounded work: nothing inside it waits for another thread (a
 //   condition variable's wait lets go of its lock, and so of the hold), for
-//   I/O that may not end, nor registers fork handlers or loads modules whose
-//   initialisers do (the C library holds its handler list while a fork
-//   waits). A fork from inside a hold is allowed, but not while another
-//   thread forks too.
+//   I/O that may not end, or for a lock that a fork handler not of the
+//   family takes. A fork from inside a hold is allowed; another thread's
+//   fork meanwhile waits until the hold ends.
 // - ForkSafeMutex, ForkSafeRecursiveMutex and ForkSafeSharedMutex are
 //   constant-initialised and trivially destructible: declare them `static
 //   constinit`. They meet the standard's mutex requirements (lock, unlock,
@@ -50,6 +50,10 @@ namespace detail {
 // it is the thread's first); leaves it.
 void forkHoldEnter() noexcept;
 void forkHoldLeave() noexcept;
+// Shuts the gate for this thread's fork and waits until no other thread
+// holds anything; once per fork, whichever handler calls it first. Every
+// fork handler of the family that takes a lock calls it before that.
+void forkGateShut() noexcept;
 }  // namespace detail
 
 class ForkHold {

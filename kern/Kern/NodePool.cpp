@@ -4,6 +4,8 @@
 
 #include <pthread.h>
 
+#include <Kern/ForkSafe.hpp>
+
 #include <algorithm>
 #include <cerrno>
 #include <array>
@@ -567,7 +569,10 @@ Run orphanTailFor(std::size_t bytes) noexcept {
 // child copies none of the pool's memory before it uses it. The forking
 // thread's own lock names its thread in the parent too, so its lists move
 // to a fresh cache.
-void lockForFork() noexcept { shared.m.lock(); }
+void lockForFork() noexcept {
+  Kern::detail::forkGateShut();  // a holder may still need the pool
+  shared.m.lock();
+}
 void unlockAfterFork() noexcept { shared.m.unlock(); }
 void unlockInChild() noexcept {
   Local& l = local;

@@ -15,6 +15,7 @@
 
 #include "Kern/Exception.hpp"
 #include "Kern/Unicode.hpp"
+#include <Kern/ForkSafe.hpp>
 #include <Kern/Once.hpp>
 
 namespace Kern {
@@ -580,7 +581,10 @@ std::string strtodText(const Number& n) {
 
 locale_t cLocale() {
   static constinit Kern::Once<const locale_t> loc;
-  return loc.get([] { return newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr)); });
+  return loc.get([] {
+    const Kern::ForkHold hold;  // newlocale takes the C library's locale lock
+    return newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
+  });
 }
 }  // namespace
 

@@ -10,6 +10,7 @@
 #include <memory>
 
 #include <Kern/Exception.hpp>
+#include <Kern/ForkSafe.hpp>
 
 namespace System::Directory {
 
@@ -33,6 +34,8 @@ std::string getHomeDirectory() {
   passwd pw{};
   passwd* found = nullptr;
   int e;
+  // The look-up takes the C library's own locks (and loads its modules).
+  const Kern::ForkHold hold;
   while ((e = ::getpwuid_r(::getuid(), &pw, buf.data(), buf.size(), &found)) == ERANGE) buf.resize(buf.size() * 2);
   if (e == 0 && found != nullptr && found->pw_dir != nullptr) return found->pw_dir;
   throw Kern::IOError(Kern::IOError::Kind::NoSuchThing, "getHomeDirectory", "no home directory");

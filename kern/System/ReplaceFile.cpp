@@ -120,6 +120,7 @@
 #include <vector>
 
 #include <Kern/Exception.hpp>
+#include <Kern/ForkSafe.hpp>
 #include <System/IO.hpp>
 
 namespace System::ReplaceFile {
@@ -216,6 +217,7 @@ void leave(Held& h) noexcept {
 
 // The gate's mutex stays held from here to the fork's end.
 void lockHeldForFork() {
+  Kern::detail::forkGateShut();
   (void)::pthread_mutex_lock(&gateMutex);
   gateClosing = true;
   while (gatePassing > 0) (void)::pthread_cond_wait(&gateChanged, &gateMutex);

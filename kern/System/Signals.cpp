@@ -15,6 +15,7 @@
 #include <new>
 
 #include <Kern/Conc.hpp>
+#include <Kern/ForkSafe.hpp>
 #include <Kern/Exception.hpp>
 
 namespace System::Signals {
@@ -178,6 +179,7 @@ int startDispatcher() noexcept {
 sigset_t maskAtFork;
 constinit thread_local bool forkForExec = false;
 void beforeFork() noexcept {
+  Kern::detail::forkGateShut();  // a holder may still install a handler
   actionsLock.lock();
   sigset_t all;
   sigfillset(&all);

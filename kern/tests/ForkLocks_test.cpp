@@ -9,6 +9,7 @@
 #include <Kern/Lazy.hpp>
 #include <Kern/Region.hpp>
 #include <Kern/TextCodec.hpp>
+#include <System/Directory.hpp>
 #include <System/Environment.hpp>
 #include <algorithm>
 #include <atomic>
@@ -19,6 +20,7 @@
 #include <vector>
 
 #include "support/ForkChild.hpp"
+#include "support/SlowUserLookups.hpp"
 
 #if defined(__has_feature)
 #if __has_feature(address_sanitizer)
@@ -114,13 +116,22 @@ TEST(ForkLocks, AChildForkedAmidAnotherThreadsCallMakesItToo) {
        true},
       // the C library's locale, made anew at each call
       {"localeEncoding", [] { (void)Kern::TextCodec::localeEncoding(); }},
+      // without HOME, the user database
+      {"getHomeDirectory without HOME",
+       [] {
+         KernTest::slowUserLookupsMicros = 200;
+         (void)System::Directory::getHomeDirectory();
+       }},
   };
+  const std::string home = std::getenv("HOME") ? std::getenv("HOME") : "";
+  ::unsetenv("HOME");
   for (const Call& c : calls) {
 #ifdef FORK_LOCKS_ASAN
     if (c.manyAllocations) continue;
 #endif
     EXPECT_EQ(unfinishedChildren(c.call, 80), 0) << c.name;
   }
+  if (!home.empty()) ::setenv("HOME", home.c_str(), 1);
 }
 
 // Case folding's table is made once per process, its first making asking

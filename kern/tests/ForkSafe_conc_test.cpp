@@ -3,11 +3,14 @@
 // the child; holders never wait for a fork; the locks exclude as they should.
 #include <gtest/gtest.h>
 #include <sys/syscall.h>
+#include <spawn.h>
 #include <unistd.h>
 
 #include <Kern/ForkSafe.hpp>
 #include <atomic>
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <condition_variable>
 #include <functional>
 #include <mutex>
@@ -17,6 +20,8 @@
 #include <vector>
 
 #include "support/ForkChild.hpp"
+
+extern char** environ;
 
 namespace {
 
@@ -260,6 +265,60 @@ TEST(ForkSafe, TheLocksExcludeAsTheStandardOnesDo) {
     });
   for (std::thread& t : writers) t.join();
   EXPECT_EQ(total, 4 * (20000 - 6667));
+}
+
+// The gate's handler is in place before anything can hold: a thread whose
+// first hold of the process comes while a fork's handlers run (here, at the
+// test's own prepare handler, which runs before kern's) is still waited for.
+// Run in a process of its own, where nothing has held yet.
+constexpr const char* freshVariable = "KERN_FORKSAFE_FRESH";
+std::atomic<bool> firstHoldWanted{false}, firstHoldTaken{false}, forkArmed{false};
+
+int forkAmidTheFirstHold() {
+  std::thread holder([] {
+    while (!firstHoldWanted.load()) std::this_thread::sleep_for(100us);
+    plain.lock();
+    firstHoldTaken = true;
+    std::this_thread::sleep_for(50ms);
+    plain.unlock();
+  });
+  (void)::pthread_atfork(
+      [] {
+        if (!forkArmed.exchange(false)) return;
+        firstHoldWanted = true;
+        while (!firstHoldTaken.load()) std::this_thread::sleep_for(100us);
+      },
+      nullptr, nullptr);
+  forkArmed = true;
+  const std::string how = KernTest::runInChild(
+      [] {
+        plain.lock();
+        plain.unlock();
+        return 0;
+      },
+      5s);
+  holder.join();
+  if (how.empty()) return 0;
+  std::fprintf(stderr, "%s\n", how.c_str());
+  return 1;
+}
+
+TEST(ForkSafe, AFirstHoldTakenAsAForkBeginsIsWaitedFor) {
+  if (std::getenv(freshVariable)) {
+    EXPECT_EQ(forkAmidTheFirstHold(), 0);
+    return;
+  }
+  std::string fresh = std::string(freshVariable) + "=1";
+  std::vector<char*> env;
+  for (char** e = environ; *e; ++e) env.push_back(*e);
+  env.push_back(fresh.data());
+  env.push_back(nullptr);
+  std::string self = "/proc/self/exe";
+  std::string filter = "--gtest_filter=ForkSafe.AFirstHoldTakenAsAForkBeginsIsWaitedFor";
+  char* argv[] = {self.data(), filter.data(), nullptr};
+  pid_t pid = 0;
+  ASSERT_EQ(::posix_spawn(&pid, self.c_str(), nullptr, nullptr, argv, env.data()), 0);
+  EXPECT_EQ(KernTest::waitChild(pid, 30s), "");
 }
 
 }  // namespace

@@ -56,31 +56,15 @@ void freshLocksInChild() noexcept {
 
 }  // namespace
 
-// The C library's user and group look-ups take its own locks, which a child
-// forked while another thread is inside one finds taken for good: each is
-// made under a fork hold, so a fork waits for it. Not the process's first:
-// that one loads the look-up configuration and modules, whose initialisers
-// may register fork handlers, and doing that while a fork waits for the hold
-// would wait for ever (the C library holds its handler list meanwhile). It
-// is made once, outside any hold; a fork amid it remains unguarded.
+// The C library's user and group look-ups take its own locks (the first
+// also loads the look-up configuration and modules), which a child forked
+// while another thread is inside one finds taken for good: each is made
+// under a fork hold, so a fork waits for it. A module that registers fork
+// handlers as it loads does so while a fork waits: the C library lets go of
+// its handler list while each handler runs.
 extern "C" int spawn_guarded_lookup(int (*look)(void*), void* arg) {
-  static constinit Kern::Once<const bool> firstMade;
-  int r = 0;
-  int e = 0;
-  bool mine = false;
-  (void)firstMade.get([&] {
-    r = look(arg);
-    e = errno;
-    mine = true;
-    return true;
-  });
-  if (!mine) {
-    const Kern::ForkHold hold;
-    r = look(arg);
-    e = errno;
-  }
-  errno = e;
-  return r;
+  const Kern::ForkHold hold;
+  return look(arg);
 }
 
 namespace {

@@ -9,6 +9,8 @@
 #include <type_traits>
 #include <utility>
 
+#include <Kern/ForkSafe.hpp>
+
 namespace System::Random {
 
 template <class G>
@@ -54,7 +56,11 @@ class Shared {
 namespace detail {
 template <auto& cell>
 int holdAcrossFork() noexcept {
-  return pthread_atfork([] { cell.lockForFork(); }, [] { cell.unlockAfterFork(); }, [] { cell.unlockAfterFork(); });
+  return pthread_atfork(
+      [] {
+        Kern::detail::forkGateShut();
+        cell.lockForFork();
+      }, [] { cell.unlockAfterFork(); }, [] { cell.unlockAfterFork(); });
 }
 }  // namespace detail
 
