@@ -54,6 +54,7 @@
 #include <Kern/Face.hpp>
 #include <Kern/Foldable.hpp>
 #include <Kern/Foldable1.hpp>
+#include <Kern/ForkSafe.hpp>
 #include <Kern/Function.hpp>
 #include <Kern/Functor.hpp>
 #include <Kern/Describe.hpp>
