@@ -110,10 +110,10 @@ struct Shared {
   std::size_t freeBytes = 0;
   std::size_t sweepAt = sweepBytes;
   std::uint64_t epoch = 0;
-  // Blocks that joined the shared lists since the last sweep, and as many as
-  // the next sweep needs (its walk over walkPerFed), counted again once
-  // reached: a sweep's walk is paid for by what fed it, whatever else lies
-  // free.
+  // Blocks that joined the shared lists and have not yet paid for a walk
+  // (each sweep spends one for every walkPerFed blocks it walks), and as
+  // many as the next sweep needs, counted again once reached: the sweeps'
+  // walks are paid for by what fed them, whatever else lies free.
   std::size_t fed = 0;
   std::size_t fedDue = 0;
   // The free blocks the sweeps have walked.
@@ -215,6 +215,7 @@ void sweep() noexcept {
       ++given;
     }
   shared.swept += left;
+  const std::size_t walked = left;
   if (whole) {
     for (std::size_t u = 1; u < classes; ++u) {
       Block** link = &shared.head[u];
@@ -238,7 +239,9 @@ void sweep() noexcept {
     }
     __atomic_fetch_sub(&shared.held, given * chunkBytes, __ATOMIC_RELAXED);
   }
-  shared.fed = 0;
+  // What fed the lists beyond this walk's price pays for the next: drops that
+  // end together each leave their sweep affordable.
+  shared.fed -= std::min(shared.fed, walked / walkPerFed);
   shared.fedDue = left / walkPerFed;
   const std::size_t held = __atomic_load_n(&shared.held, __ATOMIC_RELAXED);
   const std::size_t notFree = held > shared.freeBytes ? held - shared.freeBytes : 0;
