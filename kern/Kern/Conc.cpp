@@ -491,15 +491,18 @@ void throwTo(const ThreadId& t, std::exception_ptr e) {
   ThrowEntry* mine = nullptr;
   detail::waitImpl(lk, me.wake, detail::PredRef::of(done), nullptr, &mine);
   if (!mine) return;
-  // Interrupted ourselves: release our own thrower, then withdraw ours unless
-  // the target has already taken it, in which case wait until it lets go.
+  // Interrupted ourselves: withdraw ours unless the target has already taken
+  // it, then release our own thrower (so that, when it is our target, what
+  // we withdrew is gone once its throw returns), and where the target took
+  // ours, wait until it lets go (it may be waiting for its own thrower:
+  // that is why ours is released first).
   lk.unlock();
-  std::exception_ptr x = ThreadRec::deliver(mine);
   bool withdrawn;
   {
     std::lock_guard g(target.m);
     withdrawn = target.unlink(&entry);
   }
+  std::exception_ptr x = ThreadRec::deliver(mine);
   if (!withdrawn) {
     lk.lock();
     me.wake.wait(lk, done);

@@ -310,6 +310,28 @@ TEST(ThrowTo, InterruptedThrowerWithdrawsItsException) {
   EXPECT_EQ(target.join(), nullptr) << messageOf(target.join());
 }
 
+// The thread a throw waits on stops the thrower itself, masked so that it
+// cannot take the throw: once its throwTo returns, the withdrawn exception
+// is no longer queued for it, so nothing is left to raise when it unmasks.
+TEST(ThrowTo, AThrowerStoppedByItsTargetHasWithdrawnBeforeTheStopReturns) {
+  const ThreadId self = myThreadId();
+  for (int round = 0; round < 300; ++round) {
+    std::atomic<bool> go{false};
+    Child thrower = spawn([&] {
+      while (!go) std::this_thread::yield();
+      throwTo(self, ErrorCall("withdrawn"));
+    });
+    uninterruptibleMask_([&] {
+      go = true;
+      while (detail::pendingExceptions(self) == 0) std::this_thread::yield();
+      throwTo(thrower.id, ThreadKilled());
+      EXPECT_EQ(detail::pendingExceptions(self), 0u) << "round " << round;
+    });
+    EXPECT_TRUE(raised<ThreadKilled>(thrower.join()));
+    if (HasFailure()) return;
+  }
+}
+
 TEST(ThrowTo, TwoThreadsThrowingAtEachOtherBothFinish) {
   for (int round = 0; round < 200; ++round) {
     auto ids = newEmptyMVar<ThreadId>();
