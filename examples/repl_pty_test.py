@@ -7,7 +7,8 @@ the terminal goes away (its master closed) as the session waits or ends,
 with TERM=xterm and dumb, SIGHUP at its default or ignored: the program
 then ends by SIGHUP or exits, never by an abort. A Ctrl-C just after the
 line that ends the session ends it as usual, by SIGINT or with a fresh
-prompt, never by an abort. With standard input from /dev/null the prompt's
+prompt, never by an abort. The Ctrl-C key just after other keys gives a
+fresh prompt at once, never one that waits for another key. With standard input from /dev/null the prompt's
 line is ended before "bye"."""
 import os
 import signal
@@ -174,6 +175,32 @@ with tempfile.TemporaryDirectory() as home:
             ends[end] = ends.get(end, 0) + 1
         odd = {e: n for e, n in ends.items() if e not in ("exit 0", "SIGINT", "fresh prompt")}
         check(f"ends of a Ctrl-C just after {last!r}", odd, {})
+
+    # The Ctrl-C key itself, just after other keys: the terminal discards
+    # the unread input as it sends SIGINT, maybe between the key reader's
+    # poll and its read, and the reader, stopped as the read ends, must not
+    # wait for the next key. 1000 runs, the key 0 to 59 us after the rest.
+    s = Session(home, history)
+    s.expect("promptkit> ")
+    stalls = 0
+    for run in range(1000):
+        s.send("abc")
+        until = time.monotonic() + run % 60 / 1e6
+        while time.monotonic() < until:
+            pass
+        s.send("\x03")
+        try:
+            s.child.expect_exact("promptkit> ", timeout=2)
+        except pexpect.TIMEOUT:
+            stalls += 1
+            s.send("z")
+            s.child.expect_exact("promptkit> ")
+            break
+    s.send("\x03")
+    s.child.expect_exact("promptkit> ")
+    s.send("\x04")
+    check("Ctrl-D after the Ctrl-C keys ends with", s.finish(), (0, None))
+    check("a Ctrl-C key whose prompt waited for another key", stalls, 0)
 
     # No terminal, input at its end at once.
     out = subprocess.run([REPL, "--history", ""], stdin=subprocess.DEVNULL, capture_output=True,
