@@ -8,8 +8,9 @@ with TERM=xterm and dumb, SIGHUP at its default or ignored: the program
 then ends by SIGHUP or exits, never by an abort. A Ctrl-C just after the
 line that ends the session ends it as usual, by SIGINT or with a fresh
 prompt, never by an abort. The Ctrl-C key just after other keys gives a
-fresh prompt at once, never one that waits for another key. With standard input from /dev/null the prompt's
-line is ended before "bye"."""
+fresh prompt at once, never one that waits for another key. A SIGTERM or
+SIGHUP just after ":quit" ends the program by that signal. With standard
+input from /dev/null the prompt's line is ended before "bye"."""
 import os
 import signal
 import subprocess
@@ -201,6 +202,36 @@ with tempfile.TemporaryDirectory() as home:
     s.send("\x04")
     check("Ctrl-D after the Ctrl-C keys ends with", s.finish(), (0, None))
     check("a Ctrl-C key whose prompt waited for another key", stalls, 0)
+
+    # SIGTERM or SIGHUP 0 to 2 ms after ":quit", as the session ends: its
+    # action may throw only after the session's last delivery point, and
+    # the signal must end the program all the same. A ":later" keeps the
+    # program alive for 2 s after the session, so every signal comes before
+    # the end and an exit means that it was lost. The runs end together.
+    for sig in (signal.SIGTERM, signal.SIGHUP):
+        runs = []
+        for run in range(40):
+            path = os.path.join(home, f"history-{sig.name}-{run}")
+            s = Session(home, path)
+            s.expect("promptkit> ")
+            s.send(":later x\r")
+            s.expect("promptkit> ")
+            s.send(":quit\r")
+            until = time.monotonic() + run / 20000
+            while time.monotonic() < until:
+                pass
+            s.child.kill(sig)
+            runs.append((s, path))
+        ends = {}
+        for s, path in runs:
+            s.child.expect(pexpect.EOF, timeout=20)
+            s.child.close()
+            end = (s.child.exitstatus, s.child.signalstatus)
+            ends[end] = ends.get(end, 0) + 1
+            lines = read(path).splitlines() if os.path.exists(path) else None
+            if lines not in (["x"], [":later x"], [":quit", ":later x"]):
+                failures.append(f"{sig.name} after ':quit': history {lines!r}")
+        check(f"ends of {sig.name} just after ':quit'", ends, {(None, sig): 40})
 
     # No terminal, input at its end at once.
     out = subprocess.run([REPL, "--history", ""], stdin=subprocess.DEVNULL, capture_output=True,
