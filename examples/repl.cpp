@@ -6,8 +6,9 @@
 // above the line two seconds later; ":password" reads a masked password;
 // ":quit" or Ctrl-D on an empty line ends, Ctrl-C drops the line being typed.
 // The history is written at every end, SIGTERM and SIGHUP included, and when
-// the terminal goes away (closed, hung up). On a pipe the lines are read
-// plainly.
+// the terminal goes away (closed, hung up). A SIGTERM or SIGHUP ends the
+// program by that signal once the session has ended, also one that comes
+// as the session ends. On a pipe the lines are read plainly.
 #include <System/Console/Promptly.hpp>
 #include <System/Console/Promptly/InputT.hpp>
 #include <System/Environment.hpp>
@@ -16,6 +17,7 @@
 
 #include <signal.h>
 
+#include <atomic>
 #include <chrono>
 #include <iostream>
 #include <optional>
@@ -24,6 +26,13 @@
 #include <vector>
 
 namespace PK = System::Console::Promptly;
+
+namespace {
+// The last ending signal caught, noted in the signal handler itself: its
+// action's throw may come only after the session has ended, and the
+// signal must end the program all the same.
+std::atomic<int> caughtSignal{0};
+}  // namespace
 
 int main(int argc, char** argv) {
   PK::Prefs::Prefs prefs = PK::InputT::readPrefsFromHome();
@@ -52,9 +61,10 @@ int main(int argc, char** argv) {
   const Kern::Conc::ThreadId self = Kern::Conc::myThreadId();
   std::vector<std::pair<int, System::Signals::Handler>> previous;
   for (const int sig : {SIGTERM, SIGHUP})
-    previous.emplace_back(sig, System::Signals::installHandler(sig, System::Signals::Handler::catching([self, sig] {
-                                                                  Kern::Conc::throwTo(self, Ended{sig});
-                                                                })));
+    previous.emplace_back(
+        sig, System::Signals::installHandler(
+                 sig, System::Signals::Handler::catching([self, sig] { Kern::Conc::throwTo(self, Ended{sig}); },
+                                                         [](int caught) noexcept { caughtSignal.store(caught); })));
   int endedBy = 0;
   std::optional<Kern::IOError> failed;
   try {
@@ -106,15 +116,12 @@ int main(int argc, char** argv) {
     // follow; the session has ended all the same, its history written.
     failed = e;
   }
+  // Nothing is raised from here on: an Ended still on its way stays
+  // pending, and the signal it stands for, noted as it was caught, ends the
+  // program as the signal does. A later signal meets the old disposition.
+  const Kern::Conc::UninterruptibleScope held;
   for (auto& [sig, h] : previous) (void)System::Signals::installHandler(sig, h);
-  // What a signal threw before its handler was put back may wait here still:
-  // it ends the program as the signal does. A later signal meets the old
-  // disposition.
-  if (endedBy == 0) try {
-      Kern::Conc::checkInterrupts();
-    } catch (const Ended& e) {
-      endedBy = e.signal;
-    }
+  if (endedBy == 0) endedBy = caughtSignal.load();
   for (auto& t : later) t.join();
   // Ended by a signal: end as that signal would have, now that all is saved.
   if (endedBy != 0) System::Signals::takeDefaultAction(endedBy);

@@ -7,8 +7,10 @@ the terminal goes away (its master closed) as the session waits or ends,
 with TERM=xterm and dumb, SIGHUP at its default or ignored: the program
 then ends by SIGHUP or exits, never by an abort. A Ctrl-C just after the
 line that ends the session ends it as usual, by SIGINT or with a fresh
-prompt, never by an abort. With standard input from /dev/null the prompt's
-line is ended before "bye"."""
+prompt, never by an abort. The Ctrl-C key just after other keys gives a
+fresh prompt at once, never one that waits for another key. A SIGTERM or
+SIGHUP just after ":quit" ends the program by that signal. With standard
+input from /dev/null the prompt's line is ended before "bye"."""
 import os
 import signal
 import subprocess
@@ -174,6 +176,62 @@ with tempfile.TemporaryDirectory() as home:
             ends[end] = ends.get(end, 0) + 1
         odd = {e: n for e, n in ends.items() if e not in ("exit 0", "SIGINT", "fresh prompt")}
         check(f"ends of a Ctrl-C just after {last!r}", odd, {})
+
+    # The Ctrl-C key itself, just after other keys: the terminal discards
+    # the unread input as it sends SIGINT, maybe between the key reader's
+    # poll and its read, and the reader, stopped as the read ends, must not
+    # wait for the next key. 1000 runs, the key 0 to 59 us after the rest.
+    s = Session(home, history)
+    s.expect("promptkit> ")
+    stalls = 0
+    for run in range(1000):
+        s.send("abc")
+        until = time.monotonic() + run % 60 / 1e6
+        while time.monotonic() < until:
+            pass
+        s.send("\x03")
+        try:
+            s.child.expect_exact("promptkit> ", timeout=2)
+        except pexpect.TIMEOUT:
+            stalls += 1
+            s.send("z")
+            s.child.expect_exact("promptkit> ")
+            break
+    s.send("\x03")
+    s.child.expect_exact("promptkit> ")
+    s.send("\x04")
+    check("Ctrl-D after the Ctrl-C keys ends with", s.finish(), (0, None))
+    check("a Ctrl-C key whose prompt waited for another key", stalls, 0)
+
+    # SIGTERM or SIGHUP 0 to 2 ms after ":quit", as the session ends: its
+    # action may throw only after the session's last delivery point, and
+    # the signal must end the program all the same. A ":later" keeps the
+    # program alive for 2 s after the session, so every signal comes before
+    # the end and an exit means that it was lost. The runs end together.
+    for sig in (signal.SIGTERM, signal.SIGHUP):
+        runs = []
+        for run in range(40):
+            path = os.path.join(home, f"history-{sig.name}-{run}")
+            s = Session(home, path)
+            s.expect("promptkit> ")
+            s.send(":later x\r")
+            s.expect("promptkit> ")
+            s.send(":quit\r")
+            until = time.monotonic() + run / 20000
+            while time.monotonic() < until:
+                pass
+            s.child.kill(sig)
+            runs.append((s, path))
+        ends = {}
+        for s, path in runs:
+            s.child.expect(pexpect.EOF, timeout=20)
+            s.child.close()
+            end = (s.child.exitstatus, s.child.signalstatus)
+            ends[end] = ends.get(end, 0) + 1
+            lines = read(path).splitlines() if os.path.exists(path) else None
+            if lines not in (["x"], [":later x"], [":quit", ":later x"]):
+                failures.append(f"{sig.name} after ':quit': history {lines!r}")
+        check(f"ends of {sig.name} just after ':quit'", ends, {(None, sig): 40})
 
     # No terminal, input at its end at once.
     out = subprocess.run([REPL, "--history", ""], stdin=subprocess.DEVNULL, capture_output=True,

@@ -3,13 +3,17 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/ioctl.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/uio.h>
 #include <termios.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
@@ -97,6 +101,20 @@ struct Span {
   Kind kind;           // Bytes: a byte a character; Recovered: taken whole
 };
 
+// How a read after a poll that found input keeps from blocking when the
+// input has gone meanwhile (a terminal's Ctrl-C discards it, another reader
+// of the pipe takes it): a blocked read would be no delivery point, and an
+// exception thrown to the reader would wait for the next byte. The open
+// file description's O_NONBLOCK is shared with every other process that
+// has it, so it is never set for this.
+enum class ReadWay : std::uint8_t {
+  Unknown,  // not looked at yet
+  Plain,    // never blocks (a regular file), or nothing better is to be had
+  NoWait,   // preadv2's RWF_NOWAIT (a pipe)
+  Receive,  // recv's MSG_DONTWAIT (a socket)
+  OwnOpen,  // a non-blocking description of its own (a terminal, a named pipe)
+};
+
 }  // namespace
 
 struct Handle::State {
@@ -124,6 +142,7 @@ struct Handle::State {
   std::size_t putBack = 0;
   std::vector<Span> spans;
   std::optional<TextDecoder> decoder;
+  ReadWay readWay = ReadWay::Unknown;
 
   std::mutex wm;  // the output side
   std::string outBuf;
@@ -326,10 +345,62 @@ void refuseClosed(const Handle& h, const char* where) {
   if (h.isFd() && h.fd() < 0) closedHandle(where, h);
 }
 
-// Under rm: reads more bytes into inBytes; false at end of file.
-bool fillBytes(const Handle& h, Handle::State& s, const char* where) {
+ReadWay readWayOf(const Handle::State& s, int fd) {
+  // A description of its own would read what the handle may not.
+  if (!s.readable) return ReadWay::Plain;
+  struct stat st {};
+  if (::fstat(fd, &st) != 0) return ReadWay::Plain;
+  if (S_ISFIFO(st.st_mode)) return ReadWay::NoWait;
+  if (S_ISSOCK(st.st_mode)) return ReadWay::Receive;
+  // A pseudo-terminal's master opened again would be a new terminal.
+  int n = 0;
+  if (S_ISCHR(st.st_mode) && ::isatty(fd) == 1 && ::ioctl(fd, TIOCGPTN, &n) != 0) return ReadWay::OwnOpen;
+  return ReadWay::Plain;
+}
+
+// Under rm: a read that does not wait for input that is not there (EAGAIN).
+ssize_t readReady(Handle::State& s, int fd, char* buf, std::size_t size) {
+  switch (s.readWay) {
+    case ReadWay::Unknown:
+      s.readWay = readWayOf(s, fd);
+      return readReady(s, fd, buf, size);
+    case ReadWay::NoWait: {
+      iovec v{buf, size};
+      const ssize_t r = ::preadv2(fd, &v, 1, -1, RWF_NOWAIT);
+      if (r >= 0 || (errno != EOPNOTSUPP && errno != ENOSYS && errno != EINVAL)) return r;
+      // A named pipe, or a kernel without it for pipes.
+      s.readWay = ReadWay::OwnOpen;
+      return readReady(s, fd, buf, size);
+    }
+    case ReadWay::Receive:
+      return ::recv(fd, buf, size, MSG_DONTWAIT);
+    case ReadWay::OwnOpen: {
+      // Opened for this read only, so that no descriptor stays behind; where
+      // it cannot be (no /proc, no right to open the terminal), the read is
+      // a plain one.
+      char path[40];
+      std::snprintf(path, sizeof path, "/proc/self/fd/%d", fd);
+      const int own = ::open(path, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+      if (own < 0) return ::read(fd, buf, size);
+      const ssize_t r = ::read(own, buf, size);
+      const int e = errno;
+      ::close(own);
+      errno = e;
+      return r;
+    }
+    case ReadWay::Plain:
+      break;
+  }
+  return ::read(fd, buf, size);
+}
+
+enum class Filled : std::uint8_t { Bytes, End, Gone };
+
+// Under rm: reads more bytes into inBytes, waiting for them, or with
+// `wait` false after a poll of the caller's: Gone when they went meanwhile.
+Filled fillBytes(const Handle& h, Handle::State& s, const char* where, bool wait = true) {
   int fd = h.fd();
-  if (!s.isFd) return false;
+  if (!s.isFd) return Filled::End;
   if (fd < 0) closedHandle(where, h);
   if (s.charPos == s.inChars.size()) forgetRead(s);
   if (s.sharedPosition) {
@@ -339,15 +410,19 @@ bool fillBytes(const Handle& h, Handle::State& s, const char* where) {
   }
   char buf[kReadChunk];
   for (;;) {
-    awaitFd(fd, POLLIN);
-    ssize_t r = ::read(fd, buf, sizeof buf);
+    if (wait) awaitFd(fd, POLLIN);
+    ssize_t r = readReady(s, fd, buf, sizeof buf);
     if (r > 0) {
       s.inBytes.append(buf, static_cast<std::size_t>(r));
-      return true;
+      return Filled::Bytes;
     }
-    if (r == 0) return false;
+    if (r == 0) return Filled::End;
     int e = errno;
-    if (e == EINTR || e == EAGAIN || e == EWOULDBLOCK) continue;
+    if (e == EINTR) continue;
+    if (e == EAGAIN || e == EWOULDBLOCK) {
+      if (wait) continue;
+      return Filled::Gone;
+    }
     throw Kern::errnoToIOError(where, e, h.name());
   }
 }
@@ -414,7 +489,7 @@ bool needChar(const Handle& h, Handle::State& s, const char* where) {
   if (s.charPos < s.inChars.size()) return true;
   for (;;) {
     if (decodeSome(s, false)) return true;
-    if (!fillBytes(h, s, where)) return decodeSome(s, true);
+    if (fillBytes(h, s, where) == Filled::End) return decodeSome(s, true);
   }
 }
 
@@ -579,7 +654,7 @@ std::size_t Handle::readSome(char* buf, std::size_t n) const {
   std::lock_guard rl(s.rm);
   refuseClosed(*this, "hGetContents");
   if (standsBehind(s)) unreadChars(s, s.charPos < s.inChars.size() ? encodingOf(s) : std::nullopt);
-  if (s.inPos == s.inBytes.size() && !fillBytes(*this, s, "hGetContents")) return 0;
+  if (s.inPos == s.inBytes.size() && fillBytes(*this, s, "hGetContents") == Filled::End) return 0;
   const std::size_t got = std::min(n, s.inBytes.size() - s.inPos);
   std::memcpy(buf, s.inBytes.data() + s.inPos, got);
   s.inPos += got;
@@ -746,11 +821,13 @@ bool hWaitForInput(const Handle& h, int milliseconds) {
                    : static_cast<int>(std::max<long long>(
                          0, std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now()).count()));
     if (!awaitFdFor(fd, POLLIN, left)) return false;
-    if (!fillBytes(h, s, "hWaitForInput")) {
+    // The read waits no more than this wait does.
+    const Filled filled = fillBytes(h, s, "hWaitForInput", false);
+    if (filled == Filled::End) {
       if (decodeSome(s, true)) return true;
       endOfFile("hWaitForInput", h);
     }
-    if (decodeSome(s, false)) return true;
+    if (filled == Filled::Bytes && decodeSome(s, false)) return true;
     if (milliseconds >= 0 && Clock::now() >= deadline) return false;
   }
 }

@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <chrono>
 #include <thread>
+#include <optional>
 #include <string>
 #include <unordered_set>
 #include <vector>
@@ -127,6 +128,25 @@ TEST(Masking, ForkedThreadStartsInTheParentsState) {
     auto seen = newEmptyMVar<MaskingState>();
     inState(s, [&] { forkIO([seen] { putMVar(seen, getMaskingState()); }); });
     EXPECT_EQ(takeMVar(seen), s);
+  }
+}
+
+// The tests' own helper: the body runs in the caller's state, and a kill
+// that lands before the thread has run still ends its join, with the kill.
+TEST(Spawn, RunsInTheCallersStateAndAKillBeforeItRunsStillEndsItsJoin) {
+  for (MaskingState s : {U, MI, MU}) {
+    auto seen = newEmptyMVar<MaskingState>();
+    std::optional<Child> c;
+    inState(s, [&] { c = spawn([seen] { putMVar(seen, getMaskingState()); }); });
+    EXPECT_EQ(takeMVar(seen), s);
+    EXPECT_EQ(c->join(), nullptr);
+  }
+  for (int round = 0; round < 100; ++round) {
+    Child c = spawn([] { threadDelay(60'000'000); });
+    killThread(c.id);
+    std::optional<std::exception_ptr> end;
+    ASSERT_TRUE(eventually([&] { return (end = tryTakeMVar(c.end)).has_value(); }, 5s)) << "round " << round;
+    EXPECT_TRUE(raised<ThreadKilled>(*end));
   }
 }
 

@@ -7,8 +7,12 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <sys/resource.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/syscall.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -160,6 +164,163 @@ TEST(FdWait, UnderAnUninterruptibleMaskTheKillWaitsForTheInput) {
   EXPECT_TRUE(raised<Kern::ThreadKilled>(c.join()));
   EXPECT_TRUE(waitEnded);
   EXPECT_EQ(killer.join(), nullptr);
+}
+
+// An input shared with others: bytes a poll has found readable may go
+// before the read (a terminal's Ctrl-C discards its unread input, another
+// reader of the pipe takes them).
+struct SharedInput {
+  std::optional<Handle> reader;  // read on a thread
+  int give = -1;                 // a byte written here arrives at the reader
+  int thief = -1;                // takes the bytes away without waiting
+  bool flush = false;            // a terminal: tcflush discards them instead
+  std::vector<int> keep;         // descriptors closed at the end
+  ~SharedInput() {
+    for (int fd : keep) ::close(fd);
+  }
+};
+
+void shareTerminal(SharedInput& in) {
+  const int master = ::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+  ASSERT_GE(master, 0);
+  ASSERT_EQ(::grantpt(master), 0);
+  ASSERT_EQ(::unlockpt(master), 0);
+  const int slave = ::open(::ptsname(master), O_RDWR | O_NOCTTY | O_CLOEXEC);
+  ASSERT_GE(slave, 0);
+  termios raw{};
+  ASSERT_EQ(::tcgetattr(slave, &raw), 0);
+  ::cfmakeraw(&raw);
+  ASSERT_EQ(::tcsetattr(slave, TCSANOW, &raw), 0);
+  in.reader = Handle::fromFd(::dup(slave), "terminal");
+  in.give = master;
+  in.thief = slave;
+  in.flush = true;
+  in.keep = {master, slave};
+}
+
+// The thief is a non-blocking open file description of its own.
+void sharePipe(SharedInput& in) {
+  int fds[2];
+  ASSERT_EQ(::pipe2(fds, O_CLOEXEC), 0);
+  in.reader = Handle::fromFd(::dup(fds[0]), "pipe");
+  in.give = fds[1];
+  in.thief = ::open(("/proc/self/fd/" + std::to_string(fds[0])).c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  ASSERT_GE(in.thief, 0);
+  in.keep = {fds[0], fds[1], in.thief};
+}
+
+void shareFifo(SharedInput& in) {
+  char dir[] = "/tmp/kernfifoXXXXXX";
+  ASSERT_NE(::mkdtemp(dir), nullptr);
+  const std::string fifo = std::string(dir) + "/f";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  const int r = ::open(fifo.c_str(), O_RDWR | O_CLOEXEC);
+  in.give = ::open(fifo.c_str(), O_WRONLY | O_CLOEXEC);
+  in.thief = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  ::unlink(fifo.c_str());
+  ::rmdir(dir);
+  ASSERT_GE(r, 0);
+  in.reader = Handle::fromFd(r, "named pipe");
+  in.keep = {in.give, in.thief};
+}
+
+void shareSocket(SharedInput& in) {
+  int fds[2];
+  ASSERT_EQ(::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, fds), 0);
+  in.reader = Handle::fromFd(::dup(fds[0]), "socket");
+  in.give = fds[1];
+  in.thief = fds[0];
+  in.keep = {fds[0], fds[1]};
+}
+
+void takeAway(const SharedInput& in) {
+  if (in.flush) {
+    ::tcflush(in.thief, TCIFLUSH);
+    return;
+  }
+  char b[64];
+  while (::recv(in.thief, b, sizeof b, MSG_DONTWAIT) > 0 || (errno == ENOTSOCK && ::read(in.thief, b, sizeof b) > 0)) {
+  }
+}
+
+// within, polling without sleeping: each round's steps take microseconds.
+template <class P>
+bool soon(std::chrono::milliseconds limit, P p) {
+  const auto end = Clock::now() + limit;
+  while (!p()) {
+    if (Clock::now() > end) return false;
+    std::this_thread::yield();
+  }
+  return true;
+}
+
+int available(int fd) {
+  int n = 0;
+  return ::ioctl(fd, FIONREAD, &n) == 0 ? n : 0;
+}
+
+// A reader whose input went between its poll and its read still ends at
+// once: the read never blocks there. One reader is killed in hGetChar's
+// wait; the other polls with hWaitForInput(0) under an uninterruptible mask
+// (as a key reader takes the rest of a block) and is asked to stop, and a
+// poll of 0 must not wait either. Each round gives a byte, waits for it to
+// be readable and a little more (0 to 39 us, sweeping the window between
+// the reader's poll and its read), takes it away and ends the reader, which
+// must end within a second; one that does not is let go by another byte.
+TEST(FdWait, AReaderEndsAtOnceWhenTheInputAPollFoundHasGone) {
+  struct Reader {
+    const char* name;
+    bool killed;  // otherwise stopped by the flag
+  };
+  using Make = void (*)(SharedInput&);
+  for (const Reader r : {Reader{"hGetChar killed", true}, Reader{"hWaitForInput(0) masked, stopped", false}})
+    for (const Make make : {Make(shareTerminal), Make(sharePipe), Make(shareFifo), Make(shareSocket)}) {
+      SharedInput in;
+      make(in);
+      ASSERT_GE(in.give, 0);
+      const Handle& h = *in.reader;
+      int stalled = 0;
+      for (int round = 0; round < 400 && stalled == 0; ++round) {
+        std::atomic<bool> stop{false};
+        Child reader = spawn([&] {
+          if (r.killed) {
+            for (;;) (void)System::IO::hGetChar(h);
+          }
+          uninterruptibleMask_([&] {
+            while (!stop) {
+              if (System::IO::hWaitForInput(h, 0)) (void)System::IO::hGetChar(h);
+            }
+          });
+        });
+        if (r.killed) {
+          ASSERT_TRUE(soon(2s, [&] { return detail::isBlocked(reader.id); })) << h.name();
+        }
+        ASSERT_EQ(::write(in.give, "x", 1), 1);
+        const auto start = Clock::now();
+        while (available(in.thief) == 0 && Clock::now() - start < 300us) {
+        }
+        const auto until = Clock::now() + std::chrono::microseconds(round % 40);
+        while (Clock::now() < until) {
+        }
+        takeAway(in);
+        std::optional<Child> killer;
+        if (r.killed) {
+          killer = spawn([&] { killThread(reader.id); });
+        } else {
+          stop = true;
+        }
+        if (!soon(1s, [&] { return !isEmptyMVar(reader.end); })) {
+          ++stalled;
+          ASSERT_EQ(::write(in.give, "x", 1), 1);
+        }
+        if (killer) {
+          EXPECT_EQ(killer->join(), nullptr);
+        }
+        const std::exception_ptr end = reader.join();
+        EXPECT_TRUE(r.killed ? raised<Kern::ThreadKilled>(end) : end == nullptr) << r.name << ", " << h.name();
+      }
+      EXPECT_EQ(stalled, 0) << r.name << ", " << h.name() << ": the reader waited for the next byte";
+    }
 }
 
 // The descriptor table full: the soft limit lowered to just above the

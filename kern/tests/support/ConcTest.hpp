@@ -13,11 +13,11 @@
 
 namespace ConcTest {
 
-// Polls a condition that another thread makes true; false after 30 s.
+// Polls a condition that another thread makes true; false after the limit.
 template <class P>
-bool eventually(P p) {
+bool eventually(P p, std::chrono::steady_clock::duration limit = std::chrono::seconds(30)) {
   using namespace std::chrono_literals;
-  auto end = std::chrono::steady_clock::now() + 30s;
+  auto end = std::chrono::steady_clock::now() + limit;
   while (!p()) {
     if (std::chrono::steady_clock::now() > end) return false;
     std::this_thread::sleep_for(1ms);
@@ -32,13 +32,18 @@ struct Child {
   std::exception_ptr join() const { return Kern::Conc::takeMVar(end); }
 };
 
+// f runs in the caller's masking state. The thread starts masked and takes
+// that state only inside its catch, so a kill landing before it has run is
+// caught there too and its end is still put.
 template <class F>
 Child spawn(F f) {
   auto end = Kern::Conc::newEmptyMVar<std::exception_ptr>();
-  Kern::Conc::ThreadId id = Kern::Conc::forkIO([f = std::move(f), end]() mutable {
+  const Kern::Conc::Restore callers(Kern::Conc::getMaskingState());
+  const Kern::Conc::UninterruptibleScope held;
+  Kern::Conc::ThreadId id = Kern::Conc::forkIO([f = std::move(f), end, callers]() mutable {
     std::exception_ptr e;
     try {
-      f();
+      callers([&] { f(); });
     } catch (...) {
       e = std::current_exception();
     }
