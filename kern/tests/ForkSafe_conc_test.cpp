@@ -290,13 +290,13 @@ int forkAmidTheFirstHold() {
       },
       nullptr, nullptr);
   forkArmed = true;
-  const std::string how = KernTest::runInChild(
-      [] {
-        plain.lock();
-        plain.unlock();
-        return 0;
-      },
-      5s);
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    plain.lock();
+    plain.unlock();
+    childExit(0);
+  }
+  const std::string how = pid < 0 ? "fork failed" : KernTest::waitChild(pid, 5s);
   holder.join();
   if (how.empty()) return 0;
   std::fprintf(stderr, "%s\n", how.c_str());
