@@ -3,7 +3,6 @@
 // the child; holders never wait for a fork; the locks exclude as they should.
 #include <gtest/gtest.h>
 #include <sys/syscall.h>
-#include <spawn.h>
 #include <unistd.h>
 
 #include <Kern/ForkSafe.hpp>
@@ -20,8 +19,6 @@
 #include <vector>
 
 #include "support/ForkChild.hpp"
-
-extern char** environ;
 
 namespace {
 
@@ -308,17 +305,7 @@ TEST(ForkSafe, AFirstHoldTakenAsAForkBeginsIsWaitedFor) {
     EXPECT_EQ(forkAmidTheFirstHold(), 0);
     return;
   }
-  std::string fresh = std::string(freshVariable) + "=1";
-  std::vector<char*> env;
-  for (char** e = environ; *e; ++e) env.push_back(*e);
-  env.push_back(fresh.data());
-  env.push_back(nullptr);
-  std::string self = "/proc/self/exe";
-  std::string filter = "--gtest_filter=ForkSafe.AFirstHoldTakenAsAForkBeginsIsWaitedFor";
-  char* argv[] = {self.data(), filter.data(), nullptr};
-  pid_t pid = 0;
-  ASSERT_EQ(::posix_spawn(&pid, self.c_str(), nullptr, nullptr, argv, env.data()), 0);
-  EXPECT_EQ(KernTest::waitChild(pid, 30s), "");
+  EXPECT_EQ(KernTest::runTestAfresh("ForkSafe.AFirstHoldTakenAsAForkBeginsIsWaitedFor", freshVariable, 30s), "");
 }
 
 }  // namespace

@@ -5,7 +5,6 @@
 
 #include <dlfcn.h>
 #include <fcntl.h>
-#include <spawn.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -21,8 +20,6 @@
 #include "PoolMaps.hpp"
 
 #include <Kern/NodePool.hpp>
-
-extern char** environ;
 
 namespace {
 
@@ -65,20 +62,9 @@ TEST(NodePoolFork, AChildForkedAmidTheFirstEnrolment) {
     return;
   }
   // The case needs a process of its own: in this one the pool is in use.
-  std::string preload = std::string("LD_PRELOAD=") + KERN_TEST_SLOW_KEY_CREATE;
-  std::string fresh = std::string(freshVariable) + "=1";
-  std::vector<char*> env;
-  for (char** e = environ; *e; ++e)
-    if (std::strncmp(*e, "LD_PRELOAD=", 11) != 0) env.push_back(*e);
-  env.push_back(preload.data());
-  env.push_back(fresh.data());
-  env.push_back(nullptr);
-  std::string self = "/proc/self/exe";
-  std::string filter = "--gtest_filter=NodePoolFork.AChildForkedAmidTheFirstEnrolment";
-  char* argv[] = {self.data(), filter.data(), nullptr};
-  pid_t pid = 0;
-  ASSERT_EQ(::posix_spawn(&pid, self.c_str(), nullptr, nullptr, argv, env.data()), 0);
-  EXPECT_EQ(KernTest::waitChild(pid, 30s), "");
+  EXPECT_EQ(KernTest::runTestAfresh("NodePoolFork.AChildForkedAmidTheFirstEnrolment", freshVariable, 30s,
+                                    KERN_TEST_SLOW_KEY_CREATE),
+            "");
 }
 
 // Private_Dirty of this process, in bytes (read without allocating).

@@ -11,7 +11,6 @@
 #include <poll.h>
 #include <sched.h>
 #include <signal.h>
-#include <spawn.h>
 #include <stdlib.h>
 #include <sys/mount.h>
 #include <sys/prctl.h>
@@ -1744,17 +1743,7 @@ constexpr const char* freshForks = "REPLACEFILE_TEST_FRESH_FORKS";
 
 TEST(ReplaceFile, AForkDoesNotWaitForABigFilesClose) {
   if (std::getenv(freshForks) == nullptr) {
-    std::string fresh = std::string(freshForks) + "=1";
-    std::vector<char*> env;
-    for (char** e = environ; *e != nullptr; ++e) env.push_back(*e);
-    env.push_back(fresh.data());
-    env.push_back(nullptr);
-    std::string self = "/proc/self/exe";
-    std::string filter = "--gtest_filter=ReplaceFile.AForkDoesNotWaitForABigFilesClose";
-    char* argv[] = {self.data(), filter.data(), nullptr};
-    pid_t pid = 0;
-    ASSERT_EQ(::posix_spawn(&pid, self.c_str(), nullptr, nullptr, argv, env.data()), 0);
-    EXPECT_EQ(KernTest::waitChild(pid, std::chrono::seconds(120)), "");
+    EXPECT_EQ(KernTest::runTestAfresh("ReplaceFile.AForkDoesNotWaitForABigFilesClose", freshForks, std::chrono::seconds(120)), "");
     return;
   }
   std::string t = "/dev/shm/replacefileXXXXXX";

@@ -3,12 +3,17 @@
 #pragma once
 
 #include <signal.h>
+#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <cstring>
 #include <string>
 #include <thread>
+#include <vector>
+
+extern char** environ;
 
 namespace KernTest {
 
@@ -38,6 +43,32 @@ std::string runInChild(Body body, std::chrono::milliseconds limit) {
   const pid_t pid = ::fork();
   if (pid < 0) return "fork failed";
   if (pid == 0) ::_exit(body());
+  return waitChild(pid, limit);
+}
+
+// Runs this test program again on the one test `test` ("Suite.Name"), in a
+// process of its own with `variable`=1 set (and LD_PRELOAD=`preload`, in
+// place of the caller's, when given), and waits for it as waitChild does.
+inline std::string runTestAfresh(const char* test, const char* variable, std::chrono::milliseconds limit,
+                                 const char* preload = nullptr) {
+  // Appended rather than concatenated: g++ 12 warns of bounds it imagines
+  // in `std::string(x) + "..."` when inlined.
+  std::string fresh(variable);
+  fresh.append("=1");
+  std::string preloaded("LD_PRELOAD=");
+  if (preload) preloaded.append(preload);
+  std::vector<char*> env;
+  for (char** e = environ; *e; ++e)
+    if (!preload || std::strncmp(*e, "LD_PRELOAD=", 11) != 0) env.push_back(*e);
+  if (preload) env.push_back(preloaded.data());
+  env.push_back(fresh.data());
+  env.push_back(nullptr);
+  std::string self = "/proc/self/exe";
+  std::string filter("--gtest_filter=");
+  filter.append(test);
+  char* argv[] = {self.data(), filter.data(), nullptr};
+  pid_t pid = 0;
+  if (::posix_spawn(&pid, self.c_str(), nullptr, nullptr, argv, env.data()) != 0) return "posix_spawn failed";
   return waitChild(pid, limit);
 }
 
