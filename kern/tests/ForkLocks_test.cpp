@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "support/ForkChild.hpp"
+#include "support/ForkRace.hpp"
 #include "support/SlowUserLookups.hpp"
 
 #if defined(__has_feature)
@@ -44,31 +45,6 @@ int unfinished(const std::vector<pid_t>& pids) {
     n += KernTest::waitChild(pid, std::max(left, 1ms)).empty() ? 0 : 1;
   }
   return n;
-}
-
-// Three threads loop call() while this one forks `children` children 1 to 3 ms
-// apart, each making the call once; a child still running 5 s after the last
-// fork has hung. The number of children that did not finish.
-int unfinishedChildren(const std::function<void()>& call, int children) {
-  std::atomic<bool> stop{false};
-  std::vector<std::thread> loops;
-  for (int i = 0; i < 3; ++i)
-    loops.emplace_back([&] {
-      while (!stop.load(std::memory_order_relaxed)) call();
-    });
-  std::vector<pid_t> pids;
-  for (int n = 0; n < children; ++n) {
-    std::this_thread::sleep_for(std::chrono::microseconds(1000 + 1000 * (n % 3)));
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-      call();
-      ::_exit(0);
-    }
-    if (pid > 0) pids.push_back(pid);
-  }
-  stop = true;
-  for (std::thread& t : loops) t.join();
-  return children - static_cast<int>(pids.size()) + unfinished(pids);
 }
 
 struct Call {
@@ -129,7 +105,7 @@ TEST(ForkLocks, AChildForkedAmidAnotherThreadsCallMakesItToo) {
 #ifdef FORK_LOCKS_ASAN
     if (c.manyAllocations) continue;
 #endif
-    EXPECT_EQ(unfinishedChildren(c.call, 80), 0) << c.name;
+    EXPECT_EQ(KernTest::childrenForkedAmidCalls(c.call, 80, 3), "") << c.name;
   }
   if (!home.empty()) ::setenv("HOME", home.c_str(), 1);
 }

@@ -20,20 +20,23 @@
 
 namespace KernTest {
 
-// Thread B loops inParent() while this thread forks `children` children 1 to
-// 3 ms apart; each runs inChild() once and _exits (0, or 2 when it raised).
+// `loopers` threads loop inParent() while this thread forks `children`
+// children 1 to 3 ms apart; each runs inChild() once and _exits (0, or 2 when it raised).
 // A child still running `limit` after its fork has hung and is killed. ""
 // when every child ended well, else how many did not and how the first did.
 inline std::string childrenForkedAmidCalls(const std::function<void()>& inParent,
                                            const std::function<void()>& inChild, int children = 100,
-                                           std::chrono::milliseconds limit = std::chrono::seconds(5)) {
+                                           std::chrono::milliseconds limit = std::chrono::seconds(5),
+                                           int loopers = 1) {
   std::atomic<bool> stop{false}, started{false};
-  std::thread b([&] {
-    while (!stop.load(std::memory_order_relaxed)) {
-      inParent();
-      started.store(true, std::memory_order_relaxed);
-    }
-  });
+  std::vector<std::thread> loops;
+  for (int i = 0; i < loopers; ++i)
+    loops.emplace_back([&] {
+      while (!stop.load(std::memory_order_relaxed)) {
+        inParent();
+        started.store(true, std::memory_order_relaxed);
+      }
+    });
   while (!started.load(std::memory_order_relaxed)) std::this_thread::yield();
   struct Forked {
     pid_t pid;
@@ -55,7 +58,7 @@ inline std::string childrenForkedAmidCalls(const std::function<void()>& inParent
     if (pid > 0) forked.push_back({pid, std::chrono::steady_clock::now()});
   }
   stop = true;
-  b.join();
+  for (std::thread& t : loops) t.join();
   int bad = static_cast<int>(children - forked.size());
   std::string first = bad > 0 ? "fork failed" : "";
   for (const Forked& f : forked) {
@@ -68,8 +71,8 @@ inline std::string childrenForkedAmidCalls(const std::function<void()>& inParent
 }
 
 // The same call in parent and child.
-inline std::string childrenForkedAmidCalls(const std::function<void()>& call, int children = 100) {
-  return childrenForkedAmidCalls(call, call, children);
+inline std::string childrenForkedAmidCalls(const std::function<void()>& call, int children = 100, int loopers = 1) {
+  return childrenForkedAmidCalls(call, call, children, std::chrono::seconds(5), loopers);
 }
 
 }  // namespace KernTest
