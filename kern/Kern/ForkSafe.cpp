@@ -139,7 +139,6 @@ void ForkSafeRecursiveMutex::unlock() noexcept {
 namespace {
 constexpr std::uint32_t writer = 1U << 30;
 constexpr std::uint32_t sleepers = 1U << 31;
-constexpr std::uint32_t readers = writer - 1;
 
 // Marks the word as slept on and sleeps while it stays s; false when the
 // word changed first (look again).
