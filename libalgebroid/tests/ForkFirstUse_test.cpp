@@ -16,7 +16,8 @@ TEST(ForkFirstUse, AChildForkedAmidTheFirstEmptyAlternativeFinishesIt) {
   EXPECT_EQ(KernTest::failedFirstUses({{"Plus<IO>::zero<int>", [] {
                                           KernTest::firstThrow::slowed([] {
                                             try {
-                                              (void)Plus::zero<int>().value();
+                                              const auto zero = Plus::zero<int>();
+                                              (void)zero.value();
                                               std::abort();
                                             } catch (const Kern::ErrorCall&) {
                                             }
