@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <mutex>
+#include <memory>
 #include <new>
 
 #include <Kern/Conc.hpp>
@@ -30,7 +31,11 @@ namespace {
 // fork() gets a pipe and a dispatcher of its own (see the fork handlers
 // below), so its signals stay its own.
 std::mutex actionsLock;  // the actions, the pipe and the dispatcher
-std::array<std::function<void()>, NSIG> actions;
+// Shared and never copied nor destroyed under the lock: a function's copy
+// and destructor are the program's code, which may take a first hold of the
+// fork gate and so wait for a fork whose handler waits for the lock.
+using Action = std::shared_ptr<const std::function<void()>>;
+std::array<Action, NSIG> actions;
 std::array<std::atomic<Immediate>, NSIG> immediates{};
 static_assert(std::atomic<Immediate>::is_always_lock_free, "the handler reads it");
 std::array<std::atomic<unsigned long>, NSIG> caught{};
@@ -83,7 +88,7 @@ void startAction(int signo) noexcept {
   bool told = false;
   for (unsigned pause = 1000;; pause = std::min(pause * 2, 100000u)) {
     try {
-      std::function<void()> act;
+      Action act;
       {
         std::lock_guard<std::mutex> g(actionsLock);
         act = actions[static_cast<std::size_t>(signo)];
@@ -91,7 +96,7 @@ void startAction(int signo) noexcept {
       if (!act) return;
       const auto run = [act] {
         ::pthread_sigmask(SIG_SETMASK, &programMask, nullptr);
-        act();
+        (*act)();
       };
       (void)Kern::Conc::forkIO(run);
       return;
@@ -213,7 +218,7 @@ void afterForkInChild() noexcept {
   // Unblocked first, so that the dispatcher's actions get this mask.
   ::pthread_sigmask(SIG_SETMASK, &maskAtFork, nullptr);
   if (!forkForExec && wakeRead >= 0)
-    for (const std::function<void()>& a : actions)
+    for (const Action& a : actions)
       if (a) {
         (void)startDispatcher();
         break;
@@ -244,8 +249,9 @@ Handler Handler::catching(std::function<void()> action, Immediate immediate) {
 }
 
 namespace {
-// Reads the kind of a raw disposition; ours carries its action and immediate part.
-void classify(int signal, Handler::Kind& kind, std::function<void()>& action, Immediate& immediate,
+// Reads the kind of a raw disposition; ours carries its action and immediate
+// part. With the lock held.
+void classify(int signal, Handler::Kind& kind, Action& action, Immediate& immediate,
               const struct sigaction& raw) {
   const bool plain = (raw.sa_flags & SA_SIGINFO) == 0;
   if (plain && raw.sa_handler == onSignal) {
@@ -286,7 +292,11 @@ Handler installHandler(int signal, const Handler& h) {
       break;
   }
   Handler old;
-  std::lock_guard<std::mutex> g(actionsLock);
+  // Before the lock, so that the copy is made, and the replaced action let
+  // go, outside it.
+  Action fresh, oldAction;
+  if (h.kind_ == Handler::Kind::Catch && h.action_) fresh = std::make_shared<const std::function<void()>>(h.action_);
+  std::unique_lock<std::mutex> g(actionsLock);
   if (h.kind_ == Handler::Kind::Catch)
     if (const int e = startDispatcher()) throw Kern::errnoToIOError("installHandler", e);
   const auto at = static_cast<std::size_t>(signal);
@@ -300,23 +310,29 @@ Handler installHandler(int signal, const Handler& h) {
     immediates[at].store(oldImmediate, std::memory_order_release);
     throw Kern::errnoToIOError("installHandler", errno);
   }
-  classify(signal, old.kind_, old.action_, old.immediate_, old.raw_);
+  classify(signal, old.kind_, oldAction, old.immediate_, old.raw_);
   if (old.kind_ == Handler::Kind::Catch) old.immediate_ = oldImmediate;
-  actions[at] = h.kind_ == Handler::Kind::Catch ? h.action_ : nullptr;
+  actions[at].swap(fresh);
   if (h.kind_ != Handler::Kind::Catch) immediates[at].store(nullptr, std::memory_order_release);
+  g.unlock();
+  if (oldAction) old.action_ = *oldAction;
   return old;
 }
 
 Handler currentHandler(int signal) {
   checkSignal(signal, "currentHandler");
   Handler h;
-  std::lock_guard<std::mutex> g(actionsLock);
-  const auto at = static_cast<std::size_t>(signal);
-  if (holds[at] > 0)
-    h.raw_ = programs[at];
-  else if (::sigaction(signal, nullptr, &h.raw_) != 0)
-    throw Kern::errnoToIOError("currentHandler", errno);
-  classify(signal, h.kind_, h.action_, h.immediate_, h.raw_);
+  Action action;  // copied after the lock
+  {
+    std::lock_guard<std::mutex> g(actionsLock);
+    const auto at = static_cast<std::size_t>(signal);
+    if (holds[at] > 0)
+      h.raw_ = programs[at];
+    else if (::sigaction(signal, nullptr, &h.raw_) != 0)
+      throw Kern::errnoToIOError("currentHandler", errno);
+    classify(signal, h.kind_, action, h.immediate_, h.raw_);
+  }
+  if (action) h.action_ = *action;
   return h;
 }
 

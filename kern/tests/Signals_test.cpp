@@ -24,7 +24,10 @@
 #include <vector>
 
 #include <Kern/Exception.hpp>
+#include <Kern/ForkSafe.hpp>
 #include <System/IO.hpp>
+
+#include "support/ForkRace.hpp"
 
 namespace {
 
@@ -660,6 +663,43 @@ TEST(SignalsFork, WithoutAHandlerAChildMakesNoWakePipe) {
   ASSERT_EQ(::waitpid(fresh, &status, 0), fresh);
   ASSERT_TRUE(WIFEXITED(status)) << status;
   EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
+// An action whose copy or destructor takes a first hold of the fork gate,
+// as the program's code may: the hold waits for a fork in progress, so the
+// signal machinery's fork handler must not wait for its lock meanwhile.
+struct HoldingAction {
+  bool onCopy = false, onDestroy = false;
+  HoldingAction(bool copy, bool destroy) : onCopy(copy), onDestroy(destroy) {}
+  HoldingAction(const HoldingAction& o) : onCopy(o.onCopy), onDestroy(o.onDestroy) {
+    if (onCopy) Kern::ForkHold hold;
+  }
+  HoldingAction& operator=(const HoldingAction&) = delete;
+  ~HoldingAction() {
+    if (onDestroy) Kern::ForkHold hold;
+  }
+  void operator()() const {}
+};
+
+TEST(SignalsFork, AForkReturnsWhileAnActionsCopyOrDestructorTakesAFirstHold) {
+  const struct {
+    const char* name;
+    std::function<void()> loop;
+  } cases[] = {
+      {"installHandler copies the action", [] {
+         (void)Sig::installHandler(SIGUSR2, Sig::Handler::catching(HoldingAction(true, false)));
+       }},
+      {"installHandler lets the replaced action go", [] {
+         (void)Sig::installHandler(SIGUSR2, Sig::Handler::catching(HoldingAction(false, true)));
+       }},
+      {"currentHandler copies the action", [] {
+         (void)Sig::installHandler(SIGUSR2, Sig::Handler::catching(HoldingAction(true, false)));
+         for (int i = 0; i < 10; ++i) (void)Sig::currentHandler(SIGUSR2);
+       }},
+  };
+  // Each case in a child of its own (the helper's), so the test's own
+  // SIGUSR2 stays as it was.
+  for (const auto& c : cases) EXPECT_EQ(KernTest::forksAmidCalls(c.loop), "") << c.name;
 }
 
 }  // namespace

@@ -6,7 +6,7 @@ namespace System::Random {
 
 Shared<StdGen>& theStdGen() {
   static Shared<StdGen> ref(StdGen{SplitMix::mkSMGen(splitmix_init())});
-  [[maybe_unused]] static const int forkGuard = System::Random::detail::holdAcrossFork<ref>();
+  [[maybe_unused]] static const int forkGuard = System::Random::detail::renewInChild<ref>();
   return ref;
 }
 

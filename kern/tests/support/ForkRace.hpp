@@ -70,6 +70,37 @@ inline std::string childrenForkedAmidCalls(const std::function<void()>& inParent
   return bad == 0 ? "" : std::to_string(bad) + " of " + std::to_string(children) + " children: " + first;
 }
 
+// The parent's side: `looper` runs in a loop on a second thread while the
+// first forks `forks` children one after another, each ending at once. A
+// fork that waits for the looper for good would hang the test, so all of it
+// runs in a child of this process, killed after `limit`. "" when every fork
+// returned, else how the child ended.
+inline std::string forksAmidCalls(const std::function<void()>& looper, int forks = 200,
+                                  std::chrono::milliseconds limit = std::chrono::seconds(5)) {
+  return runInChild(
+      [&] {
+        std::atomic<bool> stop{false}, started{false};
+        std::thread loop([&] {
+          while (!stop.load(std::memory_order_relaxed)) {
+            looper();
+            started.store(true, std::memory_order_relaxed);
+          }
+        });
+        while (!started.load(std::memory_order_relaxed)) std::this_thread::yield();
+        int failed = 0;
+        for (int i = 0; i < forks; ++i) {
+          const pid_t pid = ::fork();
+          if (pid == 0) ::_exit(0);
+          int status = 0;
+          if (pid < 0 || ::waitpid(pid, &status, 0) != pid) ++failed;
+        }
+        stop = true;
+        loop.join();
+        return failed == 0 ? 0 : 3;
+      },
+      limit);
+}
+
 // The same call in parent and child.
 inline std::string childrenForkedAmidCalls(const std::function<void()>& call, int children = 100, int loopers = 1) {
   return childrenForkedAmidCalls(call, call, children, std::chrono::seconds(5), loopers);

@@ -117,7 +117,7 @@ SMGen initSMGen() { return mkSMGen(splitmix_init()); }
 
 Shared<SMGen>& theSMGen() {
   static Shared<SMGen> ref(initSMGen());
-  [[maybe_unused]] static const int forkGuard = System::Random::detail::holdAcrossFork<ref>();
+  [[maybe_unused]] static const int forkGuard = System::Random::detail::renewInChild<ref>();
   return ref;
 }
 
@@ -153,7 +153,7 @@ SMGen initSMGen() {
 
 Shared<SMGen>& theSMGen() {
   static Shared<SMGen> ref(initSMGen());
-  [[maybe_unused]] static const int forkGuard = System::Random::detail::holdAcrossFork<ref>();
+  [[maybe_unused]] static const int forkGuard = System::Random::detail::renewInChild<ref>();
   return ref;
 }
 

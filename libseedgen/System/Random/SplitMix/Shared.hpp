@@ -5,28 +5,33 @@
 
 #include <pthread.h>
 
+#include <atomic>
 #include <mutex>
+#include <new>
 #include <type_traits>
 #include <utility>
 
-#include <Kern/ForkSafe.hpp>
-
 namespace System::Random {
 
+// One lock orders every use, and the caller's f runs under it. The value
+// has two slots: a new one is written whole into the slot not in use and
+// then made the one in use, so that a child forked at any point finds the
+// slot in use whole, and no fork handler waits for the lock (an f that
+// takes a first hold of the fork gate waits for the fork in turn).
 template <class G>
 class Shared {
  public:
-  explicit Shared(G g) : g_(g) {}
+  explicit Shared(G g) : g_{g, g} {}
   Shared(const Shared&) = delete;
   Shared& operator=(const Shared&) = delete;
 
   [[nodiscard]] G read() const {
     std::lock_guard lock(m_);
-    return g_;
+    return g_[inUse()];
   }
   void write(G g) {
     std::lock_guard lock(m_);
-    g_ = g;
+    store(g);
   }
   // f: G -> (A, G). Stores the new generator and returns the value; f runs
   // under the lock, so concurrent modifies are serialised (and f must not
@@ -34,33 +39,39 @@ class Shared {
   template <class F>
   auto modify(F&& f) {
     std::lock_guard lock(m_);
-    auto r = std::forward<F>(f)(g_);
-    g_ = r.second;
+    G g = g_[inUse()];  // f never touches the slot in use
+    auto r = std::forward<F>(f)(g);
+    store(r.second);
     return std::move(r.first);
   }
 
-  // Around fork (detail::holdAcrossFork): taken before, released after on both sides.
-  void lockForFork() const { m_.lock(); }
-  void unlockAfterFork() const { m_.unlock(); }
+  // In a forked child (detail::renewInChild): the child has no thread but
+  // the forking one, which is not inside a use of the cell, so the lock
+  // starts afresh.
+  void renewInChild() const { ::new (&m_) std::mutex; }
 
  private:
+  [[nodiscard]] unsigned inUse() const noexcept { return slot_.load(std::memory_order_relaxed); }
+  void store(const G& g) {
+    const unsigned next = inUse() ^ 1U;
+    g_[next] = g;
+    slot_.store(next, std::memory_order_release);
+  }
+
   mutable std::mutex m_;
-  G g_;
+  G g_[2];
+  std::atomic<unsigned> slot_{0};
 };
 
-// For a cell the whole process shares (a function-local static): its lock
-// is held across fork, so that a child never inherits it taken by a thread
-// the child does not have, whose first draw would wait for good. The child
-// goes on from the generator as it was at the fork. Called once, in the
-// initialiser of a static beside the cell.
+// For a cell the whole process shares (a function-local static): a child
+// never inherits its lock taken by a thread the child does not have, whose
+// first draw would wait for good. The child goes on from the generator as
+// it was at the fork. Called once, in the initialiser of a static beside
+// the cell.
 namespace detail {
 template <auto& cell>
-int holdAcrossFork() noexcept {
-  return pthread_atfork(
-      [] {
-        Kern::detail::forkGateShut();
-        cell.lockForFork();
-      }, [] { cell.unlockAfterFork(); }, [] { cell.unlockAfterFork(); });
+int renewInChild() noexcept {
+  return pthread_atfork(nullptr, nullptr, [] { cell.renewInChild(); });
 }
 }  // namespace detail
 
