@@ -389,7 +389,10 @@ std::string encodeFor(const Handle::State& s, Kern::StringView text, bool lineFe
       }
     if (plain && !lineFeed) return Kern::toUtf8(text);
     if (plain) {
-      std::string out = Kern::toUtf8(text);
+      // Room for the line feed, where an ASCII line needs no more.
+      std::string out;
+      out.reserve(text.size() + 1);
+      Kern::appendToUtf8(text, out);
       out.push_back('\n');
       return out;
     }
@@ -399,18 +402,19 @@ std::string encodeFor(const Handle::State& s, Kern::StringView text, bool lineFe
     bytes = Kern::TextCodec::encodeAll(*e, text);
   } else {
     // The text and its line feed as one run; a short line's copy stays on
-    // the stack.
+    // the stack, and a long one's is written once, not cleared first.
     constexpr std::size_t kShort = 128;
-    Kern::Char small[kShort];
-    Kern::String large;
-    Kern::Char* line = small;
-    if (text.size() >= kShort) {
-      large.resize(text.size() + 1);
-      line = large.data();
+    if (text.size() < kShort) {
+      Kern::Char small[kShort];
+      std::copy(text.begin(), text.end(), small);
+      small[text.size()] = U'\n';
+      bytes = Kern::TextCodec::encodeAll(*e, Kern::StringView(small, text.size() + 1));
+    } else {
+      Kern::String large;
+      large.reserve(text.size() + 1);
+      large.append(text).push_back(U'\n');
+      bytes = Kern::TextCodec::encodeAll(*e, large);
     }
-    std::copy(text.begin(), text.end(), line);
-    line[text.size()] = U'\n';
-    bytes = Kern::TextCodec::encodeAll(*e, Kern::StringView(line, text.size() + 1));
   }
   return std::string(bytes.begin(), bytes.end());
 }
@@ -859,7 +863,12 @@ void putUtf8(const Handle& h, std::string_view utf8, bool newline) {
     return;
   }
   if (h.fd() < 0) closedHandle("hPutStr", h);
-  putLocked(h, s, encodeFor(s, Kern::fromUtf8(utf8), newline), "hPutStr");
+  // Decoded with room for the line feed, which then needs no copy of its own.
+  Kern::String text;
+  text.reserve(utf8.size() + (newline ? 1 : 0));
+  Kern::appendFromUtf8(utf8, text);
+  if (newline) text.push_back(U'\n');
+  putLocked(h, s, encodeFor(s, text), "hPutStr");
 }
 }  // namespace
 
