@@ -166,8 +166,7 @@ class HandleLock {
   void unlock() noexcept {
     owner_.store(0, std::memory_order_relaxed);
     if (word_.exchange(0, std::memory_order_release) & kWaiters) [[unlikely]]
-      (void)::syscall(SYS_futex, reinterpret_cast<std::uint32_t*>(&word_), FUTEX_WAKE_PRIVATE, 1, nullptr, nullptr,
-                      0);
+      (void)::syscall(SYS_futex, reinterpret_cast<std::uint32_t*>(&word_), FUTEX_WAKE_PRIVATE, 1, nullptr, nullptr, 0);
   }
 
  private:
@@ -183,7 +182,8 @@ class HandleLock {
         if (word_.compare_exchange_weak(w, mine, std::memory_order_acquire, std::memory_order_relaxed)) return;
         continue;
       }
-      if ((w & ~kFlags) != (mine & ~kFlags) && owner_.load(std::memory_order_relaxed) != forker.load(std::memory_order_relaxed)) {
+      if ((w & ~kFlags) != (mine & ~kFlags) &&
+          owner_.load(std::memory_order_relaxed) != forker.load(std::memory_order_relaxed)) {
         if (!word_.compare_exchange_weak(w, mine, std::memory_order_acquire, std::memory_order_relaxed)) continue;
         if (renew_) renew_(*s_);
         return;
@@ -192,8 +192,7 @@ class HandleLock {
         if (!word_.compare_exchange_weak(w, w | kWaiters, std::memory_order_relaxed)) continue;
         w |= kWaiters;
       }
-      (void)::syscall(SYS_futex, reinterpret_cast<std::uint32_t*>(&word_), FUTEX_WAIT_PRIVATE, w, nullptr, nullptr,
-                      0);
+      (void)::syscall(SYS_futex, reinterpret_cast<std::uint32_t*>(&word_), FUTEX_WAIT_PRIVATE, w, nullptr, nullptr, 0);
       w = word_.load(std::memory_order_relaxed);
     }
   }

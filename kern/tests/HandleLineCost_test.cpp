@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iostream>
 #include <string>
 #include <vector>
 
@@ -93,7 +94,8 @@ long long totalOf(const std::string& path) {
   std::ifstream in(path);
   std::string line;
   while (std::getline(in, line))
-    if (line.rfind("summary: ", 0) == 0 || line.rfind("totals: ", 0) == 0) return std::stoll(line.substr(line.find(' ') + 1));
+    if (line.rfind("summary: ", 0) == 0 || line.rfind("totals: ", 0) == 0)
+      return std::stoll(line.substr(line.find(' ') + 1));
   return -1;
 }
 
