@@ -45,6 +45,8 @@ void inChild() noexcept {
 
 }  // namespace
 
+std::uint32_t forkGeneration() noexcept { return generation.load(std::memory_order_relaxed); }
+
 bool onceBegin(std::atomic<std::uint32_t>& state, OnceFrame& frame) {
   for (;;) {
     std::uint32_t s = state.load(std::memory_order_acquire);

@@ -51,6 +51,11 @@ struct OnceFrame {
 // Unlinks the frame; made: the value is there, else back to unset. Wakes waiters.
 void onceEnd(OnceFrame& frame, bool made) noexcept;
 
+// The forks since libkern was loaded, raised in each child before any other
+// child handler of the family runs: what was marked with an earlier count
+// was marked by a thread of a parent process.
+[[nodiscard]] std::uint32_t forkGeneration() noexcept;
+
 }  // namespace detail
 
 template <class T>

@@ -1,22 +1,26 @@
 #include <System/IO.hpp>
 
 #include <fcntl.h>
+#include <linux/futex.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/uio.h>
 #include <termios.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
+#include <new>
 #include <ostream>
 #include <vector>
 
@@ -115,19 +119,106 @@ enum class ReadWay : std::uint8_t {
   OwnOpen,  // a non-blocking description of its own (a terminal, a named pipe)
 };
 
+// The name of the thread that holds a handle's lock: a count that a new
+// thread never shares with one that ended, in this process or its parents
+// (a child's count goes on from its parent's), where a thread id is reused.
+constinit std::atomic<std::uint64_t> threadSerials{0};
+constinit thread_local std::uint64_t ownSerial [[gnu::tls_model("initial-exec")]] = 0;
+
+std::uint64_t serialOfThisThread() noexcept {
+  if (ownSerial == 0) [[unlikely]]
+    ownSerial = threadSerials.fetch_add(1, std::memory_order_relaxed) + 1;
+  return ownSerial;
+}
+
+// The thread that forked this process: of the locks held at the fork, its
+// own are the only ones whose holder is still here.
+constinit std::atomic<std::uint64_t> forker{0};
+void noteForker() noexcept { forker.store(serialOfThisThread(), std::memory_order_relaxed); }
+[[maybe_unused]] const int forkerGuard = ::pthread_atfork(nullptr, nullptr, noteForker);
+
+// What a child that takes over a handle's lock makes anew of what it guards.
+void renewInput(Handle::State& s) noexcept;
+void renewOutput(Handle::State& s) noexcept;
+void renewEncoding(Handle::State& s) noexcept;
+
+// A lock of one handle, which a forked child takes over from a holder it
+// does not have. It is held across a write or a wait for input, which may
+// last, so a fork cannot wait for it as it waits for a fork hold; instead
+// it carries the fork generation it was taken in and its holder: taken in
+// an earlier generation by any thread but the one that forked, it is held
+// by a thread of the parent, and the child's first taker takes it, making
+// what it guards anew, since that thread may have been amid changing it.
+class HandleLock {
+ public:
+  using Renew = void (*)(Handle::State&) noexcept;
+  HandleLock(Handle::State* s, Renew renew) noexcept : s_(s), renew_(renew) {}
+  HandleLock(const HandleLock&) = delete;
+  HandleLock& operator=(const HandleLock&) = delete;
+
+  void lock() noexcept {
+    std::uint32_t w = 0;
+    if (!word_.compare_exchange_strong(w, marked(kHeld), std::memory_order_acquire, std::memory_order_relaxed))
+        [[unlikely]]
+      lockSlow(w);
+    owner_.store(serialOfThisThread(), std::memory_order_relaxed);
+  }
+  void unlock() noexcept {
+    owner_.store(0, std::memory_order_relaxed);
+    if (word_.exchange(0, std::memory_order_release) & kWaiters) [[unlikely]]
+      (void)::syscall(SYS_futex, reinterpret_cast<std::uint32_t*>(&word_), FUTEX_WAKE_PRIVATE, 1, nullptr, nullptr, 0);
+  }
+
+ private:
+  static constexpr std::uint32_t kHeld = 1, kWaiters = 2, kFlags = 3;
+  static std::uint32_t marked(std::uint32_t flags) noexcept { return Kern::detail::forkGeneration() << 2 | flags; }
+
+  [[gnu::noinline]] void lockSlow(std::uint32_t w) noexcept {
+    // Taken here after a wait, other waiters may remain: it wakes one as it
+    // lets go.
+    const std::uint32_t mine = marked(kHeld | kWaiters);
+    for (;;) {
+      if (w == 0) {
+        if (word_.compare_exchange_weak(w, mine, std::memory_order_acquire, std::memory_order_relaxed)) return;
+        continue;
+      }
+      if ((w & ~kFlags) != (mine & ~kFlags) &&
+          owner_.load(std::memory_order_relaxed) != forker.load(std::memory_order_relaxed)) {
+        if (!word_.compare_exchange_weak(w, mine, std::memory_order_acquire, std::memory_order_relaxed)) continue;
+        if (renew_) renew_(*s_);
+        return;
+      }
+      if (!(w & kWaiters)) {
+        if (!word_.compare_exchange_weak(w, w | kWaiters, std::memory_order_relaxed)) continue;
+        w |= kWaiters;
+      }
+      (void)::syscall(SYS_futex, reinterpret_cast<std::uint32_t*>(&word_), FUTEX_WAIT_PRIVATE, w, nullptr, nullptr, 0);
+      w = word_.load(std::memory_order_relaxed);
+    }
+  }
+
+  // 0 free; else the generation it was taken in, above kHeld and kWaiters.
+  std::atomic<std::uint32_t> word_{0};
+  // The holder's serial; 0 while it is taken or let go.
+  std::atomic<std::uint64_t> owner_{0};
+  Handle::State* s_;
+  Renew renew_;
+};
+
 }  // namespace
 
 struct Handle::State {
   std::string name;
   bool isFd;
-  mutable std::mutex m;  // fd and blocking
-  int fd;
+  // Taken by setBlocking and close; a read of fd needs no lock.
+  mutable HandleLock m{this, nullptr};
+  std::atomic<int> fd;
   bool blocking = true;
   bool readable = true, writable = true;
   // A regular file open for both: reads and writes share its one position.
   bool sharedPosition = false;
 
-  std::mutex rm;  // the input side; taken before wm where both are
+  HandleLock rm{this, renewInput};  // the input side; taken before wm where both are
   std::string inBytes;
   std::size_t inPos = 0;  // the bytes before are decoded
   Kern::String inChars;
@@ -144,14 +235,17 @@ struct Handle::State {
   std::optional<TextDecoder> decoder;
   ReadWay readWay = ReadWay::Unknown;
 
-  std::mutex wm;  // the output side
+  HandleLock wm{this, renewOutput};  // the output side
   std::string outBuf;
   std::optional<BufferMode> buffering;  // decided on first use when unset
 
   // The encoding, read by both sides. It changes under rm, wm and em
   // together, so either side's lock alone also keeps it still.
-  std::mutex em;
+  HandleLock em{this, renewEncoding};
   std::optional<TextEncoding> encoding = Kern::TextCodec::utf8();
+  // Set while the encoding is assigned: a child that takes em over from a
+  // thread it does not have finds out whether the value is whole.
+  std::atomic<bool> encodingChanging{false};
 
   State(std::string n, bool f, int d) : name(std::move(n)), isFd(f), fd(d) {}
   ~State() {
@@ -160,6 +254,42 @@ struct Handle::State {
     ::close(fd);
   }
 };
+
+namespace {
+
+// What the parent's thread held, half changed or whole, is abandoned (never
+// freed: it may point anywhere): read ahead, it is the parent's to read;
+// buffered, it is the parent's to write, and written here as well it would
+// come out twice or torn.
+void renewInput(Handle::State& s) noexcept {
+  ::new (&s.inBytes) std::string();
+  ::new (&s.inChars) Kern::String();
+  ::new (&s.spans) std::vector<Span>();
+  ::new (&s.decoder) std::optional<TextDecoder>();
+  s.inPos = s.charPos = s.charsFrom = s.charsEnd = s.putBack = 0;
+  s.readWay = ReadWay::Unknown;
+  // The encoding too, when that thread was changing it.
+  const std::lock_guard el(s.em);
+}
+
+void renewOutput(Handle::State& s) noexcept {
+  ::new (&s.outBuf) std::string();
+  const std::lock_guard el(s.em);
+}
+
+// Under em: an encoding caught half assigned gives way to UTF-8.
+void renewEncoding(Handle::State& s) noexcept {
+  if (!s.encodingChanging.load(std::memory_order_seq_cst)) return;
+  ::new (&s.encoding) std::optional<TextEncoding>();
+  try {
+    s.encoding = Kern::TextCodec::utf8();
+  } catch (...) {
+    // Binary mode, which needs no codec.
+  }
+  s.encodingChanging.store(false, std::memory_order_seq_cst);
+}
+
+}  // namespace
 
 namespace {
 
@@ -258,7 +388,10 @@ std::string encodeFor(const Handle::State& s, Kern::StringView text, bool lineFe
       }
     if (plain && !lineFeed) return Kern::toUtf8(text);
     if (plain) {
-      std::string out = Kern::toUtf8(text);
+      // Room for the line feed, where an ASCII line needs no more.
+      std::string out;
+      out.reserve(text.size() + 1);
+      Kern::appendToUtf8(text, out);
       out.push_back('\n');
       return out;
     }
@@ -268,18 +401,19 @@ std::string encodeFor(const Handle::State& s, Kern::StringView text, bool lineFe
     bytes = Kern::TextCodec::encodeAll(*e, text);
   } else {
     // The text and its line feed as one run; a short line's copy stays on
-    // the stack.
+    // the stack, and a long one's is written once, not cleared first.
     constexpr std::size_t kShort = 128;
-    Kern::Char small[kShort];
-    Kern::String large;
-    Kern::Char* line = small;
-    if (text.size() >= kShort) {
-      large.resize(text.size() + 1);
-      line = large.data();
+    if (text.size() < kShort) {
+      Kern::Char small[kShort];
+      std::copy(text.begin(), text.end(), small);
+      small[text.size()] = U'\n';
+      bytes = Kern::TextCodec::encodeAll(*e, Kern::StringView(small, text.size() + 1));
+    } else {
+      Kern::String large;
+      large.reserve(text.size() + 1);
+      large.append(text).push_back(U'\n');
+      bytes = Kern::TextCodec::encodeAll(*e, large);
     }
-    std::copy(text.begin(), text.end(), line);
-    line[text.size()] = U'\n';
-    bytes = Kern::TextCodec::encodeAll(*e, Kern::StringView(line, text.size() + 1));
   }
   return std::string(bytes.begin(), bytes.end());
 }
@@ -511,11 +645,11 @@ void dropReadAhead(const Handle& h, Handle::State& s, const char* where) {
 // The locks of a write: the output side's, and where the position is
 // shared, the input side's first, its read-ahead dropped.
 struct WriteLock {
-  std::unique_lock<std::mutex> rl, wl;
+  std::unique_lock<HandleLock> rl, wl;
   WriteLock(const Handle& h, const char* where) : rl(inputSideFor(h, where)), wl(h.state().wm) {}
 
  private:
-  static std::unique_lock<std::mutex> inputSideFor(const Handle& h, const char* where) {
+  static std::unique_lock<HandleLock> inputSideFor(const Handle& h, const char* where) {
     Handle::State& s = h.state();
     if (!s.sharedPosition) return {};
     std::unique_lock rl(s.rm);
@@ -600,14 +734,8 @@ Handle Handle::withoutFd(std::string name) { return Handle(std::make_shared<Stat
 
 const std::string& Handle::name() const noexcept { return s_->name; }
 bool Handle::isFd() const noexcept { return s_->isFd; }
-bool Handle::isOpen() const {
-  std::lock_guard lk(s_->m);
-  return s_->isFd ? s_->fd >= 0 : true;
-}
-int Handle::fd() const {
-  std::lock_guard lk(s_->m);
-  return s_->fd;
-}
+bool Handle::isOpen() const { return s_->isFd ? s_->fd.load(std::memory_order_acquire) >= 0 : true; }
+int Handle::fd() const { return s_->fd.load(std::memory_order_acquire); }
 bool Handle::isBlocking() const {
   std::lock_guard lk(s_->m);
   return s_->blocking;
@@ -615,11 +743,12 @@ bool Handle::isBlocking() const {
 
 void Handle::setBlocking(bool blocking) const {
   std::lock_guard lk(s_->m);
-  if (s_->fd < 0) return;
-  int fl = ::fcntl(s_->fd, F_GETFL);
+  const int fd = s_->fd.load(std::memory_order_relaxed);
+  if (fd < 0) return;
+  int fl = ::fcntl(fd, F_GETFL);
   if (fl < 0) throw Kern::errnoToIOError("setBlocking", errno);
   int want = blocking ? (fl & ~O_NONBLOCK) : (fl | O_NONBLOCK);
-  if (want != fl && ::fcntl(s_->fd, F_SETFL, want) < 0) throw Kern::errnoToIOError("setBlocking", errno);
+  if (want != fl && ::fcntl(fd, F_SETFL, want) < 0) throw Kern::errnoToIOError("setBlocking", errno);
   s_->blocking = blocking;
 }
 
@@ -636,8 +765,7 @@ void Handle::close() const {
   int fd;
   {
     std::lock_guard lk(s_->m);
-    fd = s_->fd;
-    s_->fd = -1;
+    fd = s_->fd.exchange(-1, std::memory_order_acq_rel);
   }
   if (fd >= 0) ::close(fd);
   if (failed) std::rethrow_exception(failed);
@@ -734,7 +862,12 @@ void putUtf8(const Handle& h, std::string_view utf8, bool newline) {
     return;
   }
   if (h.fd() < 0) closedHandle("hPutStr", h);
-  putLocked(h, s, encodeFor(s, Kern::fromUtf8(utf8), newline), "hPutStr");
+  // Decoded with room for the line feed, which then needs no copy of its own.
+  Kern::String text;
+  text.reserve(utf8.size() + (newline ? 1 : 0));
+  Kern::appendFromUtf8(utf8, text);
+  if (newline) text.push_back(U'\n');
+  putLocked(h, s, encodeFor(s, text), "hPutStr");
 }
 }  // namespace
 
@@ -889,27 +1022,24 @@ bool hIsWritable(const Handle& h) {
   return h.state().writable;
 }
 
-void hSetEncoding(const Handle& h, TextEncoding e) {
-  Handle::State& s = h.state();
+namespace {
+// The encoding, or binary mode with none: the rest of the input decoded anew.
+void setEncoding(Handle::State& s, std::optional<TextEncoding> e) {
   std::lock_guard rl(s.rm);
   std::lock_guard wl(s.wm);
   std::lock_guard el(s.em);
   unreadChars(s, s.encoding);
+  s.encodingChanging.store(true, std::memory_order_seq_cst);
   s.encoding = std::move(e);
+  s.encodingChanging.store(false, std::memory_order_seq_cst);
   s.decoder.reset();
 }
+}  // namespace
+
+void hSetEncoding(const Handle& h, TextEncoding e) { setEncoding(h.state(), std::move(e)); }
 
 void hSetBinaryMode(const Handle& h, bool binary) {
-  Handle::State& s = h.state();
-  std::lock_guard rl(s.rm);
-  std::lock_guard wl(s.wm);
-  std::lock_guard el(s.em);
-  unreadChars(s, s.encoding);
-  if (binary)
-    s.encoding.reset();
-  else
-    s.encoding = Kern::TextCodec::utf8();
-  s.decoder.reset();
+  setEncoding(h.state(), binary ? std::nullopt : std::optional<TextEncoding>(Kern::TextCodec::utf8()));
 }
 
 std::optional<TextEncoding> hGetEncoding(const Handle& h) { return encodingOf(h.state()); }

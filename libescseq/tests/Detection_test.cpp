@@ -13,6 +13,7 @@
 
 #include <System/Console/ANSI.hpp>
 
+#include "ForkRace.hpp"
 #include "KernTest.hpp"
 
 namespace {
@@ -87,6 +88,24 @@ TEST(Detection, TermAndInsideEmacsForEachKindOfHandle) {
 
 TEST(Detection, EnvironmentIsReadOnce) {
   EXPECT_EQ(answersIn("xterm", std::nullopt, true), "11 00 00 00 ");
+}
+
+// A child forked while a thread of its parent writes to and asks about the
+// handles still asks about them: the answer takes no lock that the parent's
+// thread may have held at the fork.
+TEST(Detection, AChildForkedAmidAnotherThreadsUseOfTheHandleStillAnswers) {
+  const Handle out = System::IO::openFile("/dev/null", System::IO::IOMode::WriteMode);
+  for (const Handle& h : {System::IO::stdoutHandle(), out}) {
+    EXPECT_EQ(KernTest::childrenForkedAmidCalls(
+                  [&] {
+                    if (h == out) System::IO::hPutStrLn(out, "a line");
+                    (void)System::IO::hIsWritable(h);
+                    (void)System::IO::hIsTerminalDevice(h);
+                  },
+                  [&] { (void)A::hSupportsANSI(h); }, 100, std::chrono::seconds(5), 4),
+              "")
+        << h;
+  }
 }
 
 }  // namespace

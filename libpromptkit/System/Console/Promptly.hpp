@@ -43,7 +43,12 @@ void outputStrLn(const InputT::InputT& in, Kern::StringArg s);
 
 template <class R, class TermStep, class FileStep>
 R promptedInput(const InputT::InputT& in, TermStep&& termStep, FileStep&& fileStep, Kern::StringArg prompt) {
-  System::IO::hFlush(System::IO::stdoutHandle());
+  // What the program left in a terminal's standard output shows before the
+  // prompt. Any other standard output is the program's own stream, which the
+  // backend does not write: its lock is not taken, so a thread blocked on it
+  // does not hold up the line.
+  const System::IO::Handle& stdOut = System::IO::stdoutHandle();
+  if (System::IO::hIsTerminalDevice(stdOut)) System::IO::hFlush(stdOut);
   Term::RunTerm& rt = in.runTerm();
   if (auto* fops = std::get_if<Term::FileOps>(&rt.termOps)) {
     rt.putStrOut(Kern::String(prompt));
