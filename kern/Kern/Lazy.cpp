@@ -9,6 +9,7 @@
 #include <condition_variable>
 #include <cstdint>
 #include <limits>
+#include <memory>
 #include <mutex>
 #include <vector>
 
@@ -82,16 +83,40 @@ struct Stripe {
 };
 constexpr std::size_t kStripes = 64;
 
-constinit std::atomic<Stripe*> madeStripes{nullptr};
+// The stripes in use, and a set made ahead for the next child of fork(),
+// which takes it over without allocating (it may find no memory left).
+constinit std::atomic<Stripe*> liveStripes{nullptr};
+constinit std::atomic<Stripe*> spareStripes{nullptr};
 
-Stripe& stripeOf(const LazyCellBase* c) {
-  static constinit Kern::Once<Stripe* const> stripesOnce;
-  Stripe* const& stripes = stripesOnce.get([] {
+[[gnu::noinline, gnu::cold]] Stripe* firstStripes() {
+  static constinit Kern::Once<Stripe* const> made;
+  (void)made.get([] {
+    std::unique_ptr<Stripe[]> spare(new Stripe[kStripes]);
     Stripe* s = new Stripe[kStripes];
-    madeStripes.store(s, std::memory_order_release);
+    spareStripes.store(spare.release(), std::memory_order_relaxed);
+    liveStripes.store(s, std::memory_order_release);
     return s;
   });
-  return stripes[(reinterpret_cast<std::uintptr_t>(c) >> 4) % kStripes];
+  return liveStripes.load(std::memory_order_acquire);
+}
+
+Stripe& stripeOf(const LazyCellBase* c) {
+  Stripe* s = liveStripes.load(std::memory_order_acquire);
+  if (!s) [[unlikely]]
+    s = firstStripes();
+  return s[(reinterpret_cast<std::uintptr_t>(c) >> 4) % kStripes];
+}
+
+// Before a fork, in the parent: a spare in place of the one the last child
+// took (two threads may fork at once). Without memory the child keeps these.
+void spareBeforeFork() noexcept {
+  if (!liveStripes.load(std::memory_order_acquire) || spareStripes.load(std::memory_order_relaxed)) return;
+  try {
+    auto* fresh = new Stripe[kStripes];
+    Stripe* none = nullptr;
+    if (!spareStripes.compare_exchange_strong(none, fresh, std::memory_order_relaxed)) delete[] fresh;
+  } catch (...) {
+  }
 }
 
 // Raised in every child of fork(). A claim records it: a cell that a thread
@@ -100,12 +125,12 @@ constinit std::atomic<std::uint32_t> forkGeneration{0};
 
 // A child of fork() has only the forking thread, which was in no stripe: the
 // parent's other threads may have left a stripe's lock (or its condition's
-// own) taken, and their waits on its condition, so every stripe starts anew
-// (the old ones are abandoned, not destroyed). The cells the forking thread
-// was evaluating are still its own.
+// own) taken, and their waits on its condition, so the spare stripes take
+// their place (the old ones are abandoned, not destroyed). The cells the
+// forking thread was evaluating are still its own.
 void inChild() noexcept {
-  if (Stripe* s = madeStripes.load(std::memory_order_acquire))
-    for (std::size_t i = 0; i < kStripes; ++i) ::new (static_cast<void*>(&s[i])) Stripe;
+  if (Stripe* s = spareStripes.exchange(nullptr, std::memory_order_relaxed))
+    liveStripes.store(s, std::memory_order_relaxed);
   const std::uint32_t g = forkGeneration.load(std::memory_order_relaxed) + 1;
   forkGeneration.store(g, std::memory_order_relaxed);
   for (const Forcing* f = forceState.innermost; f; f = f->outer) {
@@ -113,7 +138,7 @@ void inChild() noexcept {
     for (LazyCellBase* x : *f->frames) x->claimedIn.store(g, std::memory_order_relaxed);
   }
 }
-[[maybe_unused]] const int stripesForkGuard = ::pthread_atfork(nullptr, nullptr, inChild);
+[[maybe_unused]] const int stripesForkGuard = ::pthread_atfork(spareBeforeFork, nullptr, inChild);
 
 bool underEvaluation(std::uint32_t st) noexcept { return st == kEvaluating || st == kEvaluatingWaited; }
 
