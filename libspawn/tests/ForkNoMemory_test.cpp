@@ -1,7 +1,8 @@
 // A child forked when no memory is left, in a program that loads every
 // library of the family (see the top-level CMakeLists.txt) and has used
-// lazy values' wait stripes and this library's locks, runs to its exit: no
-// fork handler of the family allocates or throws in the child.
+// lazy values' wait stripes, this library's locks and a catching signal
+// handler, runs to its exit: no fork handler of the family allocates or
+// throws in the child.
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -17,6 +18,7 @@
 #include <Kern/Lazy.hpp>
 #include <System/Process.hpp>
 #include <System/Process/Posix.hpp>
+#include <System/Signals.hpp>
 
 #include "ForkChild.hpp"
 
@@ -101,6 +103,8 @@ TEST(ForkNoMemory, AChildForkedWithNoMemoryLeftRunsToItsExit) {
         System::Process::startDelegateControlC();
         System::Process::stopDelegateControlC();
         System::Process::callProcess("true", {});
+        // The signal machinery's pipe and dispatcher, which a child makes its own.
+        (void)System::Signals::installHandler(SIGUSR1, System::Signals::Handler::catching([] {}));
         // A first fork as things are, then one with nothing left.
         const pid_t warm = ::fork();
         if (warm == 0) ::_exit(0);
