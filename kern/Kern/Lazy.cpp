@@ -93,7 +93,7 @@ constinit std::atomic<Stripe*> spareStripes{nullptr};
   (void)made.get([] {
     std::unique_ptr<Stripe[]> spare(new Stripe[kStripes]);
     Stripe* s = new Stripe[kStripes];
-    spareStripes.store(spare.release(), std::memory_order_relaxed);
+    spareStripes.store(spare.release(), std::memory_order_release);
     liveStripes.store(s, std::memory_order_release);
     return s;
   });
@@ -110,11 +110,12 @@ Stripe& stripeOf(const LazyCellBase* c) {
 // Before a fork, in the parent: a spare in place of the one the last child
 // took (two threads may fork at once). Without memory the child keeps these.
 void spareBeforeFork() noexcept {
-  if (!liveStripes.load(std::memory_order_acquire) || spareStripes.load(std::memory_order_relaxed)) return;
+  if (!liveStripes.load(std::memory_order_acquire) || spareStripes.load(std::memory_order_acquire)) return;
   try {
     auto* fresh = new Stripe[kStripes];
     Stripe* none = nullptr;
-    if (!spareStripes.compare_exchange_strong(none, fresh, std::memory_order_relaxed)) delete[] fresh;
+    if (!spareStripes.compare_exchange_strong(none, fresh, std::memory_order_release, std::memory_order_relaxed))
+      delete[] fresh;
   } catch (...) {
   }
 }
@@ -129,7 +130,7 @@ constinit std::atomic<std::uint32_t> forkGeneration{0};
 // their place (the old ones are abandoned, not destroyed). The cells the
 // forking thread was evaluating are still its own.
 void inChild() noexcept {
-  if (Stripe* s = spareStripes.exchange(nullptr, std::memory_order_relaxed))
+  if (Stripe* s = spareStripes.exchange(nullptr, std::memory_order_acquire))
     liveStripes.store(s, std::memory_order_relaxed);
   const std::uint32_t g = forkGeneration.load(std::memory_order_relaxed) + 1;
   forkGeneration.store(g, std::memory_order_relaxed);
