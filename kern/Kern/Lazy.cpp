@@ -9,6 +9,7 @@
 #include <condition_variable>
 #include <cstdint>
 #include <limits>
+#include <memory>
 #include <mutex>
 #include <vector>
 
@@ -82,34 +83,76 @@ struct Stripe {
 };
 constexpr std::size_t kStripes = 64;
 
-constinit std::atomic<Stripe*> madeStripes{nullptr};
+// The stripes in use, and a set made ahead for the next child of fork(),
+// which takes it over without allocating (it may find no memory left).
+constinit std::atomic<Stripe*> liveStripes{nullptr};
+constinit std::atomic<Stripe*> spareStripes{nullptr};
 
-Stripe& stripeOf(const LazyCellBase* c) {
-  static constinit Kern::Once<Stripe* const> stripesOnce;
-  Stripe* const& stripes = stripesOnce.get([] {
+[[gnu::noinline, gnu::cold]] Stripe* firstStripes() {
+  static constinit Kern::Once<Stripe* const> made;
+  (void)made.get([] {
+    std::unique_ptr<Stripe[]> spare(new Stripe[kStripes]);
     Stripe* s = new Stripe[kStripes];
-    madeStripes.store(s, std::memory_order_release);
+    spareStripes.store(spare.release(), std::memory_order_release);
+    liveStripes.store(s, std::memory_order_release);
     return s;
   });
-  return stripes[(reinterpret_cast<std::uintptr_t>(c) >> 4) % kStripes];
+  return liveStripes.load(std::memory_order_acquire);
 }
+
+Stripe& stripeOf(const LazyCellBase* c) {
+  Stripe* s = liveStripes.load(std::memory_order_acquire);
+  if (!s) [[unlikely]]
+    s = firstStripes();
+  return s[(reinterpret_cast<std::uintptr_t>(c) >> 4) % kStripes];
+}
+
+// Before a fork, in the parent: a spare in place of the one the last child
+// took (two threads may fork at once). Without memory the child keeps these.
+void spareBeforeFork() noexcept {
+  if (!liveStripes.load(std::memory_order_acquire) || spareStripes.load(std::memory_order_acquire)) return;
+  try {
+    auto* fresh = new Stripe[kStripes];
+    Stripe* none = nullptr;
+    if (!spareStripes.compare_exchange_strong(none, fresh, std::memory_order_release, std::memory_order_relaxed))
+      delete[] fresh;
+  } catch (...) {
+  }
+}
+
+// Raised in every child of fork(). A claim records it: a cell that a thread
+// of the parent was evaluating at the fork is never finished in the child.
+constinit std::atomic<std::uint32_t> forkGeneration{0};
 
 // A child of fork() has only the forking thread, which was in no stripe: the
 // parent's other threads may have left a stripe's lock (or its condition's
-// own) taken, and their waits on its condition, so every stripe starts anew
-// (the old ones are abandoned, not destroyed).
-void renewStripesInChild() noexcept {
-  if (Stripe* s = madeStripes.load(std::memory_order_acquire))
-    for (std::size_t i = 0; i < kStripes; ++i) ::new (static_cast<void*>(&s[i])) Stripe;
+// own) taken, and their waits on its condition, so the spare stripes take
+// their place (the old ones are abandoned, not destroyed). The cells the
+// forking thread was evaluating are still its own.
+void inChild() noexcept {
+  if (Stripe* s = spareStripes.exchange(nullptr, std::memory_order_acquire))
+    liveStripes.store(s, std::memory_order_relaxed);
+  const std::uint32_t g = forkGeneration.load(std::memory_order_relaxed) + 1;
+  forkGeneration.store(g, std::memory_order_relaxed);
+  for (const Forcing* f = forceState.innermost; f; f = f->outer) {
+    if (f->running) f->running->claimedIn.store(g, std::memory_order_relaxed);
+    for (LazyCellBase* x : *f->frames) x->claimedIn.store(g, std::memory_order_relaxed);
+  }
 }
-[[maybe_unused]] const int stripesForkGuard = ::pthread_atfork(nullptr, nullptr, renewStripesInChild);
+[[maybe_unused]] const int stripesForkGuard = ::pthread_atfork(spareBeforeFork, nullptr, inChild);
 
 bool underEvaluation(std::uint32_t st) noexcept { return st == kEvaluating || st == kEvaluatingWaited; }
+
+[[noreturn, gnu::noinline, gnu::cold]] void throwLoop() { throw NonTermination(); }
 
 // Sleeps until c leaves evaluation; an interruptible wait of the thread layer.
 // Out of line, as the other rare steps of forceCell, to keep the frame that
 // every nested evaluation adds small.
 [[gnu::noinline]] void waitFor(LazyCellBase* c) {
+  // Its evaluator is not in this process: no outcome would ever come.
+  if (c->claimedIn.load(std::memory_order_relaxed) != forkGeneration.load(std::memory_order_relaxed) &&
+      underEvaluation(c->state.load(std::memory_order_acquire)))
+    throwLoop();
   Stripe& s = stripeOf(c);
   std::unique_lock<std::mutex> lk(s.m);
   Conc::interruptibleWait(lk, s.cv, [c] {
@@ -122,7 +165,6 @@ bool underEvaluation(std::uint32_t st) noexcept { return st == kEvaluating || st
     return !underEvaluation(st);
   });
 }
-[[noreturn, gnu::noinline, gnu::cold]] void throwLoop() { throw NonTermination(); }
 [[gnu::noinline, gnu::cold]] std::exception_ptr loopError() { return std::make_exception_ptr(NonTermination()); }
 }  // namespace
 
@@ -338,7 +380,10 @@ void forceCell(LazyCellBase* root) {
       } else if (st == kPending) {
         // Room first, so that nothing can fail between the claim and its record.
         if (frames.size() == frames.capacity()) frames.reserve(frames.size() * 2 + 16);
-        if (!cur->state.compare_exchange_weak(st, kEvaluating, std::memory_order_acquire, std::memory_order_acquire))
+        // Every claimer in this process stores the same generation; the
+        // claim publishes it to the threads that then wait.
+        cur->claimedIn.store(forkGeneration.load(std::memory_order_relaxed), std::memory_order_relaxed);
+        if (!cur->state.compare_exchange_weak(st, kEvaluating, std::memory_order_acq_rel, std::memory_order_acquire))
           continue;
         me.running = cur;
         LazyCellBase* dep = cur->ops->start(cur);

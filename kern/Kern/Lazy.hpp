@@ -102,11 +102,14 @@ struct LazyCellBase : RefCounted {
   }
 
   std::atomic<std::uint32_t> state;
+  // The fork generation (see forceCell) of the thread that last claimed it.
+  std::atomic<std::uint32_t> claimedIn{0};
   const LazyOps* ops;  // null for cells made final at construction
 };
 
 // Drives c to a final state. Throws NonTermination when c is already under
-// evaluation on this thread, and whatever interrupted the evaluation or the
+// evaluation on this thread, or was under evaluation by a thread of the
+// parent process when this one was forked, and whatever interrupted the evaluation or the
 // wait for another thread's evaluation (the cells concerned are pending
 // again); every other failure is kept in the cells.
 void forceCell(LazyCellBase* c);

@@ -1,5 +1,7 @@
 #include <Kern/STM.hpp>
 
+#include <pthread.h>
+
 #include <algorithm>
 #include <condition_variable>
 #include <mutex>
@@ -201,6 +203,28 @@ void TVarCore::destroy(TVarCore* c) noexcept {
   awaitRunning();
   delete c;
 }
+
+struct TxAccess {
+  static const Pin* pin(const Tx* tx) noexcept { return tx ? tx->pin_ : nullptr; }
+};
+
+namespace {
+// A child of fork() has only the forking thread: the others' runs never end
+// there, nor do their records give their pins back. Left odd, such a pin
+// would keep every variable dropped in the child from being freed, and a
+// thread's end waiting for it for good.
+void pinsInChild() noexcept {
+  const Pin* const running = TxAccess::pin(tlsCurrent);
+  const Pin* const spare = TxAccess::pin(tlsSpare);
+  for (Pin* p = pins.load(std::memory_order_relaxed); p; p = p->next) {
+    if (p == running || p == spare) continue;
+    if (const std::uint64_t s = p->seq.load(std::memory_order_relaxed); s & 1)
+      p->seq.store(s + 1, std::memory_order_relaxed);
+    p->taken.store(false, std::memory_order_relaxed);
+  }
+}
+[[maybe_unused]] const int pinsForkGuard = ::pthread_atfork(nullptr, nullptr, pinsInChild);
+}  // namespace
 
 Pin* acquirePin() {
   for (Pin* p = pins.load(std::memory_order_acquire); p; p = p->next) {

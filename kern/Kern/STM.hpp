@@ -75,6 +75,7 @@ using STM = std::function<A(Tx&)>;
 namespace detail {
 
 struct WaitList;
+struct TxAccess;
 
 // A thread's transaction announces itself here: the count is odd while a
 // run is going on. Logs hold no references; a variable whose last handle
@@ -468,6 +469,7 @@ class alignas(64) Tx {
   // again (one such run at a time in the process); released when it ends.
   std::vector<detail::TVarCore*> held_, wanted_;
   void takePrecedence() noexcept;
+  friend struct detail::TxAccess;
   void releaseHeld() noexcept;
 };
 

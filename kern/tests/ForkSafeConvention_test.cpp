@@ -255,8 +255,9 @@ struct Allowed {
 const Allowed ownHandlers[] = {
     {"kern/Kern/NodePool.cpp", "shared (Shared)", "the node pool's: its fork handlers take it and renew it in the child"},
     {"kern/Kern/NodePool.cpp", "idle (Cache)", "the node pool's empty cache, never locked nor written"},
-    {"kern/Kern/Lazy.cpp", "stripesOnce (Stripe)", "the wait stripes of lazy cells, made anew by a child fork handler"},
-    {"kern/Kern/Lazy.cpp", "madeStripes (Stripe)", "the same stripes, as that handler finds them"},
+    {"kern/Kern/Lazy.cpp", "liveStripes (Stripe)", "the wait stripes of lazy cells, replaced by a child fork handler"},
+    {"kern/Kern/Lazy.cpp", "spareStripes (Stripe)", "the stripes that handler puts in their place, made in the parent"},
+    {"kern/Kern/Lazy.cpp", "made (Stripe)", "the first stripes' making, whose outcome is liveStripes"},
     {"kern/System/Signals.cpp", "actionsLock",
      "the signal machinery's: its fork handlers hold it across the fork and renew it in the child"},
     {"kern/System/ReplaceFile.cpp", "gateMutex", "the write gate's: its fork handlers take it and let it go"},

@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <atomic>
+#include <chrono>
 #include <functional>
 #include <map>
 #include <memory>
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <unordered_set>
 #include <vector>
 
@@ -13,6 +17,7 @@
 #include <Kern/Hashable.hpp>
 #include <Kern/Lazy.hpp>
 
+#include "ForkChild.hpp"
 #include "KernTest.hpp"
 
 namespace {
@@ -431,6 +436,71 @@ TEST(Lazy, ComparisonsAndHashesForceAndUseTheValues) {
   EXPECT_EQ(set.count(Kern::delay([] { return std::string("k"); })), 1u);
   EXPECT_EQ(Kern::hash(Kern::delay([] { return 17; })), Kern::hash(17));
   EXPECT_EQ(Kern::hashWithSalt(5, Lazy<std::string>(std::string("x"))), Kern::hashWithSalt(5, std::string("x")));
+}
+
+// A child of fork() that demands a value another thread of the parent was
+// evaluating at the fork, directly or through a map, is told at once: no
+// thread of the child would ever finish it. The map is pending again.
+TEST(Lazy, AChildDoesNotWaitForAValueAParentThreadWasEvaluating) {
+  using namespace std::chrono_literals;
+  std::atomic<bool> started{false};
+  const auto slow = Lazy<int>::defer([&] {
+    started = true;
+    std::this_thread::sleep_for(400ms);
+    return 7;
+  });
+  std::thread t([&] { (void)slow.force(); });
+  while (!started.load()) std::this_thread::yield();
+  const std::string how = KernTest::runInChild(
+      [&] {
+        const auto begun = std::chrono::steady_clock::now();
+        const auto raises = [](const Lazy<int>& x) {
+          try {
+            (void)x.force();
+          } catch (const Kern::NonTermination&) {
+            return true;
+          }
+          return false;
+        };
+        const auto next = slow.map([](int v) { return v + 1; });
+        if (!raises(slow) || !raises(slow)) return 1;
+        if (!raises(next) || next.isEvaluated()) return 2;
+        return std::chrono::steady_clock::now() - begun < 200ms ? 0 : 3;
+      },
+      3s);
+  t.join();
+  EXPECT_EQ(how, "");
+  EXPECT_EQ(slow.force(), 7);
+}
+
+// A value whose evaluation forks is still being evaluated in the child, by
+// the thread that forked: another thread of the child waits for it.
+TEST(Lazy, AChildFinishesTheValueItForkedFrom) {
+  using namespace std::chrono_literals;
+  pid_t pid = -1;
+  std::optional<std::thread> waiter;
+  std::atomic<int> seen{0};
+  Lazy<int> forks = Lazy<int>::defer([&] {
+    pid = ::fork();
+    if (pid == 0) {
+      waiter.emplace([&] {
+        try {
+          seen = forks.force();
+        } catch (...) {
+          seen = -1;
+        }
+      });
+      std::this_thread::sleep_for(50ms);
+    }
+    return 5;
+  });
+  const int v = forks.force();
+  if (pid == 0) {
+    waiter->join();
+    ::_exit(v == 5 && seen.load() == 5 ? 0 : 1);
+  }
+  ASSERT_GT(pid, 0);
+  EXPECT_EQ(KernTest::waitChild(pid, 5s), "");
 }
 
 }  // namespace

@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "ForkChild.hpp"
 #include "KernTest.hpp"
 #include <Kern/Lazy.hpp>
 #include <Kern/STM.hpp>
@@ -315,6 +319,47 @@ TEST(STM, WeakReferencesAndFinalisers) {
   EXPECT_NE(testing::internal::GetCapturedStderr().find("boom"), std::string::npos);
   EXPECT_EQ(readTVarIO(log), 1);
   EXPECT_FALSE(wk.deRefWeak().has_value());
+}
+
+// A child forked while another thread's transaction runs: that run never
+// ends in the child, which still frees the variables it drops, on a thread
+// of its own (whose end does not wait for the run) and on its main thread.
+TEST(STM, AChildFreesWhatItDropsThoughAParentThreadWasInATransaction) {
+  using namespace std::chrono_literals;
+  auto v = newTVarIO(0);
+  std::atomic<bool> inside{false}, leave{false};
+  std::thread t([&] {
+    atomically([&](Tx& tx) {
+      const int x = readTVar(tx, v);
+      inside = true;
+      while (!leave.load()) std::this_thread::yield();
+      return x;
+    });
+  });
+  while (!inside.load()) std::this_thread::yield();
+  const std::string how = KernTest::runInChild(
+      [] {
+        auto dropSome = [] {
+          std::vector<std::weak_ptr<int>> held;
+          for (int i = 0; i < 10; ++i) {
+            auto w = newTVarIO(std::make_shared<int>(i));
+            atomically([&](Tx& tx) { writeTVar(tx, w, std::make_shared<int>(i)); });
+            held.push_back(atomically([&](Tx& tx) { return std::weak_ptr<int>(readTVar(tx, w)); }));
+          }
+          atomically([](Tx& tx) { (void)newTVar(tx, 0); });
+          for (const auto& h : held)
+            if (!h.expired()) return false;
+          return true;
+        };
+        bool onThread = false;
+        std::thread([&] { onThread = dropSome(); }).join();
+        if (!onThread) return 1;
+        return dropSome() ? 0 : 2;
+      },
+      5s);
+  leave = true;
+  t.join();
+  EXPECT_EQ(how, "");
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <string>
 #include <vector>
@@ -12,7 +13,6 @@
 #include <Kern/Char.hpp>
 #include <Kern/ForkSafe.hpp>
 #include <Kern/Unicode.hpp>
-#include <Kern/Once.hpp>
 #include <System/Signals.hpp>
 
 #include "runProcess.h"
@@ -23,10 +23,22 @@ namespace {
 
 using Kern::Conc::MVar;
 
-// Held for a child's whole start. Made as the library loads, so no fork
-// lands in its making; a forked child gets a fresh one (below).
-MVar<std::monostate>* creation = new MVar<std::monostate>(Kern::Conc::newMVar(std::monostate{}));
-MVar<std::monostate>& creationLock() { return *creation; }
+// Made on first use by whichever thread installs one first, so that a fork
+// amid its making leaves the child either the whole variable or none.
+template <class T>
+MVar<T>& madeOnUse(std::atomic<MVar<T>*>& slot) {
+  if (MVar<T>* m = slot.load(std::memory_order_acquire)) [[likely]]
+    return *m;
+  auto* fresh = new MVar<T>(Kern::Conc::newMVar(T{}));
+  MVar<T>* seen = nullptr;
+  if (slot.compare_exchange_strong(seen, fresh, std::memory_order_acq_rel, std::memory_order_acquire)) return *fresh;
+  delete fresh;
+  return *seen;
+}
+
+// Held for a child's whole start.
+constinit std::atomic<MVar<std::monostate>*> creation{nullptr};
+MVar<std::monostate>& creationLock() { return madeOnUse(creation); }
 
 // The delegating children running. Each signal's own disposition, what the
 // program sets meanwhile included, is kern's to keep; the delegation only
@@ -35,22 +47,18 @@ struct Delegation {
   long count;
 };
 
-MVar<std::optional<Delegation>>*& delegationSlot() {
-  static constinit Kern::Once<MVar<std::optional<Delegation>>*> lock;
-  return lock.get([] { return new MVar<std::optional<Delegation>>(Kern::Conc::newMVar(std::optional<Delegation>())); });
-}
-MVar<std::optional<Delegation>>& delegationLock() { return *delegationSlot(); }
+constinit std::atomic<MVar<std::optional<Delegation>>*> delegation{nullptr};
+MVar<std::optional<Delegation>>& delegationLock() { return madeOnUse(delegation); }
 // A forked child runs none of its parent's delegations (kern drops the holds
 // there) and starts none of its children, and may find either variable
-// taken by a thread it lacks: fresh ones. The old ones are kept, not
+// taken by a thread it lacks: it makes fresh ones when it first needs them,
+// not here, where it may have no memory left. The old ones are kept, not
 // destroyed, since their locks may be held by that thread.
 MVar<std::optional<Delegation>>* abandonedDelegation = nullptr;
 MVar<std::monostate>* abandonedCreation = nullptr;
 void freshLocksInChild() noexcept {
-  abandonedDelegation = delegationSlot();
-  delegationSlot() = new MVar<std::optional<Delegation>>(Kern::Conc::newMVar(std::optional<Delegation>()));
-  abandonedCreation = creation;
-  creation = new MVar<std::monostate>(Kern::Conc::newMVar(std::monostate{}));
+  abandonedDelegation = delegation.exchange(nullptr, std::memory_order_relaxed);
+  abandonedCreation = creation.exchange(nullptr, std::memory_order_relaxed);
 }
 [[maybe_unused]] const int childForkGuard = pthread_atfork(nullptr, nullptr, freshLocksInChild);
 
