@@ -120,10 +120,6 @@ void spareBeforeFork() noexcept {
   }
 }
 
-// Raised in every child of fork(). A claim records it: a cell that a thread
-// of the parent was evaluating at the fork is never finished in the child.
-constinit std::atomic<std::uint32_t> forkGeneration{0};
-
 // A child of fork() has only the forking thread, which was in no stripe: the
 // parent's other threads may have left a stripe's lock (or its condition's
 // own) taken, and their waits on its condition, so the spare stripes take
@@ -132,8 +128,8 @@ constinit std::atomic<std::uint32_t> forkGeneration{0};
 void inChild() noexcept {
   if (Stripe* s = spareStripes.exchange(nullptr, std::memory_order_acquire))
     liveStripes.store(s, std::memory_order_relaxed);
-  const std::uint32_t g = forkGeneration.load(std::memory_order_relaxed) + 1;
-  forkGeneration.store(g, std::memory_order_relaxed);
+  // Raised already: the fork generation's handler is the first to run.
+  const std::uint32_t g = forkGeneration();
   for (const Forcing* f = forceState.innermost; f; f = f->outer) {
     if (f->running) f->running->claimedIn.store(g, std::memory_order_relaxed);
     for (LazyCellBase* x : *f->frames) x->claimedIn.store(g, std::memory_order_relaxed);
@@ -150,7 +146,7 @@ bool underEvaluation(std::uint32_t st) noexcept { return st == kEvaluating || st
 // every nested evaluation adds small.
 [[gnu::noinline]] void waitFor(LazyCellBase* c) {
   // Its evaluator is not in this process: no outcome would ever come.
-  if (c->claimedIn.load(std::memory_order_relaxed) != forkGeneration.load(std::memory_order_relaxed) &&
+  if (c->claimedIn.load(std::memory_order_relaxed) != forkGeneration() &&
       underEvaluation(c->state.load(std::memory_order_acquire)))
     throwLoop();
   Stripe& s = stripeOf(c);
@@ -382,7 +378,7 @@ void forceCell(LazyCellBase* root) {
         if (frames.size() == frames.capacity()) frames.reserve(frames.size() * 2 + 16);
         // Every claimer in this process stores the same generation; the
         // claim publishes it to the threads that then wait.
-        cur->claimedIn.store(forkGeneration.load(std::memory_order_relaxed), std::memory_order_relaxed);
+        cur->claimedIn.store(forkGeneration(), std::memory_order_relaxed);
         if (!cur->state.compare_exchange_weak(st, kEvaluating, std::memory_order_acq_rel, std::memory_order_acquire))
           continue;
         me.running = cur;

@@ -10,11 +10,12 @@
 
 namespace Kern::detail {
 
-namespace {
-
 // Raised in every child of fork(); a state "in progress" carries the
 // generation of its maker.
-constinit std::atomic<std::uint32_t> generation{0};
+constinit std::atomic<std::uint32_t> forkGenerationCount{0};
+
+namespace {
+
 constinit thread_local OnceFrame* making = nullptr;
 
 constexpr std::uint32_t inProgress(std::uint32_t g) noexcept { return (g << 1) + 2; }
@@ -34,8 +35,8 @@ void wakeAll(std::atomic<std::uint32_t>& state) noexcept {
 // In the child, on the thread that forked: the values it was making are the
 // child's to finish.
 void inChild() noexcept {
-  const std::uint32_t g = generation.load(std::memory_order_relaxed) + 1;
-  generation.store(g, std::memory_order_relaxed);
+  const std::uint32_t g = forkGenerationCount.load(std::memory_order_relaxed) + 1;
+  forkGenerationCount.store(g, std::memory_order_relaxed);
   for (OnceFrame* f = making; f != nullptr; f = f->outer) f->state->store(inProgress(g), std::memory_order_relaxed);
 }
 
@@ -45,13 +46,12 @@ void inChild() noexcept {
 
 }  // namespace
 
-std::uint32_t forkGeneration() noexcept { return generation.load(std::memory_order_relaxed); }
 
 bool onceBegin(std::atomic<std::uint32_t>& state, OnceFrame& frame) {
   for (;;) {
     std::uint32_t s = state.load(std::memory_order_acquire);
     if (s == onceDone) return false;
-    const std::uint32_t mine = inProgress(generation.load(std::memory_order_relaxed));
+    const std::uint32_t mine = inProgress(forkGenerationCount.load(std::memory_order_relaxed));
     if (s != mine) {
       // Unset, or in progress by a thread of a parent process.
       if (state.compare_exchange_weak(s, mine, std::memory_order_acquire, std::memory_order_acquire)) {

@@ -54,7 +54,10 @@ void onceEnd(OnceFrame& frame, bool made) noexcept;
 // The forks since libkern was loaded, raised in each child before any other
 // child handler of the family runs: what was marked with an earlier count
 // was marked by a thread of a parent process.
-[[nodiscard]] std::uint32_t forkGeneration() noexcept;
+extern constinit std::atomic<std::uint32_t> forkGenerationCount;
+[[nodiscard]] inline std::uint32_t forkGeneration() noexcept {
+  return forkGenerationCount.load(std::memory_order_relaxed);
+}
 
 }  // namespace detail
 
