@@ -1,45 +1,202 @@
 #include "Kern/ForkSafe.hpp"
 
 #include <linux/futex.h>
+#include <sys/mman.h>
 #include <sys/syscall.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <climits>
+#include <new>
 
 namespace Kern {
 
 namespace {
 
+// Each thread that holds marks it in a record of its own, on a cache line of
+// its own, which a fork reads: bits of Record::state.
+constexpr std::uint32_t holding = 1;
+constexpr std::uint32_t lookingUp = 2;  // the outermost hold is a look-up's
+constexpr std::uint32_t forkSleeps = 4;
+
+// How long a fork waits for another thread's look-up: longer than a local
+// one takes, short enough that a networked directory's does not stall it.
+constexpr long lookupWaitNanos = 100'000'000;
+
+struct alignas(64) Record {
+  std::atomic<std::uint32_t> state{0};
+  // Its thread forks from inside a hold (another thread forking so does not
+  // wait for it).
+  std::atomic<std::uint32_t> forking{0};
+  std::atomic<std::uint32_t> taken{0};
+};
+
+// Records in chunks of a page, linked; never freed (a thread's is taken
+// again once it ends), so a fork may walk them while threads come and go.
+constexpr std::size_t perChunk = 63;
+struct Chunk {
+  std::atomic<Chunk*> next{nullptr};
+  Record records[perChunk];
+};
+static_assert(sizeof(Chunk) == 4096);
+constinit Chunk firstChunk;
+
 // Forks in progress: the gate is shut while there is one.
 constinit std::atomic<std::uint32_t> forks{0};
-// Threads holding at least one hold.
-constinit std::atomic<std::uint32_t> holders{0};
+// A fork went past another thread's look-up in flight: set in its child
+// (and so in that child's children), whose look-ups are refused.
+constinit std::atomic<bool> lookupsUnsafe{false};
+
+constinit thread_local Record* own [[gnu::tls_model("initial-exec")]] = nullptr;
 constinit thread_local unsigned ownHolds [[gnu::tls_model("initial-exec")]] = 0;
 // This thread's fork has shut the gate (once, whichever handler came first).
 constinit thread_local bool shutHere [[gnu::tls_model("initial-exec")]] = false;
+// This thread's fork did not wait for a look-up in flight.
+constinit thread_local bool passedLookup [[gnu::tls_model("initial-exec")]] = false;
 
-void futexWait(std::atomic<std::uint32_t>& word, std::uint32_t seen) noexcept {
-  (void)::syscall(SYS_futex, reinterpret_cast<std::uint32_t*>(&word), FUTEX_WAIT_PRIVATE, seen, nullptr, nullptr, 0);
+// Gives the record back as its thread ends.
+pthread_key_t recordKey;
+bool haveRecordKey = false;
+
+void futexWait(std::atomic<std::uint32_t>& word, std::uint32_t seen, const timespec* limit = nullptr) noexcept {
+  (void)::syscall(SYS_futex, reinterpret_cast<std::uint32_t*>(&word), FUTEX_WAIT_PRIVATE, seen, limit, nullptr, 0);
 }
 
-void futexWakeAll(std::atomic<std::uint32_t>& word) noexcept {
-  (void)::syscall(SYS_futex, reinterpret_cast<std::uint32_t*>(&word), FUTEX_WAKE_PRIVATE, INT_MAX, nullptr, nullptr,
-                  0);
+void futexWake(std::atomic<std::uint32_t>& word, int n) noexcept {
+  (void)::syscall(SYS_futex, reinterpret_cast<std::uint32_t*>(&word), FUTEX_WAKE_PRIVATE, n, nullptr, nullptr, 0);
 }
 
-// The holders a fork by this thread leaves behind: its own.
-std::uint32_t mine() noexcept { return ownHolds != 0 ? 1 : 0; }
+void futexWakeAll(std::atomic<std::uint32_t>& word) noexcept { futexWake(word, INT_MAX); }
+
+template <class F>
+void eachRecord(F f) noexcept {
+  for (Chunk* c = &firstChunk; c != nullptr; c = c->next.load(std::memory_order_acquire))
+    for (Record& r : c->records) f(r);
+}
+
+void giveBack(void*) noexcept {
+  if (own == nullptr || ownHolds != 0) return;
+  own->taken.store(0, std::memory_order_release);
+  own = nullptr;
+}
+
+[[gnu::noinline, gnu::cold]] Record* claim() noexcept {
+  for (;;) {
+    Record* found = nullptr;
+    eachRecord([&](Record& r) {
+      std::uint32_t free = 0;
+      if (found == nullptr && r.taken.load(std::memory_order_relaxed) == 0 &&
+          r.taken.compare_exchange_strong(free, 1, std::memory_order_acquire))
+        found = &r;
+    });
+    if (found == nullptr) {
+      void* page = ::mmap(nullptr, sizeof(Chunk), PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+      if (page == MAP_FAILED) {
+        // Memory ran out: wait for a thread to end or for a page.
+        const timespec pause{0, 1000000};
+        ::nanosleep(&pause, nullptr);
+        continue;
+      }
+      Chunk* fresh = new (page) Chunk;
+      fresh->records[0].taken.store(1, std::memory_order_relaxed);
+      Chunk* last = &firstChunk;
+      for (;;) {
+        Chunk* none = nullptr;
+        if (last->next.compare_exchange_strong(none, fresh, std::memory_order_seq_cst)) break;
+        last = none;
+      }
+      found = &fresh->records[0];
+    }
+    own = found;
+    if (haveRecordKey) (void)::pthread_setspecific(recordKey, found);
+    return found;
+  }
+}
+
+void unmark(Record& r) noexcept {
+  if (r.state.exchange(0, std::memory_order_seq_cst) & forkSleeps) futexWakeAll(r.state);
+}
+
+// The thread's first hold: marked, unless another thread's fork is in
+// progress, which it waits out unmarked. A thread's own fork never waits
+// for it. A taker woken to take a ForkSafeMutex (woken) that waits for a
+// fork first wakes the next sleeper in its place, which may be a nested
+// take the fork waits for.
+void markFirst(std::uint32_t mark, std::atomic<std::uint32_t>* woken = nullptr) noexcept {
+  Record& r = own != nullptr ? *own : *claim();
+  for (;;) {
+    r.state.store(mark, std::memory_order_seq_cst);
+    const std::uint32_t f = forks.load(std::memory_order_seq_cst);
+    if (f == 0 || shutHere) [[likely]]
+      return;
+    unmark(r);
+    if (woken != nullptr) futexWake(*woken, 1);
+    futexWait(forks, f);
+  }
+}
+
+void leaveLast() noexcept { unmark(*own); }
+
+std::uint32_t nanosLeft(const timespec& deadline, timespec& left) noexcept {
+  timespec now{};
+  ::clock_gettime(CLOCK_MONOTONIC, &now);
+  long long ns = (deadline.tv_sec - now.tv_sec) * 1000000000LL + (deadline.tv_nsec - now.tv_nsec);
+  if (ns <= 0) return 0;
+  left.tv_sec = static_cast<time_t>(ns / 1000000000LL);
+  left.tv_nsec = static_cast<long>(ns % 1000000000LL);
+  return 1;
+}
+
+// Waits until r's thread holds nothing, or is forking from inside a hold
+// while this thread is too, or (past the deadline) only looks up.
+void waitFor(Record& r, bool forkingInHold, const timespec& deadline) noexcept {
+  for (;;) {
+    std::uint32_t s = r.state.load(std::memory_order_seq_cst);
+    if ((s & holding) == 0) return;
+    if (forkingInHold && r.forking.load(std::memory_order_seq_cst) != 0) return;
+    if ((s & forkSleeps) == 0) {
+      if (!r.state.compare_exchange_strong(s, s | forkSleeps, std::memory_order_seq_cst)) continue;
+      s |= forkSleeps;
+      if (forkingInHold && r.forking.load(std::memory_order_seq_cst) != 0) return;
+    }
+    if ((s & lookingUp) == 0) {
+      futexWait(r.state, s);
+      continue;
+    }
+    timespec left{};
+    if (nanosLeft(deadline, left) == 0) {
+      passedLookup = true;
+      return;
+    }
+    futexWait(r.state, s, &left);
+  }
+}
 
 void afterForkInParent() noexcept {
   if (!shutHere) return;
   shutHere = false;
-  if (forks.fetch_sub(1, std::memory_order_seq_cst) == 1) futexWakeAll(forks);
+  passedLookup = false;
+  if (own != nullptr) own->forking.store(0, std::memory_order_seq_cst);
+  forks.fetch_sub(1, std::memory_order_seq_cst);
+  futexWakeAll(forks);
 }
 
-// The other threads are gone, and none held anything.
+// The other threads are gone: their records are free, and the locks they
+// were waiting for have no sleepers to wake.
 void afterForkInChild() noexcept {
+  eachRecord([](Record& r) {
+    if (&r == own) return;
+    r.state.store(0, std::memory_order_relaxed);
+    r.forking.store(0, std::memory_order_relaxed);
+    r.taken.store(0, std::memory_order_relaxed);
+  });
+  if (own != nullptr) {
+    own->state.store(ownHolds != 0 ? holding : 0, std::memory_order_relaxed);
+    own->forking.store(0, std::memory_order_relaxed);
+  }
+  if (passedLookup) lookupsUnsafe.store(true, std::memory_order_relaxed);
+  passedLookup = false;
   shutHere = false;
-  holders.store(mine(), std::memory_order_relaxed);
   forks.store(0, std::memory_order_relaxed);
 }
 
@@ -47,24 +204,8 @@ void afterForkInChild() noexcept {
 // can begin without it. Its place among the handlers does not matter: every
 // family handler that takes a lock shuts the gate first.
 [[gnu::constructor(101)]] void registerHandlers() noexcept {
+  haveRecordKey = ::pthread_key_create(&recordKey, giveBack) == 0;
   (void)::pthread_atfork(detail::forkGateShut, afterForkInParent, afterForkInChild);
-}
-
-void leaveCount() noexcept {
-  holders.fetch_sub(1, std::memory_order_seq_cst);
-  if (forks.load(std::memory_order_seq_cst) != 0) [[unlikely]]
-    futexWakeAll(holders);
-}
-
-[[gnu::noinline]] void enterSlow() noexcept {
-  for (;;) {
-    const std::uint32_t f = forks.load(std::memory_order_seq_cst);
-    if (f == 0) return;
-    // Not a holder while the fork goes on.
-    leaveCount();
-    futexWait(forks, f);
-    holders.fetch_add(1, std::memory_order_seq_cst);
-  }
 }
 
 }  // namespace
@@ -75,23 +216,75 @@ void forkGateShut() noexcept {
   if (shutHere) return;
   shutHere = true;
   forks.fetch_add(1, std::memory_order_seq_cst);
-  for (;;) {
-    const std::uint32_t h = holders.load(std::memory_order_seq_cst);
-    if (h == mine()) return;
-    futexWait(holders, h);
+  const bool inHold = ownHolds != 0;
+  if (inHold) {
+    own->forking.store(1, std::memory_order_seq_cst);
+    // Another fork may sleep on this record: it looks again.
+    if (own->state.load(std::memory_order_seq_cst) & forkSleeps) {
+      own->state.fetch_and(~forkSleeps, std::memory_order_seq_cst);
+      futexWakeAll(own->state);
+    }
   }
+  timespec deadline{};
+  ::clock_gettime(CLOCK_MONOTONIC, &deadline);
+  deadline.tv_nsec += lookupWaitNanos;
+  deadline.tv_sec += deadline.tv_nsec / 1000000000L;
+  deadline.tv_nsec %= 1000000000L;
+  eachRecord([&](Record& r) {
+    if (&r != own) waitFor(r, inHold, deadline);
+  });
 }
 
 void forkHoldEnter() noexcept {
   if (ownHolds++ != 0) return;
-  holders.fetch_add(1, std::memory_order_seq_cst);
-  if (forks.load(std::memory_order_seq_cst) != 0) [[unlikely]]
-    enterSlow();
+  markFirst(holding);
+}
+
+bool forkLookupEnter() noexcept {
+  if (lookupsUnsafe.load(std::memory_order_relaxed)) [[unlikely]]
+    return false;
+  if (ownHolds++ != 0) return true;
+  markFirst(holding | lookingUp);
+  return true;
 }
 
 void forkHoldLeave() noexcept {
   if (--ownHolds != 0) return;
-  leaveCount();
+  leaveLast();
+}
+
+// A first take is a holder only while it owns the lock: it marks itself,
+// takes the word if it can, and otherwise lets go of the mark while it
+// sleeps, so that a fork from inside the owner's hold does not wait for it.
+// A nested take is a holder already and sleeps marked.
+void forkSafeLock(std::atomic<std::uint32_t>& word) noexcept {
+  const bool first = ownHolds++ == 0;
+  if (first) markFirst(holding);
+  std::uint32_t c = 0;
+  if (word.compare_exchange_strong(c, 1, std::memory_order_acquire, std::memory_order_relaxed)) [[likely]]
+    return;
+  // Once slept on, the word is taken as 2, so that its release wakes the
+  // next sleeper.
+  if (c != 2) c = word.exchange(2, std::memory_order_acquire);
+  while (c != 0) {
+    if (first) leaveLast();
+    futexWait(word, 2);
+    if (first) markFirst(holding, &word);
+    c = word.exchange(2, std::memory_order_acquire);
+  }
+}
+
+bool forkSafeTryLock(std::atomic<std::uint32_t>& word) noexcept {
+  forkHoldEnter();
+  std::uint32_t c = 0;
+  if (word.compare_exchange_strong(c, 1, std::memory_order_acquire, std::memory_order_relaxed)) return true;
+  forkHoldLeave();
+  return false;
+}
+
+void forkSafeUnlock(std::atomic<std::uint32_t>& word) noexcept {
+  if (word.exchange(0, std::memory_order_release) == 2) futexWake(word, 1);
+  forkHoldLeave();
 }
 
 }  // namespace detail
@@ -104,8 +297,7 @@ void ForkSafeRecursiveMutex::lock() noexcept {
     ++depth_;
     return;
   }
-  detail::forkHoldEnter();
-  (void)::pthread_mutex_lock(&m_);
+  detail::forkSafeLock(word_);
   owner_.store(self, std::memory_order_relaxed);
   depth_ = 1;
 }
@@ -116,11 +308,7 @@ bool ForkSafeRecursiveMutex::try_lock() noexcept {
     ++depth_;
     return true;
   }
-  detail::forkHoldEnter();
-  if (::pthread_mutex_trylock(&m_) != 0) {
-    detail::forkHoldLeave();
-    return false;
-  }
+  if (!detail::forkSafeTryLock(word_)) return false;
   owner_.store(self, std::memory_order_relaxed);
   depth_ = 1;
   return true;
@@ -129,8 +317,7 @@ bool ForkSafeRecursiveMutex::try_lock() noexcept {
 void ForkSafeRecursiveMutex::unlock() noexcept {
   if (--depth_ != 0) return;
   owner_.store(0, std::memory_order_relaxed);
-  (void)::pthread_mutex_unlock(&m_);
-  detail::forkHoldLeave();
+  detail::forkSafeUnlock(word_);
 }
 
 // ---- the shared mutex: a count of readers, a writer bit and a bit saying
@@ -150,18 +337,30 @@ void sleepOn(std::atomic<std::uint32_t>& state, std::uint32_t& s) noexcept {
   futexWait(state, s);
   s = state.load(std::memory_order_relaxed);
 }
+
+// As forkSafeLock: a first take is marked only while it owns the word.
+template <class Free>
+void takeHeld(std::atomic<std::uint32_t>& state, Free free, std::uint32_t add) noexcept {
+  const bool first = ownHolds++ == 0;
+  if (first) markFirst(holding);
+  std::uint32_t s = state.load(std::memory_order_relaxed);
+  for (;;) {
+    if (free(s)) {
+      if (state.compare_exchange_weak(s, s + add, std::memory_order_acquire, std::memory_order_relaxed)) return;
+      continue;
+    }
+    if (first) leaveLast();
+    sleepOn(state, s);
+    if (first) {
+      markFirst(holding);
+      s = state.load(std::memory_order_relaxed);
+    }
+  }
+}
 }  // namespace
 
 void ForkSafeSharedMutex::lock() noexcept {
-  detail::forkHoldEnter();
-  std::uint32_t s = state_.load(std::memory_order_relaxed);
-  for (;;) {
-    if ((s & ~sleepers) == 0) {
-      if (state_.compare_exchange_weak(s, s | writer, std::memory_order_acquire, std::memory_order_relaxed)) return;
-      continue;
-    }
-    sleepOn(state_, s);
-  }
+  takeHeld(state_, [](std::uint32_t s) { return (s & ~sleepers) == 0; }, writer);
 }
 
 bool ForkSafeSharedMutex::try_lock() noexcept {
@@ -179,15 +378,7 @@ void ForkSafeSharedMutex::unlock() noexcept {
 }
 
 void ForkSafeSharedMutex::lock_shared() noexcept {
-  detail::forkHoldEnter();
-  std::uint32_t s = state_.load(std::memory_order_relaxed);
-  for (;;) {
-    if ((s & writer) == 0) {
-      if (state_.compare_exchange_weak(s, s + 1, std::memory_order_acquire, std::memory_order_relaxed)) return;
-      continue;
-    }
-    sleepOn(state_, s);
-  }
+  takeHeld(state_, [](std::uint32_t s) { return (s & writer) == 0; }, 1);
 }
 
 bool ForkSafeSharedMutex::try_lock_shared() noexcept {
