@@ -1,6 +1,7 @@
 #include "Kern/ForkSafe.hpp"
 
 #include <linux/futex.h>
+#include <linux/membarrier.h>
 #include <sys/mman.h>
 #include <sys/syscall.h>
 #include <time.h>
@@ -14,10 +15,13 @@ namespace Kern {
 namespace {
 
 // Each thread that holds marks it in a record of its own, on a cache line of
-// its own, which a fork reads: bits of Record::state.
+// its own, which a fork reads: bits of Record::state, which only its thread
+// writes (and a child's fork handler).
 constexpr std::uint32_t holding = 1;
 constexpr std::uint32_t lookingUp = 2;  // the outermost hold is a look-up's
-constexpr std::uint32_t forkSleeps = 4;
+// Its thread forks from inside a hold (another thread forking from inside
+// one does not wait for it).
+constexpr std::uint32_t forking = 4;
 
 // How long a fork waits for another thread's look-up: longer than a local
 // one takes, short enough that a networked directory's does not stall it.
@@ -25,9 +29,6 @@ constexpr long lookupWaitNanos = 100'000'000;
 
 struct alignas(64) Record {
   std::atomic<std::uint32_t> state{0};
-  // Its thread forks from inside a hold (another thread forking so does not
-  // wait for it).
-  std::atomic<std::uint32_t> forking{0};
   std::atomic<std::uint32_t> taken{0};
 };
 
@@ -43,6 +44,11 @@ constinit Chunk firstChunk;
 
 // Forks in progress: the gate is shut while there is one.
 constinit std::atomic<std::uint32_t> forks{0};
+// A thread's mark and its look at forks are ordered by the fork's expedited
+// membarrier, which makes every running thread of the process pass a full
+// barrier, rather than by each hold's own; set as libkern loads where the
+// kernel gives one.
+constinit bool asymmetric = false;
 // A fork went past another thread's look-up in flight: set in its child
 // (and so in that child's children), whose look-ups are refused.
 constinit std::atomic<bool> lookupsUnsafe{false};
@@ -113,8 +119,32 @@ void giveBack(void*) noexcept {
   }
 }
 
-void unmark(Record& r) noexcept {
-  if (r.state.exchange(0, std::memory_order_seq_cst) & forkSleeps) futexWakeAll(r.state);
+// A store of the thread's own state, then a look at forks, in that order
+// (see asymmetric).
+[[gnu::always_inline]] inline std::uint32_t storeThenForks(Record& r, std::uint32_t v) noexcept {
+  if (asymmetric) [[likely]] {
+    r.state.store(v, std::memory_order_release);
+    std::atomic_signal_fence(std::memory_order_seq_cst);
+    return forks.load(std::memory_order_relaxed);
+  }
+  r.state.store(v, std::memory_order_seq_cst);
+  return forks.load(std::memory_order_seq_cst);
+}
+
+// A fork that saw the mark may sleep on it.
+[[gnu::always_inline]] inline void unmark(Record& r) noexcept {
+  if (storeThenForks(r, 0) != 0) [[unlikely]]
+    futexWakeAll(r.state);
+}
+
+// What a fork does once it has counted itself in forks, before it reads the
+// threads' states.
+void fenceAgainstMarks() noexcept {
+  if (asymmetric) (void)::syscall(SYS_membarrier, MEMBARRIER_CMD_PRIVATE_EXPEDITED, 0, 0);
+}
+
+bool registerMembarrier() noexcept {
+  return ::syscall(SYS_membarrier, MEMBARRIER_CMD_REGISTER_PRIVATE_EXPEDITED, 0, 0) == 0;
 }
 
 // The thread's first hold: marked, unless another thread's fork is in
@@ -122,49 +152,51 @@ void unmark(Record& r) noexcept {
 // for it. A taker woken to take a ForkSafeMutex (woken) that waits for a
 // fork first wakes the next sleeper in its place, which may be a nested
 // take the fork waits for.
-void markFirst(std::uint32_t mark, std::atomic<std::uint32_t>* woken = nullptr) noexcept {
-  Record& r = own != nullptr ? *own : *claim();
-  for (;;) {
-    r.state.store(mark, std::memory_order_seq_cst);
-    const std::uint32_t f = forks.load(std::memory_order_seq_cst);
-    if (f == 0 || shutHere) [[likely]]
-      return;
+[[gnu::noinline]] void markAfterFork(Record& r, std::uint32_t mark, std::uint32_t f,
+                                     std::atomic<std::uint32_t>* woken) noexcept {
+  do {
     unmark(r);
     if (woken != nullptr) futexWake(*woken, 1);
     futexWait(forks, f);
-  }
+    f = storeThenForks(r, mark);
+  } while (f != 0 && !shutHere);
 }
 
-void leaveLast() noexcept { unmark(*own); }
+[[gnu::always_inline]] inline void markFirst(std::uint32_t mark,
+                                             std::atomic<std::uint32_t>* woken = nullptr) noexcept {
+  Record* r = own;
+  if (r == nullptr) [[unlikely]]
+    r = claim();
+  const std::uint32_t f = storeThenForks(*r, mark);
+  if (f != 0 && !shutHere) [[unlikely]]
+    markAfterFork(*r, mark, f, woken);
+}
 
-std::uint32_t nanosLeft(const timespec& deadline, timespec& left) noexcept {
+[[gnu::always_inline]] inline void leaveLast() noexcept { unmark(*own); }
+
+bool timeLeft(const timespec& deadline, timespec& left) noexcept {
   timespec now{};
   ::clock_gettime(CLOCK_MONOTONIC, &now);
   long long ns = (deadline.tv_sec - now.tv_sec) * 1000000000LL + (deadline.tv_nsec - now.tv_nsec);
-  if (ns <= 0) return 0;
+  if (ns <= 0) return false;
   left.tv_sec = static_cast<time_t>(ns / 1000000000LL);
   left.tv_nsec = static_cast<long>(ns % 1000000000LL);
-  return 1;
+  return true;
 }
 
 // Waits until r's thread holds nothing, or is forking from inside a hold
 // while this thread is too, or (past the deadline) only looks up.
 void waitFor(Record& r, bool forkingInHold, const timespec& deadline) noexcept {
   for (;;) {
-    std::uint32_t s = r.state.load(std::memory_order_seq_cst);
+    const std::uint32_t s = r.state.load(std::memory_order_seq_cst);
     if ((s & holding) == 0) return;
-    if (forkingInHold && r.forking.load(std::memory_order_seq_cst) != 0) return;
-    if ((s & forkSleeps) == 0) {
-      if (!r.state.compare_exchange_strong(s, s | forkSleeps, std::memory_order_seq_cst)) continue;
-      s |= forkSleeps;
-      if (forkingInHold && r.forking.load(std::memory_order_seq_cst) != 0) return;
-    }
+    if (forkingInHold && (s & forking) != 0) return;
     if ((s & lookingUp) == 0) {
       futexWait(r.state, s);
       continue;
     }
     timespec left{};
-    if (nanosLeft(deadline, left) == 0) {
+    if (!timeLeft(deadline, left)) {
       passedLookup = true;
       return;
     }
@@ -176,7 +208,8 @@ void afterForkInParent() noexcept {
   if (!shutHere) return;
   shutHere = false;
   passedLookup = false;
-  if (own != nullptr) own->forking.store(0, std::memory_order_seq_cst);
+  if (own != nullptr && (own->state.load(std::memory_order_relaxed) & forking) != 0)
+    own->state.store(own->state.load(std::memory_order_relaxed) & ~forking, std::memory_order_seq_cst);
   forks.fetch_sub(1, std::memory_order_seq_cst);
   futexWakeAll(forks);
 }
@@ -187,13 +220,12 @@ void afterForkInChild() noexcept {
   eachRecord([](Record& r) {
     if (&r == own) return;
     r.state.store(0, std::memory_order_relaxed);
-    r.forking.store(0, std::memory_order_relaxed);
     r.taken.store(0, std::memory_order_relaxed);
   });
-  if (own != nullptr) {
-    own->state.store(ownHolds != 0 ? holding : 0, std::memory_order_relaxed);
-    own->forking.store(0, std::memory_order_relaxed);
-  }
+  if (own != nullptr) own->state.store(ownHolds != 0 ? holding : 0, std::memory_order_relaxed);
+  // The child makes sure of the membarrier's registration; where it fails,
+  // its holds go by full barriers (it has one thread, so it may change how).
+  if (asymmetric && !registerMembarrier()) asymmetric = false;
   if (passedLookup) lookupsUnsafe.store(true, std::memory_order_relaxed);
   passedLookup = false;
   shutHere = false;
@@ -205,6 +237,7 @@ void afterForkInChild() noexcept {
 // family handler that takes a lock shuts the gate first.
 [[gnu::constructor(101)]] void registerHandlers() noexcept {
   haveRecordKey = ::pthread_key_create(&recordKey, giveBack) == 0;
+  asymmetric = registerMembarrier();
   (void)::pthread_atfork(detail::forkGateShut, afterForkInParent, afterForkInChild);
 }
 
@@ -218,13 +251,11 @@ void forkGateShut() noexcept {
   forks.fetch_add(1, std::memory_order_seq_cst);
   const bool inHold = ownHolds != 0;
   if (inHold) {
-    own->forking.store(1, std::memory_order_seq_cst);
     // Another fork may sleep on this record: it looks again.
-    if (own->state.load(std::memory_order_seq_cst) & forkSleeps) {
-      own->state.fetch_and(~forkSleeps, std::memory_order_seq_cst);
-      futexWakeAll(own->state);
-    }
+    own->state.store(own->state.load(std::memory_order_relaxed) | forking, std::memory_order_seq_cst);
+    futexWakeAll(own->state);
   }
+  fenceAgainstMarks();
   timespec deadline{};
   ::clock_gettime(CLOCK_MONOTONIC, &deadline);
   deadline.tv_nsec += lookupWaitNanos;
@@ -377,8 +408,21 @@ void ForkSafeSharedMutex::unlock() noexcept {
   detail::forkHoldLeave();
 }
 
+// A reader counts itself in with one add, as the C library's read lock
+// does (a look first would cost a second trip of the line between readers),
+// and takes it back while a writer holds.
 void ForkSafeSharedMutex::lock_shared() noexcept {
-  takeHeld(state_, [](std::uint32_t s) { return (s & writer) == 0; }, 1);
+  const bool first = ownHolds++ == 0;
+  if (first) markFirst(holding);
+  for (;;) {
+    if ((state_.fetch_add(1, std::memory_order_acquire) & writer) == 0) [[likely]]
+      return;
+    released(state_.fetch_sub(1, std::memory_order_relaxed) - 1);
+    if (first) leaveLast();
+    std::uint32_t s = state_.load(std::memory_order_relaxed);
+    while ((s & writer) != 0) sleepOn(state_, s);
+    if (first) markFirst(holding);
+  }
 }
 
 bool ForkSafeSharedMutex::try_lock_shared() noexcept {

@@ -47,8 +47,9 @@
 //   std::shared_lock and std::condition_variable_any take them.
 // - Cost: each thread marks its holds in a word on a cache line of its own,
 //   which a fork reads, so threads holding locks they do not share do not
-//   contend: a first hold is one atomic store and one load of a word only a
-//   fork writes, a last one an atomic exchange; nested holds touch only a
+//   contend: a first hold is a store of that word and a load of one only
+//   forks write, a last one the same (ordered by the fork's membarrier, or
+//   by full barriers where the kernel has none); nested holds touch only a
 //   thread-local count.
 #pragma once
 
