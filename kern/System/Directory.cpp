@@ -34,8 +34,12 @@ std::string getHomeDirectory() {
   passwd pw{};
   passwd* found = nullptr;
   int e;
-  // The look-up takes the C library's own locks (and loads its modules).
-  const Kern::ForkHold hold;
+  // The look-up takes the C library's own locks (and loads its modules), and
+  // may wait on a networked directory.
+  const Kern::ForkLookupHold hold;
+  if (!hold)
+    throw Kern::IOError(Kern::IOError::Kind::ResourceBusy, "getHomeDirectory",
+                        "no user look-up in a process forked amid another thread's");
   while ((e = ::getpwuid_r(::getuid(), &pw, buf.data(), buf.size(), &found)) == ERANGE) buf.resize(buf.size() * 2);
   if (e == 0 && found != nullptr && found->pw_dir != nullptr) return found->pw_dir;
   throw Kern::IOError(Kern::IOError::Kind::NoSuchThing, "getHomeDirectory", "no home directory");

@@ -1,11 +1,13 @@
 // A child forked while another thread is inside a call that takes a
 // process-wide lock (kern's own, or the C or Unicode library's) makes the
 // same call and finishes: the lock was not left taken by a thread the child
-// does not have.
+// does not have; a fork waits for a slow user look-up only a while.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <Data/Text/CaseFold.hpp>
+#include <Kern/Exception.hpp>
+#include <Kern/ForkSafe.hpp>
 #include <Kern/Lazy.hpp>
 #include <Kern/Region.hpp>
 #include <Kern/TextCodec.hpp>
@@ -107,6 +109,53 @@ TEST(ForkLocks, AChildForkedAmidAnotherThreadsCallMakesItToo) {
 #endif
     EXPECT_EQ(KernTest::childrenForkedAmidCalls(c.call, 80, 3), "") << c.name;
   }
+  if (!home.empty()) ::setenv("HOME", home.c_str(), 1);
+}
+
+// A look-up in the user database that takes 2 s (a networked directory's)
+// holds a fork up only a short while, and so another thread's first holds
+// meanwhile; the child, forked past the look-up, gets an error from its own
+// rather than waiting for the lock its parent's thread has.
+TEST(ForkLocks, AForkWaitsForASlowUserLookUpOnlyAWhile) {
+  using Clock = std::chrono::steady_clock;
+  const std::string home = std::getenv("HOME") ? std::getenv("HOME") : "";
+  ::unsetenv("HOME");
+  std::atomic<bool> found{false};
+  std::thread slow([&] {
+    KernTest::slowUserLookupsMicros = 2'000'000;
+    found = !System::Directory::getHomeDirectory().empty();
+  });
+  std::this_thread::sleep_for(100ms);
+  std::atomic<bool> stop{false};
+  std::atomic<Clock::duration::rep> longest{0};
+  std::thread other([&] {
+    while (!stop.load()) {
+      const auto t0 = Clock::now();
+      { const Kern::ForkHold hold; }
+      const auto took = (Clock::now() - t0).count();
+      if (took > longest.load()) longest = took;
+    }
+  });
+  std::this_thread::sleep_for(5ms);
+  const auto start = Clock::now();
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    try {
+      (void)System::Directory::getHomeDirectory();
+      ::_exit(2);
+    } catch (const Kern::IOError& e) {
+      ::_exit(e.kind() == Kern::IOError::Kind::ResourceBusy ? 0 : 3);
+    }
+  }
+  const auto forkTook = Clock::now() - start;
+  stop = true;
+  other.join();
+  ASSERT_GT(pid, 0);
+  EXPECT_EQ(KernTest::waitChild(pid, 5s), "");
+  EXPECT_LT(forkTook, 1s);
+  EXPECT_LT(Clock::duration(longest.load()), 1s);
+  slow.join();
+  EXPECT_TRUE(found);
   if (!home.empty()) ::setenv("HOME", home.c_str(), 1);
 }
 

@@ -1,6 +1,8 @@
 // The fork-safe locks and holds: a fork waits for another thread's hold and
 // the child finds every lock free; the forking thread keeps its own holds in
-// the child; holders never wait for a fork; the locks exclude as they should.
+// the child; holders never wait for a fork, nor does a fork for a thread
+// waiting to take a lock or for another fork from inside a hold; the locks
+// exclude as they should.
 #include <gtest/gtest.h>
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -126,6 +128,125 @@ TEST(ForkSafe, AForkFromInsideNestedHoldsKeepsThemInTheChild) {
   }
   shared.unlock();
   recursive.unlock();
+}
+
+// The body of a test run in a forked child, so that a fork that hangs ends
+// as a hung child: 0 when it went well.
+template <class Body>
+std::string inChild(Body body) {
+  const pid_t pid = ::fork();
+  if (pid == 0) childExit(body());
+  return pid < 0 ? "fork failed" : KernTest::waitChild(pid, 10s);
+}
+
+// Forks and waits for the child, which runs body(): "" when it exited 0.
+template <class Body>
+std::string forkAndWait(Body body) {
+  const pid_t pid = ::fork();
+  if (pid == 0) childExit(body() ? 0 : 1);
+  return pid < 0 ? "fork failed" : KernTest::waitChild(pid, 5s);
+}
+
+// A thread waiting to take a lock is no holder while it waits: a fork from
+// inside the owner's hold goes on, and its child, whose thread owns the
+// lock, lets go of it and takes it again. Then the waiter gets the lock.
+TEST(ForkSafe, AForkFromInsideAHoldDoesNotWaitForAThreadWaitingForTheLock) {
+  struct Case {
+    const char* name;
+    std::function<void()> take, give, waiterTake, waiterGive;
+  };
+  const std::vector<Case> cases{
+      {"mutex", [] { plain.lock(); }, [] { plain.unlock(); }, [] { plain.lock(); }, [] { plain.unlock(); }},
+      {"recursive mutex", [] { recursive.lock(); }, [] { recursive.unlock(); }, [] { recursive.lock(); },
+       [] { recursive.unlock(); }},
+      {"shared mutex, a writer waiting", [] { shared.lock(); }, [] { shared.unlock(); }, [] { shared.lock(); },
+       [] { shared.unlock(); }},
+      {"shared mutex, a reader waiting", [] { shared.lock(); }, [] { shared.unlock(); },
+       [] { shared.lock_shared(); }, [] { shared.unlock_shared(); }},
+      {"shared mutex, a writer waiting for a reader", [] { shared.lock_shared(); }, [] { shared.unlock_shared(); },
+       [] { shared.lock(); }, [] { shared.unlock(); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(inChild([&] {
+                c.take();
+                std::atomic<bool> got{false};
+                std::thread waiter([&] {
+                  c.waiterTake();
+                  got = true;
+                  c.waiterGive();
+                });
+                std::this_thread::sleep_for(30ms);
+                const std::string how = forkAndWait([&] {
+                  c.give();
+                  c.take();
+                  c.give();
+                  return true;
+                });
+                const bool waited = !got.load();
+                c.give();
+                waiter.join();
+                return how.empty() && waited ? 0 : 1;
+              }),
+              "");
+  }
+}
+
+// Two threads fork at once, each from inside a hold of its own: neither
+// waits for the other's, and each child has its own thread's lock.
+TEST(ForkSafe, TwoThreadsForkingFromInsideHoldsDoNotWaitForEachOther) {
+  EXPECT_EQ(inChild([] {
+              std::atomic<int> ready{0};
+              std::string how[2];
+              auto forker = [&](int i, const Kind& k) {
+                k.take();
+                ready.fetch_add(1);
+                while (ready.load() < 2) std::this_thread::yield();
+                how[i] = forkAndWait([&] {
+                  k.give();
+                  k.take();
+                  return true;
+                });
+                k.give();
+              };
+              std::thread a(forker, 0, kinds()[0]);
+              std::thread b(forker, 1, kinds()[2]);
+              a.join();
+              b.join();
+              return how[0].empty() && how[1].empty() ? 0 : 1;
+            }),
+            "");
+}
+
+// A fork handler that runs after the gate is shut, in the forking thread,
+// takes holds and locks of its first: they do not wait for its own fork.
+std::atomic<bool> handlerArmed{false};
+std::atomic<bool> handlerHeld{false};
+
+TEST(ForkSafe, TheForkingThreadsFirstHoldsInItsForkHandlersDoNotWait) {
+  EXPECT_EQ(inChild([] {
+              (void)::pthread_atfork(
+                  [] {
+                    if (!handlerArmed.exchange(false)) return;
+                    // As a handler of the family's shuts the gate before
+                    // the program's runs.
+                    Kern::detail::forkGateShut();
+                    {
+                      Kern::ForkHold hold;
+                      std::lock_guard g(plain);
+                      std::shared_lock r(shared);
+                    }
+                    handlerHeld = true;
+                  },
+                  nullptr, nullptr);
+              handlerArmed = true;
+              const std::string how = forkAndWait([] {
+                takeEveryLock();
+                return true;
+              });
+              return how.empty() && handlerHeld.load() ? 0 : 1;
+            }),
+            "");
 }
 
 // Threads take and give every kind, nested, while the main thread forks

@@ -373,7 +373,9 @@ static int lookup_ids(const gid_t* gid_ptr, const uid_t* uid_ptr, struct ids* id
   ids->have_uid = 1;
   ids->uid = *uid_ptr;
   struct user_lookup l = {uid_ptr, ids, failed_step};
-  return spawn_guarded_lookup(look_up_user, &l);
+  const int r = spawn_guarded_lookup(look_up_user, &l);
+  if (r < 0 && !*failed_step) *failed_step = "getpwuid";
+  return r;
 }
 
 static void report_child_failure(int fd, const char* step) __attribute__((noreturn));

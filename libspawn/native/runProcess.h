@@ -65,7 +65,8 @@ pid_t do_spawn_fork(char* const argv[], const char* work_dir, char* const envp[]
 
 /* Runs look(arg) and returns its result, errno as look left it: the fork
  * path's user and group look-ups go through it (defined by the C++ side,
- * which keeps a fork from landing amid them). */
+ * which keeps a fork from landing amid them). In a process forked past
+ * another thread's look-up it runs nothing and fails with EDEADLK. */
 int spawn_guarded_lookup(int (*look)(void*), void* arg);
 
 /* The descriptor limit, cached; 256 when the system tells none. */

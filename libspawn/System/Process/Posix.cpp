@@ -67,11 +67,16 @@ void freshLocksInChild() noexcept {
 // The C library's user and group look-ups take its own locks (the first
 // also loads the look-up configuration and modules), which a child forked
 // while another thread is inside one finds taken for good: each is made
-// under a fork hold, so a fork waits for it. A module that registers fork
+// under a look-up's fork hold, so a fork waits for it a while, and a process
+// forked past one makes none (EDEADLK). A module that registers fork
 // handlers as it loads does so while a fork waits: the C library lets go of
 // its handler list while each handler runs.
 extern "C" int spawn_guarded_lookup(int (*look)(void*), void* arg) {
-  const Kern::ForkHold hold;
+  const Kern::ForkLookupHold hold;
+  if (!hold) {
+    errno = EDEADLK;
+    return -1;
+  }
   return look(arg);
 }
 
