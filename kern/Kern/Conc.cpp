@@ -490,6 +490,9 @@ std::ptrdiff_t readEndedByThrows(int fd, void* buf, std::size_t size, int boundM
     me.reader = ::pthread_self();
     me.reading = true;
   }
+  // A signal that lands after the look above but before the read begins
+  // is lost; the read then blocks only if its input went in that same
+  // moment.
   BlockedFlag flag(me);
   const bool bounded = boundMilliseconds >= 0 && ReadTimer::mine().arm(boundMilliseconds);
   const ssize_t r = ::read(fd, buf, size);

@@ -9,6 +9,7 @@
 #include <stdlib.h>
 #include <sys/inotify.h>
 #include <sys/ioctl.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -143,6 +144,56 @@ TEST(TerminalReads, ReadingLinesOpensNothing) {
   EXPECT_EQ(::read(watch, events, sizeof events), -1);
   EXPECT_EQ(errno, EAGAIN);
   ::close(watch);
+}
+
+// hWaitForInput's read is bounded by a timer of the thread's. A child
+// forked after the parent's thread made one has none: its read makes its
+// own and leaves alone the timers the child made itself.
+TEST(TerminalReads, AForkedChildsBoundedReadLeavesItsOwnTimersAlone) {
+  Pty t;
+  ASSERT_FALSE(t.slave.empty());
+  const Handle h = openFile(t.slave, IOMode::ReadMode);
+  hSetBuffering(h, NoBuffering);
+  ASSERT_TRUE(t.type("a"));
+  ASSERT_TRUE(hWaitForInput(h, 2000));
+  EXPECT_EQ(hGetChar(h), U'a');
+  const std::string ended = KernTest::runInChild(
+      [&] {
+        sigevent ev{};
+        ev.sigev_notify = SIGEV_NONE;
+        timer_t own{};
+        if (::timer_create(CLOCK_MONOTONIC, &ev, &own) != 0) return 2;
+        const itimerspec later{{0, 0}, {60, 0}};
+        if (::timer_settime(own, 0, &later, nullptr) != 0) return 3;
+        if (!t.type("b") || !hWaitForInput(h, 2000) || hGetChar(h) != U'b') return 4;
+        itimerspec left{};
+        if (::timer_gettime(own, &left) != 0) return 5;
+        return left.it_value.tv_sec > 50 ? 0 : 6;
+      },
+      5s);
+  EXPECT_EQ(ended, "");
+}
+
+// A program that handles SIGURG itself keeps its handler; its terminal
+// reads read as before.
+TEST(TerminalReads, AProgramsOwnSigurgHandlerStays) {
+  const std::string ended = KernTest::runInChild(
+      [] {
+        static volatile sig_atomic_t urgent = 0;
+        struct sigaction own {};
+        own.sa_handler = [](int) { urgent = 1; };
+        ::sigemptyset(&own.sa_mask);
+        if (::sigaction(SIGURG, &own, nullptr) != 0) return 2;
+        Pty t;
+        if (t.slave.empty()) return 3;
+        const Handle h = openFile(t.slave, IOMode::ReadMode);
+        if (!t.type("one\n") || lineOf(h) != "one") return 4;
+        struct sigaction now {};
+        if (::sigaction(SIGURG, nullptr, &now) != 0 || now.sa_handler != own.sa_handler) return 5;
+        return ::raise(SIGURG) == 0 && urgent == 1 ? 0 : 6;
+      },
+      5s);
+  EXPECT_EQ(ended, "");
 }
 
 }  // namespace
