@@ -1,9 +1,13 @@
 #include <Kern/Conc.hpp>
 
 #include <poll.h>
+#include <pthread.h>
+#include <signal.h>
 #include <sys/eventfd.h>
+#include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
@@ -56,6 +60,9 @@ struct ThreadRec : ThreadHot {
   // While the owner waits on a descriptor: the event descriptor it polls
   // beside it, which a thrower writes.
   int wakeFd = -1;
+  // While the owner is in readEndedByThrows: the thread a thrower signals.
+  bool reading = false;
+  pthread_t reader{};
   bool finished = false;
 
   // Owner only: the exceptions last raised here by delivery, by identity,
@@ -96,6 +103,7 @@ struct ThreadRec : ThreadHot {
       const std::uint64_t one = 1;
       [[maybe_unused]] const ssize_t n = ::write(wakeFd, &one, sizeof one);
     }
+    if (reading) ::pthread_kill(reader, SIGURG);
   }
 
   void push(ThrowEntry* e) noexcept {
@@ -403,6 +411,99 @@ bool awaitFdFor(int fd, short events, int milliseconds) {
     if (polled(r, err) > 0 && p[0].revents != 0) return true;
     if (milliseconds >= 0 && limit() == 0) return false;
   }
+}
+
+namespace {
+// SIGURG ends a read with EINTR only with a handler, set without
+// SA_RESTART. It is ignored by default and comes of itself only to a
+// program that asks for it for a socket: one that has set a disposition of
+// its own keeps it, and its reads are plain ones.
+bool readSignalHandled() {
+  static const bool handled = [] {
+    struct sigaction old {};
+    if (::sigaction(SIGURG, nullptr, &old) != 0) return false;
+    if ((old.sa_flags & SA_SIGINFO) || old.sa_handler != SIG_DFL) return false;
+    struct sigaction sa {};
+    sa.sa_handler = [](int) {};
+    ::sigemptyset(&sa.sa_mask);
+    return ::sigaction(SIGURG, &sa, nullptr) == 0;
+  }();
+  return handled;
+}
+
+std::atomic<std::uint64_t> forks{0};
+
+// The thread's timer that bounds a read, made at its first bounded read; a
+// forked child, which has no timers, makes its own.
+class ReadTimer {
+ public:
+  ReadTimer(const ReadTimer&) = delete;
+  ReadTimer& operator=(const ReadTimer&) = delete;
+  ~ReadTimer() {
+    if (made_ && fork_ == forks.load(std::memory_order_relaxed)) ::timer_delete(id_);
+  }
+  static ReadTimer& mine() {
+    static thread_local ReadTimer t;
+    return t;
+  }
+  // Fires every `milliseconds` until disarmed, so that a read begun only
+  // after the first is ended by the next.
+  bool arm(int milliseconds) {
+    if (!made_ || fork_ != forks.load(std::memory_order_relaxed)) {
+      static const bool counted = ::pthread_atfork(nullptr, nullptr, [] { forks.fetch_add(1); }) == 0;
+      sigevent ev{};
+      ev.sigev_notify = SIGEV_THREAD_ID;
+      ev.sigev_signo = SIGURG;
+      ev._sigev_un._tid = ::gettid();
+      made_ = counted && ::timer_create(CLOCK_MONOTONIC, &ev, &id_) == 0;
+      fork_ = forks.load(std::memory_order_relaxed);
+      if (!made_) return false;
+    }
+    const long ns = std::max(milliseconds, 1) * 1000000L;
+    const timespec every{ns / 1000000000L, ns % 1000000000L};
+    const itimerspec on{every, every};
+    return ::timer_settime(id_, 0, &on, nullptr) == 0;
+  }
+  void disarm() {
+    const itimerspec off{};
+    ::timer_settime(id_, 0, &off, nullptr);
+  }
+
+ private:
+  ReadTimer() = default;
+  timer_t id_{};
+  bool made_ = false;
+  std::uint64_t fork_ = 0;
+};
+}  // namespace
+
+std::ptrdiff_t readEndedByThrows(int fd, void* buf, std::size_t size, int boundMilliseconds) {
+  if (!readSignalHandled()) return ::read(fd, buf, size);
+  ThreadRec& me = current();
+  {
+    std::lock_guard g(me.m);
+    // One thrown already is taken by the wait the caller goes back to.
+    if (me.pendingHead && me.mask != MaskingState::MaskedUninterruptible) {
+      errno = EINTR;
+      return -1;
+    }
+    me.reader = ::pthread_self();
+    me.reading = true;
+  }
+  // A signal that lands after the look above but before the read begins
+  // is lost; the read then blocks only if its input went in that same
+  // moment.
+  BlockedFlag flag(me);
+  const bool bounded = boundMilliseconds >= 0 && ReadTimer::mine().arm(boundMilliseconds);
+  const ssize_t r = ::read(fd, buf, size);
+  const int e = errno;
+  if (bounded) ReadTimer::mine().disarm();
+  {
+    std::lock_guard g(me.m);
+    me.reading = false;
+  }
+  errno = e;
+  return r;
 }
 
 ThreadId forkTask(std::unique_ptr<Task> task) {

@@ -125,6 +125,15 @@ inline void setMaskingState(MaskingState s) noexcept { hot().mask = s; }
 // never wakes.
 bool awaitFdFor(int fd, short events, int milliseconds);
 
+// read(2) of fd after a wait that found it ready, for a descriptor whose
+// input may still go before the read (a terminal, shared and never made
+// non-blocking): an exception thrown meanwhile ends the read with EINTR, so
+// that the caller goes back to its wait and takes it there. With a bound
+// (milliseconds, not negative) the read also ends with EINTR once that long
+// has passed. A signal does it, SIGURG, taken for this unless the program
+// has a handler of its own for it.
+std::ptrdiff_t readEndedByThrows(int fd, void* buf, std::size_t size, int boundMilliseconds);
+
 // The body of a forked thread.
 struct Task {
   virtual ~Task() = default;

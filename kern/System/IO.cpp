@@ -116,7 +116,8 @@ enum class ReadWay : std::uint8_t {
   Plain,    // never blocks (a regular file), or nothing better is to be had
   NoWait,   // preadv2's RWF_NOWAIT (a pipe)
   Receive,  // recv's MSG_DONTWAIT (a socket)
-  OwnOpen,  // a non-blocking description of its own (a terminal, a named pipe)
+  Ended,    // its own description, the read ended by a throw (a terminal)
+  OwnOpen,  // a non-blocking description of its own (a named pipe)
 };
 
 // The name of the thread that holds a handle's lock: a count that a new
@@ -486,32 +487,45 @@ ReadWay readWayOf(const Handle::State& s, int fd) {
   if (::fstat(fd, &st) != 0) return ReadWay::Plain;
   if (S_ISFIFO(st.st_mode)) return ReadWay::NoWait;
   if (S_ISSOCK(st.st_mode)) return ReadWay::Receive;
-  // A pseudo-terminal's master opened again would be a new terminal.
+  // A terminal is read through the handle's own description, never one
+  // opened again by its path, which after a hang-up would be a live one and
+  // through /dev/tty the controlling terminal of the moment. A
+  // pseudo-terminal's master keeps the plain read it always had.
   int n = 0;
-  if (S_ISCHR(st.st_mode) && ::isatty(fd) == 1 && ::ioctl(fd, TIOCGPTN, &n) != 0) return ReadWay::OwnOpen;
+  if (S_ISCHR(st.st_mode) && ::isatty(fd) == 1 && ::ioctl(fd, TIOCGPTN, &n) != 0) return ReadWay::Ended;
   return ReadWay::Plain;
 }
 
-// Under rm: a read that does not wait for input that is not there (EAGAIN).
-ssize_t readReady(Handle::State& s, int fd, char* buf, std::size_t size) {
+// How long the read after a poll of hWaitForInput's may wait: input that
+// the poll found is read at once.
+constexpr int kReadyReadMilliseconds = 10;
+
+// Under rm: a read that does not wait for input that is not there (EAGAIN),
+// or with `wait` a read whose wait a thrown exception ends (EINTR).
+ssize_t readReady(Handle::State& s, int fd, char* buf, std::size_t size, bool wait) {
   switch (s.readWay) {
     case ReadWay::Unknown:
       s.readWay = readWayOf(s, fd);
-      return readReady(s, fd, buf, size);
+      return readReady(s, fd, buf, size, wait);
     case ReadWay::NoWait: {
       iovec v{buf, size};
       const ssize_t r = ::preadv2(fd, &v, 1, -1, RWF_NOWAIT);
       if (r >= 0 || (errno != EOPNOTSUPP && errno != ENOSYS && errno != EINVAL)) return r;
       // A named pipe, or a kernel without it for pipes.
       s.readWay = ReadWay::OwnOpen;
-      return readReady(s, fd, buf, size);
+      return readReady(s, fd, buf, size, wait);
     }
     case ReadWay::Receive:
       return ::recv(fd, buf, size, MSG_DONTWAIT);
+    case ReadWay::Ended: {
+      const ssize_t r = Kern::Conc::detail::readEndedByThrows(fd, buf, size, wait ? -1 : kReadyReadMilliseconds);
+      if (r < 0 && errno == EINTR && !wait) errno = EAGAIN;
+      return r;
+    }
     case ReadWay::OwnOpen: {
       // Opened for this read only, so that no descriptor stays behind; where
-      // it cannot be (no /proc, no right to open the terminal), the read is
-      // a plain one.
+      // it cannot be (no /proc, no right to open the pipe), the read is a
+      // plain one.
       char path[40];
       std::snprintf(path, sizeof path, "/proc/self/fd/%d", fd);
       const int own = ::open(path, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
@@ -545,7 +559,7 @@ Filled fillBytes(const Handle& h, Handle::State& s, const char* where, bool wait
   char buf[kReadChunk];
   for (;;) {
     if (wait) awaitFd(fd, POLLIN);
-    ssize_t r = readReady(s, fd, buf, sizeof buf);
+    ssize_t r = readReady(s, fd, buf, sizeof buf, wait);
     if (r > 0) {
       s.inBytes.append(buf, static_cast<std::size_t>(r));
       return Filled::Bytes;
