@@ -26,7 +26,7 @@ constexpr std::size_t chunkBytes = std::size_t{64} * 1024;
 constexpr std::size_t sweepBytes = std::size_t{8} << 20;
 constexpr std::size_t reserveChunks = sweepBytes / chunkBytes;
 // A sweep walks at most about this many free blocks for each it gives back.
-constexpr std::size_t walkPerGiven = 4;
+constexpr std::size_t walkPerGiven = 8;
 
 struct Block {
   Block* next;
@@ -271,11 +271,13 @@ void keepAll(Cache& c) noexcept;
 
 // With the lock held: a sweep is worth its pass when there are whole chunks
 // past the reserve and their blocks (as many in each as in the average
-// whole one) are a walkPerGiven-th of the free blocks at least. Each block
+// whole one) are a walkPerGiven-th of the free blocks at least: each block
 // walked is then paid for by one going back to the system with its chunk.
+// While more than half of what the pool holds is in use, what is free is
+// kept for the next uses rather than mapped anew for them.
 [[nodiscard]] bool sweepDue() noexcept {
   const std::size_t w = shared.wholeChunks;
-  if (w <= reserveChunks) return false;
+  if (w <= reserveChunks || 2 * shared.freeBytes < __atomic_load_n(&shared.held, __ATOMIC_RELAXED)) return false;
   return shared.wholeBlocks / w * (w - reserveChunks) * walkPerGiven >= shared.blocks;
 }
 

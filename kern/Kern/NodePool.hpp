@@ -14,9 +14,9 @@
 // to the shared pool at the next stats(), or at an enrolment that looks
 // (one in as many as there are threads enrolled). Each chunk's head counts
 // its blocks in the shared lists, so the pool knows which chunks are whole
-// free without a walk: once those past a reserve hold a quarter of the free
-// blocks, they go back to the system in one look over the free blocks,
-// which they pay for. The shared pool's lock
+// free without a walk: while at least half of what it holds is free, once
+// those past a reserve hold an eighth of the free blocks, they go back to
+// the system in one look over the free blocks, which they pay for. The shared pool's lock
 // is held across fork, so a child never inherits it taken; in the child
 // the lists and chunk tails of the parent's other threads go to the shared
 // pool as it needs them, unwritten until then.

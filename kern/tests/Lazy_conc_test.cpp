@@ -348,8 +348,9 @@ TEST(LazyConc, AnExceptionThrownInStaysADeliveryWhileItsHandlerRunsOn) {
          }
        }},
   };
-  for (const auto& [name, inHandler, thenThrower] : cases) {
-    SCOPED_TRACE(name);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto inHandler = c.inHandler;
     const Lazy<int> keeper = Kern::delay([]() -> int { throw Plain{}; });
     std::exception_ptr failure;
     try {
@@ -367,10 +368,10 @@ TEST(LazyConc, AnExceptionThrownInStaysADeliveryWhileItsHandlerRunsOn) {
         }
       return 7;
     });
-    ConcTest::Child c = ConcTest::spawnBlocked([m] { (void)m.value(); });
-    Kern::Conc::throwTo(c.id, failure);
-    thenThrower(c.id);
-    EXPECT_EQ(c.join(), failure);
+    const ConcTest::Child t = ConcTest::spawnBlocked([m] { (void)m.value(); });
+    Kern::Conc::throwTo(t.id, failure);
+    c.thenThrower(t.id);
+    EXPECT_EQ(t.join(), failure);
     EXPECT_FALSE(m.isEvaluated());
     int again = 0;
     EXPECT_NO_THROW(again = m.value());

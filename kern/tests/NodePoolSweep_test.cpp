@@ -119,7 +119,7 @@ TEST(NodePoolSweep, AFragmentedPoolFreedWholeGoesBackAtOnce) {
       return 4;
     }
     const std::uint64_t walked = Pool::detail::sweptBlocks() - before;
-    if (walked > 8 * maps) {
+    if (walked > 12 * maps) {
       std::fprintf(stderr, "sweeps walked %llu free blocks\n", static_cast<unsigned long long>(walked));
       return 5;
     }
