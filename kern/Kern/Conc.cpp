@@ -70,17 +70,19 @@ struct ThreadRec : ThreadHot {
   // type; the latest last. A few, for one delivered while another is still
   // being handled. The same object delivered again (raised again later by
   // a destructor) moves to the end instead of taking another slot, so
-  // re-deliveries never push out one still propagating.
+  // re-deliveries never push out one still propagating; nor do others
+  // delivered while a handler of one holds it.
   static constexpr std::size_t deliveredKept = 4;
   std::exception_ptr delivered[deliveredKept];
   [[noreturn]] void raiseDelivered(std::exception_ptr x) {
-    // The slot given up: x's own, else a free one, else the oldest.
+    // The slot given up: x's own, else a free one, else the oldest but the
+    // one being handled here.
     std::size_t i = deliveredKept;
     for (std::size_t j = 0; j < deliveredKept && i == deliveredKept; ++j)
       if (delivered[j] == x) i = j;
     for (std::size_t j = 0; j < deliveredKept && i == deliveredKept; ++j)
       if (!delivered[j]) i = j;
-    if (i == deliveredKept) i = 0;
+    if (i == deliveredKept) i = delivered[0] == std::current_exception() ? 1 : 0;
     for (; i + 1 < deliveredKept; ++i) delivered[i].swap(delivered[i + 1]);
     delivered[deliveredKept - 1] = x;
     std::rethrow_exception(std::move(x));
@@ -90,10 +92,14 @@ struct ThreadRec : ThreadHot {
       if (d && d == x) return true;
     return false;
   }
-  // x raised again synchronously: no longer one being delivered.
+  // x raised again synchronously: no longer one being delivered, unless a
+  // handler here still holds it as the delivery it may rethrow.
   void forgetDelivered(const std::exception_ptr& x) noexcept {
     for (std::exception_ptr& d : delivered)
-      if (d == x) d = nullptr;
+      if (d == x) {
+        if (std::current_exception() != x) d = nullptr;
+        return;
+      }
   }
 
   // Under m: wakes a blocking wait of the owner, if it is in one.

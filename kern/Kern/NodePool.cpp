@@ -22,13 +22,11 @@ namespace {
 
 constexpr std::size_t classes = maxUnits + 1;  // indexed by units; 0 unused
 constexpr std::size_t chunkBytes = std::size_t{64} * 1024;
-// Free blocks the shared pool may hold before it looks for whole chunks to
-// give back; that many bytes of whole chunks it keeps for reuse.
+// The bytes of whole free chunks the shared pool keeps for reuse.
 constexpr std::size_t sweepBytes = std::size_t{8} << 20;
-// A sweep walks at most this many free blocks for each block that joined the
-// shared lists since the previous one (or, after a large tree is dropped, in
-// its release).
-constexpr std::size_t walkPerFed = 4;
+constexpr std::size_t reserveChunks = sweepBytes / chunkBytes;
+// A sweep walks at most about this many free blocks for each it gives back.
+constexpr std::size_t walkPerGiven = 8;
 
 struct Block {
   Block* next;
@@ -76,17 +74,15 @@ Cache idle{};
 struct Local {
   Cache* cache;
   std::uint8_t state;
-  // Trees being released on this thread, a sweep put off until the
-  // outermost one is done, and the blocks the release handed to the shared
-  // lists.
+  // Trees being released on this thread, and a sweep put off until the
+  // outermost one is done.
   std::uint32_t dropping;
   bool sweepDue;
-  std::size_t dropFed;
 };
 
 // Plain data with no initialiser to run and nothing to destroy, so reaching
 // it is one segment-relative load; the pool's key does the retiring.
-constinit thread_local Local local [[gnu::tls_model("initial-exec")]]{&idle, Fresh, 0, false, 0};
+constinit thread_local Local local [[gnu::tls_model("initial-exec")]]{&idle, Fresh, 0, false};
 
 struct Shared {
   std::mutex m;
@@ -106,16 +102,17 @@ struct Shared {
   Cache* spare = nullptr;
   std::size_t linked = 0;
   std::size_t enrolsSinceLook = 0;
-  // Bytes in the free lists, and the mark past which the next sweep runs.
+  // Bytes and blocks in the free lists, and the chunks all of whose blocks
+  // are among them, with their blocks (counted in each chunk's head as
+  // blocks come and go, so no walk is needed to know them).
   std::size_t freeBytes = 0;
-  std::size_t sweepAt = sweepBytes;
+  std::size_t blocks = 0;
+  std::size_t wholeChunks = 0;
+  std::size_t wholeBlocks = 0;
+  // The free bytes past which a thread feeding the shared lists hands over
+  // all of its own, whose blocks would keep their chunks from being whole.
+  std::size_t handAt = sweepBytes;
   std::uint64_t epoch = 0;
-  // Blocks that joined the shared lists and have not yet paid for a walk
-  // (each sweep spends one for every walkPerFed blocks it walks), and as
-  // many as the next sweep needs, counted again once reached: the sweeps'
-  // walks are paid for by what fed them, whatever else lies free.
-  std::size_t fed = 0;
-  std::size_t fedDue = 0;
   // The free blocks the sweeps have walked.
   std::uint64_t swept = 0;
   // In a forked child, the caches of the parent's other threads, kept as
@@ -152,11 +149,13 @@ void push(Block*& head, void* p) noexcept {
 // are mapped directly, so one given back returns to the system at once.
 char* newChunk();
 
-// The head of each chunk: what the last sweep counted of it.
+// The head of each chunk: its bytes and blocks in the shared lists, and
+// what the last sweep made of it.
 struct ChunkHead {
   std::uint64_t epoch;
   std::uint32_t freeBytes;
-  std::uint32_t whole;  // 1: all free and going back
+  std::uint32_t freeBlocks;
+  std::uint32_t whole;  // 1: going back
   ChunkHead* nextWhole;
 };
 constexpr std::size_t headBytes = (sizeof(ChunkHead) + unitBytes - 1) / unitBytes * unitBytes;
@@ -175,132 +174,152 @@ char* newChunk() {
   if (chunk != raw) ::munmap(raw, static_cast<std::size_t>(chunk - raw));
   if (chunk + chunkBytes != raw + 2 * chunkBytes)
     ::munmap(chunk + chunkBytes, static_cast<std::size_t>(raw + 2 * chunkBytes - (chunk + chunkBytes)));
-  ::new (chunk) ChunkHead{0, 0, 0, nullptr};
+  ::new (chunk) ChunkHead{0, 0, 0, 0, nullptr};
   __atomic_fetch_add(&shared.held, chunkBytes, __ATOMIC_RELAXED);
   return chunk + headBytes;
 }
 
+// With the lock held: a block of u units joins the shared lists, or leaves
+// them, in its chunk's count.
+void counted(const void* p, std::size_t u) noexcept {
+  ChunkHead* h = headOf(p);
+  h->freeBytes += static_cast<std::uint32_t>(u * unitBytes);
+  ++h->freeBlocks;
+  ++shared.blocks;
+  if (h->freeBytes != usableBytes) return;
+  ++shared.wholeChunks;
+  shared.wholeBlocks += h->freeBlocks;
+}
+void uncounted(const void* p, std::size_t u) noexcept {
+  ChunkHead* h = headOf(p);
+  if (h->freeBytes == usableBytes) {
+    --shared.wholeChunks;
+    shared.wholeBlocks -= h->freeBlocks;
+  }
+  h->freeBytes -= static_cast<std::uint32_t>(u * unitBytes);
+  --h->freeBlocks;
+  --shared.blocks;
+}
+void toShared(std::size_t u, void* p) noexcept {
+  push(shared.head[u], p);
+  ++shared.count[u];
+  counted(p, u);
+}
+[[nodiscard]] Block* fromShared(std::size_t u) noexcept {
+  Block* b = shared.head[u];
+  shared.head[u] = b->next;
+  --shared.count[u];
+  uncounted(b, u);
+  return b;
+}
+
 // With the lock held: every chunk whose blocks are all in the shared free
-// lists goes back to the system. A chunk with a block in use, in a thread's
-// list, or still being carved is kept, and so are the first sweepBytes of
-// whole ones. The tally lives in the chunks' heads, so a sweep allocates
-// nothing and costs a pass over the free blocks. Runs, while at least half
-// of what the pool holds is free, when the free bytes reach twice what the
-// previous sweep left (and sweepBytes more at least), or have grown by half
-// of what was not free then (else a sweep that found nothing whole, the
-// pool mostly free, would set a mark past all the pool holds), so its cost
-// is spread over the releases that fed it, those of ending threads
-// included; and after a large tree is dropped (endDrop). In each case only
-// once the blocks that joined the shared lists since the last sweep pay for
-// the walk (paid()), so that a large free pool that stays fragmented, of a
-// class no one uses, is not walked again for every few releases of another.
+// lists goes back to the system but the first reserveChunks of them (a
+// chunk with a block in use, in a thread's list, or still being carved is
+// kept). The chunks' heads know which are whole, so a sweep allocates
+// nothing and costs one pass over the free blocks, which stops once the
+// chunks going back are out of the lists. It runs only when it gives back
+// enough to pay for that pass (sweepDue()), so that a large free pool that
+// stays fragmented is never walked for nothing.
 void sweep() noexcept {
   const std::uint64_t epoch = ++shared.epoch;
+  const std::size_t toGive = shared.wholeChunks - std::min(shared.wholeChunks, reserveChunks);
   ChunkHead* whole = nullptr;
-  std::size_t kept = 0, given = 0, left = 0;
-  for (std::size_t u = 1; u < classes; ++u)
-    for (Block* b = shared.head[u]; b; b = b->next) {
-      ++left;
+  std::size_t kept = 0, given = 0, givenBlocks = 0, taken = 0, walked = 0;
+  for (std::size_t u = 1; u < classes && (given < toGive || taken < givenBlocks); ++u) {
+    Block** link = &shared.head[u];
+    while (Block* b = *link) {
+      ++walked;
       ChunkHead* h = headOf(b);
-      if (h->epoch != epoch) *h = ChunkHead{epoch, 0, 0, nullptr};
-      h->freeBytes += static_cast<std::uint32_t>(u * unitBytes);
-      if (h->freeBytes != usableBytes) continue;
-      if (kept < sweepBytes) {
-        kept += chunkBytes;
-        continue;
-      }
-      h->whole = 1;
-      h->nextWhole = whole;
-      whole = h;
-      ++given;
-    }
-  shared.swept += left;
-  const std::size_t walked = left;
-  if (whole) {
-    for (std::size_t u = 1; u < classes; ++u) {
-      Block** link = &shared.head[u];
-      while (Block* b = *link) {
-        const ChunkHead* h = headOf(b);
-        if (h->epoch == epoch && h->whole) {
-          *link = b->next;
-          --shared.count[u];
-          --left;
-          shared.freeBytes -= u * unitBytes;
+      if (h->freeBytes == usableBytes && h->epoch != epoch) {
+        h->epoch = epoch;
+        h->whole = kept < reserveChunks || given == toGive ? 0 : 1;
+        if (h->whole) {
+          h->nextWhole = whole;
+          whole = h;
+          ++given;
+          givenBlocks += h->freeBlocks;
         } else {
-          link = &b->next;
+          ++kept;
         }
       }
-      publish(u);
+      if (h->freeBytes == usableBytes && h->whole) {
+        *link = b->next;
+        --shared.count[u];
+        shared.freeBytes -= u * unitBytes;
+        if (++taken == givenBlocks && given == toGive) break;
+      } else {
+        link = &b->next;
+      }
     }
-    while (whole) {
-      ChunkHead* next = whole->nextWhole;
-      ::munmap(static_cast<void*>(whole), chunkBytes);
-      whole = next;
-    }
-    __atomic_fetch_sub(&shared.held, given * chunkBytes, __ATOMIC_RELAXED);
+    publish(u);
   }
-  // What fed the lists beyond this walk's price pays for the next: drops that
-  // end together each leave their sweep affordable.
-  shared.fed -= std::min(shared.fed, walked / walkPerFed);
-  shared.fedDue = left / walkPerFed;
-  const std::size_t held = __atomic_load_n(&shared.held, __ATOMIC_RELAXED);
-  const std::size_t notFree = held > shared.freeBytes ? held - shared.freeBytes : 0;
-  shared.sweepAt = shared.freeBytes + std::min(std::max(shared.freeBytes, sweepBytes), notFree / 2);
+  shared.swept += walked;
+  shared.blocks -= givenBlocks;
+  shared.wholeChunks -= given;
+  shared.wholeBlocks -= givenBlocks;
+  while (whole) {
+    ChunkHead* next = whole->nextWhole;
+    ::munmap(static_cast<void*>(whole), chunkBytes);
+    whole = next;
+  }
+  __atomic_fetch_sub(&shared.held, given * chunkBytes, __ATOMIC_RELAXED);
+  shared.handAt = std::min(shared.handAt, shared.freeBytes + sweepBytes);
 }
 
-std::size_t keepAll(Cache& c) noexcept;
+void keepAll(Cache& c) noexcept;
 
-// With the lock held: blocks, of that many bytes, joined the shared lists,
-// or left them. The thread that fed them (if it is still running) first hands
-// over its own lists too, lest their blocks keep every chunk they sit in.
-// A sweep is worth its pass over the free blocks only when at least half of
-// what the pool holds is free, and when what joined the lists since the
-// last one pays for it.
-[[nodiscard]] bool mostlyIdle() noexcept {
-  return 2 * shared.freeBytes >= __atomic_load_n(&shared.held, __ATOMIC_RELAXED);
-}
-// `own`: the blocks a large tree's release just handed over, which pay for
-// the sweep after it even when another thread's sweep has spent them (so a
-// block pays for two walks at most).
-[[nodiscard]] bool paid(std::size_t own) noexcept {
-  const std::size_t fed = std::max(shared.fed, own);
-  if (fed < shared.fedDue) return false;
-  std::size_t blocks = 0;
-  for (std::size_t u = 1; u < classes; ++u) blocks += shared.count[u];
-  shared.fedDue = blocks / walkPerFed;
-  return fed >= shared.fedDue;
-}
-[[nodiscard]] bool sweepDue(std::size_t own = 0) noexcept {
-  return shared.freeBytes >= shared.sweepAt && mostlyIdle() && paid(own);
+// With the lock held: a sweep is worth its pass when there are whole chunks
+// past the reserve and their blocks (as many in each as in the average
+// whole one) are a walkPerGiven-th of the free blocks at least: each block
+// walked is then paid for by one going back to the system with its chunk.
+// While more than half of what the pool holds is in use, what is free is
+// kept for the next uses rather than mapped anew for them.
+[[nodiscard]] bool sweepDue() noexcept {
+  const std::size_t w = shared.wholeChunks;
+  if (w <= reserveChunks || 2 * shared.freeBytes < __atomic_load_n(&shared.held, __ATOMIC_RELAXED)) return false;
+  return shared.wholeBlocks / w * (w - reserveChunks) * walkPerGiven >= shared.blocks;
 }
 
-void gained(std::size_t bytes, std::size_t blocks, Cache* from = nullptr) noexcept {
+// With the lock held: a thread's lists join the shared pool's, and the next
+// such hand-over waits until sweepBytes more are free, so that it costs
+// little beside what fed them.
+void handOver(Cache& c) noexcept {
+  keepAll(c);
+  shared.handAt = shared.freeBytes + sweepBytes;
+}
+
+// With the lock held: blocks of that many bytes joined the shared lists, or
+// left them. The thread that fed them (if it is still running) hands over
+// its own lists too before a sweep, lest their blocks keep every chunk they
+// sit in, and now and then whether or not one is due, lest they keep it
+// from being due.
+void gained(std::size_t bytes, Cache* from = nullptr) noexcept {
   shared.freeBytes += bytes;
-  shared.fed += blocks;
-  if (local.dropping) local.dropFed += blocks;
-  if (!sweepDue()) return;
+  const bool hand = from && shared.freeBytes >= shared.handAt;
+  if (!hand && !sweepDue()) return;
   if (from) {
     // Mid-release the chunks are not whole yet: sweep once it is over.
     if (local.dropping) {
       local.sweepDue = true;
       return;
     }
-    (void)keepAll(*from);
+    handOver(*from);
+    if (!sweepDue()) return;
   }
   sweep();
 }
 void lost(std::size_t bytes) noexcept { shared.freeBytes -= bytes; }
 
 // The rest of a chunk is not lost: it becomes blocks of the largest sizes
-// that fit; how many, returned.
-template <class Count>
-std::size_t keepTail(Block** heads, Count* counts, char* bump, char* end) noexcept {
-  for (std::size_t n = 0;; ++n) {
+// that fit, each handed to put(units, block).
+template <class Put>
+void keepTail(char* bump, char* end, Put put) noexcept {
+  for (;;) {
     std::size_t units = static_cast<std::size_t>(end - bump) / unitBytes;
-    if (units == 0) return n;
+    if (units == 0) return;
     if (units > maxUnits) units = maxUnits;
-    push(heads[units], bump);
-    ++counts[units];
+    put(units, bump);
     bump += units * unitBytes;
   }
 }
@@ -391,10 +410,10 @@ void unlink(Cache& c) noexcept {
 // the shared pool, and it leaves the list. The caller sweeps, once for all
 // the caches it retires.
 void retireCache(Cache& c) noexcept {
-  (void)keepAll(c);
+  keepAll(c);
   std::size_t bytes = 0;
   if (c.bump) {
-    shared.fed += keepTail(shared.head, shared.count, c.bump, c.bumpEnd);
+    keepTail(c.bump, c.bumpEnd, toShared);
     bytes += static_cast<std::size_t>(c.bumpEnd - c.bump);
     publishCounts();
   }
@@ -465,24 +484,19 @@ void enrol(Local& l) noexcept {
   }
 }
 
-// With the lock held: a thread's lists join the shared pool's; how many
-// blocks, returned.
-std::size_t keepAll(Cache& c) noexcept {
-  std::size_t bytes = 0, blocks = 0;
+// With the lock held: a thread's lists join the shared pool's.
+void keepAll(Cache& c) noexcept {
+  std::size_t bytes = 0;
   for (std::size_t u = 1; u < classes; ++u) {
     while (Block* b = c.head[u]) {
       c.head[u] = b->next;
-      push(shared.head[u], b);
-      ++shared.count[u];
-      ++blocks;
+      toShared(u, b);
       bytes += u * unitBytes;
     }
     c.count[u] = 0;
     publish(u);
   }
   shared.freeBytes += bytes;
-  shared.fed += blocks;
-  return blocks;
 }
 
 // The thread ends: its cache goes to the shared pool and is free for the
@@ -518,8 +532,8 @@ void retireAtKeyExit(void*) noexcept {
 
 // With the lock held and the shared list of u units empty: the next
 // orphan's list of that class becomes it as it stands, none of its blocks
-// written (counted by walking it: a fork may have come between a push and
-// its count).
+// written, only their chunks' heads (counted by walking it: a fork may have
+// come between a push and its count).
 void adopt(std::size_t u) noexcept {
   Cache* o = shared.orphanList[u];
   if (!o) return;
@@ -527,20 +541,19 @@ void adopt(std::size_t u) noexcept {
   o->head[u] = nullptr;
   o->count[u] = 0;
   std::size_t n = 0;
-  for (const Block* b = first; b; b = b->next) ++n;
+  for (const Block* b = first; b; b = b->next, ++n) counted(b, u);
   shared.head[u] = first;
   shared.count[u] = n;
   shared.freeBytes += n * u * unitBytes;
-  shared.fed += n;
   shared.orphanList[u] = withList(o->next, u);
   publish(u);
 }
 
 // With the lock held: the rest of a run being carved joins the shared lists.
 void tailToShared(char* bump, char* end) noexcept {
-  const std::size_t blocks = keepTail(shared.head, shared.count, bump, end);
+  keepTail(bump, end, toShared);
   publishCounts();
-  gained(static_cast<std::size_t>(end - bump), blocks);
+  gained(static_cast<std::size_t>(end - bump));
 }
 
 struct Run {
@@ -632,9 +645,8 @@ void* allocateRetired(std::size_t units) {
   std::lock_guard lock(shared.m);
   shared.retiredInUse += static_cast<std::int64_t>(bytes);
   if (!shared.head[units]) adopt(units);
-  if (Block* b = shared.head[units]) {
-    shared.head[units] = b->next;
-    --shared.count[units];
+  if (shared.head[units]) {
+    Block* b = fromShared(units);
     publish(units);
     lost(bytes);
     return b;
@@ -661,11 +673,10 @@ void* allocateRetired(std::size_t units) {
 
 void releaseRetired(void* p, std::size_t units) noexcept {
   std::lock_guard lock(shared.m);
-  push(shared.head[units], p);
-  ++shared.count[units];
+  toShared(units, p);
   publish(units);
   shared.retiredInUse -= static_cast<std::int64_t>(units * unitBytes);
-  gained(units * unitBytes, 1);
+  gained(units * unitBytes);
 }
 
 // The thread's list of this class is empty: take a batch from the shared
@@ -681,12 +692,9 @@ void releaseRetired(void* p, std::size_t units) noexcept {
     std::uint32_t n = 0;
     const std::uint32_t want = limitFor(units) / 2;
     while (n < want && shared.head[units]) {
-      Block* b = shared.head[units];
-      shared.head[units] = b->next;
-      push(c.head[units], b);
+      push(c.head[units], fromShared(units));
       ++n;
     }
-    shared.count[units] -= n;
     publish(units);
     lost(n * bytes);
     c.count[units] += n;
@@ -707,17 +715,14 @@ void releaseRetired(void* p, std::size_t units) noexcept {
       next.begin = newChunk();
       next.end = next.begin + usableBytes;
     }
-    // In this order, so that a child forked at any point takes the old
-    // tail once (from the lists or from the bump, never both) and never
-    // sees a bump past its end; a fork in between loses the new run only.
-    char* const oldBump = c.bump;
-    char* const oldEnd = c.bumpEnd;
-    c.bump = nullptr;
-    std::atomic_signal_fence(std::memory_order_release);
-    if (oldBump) keepTail(c.head, c.count, oldBump, oldEnd);
-    c.bumpEnd = next.end;
-    std::atomic_signal_fence(std::memory_order_release);
+    // The old tail goes to the shared lists, where its chunk can be seen
+    // whole (in the thread's, a tail of a class it seldom uses would keep
+    // every chunk it carved). Under the lock, so that a child forked at any
+    // point takes it once; a fork before loses the new run only.
+    std::lock_guard lock(shared.m);
+    if (c.bump) tailToShared(c.bump, c.bumpEnd);
     c.bump = next.begin;
+    c.bumpEnd = next.end;
   }
   void* p = c.bump;
   c.bump += bytes;
@@ -732,12 +737,11 @@ void releaseRetired(void* p, std::size_t units) noexcept {
   for (std::uint32_t i = 0; i < n; ++i) {
     Block* b = c.head[units];
     c.head[units] = b->next;
-    push(shared.head[units], b);
+    toShared(units, b);
   }
   c.count[units] -= n;
-  shared.count[units] += n;
   publish(units);
-  gained(n * units * unitBytes, n, &c);
+  gained(n * units * unitBytes, &c);
 }
 
 [[gnu::noinline]] void releaseSlow(Local& l, void* p, std::size_t units) noexcept {
@@ -785,14 +789,11 @@ void beginDrop() noexcept { ++local.dropping; }
 
 void endDrop(std::size_t bytes) noexcept {
   Local& l = local;
-  if (--l.dropping != 0) return;
-  std::size_t own = l.dropFed;
-  l.dropFed = 0;
-  if (bytes < settleBytes && !l.sweepDue) return;
+  if (--l.dropping != 0 || (bytes < settleBytes && !l.sweepDue)) return;
   l.sweepDue = false;
   std::lock_guard lock(shared.m);
-  if (l.state == Live) own += keepAll(*l.cache);
-  if (sweepDue(own)) sweep();
+  if (l.state == Live) handOver(*l.cache);
+  if (sweepDue()) sweep();
 }
 
 Stats stats() noexcept {

@@ -12,10 +12,11 @@
 // library's last round of key destructors, past the pool's key) leaves
 // nothing another thread could reach through its memory, and its lists go
 // to the shared pool at the next stats(), or at an enrolment that looks
-// (one in as many as there are threads enrolled). Once the
-// shared pool holds more than a threshold of free blocks, the chunks all of
-// whose blocks are among them go back to the system, each look over the
-// free blocks paid for by the blocks released since the last. The shared pool's lock
+// (one in as many as there are threads enrolled). Each chunk's head counts
+// its blocks in the shared lists, so the pool knows which chunks are whole
+// free without a walk: while at least half of what it holds is free, once
+// those past a reserve hold an eighth of the free blocks, they go back to
+// the system in one look over the free blocks, which they pay for. The shared pool's lock
 // is held across fork, so a child never inherits it taken; in the child
 // the lists and chunk tails of the parent's other threads go to the shared
 // pool as it needs them, unwritten until then.
@@ -60,11 +61,10 @@ void release(void* p, std::size_t units) noexcept;
 // Around the release of a tree of nodes on this thread. Sweeps for whole
 // free chunks wait until the outermost release is over (mid-release no
 // chunk is whole yet); then, if one was due or the tree held settleBytes
-// or more, the thread's lists join the shared pool and, once the free
-// blocks have grown enough since the last sweep and the blocks released
-// since (the tree's own among them) pay for its walk, whole free chunks past
-// the pool's reserve go back to the system (so a map built and dropped over
-// and over reuses its chunks rather than mapping them anew each time).
+// or more, the thread's lists join the shared pool and, if they pay for the
+// walk, whole free chunks past the pool's reserve go back to the system (so
+// a map built and dropped over and over reuses its chunks rather than
+// mapping them anew each time).
 inline constexpr std::size_t settleBytes = std::size_t{1} << 20;
 void beginDrop() noexcept;
 void endDrop(std::size_t bytes) noexcept;

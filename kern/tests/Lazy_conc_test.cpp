@@ -311,4 +311,73 @@ TEST(LazyConc, AKeptFailureOnceThrownToTheThreadIsSynchronousWhenMetAgain) {
   }
 }
 
+// An exception thrown to the evaluating thread is still that delivery while
+// the evaluation's own handler holds it, whatever the handler meets meanwhile:
+// the same object raised again by the value that keeps it, or more
+// exceptions thrown to the thread and caught there. Rethrown, it leaves the
+// evaluation pending, to be computed again.
+TEST(LazyConc, AnExceptionThrownInStaysADeliveryWhileItsHandlerRunsOn) {
+  using Kern::Conc::ThreadId;
+  struct Case {
+    const char* name;
+    // Run inside the evaluation's handler of what was thrown in.
+    void (*inHandler)(const Lazy<int>& keeper);
+    // Run by the thrower once the first throw is in.
+    void (*thenThrower)(const ThreadId& t);
+  };
+  const Case cases[] = {
+      {"the value keeping it forced and its failure swallowed",
+       [](const Lazy<int>& keeper) {
+         try {
+           (void)keeper.value();
+         } catch (const Plain&) {
+         }
+       },
+       [](const ThreadId&) {}},
+      {"more exceptions thrown in than the thread keeps and each caught",
+       [](const Lazy<int>&) {
+         for (int i = 0; i < 8; ++i) try {
+             Kern::Conc::threadDelay(60'000'000);
+           } catch (const NotAsync&) {
+           }
+       },
+       [](const ThreadId& t) {
+         for (int i = 0; i < 8; ++i) {
+           ASSERT_TRUE(ConcTest::eventually([&] { return Kern::Conc::detail::isBlocked(t); }));
+           Kern::Conc::throwTo(t, NotAsync());
+         }
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto inHandler = c.inHandler;
+    const Lazy<int> keeper = Kern::delay([]() -> int { throw Plain{}; });
+    std::exception_ptr failure;
+    try {
+      (void)keeper.value();
+    } catch (...) {
+      failure = std::current_exception();
+    }
+    auto runs = std::make_shared<std::atomic<int>>(0);
+    const Lazy<int> m = Kern::delay([runs, keeper, inHandler] {
+      if (runs->fetch_add(1) == 0) try {
+          Kern::Conc::threadDelay(60'000'000);
+        } catch (...) {
+          inHandler(keeper);
+          throw;
+        }
+      return 7;
+    });
+    const ConcTest::Child t = ConcTest::spawnBlocked([m] { (void)m.value(); });
+    Kern::Conc::throwTo(t.id, failure);
+    c.thenThrower(t.id);
+    EXPECT_EQ(t.join(), failure);
+    EXPECT_FALSE(m.isEvaluated());
+    int again = 0;
+    EXPECT_NO_THROW(again = m.value());
+    EXPECT_EQ(again, 7);
+    EXPECT_EQ(runs->load(), 2);
+  }
+}
+
 }  // namespace

@@ -91,4 +91,41 @@ TEST(NodePoolSweep, AFragmentedPoolOfAnotherSizeIsNotWalkedPerDrop) {
   EXPECT_EQ(how, "");
 }
 
+// Two million one-entry maps with every tenth kept leave the pool's chunks
+// all partly in use; once the kept ones are freed too, in two releases of
+// their own, the pool holds no more than its reserve of whole chunks by the
+// time the next map is built, however fragmented it was, and the sweeps that
+// gave it back walked no more than a few times the blocks freed.
+TEST(NodePoolSweep, AFragmentedPoolFreedWholeGoesBackAtOnce) {
+  if (!Pool::enabled) GTEST_SKIP() << "nodes come from operator new in this build";
+  const std::string how = KernTest::runInChild([] {
+    constexpr std::size_t maps = 2000000;
+    constexpr std::size_t reserveBytes = std::size_t{8} << 20;
+    std::vector<Small> kept[2];
+    {
+      std::vector<Small> all;
+      all.reserve(maps);
+      for (std::size_t i = 0; i < maps; ++i) all.push_back(Small().insert(static_cast<int>(i), 1));
+      for (std::size_t i = 0; i < maps; i += 10) kept[i / 10 % 2].push_back(all[i]);
+    }
+    const std::size_t heldFragmented = Pool::stats().heldBytes;
+    const std::uint64_t before = Pool::detail::sweptBlocks();
+    kept[0].clear();
+    kept[1].clear();
+    const Small next = mapOf(0, 1000);
+    const std::size_t held = Pool::stats().heldBytes;
+    if (next.size() != 1000 || held > reserveBytes + heldFragmented / 8) {
+      std::fprintf(stderr, "held %zu once all was freed, %zu fragmented\n", held, heldFragmented);
+      return 4;
+    }
+    const std::uint64_t walked = Pool::detail::sweptBlocks() - before;
+    if (walked > 12 * maps) {
+      std::fprintf(stderr, "sweeps walked %llu free blocks\n", static_cast<unsigned long long>(walked));
+      return 5;
+    }
+    return 0;
+  }, std::chrono::seconds(60));
+  EXPECT_EQ(how, "");
+}
+
 }  // namespace

@@ -164,8 +164,9 @@ TEST(NodePool, ThreadsEndingUnseenLeaveNothingAllocated) {
 
 // Threads ending together, each having kept a small map (held past its end,
 // so that its chunks stay in use) and built and dropped a larger one: the
-// sweeps their ends bring walk the free blocks a bounded number of times,
-// so four times the threads cost about four times the walk, not sixteen.
+// sweeps their ends bring walk the free blocks a bounded number of times
+// (none, when no chunk is whole), so four times the threads cost about four
+// times the walk, not sixteen.
 std::uint64_t sweepWalkAsThreadsEnd(int n) {
   int fds[2];
   if (::pipe(fds) != 0) return 0;
@@ -192,14 +193,14 @@ std::uint64_t sweepWalkAsThreadsEnd(int n) {
   const bool read = ::read(fds[0], &walked, sizeof walked) == sizeof walked;
   ::close(fds[0]);
   EXPECT_EQ(how, "") << n << " threads";
-  return read ? walked : 0;
+  EXPECT_TRUE(read) << n << " threads";
+  return walked;
 }
 
 TEST(NodePool, ThreadsEndingTogetherSweepInLinearTime) {
   if (!Pool::enabled) GTEST_SKIP() << "nodes come from operator new in this build";
   const std::uint64_t few = sweepWalkAsThreadsEnd(250);
   const std::uint64_t many = sweepWalkAsThreadsEnd(1000);
-  EXPECT_GT(many, 0u);
   EXPECT_LT(many, 8 * few + 100000) << "blocks walked as 250 threads end: " << few << ", as 1000: " << many;
 }
 
