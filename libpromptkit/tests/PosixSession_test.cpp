@@ -13,6 +13,7 @@
 #include <cstring>
 #include <thread>
 
+#include "ForkChild.hpp"
 #include "support/Pty.hpp"
 
 namespace {
@@ -117,6 +118,39 @@ TEST(PosixSession, ACtrlCAtTheScopesEndStaysInsideTheScope) {
     });
     EXPECT_NO_THROW(Kern::Conc::checkInterrupts()) << "round " << round;
   }
+}
+
+// A Ctrl-C caught in one scope whose action cannot start until a later
+// scope is open (no thread to be had meanwhile: the dispatcher tries again
+// and then runs the handler in force) interrupts neither scope.
+TEST(PosixSession, ACtrlCCaughtInOneScopeNeverInterruptsALaterOne) {
+  const std::string how = KernTest::runInChild(
+      [] {
+        // Unprivileged, so that the limit of processes binds.
+        if (::geteuid() == 0 && ::setuid(65534) != 0) return 2;
+        rlimit threads{};
+        ::getrlimit(RLIMIT_NPROC, &threads);
+        const rlimit none{1, threads.rlim_max};
+        P::withInterruptSignal([] {});  // the dispatcher, started now
+        ::setrlimit(RLIMIT_NPROC, &none);
+        // Long enough for the dispatcher to find no thread; it says so.
+        ::dup2(::open("/dev/null", O_WRONLY), 2);
+        P::withInterruptSignal([] {
+          ::raise(SIGINT);
+          ::usleep(50000);
+        });
+        try {
+          P::withInterruptSignal([&] {
+            ::setrlimit(RLIMIT_NPROC, &threads);
+            Kern::Conc::threadDelay(300000);
+          });
+        } catch (const T::Interrupt&) {
+          return 1;
+        }
+        return 0;
+      },
+      std::chrono::seconds(10));
+  EXPECT_EQ(how, "");
 }
 
 }  // namespace

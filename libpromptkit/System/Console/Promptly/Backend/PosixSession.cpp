@@ -2,6 +2,8 @@
 
 #include <poll.h>
 
+#include <atomic>
+#include <cstdint>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -32,17 +34,32 @@ void appendEvent(const Term::EventChan& chan, const Term::Event& e) {
   Kern::STM::atomically([&](Kern::STM::Tx& tx) { STM::writeTChan(tx, chan, e); });
 }
 
+// The scope whose handler is in force, and the one that was when SIGINT was
+// last caught. An action runs with the handler in force when the dispatcher
+// gets to it, which may be a later scope's: the note taken in the signal
+// handler itself tells whose Ctrl-C it is.
+std::atomic<std::uint64_t> scopeInForce{0};
+std::atomic<std::uint64_t> caughtInScope{0};
+std::atomic<std::uint64_t> scopesMade{0};
+
+void noteCtrlC(int) noexcept { caughtInScope.store(scopeInForce.load()); }
+
 // The Ctrl-C of one scope. A signal's action runs on a thread of its own,
 // which may throw only after the scope's last delivery point, or even after
 // the scope has put the old handler back: a throw that lands then would
 // escape the scope that was to catch it. So the actions throw only while
 // the scope is open, and its end withdraws each throw still on its way.
+// Only a Ctrl-C caught while its handler was in force throws, once.
 class InterruptGate {
  public:
   explicit InterruptGate(Kern::Conc::ThreadId target) : target_(std::move(target)) {}
 
+  [[nodiscard]] std::uint64_t id() const noexcept { return id_; }
+
   // On a signal action's thread.
   void interrupt() {
+    std::uint64_t mine = id_;
+    if (!caughtInScope.compare_exchange_strong(mine, 0)) return;
     const Kern::Conc::ThreadId me = Kern::Conc::myThreadId();
     {
       std::lock_guard lk(m_);
@@ -72,6 +89,7 @@ class InterruptGate {
 
  private:
   struct Withdrawn {};
+  const std::uint64_t id_ = scopesMade.fetch_add(1) + 1;
   Kern::Conc::ThreadId target_;
   std::mutex m_;
   bool closed_ = false;
@@ -82,9 +100,16 @@ class InterruptGate {
 
 void withInterruptSignal(const std::function<void()>& action) {
   const auto gate = std::make_shared<InterruptGate>(Kern::Conc::myThreadId());
+  const std::uint64_t outer = scopeInForce.exchange(gate->id());
   Kern::Conc::finally(
-      [&] { withSignalHandler(SIGINT, System::Signals::Handler::catching([gate] { gate->interrupt(); }), action); },
-      [&] { gate->close(); });
+      [&] {
+        withSignalHandler(SIGINT, System::Signals::Handler::catching([gate] { gate->interrupt(); }, noteCtrlC),
+                          action);
+      },
+      [&] {
+        scopeInForce.store(outer);
+        gate->close();
+      });
 }
 
 Term::RunTerm posixFileRunTerm(Handles h) {
