@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <vector>
 
 #include <Kern/Conc.hpp>
@@ -158,6 +159,10 @@ void withPosixGetEvent(const Term::EventChan& chan, const Handles& h, const std:
   // The modes to put back are the ones found here, before any step changes them.
   System::Signals::TerminalRestore restore(in.fd(), out.fd(), keypad.leave, keypad.enter,
                                            [chan] { appendEvent(chan, Term::Event::Redraw()); });
+  // Guarding before the first change, armed once all are made, released
+  // before the first is undone: a stop at any step is left cooked and goes
+  // on with the modes of that step.
+  restore.guard();
   const auto buffering = [](const IO::Handle& x) {
     return std::pair{[p = &x] { return IO::hGetBuffering(*p); }, [p = &x](IO::BufferMode m) { IO::hSetBuffering(*p, m); }};
   };
@@ -175,7 +180,7 @@ void withPosixGetEvent(const Term::EventChan& chan, const Handles& h, const std:
               Term::KeyReader reader([&in, &tree] { return readKeyEvents(in, tree); }, chan);
               const Term::EventWait next = [&reader] { return reader.next(); };
               restore.arm();
-              body(next);
+              Kern::Conc::finally([&] { body(next); }, [&] { restore.release(); });
             });
           });
         });
@@ -195,6 +200,13 @@ Term::RunTerm posixRunTerm(Handles h, std::vector<SizeSource> layouts, std::vect
   ops.withGetEvent = [chan, hs, keys = std::move(terminalKeys), wrapper = std::move(wrapper),
                       prefs = std::move(prefs),
                       keypad = std::move(keypad)](const std::function<void(const Term::EventWait&)>& body) {
+    // The wrapper enters the keypad before the read's own guard and leaves
+    // it after: a stop in between leaves it too (and enters nothing again).
+    std::optional<System::Signals::TerminalRestore> keypadLeft;
+    if (!keypad.leave.empty()) {
+      keypadLeft.emplace(hs->ehIn().fd(), hs->ehOut().fd(), keypad.leave);
+      keypadLeft->guard();
+    }
     wrapper([&] { withPosixGetEvent(chan, *hs, keys, prefs ? prefs() : Prefs::Prefs{}, body, keypad); });
   };
   ops.evalTerm = backend(*hs);
