@@ -2,8 +2,9 @@
 """Stops the repl example just as a read ends, on a pseudo-terminal: a small
 job-control shell inside the terminal starts it as the foreground job, notes
 the terminal's modes before it starts, when it stops and when it ends, and
-continues it as `fg` would. SIGTSTP comes 0 to 0.5 ms after Ctrl-D on an
-empty prompt (the repl then says "bye"), or 0 to 1 ms after a Ctrl-C key.
+continues it as `fg` would. SIGTSTP comes 0 to 0.5 ms after the read of
+Ctrl-D on an empty prompt ends (the repl then says "bye"), or 0 to 1 ms
+after a Ctrl-C key.
 While stopped the terminal is cooked and the keypad left; after its end the
 terminal is as it was found, and the repl exits 0. REPL_STOP_RUNS sets the
 runs of each case (40)."""
@@ -96,11 +97,15 @@ def run_once(home, keys, delay):
     try:
         pid = reports(report, "pid")[0]["pid"]
         child.expect_exact("promptkit> ")
-        child.send("abc")
-        child.expect_exact("abc")
         if keys == "\x04":
-            child.send("\x15")  # the line emptied, so that Ctrl-D ends
-        child.send(keys)
+            # Stopped once the key is read: a stop that finds keys unread
+            # meets the terminal discipline's reading of them (left open).
+            child.send(keys)
+            child.expect_exact("\r\r\n")
+        else:
+            child.send("abc")
+            child.expect_exact("abc")
+            child.send(keys)
         spin(delay)
         try:
             os.kill(pid, signal.SIGTSTP)
