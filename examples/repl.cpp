@@ -4,7 +4,8 @@
 // Emacs keys (or Vi keys with --vi), history kept in a file across runs,
 // Tab completes file names. ":later TEXT" has another thread print TEXT
 // above the line two seconds later; ":password" reads a masked password;
-// ":quit" or Ctrl-D on an empty line ends, Ctrl-C drops the line being typed.
+// ":quit" or Ctrl-D on an empty line ends, Ctrl-C drops the line being typed
+// (or the password) and never ends the program while the session lasts.
 // The history is written at every end, SIGTERM and SIGHUP included, and when
 // the terminal goes away (closed, hung up). A SIGTERM or SIGHUP ends the
 // program by that signal once the session has ended, also one that comes
@@ -65,6 +66,10 @@ int main(int argc, char** argv) {
         sig, System::Signals::installHandler(
                  sig, System::Signals::Handler::catching([self, sig] { Kern::Conc::throwTo(self, Ended{sig}); },
                                                          [](int caught) noexcept { caughtSignal.store(caught); })));
+  // Each read catches Ctrl-C for itself; one that comes between two reads,
+  // or as the session ends, finds this one and is dropped, so that it never
+  // ends the program before the history is written. Put back with the rest.
+  previous.emplace_back(SIGINT, System::Signals::installHandler(SIGINT, System::Signals::Handler::catching({})));
   int endedBy = 0;
   std::optional<Kern::IOError> failed;
   try {
@@ -100,7 +105,9 @@ int main(int argc, char** argv) {
           continue;
         }
         if (l == U":password") {
-          const auto pw = PK::getPassword(in, U'*', U"password: ");
+          const auto pw = PK::handleInterrupt([] { return std::optional<Kern::String>(); }, [&] {
+            return PK::withInterrupt(in, [&] { return PK::getPassword(in, U'*', U"password: "); });
+          });
           PK::outputStrLn(in, pw ? U"read " + Kern::show(static_cast<std::int64_t>(pw->size())) + U" characters"
                                  : Kern::String(U"no password"));
           continue;

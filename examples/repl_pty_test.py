@@ -8,8 +8,11 @@ with TERM=xterm and dumb, SIGHUP at its default or ignored: the program
 then ends by SIGHUP or exits, never by an abort. A Ctrl-C just after the
 line that ends the session ends it as usual, by SIGINT or with a fresh
 prompt, never by an abort. The Ctrl-C key just after other keys gives a
-fresh prompt at once, never one that waits for another key. A SIGTERM or
-SIGHUP just after ":quit" ends the program by that signal. With standard
+fresh prompt at once, never one that waits for another key. Ctrl-C keys a
+few ms apart, some landing between two reads, each give a fresh prompt and
+never end the program, and a SIGINT just as the session ends leaves the
+history written. A SIGTERM or SIGHUP just after ":quit" ends the program by
+that signal. With standard
 input from /dev/null the prompt's line is ended before "bye"."""
 import os
 import signal
@@ -79,6 +82,13 @@ class Session:
         if os.WIFSIGNALED(status):
             return None, os.WTERMSIG(status)
         return os.WEXITSTATUS(status), None
+
+
+def spin(seconds):
+    """Waits without sleeping, for delays below the scheduler's tick."""
+    until = time.monotonic() + seconds
+    while time.monotonic() < until:
+        pass
 
 
 def read(path):
@@ -155,6 +165,8 @@ with tempfile.TemporaryDirectory() as home:
     for last in (":quit\r", "\x04"):
         ends = {}
         for run in range(60):
+            if os.path.exists(history):
+                os.unlink(history)
             s = Session(home, history)
             s.expect("promptkit> ")
             s.send("one\r")
@@ -174,6 +186,9 @@ with tempfile.TemporaryDirectory() as home:
                     (s.child.exitstatus, s.child.signalstatus),
                     f"exit {s.child.exitstatus}, signal {s.child.signalstatus}")
             ends[end] = ends.get(end, 0) + 1
+            lines = read(history).splitlines() if os.path.exists(history) else None
+            if lines not in (["one"], [":quit", "one"]):
+                failures.append(f"SIGINT after {last!r} ({end}): history {lines!r}")
         odd = {e: n for e, n in ends.items() if e not in ("exit 0", "SIGINT", "fresh prompt")}
         check(f"ends of a Ctrl-C just after {last!r}", odd, {})
 
@@ -186,9 +201,7 @@ with tempfile.TemporaryDirectory() as home:
     stalls = 0
     for run in range(1000):
         s.send("abc")
-        until = time.monotonic() + run % 60 / 1e6
-        while time.monotonic() < until:
-            pass
+        spin(run % 60 / 1e6)
         s.send("\x03")
         try:
             s.child.expect_exact("promptkit> ", timeout=2)
@@ -202,6 +215,35 @@ with tempfile.TemporaryDirectory() as home:
     s.send("\x04")
     check("Ctrl-D after the Ctrl-C keys ends with", s.finish(), (0, None))
     check("a Ctrl-C key whose prompt waited for another key", stalls, 0)
+
+    # A line accepted, "abc" typed, then 20 Ctrl-C keys 0 to 3 ms apart:
+    # some land between one read and the next, where no read catches them.
+    # Each key flushes the unread input, so Ctrl-D is sent again until the
+    # output settles on a prompt that takes it.
+    ends = {}
+    for run in range(40):
+        path = os.path.join(home, f"history-ctrl-c-{run}")
+        s = Session(home, path)
+        s.expect("promptkit> ")
+        s.send("one\r")
+        s.expect("line 1: one")
+        s.expect("promptkit> ")
+        s.send("abc")
+        s.expect("abc")
+        for key in range(20):
+            s.send("\x03")
+            spin((key * 7 + run) % 4 / 1000)
+        for attempt in range(40):
+            if s.child.expect([pexpect.EOF, pexpect.TIMEOUT], timeout=0.25) == 0:
+                break
+            s.send("\x04")
+        s.child.close()
+        end = (s.child.exitstatus, s.child.signalstatus)
+        ends[end] = ends.get(end, 0) + 1
+        lines = read(path).splitlines() if os.path.exists(path) else None
+        if lines != ["one"]:
+            failures.append(f"Ctrl-C keys ending with {end}: history {lines!r}")
+    check("ends after 20 quick Ctrl-C keys", ends, {(0, None): 40})
 
     # SIGTERM or SIGHUP 0 to 2 ms after ":quit", as the session ends: its
     # action may throw only after the session's last delivery point, and
@@ -217,9 +259,7 @@ with tempfile.TemporaryDirectory() as home:
             s.send(":later x\r")
             s.expect("promptkit> ")
             s.send(":quit\r")
-            until = time.monotonic() + run / 20000
-            while time.monotonic() < until:
-                pass
+            spin(run / 20000)
             s.child.kill(sig)
             runs.append((s, path))
         ends = {}

@@ -114,6 +114,52 @@ TEST(TerminalRestore, AStopPutsTheModesBackUntilContinued) {
   EXPECT_NE(pty.drain().find("<enter>"), std::string::npos);
 }
 
+// Guarding while the owner sets its modes, and released as it puts them
+// back: a stop leaves the terminal cooked while stopped and goes on with the
+// modes in force as it began (not arm()'s); a SIGCONT alone sets nothing.
+TEST(TerminalRestore, GuardedOrReleasedAStopGoesOnWithTheModesOfItsStart) {
+  struct Case {
+    const char* what;
+    bool arm, release;
+    tcflag_t offAtStop;  // what the owner has turned off as the stop comes
+  };
+  const Case cases[] = {{"guarded, modes being set", false, false, ECHO},
+                        {"released, modes being put back", true, true, ICANON},
+                        {"released, modes put back", true, true, 0}};
+  for (const Case& c : cases) {
+    Pty pty;
+    const tcflag_t before = pty.lflag();
+    const pid_t pid = ::fork();
+    ASSERT_GE(pid, 0) << c.what;
+    if (pid == 0) {
+      ::setpgid(0, 0);
+      Sig::TerminalRestore r(pty.slave, pty.slave, "<leave>", "<enter>");
+      r.guard();
+      if (c.arm) {
+        pty.setRaw(ECHO | ICANON);
+        r.arm();
+      }
+      if (c.release) r.release();
+      termios t{};
+      ::tcgetattr(pty.slave, &t);
+      t.c_lflag = (before & ~c.offAtStop);
+      ::tcsetattr(pty.slave, TCSANOW, &t);
+      ::raise(SIGCONT);
+      const bool untouched = pty.lflag() == t.c_lflag;
+      ::raise(SIGTSTP);
+      std::_Exit(untouched && pty.lflag() == t.c_lflag ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, WUNTRACED), pid) << c.what;
+    ASSERT_TRUE(WIFSTOPPED(status)) << c.what;
+    EXPECT_EQ(pty.lflag(), before) << c.what;
+    EXPECT_NE(pty.drain().find("<leave>"), std::string::npos) << c.what;
+    ::kill(pid, SIGCONT);
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid) << c.what;
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << c.what;
+  }
+}
+
 // Objects armed inside one another, as a terminal query inside a line
 // editor: each found the modes the one before it set. The modes of each
 // level, and the local flags each level turns off on top of the one before.

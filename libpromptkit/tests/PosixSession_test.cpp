@@ -5,14 +5,20 @@
 #include <poll.h>
 #include <stdlib.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
 
 #include <Kern/Conc.hpp>
 #include <Kern/STM.hpp>
+#include <Kern/Show.hpp>
+#include <atomic>
 #include <cstring>
+#include <string>
 #include <thread>
+#include <vector>
 
+#include "ForkChild.hpp"
 #include "support/Pty.hpp"
 
 namespace {
@@ -119,6 +125,39 @@ TEST(PosixSession, ACtrlCAtTheScopesEndStaysInsideTheScope) {
   }
 }
 
+// A Ctrl-C caught in one scope whose action cannot start until a later
+// scope is open (no thread to be had meanwhile: the dispatcher tries again
+// and then runs the handler in force) interrupts neither scope.
+TEST(PosixSession, ACtrlCCaughtInOneScopeNeverInterruptsALaterOne) {
+  const std::string how = KernTest::runInChild(
+      [] {
+        // Unprivileged, so that the limit of processes binds.
+        if (::geteuid() == 0 && ::setuid(65534) != 0) return 2;
+        rlimit threads{};
+        ::getrlimit(RLIMIT_NPROC, &threads);
+        const rlimit none{1, threads.rlim_max};
+        P::withInterruptSignal([] {});  // the dispatcher, started now
+        ::setrlimit(RLIMIT_NPROC, &none);
+        // Long enough for the dispatcher to find no thread; it says so.
+        ::dup2(::open("/dev/null", O_WRONLY), 2);
+        P::withInterruptSignal([] {
+          ::raise(SIGINT);
+          ::usleep(50000);
+        });
+        try {
+          P::withInterruptSignal([&] {
+            ::setrlimit(RLIMIT_NPROC, &threads);
+            Kern::Conc::threadDelay(300000);
+          });
+        } catch (const T::Interrupt&) {
+          return 1;
+        }
+        return 0;
+      },
+      std::chrono::seconds(10));
+  EXPECT_EQ(how, "");
+}
+
 }  // namespace
 
 namespace {
@@ -197,6 +236,134 @@ TEST(PosixSession, ContinuingSetsTheReadingModesAgainAndAsksForARedraw) {
     EXPECT_EQ(pty.drain(), "<enter>");
   });
   EXPECT_EQ(pty.attrs().c_lflag, before.c_lflag);
+}
+
+// A SIGCONT as a read puts its modes back: the echo is back, and the
+// output left in the handle waits to be flushed into a terminal whose
+// buffer is full until a thread reads it. The read's modes are not set
+// again, and the terminal ends as it was found.
+TEST(PosixSession, ASigcontAsTheReadPutsItsModesBackSetsNoneOfThem) {
+  Pty pty;
+  const termios before = pty.attrs();
+  const int filler = ::open(::ptsname(pty.master), O_WRONLY | O_NONBLOCK | O_NOCTTY);
+  ASSERT_GE(filler, 0);
+  const std::string block(4096, 'f');
+  while (::write(filler, block.data(), block.size()) > 0) {
+  }
+  ::close(filler);
+  std::atomic<bool> reading{false}, raised{false}, ended{false};
+  std::thread watcher([&] {
+    while (!reading.load()) std::this_thread::yield();
+    while ((pty.attrs().c_lflag & ECHO) == 0) {
+    }
+    ::raise(SIGCONT);
+    raised.store(true);
+  });
+  // Apart from the watcher, whose handler may write to the terminal too.
+  std::thread reader([&] {
+    while (!reading.load()) std::this_thread::yield();
+    for (int wait = 0; wait < 100 && !raised.load(); ++wait) ::usleep(1000);
+    char buf[4096];
+    while (!ended.load())
+      if (System::IO::awaitFdFor(pty.master, POLLIN, 10)) (void)!::read(pty.master, buf, sizeof buf);
+  });
+  inScope(pty, [&](const T::EventWait&) {
+    IO::hPutStr(pty.out, U"x");
+    reading.store(true);
+  });
+  ended.store(true);
+  watcher.join();
+  reader.join();
+  EXPECT_EQ(pty.attrs().c_lflag, before.c_lflag);
+}
+
+// Runs body in a child of its own process group (so that its stop is not
+// discarded) which stops itself; once it is stopped whileStopped runs here,
+// then the child is continued and its body's result is its exit status.
+template <class Body, class Check>
+void stopAndContinue(const std::string& what, Body body, Check whileStopped) {
+  const pid_t pid = ::fork();
+  ASSERT_GE(pid, 0) << what;
+  if (pid == 0) {
+    ::setpgid(0, 0);
+    std::_Exit(body());
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(pid, &status, WUNTRACED), pid) << what;
+  ASSERT_TRUE(WIFSTOPPED(status)) << what;
+  whileStopped();
+  ::kill(pid, SIGCONT);
+  ASSERT_EQ(::waitpid(pid, &status, 0), pid) << what;
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << what;
+}
+
+// A stop as the read sets its modes (a thread watches for the first of them
+// and raises SIGTSTP at once), before its scope is armed, which a long table
+// of the terminal's keys puts off: the terminal is cooked while stopped and
+// the read goes on with its own modes.
+TEST(PosixSession, AStopAsTheReadSetsItsModesIsCookedWhileStopped) {
+  std::vector<P::KeySequence> keys;
+  for (int k = 0; k < 4000; ++k) keys.emplace_back(U"\x1b[" + Kern::show(std::int64_t{k}) + U"~", simpleChar(U'k'));
+  const T::EventChan chan = Kern::STM::atomically([](Kern::STM::Tx& tx) {
+    return Control::Concurrent::STM::newTChan<T::Event>(tx);
+  });
+  for (int round = 0; round < 10; ++round) {
+    Pty pty;
+    const termios before = pty.attrs();
+    const std::string what = "round " + std::to_string(round);
+    stopAndContinue(
+        what,
+        [&] {
+          std::thread([&] {
+            while ((pty.attrs().c_lflag & ICANON) != 0) {
+            }
+            ::raise(SIGTSTP);
+          }).detach();
+          bool raw = false;
+          P::withPosixGetEvent(chan, pty.handles(), keys, {}, [&](const T::EventWait&) {
+            raw = (pty.attrs().c_lflag & (ECHO | ICANON)) == 0;
+          });
+          return raw ? 0 : 1;
+        },
+        [&] { EXPECT_EQ(pty.attrs().c_lflag, before.c_lflag) << what; });
+    EXPECT_EQ(pty.attrs().c_lflag, before.c_lflag) << what;
+  }
+}
+
+// A stop at a read's boundary, where the backend's wrapper has entered the
+// keypad but the read's own scope has not begun or has ended: the keypad is
+// left and the modes are cooked while stopped, and after the read the
+// terminal is as it was found.
+TEST(PosixSession, AStopAtAReadsBoundaryLeavesTheKeypad) {
+  for (const bool afterTheRead : {false, true}) {
+    const char* what = afterTheRead ? "after the read" : "before the read";
+    Pty pty;
+    const termios before = pty.attrs();
+    stopAndContinue(
+        what,
+        [&] {
+          const int out = pty.out.fd();
+          const auto wrapper = [&](const std::function<void()>& read) {
+            (void)!::write(out, "<enter>", 7);
+            if (!afterTheRead) ::raise(SIGTSTP);
+            read();
+            if (afterTheRead) ::raise(SIGTSTP);
+            (void)!::write(out, "<leave>", 7);
+          };
+          T::RunTerm rt = P::posixRunTerm(pty.handles(), {}, {}, wrapper, noDrawing, nullptr,
+                                          P::KeypadStrings{"<enter>", "<leave>"});
+          std::get<T::TermOps>(rt.termOps).withGetEvent([](const T::EventWait&) {});
+          return 0;
+        },
+        [&] {
+          const std::string whileStopped = pty.drain();
+          EXPECT_EQ(whileStopped.substr(whileStopped.rfind('<')), "<leave>") << what;
+          EXPECT_EQ(pty.attrs().c_lflag, before.c_lflag) << what;
+        });
+    EXPECT_EQ(pty.attrs().c_lflag, before.c_lflag) << what;
+    const std::string after = pty.drain();
+    EXPECT_EQ(after.substr(after.rfind('<')), "<leave>") << what;
+  }
 }
 
 // Each signal that ends a process, in a child that raises it during a read:

@@ -24,6 +24,13 @@ struct Slot {
   int inFd = -1, outFd = -1;
   unsigned long armedAt = 0;  // when it was armed, counted in arms
   termios found{}, armedModes{};
+  // Whether armedModes are the ones to set again (between arm and release);
+  // armedModes are written before it is first set and never after.
+  std::atomic<bool> reading{false};
+  // The modes in force as a stop began, set again once it ends where the
+  // owner is not reading; read and written by the stopping handler only.
+  termios atStop{};
+  bool stopped = false;
   std::string leave, enter;
   std::function<void()> onContinue;  // under `lock`, never read by a handler
 };
@@ -69,16 +76,28 @@ struct ArmedInOrder {
 void leaveAll() noexcept {
   const ArmedInOrder armed;
   for (std::size_t i = armed.n; i-- > 0;) {
-    writeAll(armed.at[i]->outFd, armed.at[i]->leave);
-    ::tcsetattr(armed.at[i]->inFd, TCSANOW, &armed.at[i]->found);
+    Slot& s = *armed.at[i];
+    s.stopped = ::tcgetattr(s.inFd, &s.atStop) == 0;
+    writeAll(s.outFd, s.leave);
+    ::tcsetattr(s.inFd, TCSANOW, &s.found);
   }
 }
 
-void enterAll() noexcept {
+// After a stop of our own, every slot goes on as it was as the stop began;
+// after a SIGCONT alone, only a reading one sets its modes again: the others'
+// owners are setting or putting back modes of their own.
+void enterAll(bool afterOurStop) noexcept {
   const ArmedInOrder armed;
   for (std::size_t i = 0; i < armed.n; ++i) {
-    ::tcsetattr(armed.at[i]->inFd, TCSANOW, &armed.at[i]->armedModes);
-    writeAll(armed.at[i]->outFd, armed.at[i]->enter);
+    Slot& s = *armed.at[i];
+    if (s.reading.load()) {
+      ::tcsetattr(s.inFd, TCSANOW, &s.armedModes);
+    } else if (afterOurStop && s.stopped) {
+      ::tcsetattr(s.inFd, TCSANOW, &s.atStop);
+    } else {
+      continue;
+    }
+    writeAll(s.outFd, s.enter);
   }
 }
 
@@ -89,7 +108,7 @@ void onLeaving(int signal) noexcept {
   handlersRunning.fetch_add(1);
   leaveAll();
   takeDefaultAction(signal);
-  enterAll();
+  enterAll(true);
   handlersRunning.fetch_sub(1);
   errno = saved;
 }
@@ -97,7 +116,7 @@ void onLeaving(int signal) noexcept {
 void onContinued(int) noexcept {
   const int saved = errno;
   handlersRunning.fetch_add(1);
-  enterAll();
+  enterAll(false);
   handlersRunning.fetch_sub(1);
   errno = saved;
 }
@@ -145,10 +164,25 @@ TerminalRestore::TerminalRestore(int inFd, int outFd, std::string leave, std::st
   haveModes_ = inFd_ >= 0 && ::tcgetattr(inFd_, &found_) == 0;
 }
 
-void TerminalRestore::arm() {
-  if (!haveModes_ || slot_ >= 0) return;
+void TerminalRestore::guard() { take(false); }
+
+void TerminalRestore::arm() { take(true); }
+
+void TerminalRestore::release() noexcept {
+  if (slot_ >= 0) slots[static_cast<std::size_t>(slot_)].reading.store(false);
+}
+
+void TerminalRestore::take(bool reading) {
+  if (!haveModes_ || (slot_ >= 0 && (!reading || readingTaken_))) return;
   termios now{};
-  if (::tcgetattr(inFd_, &now) != 0) return;
+  if (reading && ::tcgetattr(inFd_, &now) != 0) return;
+  if (slot_ >= 0) {
+    Slot& s = slots[static_cast<std::size_t>(slot_)];
+    s.armedModes = now;
+    readingTaken_ = true;
+    s.reading.store(true);
+    return;
+  }
   std::lock_guard g(lock);
   for (std::size_t i = 0; i < slots.size(); ++i) {
     Slot& s = slots[i];
@@ -158,6 +192,9 @@ void TerminalRestore::arm() {
     s.outFd = outFd_;
     s.found = found_;
     s.armedModes = now;
+    s.reading.store(reading);
+    readingTaken_ = reading;
+    s.stopped = false;
     s.leave = leave_;
     s.enter = enter_;
     s.onContinue = onContinue_;
@@ -176,6 +213,7 @@ TerminalRestore::~TerminalRestore() {
   s.state.store(Slot::filling);
   // A handler that saw the slot armed finishes before it is touched.
   while (handlersRunning.load() != 0) std::this_thread::yield();
+  s.reading.store(false);
   s.onContinue = nullptr;
   s.state.store(Slot::free);
   if (--armedCount == 0) uninstallOurs();

@@ -4,7 +4,8 @@
 // leave string and put back the modes found when it was made, then take their
 // default action, so the process still ends by that signal; SIGTSTP does the
 // same and, once the process goes on, sets the modes that were in force at
-// arm() again and writes the enter string; SIGCONT sets them too and runs
+// arm() again (or, outside arm() and release(), the ones of the stop's
+// start) and writes the enter string; SIGCONT sets arm()'s and runs
 // onContinue on a thread of its own (under the restorer's lock, which a fork
 // waits for: short work that waits for no other thread). Only the signals whose disposition is
 // the default one when the first object is armed are handled, and only until
@@ -16,9 +17,9 @@
 // it, and set again oldest first after a stop.
 //
 // The work is done inside the signal handler, with async-signal-safe calls
-// only (tcsetattr, write, sigaction, raise): a thread started for the signal
-// would run after the default action has been given up, and the handles'
-// locks may be held by the very thread the signal interrupted.
+// only (tcgetattr, tcsetattr, write, sigaction, raise): a thread started for
+// the signal would run after the default action has been given up, and the
+// handles' locks may be held by the very thread the signal interrupted.
 #pragma once
 
 #include <termios.h>
@@ -37,18 +38,28 @@ class TerminalRestore {
   TerminalRestore(const TerminalRestore&) = delete;
   TerminalRestore& operator=(const TerminalRestore&) = delete;
   // From now on, with the modes in force now as the ones to set again after
-  // a stop. At most eight objects are armed at once; one past them is left
-  // unguarded. Arming twice does nothing.
+  // a stop or a SIGCONT. At most eight objects are armed (or guard) at once;
+  // one past them is left unguarded. Arming twice does nothing.
   void arm();
+  // From now on, as arm() does, but while the owner is still setting its
+  // modes: once a stop ends, the modes in force as it began are set again,
+  // and a SIGCONT alone sets none. arm() afterwards takes the modes of then.
+  void guard();
+  // The owner begins putting its modes back: from now on it is as after
+  // guard(), arm()'s modes never set again. Nothing when not armed.
+  void release() noexcept;
   ~TerminalRestore();
 
  private:
+  void take(bool reading);
+
   int inFd_, outFd_;
   termios found_{};
   bool haveModes_ = false;
   std::string leave_, enter_;
   std::function<void()> onContinue_;
   std::ptrdiff_t slot_ = -1;
+  bool readingTaken_ = false;
 };
 
 }  // namespace System::Signals

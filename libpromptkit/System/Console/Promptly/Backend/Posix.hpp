@@ -122,7 +122,8 @@ auto withSignalHandler(int signal, const System::Signals::Handler& h, F&& action
 }
 // Ctrl-C inside the action raises Term::Interrupt in the calling thread, at
 // its next interruptible wait; one still on its way when the action ends is
-// raised as the scope ends or dropped, never after it.
+// raised as the scope ends or dropped, never after it, and one caught while
+// another scope's handler was in force is never raised here.
 void withInterruptSignal(const std::function<void()>& action);
 
 [[nodiscard]] Term::RunTerm posixFileRunTerm(Handles h);

@@ -2,8 +2,11 @@
 
 #include <poll.h>
 
+#include <atomic>
+#include <cstdint>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <vector>
 
 #include <Kern/Conc.hpp>
@@ -32,17 +35,32 @@ void appendEvent(const Term::EventChan& chan, const Term::Event& e) {
   Kern::STM::atomically([&](Kern::STM::Tx& tx) { STM::writeTChan(tx, chan, e); });
 }
 
+// The scope whose handler is in force, and the one that was when SIGINT was
+// last caught. An action runs with the handler in force when the dispatcher
+// gets to it, which may be a later scope's: the note taken in the signal
+// handler itself tells whose Ctrl-C it is.
+std::atomic<std::uint64_t> scopeInForce{0};
+std::atomic<std::uint64_t> caughtInScope{0};
+std::atomic<std::uint64_t> scopesMade{0};
+
+void noteCtrlC(int) noexcept { caughtInScope.store(scopeInForce.load()); }
+
 // The Ctrl-C of one scope. A signal's action runs on a thread of its own,
 // which may throw only after the scope's last delivery point, or even after
 // the scope has put the old handler back: a throw that lands then would
 // escape the scope that was to catch it. So the actions throw only while
 // the scope is open, and its end withdraws each throw still on its way.
+// Only a Ctrl-C caught while its handler was in force throws, once.
 class InterruptGate {
  public:
   explicit InterruptGate(Kern::Conc::ThreadId target) : target_(std::move(target)) {}
 
+  [[nodiscard]] std::uint64_t id() const noexcept { return id_; }
+
   // On a signal action's thread.
   void interrupt() {
+    std::uint64_t mine = id_;
+    if (!caughtInScope.compare_exchange_strong(mine, 0)) return;
     const Kern::Conc::ThreadId me = Kern::Conc::myThreadId();
     {
       std::lock_guard lk(m_);
@@ -72,6 +90,7 @@ class InterruptGate {
 
  private:
   struct Withdrawn {};
+  const std::uint64_t id_ = scopesMade.fetch_add(1) + 1;
   Kern::Conc::ThreadId target_;
   std::mutex m_;
   bool closed_ = false;
@@ -82,9 +101,16 @@ class InterruptGate {
 
 void withInterruptSignal(const std::function<void()>& action) {
   const auto gate = std::make_shared<InterruptGate>(Kern::Conc::myThreadId());
+  const std::uint64_t outer = scopeInForce.exchange(gate->id());
   Kern::Conc::finally(
-      [&] { withSignalHandler(SIGINT, System::Signals::Handler::catching([gate] { gate->interrupt(); }), action); },
-      [&] { gate->close(); });
+      [&] {
+        withSignalHandler(SIGINT, System::Signals::Handler::catching([gate] { gate->interrupt(); }, noteCtrlC),
+                          action);
+      },
+      [&] {
+        scopeInForce.store(outer);
+        gate->close();
+      });
 }
 
 Term::RunTerm posixFileRunTerm(Handles h) {
@@ -133,6 +159,10 @@ void withPosixGetEvent(const Term::EventChan& chan, const Handles& h, const std:
   // The modes to put back are the ones found here, before any step changes them.
   System::Signals::TerminalRestore restore(in.fd(), out.fd(), keypad.leave, keypad.enter,
                                            [chan] { appendEvent(chan, Term::Event::Redraw()); });
+  // Guarding before the first change, armed once all are made, released
+  // before the first is undone: a stop at any step is left cooked and goes
+  // on with the modes of that step.
+  restore.guard();
   const auto buffering = [](const IO::Handle& x) {
     return std::pair{[p = &x] { return IO::hGetBuffering(*p); }, [p = &x](IO::BufferMode m) { IO::hSetBuffering(*p, m); }};
   };
@@ -150,7 +180,7 @@ void withPosixGetEvent(const Term::EventChan& chan, const Handles& h, const std:
               Term::KeyReader reader([&in, &tree] { return readKeyEvents(in, tree); }, chan);
               const Term::EventWait next = [&reader] { return reader.next(); };
               restore.arm();
-              body(next);
+              Kern::Conc::finally([&] { body(next); }, [&] { restore.release(); });
             });
           });
         });
@@ -170,6 +200,13 @@ Term::RunTerm posixRunTerm(Handles h, std::vector<SizeSource> layouts, std::vect
   ops.withGetEvent = [chan, hs, keys = std::move(terminalKeys), wrapper = std::move(wrapper),
                       prefs = std::move(prefs),
                       keypad = std::move(keypad)](const std::function<void(const Term::EventWait&)>& body) {
+    // The wrapper enters the keypad before the read's own guard and leaves
+    // it after: a stop in between leaves it too (and enters nothing again).
+    std::optional<System::Signals::TerminalRestore> keypadLeft;
+    if (!keypad.leave.empty()) {
+      keypadLeft.emplace(hs->ehIn().fd(), hs->ehOut().fd(), keypad.leave);
+      keypadLeft->guard();
+    }
     wrapper([&] { withPosixGetEvent(chan, *hs, keys, prefs ? prefs() : Prefs::Prefs{}, body, keypad); });
   };
   ops.evalTerm = backend(*hs);
