@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <new>
 #include <thread>
@@ -497,8 +498,7 @@ std::ptrdiff_t readEndedByThrows(int fd, void* buf, std::size_t size, int boundM
     me.reading = true;
   }
   // A signal that lands after the look above but before the read begins
-  // is lost; the read then blocks only if its input went in that same
-  // moment.
+  // is lost: the thrower, which saw this thread reading, sends it again.
   BlockedFlag flag(me);
   const bool bounded = boundMilliseconds >= 0 && ReadTimer::mine().arm(boundMilliseconds);
   const ssize_t r = ::read(fd, buf, size);
@@ -586,17 +586,32 @@ void throwTo(const ThreadId& t, std::exception_ptr e) {
   ThrowEntry entry;
   entry.exception = std::move(e);
   entry.wake = &me.wake;
+  bool reading;
   {
     std::lock_guard g(target.m);
     if (target.finished) return;
     target.push(&entry);
+    reading = target.reading;
     target.wakeWaiter();
   }
   std::unique_lock lk(entry.m);
   auto done = [&] { return entry.done; };
   if (done()) return;
   ThrowEntry* mine = nullptr;
-  detail::waitImpl(lk, me.wake, detail::PredRef::of(done), nullptr, &mine);
+  // The signal that ends a terminal read is lost where it lands just before
+  // the read begins: it is sent again while the target is still reading.
+  while (reading) {
+    const auto next = std::chrono::steady_clock::now() + std::chrono::milliseconds(10);
+    if (detail::waitImpl(lk, me.wake, detail::PredRef::of(done), &next, &mine) || mine) break;
+    lk.unlock();
+    {
+      std::lock_guard g(target.m);
+      reading = target.reading;
+      if (reading) ::pthread_kill(target.reader, SIGURG);
+    }
+    lk.lock();
+  }
+  if (!mine && !done()) detail::waitImpl(lk, me.wake, detail::PredRef::of(done), nullptr, &mine);
   if (!mine) return;
   // Interrupted ourselves: withdraw ours unless the target has already taken
   // it, then release our own thrower (so that, when it is our target, what

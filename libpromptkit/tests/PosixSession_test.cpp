@@ -3,6 +3,8 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <pthread.h>
+#include <signal.h>
 #include <stdlib.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -298,9 +300,10 @@ void stopAndContinue(const std::string& what, Body body, Check whileStopped) {
 }
 
 // A stop as the read sets its modes (a thread watches for the first of them
-// and raises SIGTSTP at once), before its scope is armed, which a long table
-// of the terminal's keys puts off: the terminal is cooked while stopped and
-// the read goes on with its own modes.
+// and sends SIGTSTP at once to the reading thread, as the terminal's stop
+// reaches a process whose one running thread reads), before its scope is
+// armed, which a long table of the terminal's keys puts off: the terminal is
+// cooked while stopped and the read goes on with its own modes.
 TEST(PosixSession, AStopAsTheReadSetsItsModesIsCookedWhileStopped) {
   std::vector<P::KeySequence> keys;
   for (int k = 0; k < 4000; ++k) keys.emplace_back(U"\x1b[" + Kern::show(std::int64_t{k}) + U"~", simpleChar(U'k'));
@@ -314,10 +317,11 @@ TEST(PosixSession, AStopAsTheReadSetsItsModesIsCookedWhileStopped) {
     stopAndContinue(
         what,
         [&] {
-          std::thread([&] {
+          const pthread_t readingThread = ::pthread_self();
+          std::thread([&, readingThread] {
             while ((pty.attrs().c_lflag & ICANON) != 0) {
             }
-            ::raise(SIGTSTP);
+            ::pthread_kill(readingThread, SIGTSTP);
           }).detach();
           bool raw = false;
           P::withPosixGetEvent(chan, pty.handles(), keys, {}, [&](const T::EventWait&) {

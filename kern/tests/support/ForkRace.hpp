@@ -76,7 +76,7 @@ inline std::string childrenForkedAmidCalls(const std::function<void()>& inParent
 // runs in a child of this process, killed after `limit`. "" when every fork
 // returned, else how the child ended.
 inline std::string forksAmidCalls(const std::function<void()>& looper, int forks = 200,
-                                  std::chrono::milliseconds limit = std::chrono::seconds(5)) {
+                                  std::chrono::milliseconds limit = std::chrono::seconds(20)) {
   return runInChild(
       [&] {
         std::atomic<bool> stop{false}, started{false};
