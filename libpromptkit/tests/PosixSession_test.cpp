@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "ForkChild.hpp"
+#include "PtyStop.hpp"
 #include "support/Pty.hpp"
 
 namespace {
@@ -245,12 +246,7 @@ TEST(PosixSession, ContinuingSetsTheReadingModesAgainAndAsksForARedraw) {
 TEST(PosixSession, ASigcontAsTheReadPutsItsModesBackSetsNoneOfThem) {
   Pty pty;
   const termios before = pty.attrs();
-  const int filler = ::open(::ptsname(pty.master), O_WRONLY | O_NONBLOCK | O_NOCTTY);
-  ASSERT_GE(filler, 0);
-  const std::string block(4096, 'f');
-  while (::write(filler, block.data(), block.size()) > 0) {
-  }
-  ::close(filler);
+  KernTest::fillOutput(pty.master);
   std::atomic<bool> reading{false}, raised{false}, ended{false};
   std::thread watcher([&] {
     while (!reading.load()) std::this_thread::yield();
@@ -277,26 +273,6 @@ TEST(PosixSession, ASigcontAsTheReadPutsItsModesBackSetsNoneOfThem) {
   EXPECT_EQ(pty.attrs().c_lflag, before.c_lflag);
 }
 
-// Runs body in a child of its own process group (so that its stop is not
-// discarded) which stops itself; once it is stopped whileStopped runs here,
-// then the child is continued and its body's result is its exit status.
-template <class Body, class Check>
-void stopAndContinue(const std::string& what, Body body, Check whileStopped) {
-  const pid_t pid = ::fork();
-  ASSERT_GE(pid, 0) << what;
-  if (pid == 0) {
-    ::setpgid(0, 0);
-    std::_Exit(body());
-  }
-  int status = 0;
-  ASSERT_EQ(::waitpid(pid, &status, WUNTRACED), pid) << what;
-  ASSERT_TRUE(WIFSTOPPED(status)) << what;
-  whileStopped();
-  ::kill(pid, SIGCONT);
-  ASSERT_EQ(::waitpid(pid, &status, 0), pid) << what;
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << what;
-}
-
 // A stop as the read sets its modes (a thread watches for the first of them
 // and raises SIGTSTP at once), before its scope is armed, which a long table
 // of the terminal's keys puts off: the terminal is cooked while stopped and
@@ -311,7 +287,7 @@ TEST(PosixSession, AStopAsTheReadSetsItsModesIsCookedWhileStopped) {
     Pty pty;
     const termios before = pty.attrs();
     const std::string what = "round " + std::to_string(round);
-    stopAndContinue(
+    KernTest::stopAndContinue(
         what,
         [&] {
           std::thread([&] {
@@ -339,7 +315,7 @@ TEST(PosixSession, AStopAtAReadsBoundaryLeavesTheKeypad) {
     const char* what = afterTheRead ? "after the read" : "before the read";
     Pty pty;
     const termios before = pty.attrs();
-    stopAndContinue(
+    KernTest::stopAndContinue(
         what,
         [&] {
           const int out = pty.out.fd();
