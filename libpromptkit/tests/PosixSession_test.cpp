@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "ForkChild.hpp"
+#include "PtyStop.hpp"
 #include "support/Pty.hpp"
 
 namespace {
@@ -247,12 +248,7 @@ TEST(PosixSession, ContinuingSetsTheReadingModesAgainAndAsksForARedraw) {
 TEST(PosixSession, ASigcontAsTheReadPutsItsModesBackSetsNoneOfThem) {
   Pty pty;
   const termios before = pty.attrs();
-  const int filler = ::open(::ptsname(pty.master), O_WRONLY | O_NONBLOCK | O_NOCTTY);
-  ASSERT_GE(filler, 0);
-  const std::string block(4096, 'f');
-  while (::write(filler, block.data(), block.size()) > 0) {
-  }
-  ::close(filler);
+  KernTest::fillOutput(pty.master);
   std::atomic<bool> reading{false}, raised{false}, ended{false};
   std::thread watcher([&] {
     while (!reading.load()) std::this_thread::yield();
@@ -279,26 +275,6 @@ TEST(PosixSession, ASigcontAsTheReadPutsItsModesBackSetsNoneOfThem) {
   EXPECT_EQ(pty.attrs().c_lflag, before.c_lflag);
 }
 
-// Runs body in a child of its own process group (so that its stop is not
-// discarded) which stops itself; once it is stopped whileStopped runs here,
-// then the child is continued and its body's result is its exit status.
-template <class Body, class Check>
-void stopAndContinue(const std::string& what, Body body, Check whileStopped) {
-  const pid_t pid = ::fork();
-  ASSERT_GE(pid, 0) << what;
-  if (pid == 0) {
-    ::setpgid(0, 0);
-    std::_Exit(body());
-  }
-  int status = 0;
-  ASSERT_EQ(::waitpid(pid, &status, WUNTRACED), pid) << what;
-  ASSERT_TRUE(WIFSTOPPED(status)) << what;
-  whileStopped();
-  ::kill(pid, SIGCONT);
-  ASSERT_EQ(::waitpid(pid, &status, 0), pid) << what;
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << what;
-}
-
 // A stop as the read sets its modes (a thread watches for the first of them
 // and sends SIGTSTP at once to the reading thread, as the terminal's stop
 // reaches a process whose one running thread reads), before its scope is
@@ -314,7 +290,7 @@ TEST(PosixSession, AStopAsTheReadSetsItsModesIsCookedWhileStopped) {
     Pty pty;
     const termios before = pty.attrs();
     const std::string what = "round " + std::to_string(round);
-    stopAndContinue(
+    KernTest::stopAndContinue(
         what,
         [&] {
           const pthread_t readingThread = ::pthread_self();
@@ -343,7 +319,7 @@ TEST(PosixSession, AStopAtAReadsBoundaryLeavesTheKeypad) {
     const char* what = afterTheRead ? "after the read" : "before the read";
     Pty pty;
     const termios before = pty.attrs();
-    stopAndContinue(
+    KernTest::stopAndContinue(
         what,
         [&] {
           const int out = pty.out.fd();

@@ -61,7 +61,10 @@ void putModes(const Handle& in, const termios& t) {
 // reverse order on every path, then the terminal's modes found here set
 // again exactly; the saving and restoring run masked. A signal that ends or
 // stops the process while the modes are changed puts the modes found here
-// back first.
+// back first. Guarded before the first change, armed after the last and
+// released before the first is undone: a stop at any step is cooked while
+// stopped and goes on with the modes of that step, and no signal sets the
+// query's modes again once they are being put back.
 template <class F>
 auto withReplyMode(F&& f) {
   const Handle& in = System::IO::stdinHandle();
@@ -69,10 +72,12 @@ auto withReplyMode(F&& f) {
   return Kern::Conc::bracket(
       [&] {
         FoundModes found{System::IO::hGetBuffering(in), modesOf(in.fd())};
+        onSignal.guard();
         System::IO::hSetBuffering(in, System::IO::NoBuffering);
         return found;
       },
       [&](const FoundModes& found) {
+        onSignal.release();
         System::IO::hSetBuffering(in, found.buffering);
         if (found.modes) putModes(in, *found.modes);
       },
@@ -84,7 +89,11 @@ auto withReplyMode(F&& f) {
               onSignal.arm();
               return e;
             },
-            [&](bool e) { System::IO::hSetEcho(in, e); }, [&](bool) { return f(); });
+            [&](bool e) {
+              onSignal.release();
+              System::IO::hSetEcho(in, e);
+            },
+            [&](bool) { return f(); });
       });
 }
 
