@@ -122,7 +122,9 @@ def processor_time(blocks, cols, term, gap=None):
     # A write waits for nothing: a blocked write here and the probe's blocked
     # echo would wait for each other.
     os.set_blocking(master, False)
-    deadline = time.time() + 60
+    # Only against a hang: unoptimised and sanitized on a loaded machine, the
+    # longest paste takes over a minute.
+    deadline = time.time() + 150
     out = bytearray()
     settled = []
 
