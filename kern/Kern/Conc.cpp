@@ -1,4 +1,5 @@
 #include <Kern/Conc.hpp>
+#include <Kern/Once.hpp>
 
 #include <poll.h>
 #include <pthread.h>
@@ -438,8 +439,6 @@ bool readSignalHandled() {
   return handled;
 }
 
-std::atomic<std::uint64_t> forks{0};
-
 // The thread's timer that bounds a read, made at its first bounded read; a
 // forked child, which has no timers, makes its own.
 class ReadTimer {
@@ -447,7 +446,7 @@ class ReadTimer {
   ReadTimer(const ReadTimer&) = delete;
   ReadTimer& operator=(const ReadTimer&) = delete;
   ~ReadTimer() {
-    if (made_ && fork_ == forks.load(std::memory_order_relaxed)) ::timer_delete(id_);
+    if (made_ && fork_ == Kern::detail::forkGeneration()) ::timer_delete(id_);
   }
   static ReadTimer& mine() {
     static thread_local ReadTimer t;
@@ -456,14 +455,13 @@ class ReadTimer {
   // Fires every `milliseconds` until disarmed, so that a read begun only
   // after the first is ended by the next.
   bool arm(int milliseconds) {
-    if (!made_ || fork_ != forks.load(std::memory_order_relaxed)) {
-      static const bool counted = ::pthread_atfork(nullptr, nullptr, [] { forks.fetch_add(1); }) == 0;
+    if (!made_ || fork_ != Kern::detail::forkGeneration()) {
       sigevent ev{};
       ev.sigev_notify = SIGEV_THREAD_ID;
       ev.sigev_signo = SIGURG;
       ev._sigev_un._tid = ::gettid();
-      made_ = counted && ::timer_create(CLOCK_MONOTONIC, &ev, &id_) == 0;
-      fork_ = forks.load(std::memory_order_relaxed);
+      made_ = ::timer_create(CLOCK_MONOTONIC, &ev, &id_) == 0;
+      fork_ = Kern::detail::forkGeneration();
       if (!made_) return false;
     }
     const long ns = std::max(milliseconds, 1) * 1000000L;
@@ -480,7 +478,7 @@ class ReadTimer {
   ReadTimer() = default;
   timer_t id_{};
   bool made_ = false;
-  std::uint64_t fork_ = 0;
+  std::uint32_t fork_ = 0;
 };
 }  // namespace
 

@@ -36,9 +36,9 @@
 //   I/O that may not end, or for a lock that a fork handler not of the
 //   family takes. A user or group look-up, which may wait on a networked
 //   directory, is made under a ForkLookupHold instead, which a fork waits
-//   for at most 100 ms: a child forked past a look-up in flight
-//   gets a false ForkLookupHold, and so an error, from every look-up of its
-//   own (the C library's look-up locks may be held there for good).
+//   for at most 100 ms: a child forked past a look-up in flight gets a
+//   false ForkLookupHold, and so an error, from every look-up of its own
+//   (the C library's look-up locks may be held there for good).
 // - ForkSafeMutex, ForkSafeRecursiveMutex and ForkSafeSharedMutex are
 //   constant-initialised and trivially destructible: declare them `static
 //   constinit`. They meet the standard's mutex requirements (lock, unlock,

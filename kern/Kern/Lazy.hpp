@@ -109,9 +109,9 @@ struct LazyCellBase : RefCounted {
 
 // Drives c to a final state. Throws NonTermination when c is already under
 // evaluation on this thread, or was under evaluation by a thread of the
-// parent process when this one was forked, and whatever interrupted the evaluation or the
-// wait for another thread's evaluation (the cells concerned are pending
-// again); every other failure is kept in the cells.
+// parent process when this one was forked, and whatever interrupted the
+// evaluation or the wait for another thread's evaluation (the cells
+// concerned are pending again); every other failure is kept in the cells.
 void forceCell(LazyCellBase* c);
 
 template <class T>

@@ -11,8 +11,8 @@
 #include <condition_variable>
 #include <cstdint>
 #include <cstdio>
-#include <mutex>
 #include <memory>
+#include <mutex>
 #include <new>
 
 #include <Kern/Conc.hpp>

@@ -7,10 +7,10 @@
 // arm() again (or, outside arm() and release(), the ones of the stop's
 // start) and writes the enter string; SIGCONT sets arm()'s and runs
 // onContinue on a thread of its own (under the restorer's lock, which a fork
-// waits for: short work that waits for no other thread). Only the signals whose disposition is
-// the default one when the first object is armed are handled, and only until
-// the last one is disarmed: a program's own handler and an ignored signal
-// stay as they are.
+// waits for: short work that waits for no other thread). Only the signals
+// whose disposition is the default one when the first object is armed are
+// handled, and only until the last one is disarmed: a program's own handler
+// and an ignored signal stay as they are.
 //
 // Objects armed one inside another (a terminal query during a line edit)
 // are put back newest first, so the terminal ends as the outermost one found
