@@ -174,6 +174,15 @@ bool registerMembarrier() noexcept {
 
 [[gnu::always_inline]] inline void leaveLast() noexcept { unmark(*own); }
 
+// The locks' own holds, inlined: the exported forkHold* may be interposed,
+// and a call through them costs a lock a good part of its time.
+[[gnu::always_inline]] inline void enterHold() noexcept {
+  if (ownHolds++ == 0) markFirst(holding);
+}
+[[gnu::always_inline]] inline void leaveHold() noexcept {
+  if (--ownHolds == 0) leaveLast();
+}
+
 bool timeLeft(const timespec& deadline, timespec& left) noexcept {
   timespec now{};
   ::clock_gettime(CLOCK_MONOTONIC, &now);
@@ -266,10 +275,7 @@ void forkGateShut() noexcept {
   });
 }
 
-void forkHoldEnter() noexcept {
-  if (ownHolds++ != 0) return;
-  markFirst(holding);
-}
+void forkHoldEnter() noexcept { enterHold(); }
 
 bool forkLookupEnter() noexcept {
   if (lookupsUnsafe.load(std::memory_order_relaxed)) [[unlikely]]
@@ -279,10 +285,7 @@ bool forkLookupEnter() noexcept {
   return true;
 }
 
-void forkHoldLeave() noexcept {
-  if (--ownHolds != 0) return;
-  leaveLast();
-}
+void forkHoldLeave() noexcept { leaveHold(); }
 
 // A first take is a holder only while it owns the lock: it marks itself,
 // takes the word if it can, and otherwise lets go of the mark while it
@@ -306,16 +309,16 @@ void forkSafeLock(std::atomic<std::uint32_t>& word) noexcept {
 }
 
 bool forkSafeTryLock(std::atomic<std::uint32_t>& word) noexcept {
-  forkHoldEnter();
+  enterHold();
   std::uint32_t c = 0;
   if (word.compare_exchange_strong(c, 1, std::memory_order_acquire, std::memory_order_relaxed)) return true;
-  forkHoldLeave();
+  leaveHold();
   return false;
 }
 
 void forkSafeUnlock(std::atomic<std::uint32_t>& word) noexcept {
   if (word.exchange(0, std::memory_order_release) == 2) futexWake(word, 1);
-  forkHoldLeave();
+  leaveHold();
 }
 
 }  // namespace detail
@@ -395,17 +398,17 @@ void ForkSafeSharedMutex::lock() noexcept {
 }
 
 bool ForkSafeSharedMutex::try_lock() noexcept {
-  detail::forkHoldEnter();
+  enterHold();
   std::uint32_t s = state_.load(std::memory_order_relaxed);
   while ((s & ~sleepers) == 0)
     if (state_.compare_exchange_weak(s, s | writer, std::memory_order_acquire, std::memory_order_relaxed)) return true;
-  detail::forkHoldLeave();
+  leaveHold();
   return false;
 }
 
 void ForkSafeSharedMutex::unlock() noexcept {
   released(state_.fetch_and(~writer, std::memory_order_release) & ~writer);
-  detail::forkHoldLeave();
+  leaveHold();
 }
 
 // A reader counts itself in with one add, as the C library's read lock
@@ -426,17 +429,19 @@ void ForkSafeSharedMutex::lock_shared() noexcept {
 }
 
 bool ForkSafeSharedMutex::try_lock_shared() noexcept {
-  detail::forkHoldEnter();
+  enterHold();
   std::uint32_t s = state_.load(std::memory_order_relaxed);
   while ((s & writer) == 0)
     if (state_.compare_exchange_weak(s, s + 1, std::memory_order_acquire, std::memory_order_relaxed)) return true;
-  detail::forkHoldLeave();
+  leaveHold();
   return false;
 }
 
 void ForkSafeSharedMutex::unlock_shared() noexcept {
-  released(state_.fetch_sub(1, std::memory_order_release) - 1);
-  detail::forkHoldLeave();
+  const std::uint32_t s = state_.fetch_sub(1, std::memory_order_release) - 1;
+  if ((s & ~sleepers) == 0 && (s & sleepers) != 0) [[unlikely]]
+    released(s);
+  leaveHold();
 }
 
 // s: the word after a release. When it is free and slept on, the sleepers

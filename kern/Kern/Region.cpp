@@ -16,7 +16,8 @@ namespace Kern::Region {
 
 namespace {
 
-// Every registered block: start -> (end, owner). The lock is fork-safe, so
+// Every registered block: end -> (start, owner), so that a look-up is one
+// search (the first block ending past the address). The lock is fork-safe, so
 // that a child forked while another thread adds or drops a block finds it free.
 struct Registry {
   std::map<std::uintptr_t, std::pair<std::uintptr_t, const Region*>> blocks;
@@ -31,10 +32,8 @@ const Region* ownerOf(const void* p) noexcept {
   const auto a = reinterpret_cast<std::uintptr_t>(p);
   Registry& r = registry();
   std::shared_lock lk(registryLock);
-  auto it = r.blocks.upper_bound(a);
-  if (it == r.blocks.begin()) return nullptr;
-  --it;
-  return a < it->second.first ? it->second.second : nullptr;
+  const auto it = r.blocks.upper_bound(a);
+  return it != r.blocks.end() && it->second.first <= a ? it->second.second : nullptr;
 }
 
 [[noreturn]] void heapOverflow() { throw AsyncException(AsyncException::Kind::HeapOverflow); }
@@ -66,7 +65,12 @@ Region::~Region() {
   {
     Registry& reg = registry();
     std::unique_lock lk(registryLock);
-    for (std::uint32_t i = 0; i < n; ++i) reg.blocks.erase(reinterpret_cast<std::uintptr_t>(block(i)));
+    for (std::uint32_t i = 0; i < n; ++i) {
+      // Looked up by its start alone, whatever its header says by now.
+      const auto a = reinterpret_cast<std::uintptr_t>(block(i));
+      if (const auto it = reg.blocks.upper_bound(a); it != reg.blocks.end() && it->second.first == a)
+        reg.blocks.erase(it);
+    }
   }
   for (std::uint32_t i = 0; i < n; ++i) freeBlock(block(i));
   for (auto& s : segs_) delete[] s.load(std::memory_order_relaxed);
@@ -109,7 +113,7 @@ void Region::append(std::uint8_t* b) {
     Registry& reg = registry();
     std::unique_lock lk(registryLock);
     const auto a = reinterpret_cast<std::uintptr_t>(b);
-    reg.blocks[a] = {a + header(b).size, this};  // allocates a map node
+    reg.blocks[a + header(b).size] = {a, this};  // allocates a map node
   }
   held.b = nullptr;
   seg[(i + 1) - (std::uint32_t{1} << k)].store(b, std::memory_order_release);

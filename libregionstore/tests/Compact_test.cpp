@@ -125,6 +125,31 @@ TEST(Compact, MembershipEndsWithTheRegion) {
   EXPECT_FALSE(Kern::Region::containsAny(inside));
 }
 
+// Each block belongs to its region from its first byte to its last, never one
+// past it; two regions' blocks never answer for each other.
+TEST(Compact, MembershipCoversEachBlockToItsLastByte) {
+  const auto a = C::compactSized(64, false, std::vector<std::string>{std::string(500, 'a'), std::string(500, 'b')});
+  const auto b = C::compactSized(64, false, std::vector<std::string>{std::string(300, 'c')});
+  const Kern::Region::Region* regions[] = {a.region().get(), b.region().get()};
+  for (const Kern::Region::Region* r : regions) {
+    const Kern::Region::Region* other = r == regions[0] ? regions[1] : regions[0];
+    for (auto blk = r->firstBlock(); blk.first; blk = r->nextBlock(blk.first)) {
+      const std::uint8_t* first = blk.first;
+      const std::uint8_t* last = blk.first + blk.second - 1;
+      EXPECT_TRUE(r->contains(first));
+      EXPECT_TRUE(r->contains(last));
+      EXPECT_FALSE(other->contains(first));
+      EXPECT_FALSE(other->contains(last));
+      // One past the end is another block's only if that block starts there.
+      const std::uint8_t* past = last + 1;
+      bool startsThere = false;
+      for (const Kern::Region::Region* q : regions)
+        for (auto n = q->firstBlock(); n.first; n = q->nextBlock(n.first)) startsThere |= n.first == past;
+      EXPECT_EQ(Kern::Region::containsAny(past), startsThere);
+    }
+  }
+}
+
 TEST(Compact, AnAdditionKeepsTheOldRoot) {
   const auto h = C::compact(std::string("first"));
   const auto w = C::compactAdd(h, std::vector<std::int64_t>{1, 2});
