@@ -41,6 +41,15 @@
 // retry that has read no variable could never wake and raises
 // BlockedIndefinitelyOnSTM instead.
 //
+// Fork. A lock word held for reading or for a commit is held under a
+// Kern::ForkHold: the copy, or the write phase (no user code there but the
+// values' moves, no wait for anything held across user code), is bounded
+// work, and a fork waits for it, so a forked child never finds such a word
+// taken, nor half a commit in. A run with precedence holds its words across
+// user code, which a fork cannot wait for; a child lets go of those of its
+// parent's other threads (their runs had not committed, so the variables
+// hold their old values) and serves the next run with precedence at once.
+//
 // retry and conflicts travel as C++ exceptions of internal types that do not
 // derive from std::exception; code inside a transaction must not swallow them
 // with catch (...) (rethrowing is fine).
@@ -58,6 +67,7 @@
 #include <vector>
 
 #include <Kern/Exception.hpp>
+#include <Kern/ForkSafe.hpp>
 #include <Kern/Hashable.hpp>
 #include <Kern/PtrEq.hpp>
 #include <Kern/Ref.hpp>
@@ -85,6 +95,9 @@ struct alignas(64) Pin {
   std::atomic<std::uint64_t> seq{0};
   std::atomic<bool> taken{false};
   Pin* next = nullptr;
+  // The record that took it, for a forked child to find the runs that its
+  // parent's other threads left there.
+  Tx* tx = nullptr;
 };
 
 // The part of a variable that does not depend on its type. Each variable has
@@ -112,12 +125,20 @@ struct alignas(64) TVarCore {
   // Tx::takePrecedence): a commit that meets such a lock gives up at once.
   static constexpr std::uintptr_t reading = 1;
   static constexpr std::uintptr_t precedence = 2;
+  // Held for reading under a fork hold, which a wait for the word (whose
+  // holder may be a run with precedence) does without.
   void lockRead() const noexcept {
+    Kern::detail::forkHoldEnter();
     std::uintptr_t expect = 0;
     if (!owner.compare_exchange_weak(expect, reading, std::memory_order_acquire)) lockReadSlow();
   }
   void lockReadSlow() const noexcept;
   void unlock() const noexcept { owner.store(0, std::memory_order_release); }
+  // Lets go of the word and of the fork hold taken with it.
+  void unlockHeld() const noexcept {
+    unlock();
+    Kern::detail::forkHoldLeave();
+  }
 
   mutable std::atomic<std::size_t> refs{1};
   mutable std::atomic<std::uintptr_t> owner{0};
@@ -182,7 +203,7 @@ class ReadLock {
   explicit ReadLock(const TVarCore* v) noexcept : v_(v) { v->lockRead(); }
   ReadLock(const ReadLock&) = delete;
   ReadLock& operator=(const ReadLock&) = delete;
-  ~ReadLock() { v_->unlock(); }
+  ~ReadLock() { v_->unlockHeld(); }
 
  private:
   const TVarCore* v_;
@@ -327,16 +348,20 @@ class alignas(64) Tx {
     if (writes_.size() != 1 || index_) return commit();
     const WriteEntry& w = writes_[0];
     detail::TVarCore* v = w.var;
+    // The write phase is a fork hold, taken before the lock word.
+    Kern::detail::forkHoldEnter();
     std::uintptr_t expect = 0;
-    if (!v->owner.compare_exchange_strong(expect, own_, std::memory_order_seq_cst))
+    if (!v->owner.compare_exchange_strong(expect, own_, std::memory_order_seq_cst)) {
+      Kern::detail::forkHoldLeave();
       return commit();
+    }
     for (const ReadEntry& e : reads_) {
       if (e.var != v && e.var->owner.load(std::memory_order_seq_cst) != 0) {
-        v->unlock();
+        v->unlockHeld();
         return commit();
       }
       if (e.var->version.load(std::memory_order_seq_cst) != e.version) {
-        v->unlock();
+        v->unlockHeld();
         return false;
       }
     }
@@ -347,7 +372,7 @@ class alignas(64) Tx {
     // is there anyone to wake.
     if (v->waiters) [[unlikely]]
       return wakeAndUnlock(v);
-    v->unlock();
+    v->unlockHeld();
     return true;
   }
   // spinFirst: look for the change a little before sleeping (for threads
@@ -368,6 +393,7 @@ class alignas(64) Tx {
   static void finish(Tx& tx) noexcept;
   static void finishRest(Tx& tx) noexcept;
   void countCommit() noexcept;
+  // Lets go of v and of the write phase's hold, then wakes v's sleepers.
   static bool wakeAndUnlock(detail::TVarCore* v) noexcept;
   void backoff() noexcept;
 
@@ -442,11 +468,18 @@ class alignas(64) Tx {
   void buildIndex();
   bool validate(bool committing) const noexcept;
   void unlockWrites(std::size_t n) noexcept;
+  // Locks the writes, checks the reads and puts the values in, as one fork
+  // hold; false, with nothing held, on a conflict.
+  bool writePhase() noexcept;
 
   std::vector<ReadEntry> reads_;
   std::vector<WriteEntry> writes_;
   std::vector<Undo> undo_;
   std::vector<detail::Pending*> made_;
+  // The wait lists a commit takes from the variables it writes, whose
+  // sleepers it wakes once it has let go of everything: room for them is
+  // made before the write phase, which allocates nothing.
+  std::vector<detail::WaitList> woken_;
   std::vector<char*> blocks_;  // the arena; the first is kept between transactions
   char* top_ = nullptr;
   char* end_ = nullptr;
@@ -462,8 +495,10 @@ class alignas(64) Tx {
   unsigned slot_;
   detail::Pin* pin_;
   // The word this run writes into the lock words it takes: the record's
-  // address, with TVarCore::precedence while it runs with precedence.
+  // address, with TVarCore::precedence while it runs with precedence (set
+  // once held_ is whole, cleared once it is let go of: see setOwn).
   std::uintptr_t own_ = reinterpret_cast<std::uintptr_t>(this);
+  void setOwn(std::uintptr_t w) noexcept;
   // A run that failed validation again and again takes the locks of what it
   // read last time before it starts, so that writers cannot invalidate it
   // again (one such run at a time in the process); released when it ends.
