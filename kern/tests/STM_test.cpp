@@ -420,11 +420,12 @@ int underPrecedence(Bumper& bumper, const std::vector<TVar<int>>& read, const st
 // A child forked while one parent thread runs with precedence (inside its
 // run, its writes buffered) and another waits for its turn: the child reads
 // the old values, commits to the held variables, and gets precedence of
-// its own; the forking thread's own run with precedence goes on in its child.
+// its own, and wakes a variable that a third thread sleeps on; the forking
+// thread's own run with precedence goes on in its child.
 TEST(STM, AChildGoesOnPastItsParentsRunsWithPrecedence) {
   using namespace std::chrono_literals;
-  auto a = newTVarIO(0), b = newTVarIO(0), c = newTVarIO(0);
-  const auto childWork = [a, b]() -> int {
+  auto a = newTVarIO(0), b = newTVarIO(0), c = newTVarIO(0), woken = newTVarIO(0);
+  const auto childWork = [a, b, woken]() -> int {
     if (readTVarIO(a) != 3 || readTVarIO(b) != 0) return 1;  // the held run's writes stay unseen
     atomically([&](Tx& tx) {
       writeTVar(tx, a, readTVar(tx, a) + 10);
@@ -435,6 +436,7 @@ TEST(STM, AChildGoesOnPastItsParentsRunsWithPrecedence) {
     int runs = 0;
     underPrecedence(bumper, {a, b}, [&](Tx& tx) { writeTVar(tx, b, 100); return 0; }, runs);
     if (runs != 4 || readTVarIO(b) != 100) return 3;
+    atomically([&](Tx& tx) { writeTVar(tx, woken, 1); });
     return 0;
   };
 
@@ -452,6 +454,11 @@ TEST(STM, AChildGoesOnPastItsParentsRunsWithPrecedence) {
     }, runs);
   });
   while (!inside.load()) std::this_thread::yield();
+  std::thread sleeping([&] {
+    atomically([&](Tx& tx) {
+      if (readTVar(tx, woken) == 0) retry(tx);
+    });
+  });
   std::thread waiting([&] {
     int runs = 0;
     underPrecedence(bumpC, {c}, [&](Tx&) { return ++waitingRuns; }, runs);
@@ -463,6 +470,8 @@ TEST(STM, AChildGoesOnPastItsParentsRunsWithPrecedence) {
   leave = true;
   held.join();
   waiting.join();
+  atomically([&](Tx& tx) { writeTVar(tx, woken, 1); });
+  sleeping.join();
   EXPECT_EQ(readTVarIO(a), 1000);
   EXPECT_EQ(waitingRuns.load(), 1);
 
