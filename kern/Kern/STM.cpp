@@ -1,6 +1,9 @@
 #include <Kern/STM.hpp>
 
+#include <linux/membarrier.h>
 #include <pthread.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <condition_variable>
@@ -65,6 +68,17 @@ struct WaitList {
 [[gnu::tls_model("initial-exec")]] constinit thread_local Tx* tlsCurrent = nullptr;
 [[gnu::tls_model("initial-exec")]] constinit thread_local Tx* tlsSpare = nullptr;
 alignas(64) std::atomic<std::size_t> longReaders{0};
+alignas(64) constinit std::atomic<std::uint32_t> commitForks{0};
+namespace {
+bool registerMembarrier() noexcept {
+  return ::syscall(SYS_membarrier, MEMBARRIER_CMD_REGISTER_PRIVATE_EXPEDITED, 0, 0) == 0;
+}
+// This thread's fork waits for the marked phases: its own later fork
+// handlers may commit.
+[[gnu::tls_model("initial-exec")]] constinit thread_local bool commitsShutHere = false;
+}  // namespace
+// Made as libkern loads; until then marks are full barriers.
+bool expeditedForks = registerMembarrier();
 
 namespace {
 // Notified after the lock is let go, so the woken thread does not wake only
@@ -234,8 +248,12 @@ namespace {
 void strayRunsInChild() noexcept {
   const Pin* const running = TxAccess::pin(tlsCurrent);
   const Pin* const spare = TxAccess::pin(tlsSpare);
+  commitsShutHere = false;
+  commitForks.store(0, std::memory_order_relaxed);
+  if (expeditedForks && !registerMembarrier()) expeditedForks = false;
   for (Pin* p = pins.load(std::memory_order_relaxed); p; p = p->next) {
     if (p == running || p == spare) continue;
+    p->phase.store(0, std::memory_order_relaxed);
     if (p->tx && p->taken.load(std::memory_order_relaxed)) TxAccess::releaseStray(*p->tx);
     if (const std::uint64_t s = p->seq.load(std::memory_order_relaxed); s & 1)
       p->seq.store(s + 1, std::memory_order_relaxed);
@@ -246,7 +264,26 @@ void strayRunsInChild() noexcept {
   nowServing.store(serving, std::memory_order_relaxed);
   nextTicket.store(mine ? serving + 1 : serving, std::memory_order_relaxed);
 }
-[[maybe_unused]] const int strayRunsForkGuard = ::pthread_atfork(nullptr, nullptr, strayRunsInChild);
+// The fork waits for the write phases marked on pins, after the fork holds
+// (a phase waits for no hold's end, and a hold may wait for a phase's).
+void shutCommits() noexcept {
+  Kern::detail::forkGateShut();
+  commitsShutHere = true;
+  commitForks.fetch_add(1, std::memory_order_seq_cst);
+  if (expeditedForks) (void)::syscall(SYS_membarrier, MEMBARRIER_CMD_PRIVATE_EXPEDITED, 0, 0);
+  const Pin* const running = TxAccess::pin(tlsCurrent);
+  for (const Pin* p = pins.load(std::memory_order_acquire); p; p = p->next) {
+    if (p == running) continue;
+    Spin spin;
+    while (p->phase.load(std::memory_order_acquire) != 0) spin();
+  }
+}
+void openCommits() noexcept {
+  if (!commitsShutHere) return;
+  commitsShutHere = false;
+  commitForks.fetch_sub(1, std::memory_order_seq_cst);
+}
+[[maybe_unused]] const int strayRunsForkGuard = ::pthread_atfork(shutCommits, openCommits, strayRunsInChild);
 }  // namespace
 
 Pin* acquirePin() {
@@ -263,6 +300,21 @@ Pin* acquirePin() {
   }
   return p;
 }
+
+}  // namespace detail
+
+void Tx::enterPhaseSlow() noexcept {
+  for (;;) {
+    if (detail::commitsShutHere) return;
+    pin_->phase.store(0, std::memory_order_release);
+    detail::Spin spin;
+    while (detail::commitForks.load(std::memory_order_acquire) != 0) spin();
+    pin_->phase.store(1, std::memory_order_seq_cst);
+    if (detail::commitForks.load(std::memory_order_seq_cst) == 0) return;
+  }
+}
+
+namespace detail {
 
 void reclaimRetired() noexcept {
   if (Limbo* l = tlsLimbo; l && !l->busy) reclaim(*l);
@@ -567,10 +619,11 @@ bool Tx::writePhase() noexcept {
 
 void Tx::countCommit() noexcept { slots[slot_].n.fetch_add(1, std::memory_order_relaxed); }
 
-bool Tx::wakeAndUnlock(TVarCore* v) noexcept {
+bool Tx::wakeAndUnlock(TVarCore* v, bool word) noexcept {
   std::vector<Ref<detail::Waiter>> woken;
   woken.swap(v->waiters->items);
-  v->unlockHeld();
+  v->unlock();
+  leavePhase(word);
   for (auto& r : woken) detail::wake(*r);
   return true;
 }

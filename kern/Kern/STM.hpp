@@ -45,7 +45,8 @@
 // Kern::ForkHold: the copy, or the write phase (no user code there but the
 // values' moves, no wait for anything held across user code), is bounded
 // work, and a fork waits for it, so a forked child never finds such a word
-// taken, nor half a commit in. A run with precedence holds its words across
+// taken, nor half a commit in. A commit of one word value, which runs no
+// user code at all, marks its pin instead, which a fork waits for likewise. A run with precedence holds its words across
 // user code, which a fork cannot wait for; a child lets go of those of its
 // parent's other threads (their runs had not committed, so the variables
 // hold their old values) and serves the next run with precedence at once.
@@ -95,6 +96,8 @@ struct alignas(64) Pin {
   std::atomic<std::uint64_t> seq{0};
   std::atomic<bool> taken{false};
   Pin* next = nullptr;
+  // Set while its record's commit of a word value is in its write phase.
+  std::atomic<std::uint32_t> phase{0};
   // The record that took it, for a forked child to find the runs that its
   // parent's other threads left there.
   Tx* tx = nullptr;
@@ -157,8 +160,11 @@ struct TVarNode final : TVarCore {
 // A buffered write: the new value, which commit swaps with the variable's,
 // so that afterwards it holds the old one (freed with the log, outside locks).
 struct Pending {
+  explicit Pending(bool word) noexcept : word(word) {}
   virtual ~Pending() = default;
   virtual void swapInto(TVarCore* v) noexcept = 0;
+  // A word value: its swap runs no user code.
+  const bool word;
 };
 
 // Values that one machine load copies are read without taking the lock
@@ -172,7 +178,7 @@ inline constexpr bool wordValue = std::is_trivially_copyable_v<T> &&
 template <class T>
 struct PendingOf final : Pending {
   template <class U>
-  explicit PendingOf(U&& u) : value(std::forward<U>(u)) {}
+  explicit PendingOf(U&& u) : Pending(wordValue<T>), value(std::forward<U>(u)) {}
   void swapInto(TVarCore* v) noexcept override {
     T& slot = static_cast<TVarNode<T>*>(v)->value;
     if constexpr (wordValue<T>) {
@@ -260,6 +266,12 @@ Tx*& currentTx() noexcept;
 // Long readers running (see Tx::logReadLong); commits count themselves while
 // it is not zero.
 extern std::atomic<std::size_t> longReaders;
+// Forks in progress, each waiting for the write phases marked on pins; a
+// phase about to begin waits for them instead (see Tx::enterPhase).
+extern std::atomic<std::uint32_t> commitForks;
+// A fork makes every running thread pass a full barrier (membarrier), so a
+// mark needs no barrier of its own.
+extern bool expeditedForks;
 }  // namespace detail
 
 // The handle of a running transaction. Only atomically makes one; a
@@ -348,20 +360,23 @@ class alignas(64) Tx {
     if (writes_.size() != 1 || index_) return commit();
     const WriteEntry& w = writes_[0];
     detail::TVarCore* v = w.var;
-    // The write phase is a fork hold, taken before the lock word.
-    Kern::detail::forkHoldEnter();
+    // The write phase, which a fork waits for, begins before the lock word.
+    const bool word = w.pending->word;
+    enterPhase(word);
     std::uintptr_t expect = 0;
     if (!v->owner.compare_exchange_strong(expect, own_, std::memory_order_seq_cst)) {
-      Kern::detail::forkHoldLeave();
+      leavePhase(word);
       return commit();
     }
     for (const ReadEntry& e : reads_) {
       if (e.var != v && e.var->owner.load(std::memory_order_seq_cst) != 0) {
-        v->unlockHeld();
+        v->unlock();
+        leavePhase(word);
         return commit();
       }
       if (e.var->version.load(std::memory_order_seq_cst) != e.version) {
-        v->unlockHeld();
+        v->unlock();
+        leavePhase(word);
         return false;
       }
     }
@@ -371,9 +386,30 @@ class alignas(64) Tx {
     // A variable some thread once slept on keeps its wait list; only then
     // is there anyone to wake.
     if (v->waiters) [[unlikely]]
-      return wakeAndUnlock(v);
-    v->unlockHeld();
+      return wakeAndUnlock(v, word);
+    v->unlock();
+    leavePhase(word);
     return true;
+  }
+  // A write phase that runs no user code (a word value's) marks the pin; any
+  // other is a fork hold, so that what the values' moves take nests in it.
+  void enterPhase(bool word) noexcept {
+    if (!word) return Kern::detail::forkHoldEnter();
+    if (detail::expeditedForks) [[likely]] {
+      pin_->phase.store(1, std::memory_order_relaxed);
+      std::atomic_signal_fence(std::memory_order_seq_cst);
+      if (detail::commitForks.load(std::memory_order_relaxed) == 0) [[likely]]
+        return;
+    } else {
+      pin_->phase.store(1, std::memory_order_seq_cst);
+      if (detail::commitForks.load(std::memory_order_seq_cst) == 0) return;
+    }
+    enterPhaseSlow();
+  }
+  void enterPhaseSlow() noexcept;
+  void leavePhase(bool word) noexcept {
+    if (!word) return Kern::detail::forkHoldLeave();
+    pin_->phase.store(0, std::memory_order_release);
   }
   // spinFirst: look for the change a little before sleeping (for threads
   // that wait on each other's steps; not for one waiting on outside events).
@@ -393,8 +429,8 @@ class alignas(64) Tx {
   static void finish(Tx& tx) noexcept;
   static void finishRest(Tx& tx) noexcept;
   void countCommit() noexcept;
-  // Lets go of v and of the write phase's hold, then wakes v's sleepers.
-  static bool wakeAndUnlock(detail::TVarCore* v) noexcept;
+  // Lets go of v and ends the write phase, then wakes v's sleepers.
+  bool wakeAndUnlock(detail::TVarCore* v, bool word) noexcept;
   void backoff() noexcept;
 
   // While this run holds variables with precedence, a variable it holds is

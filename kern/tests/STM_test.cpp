@@ -505,12 +505,12 @@ TEST(STM, AChildGoesOnPastItsParentsRunsWithPrecedence) {
   EXPECT_EQ(readTVarIO(d), 50);
 }
 
-// Children forked amid other threads' commits to variables written together
-// and reads of a variable whose value is copied under its lock word: none
-// hangs, and none sees half a commit.
+// Children forked amid other threads' commits to variables written together,
+// commits of one word value, and reads of a variable whose value is copied
+// under its lock word: none hangs, and none sees half a commit.
 TEST(STM, ChildrenForkedAmidCommitsFindThemWhole) {
   using namespace std::chrono_literals;
-  auto x = newTVarIO(0), y = newTVarIO(0);
+  auto x = newTVarIO(0), y = newTVarIO(0), z = newTVarIO(0);
   auto s = newTVarIO(std::string(40, '0')), t = newTVarIO(std::string(40, '0'));
   std::atomic<int> next{0};
   const auto commitOrRead = [&] {
@@ -536,9 +536,20 @@ TEST(STM, ChildrenForkedAmidCommitsFindThemWhole) {
       writeTVar(tx, y, -1);
       writeTVar(tx, s, std::string("child"));
     });
+    atomically([&](Tx& tx) { writeTVar(tx, z, -1); });
     if (readTVarIO(x) != -1 || readTVarIO(s) != "child") ::_exit(3);
   };
-  EXPECT_EQ(KernTest::childrenForkedAmidCalls(commitOrRead, inChild, 60, 10s, 4), "");
+  // Commits of one word value take no fork hold, so a fork's wait for the
+  // holds does not stop them.
+  std::atomic<bool> stop{false};
+  std::vector<std::thread> words;
+  for (int i = 0; i < 3; ++i)
+    words.emplace_back([&] {
+      while (!stop.load()) atomically([&](Tx& tx) { writeTVar(tx, z, readTVar(tx, z) + 1); });
+    });
+  EXPECT_EQ(KernTest::childrenForkedAmidCalls(commitOrRead, inChild, 100, 10s, 4), "");
+  stop = true;
+  for (std::thread& w : words) w.join();
 }
 
 }  // namespace
