@@ -260,7 +260,8 @@ void strayRunsInChild() noexcept {
     p->taken.store(false, std::memory_order_relaxed);
   }
   const bool mine = TxAccess::hasPrecedence(tlsCurrent);
-  const std::uint64_t serving = mine ? nowServing.load(std::memory_order_relaxed) : nextTicket.load(std::memory_order_relaxed);
+  const std::uint64_t serving =
+      mine ? nowServing.load(std::memory_order_relaxed) : nextTicket.load(std::memory_order_relaxed);
   nowServing.store(serving, std::memory_order_relaxed);
   nextTicket.store(mine ? serving + 1 : serving, std::memory_order_relaxed);
 }

@@ -46,10 +46,11 @@
 // values' moves, no wait for anything held across user code), is bounded
 // work, and a fork waits for it, so a forked child never finds such a word
 // taken, nor half a commit in. A commit of one word value, which runs no
-// user code at all, marks its pin instead, which a fork waits for likewise. A run with precedence holds its words across
-// user code, which a fork cannot wait for; a child lets go of those of its
-// parent's other threads (their runs had not committed, so the variables
-// hold their old values) and serves the next run with precedence at once.
+// user code at all, marks its pin instead, which a fork waits for likewise.
+// A run with precedence holds its words across user code, which a fork
+// cannot wait for; a child lets go of those of its parent's other threads
+// (their runs had not committed, so the variables hold their old values)
+// and serves the next run with precedence at once.
 //
 // retry and conflicts travel as C++ exceptions of internal types that do not
 // derive from std::exception; code inside a transaction must not swallow them

@@ -369,17 +369,18 @@ TEST(STM, AChildFreesWhatItDropsThoughAParentThreadWasInATransaction) {
 // as often as it likes.
 class Bumper {
  public:
-  Bumper() : t_([this] {
-      while (!stop_.load()) {
-        if (asked_.load() == done_.load()) {
-          std::this_thread::yield();
-          continue;
-        }
-        const TVar<int> v = *target_.load();
-        atomically([&](Tx& tx) { writeTVar(tx, v, readTVar(tx, v) + 1); });
-        ++done_;
-      }
-    }) {}
+  Bumper()
+      : t_([this] {
+          while (!stop_.load()) {
+            if (asked_.load() == done_.load()) {
+              std::this_thread::yield();
+              continue;
+            }
+            const TVar<int> v = *target_.load();
+            atomically([&](Tx& tx) { writeTVar(tx, v, readTVar(tx, v) + 1); });
+            ++done_;
+          }
+        }) {}
   Bumper(const Bumper&) = delete;
   Bumper& operator=(const Bumper&) = delete;
   ~Bumper() {
@@ -434,7 +435,13 @@ TEST(STM, AChildGoesOnPastItsParentsRunsWithPrecedence) {
     if (atomically([&](Tx& tx) { return readTVar(tx, a) + readTVar(tx, b); }) != 23) return 2;
     Bumper bumper;
     int runs = 0;
-    underPrecedence(bumper, {a, b}, [&](Tx& tx) { writeTVar(tx, b, 100); return 0; }, runs);
+    underPrecedence(
+        bumper, {a, b},
+        [&](Tx& tx) {
+          writeTVar(tx, b, 100);
+          return 0;
+        },
+        runs);
     if (runs != 4 || readTVarIO(b) != 100) return 3;
     atomically([&](Tx& tx) { writeTVar(tx, woken, 1); });
     return 0;
@@ -445,13 +452,16 @@ TEST(STM, AChildGoesOnPastItsParentsRunsWithPrecedence) {
   Bumper bumpA, bumpC;
   std::thread held([&] {
     int runs = 0;
-    underPrecedence(bumpA, {a, b}, [&](Tx& tx) {
-      writeTVar(tx, a, 1000);
-      writeTVar(tx, b, 1000);
-      inside = true;
-      while (!leave.load()) std::this_thread::yield();
-      return 0;
-    }, runs);
+    underPrecedence(
+        bumpA, {a, b},
+        [&](Tx& tx) {
+          writeTVar(tx, a, 1000);
+          writeTVar(tx, b, 1000);
+          inside = true;
+          while (!leave.load()) std::this_thread::yield();
+          return 0;
+        },
+        runs);
   });
   while (!inside.load()) std::this_thread::yield();
   std::thread sleeping([&] {
@@ -461,7 +471,8 @@ TEST(STM, AChildGoesOnPastItsParentsRunsWithPrecedence) {
   });
   std::thread waiting([&] {
     int runs = 0;
-    underPrecedence(bumpC, {c}, [&](Tx&) { return ++waitingRuns; }, runs);
+    underPrecedence(
+        bumpC, {c}, [&](Tx&) { return ++waitingRuns; }, runs);
   });
   // Its third run has failed: it waits for its turn.
   while (readTVarIO(c) < 3) std::this_thread::yield();
@@ -480,16 +491,20 @@ TEST(STM, AChildGoesOnPastItsParentsRunsWithPrecedence) {
   const auto d = newTVarIO(0);
   int runs = 0;
   pid_t pid = -1;
-  underPrecedence(bumpA, {d}, [&](Tx& tx) {
-    writeTVar(tx, d, 50);
-    if (pid == -1) pid = ::fork();
-    return 0;
-  }, runs);
+  underPrecedence(
+      bumpA, {d},
+      [&](Tx& tx) {
+        writeTVar(tx, d, 50);
+        if (pid == -1) pid = ::fork();
+        return 0;
+      },
+      runs);
   if (pid == 0) {
     // The child finished that run and committed it.
     Bumper bumper;
     int again = 0;
-    underPrecedence(bumper, {d}, [](Tx&) { return 0; }, again);
+    underPrecedence(
+        bumper, {d}, [](Tx&) { return 0; }, again);
     ::_exit(again == 4 && readTVarIO(d) == 53 ? 0 : 1);
   }
   EXPECT_EQ(KernTest::waitChild(pid, 10s), "");
@@ -497,11 +512,15 @@ TEST(STM, AChildGoesOnPastItsParentsRunsWithPrecedence) {
   // Nor does a fork in the parent wait for a run with precedence.
   const auto e = newTVarIO(0);
   std::unique_ptr<Bumper> bumpE;  // made where the loop runs
-  EXPECT_EQ(KernTest::forksAmidCalls([&] {
-    if (!bumpE) bumpE = std::make_unique<Bumper>();
-    int n = 0;
-    underPrecedence(*bumpE, {e}, [](Tx&) { return 0; }, n);
-  }, 100), "");
+  EXPECT_EQ(KernTest::forksAmidCalls(
+                [&] {
+                  if (!bumpE) bumpE = std::make_unique<Bumper>();
+                  int n = 0;
+                  underPrecedence(
+                      *bumpE, {e}, [](Tx&) { return 0; }, n);
+                },
+                100),
+            "");
   EXPECT_EQ(readTVarIO(d), 50);
 }
 
@@ -527,9 +546,8 @@ TEST(STM, ChildrenForkedAmidCommitsFindThemWhole) {
     });
   };
   const auto inChild = [&] {
-    const bool whole = atomically([&](Tx& tx) {
-      return readTVar(tx, x) == readTVar(tx, y) && readTVar(tx, s) == readTVar(tx, t);
-    });
+    const bool whole =
+        atomically([&](Tx& tx) { return readTVar(tx, x) == readTVar(tx, y) && readTVar(tx, s) == readTVar(tx, t); });
     if (!whole) ::_exit(1);
     atomically([&](Tx& tx) {
       writeTVar(tx, x, -1);
