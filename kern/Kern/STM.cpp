@@ -1,6 +1,9 @@
 #include <Kern/STM.hpp>
 
+#include <linux/membarrier.h>
 #include <pthread.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <condition_variable>
@@ -65,6 +68,17 @@ struct WaitList {
 [[gnu::tls_model("initial-exec")]] constinit thread_local Tx* tlsCurrent = nullptr;
 [[gnu::tls_model("initial-exec")]] constinit thread_local Tx* tlsSpare = nullptr;
 alignas(64) std::atomic<std::size_t> longReaders{0};
+alignas(64) constinit std::atomic<std::uint32_t> commitForks{0};
+namespace {
+bool registerMembarrier() noexcept {
+  return ::syscall(SYS_membarrier, MEMBARRIER_CMD_REGISTER_PRIVATE_EXPEDITED, 0, 0) == 0;
+}
+// This thread's fork waits for the marked phases: its own later fork
+// handlers may commit.
+[[gnu::tls_model("initial-exec")]] constinit thread_local bool commitsShutHere = false;
+}  // namespace
+// Made as libkern loads; until then marks are full barriers.
+bool expeditedForks = registerMembarrier();
 
 namespace {
 // Notified after the lock is let go, so the woken thread does not wake only
@@ -204,26 +218,73 @@ void TVarCore::destroy(TVarCore* c) noexcept {
   delete c;
 }
 
+namespace {
+// Runs with precedence take turns in the order they asked (a ticket each),
+// one at a time in the process, so every starved run gets its turn.
+alignas(64) std::atomic<std::uint64_t> nextTicket{0};
+alignas(64) std::atomic<std::uint64_t> nowServing{0};
+}  // namespace
+
 struct TxAccess {
   static const Pin* pin(const Tx* tx) noexcept { return tx ? tx->pin_ : nullptr; }
+  static bool hasPrecedence(const Tx* tx) noexcept { return tx && (tx->own_ & TVarCore::precedence); }
+  // A run with precedence of a thread the child does not have: the words it
+  // holds are let go of (its held_ is whole while own_ says so).
+  static void releaseStray(const Tx& tx) noexcept {
+    if (!hasPrecedence(&tx)) return;
+    for (const TVarCore* v : tx.held_)
+      if (v->owner.load(std::memory_order_relaxed) == tx.own_) v->unlock();
+  }
 };
 
 namespace {
 // A child of fork() has only the forking thread: the others' runs never end
 // there, nor do their records give their pins back. Left odd, such a pin
 // would keep every variable dropped in the child from being freed, and a
-// thread's end waiting for it for good.
-void pinsInChild() noexcept {
+// thread's end waiting for it for good. A run with precedence among them
+// would hold its variables for good, and the turns would never come past
+// it, nor past a ticket another thread was waiting with; the forking
+// thread's own run with precedence keeps its variables and its turn.
+void strayRunsInChild() noexcept {
   const Pin* const running = TxAccess::pin(tlsCurrent);
   const Pin* const spare = TxAccess::pin(tlsSpare);
+  commitsShutHere = false;
+  commitForks.store(0, std::memory_order_relaxed);
+  if (expeditedForks && !registerMembarrier()) expeditedForks = false;
   for (Pin* p = pins.load(std::memory_order_relaxed); p; p = p->next) {
     if (p == running || p == spare) continue;
+    p->phase.store(0, std::memory_order_relaxed);
+    if (p->tx && p->taken.load(std::memory_order_relaxed)) TxAccess::releaseStray(*p->tx);
     if (const std::uint64_t s = p->seq.load(std::memory_order_relaxed); s & 1)
       p->seq.store(s + 1, std::memory_order_relaxed);
     p->taken.store(false, std::memory_order_relaxed);
   }
+  const bool mine = TxAccess::hasPrecedence(tlsCurrent);
+  const std::uint64_t serving =
+      mine ? nowServing.load(std::memory_order_relaxed) : nextTicket.load(std::memory_order_relaxed);
+  nowServing.store(serving, std::memory_order_relaxed);
+  nextTicket.store(mine ? serving + 1 : serving, std::memory_order_relaxed);
 }
-[[maybe_unused]] const int pinsForkGuard = ::pthread_atfork(nullptr, nullptr, pinsInChild);
+// The fork waits for the write phases marked on pins, after the fork holds
+// (a phase waits for no hold's end, and a hold may wait for a phase's).
+void shutCommits() noexcept {
+  Kern::detail::forkGateShut();
+  commitsShutHere = true;
+  commitForks.fetch_add(1, std::memory_order_seq_cst);
+  if (expeditedForks) (void)::syscall(SYS_membarrier, MEMBARRIER_CMD_PRIVATE_EXPEDITED, 0, 0);
+  const Pin* const running = TxAccess::pin(tlsCurrent);
+  for (const Pin* p = pins.load(std::memory_order_acquire); p; p = p->next) {
+    if (p == running) continue;
+    Spin spin;
+    while (p->phase.load(std::memory_order_acquire) != 0) spin();
+  }
+}
+void openCommits() noexcept {
+  if (!commitsShutHere) return;
+  commitsShutHere = false;
+  commitForks.fetch_sub(1, std::memory_order_seq_cst);
+}
+[[maybe_unused]] const int strayRunsForkGuard = ::pthread_atfork(shutCommits, openCommits, strayRunsInChild);
 }  // namespace
 
 Pin* acquirePin() {
@@ -241,6 +302,21 @@ Pin* acquirePin() {
   return p;
 }
 
+}  // namespace detail
+
+void Tx::enterPhaseSlow() noexcept {
+  for (;;) {
+    if (detail::commitsShutHere) return;
+    pin_->phase.store(0, std::memory_order_release);
+    detail::Spin spin;
+    while (detail::commitForks.load(std::memory_order_acquire) != 0) spin();
+    pin_->phase.store(1, std::memory_order_seq_cst);
+    if (detail::commitForks.load(std::memory_order_seq_cst) == 0) return;
+  }
+}
+
+namespace detail {
+
 void reclaimRetired() noexcept {
   if (Limbo* l = tlsLimbo; l && !l->busy) reclaim(*l);
 }
@@ -255,11 +331,11 @@ bool TVarCore::tryRetain() const noexcept {
 void TVarCore::lockReadSlow() const noexcept {
   Spin spin;
   for (;;) {
+    Kern::detail::forkHoldLeave();
+    while (owner.load(std::memory_order_relaxed) != 0) spin();
+    Kern::detail::forkHoldEnter();
     std::uintptr_t expect = 0;
-    if (owner.load(std::memory_order_relaxed) == 0 &&
-        owner.compare_exchange_weak(expect, reading, std::memory_order_acquire))
-      return;
-    spin();
+    if (owner.compare_exchange_weak(expect, reading, std::memory_order_acquire)) return;
   }
 }
 
@@ -318,10 +394,12 @@ Tx::Tx()
     pin_->taken.store(false, std::memory_order_release);
     throw;
   }
+  pin_->tx = this;
 }
 
 Tx::~Tx() {
   discard();
+  pin_->tx = nullptr;
   pin_->taken.store(false, std::memory_order_release);
   delete index_;
   for (char* b : blocks_) ::operator delete(b);
@@ -481,6 +559,22 @@ bool Tx::commit() {
               [](const WriteEntry& a, const WriteEntry& b) { return std::less<>()(a.var, b.var); });
   if (index_)
     for (std::size_t i = 0; i < writes_.size(); ++i) index_->writes[writes_[i].var] = i;
+  if (woken_.capacity() < writes_.size()) {
+    try {
+      woken_.reserve(writes_.size());
+    } catch (...) {
+      // No room: sleepers past it are woken under their variable's lock.
+    }
+  }
+  if (!writePhase()) return false;
+  for (detail::WaitList& l : woken_)
+    for (auto& r : l.items) detail::wake(*r);
+  woken_.clear();
+  return true;
+}
+
+bool Tx::writePhase() noexcept {
+  const Kern::ForkHold hold;
   const std::uintptr_t self = own_;
   // Address order: two commits never wait for each other in a cycle. A
   // variable held by a run with precedence may stay held for a whole run,
@@ -506,38 +600,31 @@ bool Tx::commit() {
   }
   // Counted before any value goes in; the installs' releases carry it.
   if (longReaders.load(std::memory_order_seq_cst) != 0) countCommit();
-  std::vector<Ref<detail::Waiter>> wake;
   for (const WriteEntry& w : writes_) {
     TVarCore* v = w.var;
     w.pending->swapInto(v);
     v->version.store(v->version.load(std::memory_order_relaxed) + 1, std::memory_order_release);
     if (v->waiters && !v->waiters->items.empty()) {
-      if (wake.empty())
-        wake.swap(v->waiters->items);
-      else {
-        for (auto& r : v->waiters->items) {
-          try {
-            wake.push_back(std::move(r));
-          } catch (...) {
-            // Out of memory: wake this one now, under the lock.
-            detail::wake(*r);
-          }
-        }
+      if (woken_.size() < woken_.capacity()) {
+        woken_.emplace_back();
+        woken_.back().items.swap(v->waiters->items);
+      } else {
+        for (auto& r : v->waiters->items) detail::wake(*r);
         v->waiters->items.clear();
       }
     }
     v->unlock();
   }
-  for (auto& r : wake) detail::wake(*r);
   return true;
 }
 
 void Tx::countCommit() noexcept { slots[slot_].n.fetch_add(1, std::memory_order_relaxed); }
 
-bool Tx::wakeAndUnlock(TVarCore* v) noexcept {
+bool Tx::wakeAndUnlock(TVarCore* v, bool word) noexcept {
   std::vector<Ref<detail::Waiter>> woken;
   woken.swap(v->waiters->items);
   v->unlock();
+  leavePhase(word);
   for (auto& r : woken) detail::wake(*r);
   return true;
 }
@@ -616,17 +703,13 @@ void Tx::waitForChange(bool spinFirst) {
 }
 
 namespace {
-// Runs with precedence take turns in the order they asked (a ticket each),
-// one at a time in the process, so every starved run gets its turn.
-alignas(64) std::atomic<std::uint64_t> nextTicket{0};
-alignas(64) std::atomic<std::uint64_t> nowServing{0};
 constexpr unsigned precedenceAfter = 3;
 }  // namespace
 
 void Tx::takePrecedence() noexcept {
   // Waiting holds nothing: the run being served never waits for this thread.
-  const std::uint64_t ticket = nextTicket.fetch_add(1, std::memory_order_relaxed);
-  for (unsigned n = 0; nowServing.load(std::memory_order_acquire) != ticket; ++n) {
+  const std::uint64_t ticket = detail::nextTicket.fetch_add(1, std::memory_order_relaxed);
+  for (unsigned n = 0; detail::nowServing.load(std::memory_order_acquire) != ticket; ++n) {
     if (n < 64)
       KERN_STM_PAUSE();
     else
@@ -636,7 +719,7 @@ void Tx::takePrecedence() noexcept {
   wanted_.clear();
   std::sort(held_.begin(), held_.end(), std::less<>());
   held_.erase(std::unique(held_.begin(), held_.end()), held_.end());
-  own_ = reinterpret_cast<std::uintptr_t>(this) | TVarCore::precedence;
+  setOwn(reinterpret_cast<std::uintptr_t>(this) | TVarCore::precedence);
   // In address order, like commits; a commit holding one of them finishes or
   // gives up without waiting for anything held here.
   for (TVarCore* v : held_) {
@@ -655,10 +738,14 @@ void Tx::releaseHeld() noexcept {
   // A commit of this run may already have released some of them.
   for (TVarCore* v : held_)
     if (v->owner.load(std::memory_order_relaxed) == own_) v->unlock();
+  setOwn(reinterpret_cast<std::uintptr_t>(this));
   held_.clear();
-  own_ = reinterpret_cast<std::uintptr_t>(this);
-  nowServing.fetch_add(1, std::memory_order_release);
+  detail::nowServing.fetch_add(1, std::memory_order_release);
 }
+
+// Only this thread reads own_, and a forked child, which sees the thread's
+// stores up to some point: held_ is whole there whenever own_ says precedence.
+void Tx::setOwn(std::uintptr_t w) noexcept { __atomic_store_n(&own_, w, __ATOMIC_RELEASE); }
 
 void Tx::backoff() noexcept {
   ++attempts_;

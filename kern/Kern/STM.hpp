@@ -41,6 +41,17 @@
 // retry that has read no variable could never wake and raises
 // BlockedIndefinitelyOnSTM instead.
 //
+// Fork. A lock word held for reading or for a commit is held under a
+// Kern::ForkHold: the copy, or the write phase (no user code there but the
+// values' moves, no wait for anything held across user code), is bounded
+// work, and a fork waits for it, so a forked child never finds such a word
+// taken, nor half a commit in. A commit of one word value, which runs no
+// user code at all, marks its pin instead, which a fork waits for likewise.
+// A run with precedence holds its words across user code, which a fork
+// cannot wait for; a child lets go of those of its parent's other threads
+// (their runs had not committed, so the variables hold their old values)
+// and serves the next run with precedence at once.
+//
 // retry and conflicts travel as C++ exceptions of internal types that do not
 // derive from std::exception; code inside a transaction must not swallow them
 // with catch (...) (rethrowing is fine).
@@ -58,6 +69,7 @@
 #include <vector>
 
 #include <Kern/Exception.hpp>
+#include <Kern/ForkSafe.hpp>
 #include <Kern/Hashable.hpp>
 #include <Kern/PtrEq.hpp>
 #include <Kern/Ref.hpp>
@@ -85,6 +97,11 @@ struct alignas(64) Pin {
   std::atomic<std::uint64_t> seq{0};
   std::atomic<bool> taken{false};
   Pin* next = nullptr;
+  // Set while its record's commit of a word value is in its write phase.
+  std::atomic<std::uint32_t> phase{0};
+  // The record that took it, for a forked child to find the runs that its
+  // parent's other threads left there.
+  Tx* tx = nullptr;
 };
 
 // The part of a variable that does not depend on its type. Each variable has
@@ -112,12 +129,20 @@ struct alignas(64) TVarCore {
   // Tx::takePrecedence): a commit that meets such a lock gives up at once.
   static constexpr std::uintptr_t reading = 1;
   static constexpr std::uintptr_t precedence = 2;
+  // Held for reading under a fork hold, which a wait for the word (whose
+  // holder may be a run with precedence) does without.
   void lockRead() const noexcept {
+    Kern::detail::forkHoldEnter();
     std::uintptr_t expect = 0;
     if (!owner.compare_exchange_weak(expect, reading, std::memory_order_acquire)) lockReadSlow();
   }
   void lockReadSlow() const noexcept;
   void unlock() const noexcept { owner.store(0, std::memory_order_release); }
+  // Lets go of the word and of the fork hold taken with it.
+  void unlockHeld() const noexcept {
+    unlock();
+    Kern::detail::forkHoldLeave();
+  }
 
   mutable std::atomic<std::size_t> refs{1};
   mutable std::atomic<std::uintptr_t> owner{0};
@@ -136,8 +161,11 @@ struct TVarNode final : TVarCore {
 // A buffered write: the new value, which commit swaps with the variable's,
 // so that afterwards it holds the old one (freed with the log, outside locks).
 struct Pending {
+  explicit Pending(bool word) noexcept : word(word) {}
   virtual ~Pending() = default;
   virtual void swapInto(TVarCore* v) noexcept = 0;
+  // A word value: its swap runs no user code.
+  const bool word;
 };
 
 // Values that one machine load copies are read without taking the lock
@@ -151,7 +179,7 @@ inline constexpr bool wordValue = std::is_trivially_copyable_v<T> &&
 template <class T>
 struct PendingOf final : Pending {
   template <class U>
-  explicit PendingOf(U&& u) : value(std::forward<U>(u)) {}
+  explicit PendingOf(U&& u) : Pending(wordValue<T>), value(std::forward<U>(u)) {}
   void swapInto(TVarCore* v) noexcept override {
     T& slot = static_cast<TVarNode<T>*>(v)->value;
     if constexpr (wordValue<T>) {
@@ -182,7 +210,7 @@ class ReadLock {
   explicit ReadLock(const TVarCore* v) noexcept : v_(v) { v->lockRead(); }
   ReadLock(const ReadLock&) = delete;
   ReadLock& operator=(const ReadLock&) = delete;
-  ~ReadLock() { v_->unlock(); }
+  ~ReadLock() { v_->unlockHeld(); }
 
  private:
   const TVarCore* v_;
@@ -239,6 +267,12 @@ Tx*& currentTx() noexcept;
 // Long readers running (see Tx::logReadLong); commits count themselves while
 // it is not zero.
 extern std::atomic<std::size_t> longReaders;
+// Forks in progress, each waiting for the write phases marked on pins; a
+// phase about to begin waits for them instead (see Tx::enterPhase).
+extern std::atomic<std::uint32_t> commitForks;
+// A fork makes every running thread pass a full barrier (membarrier), so a
+// mark needs no barrier of its own.
+extern bool expeditedForks;
 }  // namespace detail
 
 // The handle of a running transaction. Only atomically makes one; a
@@ -327,16 +361,23 @@ class alignas(64) Tx {
     if (writes_.size() != 1 || index_) return commit();
     const WriteEntry& w = writes_[0];
     detail::TVarCore* v = w.var;
+    // The write phase, which a fork waits for, begins before the lock word.
+    const bool word = w.pending->word;
+    enterPhase(word);
     std::uintptr_t expect = 0;
-    if (!v->owner.compare_exchange_strong(expect, own_, std::memory_order_seq_cst))
+    if (!v->owner.compare_exchange_strong(expect, own_, std::memory_order_seq_cst)) {
+      leavePhase(word);
       return commit();
+    }
     for (const ReadEntry& e : reads_) {
       if (e.var != v && e.var->owner.load(std::memory_order_seq_cst) != 0) {
         v->unlock();
+        leavePhase(word);
         return commit();
       }
       if (e.var->version.load(std::memory_order_seq_cst) != e.version) {
         v->unlock();
+        leavePhase(word);
         return false;
       }
     }
@@ -346,9 +387,30 @@ class alignas(64) Tx {
     // A variable some thread once slept on keeps its wait list; only then
     // is there anyone to wake.
     if (v->waiters) [[unlikely]]
-      return wakeAndUnlock(v);
+      return wakeAndUnlock(v, word);
     v->unlock();
+    leavePhase(word);
     return true;
+  }
+  // A write phase that runs no user code (a word value's) marks the pin; any
+  // other is a fork hold, so that what the values' moves take nests in it.
+  void enterPhase(bool word) noexcept {
+    if (!word) return Kern::detail::forkHoldEnter();
+    if (detail::expeditedForks) [[likely]] {
+      pin_->phase.store(1, std::memory_order_relaxed);
+      std::atomic_signal_fence(std::memory_order_seq_cst);
+      if (detail::commitForks.load(std::memory_order_relaxed) == 0) [[likely]]
+        return;
+    } else {
+      pin_->phase.store(1, std::memory_order_seq_cst);
+      if (detail::commitForks.load(std::memory_order_seq_cst) == 0) return;
+    }
+    enterPhaseSlow();
+  }
+  void enterPhaseSlow() noexcept;
+  void leavePhase(bool word) noexcept {
+    if (!word) return Kern::detail::forkHoldLeave();
+    pin_->phase.store(0, std::memory_order_release);
   }
   // spinFirst: look for the change a little before sleeping (for threads
   // that wait on each other's steps; not for one waiting on outside events).
@@ -368,7 +430,8 @@ class alignas(64) Tx {
   static void finish(Tx& tx) noexcept;
   static void finishRest(Tx& tx) noexcept;
   void countCommit() noexcept;
-  static bool wakeAndUnlock(detail::TVarCore* v) noexcept;
+  // Lets go of v and ends the write phase, then wakes v's sleepers.
+  bool wakeAndUnlock(detail::TVarCore* v, bool word) noexcept;
   void backoff() noexcept;
 
   // While this run holds variables with precedence, a variable it holds is
@@ -442,11 +505,18 @@ class alignas(64) Tx {
   void buildIndex();
   bool validate(bool committing) const noexcept;
   void unlockWrites(std::size_t n) noexcept;
+  // Locks the writes, checks the reads and puts the values in, as one fork
+  // hold; false, with nothing held, on a conflict.
+  bool writePhase() noexcept;
 
   std::vector<ReadEntry> reads_;
   std::vector<WriteEntry> writes_;
   std::vector<Undo> undo_;
   std::vector<detail::Pending*> made_;
+  // The wait lists a commit takes from the variables it writes, whose
+  // sleepers it wakes once it has let go of everything: room for them is
+  // made before the write phase, which allocates nothing.
+  std::vector<detail::WaitList> woken_;
   std::vector<char*> blocks_;  // the arena; the first is kept between transactions
   char* top_ = nullptr;
   char* end_ = nullptr;
@@ -462,8 +532,10 @@ class alignas(64) Tx {
   unsigned slot_;
   detail::Pin* pin_;
   // The word this run writes into the lock words it takes: the record's
-  // address, with TVarCore::precedence while it runs with precedence.
+  // address, with TVarCore::precedence while it runs with precedence (set
+  // once held_ is whole, cleared once it is let go of: see setOwn).
   std::uintptr_t own_ = reinterpret_cast<std::uintptr_t>(this);
+  void setOwn(std::uintptr_t w) noexcept;
   // A run that failed validation again and again takes the locks of what it
   // read last time before it starts, so that writers cannot invalidate it
   // again (one such run at a time in the process); released when it ends.

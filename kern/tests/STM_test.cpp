@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include "ForkChild.hpp"
+#include "ForkRace.hpp"
 #include "KernTest.hpp"
 #include <Kern/Lazy.hpp>
 #include <Kern/STM.hpp>
@@ -360,6 +362,212 @@ TEST(STM, AChildFreesWhatItDropsThoughAParentThreadWasInATransaction) {
   leave = true;
   t.join();
   EXPECT_EQ(how, "");
+}
+
+// Another thread that commits a write to a variable whenever asked, so
+// that a transaction which reads the variable again after asking conflicts,
+// as often as it likes.
+class Bumper {
+ public:
+  Bumper()
+      : t_([this] {
+          while (!stop_.load()) {
+            if (asked_.load() == done_.load()) {
+              std::this_thread::yield();
+              continue;
+            }
+            const TVar<int> v = *target_.load();
+            atomically([&](Tx& tx) { writeTVar(tx, v, readTVar(tx, v) + 1); });
+            ++done_;
+          }
+        }) {}
+  Bumper(const Bumper&) = delete;
+  Bumper& operator=(const Bumper&) = delete;
+  ~Bumper() {
+    stop_ = true;
+    t_.join();
+  }
+  void bump(const TVar<int>& v) {
+    target_ = &v;
+    const int n = ++asked_;
+    while (done_.load() < n) std::this_thread::yield();
+  }
+
+ private:
+  std::atomic<const TVar<int>*> target_{nullptr};
+  std::atomic<int> asked_{0}, done_{0};
+  std::atomic<bool> stop_{false};
+  std::thread t_;
+};
+
+// A transaction over `read` whose first runs conflict (`bumper` writes
+// read[0] between two reads of it) until it runs with precedence, holding
+// every variable in `read`; that run calls `inside` and gives its result.
+// `runs` counts the runs.
+int underPrecedence(Bumper& bumper, const std::vector<TVar<int>>& read, const std::function<int(Tx&)>& inside,
+                    int& runs) {
+  runs = 0;
+  return atomically([&](Tx& tx) {
+    for (const TVar<int>& v : read) (void)readTVar(tx, v);
+    if (runs++ < 3) {
+      bumper.bump(read[0]);
+      (void)readTVar(tx, read[0]);
+      ADD_FAILURE() << "no conflict";
+    }
+    return inside(tx);
+  });
+}
+
+// A child forked while one parent thread runs with precedence (inside its
+// run, its writes buffered) and another waits for its turn: the child reads
+// the old values, commits to the held variables, and gets precedence of
+// its own, and wakes a variable that a third thread sleeps on; the forking
+// thread's own run with precedence goes on in its child.
+TEST(STM, AChildGoesOnPastItsParentsRunsWithPrecedence) {
+  using namespace std::chrono_literals;
+  auto a = newTVarIO(0), b = newTVarIO(0), c = newTVarIO(0), woken = newTVarIO(0);
+  const auto childWork = [a, b, woken]() -> int {
+    if (readTVarIO(a) != 3 || readTVarIO(b) != 0) return 1;  // the held run's writes stay unseen
+    atomically([&](Tx& tx) {
+      writeTVar(tx, a, readTVar(tx, a) + 10);
+      writeTVar(tx, b, readTVar(tx, b) + 10);
+    });
+    if (atomically([&](Tx& tx) { return readTVar(tx, a) + readTVar(tx, b); }) != 23) return 2;
+    Bumper bumper;
+    int runs = 0;
+    underPrecedence(
+        bumper, {a, b},
+        [&](Tx& tx) {
+          writeTVar(tx, b, 100);
+          return 0;
+        },
+        runs);
+    if (runs != 4 || readTVarIO(b) != 100) return 3;
+    atomically([&](Tx& tx) { writeTVar(tx, woken, 1); });
+    return 0;
+  };
+
+  std::atomic<bool> inside{false}, leave{false};
+  std::atomic<int> waitingRuns{0};
+  Bumper bumpA, bumpC;
+  std::thread held([&] {
+    int runs = 0;
+    underPrecedence(
+        bumpA, {a, b},
+        [&](Tx& tx) {
+          writeTVar(tx, a, 1000);
+          writeTVar(tx, b, 1000);
+          inside = true;
+          while (!leave.load()) std::this_thread::yield();
+          return 0;
+        },
+        runs);
+  });
+  while (!inside.load()) std::this_thread::yield();
+  std::thread sleeping([&] {
+    atomically([&](Tx& tx) {
+      if (readTVar(tx, woken) == 0) retry(tx);
+    });
+  });
+  std::thread waiting([&] {
+    int runs = 0;
+    underPrecedence(
+        bumpC, {c}, [&](Tx&) { return ++waitingRuns; }, runs);
+  });
+  // Its third run has failed: it waits for its turn.
+  while (readTVarIO(c) < 3) std::this_thread::yield();
+  std::this_thread::sleep_for(20ms);
+  EXPECT_EQ(KernTest::runInChild(childWork, 10s), "");
+  leave = true;
+  held.join();
+  waiting.join();
+  atomically([&](Tx& tx) { writeTVar(tx, woken, 1); });
+  sleeping.join();
+  EXPECT_EQ(readTVarIO(a), 1000);
+  EXPECT_EQ(waitingRuns.load(), 1);
+
+  // The forking thread's own run with precedence: the child finishes it
+  // and serves the next.
+  const auto d = newTVarIO(0);
+  int runs = 0;
+  pid_t pid = -1;
+  underPrecedence(
+      bumpA, {d},
+      [&](Tx& tx) {
+        writeTVar(tx, d, 50);
+        if (pid == -1) pid = ::fork();
+        return 0;
+      },
+      runs);
+  if (pid == 0) {
+    // The child finished that run and committed it.
+    Bumper bumper;
+    int again = 0;
+    underPrecedence(
+        bumper, {d}, [](Tx&) { return 0; }, again);
+    ::_exit(again == 4 && readTVarIO(d) == 53 ? 0 : 1);
+  }
+  EXPECT_EQ(KernTest::waitChild(pid, 10s), "");
+
+  // Nor does a fork in the parent wait for a run with precedence.
+  const auto e = newTVarIO(0);
+  std::unique_ptr<Bumper> bumpE;  // made where the loop runs
+  EXPECT_EQ(KernTest::forksAmidCalls(
+                [&] {
+                  if (!bumpE) bumpE = std::make_unique<Bumper>();
+                  int n = 0;
+                  underPrecedence(
+                      *bumpE, {e}, [](Tx&) { return 0; }, n);
+                },
+                100),
+            "");
+  EXPECT_EQ(readTVarIO(d), 50);
+}
+
+// Children forked amid other threads' commits to variables written together,
+// commits of one word value, and reads of a variable whose value is copied
+// under its lock word: none hangs, and none sees half a commit.
+TEST(STM, ChildrenForkedAmidCommitsFindThemWhole) {
+  using namespace std::chrono_literals;
+  auto x = newTVarIO(0), y = newTVarIO(0), z = newTVarIO(0);
+  auto s = newTVarIO(std::string(40, '0')), t = newTVarIO(std::string(40, '0'));
+  std::atomic<int> next{0};
+  const auto commitOrRead = [&] {
+    const int n = ++next;
+    if (n % 3 == 0) {
+      (void)readTVarIO(s);
+      return;
+    }
+    atomically([&](Tx& tx) {
+      writeTVar(tx, x, n);
+      writeTVar(tx, y, n);
+      writeTVar(tx, s, std::string(40, static_cast<char>('0' + n % 10)));
+      writeTVar(tx, t, std::string(40, static_cast<char>('0' + n % 10)));
+    });
+  };
+  const auto inChild = [&] {
+    const bool whole =
+        atomically([&](Tx& tx) { return readTVar(tx, x) == readTVar(tx, y) && readTVar(tx, s) == readTVar(tx, t); });
+    if (!whole) ::_exit(1);
+    atomically([&](Tx& tx) {
+      writeTVar(tx, x, -1);
+      writeTVar(tx, y, -1);
+      writeTVar(tx, s, std::string("child"));
+    });
+    atomically([&](Tx& tx) { writeTVar(tx, z, -1); });
+    if (readTVarIO(x) != -1 || readTVarIO(s) != "child") ::_exit(3);
+  };
+  // Commits of one word value take no fork hold, so a fork's wait for the
+  // holds does not stop them.
+  std::atomic<bool> stop{false};
+  std::vector<std::thread> words;
+  for (int i = 0; i < 3; ++i)
+    words.emplace_back([&] {
+      while (!stop.load()) atomically([&](Tx& tx) { writeTVar(tx, z, readTVar(tx, z) + 1); });
+    });
+  EXPECT_EQ(KernTest::childrenForkedAmidCalls(commitOrRead, inChild, 100, 10s, 4), "");
+  stop = true;
+  for (std::thread& w : words) w.join();
 }
 
 }  // namespace
