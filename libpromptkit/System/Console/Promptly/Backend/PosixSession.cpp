@@ -81,9 +81,10 @@ class KeyBlocks {
 
   const IO::Handle& in_;
   const TreeMap& tree_;
-  // Readable at once after a read of nothing: a terminal that reads nothing
-  // again, with no byte between, answers so over and over, typed or not
-  // (the kernel's end-of-file keys typed together are one such answer each).
+  // Readable at once after a read of nothing taken as the key: a terminal
+  // that then reads nothing again, with no byte between, would answer so
+  // over and over, and is taken as at its end (end-of-file keys typed
+  // together end it so too).
   bool readyAfterNothing_ = false;
 };
 
