@@ -4,10 +4,15 @@ job-control shell inside the terminal starts it as the foreground job, notes
 the terminal's modes before it starts, when it stops and when it ends, and
 continues it as `fg` would. SIGTSTP comes 0 to 0.5 ms after the read of
 Ctrl-D on an empty prompt ends (the repl then says "bye"), or 0 to 1 ms
-after a Ctrl-C key.
+after a Ctrl-C key. Or Ctrl-D is typed 0 to 0.25 ms before or after SIGTSTP,
+before the repl has read it, so that the terminal discipline may take it in
+the cooked modes of the stop: on a character it deletes the character, and
+on the empty prompt it ends the session.
 While stopped the terminal is cooked and the keypad left; after its end the
-terminal is as it was found, and the repl exits 0. REPL_STOP_RUNS sets the
-runs of each case (40)."""
+terminal is as it was found, the history written, and the repl exits 0.
+REPL_STOP_RUNS sets the runs of each case (40; a quarter of them for the
+last, whose runs stop 31 times each)."""
+import io
 import json
 import os
 import signal
@@ -84,6 +89,21 @@ def spin(seconds):
         pass
 
 
+def end_faults(child, report, again):
+    """Types `again` until the repl ends: the faults of its end, as text."""
+    for attempt in range(40):
+        if child.expect([pexpect.EOF, pexpect.TIMEOUT], timeout=0.25) == 0:
+            break
+        child.send(again)
+    faults = []
+    end = reports(report, "end")[0]
+    if end["code"] != 0:
+        faults.append(f"ended with {end['code']}")
+    if end["modes"] != reports(report, "start")[0]["modes"]:
+        faults.append("the modes at the end not those found")
+    return faults
+
+
 def run_once(home, keys, delay):
     """One run: the faults found, as text."""
     report = os.path.join(home, "report")
@@ -121,16 +141,67 @@ def run_once(home, keys, delay):
                 faults.append("the keypad on while stopped")
         # A stop inside the read may leave keys to type again: the modes
         # changed under unread input.
-        for attempt in range(40):
-            if child.expect([pexpect.EOF, pexpect.TIMEOUT], timeout=0.25) == 0:
-                break
-            child.send("\x15\x04")
-        end = reports(report, "end")[0]
-        if end["code"] != 0:
-            faults.append(f"ended with {end['code']}")
-        if end["modes"] != reports(report, "start")[0]["modes"]:
-            faults.append("the modes at the end not those found")
+        faults += end_faults(child, report, "\x15\x04")
     except (pexpect.TIMEOUT, IndexError) as e:
+        faults.append(f"stuck: {type(e).__name__}")
+    child.close(force=True)
+    return faults
+
+
+def stop_near_key(pid, key, send, delay):
+    """Types the key and sends SIGTSTP `delay` seconds after it (before it
+    when negative)."""
+    try:
+        if delay < 0:
+            os.kill(pid, signal.SIGTSTP)
+            spin(-delay)
+            send(key)
+        else:
+            send(key)
+            spin(delay)
+            os.kill(pid, signal.SIGTSTP)
+    except ProcessLookupError:
+        pass  # ended already
+
+
+def run_typed_eof(home, stops):
+    """One run of a session stopped `stops` times as Ctrl-D is typed, each
+    time on a character typed for it, and once more at the end: the faults
+    found, as text."""
+    report = os.path.join(home, "report")
+    history = os.path.join(home, "history")
+    for path in (report, history):
+        if os.path.exists(path):
+            os.unlink(path)
+    env = dict(os.environ, HOME=home, TERM="xterm", LANG="C.UTF-8", LC_ALL="C.UTF-8")
+    child = pexpect.spawn(sys.executable, [os.path.abspath(__file__), "--job", report, REPL, "--history", history],
+                          env=env, dimensions=(24, 80), timeout=10)
+    child.delaybeforesend = None
+    child.logfile_read = io.BytesIO()
+    faults = []
+    try:
+        pid = reports(report, "pid")[0]["pid"]
+        child.expect_exact("promptkit> ")
+        child.send("first\r")
+        child.expect_exact("line 1: first")
+        for stop in range(stops + 1):
+            if stop < stops:
+                child.send("x\x02")
+                if child.expect_exact(["x", pexpect.EOF]) == 1:
+                    break
+            stop_near_key(pid, "\x04", child.send, (stop % 21 - 10) * 0.000025)
+            if child.expect_exact([MARK, pexpect.EOF]) == 1:
+                break
+        # A Ctrl-D that the discipline took in the cooked modes and the repl
+        # read only in its own is a NUL character: the line is cleared and
+        # Ctrl-D typed again.
+        faults += end_faults(child, report, "\x05\x15\x04")
+        if not faults and b"bye" not in child.logfile_read.getvalue():
+            faults.append("no bye")
+        with open(history) as f:
+            if f.read() != "first\n":
+                faults.append("the history not written")
+    except (pexpect.TIMEOUT, IndexError, OSError) as e:
         faults.append(f"stuck: {type(e).__name__}")
     child.close(force=True)
     return faults
@@ -145,6 +216,12 @@ with tempfile.TemporaryDirectory() as home:
                 found[fault] = found.get(fault, 0) + 1
         if found:
             failures.append(f"SIGTSTP just after {name}, {RUNS} runs: {found}")
+    found = {}
+    for run in range(max(1, RUNS // 4)):
+        for fault in run_typed_eof(home, 30):
+            found[fault] = found.get(fault, 0) + 1
+    if found:
+        failures.append(f"SIGTSTP as Ctrl-D is typed, {max(1, RUNS // 4)} runs: {found}")
 
 for f in failures:
     print("FAIL", f)

@@ -1,12 +1,15 @@
 #include <System/Console/Promptly/Backend/Posix.hpp>
 
 #include <poll.h>
+#include <termios.h>
 
 #include <atomic>
+#include <cerrno>
 #include <cstdint>
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include <Kern/Conc.hpp>
@@ -20,16 +23,70 @@ namespace STM = Control::Concurrent::STM;
 
 namespace {
 
-// The wait for the first character is the only place a stop lands: the
-// rest of the block is read and decoded uninterruptibly, and the reader
-// posts what this returns masked, so no key that was read is lost.
-std::vector<Term::Event> readKeyEvents(const IO::Handle& in, const TreeMap& tree) {
-  Kern::String block(1, IO::hGetChar(in));
-  return Kern::Conc::uninterruptibleMask_([&] {
-    while (IO::hWaitForInput(in, 0)) block += IO::hGetChar(in);
-    return std::vector<Term::Event>{Term::Event::KeyInput(decodeKeys(tree, block))};
-  });
-}
+// Reads the keys typed so far as one block. The wait for the first
+// character is the only place a stop lands: the rest of the block is read
+// and decoded uninterruptibly, and the reader posts what this returns
+// masked, so no key that was read is lost.
+class KeyBlocks {
+ public:
+  KeyBlocks(const IO::Handle& in, const TreeMap& tree) : in_(in), tree_(tree) {}
+
+  std::vector<Term::Event> operator()() {
+    Kern::Char first = 0;
+    try {
+      first = IO::hGetChar(in_);
+    } catch (const Kern::IOError& e) {
+      if (std::exchange(readyAfterNothing_, false)) throw;
+      return events(Kern::String(1, keyOfNothing(e)));
+    }
+    readyAfterNothing_ = false;
+    Kern::String block(1, first);
+    return Kern::Conc::uninterruptibleMask_([&] {
+      try {
+        while (IO::hWaitForInput(in_, 0)) block += IO::hGetChar(in_);
+      } catch (const Kern::IOError& e) {
+        block += keyOfNothing(e);
+      }
+      return events(block);
+    });
+  }
+
+ private:
+  [[nodiscard]] std::vector<Term::Event> events(const Kern::String& block) const {
+    return {Term::Event::KeyInput(decodeKeys(tree_, block))};
+  }
+
+  // Inside the handler of e: the key a read of nothing from a terminal that
+  // is still there stands for, or e raised again. A stop puts the found modes
+  // back before the process stops, and a key the line discipline has not
+  // taken yet is taken in them: the end-of-file key is then one read of
+  // nothing (the reading modes never read nothing from a terminal that is
+  // there). A terminal hung up or gone reads nothing for good, and so does a
+  // file at its end.
+  Kern::Char keyOfNothing(const Kern::IOError& e) {
+    const int fd = in_.isFd() ? in_.fd() : -1;
+    pollfd p{fd, POLLIN, 0};
+    int polled = -1;
+    termios t{};
+    if (e.kind() == Kern::IOError::Kind::EOF_ && fd >= 0) {
+      do polled = ::poll(&p, 1, 0);
+      while (polled < 0 && errno == EINTR);
+    }
+    if (polled < 0 || (p.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0 || ::tcgetattr(fd, &t) != 0 ||
+        t.c_cc[VEOF] == _POSIX_VDISABLE)
+      throw;
+    readyAfterNothing_ = (p.revents & POLLIN) != 0;
+    return static_cast<Kern::Char>(t.c_cc[VEOF]);
+  }
+
+  const IO::Handle& in_;
+  const TreeMap& tree_;
+  // Readable at once after a read of nothing taken as the key: a terminal
+  // that then reads nothing again, with no byte between, would answer so
+  // over and over, and is taken as at its end (end-of-file keys typed
+  // together end it so too).
+  bool readyAfterNothing_ = false;
+};
 
 void appendEvent(const Term::EventChan& chan, const Term::Event& e) {
   Kern::STM::atomically([&](Kern::STM::Tx& tx) { STM::writeTChan(tx, chan, e); });
@@ -177,7 +234,7 @@ void withPosixGetEvent(const Term::EventChan& chan, const Handles& h, const std:
             const System::Signals::Handler onResize =
                 System::Signals::Handler::catching([chan] { appendEvent(chan, Term::Event::WindowResize()); });
             withSignalHandler(SIGWINCH, onResize, [&] {
-              Term::KeyReader reader([&in, &tree] { return readKeyEvents(in, tree); }, chan);
+              Term::KeyReader reader(KeyBlocks(in, tree), chan);
               const Term::EventWait next = [&reader] { return reader.next(); };
               restore.arm();
               Kern::Conc::finally([&] { body(next); }, [&] { restore.release(); });
