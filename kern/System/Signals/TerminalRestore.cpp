@@ -1,14 +1,22 @@
 #include <System/Signals/TerminalRestore.hpp>
 
+#include <fcntl.h>
+#include <poll.h>
+#include <pthread.h>
+#include <sched.h>
+#include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <array>
 #include <atomic>
 #include <cerrno>
+#include <cstdint>
 #include <mutex>
 #include <thread>
 
 #include <Kern/ForkSafe.hpp>
+#include <Kern/Once.hpp>
 #include <System/Signals.hpp>
 
 namespace System::Signals {
@@ -45,17 +53,98 @@ constinit Kern::ForkSafeMutex lock;
 int armedCount = 0;
 unsigned long arms = 0;  // under `lock`
 
-void writeAll(int fd, const std::string& s) noexcept {
+// A description of the terminal open at fd of its own, which does not wait
+// to write; -1 where there is none (not a terminal, or no /proc).
+int ownNonBlocking(int fd) noexcept {
+  termios t{};
+  if (::tcgetattr(fd, &t) != 0) return -1;
+  char path[32] = "/proc/self/fd/";
+  char digits[12];
+  int n = 0;
+  for (unsigned v = static_cast<unsigned>(fd); n == 0 || v != 0; v /= 10) digits[n++] = char('0' + v % 10);
+  char* p = path + 14;
+  while (n > 0) *p++ = digits[--n];
+  *p = '\0';
+  const int own = ::open(path, O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  // A multiplexer's path opens another terminal.
+  struct stat a {};
+  struct stat b {};
+  if (own >= 0 && (::fstat(fd, &a) != 0 || ::fstat(own, &b) != 0 || a.st_rdev != b.st_rdev)) {
+    ::close(own);
+    return -1;
+  }
+  return own;
+}
+
+// Writes what the terminal takes at once. A blocking write waits while the
+// terminal is full or paused, and while another thread's write holds it,
+// even where poll found room for a part: so the write goes through a
+// description of the terminal's own that does not wait. Where none can be
+// opened, nothing is written once poll finds no room.
+void writeAtOnce(int fd, const std::string& s) noexcept {
+  if (fd < 0 || s.empty()) return;
+  const int own = ownNonBlocking(fd);
   const char* p = s.data();
   std::size_t n = s.size();
-  while (n > 0 && fd >= 0) {
-    const ssize_t w = ::write(fd, p, n);
+  while (n > 0) {
+    if (own < 0) {
+      pollfd pf{fd, POLLOUT, 0};
+      if (::poll(&pf, 1, 0) != 1 || (pf.revents & POLLOUT) == 0) break;
+    }
+    const ssize_t w = ::write(own >= 0 ? own : fd, p, n);
     if (w < 0 && errno == EINTR) continue;
-    if (w <= 0) return;
+    if (w <= 0) break;
     p += w;
     n -= static_cast<std::size_t>(w);
   }
+  if (own >= 0) ::close(own);
 }
+
+// Handlers at work and changes of the modes under way, one word: the fork
+// generation counted in (a word of an earlier one was counted by threads of
+// a parent, and counts nothing here), then handlers, then changes.
+constexpr std::uint64_t oneChange = 1, oneHandler = std::uint64_t{1} << 16, countMask = 0xffff;
+constinit std::atomic<std::uint64_t> inUse{0};
+
+std::uint64_t ofThisProcess(std::uint64_t w) noexcept {
+  const std::uint64_t g = Kern::detail::forkGeneration();
+  return (w >> 32) == g ? w : g << 32;
+}
+std::uint64_t changes(std::uint64_t w) noexcept { return ofThisProcess(w) & countMask; }
+std::uint64_t handlers(std::uint64_t w) noexcept { return (ofThisProcess(w) >> 16) & countMask; }
+
+// Counts one in, unless `unlessHandlers` and a handler is at work.
+bool countIn(std::uint64_t one, bool unlessHandlers) noexcept {
+  std::uint64_t w = inUse.load();
+  for (;;) {
+    const std::uint64_t now = ofThisProcess(w);
+    if (unlessHandlers && handlers(now) != 0) return false;
+    if (inUse.compare_exchange_weak(w, now + one)) return true;
+  }
+}
+void countOut(std::uint64_t one) noexcept {
+  std::uint64_t w = inUse.load();
+  for (;;) {
+    const std::uint64_t now = ofThisProcess(w);
+    if ((now & (countMask * one)) == 0) return;  // counted in by a parent
+    if (inUse.compare_exchange_weak(w, now - one)) return;
+  }
+}
+
+// A handler at work from here: changes begun on other threads end first,
+// or 200 ms pass. A change never runs on the handler's own thread, where
+// the signal waits for it to end.
+void beginHandling() noexcept {
+  countIn(oneHandler, false);
+  timespec start{}, now{};
+  ::clock_gettime(CLOCK_MONOTONIC, &start);
+  while (changes(inUse.load()) != 0) {
+    ::clock_gettime(CLOCK_MONOTONIC, &now);
+    if ((now.tv_sec - start.tv_sec) * 1000000000L + (now.tv_nsec - start.tv_nsec) > 200000000L) break;
+    ::sched_yield();
+  }
+}
+void endHandling() noexcept { countOut(oneHandler); }
 
 // The armed slots in the order they were armed. Each object found the modes
 // the ones armed before it set, so they are put back newest first and set
@@ -78,7 +167,7 @@ void leaveAll() noexcept {
   for (std::size_t i = armed.n; i-- > 0;) {
     Slot& s = *armed.at[i];
     s.stopped = ::tcgetattr(s.inFd, &s.atStop) == 0;
-    writeAll(s.outFd, s.leave);
+    writeAtOnce(s.outFd, s.leave);
     ::tcsetattr(s.inFd, TCSANOW, &s.found);
   }
 }
@@ -97,7 +186,7 @@ void enterAll(bool afterOurStop) noexcept {
     } else {
       continue;
     }
-    writeAll(s.outFd, s.enter);
+    writeAtOnce(s.outFd, s.enter);
   }
 }
 
@@ -106,9 +195,11 @@ void enterAll(bool afterOurStop) noexcept {
 void onLeaving(int signal) noexcept {
   const int saved = errno;
   handlersRunning.fetch_add(1);
+  beginHandling();
   leaveAll();
   takeDefaultAction(signal);
   enterAll(true);
+  endHandling();
   handlersRunning.fetch_sub(1);
   errno = saved;
 }
@@ -116,7 +207,9 @@ void onLeaving(int signal) noexcept {
 void onContinued(int) noexcept {
   const int saved = errno;
   handlersRunning.fetch_add(1);
+  beginHandling();
   enterAll(false);
+  endHandling();
   handlersRunning.fetch_sub(1);
   errno = saved;
 }
@@ -155,13 +248,33 @@ void uninstallOurs() {
   }
 }
 
+constinit thread_local int changesHere = 0;
+
 }  // namespace
+
+ModesChange::ModesChange() noexcept : outermost_(changesHere++ == 0) {
+  if (!outermost_) return;
+  sigset_t ours;
+  sigemptyset(&ours);
+  for (const int signal : guarded) sigaddset(&ours, signal);
+  ::pthread_sigmask(SIG_BLOCK, &ours, &mask_);
+  while (!countIn(oneChange, true)) ::sched_yield();
+}
+
+ModesChange::~ModesChange() {
+  --changesHere;
+  if (!outermost_) return;
+  countOut(oneChange);
+  ::pthread_sigmask(SIG_SETMASK, &mask_, nullptr);
+}
 
 TerminalRestore::TerminalRestore(int inFd, int outFd, std::string leave, std::string enter,
                                  std::function<void()> onContinue)
     : inFd_(inFd), outFd_(outFd), leave_(std::move(leave)), enter_(std::move(enter)),
       onContinue_(std::move(onContinue)) {
-  haveModes_ = inFd_ >= 0 && ::tcgetattr(inFd_, &found_) == 0;
+  if (inFd_ < 0) return;
+  const ModesChange reading;
+  haveModes_ = ::tcgetattr(inFd_, &found_) == 0;
 }
 
 void TerminalRestore::guard() { take(false); }
@@ -175,7 +288,10 @@ void TerminalRestore::release() noexcept {
 void TerminalRestore::take(bool reading) {
   if (!haveModes_ || (slot_ >= 0 && (!reading || readingTaken_))) return;
   termios now{};
-  if (reading && ::tcgetattr(inFd_, &now) != 0) return;
+  if (reading) {
+    const ModesChange read;
+    if (::tcgetattr(inFd_, &now) != 0) return;
+  }
   if (slot_ >= 0) {
     Slot& s = slots[static_cast<std::size_t>(slot_)];
     s.armedModes = now;
