@@ -172,6 +172,30 @@ TEST(TerminalRestore, AStopOnAnotherThreadWaitsForTheChangeUnderWay) {
   EXPECT_EQ(wrong, "");
 }
 
+// Stops on a thread of their own while the owner arms and disarms a
+// restorer over and over, its handlers installed and taken out each time:
+// every stop stops the process, also one that comes as the handler is
+// taken out, and its disposition stays the default one after.
+TEST(TerminalRestore, EveryStopStopsAsRestorersComeAndGo) {
+  Pty pty;
+  const tcflag_t found = pty.lflag();
+  const std::string wrong = KernTest::stopsAmidWork(
+      200,
+      [&](std::atomic<bool>& begun, const std::atomic<bool>& done) {
+        begun.store(true);
+        while (!done.load()) {
+          Sig::TerminalRestore r(pty.slave, pty.slave, "<leave>");
+          r.arm();
+        }
+        return Sig::currentHandler(SIGTSTP).kind() == Sig::Handler::Kind::Default ? 0 : 1;
+      },
+      [&](int) -> std::string {
+        (void)pty.drain(0);
+        return pty.lflag() == found ? "" : "not the modes found";
+      });
+  EXPECT_EQ(wrong, "");
+}
+
 // A terminal that takes no output now: full (its master reads nothing),
 // paused (TCOOFF), or full with another thread's write waiting on it. An
 // ending signal still ends the process and a stop still stops it, with the

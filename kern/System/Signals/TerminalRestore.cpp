@@ -100,10 +100,21 @@ void writeAtOnce(int fd, const std::string& s) noexcept {
   if (own >= 0) ::close(own);
 }
 
-// Handlers at work and changes of the modes under way, one word: the fork
+constexpr std::array<int, 6> guarded{SIGTERM, SIGHUP, SIGQUIT, SIGINT, SIGTSTP, SIGCONT};
+
+sigset_t guardedSet() noexcept {
+  sigset_t set;
+  sigemptyset(&set);
+  for (const int signal : guarded) sigaddset(&set, signal);
+  return set;
+}
+
+// Handlers and changes of the modes under way, one word: the fork
 // generation counted in (a word of an earlier one was counted by threads of
-// a parent, and counts nothing here), then handlers, then changes.
-constexpr std::uint64_t oneChange = 1, oneHandler = std::uint64_t{1} << 16, countMask = 0xffff;
+// a parent, and counts nothing here), whether a handler is at work, the
+// handlers, the changes.
+constexpr std::uint64_t oneChange = 1, oneHandler = std::uint64_t{1} << 16, countMask = 0x7fff;
+constexpr std::uint64_t atWork = std::uint64_t{1} << 31;
 constinit std::atomic<std::uint64_t> inUse{0};
 
 std::uint64_t ofThisProcess(std::uint64_t w) noexcept {
@@ -122,29 +133,49 @@ bool countIn(std::uint64_t one, bool unlessHandlers) noexcept {
     if (inUse.compare_exchange_weak(w, now + one)) return true;
   }
 }
-void countOut(std::uint64_t one) noexcept {
+void countOut(std::uint64_t one, std::uint64_t alsoClear = 0) noexcept {
   std::uint64_t w = inUse.load();
   for (;;) {
     const std::uint64_t now = ofThisProcess(w);
     if ((now & (countMask * one)) == 0) return;  // counted in by a parent
-    if (inUse.compare_exchange_weak(w, now - one)) return;
+    if (inUse.compare_exchange_weak(w, (now - one) & ~alsoClear)) return;
   }
 }
 
-// A handler at work from here: changes begun on other threads end first,
-// or 200 ms pass. A change never runs on the handler's own thread, where
-// the signal waits for it to end.
-void beginHandling() noexcept {
+// One handler at work at a time, and none while the modes are changed
+// elsewhere: from here, changes begun on other threads and the work of
+// another handler end first, or 200 ms pass. Neither ever runs on this
+// thread meanwhile, where the restorers' signals wait until it ends.
+struct Handling {
+  sigset_t mask{};
+  bool working = false;
+};
+Handling beginHandling() noexcept {
+  Handling h;
+  const sigset_t ours = guardedSet();
+  ::sigprocmask(SIG_BLOCK, &ours, &h.mask);
   countIn(oneHandler, false);
   timespec start{}, now{};
   ::clock_gettime(CLOCK_MONOTONIC, &start);
-  while (changes(inUse.load()) != 0) {
+  for (std::uint64_t w = inUse.load();;) {
+    const std::uint64_t mine = ofThisProcess(w);
+    if ((mine & atWork) == 0 && changes(mine) == 0) {
+      if (inUse.compare_exchange_weak(w, mine | atWork)) {
+        h.working = true;
+        return h;
+      }
+      continue;
+    }
     ::clock_gettime(CLOCK_MONOTONIC, &now);
-    if ((now.tv_sec - start.tv_sec) * 1000000000L + (now.tv_nsec - start.tv_nsec) > 200000000L) break;
+    if ((now.tv_sec - start.tv_sec) * 1000000000L + (now.tv_nsec - start.tv_nsec) > 200000000L) return h;
     ::sched_yield();
+    w = inUse.load();
   }
 }
-void endHandling() noexcept { countOut(oneHandler); }
+void endHandling(const Handling& h) noexcept {
+  countOut(oneHandler, h.working ? atWork : 0);
+  ::sigprocmask(SIG_SETMASK, &h.mask, nullptr);
+}
 
 // The armed slots in the order they were armed. Each object found the modes
 // the ones armed before it set, so they are put back newest first and set
@@ -195,11 +226,11 @@ void enterAll(bool afterOurStop) noexcept {
 void onLeaving(int signal) noexcept {
   const int saved = errno;
   handlersRunning.fetch_add(1);
-  beginHandling();
+  const Handling h = beginHandling();
   leaveAll();
   takeDefaultAction(signal);
   enterAll(true);
-  endHandling();
+  endHandling(h);
   handlersRunning.fetch_sub(1);
   errno = saved;
 }
@@ -207,9 +238,9 @@ void onLeaving(int signal) noexcept {
 void onContinued(int) noexcept {
   const int saved = errno;
   handlersRunning.fetch_add(1);
-  beginHandling();
+  const Handling h = beginHandling();
   enterAll(false);
-  endHandling();
+  endHandling(h);
   handlersRunning.fetch_sub(1);
   errno = saved;
 }
@@ -222,7 +253,6 @@ void continueAll() {
     if (armed.at[i]->onContinue) armed.at[i]->onContinue();
 }
 
-constexpr std::array<int, 6> guarded{SIGTERM, SIGHUP, SIGQUIT, SIGINT, SIGTSTP, SIGCONT};
 std::array<bool, guarded.size()> ours{};
 
 Immediate immediateFor(int signal) { return signal == SIGCONT ? onContinued : onLeaving; }
@@ -238,6 +268,9 @@ void installWhereDefault() {
 }
 
 // Puts the default back where the disposition is still the one installed.
+// Both run apart from the handlers, as a change of the modes does: a
+// handler taking its default action has the default in force for the
+// moment and sets its own disposition again after.
 void uninstallOurs() {
   for (std::size_t i = 0; i < guarded.size(); ++i) {
     if (!ours[i]) continue;
@@ -254,9 +287,7 @@ constinit thread_local int changesHere = 0;
 
 ModesChange::ModesChange() noexcept : outermost_(changesHere++ == 0) {
   if (!outermost_) return;
-  sigset_t ours;
-  sigemptyset(&ours);
-  for (const int signal : guarded) sigaddset(&ours, signal);
+  const sigset_t ours = guardedSet();
   ::pthread_sigmask(SIG_BLOCK, &ours, &mask_);
   while (!countIn(oneChange, true)) ::sched_yield();
 }
@@ -317,7 +348,10 @@ void TerminalRestore::take(bool reading) {
     s.armedAt = ++arms;
     s.state.store(Slot::armed);
     slot_ = static_cast<std::ptrdiff_t>(i);
-    if (armedCount++ == 0) installWhereDefault();
+    if (armedCount++ == 0) {
+      const ModesChange apart;
+      installWhereDefault();
+    }
     return;
   }
 }
@@ -332,7 +366,10 @@ TerminalRestore::~TerminalRestore() {
   s.reading.store(false);
   s.onContinue = nullptr;
   s.state.store(Slot::free);
-  if (--armedCount == 0) uninstallOurs();
+  if (--armedCount == 0) {
+    const ModesChange apart;
+    uninstallOurs();
+  }
 }
 
 }  // namespace System::Signals
