@@ -4,6 +4,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <pthread.h>
 #include <stdlib.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -19,6 +20,7 @@
 
 #include <System/IO.hpp>
 
+#include "ForkChild.hpp"
 #include "PtyStop.hpp"
 
 namespace {
@@ -246,6 +248,31 @@ TEST(TerminalRestore, ASignalWaitsForNoOutput) {
       EXPECT_TRUE(end != -1 && WIFEXITED(end) && WEXITSTATUS(end) == 0) << what << ": did not go on";
     }
   }
+}
+
+// The first restorer armed in a process starts the signal machinery's
+// dispatcher: the actions it runs (SIGCONT's, here) have the program's
+// mask, none of the restorers' signals blocked. In a process of its own, so
+// that no dispatcher is there before.
+TEST(TerminalRestore, TheFirstRestorersActionsHaveTheProgramsMask) {
+  constexpr const char* fresh = "TERMINAL_RESTORE_FRESH";
+  if (std::getenv(fresh) == nullptr) {
+    EXPECT_EQ(KernTest::runTestAfresh("TerminalRestore.TheFirstRestorersActionsHaveTheProgramsMask", fresh,
+                                      std::chrono::seconds(20)),
+              "");
+    return;
+  }
+  Pty pty;
+  std::atomic<int> blocked{-1};
+  Sig::TerminalRestore r(pty.slave, -1, {}, {}, [&] {
+    sigset_t mask;
+    ::pthread_sigmask(SIG_SETMASK, nullptr, &mask);
+    blocked.store(sigismember(&mask, SIGTERM) + sigismember(&mask, SIGTSTP));
+  });
+  r.arm();
+  ::raise(SIGCONT);
+  for (int wait = 0; wait < 5000 && blocked.load() < 0; ++wait) ::usleep(1000);
+  EXPECT_EQ(blocked.load(), 0);
 }
 
 // Guarding while the owner sets its modes, and released as it puts them

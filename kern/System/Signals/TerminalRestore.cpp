@@ -5,6 +5,7 @@
 #include <pthread.h>
 #include <sched.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -142,8 +143,25 @@ void countOut(std::uint64_t one, std::uint64_t alsoClear = 0) noexcept {
   }
 }
 
+// The thread installing or taking out the handlers, counted as a change
+// meanwhile but with its signals left as they are: a dispatcher that the
+// signal machinery starts there gives the actions that thread's mask.
+std::atomic<pid_t> disposing{0};
+struct Disposing {
+  Disposing() noexcept {
+    while (!countIn(oneChange, true)) ::sched_yield();
+    disposing.store(static_cast<pid_t>(::syscall(SYS_gettid)));
+  }
+  Disposing(const Disposing&) = delete;
+  Disposing& operator=(const Disposing&) = delete;
+  ~Disposing() {
+    disposing.store(0);
+    countOut(oneChange);
+  }
+};
+
 // One handler at work at a time, and none while the modes are changed
-// elsewhere: from here, changes begun on other threads and the work of
+// elsewhere (a handler on the disposing thread does not wait for it): from here, changes begun on other threads and the work of
 // another handler end first, or 200 ms pass. Neither ever runs on this
 // thread meanwhile, where the restorers' signals wait until it ends.
 struct Handling {
@@ -155,11 +173,12 @@ Handling beginHandling() noexcept {
   const sigset_t ours = guardedSet();
   ::sigprocmask(SIG_BLOCK, &ours, &h.mask);
   countIn(oneHandler, false);
+  const std::uint64_t itself = disposing.load() == static_cast<pid_t>(::syscall(SYS_gettid)) ? 1 : 0;
   timespec start{}, now{};
   ::clock_gettime(CLOCK_MONOTONIC, &start);
   for (std::uint64_t w = inUse.load();;) {
     const std::uint64_t mine = ofThisProcess(w);
-    if ((mine & atWork) == 0 && changes(mine) == 0) {
+    if ((mine & atWork) == 0 && changes(mine) <= itself) {
       if (inUse.compare_exchange_weak(w, mine | atWork)) {
         h.working = true;
         return h;
@@ -268,9 +287,9 @@ void installWhereDefault() {
 }
 
 // Puts the default back where the disposition is still the one installed.
-// Both run apart from the handlers, as a change of the modes does: a
-// handler taking its default action has the default in force for the
-// moment and sets its own disposition again after.
+// Both run apart from the handlers (Disposing): a handler taking its
+// default action has the default in force for the moment and sets its own
+// disposition again after.
 void uninstallOurs() {
   for (std::size_t i = 0; i < guarded.size(); ++i) {
     if (!ours[i]) continue;
@@ -349,7 +368,7 @@ void TerminalRestore::take(bool reading) {
     s.state.store(Slot::armed);
     slot_ = static_cast<std::ptrdiff_t>(i);
     if (armedCount++ == 0) {
-      const ModesChange apart;
+      const Disposing apart;
       installWhereDefault();
     }
     return;
@@ -367,7 +386,7 @@ TerminalRestore::~TerminalRestore() {
   s.onContinue = nullptr;
   s.state.store(Slot::free);
   if (--armedCount == 0) {
-    const ModesChange apart;
+    const Disposing apart;
     uninstallOurs();
   }
 }
