@@ -27,6 +27,7 @@
 #include <Kern/Conc.hpp>
 #include <Kern/Exception.hpp>
 #include <Kern/Once.hpp>
+#include <System/Signals/TerminalRestore.hpp>
 
 namespace System::IO {
 
@@ -988,6 +989,7 @@ void hSetBuffering(const Handle& h, BufferMode mode) {
   }
   const int fd = h.fd();
   if (s.readable && isTerminalFd(fd)) {
+    const System::Signals::ModesChange change;
     termios t{};
     if (::tcgetattr(fd, &t) != 0) throw Kern::errnoToIOError("hSetBuffering", errno, h.name());
     if (mode.kind == BufferMode::Kind::NoBuffering) {
@@ -1009,6 +1011,7 @@ BufferMode hGetBuffering(const Handle& h) {
 void hSetEcho(const Handle& h, bool on) {
   const int fd = h.fd();
   if (!isTerminalFd(fd)) return;
+  const System::Signals::ModesChange change;
   termios t{};
   if (::tcgetattr(fd, &t) != 0) throw Kern::errnoToIOError("hSetEcho", errno, h.name());
   if (on)
@@ -1021,6 +1024,8 @@ void hSetEcho(const Handle& h, bool on) {
 bool hGetEcho(const Handle& h) {
   const int fd = h.fd();
   if (!isTerminalFd(fd)) return false;
+  // Read as a change is: the echo found is the one its caller puts back.
+  const System::Signals::ModesChange change;
   termios t{};
   if (::tcgetattr(fd, &t) != 0) throw Kern::errnoToIOError("hGetEcho", errno, h.name());
   return (t.c_lflag & ECHO) != 0;

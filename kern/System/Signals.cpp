@@ -313,7 +313,9 @@ Handler installHandler(int signal, const Handler& h) {
   classify(signal, old.kind_, oldAction, old.immediate_, old.raw_);
   if (old.kind_ == Handler::Kind::Catch) old.immediate_ = oldImmediate;
   actions[at].swap(fresh);
-  if (h.kind_ != Handler::Kind::Catch) immediates[at].store(nullptr, std::memory_order_release);
+  // An immediate part replaced by no handler of ours stays: a delivery that
+  // began just before still runs it, and the disposition put back by a
+  // handler that took the default action meanwhile still has it.
   g.unlock();
   if (oldAction) old.action_ = *oldAction;
   return old;

@@ -24,6 +24,8 @@
 // the signal handler itself, before the action is handed to its thread. It
 // must be async-signal-safe (no locks, no allocation); it is for what cannot
 // wait for a thread, such as putting a terminal back before the process ends.
+// It also runs for a delivery that began just before its handler was
+// replaced by the default or by ignoring.
 #pragma once
 
 #include <signal.h>

@@ -5,7 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <pty.h>
+#include <signal.h>
 #include <unistd.h>
+
+#include <chrono>
+#include <stdexcept>
+
+#include <System/IO.hpp>
 
 #include "ForkRace.hpp"
 
@@ -26,6 +32,28 @@ TEST(TerminalRestoreFork, AChildArmsWhileAnotherThreadArmsAndDisarms) {
   Sig::TerminalRestore outer(slave, slave);
   outer.arm();
   EXPECT_EQ(KernTest::childrenForkedAmidCalls(armOnce, 40), "");
+  ::close(slave);
+  ::close(master);
+}
+
+// A child forked while another thread of its parent changes a terminal's
+// modes: the change it finds under way is its parent's, so its own
+// restorer's handler does not wait for it.
+TEST(TerminalRestoreFork, AChildsHandlerWaitsForNoChangeOfItsParent) {
+  int master = -1, slave = -1;
+  ASSERT_EQ(::openpty(&master, &slave, nullptr, nullptr, nullptr), 0);
+  const System::IO::Handle h = System::IO::Handle::fromFd(::dup(slave), "pty");
+  bool echo = false;
+  const auto change = [&] { System::IO::hSetEcho(h, echo = !echo); };
+  const auto handled = [slave] {
+    Sig::TerminalRestore r(slave, slave);
+    r.arm();
+    const auto start = std::chrono::steady_clock::now();
+    ::raise(SIGCONT);
+    if (std::chrono::steady_clock::now() - start > std::chrono::milliseconds(100))
+      throw std::runtime_error("the handler waited");
+  };
+  EXPECT_EQ(KernTest::childrenForkedAmidCalls(change, handled, 40), "");
   ::close(slave);
   ::close(master);
 }

@@ -4,17 +4,24 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <pthread.h>
 #include <stdlib.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstring>
 #include <memory>
 #include <string>
+#include <thread>
 
 #include <System/IO.hpp>
+
+#include "ForkChild.hpp"
+#include "PtyStop.hpp"
 
 namespace {
 
@@ -46,11 +53,12 @@ struct Pty {
     t.c_lflag &= ~off;
     EXPECT_EQ(::tcsetattr(slave, TCSANOW, &t), 0);
   }
-  // What was written to the slave, until nothing comes for 50 ms.
-  [[nodiscard]] std::string drain() const {
+  // What was written to the slave, until nothing comes for quietMs (with
+  // 0: what is there now).
+  [[nodiscard]] std::string drain(int quietMs = 50) const {
     std::string s;
     char buf[256];
-    while (System::IO::awaitFdFor(master, POLLIN, 50)) {
+    while (System::IO::awaitFdFor(master, POLLIN, quietMs)) {
       const auto n = ::read(master, buf, sizeof buf);
       if (n <= 0) break;
       s.append(buf, static_cast<std::size_t>(n));
@@ -60,6 +68,22 @@ struct Pty {
 };
 
 constexpr tcflag_t cooked = ECHO | ICANON;
+
+// The child's next stop or end, waited for until the limit: its status, or
+// -1 when none came (the child is killed then).
+int nextStatus(pid_t pid, std::chrono::milliseconds limit) {
+  const auto deadline = std::chrono::steady_clock::now() + limit;
+  int status = 0;
+  while (::waitpid(pid, &status, WUNTRACED | WNOHANG) == 0) {
+    if (std::chrono::steady_clock::now() >= deadline) {
+      ::kill(pid, SIGKILL);
+      ::waitpid(pid, &status, 0);
+      return -1;
+    }
+    ::usleep(1000);
+  }
+  return status;
+}
 
 // Each signal that ends a process, raised in a child while its terminal is
 // raw: it ends by that signal, after the leave string and the modes found.
@@ -112,6 +136,143 @@ TEST(TerminalRestore, AStopPutsTheModesBackUntilContinued) {
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 0);
   EXPECT_NE(pty.drain().find("<enter>"), std::string::npos);
+}
+
+// A stop on a thread that changes no modes, while the owner changes them
+// through a handle over and over (guarded, as an owner setting its modes
+// is): while stopped the terminal has the modes found and the leave string
+// came last, and once continued the owner finds the modes it set, never
+// ones it read before the stop put the found ones back.
+TEST(TerminalRestore, AStopOnAnotherThreadWaitsForTheChangeUnderWay) {
+  Pty pty;
+  const tcflag_t found = pty.lflag();
+  const std::string wrong = KernTest::stopsAmidWork(
+      200,
+      [&](std::atomic<bool>& begun, const std::atomic<bool>& done) {
+        const System::IO::Handle h = System::IO::Handle::fromFd(pty.slave, "pty");
+        Sig::TerminalRestore r(pty.slave, pty.slave, "<leave>", "<enter>");
+        r.guard();
+        begun.store(true);
+        bool echo = true;
+        int lost = 0;
+        for (unsigned i = 0; !done.load(); ++i) {
+          // Echo off, unbuffered, echo on, line-buffered, and again.
+          if (i % 2 == 0)
+            System::IO::hSetEcho(h, echo = i % 4 == 2);
+          else
+            System::IO::hSetBuffering(h, i % 4 == 1 ? System::IO::NoBuffering : System::IO::LineBuffering);
+          if (System::IO::hGetEcho(h) != echo) ++lost;
+        }
+        return lost == 0 ? 0 : 1;
+      },
+      [&](int) -> std::string {
+        const std::string out = pty.drain(0);
+        if (pty.lflag() != found) return "not the modes found";
+        if (out.size() < 7 || out.compare(out.size() - 7, 7, "<leave>") != 0) return "the leave string not last";
+        return "";
+      });
+  EXPECT_EQ(wrong, "");
+}
+
+// Stops on a thread of their own while the owner arms and disarms a
+// restorer over and over, its handlers installed and taken out each time:
+// every stop stops the process, also one that comes as the handler is
+// taken out, and its disposition stays the default one after.
+TEST(TerminalRestore, EveryStopStopsAsRestorersComeAndGo) {
+  Pty pty;
+  const tcflag_t found = pty.lflag();
+  const std::string wrong = KernTest::stopsAmidWork(
+      200,
+      [&](std::atomic<bool>& begun, const std::atomic<bool>& done) {
+        begun.store(true);
+        while (!done.load()) {
+          Sig::TerminalRestore r(pty.slave, pty.slave, "<leave>");
+          r.arm();
+        }
+        return Sig::currentHandler(SIGTSTP).kind() == Sig::Handler::Kind::Default ? 0 : 1;
+      },
+      [&](int) -> std::string {
+        (void)pty.drain(0);
+        return pty.lflag() == found ? "" : "not the modes found";
+      });
+  EXPECT_EQ(wrong, "");
+}
+
+// A terminal that takes no output now: full (its master reads nothing),
+// paused (TCOOFF), or full with another thread's write waiting on it. An
+// ending signal still ends the process and a stop still stops it, with the
+// modes found; continued, the process goes on.
+TEST(TerminalRestore, ASignalWaitsForNoOutput) {
+  enum Jam { full, paused, writerWaiting };
+  const char* const jams[] = {"full", "paused", "full, a write waiting"};
+  for (const Jam jam : {full, paused, writerWaiting}) {
+    for (const int signal : {SIGTERM, SIGTSTP}) {
+      const std::string what = std::string(jams[jam]) + ", " + ::strsignal(signal);
+      Pty pty;
+      const tcflag_t found = pty.lflag();
+      const pid_t pid = ::fork();
+      ASSERT_GE(pid, 0) << what;
+      if (pid == 0) {
+        ::setpgid(0, 0);
+        Sig::TerminalRestore r(pty.slave, pty.slave, std::string(512, 'L'), std::string(512, 'E'));
+        pty.setRaw();
+        r.arm();
+        if (jam == paused) {
+          ::tcflow(pty.slave, TCOOFF);
+        } else {
+          KernTest::fillOutput(pty.master);
+        }
+        if (jam == writerWaiting) {
+          std::thread([&] {
+            const std::string more(1 << 16, 'w');
+            (void)!::write(pty.slave, more.data(), more.size());
+          }).detach();
+          ::usleep(20000);
+        }
+        ::raise(signal);
+        std::_Exit(0);
+      }
+      const int status = nextStatus(pid, std::chrono::seconds(5));
+      if (status == -1) {
+        ADD_FAILURE() << what << ": neither ended nor stopped";
+        continue;
+      }
+      EXPECT_EQ(pty.lflag(), found) << what;
+      if (signal == SIGTERM) {
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << what;
+        continue;
+      }
+      ASSERT_TRUE(WIFSTOPPED(status)) << what;
+      ::kill(pid, SIGCONT);
+      const int end = nextStatus(pid, std::chrono::seconds(5));
+      EXPECT_TRUE(end != -1 && WIFEXITED(end) && WEXITSTATUS(end) == 0) << what << ": did not go on";
+    }
+  }
+}
+
+// The first restorer armed in a process starts the signal machinery's
+// dispatcher: the actions it runs (SIGCONT's, here) have the program's
+// mask, none of the restorers' signals blocked. In a process of its own, so
+// that no dispatcher is there before.
+TEST(TerminalRestore, TheFirstRestorersActionsHaveTheProgramsMask) {
+  constexpr const char* fresh = "TERMINAL_RESTORE_FRESH";
+  if (std::getenv(fresh) == nullptr) {
+    EXPECT_EQ(KernTest::runTestAfresh("TerminalRestore.TheFirstRestorersActionsHaveTheProgramsMask", fresh,
+                                      std::chrono::seconds(20)),
+              "");
+    return;
+  }
+  Pty pty;
+  std::atomic<int> blocked{-1};
+  Sig::TerminalRestore r(pty.slave, -1, {}, {}, [&] {
+    sigset_t mask;
+    ::pthread_sigmask(SIG_SETMASK, nullptr, &mask);
+    blocked.store(sigismember(&mask, SIGTERM) + sigismember(&mask, SIGTSTP));
+  });
+  r.arm();
+  ::raise(SIGCONT);
+  for (int wait = 0; wait < 5000 && blocked.load() < 0; ++wait) ::usleep(1000);
+  EXPECT_EQ(blocked.load(), 0);
 }
 
 // Guarding while the owner sets its modes, and released as it puts them

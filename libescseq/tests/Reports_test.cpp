@@ -4,6 +4,8 @@
 #include <poll.h>
 #include <pty.h>
 #include <signal.h>
+#include <sys/ioctl.h>
+#include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -148,6 +150,87 @@ TEST(Reports, AStopBeforeTheQueryIsArmedIsCookedWhileStopped) {
         },
         [&] { EXPECT_TRUE(sameModes(pty.attrs(), before)) << what; });
     EXPECT_TRUE(sameModes(pty.attrs(), before)) << what;
+  }
+}
+
+// The terminal taken from the query's process group part way, so that
+// setting the buffering throws: a tcsetattr from the background raises
+// SIGTTOU and fails with EINTR. The query's SIGTTOU handler takes the
+// terminal back at its `takeBackAt`-th call, so that what comes after
+// succeeds. Whichever step threw, the query ends with the buffering and
+// the modes it found.
+struct TakenCase {
+  const char* what;
+  bool foregroundFirst;  // the query begins in the foreground (else background)
+  int takeBackAt;
+};
+
+int ttouCalls = 0;
+int ttouTakeBackAt = 0;
+void onTtou(int) {
+  if (++ttouCalls == ttouTakeBackAt) ::tcsetpgrp(0, ::getpgrp());
+}
+
+// In a session of its own with the pty as its terminal; the query runs in a
+// process group of its own, which this one's process is the parent of.
+int queryWithTheTerminalTaken(const Pty& pty, const TakenCase& c) {
+  ::setsid();
+  if (::ioctl(pty.slave, TIOCSCTTY, 0) != 0) return 3;
+  sigset_t ttou;
+  sigemptyset(&ttou);
+  sigaddset(&ttou, SIGTTOU);
+  ::sigprocmask(SIG_BLOCK, &ttou, nullptr);
+  const pid_t query = ::fork();
+  if (query < 0) return 4;
+  if (query == 0) {
+    ::setpgid(0, 0);
+    pty.becomeStdin();
+    ttouTakeBackAt = c.takeBackAt;
+    struct sigaction sa {};
+    sa.sa_handler = onTtou;
+    sigemptyset(&sa.sa_mask);
+    ::sigaction(SIGTTOU, &sa, nullptr);
+    if (c.foregroundFirst)
+      while (::tcgetpgrp(0) != ::getpgrp()) ::usleep(1000);
+    ::sigprocmask(SIG_UNBLOCK, &ttou, nullptr);
+    const termios before = pty.attrs();
+    const Handle& in = System::IO::stdinHandle();
+    const System::IO::BufferMode buffering = System::IO::hGetBuffering(in);
+    bool threw = false;
+    try {
+      const Handle out = Handle::fromFd(::dup(pty.slave), "pty-out");
+      (void)A::hGetCursorPosition(out);
+    } catch (const std::exception&) {
+      threw = true;
+    }
+    const bool same = System::IO::hGetBuffering(in) == buffering && sameModes(pty.attrs(), before);
+    std::_Exit(threw && same ? 0 : 1);
+  }
+  ::setpgid(query, query);
+  if (c.foregroundFirst) {
+    ::tcsetpgrp(pty.slave, query);
+    // Taken back once the query is asked, its modes set.
+    std::string seen;
+    char buf[256];
+    while (seen.find("\x1b[6n") == std::string::npos) {
+      const auto n = ::read(pty.master, buf, sizeof buf);
+      if (n <= 0) break;
+      seen.append(buf, static_cast<std::size_t>(n));
+    }
+    ::tcsetpgrp(pty.slave, ::getpgrp());
+  }
+  int status = 0;
+  if (::waitpid(query, &status, 0) != query) return 5;
+  return WIFEXITED(status) ? WEXITSTATUS(status) : 6;
+}
+
+TEST(Reports, SettingTheBufferingThrowsAndTheQueryPutsBackWhatItFound) {
+  const TakenCase cases[] = {{"as the query sets its modes", false, 1},
+                             {"as the query puts its modes back", true, 2}};
+  for (const TakenCase& c : cases) {
+    const Pty pty;
+    EXPECT_EQ(KernTest::runInChild([&] { return queryWithTheTerminalTaken(pty, c); }, std::chrono::seconds(20)), "")
+        << c.what;
   }
 }
 

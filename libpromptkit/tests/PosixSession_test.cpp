@@ -14,6 +14,7 @@
 #include <Kern/Conc.hpp>
 #include <Kern/STM.hpp>
 #include <Kern/Show.hpp>
+#include <System/Signals/TerminalRestore.hpp>
 #include <atomic>
 #include <cstring>
 #include <string>
@@ -308,6 +309,38 @@ TEST(PosixSession, AStopAsTheReadSetsItsModesIsCookedWhileStopped) {
         [&] { EXPECT_EQ(pty.attrs().c_lflag, before.c_lflag) << what; });
     EXPECT_EQ(pty.attrs().c_lflag, before.c_lflag) << what;
   }
+}
+
+// Stops on a thread that is not reading, over and over while reads set and
+// put back their modes: while stopped the terminal is as it was found, and
+// inside each read the echo is off, as the read set it.
+TEST(PosixSession, StopsOnAnotherThreadAmidReadsAreCookedWhileStopped) {
+  Pty pty;
+  const termios before = pty.attrs();
+  const T::EventChan chan = Kern::STM::atomically([](Kern::STM::Tx& tx) {
+    return Control::Concurrent::STM::newTChan<T::Event>(tx);
+  });
+  const std::string wrong = KernTest::stopsAmidWork(
+      100,
+      [&](std::atomic<bool>& begun, const std::atomic<bool>& done) {
+        // Guarding all along, as the backend's keypad does around its reads,
+        // keeps the handlers in place between the reads.
+        Sig::TerminalRestore around(pty.in.fd(), pty.out.fd());
+        around.guard();
+        int lost = 0;
+        begun.store(true);
+        while (!done.load())
+          P::withPosixGetEvent(
+              chan, pty.handles(), {}, {}, [&](const T::EventWait&) { lost += IO::hGetEcho(pty.in) ? 1 : 0; },
+              P::KeypadStrings{"<enter>", "<leave>"});
+        return lost == 0 ? 0 : 1;
+      },
+      [&](int) -> std::string {
+        (void)pty.drain(0);
+        return pty.attrs().c_lflag == before.c_lflag ? "" : "not the modes found";
+      });
+  EXPECT_EQ(wrong, "");
+  EXPECT_EQ(pty.attrs().c_lflag, before.c_lflag);
 }
 
 // A stop at a read's boundary, where the backend's wrapper has entered the

@@ -19,9 +19,17 @@
 // The work is done inside the signal handler, with async-signal-safe calls
 // only (tcgetattr, tcsetattr, write, sigaction, raise): a thread started for
 // the signal would run after the default action has been given up, and the
-// handles' locks may be held by the very thread the signal interrupted.
+// handles' locks may be held by the very thread the signal interrupted. The
+// handler waits for no terminal's output: of the leave and enter strings it
+// writes what the terminal takes at once, and a full or paused terminal gets
+// none of the rest.
+//
+// A handler on one thread and a change of the modes on another exclude each
+// other (ModesChange below), so that a stop is never left raw by a change
+// based on modes read before the handler put its own back.
 #pragma once
 
+#include <signal.h>
 #include <termios.h>
 
 #include <cstddef>
@@ -29,6 +37,24 @@
 #include <string>
 
 namespace System::Signals {
+
+// Held around a reading of a terminal's modes and the change based on it
+// (or around modes read to put back later): meanwhile no restorer's handler
+// puts modes back or sets them again. The restorers' signals wait on this
+// thread until it ends; a handler on another thread waits for it (up to
+// 200 ms), and it waits for a handler at work to finish. Nested on one
+// thread, the inner ones do nothing.
+class ModesChange {
+ public:
+  ModesChange() noexcept;
+  ModesChange(const ModesChange&) = delete;
+  ModesChange& operator=(const ModesChange&) = delete;
+  ~ModesChange();
+
+ private:
+  sigset_t mask_{};
+  bool outermost_;
+};
 
 class TerminalRestore {
  public:

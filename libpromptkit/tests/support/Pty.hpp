@@ -44,11 +44,12 @@ struct Pty {
     EXPECT_EQ(::tcgetattr(in.fd(), &t), 0);
     return t;
   }
-  // What the session wrote, until nothing comes for 50 ms.
-  std::string drain() const {
+  // What the session wrote, until nothing comes for quietMs (with 0: what
+  // is there now).
+  std::string drain(int quietMs = 50) const {
     std::string s;
     char buf[256];
-    while (System::IO::awaitFdFor(master, POLLIN, 50)) {
+    while (System::IO::awaitFdFor(master, POLLIN, quietMs)) {
       const auto n = ::read(master, buf, sizeof buf);
       if (n <= 0) break;
       s.append(buf, static_cast<std::size_t>(n));

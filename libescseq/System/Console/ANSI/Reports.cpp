@@ -46,15 +46,25 @@ struct FoundModes {
   std::optional<termios> modes;
 };
 std::optional<termios> modesOf(int fd) {
+  const System::Signals::ModesChange reading;
   termios t{};
   if (::tcgetattr(fd, &t) != 0) return std::nullopt;
   return t;
 }
 void putModes(const Handle& in, const termios& t) {
+  const System::Signals::ModesChange change;
   int r;
   do r = ::tcsetattr(in.fd(), TCSANOW, &t);
   while (r != 0 && errno == EINTR);
   if (r != 0) throw Kern::errnoToIOError("tcsetattr", errno, in.name());
+}
+// The buffering found, then the modes found exactly, also where putting
+// back the buffering throws.
+void putBack(const Handle& in, const FoundModes& found) {
+  Kern::Conc::finally([&] { System::IO::hSetBuffering(in, found.buffering); },
+                      [&] {
+                        if (found.modes) putModes(in, *found.modes);
+                      });
 }
 
 // Standard input unbuffered and without echo around f, both restored in the
@@ -73,13 +83,13 @@ auto withReplyMode(F&& f) {
       [&] {
         FoundModes found{System::IO::hGetBuffering(in), modesOf(in.fd())};
         onSignal.guard();
-        System::IO::hSetBuffering(in, System::IO::NoBuffering);
+        Kern::Conc::onException([&] { System::IO::hSetBuffering(in, System::IO::NoBuffering); },
+                                [&] { putBack(in, found); });
         return found;
       },
       [&](const FoundModes& found) {
         onSignal.release();
-        System::IO::hSetBuffering(in, found.buffering);
-        if (found.modes) putModes(in, *found.modes);
+        putBack(in, found);
       },
       [&](const FoundModes&) {
         return Kern::Conc::bracket(
