@@ -6,6 +6,7 @@
 #include <sched.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
+#include <sys/sysmacros.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -66,11 +67,13 @@ int ownNonBlocking(int fd) noexcept {
   char* p = path + 14;
   while (n > 0) *p++ = digits[--n];
   *p = '\0';
-  const int own = ::open(path, O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-  // A multiplexer's path opens another terminal.
+  // A multiplexer's path opens another terminal, and the controlling
+  // terminal's (or the console's) the one of now, which may be another.
   struct stat a {};
+  if (::fstat(fd, &a) != 0 || (major(a.st_rdev) == 5 && minor(a.st_rdev) <= 1)) return -1;
+  const int own = ::open(path, O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
   struct stat b {};
-  if (own >= 0 && (::fstat(fd, &a) != 0 || ::fstat(own, &b) != 0 || a.st_rdev != b.st_rdev)) {
+  if (own >= 0 && (::fstat(own, &b) != 0 || a.st_rdev != b.st_rdev)) {
     ::close(own);
     return -1;
   }
