@@ -6,6 +6,7 @@
 #include <poll.h>
 #include <pthread.h>
 #include <stdlib.h>
+#include <sys/ioctl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <termios.h>
@@ -248,6 +249,38 @@ TEST(TerminalRestore, ASignalWaitsForNoOutput) {
       EXPECT_TRUE(end != -1 && WIFEXITED(end) && WEXITSTATUS(end) == 0) << what << ": did not go on";
     }
   }
+}
+
+// A restorer on a handle opened as the controlling terminal's alias writes
+// its leave string to that terminal, also once the process has another
+// controlling terminal: reopening the alias would give the one of now.
+TEST(TerminalRestore, TheLeaveStringGoesToTheTerminalTheAliasOpened) {
+  Pty first, second;
+  const pid_t pid = ::fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    // A session whose controlling terminal is the first; /dev/tty opened there.
+    if (::setsid() < 0 || ::ioctl(first.slave, TIOCSCTTY, 0) != 0) std::_Exit(10);
+    const int alias = ::open("/dev/tty", O_RDWR | O_NOCTTY);
+    if (alias < 0) std::_Exit(11);
+    const pid_t inner = ::fork();
+    if (inner == 0) {
+      // A new session, whose controlling terminal is the second.
+      if (::setsid() < 0 || ::ioctl(second.slave, TIOCSCTTY, 0) != 0) std::_Exit(12);
+      Sig::TerminalRestore r(alias, alias, "LEAVE");
+      r.arm();
+      ::raise(SIGTERM);
+      std::_Exit(13);
+    }
+    int status = 0;
+    if (inner < 0 || ::waitpid(inner, &status, 0) != inner) std::_Exit(14);
+    std::_Exit(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM ? 0 : WIFEXITED(status) ? WEXITSTATUS(status) : 15);
+  }
+  const int status = nextStatus(pid, std::chrono::seconds(10));
+  ASSERT_TRUE(status != -1 && WIFEXITED(status)) << status;
+  ASSERT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_EQ(first.drain(), "LEAVE");
+  EXPECT_EQ(second.drain(), "");
 }
 
 // The first restorer armed in a process starts the signal machinery's
