@@ -25,6 +25,9 @@ REPL = os.path.abspath(sys.argv[-1])
 RUNS = int(os.environ.get("REPL_STOP_RUNS", "40"))
 ENTER, LEAVE = b"\x1b[?1h\x1b=", b"\x1b[?1l\x1b>"  # xterm's smkx and rmkx
 MARK = b"[stopped]"
+# Written once the job is continued: a stop sent before that would be
+# dropped by the SIGCONT that follows it.
+CONTINUED = b"[continued]"
 
 
 def job_shell(report, argv):
@@ -56,6 +59,7 @@ def job_shell(report, argv):
             os.write(1, MARK)
             os.tcsetpgrp(0, pid)
             os.killpg(pid, signal.SIGCONT)
+            os.write(1, CONTINUED)
             continue
         note("end", code=os.waitstatus_to_exitcode(status))
         return
@@ -190,7 +194,7 @@ def run_typed_eof(home, stops):
                 if child.expect_exact(["x", pexpect.EOF]) == 1:
                     break
             stop_near_key(pid, "\x04", child.send, (stop % 21 - 10) * 0.000025)
-            if child.expect_exact([MARK, pexpect.EOF]) == 1:
+            if child.expect_exact([CONTINUED, pexpect.EOF]) == 1:
                 break
         # A Ctrl-D that the discipline took in the cooked modes and the repl
         # read only in its own is a NUL character: the line is cleared and
