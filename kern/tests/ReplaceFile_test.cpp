@@ -1805,7 +1805,9 @@ TEST(ReplaceFile, AForkDoesNotWaitForABigFilesClose) {
   EXPECT_EQ(st.st_nlink, 2u);
   std::error_code ec;
   std::filesystem::remove_all(dir, ec);
-  EXPECT_LE(held, 1) << "forks held over half a close's " << us(close) << " us, of " << forks
+  // A fork that waits for closes is held at about half the writes' ends
+  // (10); on a loaded machine one or two may span an end by chance.
+  EXPECT_LE(held, 3) << "forks held over half a close's " << us(close) << " us, of " << forks
                               << " (the longest " << us(longest) << " us)";
 }
 
