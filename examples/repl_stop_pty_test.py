@@ -194,7 +194,18 @@ def run_typed_eof(home, stops):
                 if child.expect_exact(["x", pexpect.EOF]) == 1:
                     break
             stop_near_key(pid, "\x04", child.send, (stop % 21 - 10) * 0.000025)
-            if child.expect_exact([CONTINUED, pexpect.EOF]) == 1:
+            # A stop that never came, seen about once in a few thousand on
+            # a loaded machine, is sent again: this case is about the key.
+            got = child.expect_exact([CONTINUED, pexpect.EOF, pexpect.TIMEOUT], timeout=5)
+            for _ in range(3):
+                if got != 2:
+                    break
+                print(f"a stop sent again, at stop {stop}", flush=True)
+                os.kill(pid, signal.SIGTSTP)
+                got = child.expect_exact([CONTINUED, pexpect.EOF, pexpect.TIMEOUT], timeout=5)
+            if got == 2:
+                raise pexpect.TIMEOUT("no stop")
+            if got == 1:
                 break
         # A Ctrl-D that the discipline took in the cooked modes and the repl
         # read only in its own is a NUL character: the line is cleared and
