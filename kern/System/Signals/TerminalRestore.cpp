@@ -164,9 +164,10 @@ struct Disposing {
 };
 
 // One handler at work at a time, and none while the modes are changed
-// elsewhere (a handler on the disposing thread does not wait for it): from here, changes begun on other threads and the work of
-// another handler end first, or 200 ms pass. Neither ever runs on this
-// thread meanwhile, where the restorers' signals wait until it ends.
+// elsewhere (a handler on the disposing thread does not wait for it): from
+// here, changes begun on other threads and the work of another handler end
+// first, or 200 ms pass. Neither ever runs on this thread meanwhile, where
+// the restorers' signals wait until it ends.
 struct Handling {
   sigset_t mask{};
   bool working = false;
